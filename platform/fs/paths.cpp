@@ -1,0 +1,107 @@
+#include "platform/fs/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QStringList>
+
+#include <unistd.h>
+
+namespace qb::paths {
+namespace {
+
+QMutex& overrideMutex() {
+    static QMutex m;
+    return m;
+}
+QString& overrideDir() {
+    static QString dir;
+    return dir;
+}
+
+QString executableDir() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return QDir::currentPath() + '/';
+    buf[n] = 0;
+    return QFileInfo(QString::fromLocal8Bit(buf)).absolutePath() + '/';
+}
+
+QString withSlash(QString dir) {
+    if (!dir.endsWith('/')) dir += '/';
+    return dir;
+}
+
+} // namespace
+
+QString programDir() {
+    {
+        QMutexLocker lock(&overrideMutex());
+        if (!overrideDir().isEmpty()) return overrideDir();
+    }
+    static const QString real = executableDir();
+    return real;
+}
+
+void setProgramDir(const QString& dir) {
+    QMutexLocker lock(&overrideMutex());
+    overrideDir() = dir.isEmpty() ? QString() : withSlash(toNative(dir));
+}
+
+QString toNative(const QString& path) {
+    QString p = path;
+    p.replace('\\', '/');
+    return p;
+}
+
+QString resolve(const QString& path) {
+    if (path.isEmpty() || QFileInfo::exists(path)) return path;
+    const bool absolute = path.startsWith('/');
+    const bool trailing = path.endsWith('/');
+    const QStringList parts = path.split('/', Qt::SkipEmptyParts);
+    QString cur = absolute ? QStringLiteral("/") : QString();
+    int i = 0;
+    for (; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        QString exact = cur + part;
+        if (QFileInfo::exists(exact.isEmpty() ? QStringLiteral(".") : exact)) {
+            cur = exact + '/';
+            continue;
+        }
+        QDir dir(cur.isEmpty() ? QStringLiteral(".") : cur);
+        QString match;
+        if (part != QLatin1String(".") && part != QLatin1String("..")) {
+            const QStringList entries =
+                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            for (const QString& e : entries) {
+                if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                    match = e;
+                    break;
+                }
+            }
+        }
+        if (match.isEmpty()) break;
+        cur += match + '/';
+    }
+    for (; i < parts.size(); ++i) cur += parts[i] + '/';
+    if (!trailing && cur.size() > 1) cur.chop(1);
+    return cur;
+}
+
+QString native(const QString& path) { return resolve(toNative(path)); }
+
+QString join(const QString& folder, const QString& name) {
+    return toNative(folder) + '/' + toNative(name);
+}
+
+bool exists(const QString& path) { return QFileInfo::exists(native(path)); }
+
+bool isDir(const QString& path) { return QFileInfo(native(path)).isDir(); }
+
+bool makeDir(const QString& path) {
+    const QString p = native(path);
+    if (QFileInfo(p).isDir()) return true;
+    return QDir().mkpath(p);
+}
+
+} // namespace qb::paths

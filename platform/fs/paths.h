@@ -1,0 +1,36 @@
+#pragma once
+// Folders and file names. Stored settings and the program's own names use the
+// Windows forms ("<program>\LOG\ZNUSER.INI", upper-cased data folders); here
+// they become native paths, and a name whose exact spelling is missing is
+// found case-insensitively, one path component at a time.
+
+#include <QString>
+
+namespace qb::paths {
+
+// The folder of the running program, with its trailing separator. Tests point
+// it elsewhere with setProgramDir (an empty text restores the real one).
+QString programDir();
+void setProgramDir(const QString& dir);
+
+// Backslashes become slashes; nothing else changes.
+QString toNative(const QString& path);
+
+// The existing file or folder that `path` names, matching each component
+// case-insensitively when the exact spelling is missing. Components that do
+// not exist at all are kept as given, so the result also serves to create.
+QString resolve(const QString& path);
+
+// toNative + resolve.
+QString native(const QString& path);
+
+// folder + separator + name, as plain concatenation (a folder that already ends
+// in a separator gives a doubled one, which the file system accepts).
+QString join(const QString& folder, const QString& name);
+
+bool exists(const QString& path);
+bool isDir(const QString& path);
+// Creates the folder and its parents when missing; true when it exists afterwards.
+bool makeDir(const QString& path);
+
+} // namespace qb::paths

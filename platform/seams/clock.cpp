@@ -1,0 +1,77 @@
+#include "platform/seams/clock.h"
+
+#include <QMutex>
+#include <QRandomGenerator>
+
+namespace qb {
+namespace {
+
+QMutex& lock() {
+    static QMutex m;
+    return m;
+}
+std::function<QDateTime()>& clockSource() {
+    static std::function<QDateTime()> f;
+    return f;
+}
+std::function<int(int)>& randomSource() {
+    static std::function<int(int)> f;
+    return f;
+}
+QRandomGenerator*& seeded() {
+    static QRandomGenerator* g = nullptr;
+    return g;
+}
+
+} // namespace
+
+QDateTime Clock::now() {
+    std::function<QDateTime()> f;
+    {
+        QMutexLocker l(&lock());
+        f = clockSource();
+    }
+    return f ? f() : QDateTime::currentDateTime();
+}
+
+void Clock::setFixed(const QDateTime& when) {
+    setSource([when] { return when; });
+}
+
+void Clock::setSource(std::function<QDateTime()> source) {
+    QMutexLocker l(&lock());
+    clockSource() = std::move(source);
+}
+
+void Clock::reset() { setSource({}); }
+
+int Random::bounded(int bound) {
+    if (bound <= 0) return 0;
+    QMutexLocker l(&lock());
+    if (randomSource()) {
+        int v = randomSource()(bound) % bound;
+        return v < 0 ? v + bound : v;
+    }
+    if (seeded()) return int(seeded()->bounded(bound));
+    return int(QRandomGenerator::global()->bounded(bound));
+}
+
+void Random::setSource(std::function<int(int)> source) {
+    QMutexLocker l(&lock());
+    randomSource() = std::move(source);
+}
+
+void Random::setSeed(quint32 seed) {
+    QMutexLocker l(&lock());
+    delete seeded();
+    seeded() = new QRandomGenerator(seed);
+}
+
+void Random::reset() {
+    QMutexLocker l(&lock());
+    randomSource() = {};
+    delete seeded();
+    seeded() = nullptr;
+}
+
+} // namespace qb

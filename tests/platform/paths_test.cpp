@@ -1,0 +1,46 @@
+#include "platform/fs/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace qb::paths;
+
+TEST(Paths, WindowsFormsBecomeNativeAndAreFoundIgnoringCase) {
+    QTemporaryDir tmp;
+    const QString root = tmp.path();
+    ASSERT_TRUE(QDir(root).mkpath("data/Log"));
+    QFile f(root + "/data/Log/ZnUser.ini");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    EXPECT_EQ(toNative("C:\\A\\B"), "C:/A/B");
+    EXPECT_EQ(native(root + "\\DATA\\LOG\\ZNUSER.INI"), root + "/data/Log/ZnUser.ini");
+    // A missing tail keeps its spelling, under the folders that were found.
+    EXPECT_EQ(native(root + "/DATA/LOG/NEW.INI"), root + "/data/Log/NEW.INI");
+    EXPECT_EQ(resolve(root + "/DATA/"), root + "/data/");
+    EXPECT_TRUE(isDir(root + "/DATA/LOG"));
+    EXPECT_TRUE(exists(root + "/DATA/LOG/znuser.INI"));
+    EXPECT_FALSE(exists(root + "/DATA/LOG/other.ini"));
+    // Plain concatenation: a trailing separator gives a doubled one, which works.
+    EXPECT_EQ(join(root + "/data/", "Log"), root + "/data//Log");
+    EXPECT_TRUE(isDir(join(root + "/DATA/", "log")));
+}
+
+TEST(Paths, ProgramDirCanBeOverridden) {
+    const QString real = programDir();
+    EXPECT_TRUE(real.endsWith('/'));
+    setProgramDir("/tmp/x");
+    EXPECT_EQ(programDir(), "/tmp/x/");
+    setProgramDir(QString());
+    EXPECT_EQ(programDir(), real);
+}
+
+TEST(Paths, MakeDirCreatesUnderExistingFoldersOfAnotherCase) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkdir("Data"));
+    EXPECT_TRUE(makeDir(tmp.path() + "/DATA/LOG"));
+    EXPECT_TRUE(QFileInfo(tmp.path() + "/Data/LOG").isDir());
+}
