@@ -17,13 +17,34 @@ bool placeRight(const char* text, int len, char* out, int width) {
     return true;
 }
 
-// "-0.00" reads as a negative zero to no one: drop the sign of a zero.
-int dropNegativeZero(char* s, int len) {
-    if (len < 2 || s[0] != '-') return len;
-    for (int i = 1; i < len; ++i)
-        if (s[i] != '0' && s[i] != '.') return len;
-    std::memmove(s, s + 1, size_t(len - 1));
-    return len - 1;
+// An integer count of 10^-decimals units, written with its decimal point.
+bool formatScaled(std::int64_t units, int decimals, char* out, int width) {
+    char digits[32];
+    const bool neg = units < 0;
+    std::uint64_t u = neg ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    int n = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(u));
+    char buf[64];
+    int len = 0;
+    if (neg && u != 0) buf[len++] = '-';
+    if (decimals > 0) {
+        if (n <= decimals) {
+            buf[len++] = '0';
+            buf[len++] = '.';
+            for (int i = n; i < decimals; ++i) buf[len++] = '0';
+            std::memcpy(buf + len, digits, size_t(n));
+            len += n;
+        } else {
+            std::memcpy(buf + len, digits, size_t(n - decimals));
+            len += n - decimals;
+            buf[len++] = '.';
+            std::memcpy(buf + len, digits + n - decimals, size_t(decimals));
+            len += decimals;
+        }
+    } else {
+        std::memcpy(buf + len, digits, size_t(n));
+        len += n;
+    }
+    return placeRight(buf, len, out, width);
 }
 
 } // namespace
@@ -33,13 +54,21 @@ bool formatNumber(double value, int decimals, char* out, int width) {
         std::memset(out, '*', size_t(width));
         return false;
     }
+    // Round half away from zero on the decimal digits, one guard digit past
+    // them, so 12.345 gives 12.35 as typed rather than as the nearest double.
+    const double scaled = value * std::pow(10.0, decimals);
+    if (std::fabs(scaled) < 9e15) {
+        double guard = scaled * 10.0;
+        guard += value < 0 ? -5.0 : 5.0;
+        const double r = std::trunc(guard / 10.0);
+        return formatScaled(std::int64_t(r), decimals, out, width);
+    }
     char buf[400];
     int len = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
     if (len < 0 || len >= int(sizeof buf)) {
         std::memset(out, '*', size_t(width));
         return false;
     }
-    len = dropNegativeZero(buf, len);
     return placeRight(buf, len, out, width);
 }
 
