@@ -97,6 +97,11 @@ struct Table::Impl {
     QByteArray orig; // the record as read (valid while dirty)
     QByteArray io;   // scratch for encryption
     QByteArray tail; // scratch: last record and EOF byte
+    // Exclusive use: records appended at the end wait here (with nobody else
+    // able to read the file) and go out in large writes. Every read of this
+    // handle writes them first.
+    QByteArray pending;
+    std::uint32_t pendingFirst = 0; // record number of pending's first record
     bool dirty = false;
     bool appended = false;  // current record is new and not yet written with its content
     bool unreadable = false; // stored encrypted and no key is set
@@ -142,7 +147,7 @@ struct Table::Impl {
 
     void beginChange() {
         if (!dirty) {
-            orig = rec;
+            if (!appended) orig = rec;
             dirty = true;
         }
     }
@@ -180,11 +185,27 @@ struct Table::Impl {
         blank();
     }
 
+    static constexpr qsizetype kPendingLimit = 256 * 1024;
+
+    // Writes the waiting appended records, followed by the EOF byte.
+    Status drain() {
+        if (pending.isEmpty()) return Status::ok();
+        pending += kEof;
+        const bool ok = writeFully(fd, pending.constData(), pending.size(), offsetOf(pendingFirst));
+        pending.clear();
+        pendingFirst = 0;
+        if (!ok) return ioError(path, "write");
+        return Status::ok();
+    }
+
     // Reads record n into the buffer. false when it is not there (short read).
     Result<bool> load(std::uint32_t n) {
         if (n == 0) return false;
         if (exclusive && n > count) return false;
-        if (exclusive && appended && n == recno) return true; // not in the file yet
+        if (!pending.isEmpty()) {
+            Status s = drain();
+            if (!s) return s;
+        }
         const qint64 got = readFully(fd, rec.data(), reclen(), offsetOf(n));
         if (got < 0) return Status(ioError(path, "read"));
         if (got < reclen()) {
@@ -228,8 +249,10 @@ struct Table::Impl {
 
     // Exclusive: header count and date, the EOF byte after the last record.
     Status writeExclusiveHeader() {
+        Status s = drain();
+        if (!s) return s;
         if (!headerDirty) return Status::ok();
-        Status s = writeHeaderCount(count);
+        s = writeHeaderCount(count);
         if (!s) return s;
         const qint64 end = offsetOf(count + 1);
         if (!writeFully(fd, &kEof, 1, end)) return ioError(path, "write");
@@ -252,7 +275,25 @@ struct Table::Impl {
         if (!s) return s;
         const bool isNew = appended;
         const char* bytes = stored();
-        if (exclusive && recno == count) {
+        const bool deferred = exclusive && recno == count && !(level == CommitLevel::Full && !speed);
+        if (deferred) {
+            // Exclusive, the last record, no sync asked for: into the write buffer.
+            if (!pending.isEmpty() && recno >= pendingFirst &&
+                qint64(recno - pendingFirst) * reclen() < pending.size()) {
+                std::memcpy(pending.data() + qint64(recno - pendingFirst) * reclen(), bytes, size_t(reclen()));
+            } else {
+                if (!pending.isEmpty() && pendingFirst + pending.size() / reclen() != recno) {
+                    s = drain();
+                    if (!s) return s;
+                }
+                if (pending.isEmpty()) pendingFirst = recno;
+                pending.append(bytes, reclen());
+            }
+            if (pending.size() >= kPendingLimit) {
+                s = drain();
+                if (!s) return s;
+            }
+        } else if (exclusive && recno == count) {
             // The last record of an exclusive table: the EOF byte follows it.
             tail.resize(reclen() + 1);
             std::memcpy(tail.data(), bytes, size_t(reclen()));
@@ -520,6 +561,7 @@ Status Table::open() {
     d->schema = schema;
     d->headerDirty = false;
     d->truncatePending = false;
+    d->pending.clear();
     d->dirty = d->appended = d->editing = d->fileLocked = false;
     d->speed = false;
     d->syncPending = false;
@@ -695,8 +737,6 @@ Status Table::appendBlank() {
     d->eof = d->bof = false;
     d->appended = true;
     d->dirty = true;
-    d->locked.insert(std::upper_bound(d->locked.begin(), d->locked.end(), d->recno), d->recno);
-    d->locked.erase(std::unique(d->locked.begin(), d->locked.end()), d->locked.end());
     return Status::ok();
 }
 
@@ -725,6 +765,7 @@ Status Table::pack() {
     if (!s) return s;
     if (!d->exclusive) return {ErrorCode::ReadOnly, QStringLiteral("%1 must be opened exclusively to pack it").arg(d->path)};
     s = d->flush();
+    if (s) s = d->drain();
     if (!s) return s;
     const int rl = d->reclen();
     const std::uint32_t total = d->count;
@@ -764,6 +805,7 @@ Status Table::zap() {
     if (!d->exclusive) return {ErrorCode::ReadOnly, QStringLiteral("%1 must be opened exclusively to zap it").arg(d->path)};
     d->dirty = false;
     d->appended = false;
+    d->pending.clear();
     d->count = 0;
     d->headerDirty = true;
     d->truncatePending = true;
@@ -784,6 +826,7 @@ int Table::recordLength() const { return d->header.recordLength; }
 
 Result<QByteArray> Table::readRecord(std::uint32_t recno) {
     if (!d->isOpen()) return d->notOpen();
+    if (Status s = d->drain(); !s) return s;
     if (recno == d->recno && !d->eof && (d->dirty || d->appended)) return d->rec;
     QByteArray b(d->reclen(), Qt::Uninitialized);
     if (d->exclusive && recno > d->count)
@@ -802,6 +845,7 @@ Result<QByteArray> Table::readRecord(std::uint32_t recno) {
 Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
     if (!d->isOpen()) return d->notOpen();
     Status s = d->flush();
+    if (s) s = d->drain();
     if (!s) return s;
     Result<std::uint32_t> c = d->countNow();
     if (!c) return c.status();
@@ -924,10 +968,16 @@ Status Table::setBytes(int index, QByteArrayView bytes) {
         return {ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(index + 1)};
     const FieldDesc& f = d->schema.fields[index];
     if (f.type == 'M') return setMemo(index, bytes);
-    const QByteArray fitted = cp949::fitBytes(bytes, f.length);
-    if (QByteArrayView(d->rec.constData() + f.offset, f.length) == QByteArrayView(fitted)) return Status::ok();
-    d->beginChange();
-    std::memcpy(d->rec.data() + f.offset, fitted.constData(), size_t(f.length));
+    // Cut on a character boundary, pad with blanks.
+    const qsizetype used = bytes.size() <= f.length ? bytes.size() : cp949::boundary(bytes, f.length);
+    const char* now = d->rec.constData() + f.offset;
+    if (std::memcmp(now, bytes.data(), size_t(used)) == 0 &&
+        std::all_of(now + used, now + f.length, [](char c) { return c == ' '; }))
+        return Status::ok();
+    d->beginChange(); // before taking a writable pointer: `orig` shares the bytes until then
+    char* at = d->rec.data() + f.offset;
+    std::memcpy(at, bytes.data(), size_t(used));
+    std::memset(at + used, ' ', size_t(f.length - used));
     return Status::ok();
 }
 
@@ -1134,6 +1184,7 @@ int Table::fileDescriptor() const { return d->fd; }
 
 Result<FileStamp> Table::fileStamp() const {
     if (!d->isOpen()) return d->notOpen();
+    if (Status s = d->drain(); !s) return s;
     struct stat st;
     if (::fstat(d->fd, &st) != 0) return ioError(d->path, "fstat");
     FileStamp f;
