@@ -2,7 +2,7 @@
 // the operations that need no index, each run beside SQLite on the same work
 // in the same run and printed as a ratio to it (below 1: faster than SQLite).
 //
-//   xbase_table_bench [N] [REPEATS] [--keep-dir=DIR]
+//   xbase_table_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a0,c,d,h,j]
 //
 // a0  append records 1..N, table exclusive, then close      (SQLite: one transaction)
 // c   full scan in record order, every field read            (SELECT * ORDER BY rowid)
@@ -411,9 +411,11 @@ int main(int argc, char** argv) {
     std::int64_t n = 100000;
     int repeats = 3;
     QString keep;
+    QStringList only;
     int pos = 0;
     for (const QString& a : app.arguments().mid(1)) {
         if (a.startsWith("--keep-dir=")) keep = a.mid(11);
+        else if (a.startsWith("--only=")) only = a.mid(7).split(',');
         else if (pos++ == 0) n = a.toLongLong();
         else repeats = a.toInt();
     }
@@ -445,7 +447,13 @@ int main(int argc, char** argv) {
         {"j", "1000 x open shared, go 1, read QBM01, close", [&](std::int64_t&) { return eng.opens(); },
          [&](std::int64_t&) { return lite.opens(); }, 0, 0},
     };
+    if (!only.isEmpty() && !only.contains("a0")) {
+        // The other operations read the tables that a0 writes.
+        eng.append();
+        lite.append();
+    }
     for (const Op& op : ops) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(op.id))) continue;
         std::vector<double> a, b;
         std::int64_t ca = 0, cb = 0;
         for (int r = 0; r < repeats; ++r) {

@@ -1083,6 +1083,7 @@ Status Table::setMemo(QByteArrayView name, QByteArrayView bytes) {
 Status Table::lockRecord(std::uint32_t recno) {
     if (!d->isOpen()) return d->notOpen();
     if (d->isLocked(recno)) return Status::ok();
+    if (d->readOnly) return {ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(d->path)};
     // The current record exists; any other number is checked against the file.
     if (recno != d->recno || d->eof) {
         Result<std::uint32_t> c = d->countNow();
@@ -1117,6 +1118,7 @@ bool Table::isRecordLocked(std::uint32_t recno) const { return d->isLocked(recno
 
 Status Table::lockFile() {
     if (!d->isOpen()) return d->notOpen();
+    if (d->readOnly) return {ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(d->path)};
     if (d->fileLocked || d->exclusive) {
         d->fileLocked = true;
         return Status::ok();

@@ -9,6 +9,8 @@
 
 #include <QtEndian>
 
+#include <optional>
+
 using namespace qb::xbase;
 using namespace xbase_test;
 
@@ -214,7 +216,11 @@ TEST(XbaseRecords, PhysicalMovesAndTheDeletedFilterOfTheEnvironment) {
     EXPECT_EQ(t.recNo(), 5u);
     EXPECT_EQ(t.fieldBytes("QTY").value(), "     ");
 
-    environment().hideDeleted = true;
+    struct HideDeleted {
+        HideDeleted() { environment().hideDeleted = true; }
+        ~HideDeleted() { environment().hideDeleted = false; }
+    };
+    std::optional<HideDeleted> hide(std::in_place);
     ASSERT_TRUE(t.goTop());
     EXPECT_EQ(t.recNo(), 2u);
     ASSERT_TRUE(t.skip());
@@ -225,7 +231,7 @@ TEST(XbaseRecords, PhysicalMovesAndTheDeletedFilterOfTheEnvironment) {
     EXPECT_EQ(t.recNo(), 3u);
     ASSERT_TRUE(t.skip(-1));
     EXPECT_EQ(t.recNo(), 2u);
-    environment().hideDeleted = false;
+    hide.reset();
     ASSERT_TRUE(t.skip(-1));
     EXPECT_EQ(t.recNo(), 1u);
     ASSERT_TRUE(t.skip(-1));
