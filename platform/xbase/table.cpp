@@ -971,12 +971,12 @@ Status Table::setBytes(int index, QByteArrayView bytes) {
     // Cut on a character boundary, pad with blanks.
     const qsizetype used = bytes.size() <= f.length ? bytes.size() : cp949::boundary(bytes, f.length);
     const char* now = d->rec.constData() + f.offset;
-    if (std::memcmp(now, bytes.data(), size_t(used)) == 0 &&
+    if ((used == 0 || std::memcmp(now, bytes.data(), size_t(used)) == 0) &&
         std::all_of(now + used, now + f.length, [](char c) { return c == ' '; }))
         return Status::ok();
     d->beginChange(); // before taking a writable pointer: `orig` shares the bytes until then
     char* at = d->rec.data() + f.offset;
-    std::memcpy(at, bytes.data(), size_t(used));
+    if (used > 0) std::memcpy(at, bytes.data(), size_t(used));
     std::memset(at + used, ' ', size_t(f.length - used));
     return Status::ok();
 }
