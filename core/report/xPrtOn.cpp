@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <cmath>
 #include <optional>
 
 namespace cp = qb::cp949;
@@ -154,6 +155,52 @@ int TxPrtOn::ColToX(int column) const {
 int TxPrtOn::advance(qsizetype bytes) const {
     if (CharsPerLine <= 0) return 0;
     return int(double(bytes) / CharsPerLine * PageWidthDots);
+}
+
+// ---------------------------------------------------------------- dialog
+
+PrtPageSetUpState TxPrtOn::SetUpState(const QString& jobName) {
+    if (!m_fixed) {
+        PrtPageSetUpState::Fixed f;
+        f.fontName = FontName;
+        f.fontSize = FontSize;
+        f.lpi = LPI;
+        f.cpi = CPI;
+        f.topMargin = TopMargin;
+        f.bottomMargin = BottomMargin;
+        f.leftMargin = LeftMargin;
+        m_fixed = f;
+    }
+    PrtPageSetUpState st;
+    st.JobName = jobName;
+    st.AutoPrint = AutoPrint;
+    st.PreviewEnabled = !NoPreview;
+    st.ExcelEnabled = ExcelAllowed;
+    st.fixed = *m_fixed;
+    st.fixed.landscape = Landscape;
+    st.fixed.range = PrtPageSetUpState::preselectedRange(RangeKind, RangeFree, FromStart);
+    return st;
+}
+
+void TxPrtOn::TakeSetUp(const PrtPageSetUpState& st) {
+    PrinterName = st.printerName();
+    Target = st.Target;
+    Range = st.s.TARGETMODE;
+    TextFileName = st.FileName;
+    Copies = st.s.DUPEPAGE;
+    TopMargin = st.s.TOPMARGIN;
+    LeftMargin = st.s.LEFTMARGIN;
+    BottomMargin = st.s.BOTTOMMARGIN;
+    LeftDots = st.s.LEFTMISE;
+    TopDots = st.s.TOPMISE;
+    PageHeightDots = st.page.heightDots;
+    PageWidthDots = st.page.widthDots;
+    LinesPerPage = int(std::lrint(st.geometry.linesPerPage)); // halves to even
+    LastLine = LinesPerPage - BottomMargin;
+    CharsPerLine = st.geometry.charsPerLine;
+    RepeatMenu = st.s.LOOPMENU == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
+    Bold = st.s.FONTBOLD == QLatin1String("Y");
+    Device = st.device();
 }
 
 // ---------------------------------------------------------------- output

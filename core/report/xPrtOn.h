@@ -20,11 +20,13 @@
 
 #include "core/report/xPrintForm.h"
 #include "core/report/xPrtCanvas.h"
+#include "core/report/xPrtPageSetUpState.h"
 
 #include <QFile>
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace qb::report {
@@ -106,6 +108,13 @@ class TxPrtOn {
     PrtDevice Device;
     std::unique_ptr<PrtCanvas> Canvas;
 
+    // The print dialog's starting state for this report: job name, automatic
+    // printing, enabled targets and the values the report fixes.
+    PrtPageSetUpState SetUpState(const QString& jobName);
+    // Takes the dialog's answer: target, range, files, copies, margins,
+    // offsets, page geometry, repeat and bold, and the printer device.
+    void TakeSetUp(const PrtPageSetUpState& state);
+
     // Opens the chosen target: the printer document (false when the printer
     // cannot start one), the rewritten work file (with ".TopPage" for the
     // preview) or the rewritten text file. PageNo 1, LineNo 0.
@@ -134,6 +143,10 @@ class TxPrtOn {
     static QList<QByteArray> RowSlots(const QStringList& cells);
 
   private:
+    // The margins the report fixed, kept from the first dialog: the fields
+    // carry the used margins afterwards, and a repeated dialog must not take
+    // those for fixed ones.
+    std::optional<PrtPageSetUpState::Fixed> m_fixed;
     enum class Via { Text, At, Offset };
     void output(int line, int column, const QString& text, Via via, int dy, int dx, double lf, double cf);
     void writeRecord(const QList<QByteArray>& parts);
