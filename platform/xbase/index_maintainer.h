@@ -2,8 +2,10 @@
 // The one hook through which index maintenance sees every change of a table.
 //
 // A Table calls its maintainer from inside its write path, after the record's
-// bytes reached the DBF and while the table still holds the lock that covers
-// the write (the record lock in shared mode, the exclusive open otherwise).
+// bytes were written and while the table still holds the lock that covers the
+// write (the record lock in shared mode, the exclusive open otherwise). In
+// exclusive use, appended records may still wait in the table's write buffer,
+// which every read through the Table sees.
 // Bytes are always the plain record (decrypted for an encrypted table), byte 0
 // being the deletion flag as ' ' or '*'. A failed Status from a hook is handed
 // back to the caller of the operation that wrote; the DBF change itself stays.
