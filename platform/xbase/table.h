@@ -133,8 +133,10 @@ public:
     std::uint32_t recNo() const;
     bool eof() const;
     bool bof() const;
-    // Reads record `recno` and makes it current. A number outside 1..count
-    // moves to the end of file (blank record, eof() true) and is no error.
+    // Makes record `recno` current. Its bytes are read from the file at their
+    // first use after the move (a lock taken right after the move reads them
+    // once, under the lock). A number outside 1..count moves to the end of
+    // file (blank record, eof() true) and is no error.
     Status go(std::uint32_t recno);
     // Physical order. With Environment::hideDeleted, deleted records are
     // stepped over.
