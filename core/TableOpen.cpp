@@ -68,9 +68,9 @@ void bindAndOpen(const TableDef& def, const QString& folder, const QString& file
 }
 
 void openOnly(const TableDef& def, const QString& folder, DataSet& ds, bool commit) {
-    // The routine of the equipment captions clears Exclusive first; the others
-    // open with what the data set holds, which is never exclusive here either.
-    ds.setExclusive(false);
+    // Opened shared like every other table (the routine of the equipment
+    // captions is the one that says so; no caller opens the others exclusively).
+    if (ds.exclusive()) ds.setExclusive(false);
     ds.setCommitLevel(commitLevelFor(def, commit));
     ds.setDatabaseName(folder);
     if (ds.tableName().isEmpty()) ds.setTableName(def.fileName());
@@ -115,7 +115,8 @@ void openPeriod(const TableDef& def, DataSet& ds, bool commit, bool rebuild,
     if (!paths::isDir(place->folder)) QDir().mkdir(place->folder);
     const TablePath path{paths::native(place->folder), place->file};
     if (!paths::exists(path.path())) {
-        createPeriodTable(def, path.path());
+        // An index left from a table of that name that is gone is not this one's.
+        if (createPeriodTable(def, path.path())) QFile::remove(path.indexPath());
         ds.close();
     }
     bindAndOpen(def, path.folder, QFileInfo(path.path()).fileName(), ds, commit, rebuild);

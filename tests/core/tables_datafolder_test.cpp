@@ -6,6 +6,7 @@
 #include "core/uLibQB.h"
 #include "core/uLibZN.h"
 #include "core/xDataFolder.h"
+#include "core/xModule.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -169,8 +170,9 @@ TEST(TablesDataFolder, PrepareAsksOnlyForAFolderWithoutTables) {
     TablesFixture fx;
     qb::kit::MessageScript script;
 
-    // The program's own folder: no question, then the list of what was made.
-    const QStringList first = xPrepareDataFolder(qb::paths::programDir());
+    // The program's own folder, as the settings name it by default (upper
+    // case): no question, then the list of what was made.
+    const QStringList first = xPrepareDataFolder(xServerName());
     EXPECT_EQ(first, dataFolderFiles());
     ASSERT_EQ(script.count(), 1);
     EXPECT_EQ(script.shown()[0].kind, qb::kit::BoxKind::Message);

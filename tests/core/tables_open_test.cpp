@@ -299,6 +299,12 @@ TEST(TablesOpen, PeriodTablesAreCreatedOnFirstUse) {
     OpenBILL(fx.data(), ds, false, false, "200610");
     EXPECT_EQ(ds.tagCount(), 5);
 
+    // A table created anew does not take over an index that was left behind.
+    QFile::copy(fx.path("COIN/DB200610.NSX"), fx.path("COIN/DB200612.NSX"));
+    OpenCOINDB(fx.data(), ds, true, false, "200612");
+    EXPECT_EQ(ds.recCount(), 0);
+    EXPECT_EQ(ds.orders().check().value(), QStringList());
+
     // A bad period names no file; an existing table is never created again.
     for (const char* bad : {"2006-10", "../x", "20061"})
         EXPECT_NE(errorOf([&] { OpenCOINDB(fx.data(), ds, false, false, bad); }), "") << bad;
