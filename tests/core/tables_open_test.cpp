@@ -153,11 +153,16 @@ TEST(TablesOpen, EveryRoutineBuildsItsTagsAndSelectsItsOrder) {
         EXPECT_EQ(ds.order(), def.defaultOrder);
         EXPECT_EQ(fieldList(ds), fieldList(def));
         ds.close();
-        // Opened again, the index is used as it is.
+        // Opened again, the index is used as it is; without automatic saving
+        // no table opens with the full commit level, whatever the caller asks.
         const QDateTime built = QFileInfo(ds.indexPath()).lastModified();
-        proc(fx.data(), ds, false, false);
+        fx.setAutoSave("0");
+        proc(fx.data(), ds, true, false);
         EXPECT_EQ(tagList(ds), expectedTags(def));
         EXPECT_EQ(QFileInfo(ds.indexPath()).lastModified(), built);
+        EXPECT_EQ(ds.commitLevel(), CommitLevel::Normal);
+        ds.close();
+        fx.setAutoSave("1");
     }
     for (const QString& routine : routines().keys())
         EXPECT_TRUE(qb::tables::findTable(routine.mid(4)) || routine == "OpenZIPAREA") << qPrintable(routine);
