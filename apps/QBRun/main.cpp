@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     // Chromium's sandbox refuses to run as root; the embedded pages need it off then.
     if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    // Errors that escape an event handler are shown, never carried through the event loop.
     qb::kit::KitApplication app(argc, argv);
     QCoreApplication::setApplicationName(TFormMainQB::AppTitle());
     // The main window ends the program; windows of the run left open do not keep it alive.

@@ -399,6 +399,8 @@ bool TFormZNCalendar::handleKey(QKeyEvent* e) {
 
 bool TFormZNCalendar::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e))) return true;
+    // The spinners change with their buttons only.
+    if (e->type() == QEvent::Wheel) return true;
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 42; ++i) {
             if (watched == StaticText[size_t(i)]) {

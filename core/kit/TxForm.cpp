@@ -10,7 +10,9 @@
 
 namespace qb::kit {
 
-TxForm::TxForm(QWidget* parent) : QDialog(parent) {}
+TxForm::TxForm(QWidget* parent) : QDialog(parent) {
+    installDefaultHandler();
+}
 
 TxForm::~TxForm() {
     if (qApp) qApp->removeEventFilter(this);

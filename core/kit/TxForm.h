@@ -55,7 +55,8 @@ class TxForm : public QDialog {
     virtual void FormShow() {}
     virtual void FormClose() {}
     // Every key pressed in the window, before the bound keys and the controls;
-    // true when the window acted on it.
+    // true when the window acted on it. A key nothing took travels up through
+    // the parents and may be offered again: act only when answering true.
     virtual bool FormKeyDown(QKeyEvent*) { return false; }
 
     void showEvent(QShowEvent* e) override;

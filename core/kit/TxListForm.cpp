@@ -2,6 +2,7 @@
 
 #include "core/kit/TxCursor.h"
 #include "core/kit/TxGrid.h"
+#include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWindowState.h"
@@ -91,6 +92,7 @@ QString fromInput(const QWidget* w, const QString& text) {
 }
 
 QString inputText(const QWidget* w) {
+    if (auto* x = qobject_cast<const TxEdit*>(w)) return x->Text();
     if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text();
     if (auto* c = qobject_cast<const QComboBox*>(w)) return c->currentText();
     if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return fromInput(w, p->toPlainText());
@@ -99,6 +101,7 @@ QString inputText(const QWidget* w) {
 }
 
 void setInputText(QWidget* w, const QString& text) {
+    if (auto* x = qobject_cast<TxEdit*>(w)) return x->SetText(text);
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->setText(text);
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->setCurrentText(text);
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->setPlainText(toInput(w, text));
@@ -320,7 +323,10 @@ void TxListForm::colourInputs(bool editable) {
             b.input->setEnabled(editable);
             continue;
         }
-        setInputColor(b.input, editable ? kEditColor : kBrowseColor);
+        if (auto* x = qobject_cast<TxEdit*>(b.input.data()))
+            x->SetColor(editable ? kEditColor : kBrowseColor);
+        else
+            setInputColor(b.input, editable ? kEditColor : kBrowseColor);
         if (!m_entryBox) b.input->setEnabled(editable);
     }
 }

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QValidator>
 
@@ -135,6 +136,8 @@ void TxEdit::SetTextFormat(const QString& format) {
     }
     m_maxLength = IsMasked() ? m_mask.width() : 0;
     updateValidator();
+    // Dropped text would bypass the mask.
+    setAcceptDrops(!IsMasked());
     if (shown != text()) QLineEdit::setText(shown);
     m_oldValue = text();
     if (hasFocus()) {
@@ -732,7 +735,7 @@ void TxEdit::focusOutEvent(QFocusEvent* e) {
     if (IsMasked()) {
         // A failed check abandons the exit: the focus is back in the box.
         if (!checkEdit()) {
-            m_entered = true;
+            m_entered = hasFocus();
             return;
         }
     } else if (isNumeric()) {
@@ -749,6 +752,42 @@ void TxEdit::mousePressEvent(QMouseEvent* e) {
 }
 
 void TxEdit::mouseReleaseEvent(QMouseEvent* e) {
+    if (IsMasked() && e->button() == Qt::MiddleButton) {
+        // The X11 selection paste goes through the mask like any other paste.
+        const QClipboard* clip = QGuiApplication::clipboard();
+        if (clip->supportsSelection()) pasteText(clip->text(QClipboard::Selection));
+        e->accept();
+        return;
+    }
     QLineEdit::mouseReleaseEvent(e);
     if (IsMasked()) applyOverwrite();
+}
+
+void TxEdit::contextMenuEvent(QContextMenuEvent* e) {
+    if (!IsMasked()) {
+        QLineEdit::contextMenuEvent(e);
+        return;
+    }
+    // The edit commands of the usual menu, routed through the mask; no undo, whose
+    // history the overwrite display does not keep.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto add = [&](const char* name, const char* text, bool enabled, auto slot) {
+        QAction* a = menu->addAction(QCoreApplication::translate("QLineEdit", text));
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    const bool selected = hasSelectedText();
+    if (!isReadOnly()) add("edit-cut", "Cu&t", selected, [this] { cutSelection(); });
+    add("edit-copy", "&Copy", selected, [this] { copy(); });
+    if (!isReadOnly()) {
+        add("edit-paste", "&Paste", !QGuiApplication::clipboard()->text().isEmpty(),
+            [this] { pasteText(QGuiApplication::clipboard()->text()); });
+        add("edit-delete", "Delete", selected, [this] { deleteSelection(); });
+    }
+    menu->addSeparator();
+    add("select-all", "Select All", !text().isEmpty(), [this] { selectAll(); });
+    menu->popup(e->globalPos());
+    e->accept();
 }

@@ -1,6 +1,7 @@
 #include "core/kit/xErrorHandler.h"
 
 #include "core/kit/error.h"
+#include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 
 #include <QMetaObject>
@@ -24,6 +25,10 @@ void showError(std::exception_ptr error) {
     xMessage(errorText(std::move(error)));
 }
 
+void installDefaultHandler() {
+    TxEdit::SetErrorHandler([](const QString& text) { xMessage(text); });
+}
+
 bool guarded(const std::function<void()>& fn) {
     try {
         fn();
@@ -34,7 +39,9 @@ bool guarded(const std::function<void()>& fn) {
     }
 }
 
-KitApplication::KitApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+KitApplication::KitApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    installDefaultHandler();
+}
 
 bool KitApplication::notify(QObject* receiver, QEvent* event) {
     try {

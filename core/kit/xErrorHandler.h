@@ -22,6 +22,10 @@ QString errorText(std::exception_ptr error);
 // Shows an exception's text through xMessage.
 void showError(std::exception_ptr error);
 
+// Makes the default handler the one of the input boxes too (TxEdit shows its
+// own errors through it). The kit's windows and KitApplication call it.
+void installDefaultHandler();
+
 // Runs fn. When it raises, the error is shown and false is returned.
 bool guarded(const std::function<void()>& fn);
 

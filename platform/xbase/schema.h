@@ -13,6 +13,7 @@ struct FieldDesc {
     int length = 0;
     int decimals = 0;
     int offset = 0; // byte offset in the record, >= 1
+    unsigned char flags = 0; // descriptor byte 18 (VFP: 1 system, 2 nullable, 4 binary)
 };
 
 struct Schema {

@@ -39,4 +39,24 @@ private:
     QString m_message;
 };
 
+// A value or the Status that explains why there is none.
+template <class T>
+class Result {
+public:
+    Result(T value) : m_value(std::move(value)) {}
+    Result(Status status) : m_status(std::move(status)) {}
+
+    bool isOk() const { return m_status.isOk(); }
+    explicit operator bool() const { return isOk(); }
+    const Status& status() const { return m_status; }
+    // The value; a default-constructed one when the result failed.
+    const T& value() const { return m_value; }
+    T& value() { return m_value; }
+    T valueOr(T fallback) const { return isOk() ? m_value : std::move(fallback); }
+
+private:
+    T m_value{};
+    Status m_status;
+};
+
 } // namespace qb::xbase

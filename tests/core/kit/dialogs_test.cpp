@@ -7,6 +7,9 @@
 #include "core/kit/xFontChange.h"
 #include "core/kit/xProgress.h"
 #include "core/kit/xProgressTerm.h"
+#include "core/kit/xEdit.h"
+#include "core/kit/xZNScope92.h"
+#include "platform/seams/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +179,82 @@ TEST(SortDialog, ItemsMayNameTheirOrder) {
     whenModal([](QWidget* w) { QTest::keyClick(w, '2'); });
     d.exec();
     EXPECT_EQ(table->order(), 4);
+}
+
+// ---------------------------------------------------------------- range dialog
+
+namespace {
+
+struct ScopeRun {
+    int result = 0;
+    int kind = -1;
+    QString from, to;
+};
+
+ScopeRun runScope(std::function<void(TFormZNScope92*)> act) {
+    TFormZNScope92 d;
+    whenModal([act](QWidget* w) { act(static_cast<TFormZNScope92*>(w)); });
+    ScopeRun r;
+    r.result = d.exec();
+    r.kind = d.ScopeKind;
+    r.from = d.FromText;
+    r.to = d.ToText;
+    return r;
+}
+
+} // namespace
+
+TEST(RangeDialog, ReturnsADayAMonthOrAPeriod) {
+    ProgramDirFixture dir;
+    qb::Clock::setFixed(QDateTime(QDate(2024, 3, 17), QTime(10, 0)));
+
+    ScopeRun day = runScope([](TFormZNScope92* d) {
+        EXPECT_TRUE(d->xEditDay->isVisible());
+        EXPECT_FALSE(d->xEditMonth->isVisible());
+        EXPECT_EQ(d->xEditFrom->Text(), QStringLiteral("2024.03.01"));
+        QTest::keyClick(d->xEditDay, Qt::Key_F12);
+    });
+    EXPECT_EQ(day.result, TFormZNScope92::ResultOK);
+    EXPECT_EQ(day.kind, 1);
+    EXPECT_EQ(day.from, QStringLiteral("2024.03.17"));
+
+    ScopeRun month = runScope([](TFormZNScope92* d) {
+        QTest::mouseClick(d->RadioButtonMonth, Qt::LeftButton);
+        EXPECT_TRUE(d->xEditMonth->isVisible());
+        EXPECT_FALSE(d->xEditDay->isVisible());
+        QTest::mouseClick(d->ButtonSet, Qt::LeftButton);
+    });
+    EXPECT_EQ(month.kind, 2);
+    EXPECT_EQ(month.from, QStringLiteral("2024.03"));
+
+    ScopeRun term = runScope([](TFormZNScope92* d) {
+        d->RadioButtonTerm->click();
+        EXPECT_TRUE(d->xEditFrom->isVisible());
+        EXPECT_TRUE(d->xEditTo->isVisible());
+        d->xEditTo->SetText(QString()); // an emptied date box
+        QTest::keyClick(d->xEditFrom, Qt::Key_F12);
+    });
+    EXPECT_EQ(term.kind, 3);
+    EXPECT_EQ(term.from, QStringLiteral("2024.03.01"));
+    EXPECT_EQ(term.to, QStringLiteral("    .  .  "));
+
+    ScopeRun cancelled = runScope([](TFormZNScope92* d) { QTest::keyClick(d->xEditDay, Qt::Key_Escape); });
+    EXPECT_EQ(cancelled.result, TFormZNScope92::ResultCancel);
+    EXPECT_EQ(cancelled.kind, 0);
+    EXPECT_TRUE(cancelled.from.isEmpty());
+    EXPECT_TRUE(cancelled.to.isEmpty());
+    EXPECT_TRUE(qb::paths::exists(dir.path(QStringLiteral("LOG/ZNPOSITION.INI"))));
+}
+
+TEST(RangeDialog, EnterInTheDayBoxGoesToTheSetButton) {
+    ProgramDirFixture dir;
+    bool onSet = false;
+    runScope([&](TFormZNScope92* d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        d->xEditDay->setFocus();
+        QTest::keyClick(d->xEditDay, Qt::Key_Return);
+        onSet = d->focusWidget() == d->ButtonSet;
+        QTest::keyClick(d->ButtonSet, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(onSet);
 }

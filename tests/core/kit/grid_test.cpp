@@ -259,3 +259,21 @@ TEST(DataGrid, StopsFollowingTheTableWhileFrozen) {
     grid.unfreeze();
     EXPECT_EQ(grid.currentIndex().row(), 0);
 }
+
+TEST(DataGrid, ComputedAndColouredColumns) {
+    auto table = bigTable(5);
+    TxDBGrid grid;
+    const QColor balance(0xDA, 0xED, 0xFA); // $FAEDDA
+    grid.setColumns(
+        {TxColumn(QStringLiteral("SEL"), QStringLiteral("선택"), 40).computed([](const TxCursor& c) {
+             return c.field(QStringLiteral("CODE")).endsWith(QLatin1Char('2')) ? QStringLiteral("선택")
+                                                                               : QString();
+         }),
+         TxColumn(QStringLiteral("AMT"), QStringLiteral("잔 액"), 90, 'R').colored(balance)});
+    grid.setCursor(table.get());
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 0)).toString(), QStringLiteral("선택"));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(2, 0)).toString(), QString());
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).value<QColor>(), balance);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+}

@@ -61,12 +61,12 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
     EXPECT_EQ(w.state(), ListState::New);
     EXPECT_EQ(w.Entry->title(), QStringLiteral("신규입력"));
     EXPECT_TRUE(w.EditCode->hasFocus());
-    EXPECT_EQ(w.EditPrice->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.EditPrice->Text(), QStringLiteral("         0"));
     EXPECT_FALSE(w.Grid->isEnabled());
     EXPECT_FALSE(w.button(ListButton::Delete)->isEnabled());
     typeText(w.EditCode, QStringLiteral("004"));
     typeText(w.EditName, QStringLiteral("양파"));
-    w.EditPrice->setText(QStringLiteral("9,500"));
+    w.EditPrice->SetText(QStringLiteral("9,500"));
     w.CheckSoldOut->setChecked(true);
     key(&w, Qt::Key_F4); // no other key acts while editing
     EXPECT_EQ(messages.count(), 0);
@@ -114,6 +114,7 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
     w.EditSeek->setText(QStringLiteral("002"));
     key(&w, Qt::Key_F5);
     EXPECT_EQ(w.EditName->text(), QStringLiteral("곶감"));
+    EXPECT_EQ(w.EditPrice->Text(), QStringLiteral("    35,000"));
     EXPECT_TRUE(w.CheckSoldOut->isChecked());
     EXPECT_EQ(w.Grid->currentIndex().row(), 1);
 

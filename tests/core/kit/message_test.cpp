@@ -67,13 +67,16 @@ TEST(MessageWindow, YesNoWindowPlacesBothButtons) {
 
 TEST(MessageWindow, EscClosesTheMessage) {
     bool closed = false;
+    QString shown;
     whenModal([&](QWidget* w) {
+        shown = w->findChild<QLabel*>(QStringLiteral("LabelMessage"))->text();
         // Esc reaches the window first, whatever has the focus.
         QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Escape);
         closed = !w->isVisible();
     });
-    EXPECT_TRUE(xMessage(QStringLiteral("끝")));
+    EXPECT_TRUE(xMessage(QStringLiteral("C:\\DOLVEN\\LOG 끝")));
     EXPECT_TRUE(closed);
+    EXPECT_EQ(shown, QStringLiteral("\n\nC:/DOLVEN/LOG 끝"));
 }
 
 TEST(MessageWindow, YAndNAndTheCloseBoxAnswerTheQuestion) {

@@ -6,6 +6,7 @@
 
 #include "core/kit/TxGrid.h"
 #include "core/kit/TxListForm.h"
+#include "core/kit/xEdit.h"
 #include "core/xModule.h"
 
 #include <QCheckBox>
@@ -46,7 +47,8 @@ class TFormSampleGood : public qb::kit::TxListForm {
         Entry = new QGroupBox(this);
         EditCode = new QLineEdit(Entry);
         EditName = new QLineEdit(Entry);
-        EditPrice = new QLineEdit(Entry);
+        EditPrice = new TxEdit(Entry);
+        EditPrice->SetTextFormat(QStringLiteral("99,999,999"));
         CheckSoldOut = new QCheckBox(QStringLiteral("품절상태"), Entry);
         bindField(EditCode, QStringLiteral("CODE01"));
         bindField(EditName, QStringLiteral("CODE02"), true);
@@ -89,7 +91,7 @@ class TFormSampleGood : public qb::kit::TxListForm {
     QGroupBox* Entry;
     QLineEdit* EditCode;
     QLineEdit* EditName;
-    QLineEdit* EditPrice;
+    TxEdit* EditPrice;
     QCheckBox* CheckSoldOut;
     QLabel* Counter;
     QLineEdit* EditSeek;
@@ -104,11 +106,11 @@ class TFormSampleGood : public qb::kit::TxListForm {
     void CloseTables() override { ++closes; }
     void ClearEntry() override {
         TxListForm::ClearEntry();
-        EditPrice->setText(QStringLiteral("0"));
+        EditPrice->SetText(QStringLiteral("0"));
     }
     void WriteEntry() override {
         TxListForm::WriteEntry();
-        table()->setField(QStringLiteral("CODE03"), QString::number(xStrToInt(EditPrice->text())));
+        table()->setField(QStringLiteral("CODE03"), QString::number(xStrToInt(EditPrice->Text())));
     }
     QString DeleteQuestion() const override {
         return table()->field(QStringLiteral("CODE01")) + QStringLiteral(" / ") +

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -208,11 +210,24 @@ TEST(EditMask, AcceptingCharacters) {
         const char* ch;
         const char* result;
     } cases[] = {
-        {0, "a", "A"}, {0, "1", ""},  {1, "B", "b"}, {2, "+", "+"},   {2, " ", " "},
-        {2, "x", ""},  {3, "7", "7"}, {3, "-", ""},  {4, "X", "x"},   {7, "Z", "z"},
-        {7, "7", "7"}, {7, "-", ""},  {6, "x", ""},  {4, "가", "가"}, // "cC" pair up for a double-byte
-                                                                      // character
-        {3, "가", ""}, {5, "가", ""}, {7, "가", ""}, // digits refuse it, "C9" is no pair, nor is the end
+        {0, "a", "A"},
+        {0, "1", ""},
+        {1, "B", "b"},
+        {2, "+", "+"},
+        {2, " ", " "},
+        {2, "x", ""},
+        {3, "7", "7"},
+        {3, "-", ""},
+        {4, "X", "x"},
+        {7, "Z", "z"},
+        {7, "7", "7"},
+        {7, "-", ""},
+        {6, "x", ""},
+        {4, "가", "가"}, // "cC" pair up for a double-byte
+                         // character
+        {3, "가", ""},
+        {5, "가", ""},
+        {7, "가", ""}, // digits refuse it, "C9" is no pair, nor is the end
     };
     for (const Case& c : cases)
         EXPECT_EQ(m.accept(d, c.pos, enc(c.ch)), enc(c.result)) << c.pos << " " << c.ch;
@@ -557,4 +572,75 @@ TEST(TxEdit, EntryAndExitHandlers) {
     w.after->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(log, (QStringList{"enter", "exit"}));
     EXPECT_EQ(w.box->Text(), "aU");
+}
+
+TEST(TxEdit, ContextMenuPastesThroughTheMask) {
+    EditWindow w;
+    w.box->SetTextFormat("9999.99.99");
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "{Home}");
+    QGuiApplication::clipboard()->setText("20231231");
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), w.box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w.box, &ev);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = menu->findChild<QAction*>("edit-paste");
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(w.box->EditText(), "2023.12.31");
+    EXPECT_FALSE(w.box->acceptDrops());
+}
+
+// Whatever is laid, typed, deleted or committed, a mask display keeps exactly its
+// width and never holds half a double-byte character.
+TEST(EditMask, RandomEditingKeepsTheDisplayWhole) {
+    const QString alphabet = QStringLiteral("LlAaCc09#:/!<>\\;._-가나 ");
+    QRandomGenerator gen(7);
+    auto pick = [&](int n) {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += alphabet[gen.bounded(int(alphabet.size()))];
+        return s;
+    };
+    for (int n = 0; n < 5000; ++n) {
+        const QString format = pick(gen.bounded(12));
+        const QString value = pick(gen.bounded(14));
+        SCOPED_TRACE(format.toStdString() + " / " + value.toStdString());
+        const EditMask m(format);
+        const QByteArray d = m.layValue(cp::encode(value));
+        ASSERT_EQ(d.size(), m.width());
+        ASSERT_EQ(cp::encode(cp::decode(d)), d);
+        for (int p = 0; p <= m.width(); ++p) {
+            ASSERT_LE(m.nextInput(d, p), m.width());
+            ASSERT_EQ(m.blanked(d, p, p + 2).size(), m.width());
+            if (p < m.width()) {
+                ASSERT_EQ(m.written(d, p, "x").size(), m.width());
+            }
+        }
+    }
+
+    Seams seams;
+    const char* formats[] = {"9999.99.99", "cccc", ">LL<ll", "!999-99", "(999)", "999-999;0;_"};
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Home,
+                            Qt::Key_End,  Qt::Key_Delete, Qt::Key_Backspace};
+    for (const char* format : formats) {
+        EditWindow w;
+        w.box->SetKeyEnter(false);
+        w.box->SetKeyArrow(false);
+        w.box->SetTextFormat(format);
+        w.box->setFocus(Qt::OtherFocusReason);
+        const int width = EditMask(format).width();
+        for (int i = 0; i < 1500; ++i) {
+            const int r = gen.bounded(10);
+            if (r < 4)
+                QTest::keyClick(w.box, keys[gen.bounded(6)],
+                                gen.bounded(3) ? Qt::NoModifier : Qt::ShiftModifier);
+            else if (r < 7)
+                QTest::keyClick(w.box, "12a.-x "[gen.bounded(7)]);
+            else
+                commit(w.box, gen.bounded(2) ? QStringLiteral("가") : QStringLiteral("나다"));
+            ASSERT_EQ(w.box->GetTextLen(), width) << format << " '" << w.box->EditText().toStdString() << "'";
+        }
+    }
 }

@@ -1,0 +1,722 @@
+#include "platform/xbase/expr.h"
+
+#include "platform/text/cp949.h"
+
+#include <cstring>
+#include <vector>
+
+namespace qb::xbase {
+
+using Type = Expression::Type;
+
+struct Expression::Node {
+    enum Kind { Field, Text, Number, Bool, Substr, Concat, Add, Sub, Neg, Compare, Contains, And, Or };
+    enum Op { Eq, Ne, Lt, Le, Gt, Ge };
+    Kind kind = Bool;
+    Type type = Type::Logical;
+    // Field
+    int field = -1;
+    int offset = 0;
+    int length = 0;
+    char fieldType = 'C';
+    // literals
+    QByteArray text;
+    double number = 0;
+    bool flag = false;
+    Op op = Eq;
+    int width = 0; // text results: fixed width in bytes
+    std::shared_ptr<const Node> a, b, c;
+};
+
+using Node = Expression::Node;
+using NodeP = std::shared_ptr<const Node>;
+
+// ---- comparison helpers ------------------------------------------------------
+
+int compareText(QByteArrayView l, QByteArrayView r) {
+    qsizetype rn = r.size();
+    if (rn == 0) return 0;
+    while (rn > l.size() && r[rn - 1] == ' ')
+        --rn;
+    const qsizetype n = std::min(l.size(), rn);
+    if (n) {
+        const int c = std::memcmp(l.data(), r.data(), std::size_t(n));
+        if (c) return c;
+    }
+    return rn <= l.size() ? 0 : -1;
+}
+
+bool containsText(QByteArrayView needle, QByteArrayView hay) {
+    const qsizetype n = needle.size(), h = hay.size();
+    if (n == 0 || n > h) return false;
+    const char* base = hay.data();
+    qsizetype boundary = 0; // a known character boundary at or before `from`
+    qsizetype from = 0;
+    while (from + n <= h) {
+        const void* hit = ::memmem(base + from, std::size_t(h - from), needle.data(), std::size_t(n));
+        if (!hit) return false;
+        const qsizetype pos = static_cast<const char*>(hit) - base;
+        // Walk character by character from the last boundary up to the hit.
+        while (boundary < pos)
+            boundary += cp949::isLead(static_cast<unsigned char>(base[boundary])) ? 2 : 1;
+        if (boundary == pos) return true;
+        from = pos + 1;
+    }
+    return false;
+}
+
+namespace {
+
+// ---- evaluation --------------------------------------------------------------
+
+struct Val {
+    QByteArrayView s;
+    double n = 0;
+    bool b = false;
+};
+
+struct Ctx {
+    const char* rec;
+    const MemoLoader* memo;
+    std::vector<std::unique_ptr<QByteArray>> scratch;
+    QByteArrayView keep(QByteArray bytes) {
+        scratch.push_back(std::make_unique<QByteArray>(std::move(bytes)));
+        return *scratch.back();
+    }
+};
+
+bool logicalByte(char c) {
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+Val eval(const Node* n, Ctx& cx);
+
+int compareVals(const Node* n, const Val& x, const Val& y) {
+    const Type ta = n->a->type, tb = n->b->type;
+    if (ta == Type::Char || tb == Type::Char) return compareText(x.s, y.s);
+    if (ta == Type::Logical) return int(x.b) - int(y.b);
+    return x.n < y.n ? -1 : (x.n > y.n ? 1 : 0);
+}
+
+Val eval(const Node* n, Ctx& cx) {
+    Val v;
+    switch (n->kind) {
+    case Node::Field: {
+        const char* p = cx.rec + n->offset;
+        switch (n->fieldType) {
+        case 'N':
+        case 'F':
+            v.n = parseNumber(p, n->length);
+            break;
+        case 'L':
+            v.b = logicalByte(*p);
+            break;
+        case 'D':
+            v.s = QByteArrayView(p, n->length);
+            v.n = julianDay(v.s);
+            break;
+        case 'M':
+            if (cx.memo && *cx.memo) v.s = cx.keep((*cx.memo)(n->field, QByteArrayView(p, n->length)));
+            break;
+        default:
+            v.s = QByteArrayView(p, n->length);
+        }
+        return v;
+    }
+    case Node::Text:
+        v.s = n->text;
+        return v;
+    case Node::Number:
+        v.n = n->number;
+        return v;
+    case Node::Bool:
+        v.b = n->flag;
+        return v;
+    case Node::Substr: {
+        const Val s = eval(n->a.get(), cx);
+        const qsizetype len = s.s.size();
+        qsizetype start = qsizetype(eval(n->b.get(), cx).n);
+        if (start < 0) start = len + start + 1; // from the end, as the family counts
+        if (start < 1) start = 1;
+        qsizetype count = n->c ? qsizetype(eval(n->c.get(), cx).n) : len;
+        if (start > len || count <= 0) {
+            v.s = QByteArrayView();
+        } else {
+            count = std::min(count, len - start + 1);
+            v.s = s.s.sliced(start - 1, count);
+        }
+        return v;
+    }
+    case Node::Concat: {
+        const Val x = eval(n->a.get(), cx), y = eval(n->b.get(), cx);
+        QByteArray joined;
+        joined.reserve(x.s.size() + y.s.size());
+        joined.append(x.s).append(y.s);
+        v.s = cx.keep(std::move(joined));
+        return v;
+    }
+    case Node::Add:
+        v.n = eval(n->a.get(), cx).n + eval(n->b.get(), cx).n;
+        return v;
+    case Node::Sub:
+        v.n = eval(n->a.get(), cx).n - eval(n->b.get(), cx).n;
+        return v;
+    case Node::Neg:
+        v.n = -eval(n->a.get(), cx).n;
+        return v;
+    case Node::Compare: {
+        const int c = compareVals(n, eval(n->a.get(), cx), eval(n->b.get(), cx));
+        switch (n->op) {
+        case Node::Eq:
+            v.b = c == 0;
+            break;
+        case Node::Ne:
+            v.b = c != 0;
+            break;
+        case Node::Lt:
+            v.b = c < 0;
+            break;
+        case Node::Le:
+            v.b = c <= 0;
+            break;
+        case Node::Gt:
+            v.b = c > 0;
+            break;
+        case Node::Ge:
+            v.b = c >= 0;
+            break;
+        }
+        return v;
+    }
+    case Node::Contains:
+        v.b = containsText(eval(n->a.get(), cx).s, eval(n->b.get(), cx).s);
+        return v;
+    case Node::And:
+        v.b = eval(n->a.get(), cx).b && eval(n->b.get(), cx).b;
+        return v;
+    case Node::Or:
+        v.b = eval(n->a.get(), cx).b || eval(n->b.get(), cx).b;
+        return v;
+    }
+    return v;
+}
+
+// ---- parsing -------------------------------------------------------------------
+
+const char* typeName(Type t) {
+    switch (t) {
+    case Type::Char:
+        return "text";
+    case Type::Numeric:
+        return "number";
+    case Type::Date:
+        return "date";
+    case Type::Logical:
+        return "logical";
+    }
+    return "?";
+}
+
+class Parser {
+  public:
+    Parser(QByteArrayView text, const Schema& schema) : m_s(text), m_schema(schema) {}
+
+    NodeP parseAll() {
+        NodeP n = parseOr();
+        if (!m_error.isOk()) return nullptr;
+        skipBlanks();
+        if (m_pos < m_s.size()) return fail(QStringLiteral("unexpected \"%1\"").arg(rest()));
+        return n;
+    }
+    Status error() const { return m_error; }
+
+  private:
+    QByteArrayView m_s;
+    const Schema& m_schema;
+    qsizetype m_pos = 0;
+    Status m_error;
+
+    QString rest() const {
+        return cp949::decode(m_s.sliced(m_pos).first(std::min<qsizetype>(20, m_s.size() - m_pos)));
+    }
+
+    NodeP fail(const QString& what, ErrorCode code = ErrorCode::Syntax) {
+        if (m_error.isOk())
+            m_error = Status(
+                code, QStringLiteral("Syntax error in expression \"%1\": %2").arg(cp949::decode(m_s), what));
+        return nullptr;
+    }
+
+    void skipBlanks() {
+        while (m_pos < m_s.size() &&
+               (m_s[m_pos] == ' ' || m_s[m_pos] == '\t' || m_s[m_pos] == '\r' || m_s[m_pos] == '\n'))
+            ++m_pos;
+    }
+    bool atEnd() {
+        skipBlanks();
+        return m_pos >= m_s.size();
+    }
+    char peek() {
+        skipBlanks();
+        return m_pos < m_s.size() ? m_s[m_pos] : '\0';
+    }
+    // A dotted keyword such as ".and." (case-insensitive).
+    bool takeDotWord(const char* word) {
+        skipBlanks();
+        const qsizetype n = qsizetype(std::strlen(word));
+        if (m_pos + n > m_s.size()) return false;
+        if (QByteArrayView(m_s.data() + m_pos, n).compare(QByteArrayView(word, n), Qt::CaseInsensitive) != 0)
+            return false;
+        m_pos += n;
+        return true;
+    }
+    bool take(const char* tok) {
+        skipBlanks();
+        const qsizetype n = qsizetype(std::strlen(tok));
+        if (m_pos + n > m_s.size() || std::memcmp(m_s.data() + m_pos, tok, std::size_t(n)) != 0) return false;
+        m_pos += n;
+        return true;
+    }
+
+    static NodeP make(Node&& n) { return std::make_shared<const Node>(std::move(n)); }
+
+    NodeP needLogical(NodeP n, const char* op) {
+        if (n && n->type != Type::Logical)
+            return fail(QStringLiteral("%1 needs logical operands, not a %2")
+                            .arg(QLatin1String(op), QLatin1String(typeName(n->type))));
+        return n;
+    }
+
+    NodeP parseOr() {
+        NodeP left = parseAnd();
+        while (left && takeDotWord(".or.")) {
+            NodeP right = parseAnd();
+            if (!right || !needLogical(left, ".or.") || !needLogical(right, ".or.")) return nullptr;
+            Node n;
+            n.kind = Node::Or;
+            n.a = left;
+            n.b = right;
+            left = make(std::move(n));
+        }
+        return left;
+    }
+
+    NodeP parseAnd() {
+        NodeP left = parseCompare();
+        while (left && takeDotWord(".and.")) {
+            NodeP right = parseCompare();
+            if (!right || !needLogical(left, ".and.") || !needLogical(right, ".and.")) return nullptr;
+            Node n;
+            n.kind = Node::And;
+            n.a = left;
+            n.b = right;
+            left = make(std::move(n));
+        }
+        return left;
+    }
+
+    NodeP parseCompare() {
+        NodeP left = parseAdd();
+        if (!left) return nullptr;
+        struct OpTok {
+            const char* tok;
+            Node::Op op;
+        };
+        static const OpTok ops[] = {{"<>", Node::Ne}, {"<=", Node::Le}, {">=", Node::Ge},
+                                    {"=", Node::Eq},  {"<", Node::Lt},  {">", Node::Gt}};
+        for (const OpTok& o : ops) {
+            if (!take(o.tok)) continue;
+            NodeP right = parseAdd();
+            if (!right) return nullptr;
+            const bool texts = (left->type == Type::Char || left->type == Type::Date) &&
+                               (right->type == Type::Char || right->type == Type::Date);
+            if (left->type != right->type && !texts)
+                return fail(QStringLiteral("\"%1\" compares a %2 with a %3")
+                                .arg(QLatin1String(o.tok), QLatin1String(typeName(left->type)),
+                                     QLatin1String(typeName(right->type))));
+            if (left->type == Type::Logical && o.op != Node::Eq && o.op != Node::Ne)
+                return fail(QStringLiteral("\"%1\" cannot order logical values").arg(QLatin1String(o.tok)));
+            Node n;
+            n.kind = Node::Compare;
+            n.op = o.op;
+            // A date compared with a text compares the stored text.
+            if (left->type != right->type) {
+                left = asText(left);
+                right = asText(right);
+            }
+            n.a = left;
+            n.b = right;
+            return make(std::move(n));
+        }
+        if (take("$")) {
+            NodeP right = parseAdd();
+            if (!right) return nullptr;
+            if (left->type != Type::Char || right->type != Type::Char)
+                return fail(QStringLiteral("\"$\" needs text on both sides"));
+            Node n;
+            n.kind = Node::Contains;
+            n.a = left;
+            n.b = right;
+            return make(std::move(n));
+        }
+        return left;
+    }
+
+    static NodeP asText(NodeP n) {
+        if (n->type != Type::Date) return n;
+        Node copy = *n;
+        copy.type = Type::Char;
+        copy.fieldType = 'C';
+        copy.width = n->length;
+        return make(std::move(copy));
+    }
+
+    NodeP parseAdd() {
+        NodeP left = parseUnary();
+        for (;;) {
+            if (!left) return nullptr;
+            const bool plus = take("+");
+            if (!plus && !take("-")) return left;
+            NodeP right = parseUnary();
+            if (!right) return nullptr;
+            Node n;
+            n.a = left;
+            n.b = right;
+            if (left->type == Type::Char && right->type == Type::Char && plus) {
+                n.kind = Node::Concat;
+                n.type = Type::Char;
+                n.width = left->width + right->width;
+            } else if (left->type == Type::Numeric && right->type == Type::Numeric) {
+                n.kind = plus ? Node::Add : Node::Sub;
+                n.type = Type::Numeric;
+            } else {
+                return fail(QStringLiteral("\"%1\" cannot join a %2 and a %3")
+                                .arg(plus ? QStringLiteral("+") : QStringLiteral("-"),
+                                     QLatin1String(typeName(left->type)),
+                                     QLatin1String(typeName(right->type))));
+            }
+            left = make(std::move(n));
+        }
+    }
+
+    NodeP parseUnary() {
+        if (take("-")) {
+            NodeP x = parseUnary();
+            if (!x) return nullptr;
+            if (x->type != Type::Numeric) return fail(QStringLiteral("\"-\" needs a number"));
+            if (x->kind == Node::Number) {
+                Node n = *x;
+                n.number = -n.number;
+                return make(std::move(n));
+            }
+            Node n;
+            n.kind = Node::Neg;
+            n.type = Type::Numeric;
+            n.a = x;
+            return make(std::move(n));
+        }
+        return parsePrimary();
+    }
+
+    NodeP parsePrimary() {
+        if (atEnd()) return fail(QStringLiteral("the expression ends too early"));
+        const char c = m_s[m_pos];
+        if (c == '(') {
+            ++m_pos;
+            NodeP inner = parseOr();
+            if (!inner) return nullptr;
+            if (!take(")")) return fail(QStringLiteral("a \")\" is missing"));
+            return inner;
+        }
+        if (c == '"' || c == '\'') return parseString(c);
+        if ((c >= '0' && c <= '9') ||
+            (c == '.' && m_pos + 1 < m_s.size() && m_s[m_pos + 1] >= '0' && m_s[m_pos + 1] <= '9'))
+            return parseNumberLiteral();
+        if (c == '.') {
+            Node n;
+            n.kind = Node::Bool;
+            if (takeDotWord(".t.")) {
+                n.flag = true;
+                return make(std::move(n));
+            }
+            if (takeDotWord(".f.")) return make(std::move(n));
+            return fail(QStringLiteral("unexpected \"%1\"").arg(rest()));
+        }
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_') return parseName();
+        return fail(QStringLiteral("unexpected \"%1\"").arg(rest()));
+    }
+
+    NodeP parseString(char quote) {
+        ++m_pos;
+        QByteArray text;
+        for (;;) {
+            if (m_pos >= m_s.size()) return fail(QStringLiteral("a text has no closing quote"));
+            const char ch = m_s[m_pos++];
+            if (ch == quote) {
+                if (quote == '\'' && m_pos < m_s.size() && m_s[m_pos] == '\'') {
+                    text.append('\'');
+                    ++m_pos;
+                    continue;
+                }
+                break;
+            }
+            text.append(ch);
+            // The trail byte of a double-byte character is never a quote.
+            if (cp949::isLead(static_cast<unsigned char>(ch)) && m_pos < m_s.size())
+                text.append(m_s[m_pos++]);
+        }
+        Node n;
+        n.kind = Node::Text;
+        n.type = Type::Char;
+        n.width = int(text.size());
+        n.text = text;
+        return make(std::move(n));
+    }
+
+    NodeP parseNumberLiteral() {
+        const qsizetype start = m_pos;
+        while (m_pos < m_s.size() && m_s[m_pos] >= '0' && m_s[m_pos] <= '9')
+            ++m_pos;
+        if (m_pos + 1 < m_s.size() && m_s[m_pos] == '.' && m_s[m_pos + 1] >= '0' && m_s[m_pos + 1] <= '9') {
+            ++m_pos;
+            while (m_pos < m_s.size() && m_s[m_pos] >= '0' && m_s[m_pos] <= '9')
+                ++m_pos;
+        }
+        Node n;
+        n.kind = Node::Number;
+        n.type = Type::Numeric;
+        n.number = parseNumber(m_s.data() + start, int(m_pos - start));
+        return make(std::move(n));
+    }
+
+    NodeP parseName() {
+        const qsizetype start = m_pos;
+        while (m_pos < m_s.size()) {
+            const char ch = m_s[m_pos];
+            if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_')
+                ++m_pos;
+            else
+                break;
+        }
+        const QByteArrayView name = m_s.sliced(start, m_pos - start);
+        if (peek() == '(') {
+            if (name.compare("substr", Qt::CaseInsensitive) != 0)
+                return fail(QStringLiteral("unknown function \"%1\"").arg(QString::fromLatin1(name)));
+            ++m_pos;
+            return parseSubstr();
+        }
+        const int idx = m_schema.indexOf(name);
+        if (idx < 0)
+            return fail(QStringLiteral("the table has no field \"%1\"").arg(QString::fromLatin1(name)),
+                        ErrorCode::NoField);
+        const FieldDesc& f = m_schema.fields[idx];
+        Node n;
+        n.kind = Node::Field;
+        n.field = idx;
+        n.offset = f.offset;
+        n.length = f.length;
+        n.fieldType = f.type;
+        switch (f.type) {
+        case 'N':
+        case 'F':
+            n.type = Type::Numeric;
+            break;
+        case 'L':
+            n.type = Type::Logical;
+            break;
+        case 'D':
+            n.type = Type::Date;
+            n.width = f.length;
+            break;
+        default:
+            n.type = Type::Char;
+            n.width = f.type == 'M' ? 0 : f.length;
+        }
+        return make(std::move(n));
+    }
+
+    NodeP parseSubstr() {
+        NodeP s = parseOr();
+        if (!s) return nullptr;
+        if (s->type != Type::Char) return fail(QStringLiteral("substr() needs a text"));
+        if (!take(",")) return fail(QStringLiteral("substr() needs a start"));
+        NodeP start = parseOr();
+        if (!start) return nullptr;
+        if (start->type != Type::Numeric) return fail(QStringLiteral("substr() needs a number as start"));
+        NodeP count;
+        if (take(",")) {
+            count = parseOr();
+            if (!count) return nullptr;
+            if (count->type != Type::Numeric)
+                return fail(QStringLiteral("substr() needs a number as length"));
+        }
+        if (!take(")")) return fail(QStringLiteral("a \")\" is missing"));
+        Node n;
+        n.kind = Node::Substr;
+        n.type = Type::Char;
+        n.a = s;
+        n.b = start;
+        n.c = count;
+        // The width of a key made with substr(): known when start and length are.
+        int width = s->width;
+        if (start->kind == Node::Number) {
+            const int st = std::max(1, int(start->number));
+            width = std::max(0, s->width - st + 1);
+        }
+        if (count && count->kind == Node::Number) width = std::min(width, std::max(0, int(count->number)));
+        n.width = width;
+        return make(std::move(n));
+    }
+};
+
+bool hasMemo(const Node* n) {
+    if (!n) return false;
+    if (n->kind == Node::Field && n->fieldType == 'M') return true;
+    return hasMemo(n->a.get()) || hasMemo(n->b.get()) || hasMemo(n->c.get());
+}
+
+// Collects the record slices of a key made only of text fields joined by "+".
+bool collectSlices(const Node* n, std::vector<std::pair<int, int>>& out) {
+    if (n->kind == Node::Field && n->type == Type::Char && n->fieldType != 'M') {
+        out.emplace_back(n->offset, n->length);
+        return true;
+    }
+    if (n->kind == Node::Concat) return collectSlices(n->a.get(), out) && collectSlices(n->b.get(), out);
+    return false;
+}
+
+constexpr int kMaxKeySize = 250;
+
+} // namespace
+
+Expression::Expression() = default;
+Expression::~Expression() = default;
+Expression::Expression(Expression&&) noexcept = default;
+Expression& Expression::operator=(Expression&&) noexcept = default;
+Expression::Expression(const Expression&) = default;
+Expression& Expression::operator=(const Expression&) = default;
+
+Result<Expression> Expression::parse(QByteArrayView text, const Schema& schema) {
+    Parser p(text, schema);
+    NodeP root = p.parseAll();
+    if (!root) return p.error();
+    Expression e;
+    e.m_root = root;
+    e.m_text = text.toByteArray();
+    return e;
+}
+
+Result<Expression> Expression::parseCondition(QByteArrayView text, const Schema& schema) {
+    Result<Expression> r = parse(text, schema);
+    if (r && r.value().type() != Type::Logical)
+        return Status(ErrorCode::Syntax,
+                      QStringLiteral("Syntax error in expression \"%1\": the condition is a %2, "
+                                     "not a logical value")
+                          .arg(cp949::decode(text), QLatin1String(typeName(r.value().type()))));
+    return r;
+}
+
+Result<Expression> Expression::parseKey(QByteArrayView text, const Schema& schema) {
+    Result<Expression> r = parse(text, schema);
+    if (!r) return r;
+    Expression& e = r.value();
+    const auto bad = [&](const QString& why) {
+        return Status(
+            ErrorCode::Syntax,
+            QStringLiteral("Syntax error in key expression \"%1\": %2").arg(cp949::decode(text), why));
+    };
+    if (hasMemo(e.m_root.get())) return bad(QStringLiteral("a memo field cannot be a key"));
+    switch (e.type()) {
+    case Type::Char:
+        if (e.m_root->width <= 0) return bad(QStringLiteral("the key has no width"));
+        e.m_keySize = std::min(e.m_root->width, kMaxKeySize);
+        break;
+    case Type::Numeric:
+    case Type::Date:
+        e.m_keySize = 8;
+        break;
+    case Type::Logical:
+        e.m_keySize = 1;
+        break;
+    }
+    std::vector<std::pair<int, int>> slices;
+    if (e.type() == Type::Char && collectSlices(e.m_root.get(), slices)) {
+        e.m_sliceKey = true;
+        for (auto [off, len] : slices)
+            e.m_slices.push_back({off, len});
+    }
+    return r;
+}
+
+Type Expression::type() const {
+    return m_root ? m_root->type : Type::Logical;
+}
+int Expression::width() const {
+    return m_root ? m_root->width : 0;
+}
+
+bool Expression::test(const char* record, const MemoLoader* memo) const {
+    if (!m_root || m_root->type != Type::Logical) return false;
+    Ctx cx{record, memo, {}};
+    return eval(m_root.get(), cx).b;
+}
+
+KeyType Expression::keyType() const {
+    switch (type()) {
+    case Type::Char:
+        return KeyType::Char;
+    case Type::Numeric:
+        return KeyType::Numeric;
+    case Type::Date:
+        return KeyType::Date;
+    case Type::Logical:
+        return KeyType::Logical;
+    }
+    return KeyType::Char;
+}
+
+int Expression::keySize() const {
+    return m_keySize;
+}
+
+void Expression::key(const char* record, std::uint8_t* out) const {
+    if (!m_root) return;
+    if (m_sliceKey) {
+        int left = m_keySize;
+        std::uint8_t* o = out;
+        for (const Slice& s : m_slices) {
+            const int n = std::min(left, s.length);
+            std::memcpy(o, record + s.offset, std::size_t(n));
+            o += n;
+            left -= n;
+            if (!left) break;
+        }
+        if (left > 0) std::memset(o, ' ', std::size_t(left));
+        return;
+    }
+    Ctx cx{record, nullptr, {}};
+    const Val v = eval(m_root.get(), cx);
+    switch (m_root->type) {
+    case Type::Char: {
+        const int n = int(std::min<qsizetype>(v.s.size(), m_keySize));
+        if (n) std::memcpy(out, v.s.data(), std::size_t(n));
+        if (n < m_keySize) std::memset(out + n, ' ', std::size_t(m_keySize - n));
+        break;
+    }
+    case Type::Numeric:
+    case Type::Date:
+        encodeNumberKey(v.n, out);
+        break;
+    case Type::Logical:
+        out[0] = v.b ? 'T' : 'F';
+        break;
+    }
+}
+
+QByteArray Expression::key(const char* record) const {
+    QByteArray k(m_keySize, '\0');
+    key(record, reinterpret_cast<std::uint8_t*>(k.data()));
+    return k;
+}
+
+} // namespace qb::xbase

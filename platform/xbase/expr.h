@@ -1,0 +1,100 @@
+#pragma once
+// The expression language of queries, FOR conditions and index keys.
+//
+//   field names      case-insensitive, C N L D M fields of the table
+//   literals         "text" or 'text' ('' inside single quotes stands for one
+//                    quote), numbers (12, -3.5), .T. and .F.
+//   operators        = <> < <= > >= $ (contains), + (joins texts, adds numbers),
+//                    .and. .or. and parentheses; keywords in any case
+//   function         substr(text, start[, length]), start counted from 1
+//
+// Texts are CP949 bytes and compare byte by byte (the machine collation).
+// Text comparison is the family's with exact matching off: an empty right
+// side matches everything; otherwise only as many bytes as the right side has
+// are compared, so "가나다" = "가나" is true. Where the right side is longer
+// than the left, its blanks beyond the left's length are ignored (a padded
+// field on the right compares by its content); anything else longer on the
+// right makes the left side the smaller. <, <=, >, >= and <> follow the same
+// comparison, so x > "" is false for every x.
+//
+// a $ b is true when the bytes of a occur in b starting on a character
+// boundary of b, so a Latin letter is never found inside a double-byte
+// character; an empty a is contained in nothing. A memo field on either side
+// is read through the MemoLoader (without one it is empty).
+//
+// Parsing checks names and types against the table's fields; a bad
+// expression is an ErrorCode::Syntax (ErrorCode::NoField for an unknown name)
+// whose message quotes the expression. Evaluation never fails.
+
+#include "platform/xbase/key.h"
+#include "platform/xbase/schema.h"
+#include "platform/xbase/status.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <functional>
+#include <memory>
+
+namespace qb::xbase {
+
+// Reads the text of memo field `field` whose 10 record bytes are `pointer`.
+using MemoLoader = std::function<QByteArray(int field, QByteArrayView pointer)>;
+
+class Expression {
+  public:
+    enum class Type { Char, Numeric, Date, Logical };
+
+    Expression();
+    ~Expression();
+    Expression(Expression&&) noexcept;
+    Expression& operator=(Expression&&) noexcept;
+    Expression(const Expression&);
+    Expression& operator=(const Expression&);
+
+    // Parses CP949 text against the fields of `schema`.
+    static Result<Expression> parse(QByteArrayView text, const Schema& schema);
+    // A logical expression (a query or a FOR condition).
+    static Result<Expression> parseCondition(QByteArrayView text, const Schema& schema);
+    // An index key: a text, number, date or logical expression without memo
+    // fields, whose text width is fixed.
+    static Result<Expression> parseKey(QByteArrayView text, const Schema& schema);
+
+    bool isNull() const { return !m_root; }
+    Type type() const;
+    const QByteArray& text() const { return m_text; }
+    // Width of a text result in bytes (the sum of the field widths of "A+B").
+    int width() const;
+
+    // True when the logical expression holds for the record (record bytes with
+    // the deletion flag at 0). A non-logical expression is false.
+    bool test(const char* record, const MemoLoader* memo = nullptr) const;
+
+    // The index key of the record: the key type and size of this expression.
+    KeyType keyType() const;
+    int keySize() const;
+    void key(const char* record, std::uint8_t* out) const;
+    QByteArray key(const char* record) const;
+
+    struct Node;
+
+  private:
+    std::shared_ptr<const Node> m_root;
+    QByteArray m_text;
+    int m_keySize = 0;
+    // The key is the concatenation of these record slices (the common "A+B" of
+    // text fields): copied without evaluating the tree.
+    struct Slice {
+        int offset;
+        int length;
+    };
+    std::vector<Slice> m_slices;
+    bool m_sliceKey = false;
+};
+
+// The family's text comparison described above: <0, 0 or >0.
+int compareText(QByteArrayView left, QByteArrayView right);
+// a $ b as described above.
+bool containsText(QByteArrayView needle, QByteArrayView haystack);
+
+} // namespace qb::xbase

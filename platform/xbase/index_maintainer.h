@@ -1,0 +1,50 @@
+#pragma once
+// The one hook through which index maintenance sees every change of a table.
+//
+// A Table calls its maintainer from inside its write path, after the record's
+// bytes were written and while the table still holds the lock that covers the
+// write (the record lock in shared mode, the exclusive open otherwise). In
+// exclusive use, appended records may still wait in the table's write buffer,
+// which every read through the Table sees.
+// Bytes are always the plain record (decrypted for an encrypted table), byte 0
+// being the deletion flag as ' ' or '*'. A failed Status from a hook is handed
+// back to the caller of the operation that wrote; the DBF change itself stays.
+
+#include "platform/xbase/status.h"
+
+#include <QByteArrayView>
+
+#include <cstdint>
+
+namespace qb::xbase {
+
+class Table;
+
+class IndexMaintainer {
+public:
+    enum class Change {
+        Append,  // a new record: `before` is empty
+        Replace, // field bytes changed (the deletion flag may have changed too)
+        Delete,  // only the deletion flag changed, from live to deleted
+        Recall,  // only the deletion flag changed, from deleted to live
+    };
+
+    virtual ~IndexMaintainer() = default;
+
+    // One record was written. Called once per write, not per field: a record
+    // with several changed fields reports one Replace. Records written
+    // unchanged are not reported.
+    virtual Status recordWritten(Table& table, Change change, std::uint32_t recno, QByteArrayView before,
+                                 QByteArrayView after) = 0;
+
+    // The table was packed (records removed and renumbered) or zapped (no
+    // records left). Both run under exclusive use; keys must be rebuilt.
+    virtual Status tablePacked(Table& table) = 0;
+    virtual Status tableZapped(Table& table) = 0;
+
+    // The table is about to close (pending writes are done). The maintainer
+    // closes its index files here; it stays attached until detached.
+    virtual void tableClosing(Table& /*table*/) {}
+};
+
+} // namespace qb::xbase

@@ -1,0 +1,103 @@
+#pragma once
+// The SMT memo file beside a table.
+//
+// Header (512 bytes): next free block (LE 4), block size (LE 4), "SIxMemo\0"
+// padded to 10 bytes, the number of free-list entries (LE 2) and up to 82
+// entries of (length in blocks LE 2, first block LE 4), shortest first.
+// Data blocks count from the start of the file; memo data is stored raw from
+// its first block, with no header and no terminator; the file ends where the
+// last memo ends.
+//
+// A record's memo field holds 10 binary bytes: item type (LE 2; 1 = text),
+// length (LE 4) and first block (LE 4). Blanks mean no memo; an empty text is
+// stored as type 1, length 0, block 0.
+//
+// Rewriting a memo gives its blocks back to the free list (joining neighbours)
+// and takes the shortest free run that fits, else blocks at the end. In shared
+// mode the header is read under the memo lock (1 byte at offset 0), read-locked
+// for reading and write-locked while blocks and the list change.
+
+#include "platform/xbase/status.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+namespace qb::xbase {
+
+struct MemoPointer {
+    std::uint16_t type = 0;
+    std::uint32_t length = 0;
+    std::uint32_t block = 0;
+    bool blank = true; // the field holds blanks (or zeros): no memo
+};
+
+class SmtFile {
+public:
+    static constexpr int kHeaderSize = 512;
+    static constexpr int kMaxFreeEntries = 82;
+
+    struct FreeRun {
+        std::uint32_t length; // blocks
+        std::uint32_t block;
+    };
+    struct Header {
+        std::uint32_t nextFree = 0;
+        std::uint32_t blockSize = 0;
+        std::vector<FreeRun> freeList;
+    };
+
+    SmtFile() = default;
+    ~SmtFile();
+    SmtFile(const SmtFile&) = delete;
+    SmtFile& operator=(const SmtFile&) = delete;
+
+    // Writes an empty memo file (refuses to overwrite one).
+    static Status create(const QString& path, int blockSize);
+
+    // Opens with the same share mode as its table. A header that cannot be
+    // read or is implausible opens nonetheless; every memo access then reports
+    // ErrorCode::Damaged naming the file.
+    Status open(const QString& path, bool exclusive, bool readOnly);
+    void close();
+    bool isOpen() const { return m_fd >= 0; }
+    const QString& path() const { return m_path; }
+    int fd() const { return m_fd; }
+    int blockSize() const { return int(m_blockSize); }
+
+    static MemoPointer decodePointer(QByteArrayView raw10);
+    static QByteArray encodePointer(const MemoPointer& p);
+
+    // Memo contents for a record's pointer; empty for no memo.
+    Result<QByteArray> read(QByteArrayView raw10);
+    // Stores `data` and returns the new 10-byte pointer. The blocks of `oldRaw10`
+    // (when it points at plausible blocks) are given back first.
+    Result<QByteArray> write(QByteArrayView oldRaw10, QByteArrayView data, std::chrono::milliseconds lockWait);
+    // Back to an empty file (exclusive use).
+    Status zap();
+    Status sync();
+
+    // The header as stored now (under a read lock in shared mode).
+    Result<Header> readHeader(std::chrono::milliseconds lockWait);
+
+    // Free-list bookkeeping, exposed for tests: give a run back, take a run.
+    static void giveBack(std::vector<FreeRun>& list, std::uint32_t block, std::uint32_t length);
+    static bool takeRun(std::vector<FreeRun>& list, std::uint32_t length, std::uint32_t& block);
+
+private:
+    Status damaged(const QString& why) const;
+    Status parseHeader(QByteArrayView bytes, Header& out) const;
+    QByteArray encodeHeader(const Header& h) const;
+
+    QString m_path;
+    int m_fd = -1;
+    bool m_exclusive = false;
+    bool m_readOnly = false;
+    std::uint32_t m_blockSize = 0; // 0: header unusable
+    QString m_headerProblem;
+};
+
+} // namespace qb::xbase

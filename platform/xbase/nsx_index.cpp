@@ -1,0 +1,1742 @@
+#include "platform/xbase/nsx_index.h"
+
+#include "platform/xbase/locks.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qb::xbase {
+
+using nsx::Page;
+using PageP = std::shared_ptr<Page>;
+
+namespace {
+
+constexpr int kPage = nsx::kPageSize;
+
+int cmpEntry(const std::uint8_t* ka, std::uint32_t ra, const std::uint8_t* kb, std::uint32_t rb, int ks) {
+    const int c = std::memcmp(ka, kb, std::size_t(ks));
+    if (c) return c;
+    return ra < rb ? -1 : (ra > rb ? 1 : 0);
+}
+
+// First index whose entry is >= (key, recno).
+int lowerBound(const Page& p, const std::uint8_t* key, std::uint32_t recno, int ks) {
+    int lo = 0, hi = p.count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (cmpEntry(p.key(mid, ks), p.recnos[std::size_t(mid)], key, recno, ks) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// First index whose key, on its first `len` bytes, is >= key (strict: > key).
+int prefixBound(const Page& p, const std::uint8_t* key, int len, int ks, bool strict) {
+    int lo = 0, hi = p.count();
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        const int c = len ? std::memcmp(p.key(mid, ks), key, std::size_t(len)) : 0;
+        if (c < 0 || (strict && c == 0))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+std::size_t pageMemory(const Page& p) {
+    return p.keys.capacity() + p.recnos.capacity() * 4 + p.children.capacity() * 4 + p.bodies.capacity() * 2 +
+           p.pred.capacity() + 160;
+}
+
+void setKeyAt(Page& p, int i, const std::uint8_t* key, std::uint32_t recno, int ks) {
+    std::memcpy(p.keys.data() + std::size_t(i) * std::size_t(ks), key, std::size_t(ks));
+    p.recnos[std::size_t(i)] = recno;
+}
+
+void insertEntry(Page& p, int i, const std::uint8_t* key, std::uint32_t recno, int ks) {
+    p.keys.insert(p.keys.begin() + std::ptrdiff_t(i) * ks, key, key + ks);
+    p.recnos.insert(p.recnos.begin() + i, recno);
+}
+
+void eraseEntry(Page& p, int i, int ks) {
+    p.keys.erase(p.keys.begin() + std::ptrdiff_t(i) * ks, p.keys.begin() + std::ptrdiff_t(i + 1) * ks);
+    p.recnos.erase(p.recnos.begin() + i);
+}
+
+// Leaf body bookkeeping after entry i changed its previous key or appeared.
+void refreshBody(Page& leaf, int i, int ks, std::uint8_t trail) {
+    if (i < 0 || i >= leaf.count()) return;
+    const std::uint8_t* prev = i ? leaf.key(i - 1, ks) : (leaf.hasPred ? leaf.pred.data() : nullptr);
+    const int b = nsx::entryBodySize(prev, leaf.key(i, ks), ks, trail);
+    leaf.bodyTotal += b - leaf.bodies[std::size_t(i)];
+    leaf.bodies[std::size_t(i)] = std::uint16_t(b);
+}
+
+void leafInsert(Page& leaf, int i, const std::uint8_t* key, std::uint32_t recno, int ks, std::uint8_t trail) {
+    insertEntry(leaf, i, key, recno, ks);
+    leaf.bodies.insert(leaf.bodies.begin() + i, std::uint16_t(0));
+    refreshBody(leaf, i, ks, trail);
+    refreshBody(leaf, i + 1, ks, trail);
+    const int need = nsx::recnoWidth(recno);
+    if (need > leaf.recLen) leaf.recLen = std::uint8_t(need);
+}
+
+void leafErase(Page& leaf, int i, int ks, std::uint8_t trail) {
+    leaf.bodyTotal -= leaf.bodies[std::size_t(i)];
+    eraseEntry(leaf, i, ks);
+    leaf.bodies.erase(leaf.bodies.begin() + i);
+    refreshBody(leaf, i, ks, trail);
+}
+
+void setPred(Page& leaf, const std::uint8_t* pred, int ks) {
+    leaf.hasPred = pred != nullptr;
+    if (pred)
+        leaf.pred.assign(pred, pred + ks);
+    else
+        leaf.pred.clear();
+}
+
+int widthFor(const Page& leaf) {
+    std::uint32_t top = 0;
+    for (std::uint32_t r : leaf.recnos)
+        top = std::max(top, r);
+    return std::max<int>(leaf.recLen, nsx::recnoWidth(top));
+}
+
+} // namespace
+
+// ---- opening -----------------------------------------------------------------------
+
+NsxIndex::~NsxIndex() {
+    close();
+}
+
+Status NsxIndex::damaged(const QString& what) const {
+    return {ErrorCode::Damaged, QStringLiteral("Index file %1 is damaged: %2").arg(m_path, what)};
+}
+
+Status NsxIndex::ioError(const char* what) const {
+    return {ErrorCode::Io,
+            QStringLiteral("%1 of index file %2 failed: %3")
+                .arg(QLatin1String(what), m_path, QString::fromLocal8Bit(std::strerror(errno)))};
+}
+
+Result<std::unique_ptr<NsxIndex>> NsxIndex::open(const QString& path, const NsxOptions& options) {
+    std::unique_ptr<NsxIndex> ix(new NsxIndex());
+    Status s = ix->openFile(path, options, false);
+    if (!s) return s;
+    return ix;
+}
+
+Result<std::unique_ptr<NsxIndex>> NsxIndex::create(const QString& path, const NsxOptions& options) {
+    std::unique_ptr<NsxIndex> ix(new NsxIndex());
+    Status s = ix->openFile(path, options, true);
+    if (!s) return s;
+    return ix;
+}
+
+Status NsxIndex::openFile(const QString& path, const NsxOptions& options, bool create) {
+    m_path = path;
+    m_opt = options;
+    if (create) m_opt.readOnly = false;
+    const QByteArray native = QFileInfo(path).absoluteFilePath().toLocal8Bit();
+    int flags = (m_opt.readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    if (create) flags |= O_CREAT;
+    m_fd = ::open(native.constData(), flags, 0666);
+    if (m_fd < 0) {
+        if (errno == ENOENT)
+            return {ErrorCode::NotFound, QStringLiteral("Index file %1 does not exist").arg(path)};
+        return {ErrorCode::Open, QStringLiteral("Cannot open index file %1: %2")
+                                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
+    }
+    Status s = locks::lockOpenMode(m_fd, !m_opt.shared);
+    if (!s) {
+        ::close(m_fd);
+        m_fd = -1;
+        return {ErrorCode::Open, QStringLiteral("Cannot open index file %1: %2").arg(path, s.message())};
+    }
+    if (create) {
+        if (m_opt.shared && !(s = lockWrite())) return s;
+        if (::ftruncate(m_fd, 0) != 0) return ioError("Truncating");
+        m_root = nsx::RootHeader();
+        s = writeHeader();
+        if (m_opt.shared) unlockWrite();
+        if (!s) return s;
+    } else {
+        if (m_opt.shared && !(s = lockRead())) return s;
+        s = readHeaderAndTags();
+        if (m_opt.shared) unlockRead();
+        if (!s) {
+            ::close(m_fd);
+            m_fd = -1;
+            return s;
+        }
+    }
+    if (m_opt.shared) {
+        void* map = ::mmap(nullptr, kPage, PROT_READ, MAP_SHARED, m_fd, 0);
+        if (map != MAP_FAILED) m_map = static_cast<const std::uint8_t*>(map);
+    }
+    return Status::ok();
+}
+
+Status NsxIndex::close() {
+    if (m_fd < 0) return Status::ok();
+    Status s = flush();
+    if (m_map) ::munmap(const_cast<std::uint8_t*>(m_map), kPage);
+    m_map = nullptr;
+    locks::unlockOpenMode(m_fd);
+    ::close(m_fd);
+    m_fd = -1;
+    m_cache.clear();
+    m_lru.clear();
+    m_dirty.clear();
+    return s;
+}
+
+Status NsxIndex::readRaw(std::uint64_t offset, std::uint8_t* bytes, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(m_fd, bytes + done, n - done, off_t(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return ioError("Reading");
+        }
+        if (r == 0) return damaged(QStringLiteral("the file ends before offset %1").arg(offset + n));
+        done += std::size_t(r);
+    }
+    return Status::ok();
+}
+
+Status NsxIndex::writeRaw(std::uint32_t offset, const std::uint8_t* bytes, std::size_t n) {
+    if (m_opt.readOnly)
+        return {ErrorCode::ReadOnly, QStringLiteral("Index file %1 is read-only").arg(m_path)};
+    std::size_t done = 0;
+    while (done < n) {
+        const ssize_t w = ::pwrite(m_fd, bytes + done, n - done, off_t(offset) + off_t(done));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return ioError("Writing");
+        }
+        done += std::size_t(w);
+    }
+    return Status::ok();
+}
+
+Status NsxIndex::headerOnDisk(nsx::RootHeader& out) {
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) return ioError("Reading");
+    if (st.st_size < kPage) return damaged(QStringLiteral("the file is shorter than one page"));
+    std::uint8_t page[kPage];
+    Status s = readRaw(0, page, kPage);
+    if (!s) return s;
+    s = nsx::decodeRoot(page, std::uint64_t(st.st_size), out);
+    if (!s) return damaged(s.message());
+    return Status::ok();
+}
+
+Status NsxIndex::readHeaderAndTags() {
+    nsx::RootHeader root;
+    Status s = headerOnDisk(root);
+    if (!s) return s;
+    std::vector<Tag> tags;
+    for (const nsx::TagRef& ref : root.tags) {
+        std::uint8_t page[kPage];
+        if (!(s = readRaw(ref.headerPage, page, kPage))) return s;
+        Tag t;
+        t.name = ref.name;
+        t.headerPage = ref.headerPage;
+        if (!(s = nsx::decodeTagHeader(page, t.header)))
+            return damaged(QStringLiteral("tag %1: %2").arg(QString::fromLatin1(ref.name), s.message()));
+        if (t.header.rootPage == 0 || t.header.rootPage % kPage || t.header.rootPage >= root.fileLength)
+            return damaged(
+                QStringLiteral("tag %1 has no valid root page").arg(QString::fromLatin1(ref.name)));
+        tags.push_back(std::move(t));
+    }
+    m_root = root;
+    m_tags = std::move(tags);
+    return Status::ok();
+}
+
+Status NsxIndex::refresh() {
+    if (!m_opt.shared) return Status::ok();
+    return readOp([] { return Status::ok(); });
+}
+
+int NsxIndex::findTag(QByteArrayView name) const {
+    QByteArrayView n = name;
+    while (!n.isEmpty() && n.back() == ' ')
+        n.chop(1);
+    for (std::size_t i = 0; i < m_tags.size(); ++i)
+        if (m_tags[i].name.compare(n, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+// ---- locks and freshness --------------------------------------------------------------
+
+Status NsxIndex::lockRead() {
+    return locks::lockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Read, m_opt.lockWait,
+                            QStringLiteral("Index file %1 is locked by another user").arg(m_path));
+}
+void NsxIndex::unlockRead() {
+    locks::unlockRange(m_fd, locks::scheme3::kIndexLockOffset, 1);
+}
+Status NsxIndex::lockWrite() {
+    return locks::lockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Write, m_opt.lockWait,
+                            QStringLiteral("Index file %1 is locked by another user").arg(m_path));
+}
+void NsxIndex::unlockWrite() {
+    locks::unlockRange(m_fd, locks::scheme3::kIndexLockOffset, 1);
+}
+
+bool NsxIndex::headerChangedCheap() const {
+    if (!m_map) return true;
+    // Bytes 4..13: version, free page, file length.
+    std::uint8_t now[10];
+    std::memcpy(now, m_map + 4, sizeof now);
+    return nsx::get16(now) != m_root.version || nsx::get32(now + 2) != m_root.freePage ||
+           nsx::get32(now + 6) != m_root.fileLength;
+}
+
+void NsxIndex::dropCache() {
+    m_cache.clear();
+    m_lru.clear();
+    m_cacheBytes = 0;
+    m_dirty.clear();
+    m_counts.clear();
+    ++m_epoch;
+}
+
+template <class F> Status NsxIndex::readOp(F&& body) {
+    if (m_fd < 0) return {ErrorCode::InvalidState, QStringLiteral("Index file %1 is closed").arg(m_path)};
+    if (!m_opt.shared || m_writeLocked || m_readLocked) return body();
+    Status s;
+    if (headerChangedCheap()) {
+        if (!(s = lockRead())) return s;
+        m_readLocked = true;
+        nsx::RootHeader disk;
+        s = headerOnDisk(disk);
+        if (s && (disk.version != m_root.version || disk.freePage != m_root.freePage ||
+                  disk.fileLength != m_root.fileLength || disk.tags.size() != m_root.tags.size())) {
+            dropCache();
+            s = readHeaderAndTags();
+        }
+        if (!s) {
+            unlockRead();
+            m_readLocked = false;
+            return s;
+        }
+    }
+    m_stale = false;
+    s = body();
+    if (m_stale) {
+        // A page had to be read and the file had changed meanwhile: start over
+        // with what is on disk now (the read lock is held from here on).
+        m_stale = false;
+        dropCache();
+        s = readHeaderAndTags();
+        if (s) s = body();
+    }
+    if (m_readLocked) {
+        unlockRead();
+        m_readLocked = false;
+    }
+    return s;
+}
+
+// ---- page cache --------------------------------------------------------------------------
+
+void NsxIndex::touch(CacheEntry& e) {
+    if (e.lru != m_lru.begin()) m_lru.splice(m_lru.begin(), m_lru, e.lru);
+}
+
+void NsxIndex::insertCache(int tag, const PageP& page) {
+    auto it = m_cache.find(page->offset);
+    if (it != m_cache.end()) {
+        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*it->second.page));
+        it->second.page = page;
+        it->second.tag = tag;
+        touch(it->second);
+    } else {
+        m_lru.push_front(page->offset);
+        m_cache.emplace(page->offset, CacheEntry{page, m_lru.begin(), tag});
+    }
+    m_cacheBytes += pageMemory(*page);
+    evictIfNeeded();
+}
+
+void NsxIndex::evictIfNeeded() {
+    // Pages of a change in progress stay until the change is complete.
+    if (m_cacheBytes <= m_opt.cacheBytes || m_updateDepth > 0) return;
+    // Changed pages are written before they leave the cache (only in exclusive
+    // use can a change outlive its update).
+    auto it = m_lru.end();
+    while (m_cacheBytes > m_opt.cacheBytes * 3 / 4 && it != m_lru.begin()) {
+        --it;
+        auto ce = m_cache.find(*it);
+        if (ce == m_cache.end()) continue;
+        Page& p = *ce->second.page;
+        if (p.dirty) {
+            if (m_writeLocked || !m_opt.shared) {
+                if (!writePage(p, ce->second.tag)) continue;
+            } else {
+                continue;
+            }
+        }
+        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(p));
+        m_cache.erase(ce);
+        it = m_lru.erase(it);
+    }
+}
+
+void NsxIndex::markDirty(const PageP& page) {
+    if (!page->dirty) {
+        page->dirty = true;
+        m_dirty.push_back(page->offset);
+    }
+    m_changed = true;
+}
+
+Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred) {
+    auto it = m_cache.find(offset);
+    if (it != m_cache.end()) {
+        touch(it->second);
+        return it->second.page;
+    }
+    if (offset == 0 || offset % kPage || offset >= m_root.fileLength)
+        return damaged(QStringLiteral("a page reference (%1) lies outside the file").arg(offset));
+    if (m_opt.shared && !m_writeLocked && !m_readLocked) {
+        Status s = lockRead();
+        if (!s) return s;
+        m_readLocked = true;
+        nsx::RootHeader disk;
+        if (!(s = headerOnDisk(disk))) return s;
+        if (disk.version != m_root.version || disk.freePage != m_root.freePage ||
+            disk.fileLength != m_root.fileLength) {
+            m_stale = true;
+            return Status(ErrorCode::InvalidState, QStringLiteral("index changed"));
+        }
+    }
+    std::uint8_t bytes[kPage];
+    Status s = readRaw(offset, bytes, kPage);
+    if (!s) return s;
+    const Tag& t = m_tags[std::size_t(tag)];
+    auto page = std::make_shared<Page>();
+    s = nsx::decodePage(bytes, offset, t.keySize(), t.trail(), pred, m_root.fileLength, *page);
+    if (!s) return damaged(QStringLiteral("tag %1: %2").arg(QString::fromLatin1(t.name), s.message()));
+    insertCache(tag, page);
+    return page;
+}
+
+Status NsxIndex::writePage(const Page& p, int tag) {
+    std::uint8_t bytes[kPage];
+    const Tag& t = m_tags[std::size_t(tag)];
+    nsx::encodePage(p, t.keySize(), t.trail(), bytes);
+    Status s = writeRaw(p.offset, bytes, kPage);
+    if (s) const_cast<Page&>(p).dirty = false;
+    return s;
+}
+
+Status NsxIndex::writeDirty() {
+    std::sort(m_dirty.begin(), m_dirty.end());
+    m_dirty.erase(std::unique(m_dirty.begin(), m_dirty.end()), m_dirty.end());
+    for (std::uint32_t off : m_dirty) {
+        auto it = m_cache.find(off);
+        if (it == m_cache.end() || !it->second.page->dirty) continue;
+        Status s = writePage(*it->second.page, it->second.tag);
+        if (!s) return s;
+    }
+    m_dirty.clear();
+    return Status::ok();
+}
+
+Status NsxIndex::writeTagHeader(int tag) {
+    std::uint8_t page[kPage];
+    const Tag& t = m_tags[std::size_t(tag)];
+    nsx::encodeTagHeader(t.header, page);
+    return writeRaw(t.headerPage, page, kPage);
+}
+
+Status NsxIndex::writeHeader() {
+    m_root.tags.clear();
+    for (const Tag& t : m_tags)
+        m_root.tags.append(nsx::TagRef{t.name, t.headerPage});
+    std::uint8_t page[kPage];
+    nsx::encodeRoot(m_root, page);
+    Status s = writeRaw(0, page, kPage);
+    if (s) m_rootDirty = false;
+    return s;
+}
+
+Result<std::uint32_t> NsxIndex::allocPage() {
+    const std::uint32_t head = m_root.freePage;
+    m_rootDirty = true;
+    m_changed = true;
+    if (head != nsx::kNoPage && head != 0 && head % kPage == 0 && head < m_root.fileLength) {
+        std::uint8_t next[4];
+        Status s = readRaw(head + 6, next, 4);
+        if (!s) return s;
+        std::uint32_t n = nsx::get32(next);
+        if (n != nsx::kNoPage && (n == 0 || n % kPage || n >= m_root.fileLength || n == head))
+            n = nsx::kNoPage;
+        m_root.freePage = n;
+        return head;
+    }
+    const std::uint32_t off = m_root.fileLength;
+    m_root.fileLength += kPage;
+    return off;
+}
+
+Status NsxIndex::freePage(std::uint32_t offset) {
+    auto it = m_cache.find(offset);
+    if (it != m_cache.end()) {
+        it->second.page->dirty = false;
+        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*it->second.page));
+        m_lru.erase(it->second.lru);
+        m_cache.erase(it);
+    }
+    std::uint8_t page[kPage];
+    std::memset(page, 0, sizeof page);
+    nsx::put32(page + 6, m_root.freePage);
+    Status s = writeRaw(offset, page, kPage);
+    if (!s) return s;
+    m_root.freePage = offset;
+    m_rootDirty = true;
+    m_changed = true;
+    return Status::ok();
+}
+
+Status NsxIndex::setRoot(int tag, const PageP& page) {
+    Tag& t = m_tags[std::size_t(tag)];
+    page->root = true;
+    markDirty(page);
+    if (t.header.rootPage != page->offset) {
+        t.header.rootPage = page->offset;
+        return writeTagHeader(tag);
+    }
+    return Status::ok();
+}
+
+Status NsxIndex::flush() {
+    if (m_fd < 0 || m_opt.readOnly) return Status::ok();
+    if (m_opt.shared && !m_writeLocked) return Status::ok(); // shared changes are written as they happen
+    Status s = writeDirty();
+    if (!s) return s;
+    if (m_changed || m_rootDirty) {
+        ++m_root.version;
+        s = writeHeader();
+        m_changed = false;
+    }
+    return s;
+}
+
+// ---- updates ---------------------------------------------------------------------------------
+
+Status NsxIndex::beginUpdate() {
+    if (m_fd < 0) return {ErrorCode::InvalidState, QStringLiteral("Index file %1 is closed").arg(m_path)};
+    if (m_opt.readOnly)
+        return {ErrorCode::ReadOnly, QStringLiteral("Index file %1 is read-only").arg(m_path)};
+    if (m_updateDepth++ > 0) return Status::ok();
+    if (!m_opt.shared) return Status::ok();
+    Status s = lockWrite();
+    if (!s) {
+        m_updateDepth = 0;
+        return s;
+    }
+    m_writeLocked = true;
+    m_changed = false;
+    nsx::RootHeader disk;
+    s = headerOnDisk(disk);
+    if (s && (disk.version != m_root.version || disk.freePage != m_root.freePage ||
+              disk.fileLength != m_root.fileLength || disk.tags.size() != m_root.tags.size())) {
+        dropCache();
+        s = readHeaderAndTags();
+    }
+    if (!s) {
+        unlockWrite();
+        m_writeLocked = false;
+        m_updateDepth = 0;
+    }
+    return s;
+}
+
+Status NsxIndex::endUpdate() {
+    if (m_updateDepth == 0) return Status::ok();
+    if (--m_updateDepth > 0) return Status::ok();
+    if (!m_opt.shared) {
+        evictIfNeeded();
+        return Status::ok();
+    }
+    Status s = Status::ok();
+    if (m_changed || m_rootDirty) {
+        s = writeDirty();
+        if (s) {
+            ++m_root.version;
+            s = writeHeader();
+        }
+        m_changed = false;
+    }
+    if (!s) dropCache(); // what is in memory may not be on disk: read again
+    unlockWrite();
+    m_writeLocked = false;
+    evictIfNeeded();
+    return s;
+}
+
+Status NsxIndex::insert(int tag, const std::uint8_t* key, std::uint32_t recno) {
+    Status s = beginUpdate();
+    if (!s) return s;
+    s = insertLocked(tag, key, recno);
+    Status e = endUpdate();
+    if (!s && m_opt.shared) dropCache();
+    return s ? e : s;
+}
+
+Status NsxIndex::remove(int tag, const std::uint8_t* key, std::uint32_t recno) {
+    Status s = beginUpdate();
+    if (!s) return s;
+    s = removeLocked(tag, key, recno);
+    Status e = endUpdate();
+    if (!s && m_opt.shared) dropCache();
+    return s ? e : s;
+}
+
+Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t recno) {
+    if (tag < 0 || tag >= tagCount()) return {ErrorCode::InvalidState, QStringLiteral("no such tag")};
+    const Tag& t = m_tags[std::size_t(tag)];
+    const int ks = t.keySize();
+    std::vector<Frame> path;
+    std::vector<std::uint8_t> pred;
+    bool hasPred = false;
+    Result<PageP> r = loadPage(tag, t.header.rootPage, nullptr);
+    if (!r) return r.status();
+    PageP page = r.value();
+    while (!page->leaf) {
+        const int i = lowerBound(*page, key, recno, ks);
+        if (i < page->count() &&
+            cmpEntry(page->key(i, ks), page->recnos[std::size_t(i)], key, recno, ks) == 0)
+            return Status::ok();
+        path.push_back(Frame{page, i, pred, hasPred});
+        if (i > 0) {
+            pred.assign(page->key(i - 1, ks), page->key(i - 1, ks) + ks);
+            hasPred = true;
+        }
+        r = loadPage(tag, page->children[std::size_t(i)], hasPred ? pred.data() : nullptr);
+        if (!r) return r.status();
+        page = r.value();
+        if (page->root) return damaged(QStringLiteral("a root page appears inside a tree"));
+    }
+    const int j = lowerBound(*page, key, recno, ks);
+    if (j < page->count() && cmpEntry(page->key(j, ks), page->recnos[std::size_t(j)], key, recno, ks) == 0)
+        return Status::ok();
+    leafInsert(*page, j, key, recno, ks, t.trail());
+    markDirty(page);
+    path.push_back(Frame{page, j, pred, hasPred});
+    ++m_epoch;
+    m_counts.clear();
+    if (page->leafBytes() > kPage) return splitUp(tag, path);
+    return Status::ok();
+}
+
+// The last frame's page is too full: split it and carry the middle key up,
+// splitting parents as needed.
+Status NsxIndex::splitUp(int tag, std::vector<Frame>& path) {
+    const Tag& t = m_tags[std::size_t(tag)];
+    const int ks = t.keySize();
+    const std::uint8_t trail = t.trail();
+    while (!path.empty()) {
+        Frame& f = path.back();
+        PageP p = f.page;
+        const int n = p->count();
+        int m;
+        if (p->leaf) {
+            if (p->leafBytes() <= kPage) return Status::ok();
+            const int R = p->recLen;
+            // Left part: entries [0, m); right part: (m, n) after the separator m.
+            std::vector<int> prefix(std::size_t(n) + 1, 0);
+            for (int k = 0; k < n; ++k)
+                prefix[std::size_t(k) + 1] = prefix[std::size_t(k)] + R + p->bodies[std::size_t(k)];
+            const auto leftBytes = [&](int mm) { return nsx::kLeafHeader + prefix[std::size_t(mm)]; };
+            const auto rightBytes = [&](int mm) {
+                return nsx::kLeafHeader + prefix[std::size_t(n)] - prefix[std::size_t(mm) + 1];
+            };
+            if (f.index == n - 1 && n >= 3 && leftBytes(n - 2) <= kPage) {
+                m = n - 2; // a key added at the end: keep this page full
+            } else {
+                m = 1;
+                while (m < n - 2 && leftBytes(m + 1) <= prefix[std::size_t(n)] / 2 + nsx::kLeafHeader)
+                    ++m;
+                while (m > 1 && leftBytes(m) > kPage)
+                    --m;
+                while (m < n - 2 && rightBytes(m) > kPage)
+                    ++m;
+            }
+            if (n < 3) return damaged(QStringLiteral("a leaf cannot be split"));
+            Result<std::uint32_t> off = allocPage();
+            if (!off) return off.status();
+            auto right = std::make_shared<Page>();
+            right->offset = off.value();
+            right->leaf = true;
+            right->recLen = p->recLen;
+            right->keys.assign(p->keys.begin() + std::ptrdiff_t(m + 1) * ks, p->keys.end());
+            right->recnos.assign(p->recnos.begin() + m + 1, p->recnos.end());
+            setPred(*right, p->key(m, ks), ks);
+            nsx::recomputeBodies(*right, ks, trail);
+            std::vector<std::uint8_t> sep(p->key(m, ks), p->key(m, ks) + ks);
+            const std::uint32_t sepRec = p->recnos[std::size_t(m)];
+            p->keys.resize(std::size_t(m) * std::size_t(ks));
+            p->recnos.resize(std::size_t(m));
+            nsx::recomputeBodies(*p, ks, trail);
+            insertCache(tag, right);
+            markDirty(right);
+            markDirty(p);
+            const bool rightTooBig = right->leafBytes() > kPage;
+            if (path.size() == 1) {
+                Result<std::uint32_t> ro = allocPage();
+                if (!ro) return ro.status();
+                auto root = std::make_shared<Page>();
+                root->offset = ro.value();
+                root->leaf = false;
+                root->children = {p->offset, right->offset};
+                root->keys = sep;
+                root->recnos = {sepRec};
+                p->root = false;
+                insertCache(tag, root);
+                Status s = setRoot(tag, root);
+                if (!s) return s;
+                if (rightTooBig) {
+                    // Rare (record numbers grew wider): split the right part too.
+                    path.clear();
+                    path.push_back(Frame{root, 1, {}, false});
+                    path.push_back(Frame{right, right->count() - 1, sep, true});
+                    continue;
+                }
+                return Status::ok();
+            }
+            Frame& parent = path[path.size() - 2];
+            const int ci = parent.index;
+            insertEntry(*parent.page, ci, sep.data(), sepRec, ks);
+            parent.page->children.insert(parent.page->children.begin() + ci + 1, right->offset);
+            markDirty(parent.page);
+            if (rightTooBig) {
+                parent.index = ci + 1;
+                path.back() = Frame{right, right->count() - 1, sep, true};
+                continue;
+            }
+            path.pop_back();
+            path.back().index = ci; // where the separator went
+            if (parent.page->count() <= nsx::branchCapacity(ks)) return Status::ok();
+            continue;
+        }
+        // A branch with one key too many.
+        if (n <= nsx::branchCapacity(ks)) return Status::ok();
+        m = (f.index == n - 1) ? n - 2 : n / 2;
+        Result<std::uint32_t> off = allocPage();
+        if (!off) return off.status();
+        auto right = std::make_shared<Page>();
+        right->offset = off.value();
+        right->leaf = false;
+        right->keys.assign(p->keys.begin() + std::ptrdiff_t(m + 1) * ks, p->keys.end());
+        right->recnos.assign(p->recnos.begin() + m + 1, p->recnos.end());
+        right->children.assign(p->children.begin() + m + 1, p->children.end());
+        std::vector<std::uint8_t> sep(p->key(m, ks), p->key(m, ks) + ks);
+        const std::uint32_t sepRec = p->recnos[std::size_t(m)];
+        p->keys.resize(std::size_t(m) * std::size_t(ks));
+        p->recnos.resize(std::size_t(m));
+        p->children.resize(std::size_t(m) + 1);
+        insertCache(tag, right);
+        markDirty(right);
+        markDirty(p);
+        if (path.size() == 1) {
+            Result<std::uint32_t> ro = allocPage();
+            if (!ro) return ro.status();
+            auto root = std::make_shared<Page>();
+            root->offset = ro.value();
+            root->leaf = false;
+            root->children = {p->offset, right->offset};
+            root->keys = sep;
+            root->recnos = {sepRec};
+            p->root = false;
+            insertCache(tag, root);
+            return setRoot(tag, root);
+        }
+        Frame& parent = path[path.size() - 2];
+        const int ci = parent.index;
+        insertEntry(*parent.page, ci, sep.data(), sepRec, ks);
+        parent.page->children.insert(parent.page->children.begin() + ci + 1, right->offset);
+        markDirty(parent.page);
+        path.pop_back();
+        path.back().index = ci;
+    }
+    return Status::ok();
+}
+
+Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t recno) {
+    if (tag < 0 || tag >= tagCount()) return {ErrorCode::InvalidState, QStringLiteral("no such tag")};
+    const Tag& t = m_tags[std::size_t(tag)];
+    const int ks = t.keySize();
+    const std::uint8_t trail = t.trail();
+    std::vector<Frame> path;
+    std::vector<std::uint8_t> pred;
+    bool hasPred = false;
+    Result<PageP> r = loadPage(tag, t.header.rootPage, nullptr);
+    if (!r) return r.status();
+    PageP page = r.value();
+    for (;;) {
+        const int i = lowerBound(*page, key, recno, ks);
+        const bool hit = i < page->count() &&
+                         cmpEntry(page->key(i, ks), page->recnos[std::size_t(i)], key, recno, ks) == 0;
+        if (page->leaf) {
+            if (!hit) return Status::ok();
+            leafErase(*page, i, ks, trail);
+            markDirty(page);
+            path.push_back(Frame{page, i, pred, hasPred});
+            break;
+        }
+        if (hit) {
+            // A branch key: put its successor, the first key of the leftmost
+            // leaf to its right, in its place.
+            path.push_back(Frame{page, i + 1, pred, hasPred});
+            std::vector<std::uint8_t> childPred(page->key(i, ks), page->key(i, ks) + ks);
+            PageP b = page;
+            const std::size_t branchLevel = path.size() - 1;
+            r = loadPage(tag, page->children[std::size_t(i) + 1], childPred.data());
+            if (!r) return r.status();
+            PageP cur = r.value();
+            while (!cur->leaf) {
+                path.push_back(Frame{cur, 0, childPred, true});
+                r = loadPage(tag, cur->children[0], childPred.data());
+                if (!r) return r.status();
+                cur = r.value();
+            }
+            if (cur->count() == 0) return damaged(QStringLiteral("an empty leaf inside a tree"));
+            setKeyAt(*b, i, cur->key(0, ks), cur->recnos[0], ks);
+            markDirty(b);
+            // The leaf loses its first entry; the key before it is now the
+            // moved one, which the next entry was already coded against.
+            std::vector<std::uint8_t> moved(cur->key(0, ks), cur->key(0, ks) + ks);
+            cur->bodyTotal -= cur->bodies[0];
+            eraseEntry(*cur, 0, ks);
+            cur->bodies.erase(cur->bodies.begin());
+            setPred(*cur, moved.data(), ks);
+            markDirty(cur);
+            for (std::size_t k = branchLevel + 1; k < path.size(); ++k) {
+                path[k].pred = moved;
+                path[k].hasPred = true;
+            }
+            path.push_back(Frame{cur, 0, moved, true});
+            break;
+        }
+        path.push_back(Frame{page, i, pred, hasPred});
+        if (i > 0) {
+            pred.assign(page->key(i - 1, ks), page->key(i - 1, ks) + ks);
+            hasPred = true;
+        }
+        r = loadPage(tag, page->children[std::size_t(i)], hasPred ? pred.data() : nullptr);
+        if (!r) return r.status();
+        page = r.value();
+    }
+    ++m_epoch;
+    m_counts.clear();
+    return fixEmpty(tag, path);
+}
+
+// The last frame's page may have lost its last key: refill it from a
+// neighbour or merge it into one, up the tree as far as needed.
+Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
+    const Tag& t = m_tags[std::size_t(tag)];
+    const int ks = t.keySize();
+    const std::uint8_t trail = t.trail();
+    while (!path.empty()) {
+        PageP e = path.back().page;
+        if (e->count() > 0) return Status::ok();
+        if (path.size() == 1) {
+            if (e->leaf) return Status::ok(); // an empty tree
+            Result<PageP> c = loadPage(tag, e->children[0], nullptr);
+            if (!c) return c.status();
+            Status s = setRoot(tag, c.value());
+            if (!s) return s;
+            return freePage(e->offset);
+        }
+        Frame& pf = path[path.size() - 2];
+        PageP p = pf.page;
+        const int c = pf.index;
+        const std::uint8_t* parentPred = pf.hasPred ? pf.pred.data() : nullptr;
+        PageP ls, rs;
+        if (c > 0) {
+            Result<PageP> r =
+                loadPage(tag, p->children[std::size_t(c) - 1], c - 1 > 0 ? p->key(c - 2, ks) : parentPred);
+            if (!r) return r.status();
+            ls = r.value();
+        }
+        if (c < p->count()) {
+            Result<PageP> r = loadPage(tag, p->children[std::size_t(c) + 1], p->key(c, ks));
+            if (!r) return r.status();
+            rs = r.value();
+        }
+        if (e->leaf) {
+            if (ls && ls->count() >= 2) {
+                e->keys.assign(p->key(c - 1, ks), p->key(c - 1, ks) + ks);
+                e->recnos = {p->recnos[std::size_t(c) - 1]};
+                const int last = ls->count() - 1;
+                setKeyAt(*p, c - 1, ls->key(last, ks), ls->recnos[std::size_t(last)], ks);
+                ls->bodyTotal -= ls->bodies.back();
+                ls->bodies.pop_back();
+                eraseEntry(*ls, last, ks);
+                setPred(*e, p->key(c - 1, ks), ks);
+                e->recLen = std::uint8_t(widthFor(*e));
+                nsx::recomputeBodies(*e, ks, trail);
+                markDirty(e);
+                markDirty(ls);
+                markDirty(p);
+                return Status::ok();
+            }
+            if (rs && rs->count() >= 2) {
+                e->keys.assign(p->key(c, ks), p->key(c, ks) + ks);
+                e->recnos = {p->recnos[std::size_t(c)]};
+                setKeyAt(*p, c, rs->key(0, ks), rs->recnos[0], ks);
+                rs->bodyTotal -= rs->bodies[0];
+                rs->bodies.erase(rs->bodies.begin());
+                eraseEntry(*rs, 0, ks);
+                setPred(*rs, p->key(c, ks), ks);
+                e->recLen = std::uint8_t(widthFor(*e));
+                nsx::recomputeBodies(*e, ks, trail);
+                markDirty(e);
+                markDirty(rs);
+                markDirty(p);
+                return Status::ok();
+            }
+            if (ls) {
+                leafInsert(*ls, ls->count(), p->key(c - 1, ks), p->recnos[std::size_t(c) - 1], ks, trail);
+                eraseEntry(*p, c - 1, ks);
+                p->children.erase(p->children.begin() + c);
+                markDirty(ls);
+                markDirty(p);
+                Status s = freePage(e->offset);
+                if (!s) return s;
+            } else if (rs) {
+                e->keys.assign(p->key(c, ks), p->key(c, ks) + ks);
+                e->recnos = {p->recnos[std::size_t(c)]};
+                e->keys.insert(e->keys.end(), rs->keys.begin(), rs->keys.end());
+                e->recnos.insert(e->recnos.end(), rs->recnos.begin(), rs->recnos.end());
+                e->recLen = std::uint8_t(std::max(widthFor(*e), int(rs->recLen)));
+                nsx::recomputeBodies(*e, ks, trail);
+                eraseEntry(*p, c, ks);
+                p->children.erase(p->children.begin() + c + 1);
+                markDirty(e);
+                markDirty(p);
+                Status s = freePage(rs->offset);
+                if (!s) return s;
+            } else {
+                return damaged(QStringLiteral("a branch page without keys"));
+            }
+            path.pop_back();
+            continue;
+        }
+        // A branch left with one child and no key.
+        if (ls && ls->count() >= 2) {
+            const int last = ls->count() - 1;
+            e->keys.assign(p->key(c - 1, ks), p->key(c - 1, ks) + ks);
+            e->recnos = {p->recnos[std::size_t(c) - 1]};
+            e->children.insert(e->children.begin(), ls->children.back());
+            setKeyAt(*p, c - 1, ls->key(last, ks), ls->recnos[std::size_t(last)], ks);
+            eraseEntry(*ls, last, ks);
+            ls->children.pop_back();
+            markDirty(e);
+            markDirty(ls);
+            markDirty(p);
+            return Status::ok();
+        }
+        if (rs && rs->count() >= 2) {
+            e->keys.assign(p->key(c, ks), p->key(c, ks) + ks);
+            e->recnos = {p->recnos[std::size_t(c)]};
+            e->children.push_back(rs->children.front());
+            setKeyAt(*p, c, rs->key(0, ks), rs->recnos[0], ks);
+            eraseEntry(*rs, 0, ks);
+            rs->children.erase(rs->children.begin());
+            markDirty(e);
+            markDirty(rs);
+            markDirty(p);
+            return Status::ok();
+        }
+        if (ls) {
+            insertEntry(*ls, ls->count(), p->key(c - 1, ks), p->recnos[std::size_t(c) - 1], ks);
+            ls->children.push_back(e->children[0]);
+            eraseEntry(*p, c - 1, ks);
+            p->children.erase(p->children.begin() + c);
+            markDirty(ls);
+            markDirty(p);
+            Status s = freePage(e->offset);
+            if (!s) return s;
+        } else if (rs) {
+            e->keys.assign(p->key(c, ks), p->key(c, ks) + ks);
+            e->recnos = {p->recnos[std::size_t(c)]};
+            e->keys.insert(e->keys.end(), rs->keys.begin(), rs->keys.end());
+            e->recnos.insert(e->recnos.end(), rs->recnos.begin(), rs->recnos.end());
+            e->children.insert(e->children.end(), rs->children.begin(), rs->children.end());
+            eraseEntry(*p, c, ks);
+            p->children.erase(p->children.begin() + c + 1);
+            markDirty(e);
+            markDirty(p);
+            Status s = freePage(rs->offset);
+            if (!s) return s;
+        } else {
+            return damaged(QStringLiteral("a branch page without keys"));
+        }
+        path.pop_back();
+    }
+    return Status::ok();
+}
+
+// ---- reading ---------------------------------------------------------------------------------
+
+void NsxIndex::fillCursor(NsxCursor& c) {
+    const NsxCursor::Frame& f = c.path.back();
+    const int ks = m_tags[std::size_t(c.tag)].keySize();
+    const std::uint8_t* k = f.page->key(f.index, ks);
+    c.key.assign(k, k + ks);
+    c.recno = f.page->recnos[std::size_t(f.index)];
+    c.valid = true;
+    c.epoch = m_epoch;
+}
+
+namespace {
+// The key before the subtree of the page at path level `level`.
+const std::uint8_t* predOf(const NsxCursor& c, std::size_t level, int ks) {
+    while (level > 0) {
+        const NsxCursor::Frame& up = c.path[level - 1];
+        if (up.index > 0) return up.page->key(up.index - 1, ks);
+        --level;
+    }
+    return nullptr;
+}
+} // namespace
+
+// Descends from `page` (already the last frame's child) to its leftmost or
+// rightmost entry.
+Status NsxIndex::firstIn(int tag, PageP page, NsxCursor& c, bool leftmost) {
+    const int ks = m_tags[std::size_t(tag)].keySize();
+    for (;;) {
+        if (page->leaf) {
+            if (page->count() == 0) {
+                if (!c.path.empty()) return damaged(QStringLiteral("an empty leaf inside a tree"));
+                c.valid = false;
+                return Status::ok();
+            }
+            c.path.push_back({page, leftmost ? 0 : page->count() - 1});
+            fillCursor(c);
+            return Status::ok();
+        }
+        const int i = leftmost ? 0 : page->count();
+        c.path.push_back({page, i});
+        const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
+        Result<PageP> r = loadPage(tag, page->children[std::size_t(i)], pred);
+        if (!r) return r.status();
+        page = r.value();
+        if (c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
+    }
+}
+
+Status NsxIndex::first(int tag, NsxCursor& c) {
+    return readOp([&]() -> Status {
+        c = NsxCursor();
+        c.tag = tag;
+        Result<PageP> r = loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
+        if (!r) return r.status();
+        return firstIn(tag, r.value(), c, true);
+    });
+}
+
+Status NsxIndex::last(int tag, NsxCursor& c) {
+    return readOp([&]() -> Status {
+        c = NsxCursor();
+        c.tag = tag;
+        Result<PageP> r = loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
+        if (!r) return r.status();
+        return firstIn(tag, r.value(), c, false);
+    });
+}
+
+Status NsxIndex::stepNext(NsxCursor& c) {
+    const int ks = m_tags[std::size_t(c.tag)].keySize();
+    NsxCursor::Frame& f = c.path.back();
+    if (!f.page->leaf) {
+        const int i = f.index;
+        f.index = i + 1;
+        Result<PageP> r = loadPage(c.tag, f.page->children[std::size_t(i) + 1], f.page->key(i, ks));
+        if (!r) return r.status();
+        return firstIn(c.tag, r.value(), c, true);
+    }
+    if (f.index + 1 < f.page->count()) {
+        ++f.index;
+        fillCursor(c);
+        return Status::ok();
+    }
+    c.path.pop_back();
+    while (!c.path.empty()) {
+        NsxCursor::Frame& up = c.path.back();
+        if (up.index < up.page->count()) {
+            fillCursor(c);
+            return Status::ok();
+        }
+        c.path.pop_back();
+    }
+    c.valid = false;
+    return Status::ok();
+}
+
+Status NsxIndex::stepPrev(NsxCursor& c) {
+    const int ks = m_tags[std::size_t(c.tag)].keySize();
+    NsxCursor::Frame& f = c.path.back();
+    if (!f.page->leaf) {
+        const int i = f.index; // entry i: go to the rightmost of the child left of it
+        const std::uint8_t* pred = i > 0 ? f.page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
+        Result<PageP> r = loadPage(c.tag, f.page->children[std::size_t(i)], pred);
+        if (!r) return r.status();
+        return firstIn(c.tag, r.value(), c, false);
+    }
+    if (f.index > 0) {
+        --f.index;
+        fillCursor(c);
+        return Status::ok();
+    }
+    c.path.pop_back();
+    while (!c.path.empty()) {
+        NsxCursor::Frame& up = c.path.back();
+        if (up.index > 0) {
+            --up.index;
+            fillCursor(c);
+            return Status::ok();
+        }
+        c.path.pop_back();
+    }
+    c.valid = false;
+    return Status::ok();
+}
+
+// After a change (or a dropped cache) the cursor's pages may be stale: find
+// its entry again. `moved` tells that the entry is gone and the cursor now
+// stands on its neighbour in the direction of travel.
+Status NsxIndex::reposition(NsxCursor& c, bool forward, bool& moved) {
+    moved = false;
+    const int tag = c.tag;
+    const std::vector<std::uint8_t> key = c.key;
+    const std::uint32_t recno = c.recno;
+    const int ks = m_tags[std::size_t(tag)].keySize();
+    if (int(key.size()) != ks) return {ErrorCode::InvalidState, QStringLiteral("cursor of another tag")};
+    c.path.clear();
+    c.valid = false;
+    Result<PageP> r = loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
+    if (!r) return r.status();
+    PageP page = r.value();
+    for (;;) {
+        const int i = lowerBound(*page, key.data(), recno, ks);
+        const bool hit = i < page->count() &&
+                         cmpEntry(page->key(i, ks), page->recnos[std::size_t(i)], key.data(), recno, ks) == 0;
+        if (hit || page->leaf) {
+            if (page->leaf && i >= page->count()) {
+                // Past this leaf: the next entry is up the path.
+                if (page->count() == 0) {
+                    c.valid = false;
+                    moved = true;
+                    return Status::ok();
+                }
+                c.path.push_back({page, page->count() - 1});
+                fillCursor(c);
+                Status s = stepNext(c);
+                if (!s) return s;
+                if (!forward && c.valid) {
+                    s = stepPrev(c);
+                } else if (!forward) {
+                    s = last(tag, c);
+                }
+                moved = true;
+                return s;
+            }
+            c.path.push_back({page, i});
+            fillCursor(c);
+            if (!hit) {
+                moved = true;
+                if (!forward) return stepPrev(c);
+            }
+            return Status::ok();
+        }
+        c.path.push_back({page, i});
+        const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
+        r = loadPage(tag, page->children[std::size_t(i)], pred);
+        if (!r) return r.status();
+        page = r.value();
+        if (c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
+    }
+}
+
+Status NsxIndex::next(NsxCursor& c) {
+    if (!c.valid) return Status::ok();
+    return readOp([&]() -> Status {
+        if (c.epoch != m_epoch) {
+            bool moved;
+            Status s = reposition(c, true, moved);
+            if (!s || moved || !c.valid) return s;
+        }
+        return stepNext(c);
+    });
+}
+
+Status NsxIndex::prev(NsxCursor& c) {
+    if (!c.valid) return Status::ok();
+    return readOp([&]() -> Status {
+        if (c.epoch != m_epoch) {
+            bool moved;
+            Status s = reposition(c, false, moved);
+            if (!s || moved || !c.valid) return s;
+        }
+        return stepPrev(c);
+    });
+}
+
+Status NsxIndex::seekFirst(int tag, const std::uint8_t* key, int len, NsxCursor& c) {
+    return readOp([&]() -> Status {
+        c = NsxCursor();
+        c.tag = tag;
+        const int ks = m_tags[std::size_t(tag)].keySize();
+        len = std::min(len, ks);
+        Result<PageP> r = loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
+        if (!r) return r.status();
+        PageP page = r.value();
+        for (;;) {
+            const int i = prefixBound(*page, key, len, ks, false);
+            if (page->leaf) {
+                if (i < page->count()) {
+                    c.path.push_back({page, i});
+                    fillCursor(c);
+                    return Status::ok();
+                }
+                if (page->count() == 0) return Status::ok();
+                c.path.push_back({page, page->count() - 1});
+                fillCursor(c);
+                return stepNext(c);
+            }
+            c.path.push_back({page, i});
+            const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
+            r = loadPage(tag, page->children[std::size_t(i)], pred);
+            if (!r) return r.status();
+            page = r.value();
+            if (c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
+        }
+    });
+}
+
+Status NsxIndex::seekLast(int tag, const std::uint8_t* key, int len, NsxCursor& c) {
+    return readOp([&]() -> Status {
+        c = NsxCursor();
+        c.tag = tag;
+        const int ks = m_tags[std::size_t(tag)].keySize();
+        len = std::min(len, ks);
+        Result<PageP> r = loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
+        if (!r) return r.status();
+        PageP page = r.value();
+        for (;;) {
+            const int i = prefixBound(*page, key, len, ks, true);
+            if (page->leaf) {
+                if (i > 0) {
+                    c.path.push_back({page, i - 1});
+                    fillCursor(c);
+                    return Status::ok();
+                }
+                if (page->count() == 0) return Status::ok();
+                c.path.push_back({page, 0});
+                fillCursor(c);
+                return stepPrev(c);
+            }
+            c.path.push_back({page, i});
+            const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
+            r = loadPage(tag, page->children[std::size_t(i)], pred);
+            if (!r) return r.status();
+            page = r.value();
+            if (c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
+        }
+    });
+}
+
+Status NsxIndex::seekEntry(int tag, const std::uint8_t* key, std::uint32_t recno, NsxCursor& c) {
+    return readOp([&]() -> Status {
+        c = NsxCursor();
+        c.tag = tag;
+        c.key.assign(key, key + m_tags[std::size_t(tag)].keySize());
+        c.recno = recno;
+        bool moved;
+        return reposition(c, true, moved);
+    });
+}
+
+Status NsxIndex::seekOrder(int tag, const std::uint8_t* key, int len, bool last, NsxCursor& c, bool& found) {
+    found = false;
+    const int ks = m_tags[std::size_t(tag)].keySize();
+    len = std::max(0, std::min(len, ks));
+    const auto matches = [&] {
+        return c.valid && (len == 0 || std::memcmp(c.key.data(), key, std::size_t(len)) == 0);
+    };
+    // In ascending terms: the first or last entry with the prefix; the soft
+    // position is the next greater entry (ascending) or the next smaller one
+    // (descending).
+    const bool wantLastAscending = descending(tag) != last;
+    Status s = wantLastAscending ? seekLast(tag, key, len, c) : seekFirst(tag, key, len, c);
+    if (!s) return s;
+    if (matches()) {
+        found = true;
+        return Status::ok();
+    }
+    if (descending(tag)) {
+        if (wantLastAscending) return Status::ok(); // already the last entry below the prefix
+        return seekLast(tag, key, len, c);
+    }
+    if (!wantLastAscending) return Status::ok();
+    return seekFirst(tag, key, len, c);
+}
+
+Result<std::uint64_t> NsxIndex::orderPosition(NsxCursor& c) {
+    Result<std::uint64_t> pos = position(c);
+    if (!pos || !descending(c.tag) || !c.valid) return pos;
+    Result<std::uint64_t> n = keyCount(c.tag);
+    if (!n) return n;
+    return n.value() - pos.value() + 1;
+}
+
+Result<std::uint64_t> NsxIndex::subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred) {
+    auto it = m_counts.find(offset);
+    if (it != m_counts.end()) return it->second;
+    Result<PageP> r = loadPage(tag, offset, pred);
+    if (!r) return r.status();
+    PageP p = r.value();
+    std::uint64_t n = std::uint64_t(p->count());
+    if (!p->leaf) {
+        const int ks = m_tags[std::size_t(tag)].keySize();
+        for (int i = 0; i <= p->count(); ++i) {
+            Result<std::uint64_t> sub =
+                subtreeCount(tag, p->children[std::size_t(i)], i > 0 ? p->key(i - 1, ks) : pred);
+            if (!sub) return sub;
+            n += sub.value();
+        }
+    }
+    m_counts[offset] = n;
+    return n;
+}
+
+Result<std::uint64_t> NsxIndex::keyCount(int tag) {
+    std::uint64_t n = 0;
+    Status s = readOp([&]() -> Status {
+        Result<std::uint64_t> r = subtreeCount(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
+        if (!r) return r.status();
+        n = r.value();
+        return Status::ok();
+    });
+    if (!s) return s;
+    return n;
+}
+
+Result<std::uint64_t> NsxIndex::position(NsxCursor& c) {
+    if (!c.valid) return std::uint64_t(0);
+    std::uint64_t pos = 0;
+    Status s = readOp([&]() -> Status {
+        if (c.epoch != m_epoch) {
+            bool moved;
+            Status st = reposition(c, true, moved);
+            if (!st) return st;
+            if (!c.valid) return Status::ok();
+        }
+        const int ks = m_tags[std::size_t(c.tag)].keySize();
+        pos = 0;
+        for (std::size_t level = 0; level < c.path.size(); ++level) {
+            const NsxCursor::Frame& f = c.path[level];
+            const bool top = level + 1 == c.path.size();
+            if (f.page->leaf) {
+                pos += std::uint64_t(f.index);
+                continue;
+            }
+            // Children left of the followed one (and the entries between);
+            // for the current branch entry, its left child too.
+            const int upto = top ? f.index + 1 : f.index;
+            const std::uint8_t* pred = predOf(c, level, ks);
+            for (int k = 0; k < upto; ++k) {
+                Result<std::uint64_t> sub = subtreeCount(c.tag, f.page->children[std::size_t(k)],
+                                                         k > 0 ? f.page->key(k - 1, ks) : pred);
+                if (!sub) return sub.status();
+                pos += sub.value();
+            }
+            pos += std::uint64_t(top ? f.index : f.index);
+        }
+        pos += 1;
+        return Status::ok();
+    });
+    if (!s) return s;
+    return pos;
+}
+
+Status NsxIndex::checkTree(int tag, const std::function<void(const std::uint8_t*, std::uint32_t)>& visit) {
+    return readOp([&]() -> Status {
+        const Tag& t = m_tags[std::size_t(tag)];
+        const int ks = t.keySize();
+        std::vector<std::uint8_t> prevKey;
+        std::uint32_t prevRec = 0;
+        bool havePrev = false;
+        int leafDepth = -1;
+        std::unordered_map<std::uint32_t, bool> seen;
+        const QString name = QString::fromLatin1(t.name);
+        std::function<Status(std::uint32_t, const std::uint8_t*, int)> walk;
+        const auto entry = [&](const Page& p, int i) -> Status {
+            const std::uint8_t* k = p.key(i, ks);
+            const std::uint32_t rec = p.recnos[std::size_t(i)];
+            if (havePrev && cmpEntry(prevKey.data(), prevRec, k, rec, ks) >= 0)
+                return damaged(QStringLiteral("tag %1 is out of order at record %2").arg(name).arg(rec));
+            prevKey.assign(k, k + ks);
+            prevRec = rec;
+            havePrev = true;
+            if (visit) visit(k, rec);
+            return Status::ok();
+        };
+        walk = [&](std::uint32_t off, const std::uint8_t* pred, int depth) -> Status {
+            if (seen.count(off))
+                return damaged(QStringLiteral("tag %1 uses page %2 twice").arg(name).arg(off));
+            seen[off] = true;
+            if (depth > 64) return damaged(QStringLiteral("tag %1 is too deep").arg(name));
+            Result<PageP> r = loadPage(tag, off, pred);
+            if (!r) return r.status();
+            PageP p = r.value();
+            if (p->root != (depth == 0))
+                return damaged(QStringLiteral("tag %1: page %2 has a wrong root mark").arg(name).arg(off));
+            if (p->leaf) {
+                if (leafDepth < 0) leafDepth = depth;
+                if (leafDepth != depth)
+                    return damaged(QStringLiteral("tag %1 has leaves at two depths").arg(name));
+                if (p->count() == 0 && depth > 0)
+                    return damaged(QStringLiteral("tag %1 has an empty leaf page %2").arg(name).arg(off));
+                if (p->leafBytes() > kPage)
+                    return damaged(QStringLiteral("tag %1: leaf page %2 overflows").arg(name).arg(off));
+                for (int i = 0; i < p->count(); ++i)
+                    if (Status s = entry(*p, i); !s) return s;
+                return Status::ok();
+            }
+            for (int i = 0; i <= p->count(); ++i) {
+                Status s = walk(p->children[std::size_t(i)], i > 0 ? p->key(i - 1, ks) : pred, depth + 1);
+                if (!s) return s;
+                if (i < p->count())
+                    if (!(s = entry(*p, i))) return s;
+            }
+            return Status::ok();
+        };
+        return walk(t.header.rootPage, nullptr, 0);
+    });
+}
+
+// ---- building ----------------------------------------------------------------------------------
+
+Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildData& data,
+                                                       std::uint32_t firstOffset, std::uint32_t& rootOffset) {
+    const int ks = t.keySize();
+    const std::uint8_t trail = t.trail();
+    const std::size_t n = data.recnos.size();
+    if (data.keys.size() != n * std::size_t(ks))
+        return Status(ErrorCode::InvalidState, QStringLiteral("key data does not match the key size"));
+
+    // Sort by (key, recno). The first eight key bytes as one number settle
+    // most comparisons.
+    struct Item {
+        std::uint64_t head;
+        std::uint32_t idx;
+    };
+    std::vector<Item> items(n);
+    const std::uint8_t* keys = data.keys.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* k = keys + i * std::size_t(ks);
+        std::uint64_t h = 0;
+        for (int b = 0; b < 8; ++b)
+            h = (h << 8) | (b < ks ? k[b] : 0);
+        items[i] = Item{h, std::uint32_t(i)};
+    }
+    const int restFrom = std::min(ks, 8);
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.head != b.head) return a.head < b.head;
+        const int c =
+            std::memcmp(keys + std::size_t(a.idx) * std::size_t(ks) + restFrom,
+                        keys + std::size_t(b.idx) * std::size_t(ks) + restFrom, std::size_t(ks - restFrom));
+        if (c) return c < 0;
+        return data.recnos[a.idx] < data.recnos[b.idx];
+    });
+    std::vector<std::uint32_t> order;
+    order.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (t.header.unique && !order.empty() &&
+            std::memcmp(keys + std::size_t(order.back()) * std::size_t(ks),
+                        keys + std::size_t(items[i].idx) * std::size_t(ks), std::size_t(ks)) == 0)
+            continue;
+        order.push_back(items[i].idx);
+    }
+    items.clear();
+    items.shrink_to_fit();
+    const auto K = [&](std::size_t i) { return keys + std::size_t(order[i]) * std::size_t(ks); };
+    const auto Rn = [&](std::size_t i) { return data.recnos[order[i]]; };
+    const std::size_t N = order.size();
+    std::uint32_t maxRec = 0;
+    for (std::uint32_t r : data.recnos)
+        maxRec = std::max(maxRec, r);
+    const int R = nsx::recnoWidth(maxRec);
+
+    // Leaves: as many entries as fit; the entry that does not fit goes up.
+    struct Range {
+        std::size_t begin, end;
+    };
+    std::vector<Range> leaves;
+    std::vector<std::size_t> seps; // order positions of the keys between leaves
+    {
+        std::size_t begin = 0;
+        int used = nsx::kLeafHeader;
+        const std::uint8_t* prev = nullptr;
+        for (std::size_t i = 0; i < N; ++i) {
+            const int size = R + nsx::entryBodySize(prev, K(i), ks, trail);
+            if (used + size <= kPage) {
+                used += size;
+                prev = K(i);
+                continue;
+            }
+            leaves.push_back({begin, i});
+            seps.push_back(i);
+            begin = i + 1;
+            used = nsx::kLeafHeader;
+            prev = K(i);
+        }
+        leaves.push_back({begin, N});
+        if (leaves.size() > 1 && leaves.back().begin == leaves.back().end) {
+            // The last key went up and left nothing for the last leaf: move
+            // the key before it up instead.
+            leaves[leaves.size() - 2].end -= 1;
+            seps.back() -= 1;
+            leaves.back().begin -= 1;
+        }
+    }
+
+    // Levels of branches, grouping the pages below as full as they go.
+    struct Branch {
+        std::vector<std::uint32_t> children;
+        std::vector<std::size_t> keys;
+        std::uint32_t offset;
+    };
+    std::uint32_t next = firstOffset + kPage; // after the tag header page
+    std::vector<std::uint32_t> level;
+    for (std::size_t i = 0; i < leaves.size(); ++i) {
+        level.push_back(next);
+        next += kPage;
+    }
+    std::vector<std::size_t> levelSeps = seps;
+    std::vector<std::vector<Branch>> branchLevels;
+    const std::size_t cap = std::size_t(nsx::branchCapacity(ks));
+    while (level.size() > 1) {
+        const std::size_t M = level.size();
+        std::vector<std::pair<std::size_t, std::size_t>> groups; // children [a, b]
+        for (std::size_t a = 0; a < M;) {
+            const std::size_t b = std::min(a + cap, M - 1);
+            groups.push_back({a, b});
+            a = b + 1;
+        }
+        if (groups.size() > 1 && groups.back().first == groups.back().second) {
+            groups[groups.size() - 2].second -= 1;
+            groups.back().first -= 1;
+        }
+        std::vector<Branch> pages;
+        std::vector<std::uint32_t> up;
+        std::vector<std::size_t> upSeps;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            Branch br;
+            for (std::size_t k = groups[g].first; k <= groups[g].second; ++k) {
+                br.children.push_back(level[k]);
+                if (k < groups[g].second) br.keys.push_back(levelSeps[k]);
+            }
+            br.offset = next;
+            next += kPage;
+            up.push_back(br.offset);
+            if (g + 1 < groups.size()) upSeps.push_back(levelSeps[groups[g].second]);
+            pages.push_back(std::move(br));
+        }
+        branchLevels.push_back(std::move(pages));
+        level = std::move(up);
+        levelSeps = std::move(upSeps);
+    }
+    rootOffset = level.front();
+
+    // Encode: the tag header page, the leaves, then each level of branches.
+    std::vector<std::uint8_t> out(std::size_t(next - firstOffset), 0);
+    nsx::TagHeader h = t.header;
+    h.rootPage = rootOffset;
+    nsx::encodeTagHeader(h, out.data());
+    const bool singleLeaf = leaves.size() == 1;
+    for (std::size_t l = 0; l < leaves.size(); ++l) {
+        std::uint8_t* p = out.data() + kPage * (l + 1);
+        p[0] = std::uint8_t(nsx::kNodeLeaf | (singleLeaf ? nsx::kNodeRoot : 0));
+        p[1] = std::uint8_t(R);
+        const Range rg = leaves[l];
+        nsx::put16(p + 2, std::uint16_t(rg.end - rg.begin));
+        int pos = nsx::kLeafHeader;
+        const std::uint8_t* prev = l > 0 ? K(seps[l - 1]) : nullptr;
+        for (std::size_t i = rg.begin; i < rg.end; ++i) {
+            std::uint32_t rec = Rn(i);
+            for (int b = 0; b < R; ++b) {
+                p[pos + b] = std::uint8_t(rec);
+                rec >>= 8;
+            }
+            pos += R + nsx::encodeEntryBody(p + pos + R, R, prev, K(i), ks, trail);
+            prev = K(i);
+        }
+        nsx::put16(p + 4, std::uint16_t(pos));
+    }
+    for (std::size_t lv = 0; lv < branchLevels.size(); ++lv) {
+        const bool top = lv + 1 == branchLevels.size();
+        for (const Branch& br : branchLevels[lv]) {
+            std::uint8_t* p = out.data() + (br.offset - firstOffset);
+            p[0] = top ? nsx::kNodeRoot : 0;
+            p[1] = 4;
+            nsx::put16(p + 2, std::uint16_t(br.keys.size()));
+            nsx::put32(p + 4, br.children[0]);
+            for (std::size_t k = 0; k < br.keys.size(); ++k) {
+                std::uint8_t* e = p + nsx::kBranchHeader + k * std::size_t(ks + 8);
+                nsx::put32(e, br.children[k + 1]);
+                nsx::put32(e + 4, Rn(br.keys[k]));
+                std::memcpy(e + 8, K(br.keys[k]), std::size_t(ks));
+            }
+        }
+    }
+    return out;
+}
+
+Status NsxIndex::freeTree(int tag) {
+    std::vector<std::uint32_t> pages;
+    Status s = checkTree(tag, {});
+    // A damaged tree is abandoned rather than freed page by page.
+    if (!s) return Status::ok();
+    std::function<Status(std::uint32_t, const std::uint8_t*)> collect =
+        [&](std::uint32_t off, const std::uint8_t* pred) -> Status {
+        Result<PageP> r = loadPage(tag, off, pred);
+        if (!r) return r.status();
+        PageP p = r.value();
+        pages.push_back(off);
+        if (!p->leaf) {
+            const int ks = m_tags[std::size_t(tag)].keySize();
+            for (int i = 0; i <= p->count(); ++i) {
+                Status st = collect(p->children[std::size_t(i)], i > 0 ? p->key(i - 1, ks) : pred);
+                if (!st) return st;
+            }
+        }
+        return Status::ok();
+    };
+    s = collect(m_tags[std::size_t(tag)].header.rootPage, nullptr);
+    if (!s) return Status::ok();
+    for (std::uint32_t off : pages)
+        if (!(s = freePage(off))) return s;
+    return Status::ok();
+}
+
+Status NsxIndex::addTag(const QByteArray& name, const nsx::TagHeader& header, NsxBuildData data) {
+    if (name.isEmpty() || name.size() > 11)
+        return {ErrorCode::BadValue,
+                QStringLiteral("Tag name \"%1\" is not valid").arg(QString::fromLatin1(name))};
+    if (header.keySize == 0 || header.keySize > nsx::kMaxKeySize ||
+        (isNumericKey(header.keyType) && header.keySize != 8))
+        return {ErrorCode::BadValue,
+                QStringLiteral("Tag %1 has key size %2").arg(QString::fromLatin1(name)).arg(header.keySize)};
+    Status s = beginUpdate();
+    if (!s) return s;
+    const auto body = [&]() -> Status {
+        const QByteArray upper = name.toUpper();
+        int idx = findTag(upper);
+        std::uint32_t headerPage = 0;
+        if (idx >= 0) {
+            Status st = freeTree(idx);
+            if (!st) return st;
+            headerPage = m_tags[std::size_t(idx)].headerPage;
+        } else if (tagCount() >= nsx::kMaxTags) {
+            return Status(ErrorCode::BadValue,
+                          QStringLiteral("Index file %1 has %2 tags already").arg(m_path).arg(nsx::kMaxTags));
+        }
+        Tag t;
+        t.name = upper;
+        t.header = header;
+        const std::uint32_t first = m_root.fileLength;
+        std::uint32_t root = 0;
+        Result<std::vector<std::uint8_t>> pages = buildPages(t, data, first, root);
+        if (!pages) return pages.status();
+        std::vector<std::uint8_t>& bytes = pages.value();
+        t.header.rootPage = root;
+        if (idx >= 0) {
+            // Keep the tag's place (its order number) and header page; the
+            // freshly written header page at the end stays unused.
+            t.headerPage = headerPage;
+            std::memset(bytes.data(), 0, kPage);
+            nsx::put32(bytes.data() + 6, m_root.freePage);
+        } else {
+            t.headerPage = first;
+        }
+        Status st = writeRaw(first, bytes.data(), bytes.size());
+        if (!st) return st;
+        m_root.fileLength = first + std::uint32_t(bytes.size());
+        if (idx >= 0) {
+            m_root.freePage = first; // the unused header page
+            m_tags[std::size_t(idx)] = t;
+            if (!(st = writeTagHeader(idx))) return st;
+        } else {
+            m_tags.push_back(t);
+        }
+        m_rootDirty = true;
+        m_changed = true;
+        ++m_epoch;
+        m_counts.clear();
+        if (!m_opt.shared) {
+            // Exclusive: the header is final now; nothing else is pending.
+            ++m_root.version;
+            st = writeDirty();
+            if (st) st = writeHeader();
+            m_changed = false;
+            return st;
+        }
+        return Status::ok();
+    };
+    s = body();
+    Status e = endUpdate();
+    if (!s && m_opt.shared) dropCache();
+    return s ? e : s;
+}
+
+Status NsxIndex::rebuild(const std::vector<std::pair<QByteArray, nsx::TagHeader>>& tags,
+                         std::vector<NsxBuildData> data) {
+    Status s = beginUpdate();
+    if (!s) return s;
+    const auto body = [&]() -> Status {
+        const std::uint16_t version = m_root.version;
+        dropCache();
+        if (::ftruncate(m_fd, kPage) != 0) return ioError("Truncating");
+        m_root = nsx::RootHeader();
+        m_root.version = version;
+        m_tags.clear();
+        Status st = writeHeader();
+        if (!st) return st;
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            st = addTag(tags[i].first, tags[i].second, i < data.size() ? std::move(data[i]) : NsxBuildData());
+            if (!st) return st;
+        }
+        m_changed = true;
+        return Status::ok();
+    };
+    s = body();
+    Status e = endUpdate();
+    if (!s && m_opt.shared) dropCache();
+    return s ? e : s;
+}
+
+} // namespace qb::xbase

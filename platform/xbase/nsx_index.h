@@ -1,0 +1,242 @@
+#pragma once
+// An NSX compound index file: its tags and their B-trees, for reading,
+// seeking, walking and keeping current.
+//
+// The index knows keys and record numbers, not tables: the table layer
+// computes keys from records (platform/xbase/table_orders.h) and tells the
+// index what to insert and remove.
+//
+// Sharing. Pages read from the file are kept decoded in a cache. In shared
+// use every change is made under the index write lock (scheme 3: one byte at
+// 0x7FFFFFFE, exclusive) and ends by writing the changed pages and then the
+// root header with its version counter raised. Readers compare the header's
+// version, free page and file length with what their cache was read under
+// before they use it (a look at the mapped first page, no system call) and
+// read pages under the shared index lock; a difference drops the cache. A
+// cursor notices a dropped cache or a change and finds its entry again.
+// Exclusive use keeps changed pages in memory until flush() or close().
+//
+// Errors are Status values; a damaged page is ErrorCode::Damaged naming the
+// file and is never written over.
+
+#include "platform/xbase/nsx_page.h"
+#include "platform/xbase/status.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace qb::xbase {
+
+struct NsxOptions {
+    bool shared = true;
+    bool readOnly = false;
+    // How long the index lock is retried before an operation fails.
+    std::chrono::milliseconds lockWait{60000};
+    // Decoded pages kept in memory (an estimate in bytes).
+    std::size_t cacheBytes = std::size_t(256) << 20;
+};
+
+// Keys of one tag for a bulk build: count * keySize key bytes and the record
+// number of each, in any order.
+struct NsxBuildData {
+    std::vector<std::uint8_t> keys;
+    std::vector<std::uint32_t> recnos;
+};
+
+// A position on one entry of a tag, in ascending (key, record number) order.
+struct NsxCursor {
+    struct Frame {
+        std::shared_ptr<nsx::Page> page;
+        int index; // the entry (last frame) or the child followed (the others)
+    };
+    int tag = -1;
+    std::vector<Frame> path;
+    std::uint64_t epoch = 0;
+    bool valid = false;
+    std::vector<std::uint8_t> key; // the entry's key and record number
+    std::uint32_t recno = 0;
+};
+
+class NsxIndex {
+  public:
+    struct Tag {
+        QByteArray name;
+        nsx::TagHeader header;
+        std::uint32_t headerPage = 0;
+        int keySize() const { return header.keySize; }
+        std::uint8_t trail() const { return keyTrail(header.keyType); }
+    };
+
+    ~NsxIndex();
+    NsxIndex(const NsxIndex&) = delete;
+    NsxIndex& operator=(const NsxIndex&) = delete;
+
+    // Opens an existing index. ErrorCode::NotFound for a missing file,
+    // ErrorCode::Damaged (naming the file) for one that is not an NSX index,
+    // ErrorCode::Open when the share mode is refused.
+    static Result<std::unique_ptr<NsxIndex>> open(const QString& path, const NsxOptions& options);
+    // Creates a new, empty index (no tags), replacing any file of that name.
+    static Result<std::unique_ptr<NsxIndex>> create(const QString& path, const NsxOptions& options);
+
+    // Writes what is pending and closes the file.
+    Status close();
+    Status flush();
+    const QString& path() const { return m_path; }
+    bool shared() const { return m_opt.shared; }
+
+    // ---- tags --------------------------------------------------------------------
+    Status refresh(); // re-reads the header when another process changed it
+    int tagCount() const { return int(m_tags.size()); }
+    const Tag& tag(int i) const { return m_tags[std::size_t(i)]; }
+    // Index of the tag named `name` (case-insensitive), -1 when there is none.
+    int findTag(QByteArrayView name) const;
+
+    // Adds a tag built from `data` (sorted here; a unique tag keeps the lowest
+    // record number of each key). A tag of the same name is replaced. The
+    // header's name, key type, size, flags and expressions are taken as given.
+    Status addTag(const QByteArray& name, const nsx::TagHeader& header, NsxBuildData data);
+    // Empties the file and builds these tags, in this order (reindex, pack).
+    Status rebuild(const std::vector<std::pair<QByteArray, nsx::TagHeader>>& tags,
+                   std::vector<NsxBuildData> data);
+
+    // ---- changes -------------------------------------------------------------------
+    // A group of changes under one index lock and one version step. Changes
+    // outside a group form a group of their own.
+    Status beginUpdate();
+    Status endUpdate();
+    // Inserting an entry that is there already and removing one that is not
+    // are no errors (returns ok).
+    Status insert(int tag, const std::uint8_t* key, std::uint32_t recno);
+    Status remove(int tag, const std::uint8_t* key, std::uint32_t recno);
+
+    // ---- reading -------------------------------------------------------------------
+    // Positions in ascending order; the cursor is invalid (end) when there is
+    // no such entry.
+    Status first(int tag, NsxCursor& c);
+    Status last(int tag, NsxCursor& c);
+    Status next(NsxCursor& c);
+    Status prev(NsxCursor& c);
+    // The first entry whose key, compared on its first `len` bytes, is >= `key`.
+    Status seekFirst(int tag, const std::uint8_t* key, int len, NsxCursor& c);
+    // The last entry whose first `len` bytes are <= `key`.
+    Status seekLast(int tag, const std::uint8_t* key, int len, NsxCursor& c);
+    // Seek in the tag's own order (a descending tag read backwards): the
+    // first entry in that order whose key begins with the `len` bytes of
+    // `key`, or the last such entry with `last`. Without one, `found` is false
+    // and the cursor stands where a soft seek stops: on the next entry in
+    // the order, or invalid (end of file) when there is none.
+    Status seekOrder(int tag, const std::uint8_t* key, int len, bool last, NsxCursor& c, bool& found);
+    // First, last, next and previous in the tag's own order.
+    Status orderFirst(int tag, NsxCursor& c) { return descending(tag) ? this->last(tag, c) : first(tag, c); }
+    Status orderLast(int tag, NsxCursor& c) { return descending(tag) ? first(tag, c) : this->last(tag, c); }
+    Status orderNext(NsxCursor& c) { return descending(c.tag) ? prev(c) : next(c); }
+    Status orderPrev(NsxCursor& c) { return descending(c.tag) ? next(c) : prev(c); }
+    // 1-based place in the tag's own order.
+    Result<std::uint64_t> orderPosition(NsxCursor& c);
+    bool descending(int tag) const { return m_tags[std::size_t(tag)].header.descending; }
+    // The entry (key, recno), or else the first entry after it.
+    Status seekEntry(int tag, const std::uint8_t* key, std::uint32_t recno, NsxCursor& c);
+    // 1-based place of the cursor's entry in ascending order.
+    Result<std::uint64_t> position(NsxCursor& c);
+    Result<std::uint64_t> keyCount(int tag);
+
+    // Walks the whole tree of `tag` and checks its structure: page types and
+    // references, one depth for all leaves, ascending unique entries, key
+    // counts within page limits. `visit` (optional) sees every entry in order.
+    Status checkTree(int tag,
+                     const std::function<void(const std::uint8_t* key, std::uint32_t recno)>& visit = {});
+
+    // Statistics for tests.
+    std::uint16_t version() const { return m_root.version; }
+    std::uint32_t fileLength() const { return m_root.fileLength; }
+    std::size_t cachedPages() const { return m_cache.size(); }
+
+  private:
+    struct CacheEntry {
+        std::shared_ptr<nsx::Page> page;
+        std::list<std::uint32_t>::iterator lru;
+        int tag;
+    };
+    struct Frame {
+        std::shared_ptr<nsx::Page> page;
+        int index;
+        std::vector<std::uint8_t> pred; // the key before this page's subtree
+        bool hasPred = false;
+    };
+
+    NsxIndex() = default;
+    Status openFile(const QString& path, const NsxOptions& options, bool create);
+    Status readHeaderAndTags();
+    Status damaged(const QString& what) const;
+    Status ioError(const char* what) const;
+
+    // Locks and freshness.
+    Status lockRead();
+    void unlockRead();
+    Status lockWrite();
+    void unlockWrite();
+    bool headerChangedCheap() const;
+    Status headerOnDisk(nsx::RootHeader& out);
+    void dropCache();
+    template <class F> Status readOp(F&& body);
+
+    // Pages.
+    Result<std::shared_ptr<nsx::Page>> loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred);
+    void touch(CacheEntry& e);
+    void insertCache(int tag, const std::shared_ptr<nsx::Page>& page);
+    void evictIfNeeded();
+    void markDirty(const std::shared_ptr<nsx::Page>& page);
+    Status writePage(const nsx::Page& page, int tag);
+    Status writeDirty();
+    Status writeHeader();
+    Result<std::uint32_t> allocPage();
+    Status freePage(std::uint32_t offset);
+    Status writeRaw(std::uint32_t offset, const std::uint8_t* bytes, std::size_t n);
+    Status readRaw(std::uint64_t offset, std::uint8_t* bytes, std::size_t n);
+    Status writeTagHeader(int tag);
+
+    // Tree work (the caller holds what the mode needs).
+    Status descendTo(int tag, NsxCursor& c, const std::function<int(const nsx::Page&)>& pick);
+    Status firstIn(int tag, std::shared_ptr<nsx::Page> page, NsxCursor& c, bool leftmost);
+    Status stepNext(NsxCursor& c);
+    Status stepPrev(NsxCursor& c);
+    Status reposition(NsxCursor& c, bool forward, bool& moved);
+    void fillCursor(NsxCursor& c);
+    Status insertLocked(int tag, const std::uint8_t* key, std::uint32_t recno);
+    Status removeLocked(int tag, const std::uint8_t* key, std::uint32_t recno);
+    Status splitUp(int tag, std::vector<Frame>& path);
+    Status fixEmpty(int tag, std::vector<Frame>& path);
+    Status setRoot(int tag, const std::shared_ptr<nsx::Page>& page);
+    Result<std::uint64_t> subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred);
+    Result<std::vector<std::uint8_t>> buildPages(const Tag& tag, NsxBuildData& data,
+                                                 std::uint32_t firstOffset, std::uint32_t& rootOffset);
+    Status freeTree(int tag);
+
+    QString m_path;
+    NsxOptions m_opt;
+    int m_fd = -1;
+    const std::uint8_t* m_map = nullptr; // first page, shared mapping (shared use)
+    nsx::RootHeader m_root;
+    std::vector<Tag> m_tags;
+    std::unordered_map<std::uint32_t, CacheEntry> m_cache;
+    std::list<std::uint32_t> m_lru;
+    std::size_t m_cacheBytes = 0;
+    std::vector<std::uint32_t> m_dirty;
+    bool m_rootDirty = false;
+    std::uint64_t m_epoch = 1;
+    int m_updateDepth = 0;
+    bool m_writeLocked = false;
+    bool m_readLocked = false;
+    bool m_stale = false;
+    bool m_changed = false;                                    // something was written in the current update
+    std::unordered_map<std::uint32_t, std::uint64_t> m_counts; // subtree key counts of this epoch
+};
+
+} // namespace qb::xbase

@@ -1,0 +1,340 @@
+#include "platform/xbase/nsx_page.h"
+
+#include <cstring>
+
+namespace qb::xbase::nsx {
+namespace {
+
+Status damaged(const QString& what) {
+    return {ErrorCode::Damaged, what};
+}
+
+// Run-length code of the key's rest: runs of four or more equal bytes become
+// FF n c, a 0xFF byte is always escaped (FF 01 for one, FF n FF for more).
+int rleLength(const std::uint8_t* s, int n) {
+    int len = 0;
+    for (int i = 0; i < n;) {
+        const std::uint8_t c = s[i];
+        int j = i + 1;
+        while (j < n && s[j] == c && j - i < 255)
+            ++j;
+        const int run = j - i;
+        if (c == 0xFF)
+            len += run == 1 ? 2 : 3;
+        else
+            len += run >= 4 ? 3 : run;
+        i = j;
+    }
+    return len;
+}
+
+int rleEncode(const std::uint8_t* s, int n, std::uint8_t* out) {
+    int o = 0;
+    for (int i = 0; i < n;) {
+        const std::uint8_t c = s[i];
+        int j = i + 1;
+        while (j < n && s[j] == c && j - i < 255)
+            ++j;
+        const int run = j - i;
+        if (c == 0xFF && run == 1) {
+            out[o++] = 0xFF;
+            out[o++] = 0x01;
+        } else if (c == 0xFF || run >= 4) {
+            out[o++] = 0xFF;
+            out[o++] = std::uint8_t(run);
+            out[o++] = c;
+        } else {
+            for (int k = 0; k < run; ++k)
+                out[o++] = c;
+        }
+        i = j;
+    }
+    return o;
+}
+
+struct Split {
+    int dup;  // bytes shared with the previous key
+    int end;  // end of the key without its trailing fill
+    int rle;  // coded length of cur[dup..end)
+    bool raw; // stored uncoded: cur[dup..keySize)
+};
+
+Split splitEntry(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
+    Split s{0, ks, 0, false};
+    if (prev)
+        while (s.dup < ks && prev[s.dup] == cur[s.dup])
+            ++s.dup;
+    while (s.end > s.dup && cur[s.end - 1] == trail)
+        --s.end;
+    s.rle = rleLength(cur + s.dup, s.end - s.dup);
+    // A coded rest exactly as long as the raw one would read as raw, so the
+    // raw form is taken then too.
+    s.raw = s.rle >= ks - s.dup;
+    return s;
+}
+
+} // namespace
+
+int entryBodySize(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
+    if (prev && std::memcmp(prev, cur, std::size_t(ks)) == 0) return 1;
+    const Split s = splitEntry(prev, cur, ks, trail);
+    return 2 + (s.raw ? ks - s.dup : s.rle);
+}
+
+int encodeEntryBody(std::uint8_t* out, int recLen, const std::uint8_t* prev, const std::uint8_t* cur, int ks,
+                    std::uint8_t trail) {
+    if (prev && std::memcmp(prev, cur, std::size_t(ks)) == 0) {
+        out[0] = std::uint8_t(recLen + 1);
+        return 1;
+    }
+    const Split s = splitEntry(prev, cur, ks, trail);
+    int m;
+    if (s.raw) {
+        m = ks - s.dup;
+        std::memcpy(out + 2, cur + s.dup, std::size_t(m));
+    } else {
+        m = rleEncode(cur + s.dup, s.end - s.dup, out + 2);
+    }
+    out[0] = std::uint8_t((recLen + 2 + m) & 0xFF); // 256 is stored as 0
+    out[1] = std::uint8_t(s.dup);
+    return 2 + m;
+}
+
+Status decodeRoot(const std::uint8_t* p, std::uint64_t fileSize, RootHeader& out) {
+    if (p[0] != kSignature)
+        return damaged(p[0] == 'I'
+                           ? QStringLiteral("the index uses page numbers (a 64-bit lock scheme), which this "
+                                            "engine does not read")
+                           : QStringLiteral("the index file has no NSX signature"));
+    if (p[1] != 0) return damaged(QStringLiteral("unknown index flags %1").arg(p[1]));
+    const int count = get16(p + 2);
+    if (count > kMaxTags) return damaged(QStringLiteral("the index claims %1 tags").arg(count));
+    out.version = get16(p + 4);
+    out.freePage = get32(p + 6);
+    out.fileLength = get32(p + 10);
+    out.tags.clear();
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t* e = p + 14 + 16 * i;
+        int n = 0;
+        while (n < kTagNameBytes && e[n])
+            ++n;
+        TagRef t;
+        t.name = QByteArray(reinterpret_cast<const char*>(e), n);
+        t.headerPage = get32(e + 12);
+        if (n == 0 || t.headerPage == 0 || t.headerPage % kPageSize || t.headerPage + kPageSize > fileSize)
+            return damaged(QStringLiteral("tag %1 of the index is not valid").arg(i + 1));
+        out.tags.append(t);
+    }
+    return Status::ok();
+}
+
+void encodeRoot(const RootHeader& r, std::uint8_t* p) {
+    std::memset(p, 0, kPageSize);
+    p[0] = kSignature;
+    put16(p + 2, std::uint16_t(r.tags.size()));
+    put16(p + 4, r.version);
+    put32(p + 6, r.freePage);
+    put32(p + 10, r.fileLength);
+    for (int i = 0; i < r.tags.size() && i < kMaxTags; ++i) {
+        std::uint8_t* e = p + 14 + 16 * i;
+        std::memcpy(e, r.tags[i].name.constData(),
+                    std::size_t(std::min<qsizetype>(r.tags[i].name.size(), 11)));
+        put32(e + 12, r.tags[i].headerPage);
+    }
+}
+
+Status decodeTagHeader(const std::uint8_t* p, TagHeader& out) {
+    if (p[0] != kSignature) return damaged(QStringLiteral("a tag header has no signature"));
+    out.flags = p[1];
+    out.rootPage = get32(p + 2);
+    const std::uint16_t type = get16(p + 6);
+    switch (type) {
+    case std::uint16_t(KeyType::Char):
+    case std::uint16_t(KeyType::Numeric):
+    case std::uint16_t(KeyType::Long):
+    case std::uint16_t(KeyType::Date):
+    case std::uint16_t(KeyType::Timestamp):
+    case std::uint16_t(KeyType::Logical):
+        out.keyType = KeyType(type);
+        break;
+    default:
+        return damaged(QStringLiteral("unknown key type 0x%1").arg(type, 4, 16, QLatin1Char('0')));
+    }
+    out.keySize = get16(p + 8);
+    out.unique = get16(p + 10) != 0;
+    out.descending = get16(p + 12) != 0;
+    const auto cstr = [](const std::uint8_t* s) {
+        int n = 0;
+        while (n < kExprBytes && s[n])
+            ++n;
+        return QByteArray(reinterpret_cast<const char*>(s), n);
+    };
+    out.keyExpr = cstr(p + 14);
+    out.forExpr = cstr(p + 14 + kExprBytes);
+    if (out.keySize == 0 || out.keySize > 256)
+        return damaged(QStringLiteral("a tag has key size %1").arg(out.keySize));
+    if (isNumericKey(out.keyType) && out.keySize != 8)
+        return damaged(QStringLiteral("a numeric tag has key size %1").arg(out.keySize));
+    return Status::ok();
+}
+
+void encodeTagHeader(const TagHeader& t, std::uint8_t* p) {
+    std::memset(p, 0, kPageSize);
+    p[0] = kSignature;
+    p[1] = t.flags;
+    put32(p + 2, t.rootPage);
+    put16(p + 6, std::uint16_t(t.keyType));
+    put16(p + 8, t.keySize);
+    put16(p + 10, t.unique ? 1 : 0);
+    put16(p + 12, t.descending ? 1 : 0);
+    std::memcpy(p + 14, t.keyExpr.constData(),
+                std::size_t(std::min<qsizetype>(t.keyExpr.size(), kExprBytes - 1)));
+    std::memcpy(p + 14 + kExprBytes, t.forExpr.constData(),
+                std::size_t(std::min<qsizetype>(t.forExpr.size(), kExprBytes - 1)));
+}
+
+void recomputeBodies(Page& leaf, int ks, std::uint8_t trail) {
+    const int n = leaf.count();
+    leaf.bodies.resize(std::size_t(n));
+    leaf.bodyTotal = 0;
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t* prev = i ? leaf.key(i - 1, ks) : (leaf.hasPred ? leaf.pred.data() : nullptr);
+        leaf.bodies[std::size_t(i)] = std::uint16_t(entryBodySize(prev, leaf.key(i, ks), ks, trail));
+        leaf.bodyTotal += leaf.bodies[std::size_t(i)];
+    }
+}
+
+Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint8_t trail,
+                  const std::uint8_t* pred, std::uint64_t fileSize, Page& out) {
+    out = Page();
+    out.offset = offset;
+    const std::uint8_t type = p[0];
+    if (type > 3) return damaged(QStringLiteral("index page %1 has node type %2").arg(offset).arg(type));
+    out.root = type & kNodeRoot;
+    out.leaf = type & kNodeLeaf;
+    const int count = get16(p + 2);
+    if (!out.leaf) {
+        if (count > branchCapacity(ks) || count == 0)
+            return damaged(QStringLiteral("index page %1 claims %2 keys").arg(offset).arg(count));
+        out.children.resize(std::size_t(count) + 1);
+        out.recnos.resize(std::size_t(count));
+        out.keys.resize(std::size_t(count) * std::size_t(ks));
+        out.children[0] = get32(p + 4);
+        for (int i = 0; i < count; ++i) {
+            const std::uint8_t* e = p + kBranchHeader + i * (ks + 8);
+            out.children[std::size_t(i) + 1] = get32(e);
+            out.recnos[std::size_t(i)] = get32(e + 4);
+            std::memcpy(out.keys.data() + std::size_t(i) * std::size_t(ks), e + 8, std::size_t(ks));
+        }
+        for (std::uint32_t c : out.children)
+            if (c == 0 || c % kPageSize || std::uint64_t(c) + kPageSize > fileSize)
+                return damaged(QStringLiteral("index page %1 points outside the file").arg(offset));
+        return Status::ok();
+    }
+    const int R = p[1];
+    const int used = get16(p + 4);
+    if (R < 1 || R > 4 || used < kLeafHeader || used > kPageSize)
+        return damaged(QStringLiteral("index leaf page %1 has a bad header").arg(offset));
+    out.recLen = std::uint8_t(R);
+    out.hasPred = pred != nullptr;
+    if (pred) out.pred.assign(pred, pred + ks);
+    out.recnos.resize(std::size_t(count));
+    out.keys.resize(std::size_t(count) * std::size_t(ks));
+    out.bodies.resize(std::size_t(count));
+    int pos = kLeafHeader;
+    const std::uint8_t* prev = pred;
+    for (int i = 0; i < count; ++i) {
+        if (pos + R + 1 > used) return damaged(QStringLiteral("index leaf page %1 is cut short").arg(offset));
+        std::uint32_t rec = 0;
+        for (int k = R - 1; k >= 0; --k)
+            rec = (rec << 8) | p[pos + k];
+        int size = p[pos + R];
+        if (size == 0) size = 256;
+        if (pos + size > used || size < R + 1)
+            return damaged(QStringLiteral("index leaf page %1 has a bad entry").arg(offset));
+        std::uint8_t* key = out.keys.data() + std::size_t(i) * std::size_t(ks);
+        if (size == R + 1) {
+            if (!prev)
+                return damaged(
+                    QStringLiteral("index leaf page %1 repeats a key it does not have").arg(offset));
+            std::memcpy(key, prev, std::size_t(ks));
+        } else {
+            const int dup = p[pos + R + 1];
+            const int m = size - R - 2;
+            const std::uint8_t* data = p + pos + R + 2;
+            if (dup > ks || (dup > 0 && !prev))
+                return damaged(QStringLiteral("index leaf page %1 has a bad entry").arg(offset));
+            if (dup) std::memcpy(key, prev, std::size_t(dup));
+            int k = dup;
+            if (m + dup == ks) {
+                std::memcpy(key + dup, data, std::size_t(m));
+                k = ks;
+            } else {
+                for (int j = 0; j < m;) {
+                    if (data[j] == 0xFF) {
+                        if (j + 1 >= m)
+                            return damaged(QStringLiteral("index leaf page %1 has a bad code").arg(offset));
+                        const int n = data[j + 1];
+                        if (n == 1) {
+                            if (k >= ks)
+                                return damaged(
+                                    QStringLiteral("index leaf page %1 has a long key").arg(offset));
+                            key[k++] = 0xFF;
+                            j += 2;
+                        } else {
+                            if (j + 2 >= m || n == 0 || k + n > ks)
+                                return damaged(
+                                    QStringLiteral("index leaf page %1 has a bad code").arg(offset));
+                            std::memset(key + k, data[j + 2], std::size_t(n));
+                            k += n;
+                            j += 3;
+                        }
+                    } else {
+                        if (k >= ks)
+                            return damaged(QStringLiteral("index leaf page %1 has a long key").arg(offset));
+                        key[k++] = data[j++];
+                    }
+                }
+            }
+            if (k < ks) std::memset(key + k, trail, std::size_t(ks - k));
+        }
+        out.recnos[std::size_t(i)] = rec;
+        pos += size;
+        prev = key;
+    }
+    recomputeBodies(out, ks, trail);
+    return Status::ok();
+}
+
+void encodePage(const Page& page, int ks, std::uint8_t trail, std::uint8_t* out) {
+    std::memset(out, 0, kPageSize);
+    const int count = page.count();
+    out[0] = std::uint8_t((page.root ? kNodeRoot : 0) | (page.leaf ? kNodeLeaf : 0));
+    put16(out + 2, std::uint16_t(count));
+    if (!page.leaf) {
+        out[1] = 4;
+        put32(out + 4, page.children[0]);
+        for (int i = 0; i < count; ++i) {
+            std::uint8_t* e = out + kBranchHeader + i * (ks + 8);
+            put32(e, page.children[std::size_t(i) + 1]);
+            put32(e + 4, page.recnos[std::size_t(i)]);
+            std::memcpy(e + 8, page.key(i, ks), std::size_t(ks));
+        }
+        return;
+    }
+    const int R = page.recLen;
+    out[1] = std::uint8_t(R);
+    int pos = kLeafHeader;
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t rec = page.recnos[std::size_t(i)];
+        for (int k = 0; k < R; ++k) {
+            out[pos + k] = std::uint8_t(rec);
+            rec >>= 8;
+        }
+        const std::uint8_t* prev = i ? page.key(i - 1, ks) : (page.hasPred ? page.pred.data() : nullptr);
+        pos += R + encodeEntryBody(out + pos + R, R, prev, page.key(i, ks), ks, trail);
+    }
+    put16(out + 4, std::uint16_t(pos));
+}
+
+} // namespace qb::xbase::nsx

@@ -1,0 +1,152 @@
+#pragma once
+// The pages of an NSX compound index file (1024 bytes each) and their codec.
+//
+// Page 0 is the root header: signature 'i', flags, tag count, a 16-bit
+// version counter that every change bumps, the first free page, the file
+// length and the tag list (name and header page of up to 50 tags, in creation
+// order). Each tag has a header page (key type, size, flags, key and FOR
+// expressions, root page) and a B-tree in which every key appears once, in a
+// branch page or in a leaf page; all leaves lie at the same depth and an
+// in-order walk gives (key, record number) in ascending order.
+//
+// Branch page: node type, 4, key count, lower page, then per key the child
+// page of the keys above it, the record number and the key, uncompressed.
+// Leaf page: node type, record-number width R, key count, used bytes, then
+// entries of R record-number bytes, the entry size and either nothing (the
+// key equals the previous one) or the count of bytes shared with the previous
+// key and the rest of the key, run-length coded with 0xFF as escape and its
+// trailing fill left out. The previous key of a leaf's first entry is the key
+// that precedes it in the whole tree (a branch key above), none for the
+// leftmost leaf.
+
+#include "platform/xbase/key.h"
+#include "platform/xbase/status.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstdint>
+#include <vector>
+
+namespace qb::xbase::nsx {
+
+constexpr int kPageSize = 1024;
+constexpr int kMaxTags = 50;
+constexpr int kMaxKeySize = 250;
+constexpr int kTagNameBytes = 12; // 11 characters and a NUL
+constexpr std::uint8_t kSignature = 'i';
+constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
+constexpr int kExprBytes = 256;
+constexpr int kLeafHeader = 6;
+constexpr int kBranchHeader = 8;
+
+// Node type bits (byte 0 of a tree page).
+constexpr std::uint8_t kNodeRoot = 1;
+constexpr std::uint8_t kNodeLeaf = 2;
+
+// Tag header flags the family's engines set; we create none and read all.
+constexpr std::uint8_t kTagPartial = 0x01, kTagTemplate = 0x02, kTagChangeOnly = 0x04, kTagNoUpdate = 0x08,
+                       kTagShadow = 0x10, kTagMultiKey = 0x20;
+
+struct TagRef {
+    QByteArray name; // as stored (upper case)
+    std::uint32_t headerPage = 0;
+};
+
+struct RootHeader {
+    std::uint16_t version = 0;
+    std::uint32_t freePage = kNoPage;
+    std::uint32_t fileLength = kPageSize;
+    QList<TagRef> tags;
+};
+
+struct TagHeader {
+    std::uint8_t flags = 0;
+    std::uint32_t rootPage = 0;
+    KeyType keyType = KeyType::Char;
+    std::uint16_t keySize = 0;
+    bool unique = false;
+    bool descending = false;
+    QByteArray keyExpr;
+    QByteArray forExpr;
+};
+
+// Little-endian helpers.
+inline std::uint16_t get16(const std::uint8_t* p) {
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+inline std::uint32_t get32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+inline void put16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+}
+inline void put32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+    p[2] = std::uint8_t(v >> 16);
+    p[3] = std::uint8_t(v >> 24);
+}
+
+// Root header. decodeRoot checks the signature, the flags, the tag count and
+// that every page reference lies inside `fileSize`.
+Status decodeRoot(const std::uint8_t* page, std::uint64_t fileSize, RootHeader& out);
+void encodeRoot(const RootHeader& root, std::uint8_t* page);
+
+Status decodeTagHeader(const std::uint8_t* page, TagHeader& out);
+void encodeTagHeader(const TagHeader& tag, std::uint8_t* page);
+
+// Record-number width a leaf needs for `recno`.
+inline int recnoWidth(std::uint32_t recno) {
+    return recno <= 0xFFFFu ? 2 : (recno <= 0xFFFFFFu ? 3 : 4);
+}
+
+// Size of a leaf entry's body (size byte, shared count and data; without the
+// record number) for key `cur` after `prev` (nullptr: no previous key).
+int entryBodySize(const std::uint8_t* prev, const std::uint8_t* cur, int keySize, std::uint8_t trail);
+// Writes the body and returns its size.
+int encodeEntryBody(std::uint8_t* out, int recLen, const std::uint8_t* prev, const std::uint8_t* cur,
+                    int keySize, std::uint8_t trail);
+
+// One tree page in memory, keys decoded.
+struct Page {
+    std::uint32_t offset = 0;
+    bool leaf = true;
+    bool root = false;
+    bool dirty = false;
+    std::uint8_t recLen = 2;             // leaf
+    std::vector<std::uint32_t> recnos;   // per key
+    std::vector<std::uint8_t> keys;      // count * keySize
+    std::vector<std::uint32_t> children; // branch: count + 1, children[0] the lower page
+    // Leaf bookkeeping: body size of each entry (relative to the previous key,
+    // the first one to `pred`) and the key that precedes the leaf in the tree.
+    std::vector<std::uint16_t> bodies;
+    int bodyTotal = 0;
+    bool hasPred = false;
+    std::vector<std::uint8_t> pred;
+
+    int count() const { return int(recnos.size()); }
+    const std::uint8_t* key(int i, int keySize) const {
+        return keys.data() + std::size_t(i) * std::size_t(keySize);
+    }
+    int leafBytes() const { return kLeafHeader + count() * recLen + bodyTotal; }
+};
+
+// Decodes page bytes. `pred` is the key before the leaf (nullptr for none).
+// A page whose counts, sizes or codes do not add up is ErrorCode::Damaged.
+Status decodePage(const std::uint8_t* bytes, std::uint32_t offset, int keySize, std::uint8_t trail,
+                  const std::uint8_t* pred, std::uint64_t fileSize, Page& out);
+// Encodes a page (a leaf must fit: leafBytes() <= kPageSize).
+void encodePage(const Page& page, int keySize, std::uint8_t trail, std::uint8_t* out);
+
+// Recomputes a leaf's body sizes from its keys and pred.
+void recomputeBodies(Page& leaf, int keySize, std::uint8_t trail);
+
+// Most keys a branch page holds.
+inline int branchCapacity(int keySize) {
+    return (kPageSize - kBranchHeader) / (keySize + 8);
+}
+
+} // namespace qb::xbase::nsx

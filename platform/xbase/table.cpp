@@ -1,0 +1,1258 @@
+#include "platform/xbase/table.h"
+
+#include "platform/fs/paths.h"
+#include "platform/seams/clock.h"
+#include "platform/text/cp949.h"
+#include "platform/xbase/crypt.h"
+#include "platform/xbase/environment.h"
+#include "platform/xbase/fieldcodec.h"
+#include "platform/xbase/header.h"
+#include "platform/xbase/locks.h"
+#include "platform/xbase/memo.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qb::xbase {
+namespace {
+
+constexpr char kEof = 0x1A;
+
+Status ioError(const QString& path, const char* what) {
+    return {ErrorCode::Io, QStringLiteral("%1: %2 failed: %3").arg(path, QLatin1String(what),
+                                                                   QString::fromLocal8Bit(std::strerror(errno)))};
+}
+
+qint64 readFully(int fd, char* buf, qint64 n, qint64 offset) {
+    qint64 done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(fd, buf + done, size_t(n - done), off_t(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) break;
+        done += r;
+    }
+    return done;
+}
+
+bool writeFully(int fd, const char* buf, qint64 n, qint64 offset) {
+    qint64 done = 0;
+    while (done < n) {
+        const ssize_t r = ::pwrite(fd, buf + done, size_t(n - done), off_t(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += r;
+    }
+    return true;
+}
+
+QString noField(QByteArrayView name) {
+    return QStringLiteral("Field not found: %1").arg(QString::fromLatin1(name.toByteArray()));
+}
+
+} // namespace
+
+struct Table::Impl {
+    // settings
+    QString folder;
+    QString fileName;
+    TableType type = TableType::Nsx;
+    bool exclusive = false;
+    CommitLevel level = CommitLevel::Normal;
+    std::optional<CryptKey> key;
+    std::optional<SixCipher> cipher;
+
+    // open state
+    int fd = -1;
+    QString path;
+    bool readOnly = false; // the file could only be opened for reading
+    bool damaged = false;  // the layout disagrees with itself: never written
+    QString damage;        // why
+    DbfHeader header;
+    Schema schema;
+    SmtFile memo;
+    bool hasMemo = false;
+    std::uint32_t count = 0; // exclusive: the count this handle keeps
+    bool headerDirty = false; // exclusive: count/date to write
+    bool truncatePending = false;
+
+    // position and buffer
+    std::uint32_t recno = 0;
+    bool eof = true;
+    bool bof = true;
+    QByteArray rec;  // plain bytes of the current record
+    QByteArray orig; // the record as read (valid while dirty)
+    QByteArray io;   // scratch for encryption
+    QByteArray tail; // scratch: last record and EOF byte
+    // Exclusive use: records appended at the end wait here (with nobody else
+    // able to read the file) and go out in large writes. Every read of this
+    // handle writes them first.
+    QByteArray pending;
+    std::uint32_t pendingFirst = 0; // record number of pending's first record
+    bool dirty = false;
+    bool loaded = true;     // false: the move has not read the record yet
+    std::uint32_t knownCount = 0; // shared: the most records this handle has seen
+    bool appended = false;  // current record is new and not yet written with its content
+    bool unreadable = false; // stored encrypted and no key is set
+
+    // locks
+    std::vector<std::uint32_t> locked; // sorted
+    bool fileLocked = false;
+    bool editing = false;
+
+    bool speed = false;
+    bool syncPending = false;
+    IndexMaintainer* maintainer = nullptr;
+
+    bool isOpen() const { return fd >= 0; }
+    bool prodFlag() const { return header.flags & 1; }
+    std::chrono::milliseconds wait() const { return environment().lockWait; }
+    qint64 offsetOf(std::uint32_t n) const { return qint64(header.headerLength) + qint64(n - 1) * header.recordLength; }
+    int reclen() const { return header.recordLength; }
+
+    Status notOpen() const { return {ErrorCode::InvalidState, QStringLiteral("The table is not open")}; }
+
+    Status writable() const {
+        if (!isOpen()) return notOpen();
+        if (damaged) return {ErrorCode::Damaged, QStringLiteral("%1 is damaged and is not written: %2").arg(path, damage)};
+        if (readOnly) return {ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(path)};
+        return Status::ok();
+    }
+
+    bool isLocked(std::uint32_t n) const { return std::binary_search(locked.begin(), locked.end(), n); }
+
+    // The current record may be changed by this handle.
+    Status canChange() {
+        Status s = writable();
+        if (!s) return s;
+        if (eof || recno == 0) return {ErrorCode::InvalidState, QStringLiteral("No current record in %1").arg(path)};
+        s = ensureLoaded();
+        if (!s) return s;
+        if (!exclusive && !fileLocked && !isLocked(recno))
+            return {ErrorCode::InvalidState,
+                    QStringLiteral("Record %1 of %2 must be locked before it is changed").arg(recno).arg(path)};
+        if (unreadable)
+            return {ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(path)};
+        return Status::ok();
+    }
+
+    void beginChange() {
+        if (!dirty) {
+            if (!appended) orig = rec;
+            dirty = true;
+        }
+    }
+
+    Result<std::uint32_t> countNow() {
+        if (!isOpen()) return notOpen();
+        if (exclusive) return count;
+        struct stat st;
+        if (::fstat(fd, &st) != 0) return ioError(path, "fstat");
+        if (st.st_size <= header.headerLength) return std::uint32_t(0);
+        const std::uint32_t n = std::uint32_t((st.st_size - header.headerLength) / header.recordLength);
+        knownCount = std::max(knownCount, n);
+        return n;
+    }
+
+    // Turns stored bytes (in `rec`) into plain ones: decrypts E/D records.
+    void toPlain(char* b) {
+        unreadable = false;
+        if (b[0] == 'E' || b[0] == 'D') {
+            const bool del = b[0] == 'D';
+            if (cipher)
+                cipher->decrypt(reinterpret_cast<std::uint8_t*>(b + 1), size_t(reclen() - 1));
+            else
+                unreadable = true;
+            b[0] = del ? '*' : ' ';
+        }
+    }
+
+    void blank() {
+        rec.fill(' ', reclen());
+        unreadable = false;
+    }
+
+    void setEofPosition(std::uint32_t total) {
+        recno = total + 1;
+        eof = true;
+        blank();
+    }
+
+    static constexpr qsizetype kPendingLimit = 256 * 1024;
+
+    // Writes the waiting appended records, followed by the EOF byte.
+    Status drain() {
+        if (pending.isEmpty()) return Status::ok();
+        pending += kEof;
+        const bool ok = writeFully(fd, pending.constData(), pending.size(), offsetOf(pendingFirst));
+        pending.clear();
+        pendingFirst = 0;
+        if (!ok) return ioError(path, "write");
+        return Status::ok();
+    }
+
+    // Reads record n into the buffer. false when it is not there (short read).
+    Result<bool> load(std::uint32_t n) {
+        if (n == 0) return false;
+        if (exclusive && n > count) return false;
+        if (!pending.isEmpty()) {
+            Status s = drain();
+            if (!s) return s;
+        }
+        const qint64 got = readFully(fd, rec.data(), reclen(), offsetOf(n));
+        if (got < 0) return Status(ioError(path, "read"));
+        if (got < reclen()) {
+            if (exclusive) {
+                // The header promised the record: the file is cut short.
+                blank();
+                return Status{ErrorCode::Damaged,
+                              QStringLiteral("%1 is damaged: record %2 is missing from the file").arg(path).arg(n)};
+            }
+            return false;
+        }
+        toPlain(rec.data());
+        return true;
+    }
+
+    // The bytes as they go to the file.
+    const char* stored() {
+        if (!cipher) return rec.constData();
+        io = rec;
+        io[0] = rec[0] == '*' ? 'D' : 'E';
+        cipher->encrypt(reinterpret_cast<std::uint8_t*>(io.data() + 1), size_t(reclen() - 1));
+        return io.constData();
+    }
+
+    QByteArray todayBytes() const {
+        const QDate d = Clock::today();
+        return encodeDateAndCount(std::uint8_t(std::clamp(d.year() - 1900, 0, 255)), std::uint8_t(d.month()),
+                                  std::uint8_t(d.day()), 0).left(3);
+    }
+
+    Status writeHeaderCount(std::uint32_t n) {
+        QByteArray b = todayBytes();
+        b += encodeDateAndCount(0, 0, 0, n).mid(3);
+        if (!writeFully(fd, b.constData(), b.size(), 1)) return ioError(path, "write");
+        header.year = std::uint8_t(b[0]);
+        header.month = std::uint8_t(b[1]);
+        header.day = std::uint8_t(b[2]);
+        header.recordCount = n;
+        return Status::ok();
+    }
+
+    // Exclusive: header count and date, the EOF byte after the last record.
+    Status writeExclusiveHeader() {
+        Status s = drain();
+        if (!s) return s;
+        if (!headerDirty) return Status::ok();
+        s = writeHeaderCount(count);
+        if (!s) return s;
+        const qint64 end = offsetOf(count + 1);
+        if (!writeFully(fd, &kEof, 1, end)) return ioError(path, "write");
+        if (truncatePending && ::ftruncate(fd, off_t(end + 1)) != 0) return ioError(path, "truncate");
+        truncatePending = false;
+        headerDirty = false;
+        return Status::ok();
+    }
+
+    Status syncFiles() {
+        if (::fdatasync(fd) != 0) return ioError(path, "sync");
+        if (hasMemo) return memo.sync();
+        return Status::ok();
+    }
+
+    // The one place a record reaches the file.
+    Status flush() {
+        if (!dirty) return Status::ok();
+        Status s = writable();
+        if (!s) return s;
+        const bool isNew = appended;
+        const char* bytes = stored();
+        const bool deferred = exclusive && recno == count && !(level == CommitLevel::Full && !speed);
+        if (deferred) {
+            // Exclusive, the last record, no sync asked for: into the write buffer.
+            if (!pending.isEmpty() && recno >= pendingFirst &&
+                qint64(recno - pendingFirst) * reclen() < pending.size()) {
+                std::memcpy(pending.data() + qint64(recno - pendingFirst) * reclen(), bytes, size_t(reclen()));
+            } else {
+                if (!pending.isEmpty() && pendingFirst + pending.size() / reclen() != recno) {
+                    s = drain();
+                    if (!s) return s;
+                }
+                if (pending.isEmpty()) pendingFirst = recno;
+                pending.append(bytes, reclen());
+            }
+            if (pending.size() >= kPendingLimit) {
+                s = drain();
+                if (!s) return s;
+            }
+        } else if (exclusive && recno == count) {
+            // The last record of an exclusive table: the EOF byte follows it.
+            tail.resize(reclen() + 1);
+            std::memcpy(tail.data(), bytes, size_t(reclen()));
+            tail[reclen()] = kEof;
+            if (!writeFully(fd, tail.constData(), tail.size(), offsetOf(recno))) return ioError(path, "write");
+        } else if (!writeFully(fd, bytes, reclen(), offsetOf(recno))) {
+            return ioError(path, "write");
+        }
+        dirty = false;
+        appended = false;
+        Status hook;
+        if (maintainer) {
+            IndexMaintainer::Change change = IndexMaintainer::Change::Replace;
+            QByteArrayView before;
+            if (isNew) {
+                change = IndexMaintainer::Change::Append;
+            } else {
+                before = orig;
+                if (orig.size() == rec.size() && std::memcmp(orig.constData() + 1, rec.constData() + 1,
+                                                             size_t(reclen() - 1)) == 0) {
+                    if (orig[0] == rec[0]) change = IndexMaintainer::Change::Replace;
+                    else change = rec[0] == '*' ? IndexMaintainer::Change::Delete : IndexMaintainer::Change::Recall;
+                }
+            }
+            const bool unchanged = !isNew && orig == rec;
+            if (!unchanged) hook = maintainer->recordWritten(*owner, change, recno, before, rec);
+        }
+        if (level == CommitLevel::Full) {
+            if (speed) {
+                syncPending = true;
+            } else {
+                if (exclusive) {
+                    s = writeExclusiveHeader();
+                    if (!s) return s;
+                }
+                s = syncFiles();
+                if (!s) return s;
+            }
+        }
+        return hook;
+    }
+
+    Status lockRecordNow(std::uint32_t n) {
+        if (isLocked(n)) return Status::ok();
+        if (!exclusive) {
+            Status s = locks::lockRange(fd, locks::scheme3::recordOffset(prodFlag(), n, header.headerLength, reclen()), 1,
+                                        locks::Kind::Write, wait(), QString::fromLatin1(kRecordLockFailure));
+            if (!s) return s;
+        }
+        locked.insert(std::upper_bound(locked.begin(), locked.end(), n), n);
+        return Status::ok();
+    }
+
+    void releaseRecord(std::uint32_t n) {
+        auto it = std::lower_bound(locked.begin(), locked.end(), n);
+        if (it == locked.end() || *it != n) return;
+        locked.erase(it);
+        if (!exclusive) locks::unlockRange(fd, locks::scheme3::recordOffset(prodFlag(), n, header.headerLength, reclen()), 1);
+        if (n == recno) editing = false;
+    }
+
+    Status releaseAll() {
+        Status s = flush();
+        while (!locked.empty()) releaseRecord(locked.back());
+        if (fileLocked) {
+            if (!exclusive)
+                locks::unlockRange(fd, locks::scheme3::fileLockOffset(prodFlag()),
+                                   locks::scheme3::fileLockLength(prodFlag()));
+            fileLocked = false;
+        }
+        editing = false;
+        return s;
+    }
+
+    // Records a handle has seen exist for as long as it is open: a shared
+    // table only grows (pack and zap need exclusive use).
+    std::uint32_t known() const { return exclusive ? count : knownCount; }
+
+    // Moves to record n (flushing first); out of range goes to the end. A
+    // record known to exist is read at its first use, so a lock taken right
+    // after the move reads it once, after the lock.
+    Status goTo(std::uint32_t n) {
+        Status s = flush();
+        if (!s) return s;
+        editing = false;
+        appended = false;
+        bof = false;
+        if (n >= 1 && n <= known()) {
+            recno = n;
+            eof = false;
+            loaded = false;
+            unreadable = false;
+            return Status::ok();
+        }
+        loaded = true;
+        Result<bool> r = load(n);
+        if (!r) {
+            recno = n;
+            eof = false;
+            return r.status();
+        }
+        if (r.value()) {
+            recno = n;
+            eof = false;
+            knownCount = std::max(knownCount, n);
+            return Status::ok();
+        }
+        Result<std::uint32_t> c = countNow();
+        if (!c) return c.status();
+        knownCount = std::max(knownCount, c.value());
+        setEofPosition(c.value());
+        return Status::ok();
+    }
+
+    // Reads the current record when the move left it unread.
+    Status ensureLoaded() {
+        if (loaded) return Status::ok();
+        loaded = true;
+        Result<bool> r = load(recno);
+        if (!r) {
+            blank();
+            return r.status();
+        }
+        if (!r.value()) {
+            blank();
+            return {ErrorCode::Damaged,
+                    QStringLiteral("%1 is damaged: record %2 is missing from the file").arg(path).arg(recno)};
+        }
+        return Status::ok();
+    }
+
+    bool isDeleted() {
+        (void)ensureLoaded();
+        return !rec.isEmpty() && rec[0] == '*';
+    }
+
+    Table* owner = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+
+Table::Table() : d(std::make_unique<Impl>()) { d->owner = this; }
+
+Table::~Table() { close(); }
+
+Status Table::setFolder(const QString& folder) {
+    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
+    d->folder = folder;
+    return Status::ok();
+}
+
+Status Table::setFileName(const QString& fileName) {
+    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
+    d->fileName = fileName;
+    return Status::ok();
+}
+
+Status Table::setTableType(TableType type) {
+    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
+    d->type = type;
+    return Status::ok();
+}
+
+Status Table::setExclusive(bool exclusive) {
+    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
+    d->exclusive = exclusive;
+    return Status::ok();
+}
+
+Status Table::setCommitLevel(CommitLevel level) {
+    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kCommitLevelError)};
+    d->level = level;
+    return Status::ok();
+}
+
+QString Table::folder() const { return d->folder; }
+QString Table::fileName() const { return d->fileName; }
+TableType Table::tableType() const { return d->type; }
+bool Table::exclusive() const { return d->exclusive; }
+CommitLevel Table::commitLevel() const { return d->level; }
+
+Status Table::setPassword(const QByteArray& password) {
+    if (d->isOpen() && !password.isEmpty() && d->hasMemo)
+        return {ErrorCode::InvalidState, QStringLiteral("%1 has memo fields and cannot be encrypted").arg(d->path)};
+    if (d->isOpen()) {
+        Status s = d->flush();
+        if (!s) return s;
+    }
+    if (password.isEmpty()) {
+        d->key.reset();
+        d->cipher.reset();
+    } else {
+        d->key = SixCipher::workKey(password);
+        d->cipher.emplace(*d->key);
+    }
+    // The current record is read again with the new key.
+    if (d->isOpen() && !d->eof) return d->goTo(d->recno);
+    return Status::ok();
+}
+
+bool Table::hasPassword() const { return d->key.has_value(); }
+
+Status Table::open(const QString& folder, const QString& fileName, OpenMode mode) {
+    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
+    d->folder = folder;
+    d->fileName = fileName;
+    d->exclusive = mode == OpenMode::Exclusive;
+    return open();
+}
+
+Status Table::open() {
+    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
+    if (d->type != TableType::Nsx && d->type != TableType::SxNone)
+        return {ErrorCode::Open, QStringLiteral("Table type %1 is not supported").arg(int(d->type))};
+    if (d->fileName.isEmpty()) return {ErrorCode::Open, QStringLiteral("No table file name is set")};
+    QString name = d->fileName;
+    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".DBF");
+    const QString path = paths::native(d->folder.isEmpty() ? name : paths::join(d->folder, name));
+
+    const QByteArray native = QFile::encodeName(path);
+    bool readOnly = false;
+    int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        readOnly = true;
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {ErrorCode::NotFound, QStringLiteral("Table file not found: %1").arg(path)};
+        return ioError(path, "open");
+    }
+    auto fail = [&](Status s) {
+        locks::unlockOpenMode(fd);
+        ::close(fd);
+        return s;
+    };
+    Status s = locks::lockOpenMode(fd, d->exclusive);
+    if (!s) {
+        ::close(fd);
+        return {s.code(), QStringLiteral("Cannot open %1: %2").arg(path, s.message())};
+    }
+
+    // One read covers the header of any ordinary table.
+    QByteArray block(4096, '\0');
+    qint64 got = readFully(fd, block.data(), block.size(), 0);
+    if (got < 0) return fail(ioError(path, "read"));
+    DbfHeader h;
+    s = parseHeader(QByteArrayView(block.constData(), got), path, h);
+    if (!s) return fail(s);
+    if (h.headerLength > block.size()) {
+        block.resize(h.headerLength);
+        got = readFully(fd, block.data(), h.headerLength, 0);
+        if (got < 0) return fail(ioError(path, "read"));
+    }
+    Schema schema;
+    s = parseFields(QByteArrayView(block.constData(), std::min<qint64>(got, h.headerLength)), h, path, schema);
+    if (!s) return fail(s);
+
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return fail(ioError(path, "fstat"));
+    const qint64 onFile = st.st_size > h.headerLength ? (st.st_size - h.headerLength) / h.recordLength : 0;
+
+    d->damaged = false;
+    d->damage.clear();
+    if (d->exclusive) {
+        d->count = h.recordCount;
+        if (qint64(h.recordCount) > onFile) {
+            // The header promises more records than the file holds.
+            d->damaged = true;
+            d->damage = QStringLiteral("the header counts %1 records but the file holds %2")
+                            .arg(h.recordCount)
+                            .arg(onFile);
+            d->count = std::uint32_t(onFile);
+        }
+    }
+
+    const bool encryptedHeader = isEncryptedVersion(h.version);
+    if (encryptedHeader && !d->key)
+        return fail({ErrorCode::Password, QStringLiteral("%1 is encrypted: set its password before opening it").arg(path)});
+    if (d->key && schema.hasMemo())
+        return fail({ErrorCode::InvalidState, QStringLiteral("%1 has memo fields and cannot be encrypted").arg(path)});
+
+    d->hasMemo = schema.hasMemo();
+    if (d->hasMemo) {
+        const MemoKind kind = memoKindOf(h.version);
+        if (kind != MemoKind::Smt && kind != MemoKind::None)
+            return fail({ErrorCode::Open, QStringLiteral("%1 keeps its memos in a file type that is not supported "
+                                                         "(version 0x%2)")
+                                              .arg(path)
+                                              .arg(h.version, 2, 16, QLatin1Char('0'))});
+        const QFileInfo fi(path);
+        const QString memoPath = paths::resolve(fi.path() + '/' + fi.completeBaseName() + QStringLiteral(".SMT"));
+        s = d->memo.open(memoPath, d->exclusive, readOnly);
+        if (!s) return fail(s);
+    }
+
+    d->fd = fd;
+    d->path = path;
+    d->readOnly = readOnly;
+    d->header = h;
+    d->schema = schema;
+    d->headerDirty = false;
+    d->truncatePending = false;
+    d->pending.clear();
+    d->dirty = d->appended = d->editing = d->fileLocked = false;
+    d->speed = false;
+    d->syncPending = false;
+    d->locked.clear();
+    d->rec = QByteArray(h.recordLength, ' ');
+    d->knownCount = d->exclusive ? d->count : std::uint32_t(std::min<qint64>(onFile, 0xFFFFFFFF));
+    d->loaded = true;
+    d->recno = 0;
+    d->eof = d->bof = true;
+    // Opening goes to the first record (an error reading it is the record's,
+    // not the open's: the table stays open).
+    (void)goTop();
+    return Status::ok();
+}
+
+Status Table::close() {
+    if (!d->isOpen()) return Status::ok();
+    Status s = d->flush();
+    if (d->exclusive && !d->damaged && !d->readOnly) {
+        Status h = d->writeExclusiveHeader();
+        if (s) s = h;
+    }
+    if ((d->level == CommitLevel::Full || d->syncPending) && !d->damaged && !d->readOnly) {
+        Status y = d->syncFiles();
+        if (s) s = y;
+    }
+    if (d->maintainer) d->maintainer->tableClosing(*this);
+    d->dirty = false;
+    (void)d->releaseAll();
+    if (d->hasMemo) d->memo.close();
+    locks::unlockOpenMode(d->fd);
+    ::close(d->fd);
+    d->fd = -1;
+    d->hasMemo = false;
+    d->recno = 0;
+    d->eof = d->bof = true;
+    return s;
+}
+
+bool Table::isOpen() const { return d->isOpen(); }
+QString Table::path() const { return d->path; }
+QString Table::memoPath() const { return d->hasMemo ? d->memo.path() : QString(); }
+bool Table::isDamaged() const { return d->damaged; }
+
+const Schema& Table::schema() const { return d->schema; }
+int Table::fieldCount() const { return int(d->schema.fields.size()); }
+int Table::fieldIndex(QByteArrayView name) const { return d->schema.indexOf(name); }
+std::uint8_t Table::version() const { return d->header.version; }
+bool Table::productionIndexFlag() const { return d->prodFlag(); }
+int Table::memoBlockSize() const { return d->hasMemo ? d->memo.blockSize() : 0; }
+
+Status Table::setProductionIndexFlag(bool on) {
+    Status s = d->writable();
+    if (!s) return s;
+    if (!d->exclusive)
+        return {ErrorCode::ReadOnly, QStringLiteral("%1 must be opened exclusively to change its index flag").arg(d->path)};
+    const std::uint8_t flags = on ? (d->header.flags | 1) : (d->header.flags & ~1);
+    if (flags == d->header.flags) return Status::ok();
+    const char b = char(flags);
+    if (!writeFully(d->fd, &b, 1, 28)) return ioError(d->path, "write");
+    d->header.flags = flags;
+    return Status::ok();
+}
+
+Result<std::uint32_t> Table::recordCount() { return d->countNow(); }
+std::uint32_t Table::recNo() const { return d->recno; }
+bool Table::eof() const { return d->eof; }
+bool Table::bof() const { return d->bof; }
+
+Status Table::go(std::uint32_t recno) {
+    if (!d->isOpen()) return d->notOpen();
+    return d->goTo(recno);
+}
+
+Status Table::refresh() {
+    if (!d->isOpen()) return d->notOpen();
+    if (d->eof || d->dirty) return Status::ok();
+    return d->goTo(d->recno);
+}
+
+Status Table::goTop() {
+    if (!d->isOpen()) return d->notOpen();
+    Status s = d->goTo(1);
+    if (!s) return s;
+    if (!d->eof && environment().hideDeleted && d->isDeleted()) s = skip(1);
+    d->bof = d->eof;
+    return s;
+}
+
+Status Table::goBottom() {
+    if (!d->isOpen()) return d->notOpen();
+    Status s = d->flush();
+    if (!s) return s;
+    Result<std::uint32_t> c = d->countNow();
+    if (!c) return c.status();
+    s = d->goTo(c.value());
+    if (!s) return s;
+    if (!d->eof && environment().hideDeleted && d->isDeleted()) s = skip(-1);
+    return s;
+}
+
+Status Table::skip(std::int64_t n) {
+    if (!d->isOpen()) return d->notOpen();
+    const bool hide = environment().hideDeleted;
+    if (n == 0) return refresh();
+    const int step = n > 0 ? 1 : -1;
+    std::int64_t left = n > 0 ? n : -n;
+    while (left > 0) {
+        if (step > 0) {
+            if (d->eof) return Status::ok();
+            Status s = d->goTo(d->recno + 1);
+            if (!s) return s;
+            if (d->eof) return Status::ok();
+        } else {
+            std::uint32_t from = d->recno;
+            if (d->eof) {
+                Result<std::uint32_t> c = d->countNow();
+                if (!c) return c.status();
+                from = c.value() + 1;
+            }
+            if (from <= 1) {
+                // Before the first record: stay on the first one, BOF set.
+                Status s = d->goTo(1);
+                if (hide && !d->eof && d->isDeleted()) {
+                    s = skip(1);
+                }
+                d->bof = true;
+                return s;
+            }
+            Status s = d->goTo(from - 1);
+            if (!s) return s;
+        }
+        if (hide && d->isDeleted()) continue;
+        --left;
+    }
+    return Status::ok();
+}
+
+Status Table::appendBlank() {
+    Status s = d->writable();
+    if (!s) return s;
+    s = d->flush();
+    if (!s) return s;
+    d->editing = false;
+    if (d->exclusive) {
+        ++d->count;
+        d->headerDirty = true;
+        d->recno = d->count;
+    } else {
+        const std::uint64_t hdrLock = locks::scheme3::headerOffset(d->prodFlag());
+        s = locks::lockRange(d->fd, hdrLock, 1, locks::Kind::Write, d->wait(), QString::fromLatin1(kRecordLockFailure));
+        if (!s) return s;
+        struct Unlock {
+            int fd;
+            std::uint64_t off;
+            ~Unlock() { locks::unlockRange(fd, off, 1); }
+        } unlock{d->fd, hdrLock};
+        Result<std::uint32_t> c = d->countNow();
+        if (!c) return c.status();
+        const std::uint32_t n = c.value() + 1;
+        s = d->lockRecordNow(n);
+        if (!s) return s;
+        // The blank record claims its place while the header lock is held.
+        d->blank();
+        if (!writeFully(d->fd, d->stored(), d->reclen(), d->offsetOf(n))) {
+            d->releaseRecord(n);
+            return ioError(d->path, "write");
+        }
+        s = d->writeHeaderCount(n);
+        if (!s) return s;
+        d->recno = n;
+        d->knownCount = std::max(d->knownCount, n);
+    }
+    d->blank();
+    d->loaded = true;
+    d->orig.clear();
+    d->eof = d->bof = false;
+    d->appended = true;
+    d->dirty = true;
+    return Status::ok();
+}
+
+bool Table::deleted() const { return d->isDeleted(); }
+
+Status Table::deleteRecord() {
+    Status s = d->canChange();
+    if (!s) return s;
+    if (d->isDeleted()) return Status::ok();
+    d->beginChange();
+    d->rec[0] = '*';
+    return Status::ok();
+}
+
+Status Table::recall() {
+    Status s = d->canChange();
+    if (!s) return s;
+    if (!d->isDeleted()) return Status::ok();
+    d->beginChange();
+    d->rec[0] = ' ';
+    return Status::ok();
+}
+
+Status Table::pack() {
+    Status s = d->writable();
+    if (!s) return s;
+    if (!d->exclusive) return {ErrorCode::ReadOnly, QStringLiteral("%1 must be opened exclusively to pack it").arg(d->path)};
+    s = d->flush();
+    if (s) s = d->drain();
+    if (!s) return s;
+    const int rl = d->reclen();
+    const std::uint32_t total = d->count;
+    const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
+    QByteArray in(qsizetype(chunk) * rl, '\0');
+    QByteArray out;
+    std::uint32_t kept = 0;
+    for (std::uint32_t first = 1; first <= total; first += chunk) {
+        const std::uint32_t n = std::min(chunk, total - first + 1);
+        const qint64 bytes = qint64(n) * rl;
+        if (readFully(d->fd, in.data(), bytes, d->offsetOf(first)) != bytes) return ioError(d->path, "read");
+        out.clear();
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const char* r = in.constData() + qint64(i) * rl;
+            if (r[0] == '*' || r[0] == 'D') continue;
+            out.append(r, rl);
+        }
+        // Records only move towards the start, never past what is still unread.
+        if (!out.isEmpty() && !writeFully(d->fd, out.constData(), out.size(), d->offsetOf(kept + 1)))
+            return ioError(d->path, "write");
+        kept += std::uint32_t(out.size() / rl);
+    }
+    d->count = kept;
+    d->headerDirty = true;
+    d->truncatePending = true;
+    s = d->writeExclusiveHeader();
+    if (!s) return s;
+    d->locked.clear();
+    Status hook = d->maintainer ? d->maintainer->tablePacked(*this) : Status::ok();
+    s = goTop();
+    return hook ? s : hook;
+}
+
+Status Table::zap() {
+    Status s = d->writable();
+    if (!s) return s;
+    if (!d->exclusive) return {ErrorCode::ReadOnly, QStringLiteral("%1 must be opened exclusively to zap it").arg(d->path)};
+    d->dirty = false;
+    d->appended = false;
+    d->pending.clear();
+    d->count = 0;
+    d->headerDirty = true;
+    d->truncatePending = true;
+    s = d->writeExclusiveHeader();
+    if (!s) return s;
+    if (d->hasMemo) {
+        s = d->memo.zap();
+        if (!s) return s;
+    }
+    d->locked.clear();
+    d->setEofPosition(0);
+    d->bof = true;
+    return d->maintainer ? d->maintainer->tableZapped(*this) : Status::ok();
+}
+
+QByteArrayView Table::recordBytes() const {
+    (void)d->ensureLoaded();
+    return d->rec;
+}
+int Table::recordLength() const { return d->header.recordLength; }
+
+Result<QByteArray> Table::readRecord(std::uint32_t recno) {
+    if (!d->isOpen()) return d->notOpen();
+    if (Status s = d->drain(); !s) return s;
+    if (recno == d->recno && !d->eof && (d->dirty || d->appended)) return d->rec;
+    QByteArray b(d->reclen(), Qt::Uninitialized);
+    if (d->exclusive && recno > d->count)
+        return Status{ErrorCode::BadValue, QStringLiteral("Record %1 is not in %2").arg(recno).arg(d->path)};
+    const qint64 got = recno == 0 ? 0 : readFully(d->fd, b.data(), b.size(), d->offsetOf(recno));
+    if (got < 0) return ioError(d->path, "read");
+    if (got < b.size()) return Status{ErrorCode::BadValue, QStringLiteral("Record %1 is not in %2").arg(recno).arg(d->path)};
+    const bool wasUnreadable = d->unreadable;
+    d->toPlain(b.data());
+    const bool unreadable = d->unreadable;
+    d->unreadable = wasUnreadable;
+    if (unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
+    return b;
+}
+
+Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
+    if (!d->isOpen()) return d->notOpen();
+    Status s = d->flush();
+    if (s) s = d->drain();
+    if (!s) return s;
+    Result<std::uint32_t> c = d->countNow();
+    if (!c) return c.status();
+    const std::uint32_t total = c.value();
+    const int rl = d->reclen();
+    const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
+    QByteArray buf(qsizetype(chunk) * rl, '\0');
+    for (std::uint32_t first = 1; first <= total; first += chunk) {
+        const std::uint32_t n = std::min(chunk, total - first + 1);
+        const qint64 want = qint64(n) * rl;
+        const qint64 got = readFully(d->fd, buf.data(), want, d->offsetOf(first));
+        if (got < 0) return ioError(d->path, "read");
+        const std::uint32_t have = std::uint32_t(got / rl);
+        for (std::uint32_t i = 0; i < have; ++i) {
+            char* r = buf.data() + qint64(i) * rl;
+            if (r[0] == 'E' || r[0] == 'D') {
+                if (!d->cipher)
+                    return {ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
+                const bool del = r[0] == 'D';
+                d->cipher->decrypt(reinterpret_cast<std::uint8_t*>(r + 1), size_t(rl - 1));
+                r[0] = del ? '*' : ' ';
+            }
+            if (!visit(first + i, QByteArrayView(r, rl))) return Status::ok();
+        }
+        if (have < n) break; // the file ends early (shared: it may have shrunk)
+    }
+    return Status::ok();
+}
+
+// ---- field reads ---------------------------------------------------------------
+
+QByteArrayView Table::fieldView(int index) const {
+    if (index < 0 || index >= d->schema.fields.size()) return {};
+    (void)d->ensureLoaded();
+    const FieldDesc& f = d->schema.fields[index];
+    return QByteArrayView(d->rec.constData() + f.offset, f.length);
+}
+
+Result<QByteArray> Table::fieldBytes(QByteArrayView name) const {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
+    if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
+    return fieldView(i).toByteArray();
+}
+
+Result<QByteArray> Table::memoBytes(int index) {
+    if (!d->isOpen()) return d->notOpen();
+    if (index < 0 || index >= d->schema.fields.size())
+        return Status{ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(index + 1)};
+    const FieldDesc& f = d->schema.fields[index];
+    if (f.type != 'M')
+        return Status{ErrorCode::BadValue, QStringLiteral("Field %1 is not a memo").arg(QString::fromLatin1(f.name))};
+    if (d->eof) return QByteArray();
+    if (Status l = d->ensureLoaded(); !l) return l;
+    return d->memo.read(fieldView(index));
+}
+
+Result<QByteArray> Table::memoBytes(QByteArrayView name) {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    return memoBytes(i);
+}
+
+Result<QString> Table::getString(QByteArrayView name) {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
+    if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
+    const FieldDesc& f = d->schema.fields[i];
+    if (f.type == 'M') {
+        Result<QByteArray> m = memoBytes(i);
+        if (!m) return m.status();
+        return cp949::decode(m.value());
+    }
+    return cp949::decode(fieldView(i));
+}
+
+Result<std::int64_t> Table::getLong(QByteArrayView name) const {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
+    if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
+    const FieldDesc& f = d->schema.fields[i];
+    const QByteArrayView v = fieldView(i);
+    if (f.type == 'L') return std::int64_t(codec::isTrue(v[0]) ? 1 : 0);
+    std::optional<std::int64_t> n = codec::parseInteger(v);
+    if (!n)
+        return Status{ErrorCode::BadValue,
+                      QStringLiteral("Field %1 holds a number beyond 64 bits").arg(QString::fromLatin1(f.name))};
+    return *n;
+}
+
+Result<std::int32_t> Table::getInteger(QByteArrayView name) const {
+    Result<std::int64_t> v = getLong(name);
+    if (!v) return v.status();
+    if (v.value() < INT32_MIN || v.value() > INT32_MAX)
+        return Status{ErrorCode::BadValue, QStringLiteral("Field %1 holds a number beyond 32 bits")
+                                               .arg(QString::fromLatin1(name.toByteArray()))};
+    return std::int32_t(v.value());
+}
+
+Result<double> Table::getDouble(QByteArrayView name) const {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
+    if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
+    const QByteArrayView v = fieldView(i);
+    if (d->schema.fields[i].type == 'L') return codec::isTrue(v[0]) ? 1.0 : 0.0;
+    return codec::parseDouble(v);
+}
+
+Result<bool> Table::getLogical(QByteArrayView name) const {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
+    if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
+    return codec::isTrue(fieldView(i)[0]);
+}
+
+// ---- field writes -----------------------------------------------------------------
+
+Status Table::setBytes(int index, QByteArrayView bytes) {
+    Status s = d->canChange();
+    if (!s) return s;
+    if (index < 0 || index >= d->schema.fields.size())
+        return {ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(index + 1)};
+    const FieldDesc& f = d->schema.fields[index];
+    if (f.type == 'M') return setMemo(index, bytes);
+    // Cut on a character boundary, pad with blanks.
+    const qsizetype used = bytes.size() <= f.length ? bytes.size() : cp949::boundary(bytes, f.length);
+    const char* now = d->rec.constData() + f.offset;
+    if ((used == 0 || std::memcmp(now, bytes.data(), size_t(used)) == 0) &&
+        std::all_of(now + used, now + f.length, [](char c) { return c == ' '; }))
+        return Status::ok();
+    d->beginChange(); // before taking a writable pointer: `orig` shares the bytes until then
+    char* at = d->rec.data() + f.offset;
+    if (used > 0) std::memcpy(at, bytes.data(), size_t(used));
+    std::memset(at + used, ' ', size_t(f.length - used));
+    return Status::ok();
+}
+
+Status Table::setBytes(QByteArrayView name, QByteArrayView bytes) {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return {ErrorCode::NoField, noField(name)};
+    return setBytes(i, bytes);
+}
+
+Status Table::setString(QByteArrayView name, QStringView text) {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return {ErrorCode::NoField, noField(name)};
+    const FieldDesc& f = d->schema.fields[i];
+    const QByteArray bytes = cp949::encode(text);
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        bool blank = false;
+        std::optional<double> v = codec::textToNumber(bytes, &blank);
+        if (blank) return setBytes(i, QByteArray());
+        if (!v)
+            return {ErrorCode::BadValue, QStringLiteral("\"%1\" is not a number for field %2")
+                                             .arg(text.toString(), QString::fromLatin1(f.name))};
+        return setDouble(name, *v);
+    }
+    case 'L': {
+        const QByteArray t = bytes.trimmed().toUpper();
+        if (t.isEmpty()) return setBytes(i, " ");
+        const char c = t.startsWith('.') && t.size() > 1 ? t[1] : t[0];
+        return setLogical(name, codec::isTrue(c));
+    }
+    default:
+        return setBytes(i, bytes);
+    }
+}
+
+Status Table::setInteger(QByteArrayView name, std::int64_t value) {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return {ErrorCode::NoField, noField(name)};
+    const FieldDesc& f = d->schema.fields[i];
+    if (f.type == 'L') return setLogical(name, value != 0);
+    if (f.type != 'N' && f.type != 'F') return setBytes(i, QByteArray::number(qlonglong(value)));
+    Status s = d->canChange();
+    if (!s) return s;
+    QByteArray buf(f.length, ' ');
+    const bool fits = codec::formatInteger(value, f.decimals, buf.data(), f.length);
+    s = setBytes(i, buf);
+    if (s && !fits)
+        return {ErrorCode::BadValue, QStringLiteral("Data width error: %1 does not fit field %2")
+                                         .arg(value)
+                                         .arg(QString::fromLatin1(f.name))};
+    return s;
+}
+
+Status Table::setDouble(QByteArrayView name, double value) {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return {ErrorCode::NoField, noField(name)};
+    const FieldDesc& f = d->schema.fields[i];
+    if (f.type == 'L') return setLogical(name, value != 0);
+    QByteArray buf(f.length, ' ');
+    bool fits = true;
+    if (f.type == 'N' || f.type == 'F') {
+        fits = codec::formatNumber(value, f.decimals, buf.data(), f.length);
+    } else {
+        buf = QByteArray::number(value, 'g', 15);
+    }
+    Status s = setBytes(i, buf);
+    if (s && !fits)
+        return {ErrorCode::BadValue, QStringLiteral("Data width error: %1 does not fit field %2")
+                                         .arg(value, 0, 'g', 15)
+                                         .arg(QString::fromLatin1(f.name))};
+    return s;
+}
+
+Status Table::setLogical(QByteArrayView name, bool value) {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return {ErrorCode::NoField, noField(name)};
+    return setBytes(i, value ? "T" : "F");
+}
+
+Status Table::setMemo(int index, QByteArrayView bytes) {
+    Status s = d->canChange();
+    if (!s) return s;
+    if (index < 0 || index >= d->schema.fields.size())
+        return {ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(index + 1)};
+    const FieldDesc& f = d->schema.fields[index];
+    if (f.type != 'M') return setBytes(index, bytes);
+    Result<QByteArray> p = d->memo.write(fieldView(index), bytes, d->wait());
+    if (!p) return p.status();
+    d->beginChange();
+    std::memcpy(d->rec.data() + f.offset, p.value().constData(), 10);
+    return Status::ok();
+}
+
+Status Table::setMemo(QByteArrayView name, QByteArrayView bytes) {
+    const int i = d->schema.indexOf(name);
+    if (i < 0) return {ErrorCode::NoField, noField(name)};
+    return setMemo(i, bytes);
+}
+
+// ---- locks ---------------------------------------------------------------------------
+
+Status Table::lockRecord(std::uint32_t recno) {
+    if (!d->isOpen()) return d->notOpen();
+    if (d->isLocked(recno)) return Status::ok();
+    if (d->readOnly) return {ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(d->path)};
+    // The current record exists; any other number is checked against the file.
+    if (recno != d->recno || d->eof) {
+        Result<std::uint32_t> c = d->countNow();
+        if (!c) return c.status();
+        if (recno == 0 || recno > c.value())
+            return {ErrorCode::InvalidState, QStringLiteral("Record %1 is not in %2").arg(recno).arg(d->path)};
+    }
+    Status s = d->lockRecordNow(recno);
+    if (!s) return s;
+    // A change starts from what is committed now, not from what was read before.
+    if (!d->exclusive && recno == d->recno && !d->eof && !d->dirty) {
+        d->loaded = false;
+        Status l = d->ensureLoaded();
+        if (!l) return l;
+    }
+    return Status::ok();
+}
+
+Status Table::unlockRecord(std::uint32_t recno) {
+    if (!d->isOpen()) return d->notOpen();
+    Status s;
+    if (recno == d->recno) s = d->flush();
+    d->releaseRecord(recno);
+    return s;
+}
+
+Status Table::unlockAll() {
+    if (!d->isOpen()) return d->notOpen();
+    return d->releaseAll();
+}
+
+bool Table::isRecordLocked(std::uint32_t recno) const { return d->isLocked(recno) || d->fileLocked; }
+
+Status Table::lockFile() {
+    if (!d->isOpen()) return d->notOpen();
+    if (d->readOnly) return {ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(d->path)};
+    if (d->fileLocked || d->exclusive) {
+        d->fileLocked = true;
+        return Status::ok();
+    }
+    Status s = locks::lockRange(d->fd, locks::scheme3::fileLockOffset(d->prodFlag()),
+                                locks::scheme3::fileLockLength(d->prodFlag()), locks::Kind::Write, d->wait(),
+                                QStringLiteral("File Lock Failure. May be locked by another user or task."));
+    if (!s) return s;
+    d->fileLocked = true;
+    if (!d->eof && !d->dirty) {
+        d->loaded = false;
+        Status l = d->ensureLoaded();
+        if (!l) return l;
+    }
+    return Status::ok();
+}
+
+Status Table::beginEdit() {
+    if (!d->isOpen()) return d->notOpen();
+    if (d->eof) return {ErrorCode::InvalidState, QStringLiteral("No current record in %1").arg(d->path)};
+    Status s = d->writable();
+    if (!s) return s;
+    if (!d->fileLocked) {
+        s = lockRecord(d->recno);
+        if (!s) return s;
+    }
+    d->editing = true;
+    return Status::ok();
+}
+
+bool Table::isEditing() const { return d->editing; }
+
+// ---- commit -------------------------------------------------------------------------
+
+Status Table::commit() {
+    if (!d->isOpen()) return d->notOpen();
+    Status s = d->flush();
+    if (!s) return s;
+    if (d->damaged || d->readOnly) return Status::ok();
+    if (d->exclusive) {
+        s = d->writeExclusiveHeader();
+        if (!s) return s;
+    }
+    if (d->level == CommitLevel::Full || d->syncPending) {
+        d->syncPending = false;
+        return d->syncFiles();
+    }
+    return Status::ok();
+}
+
+Status Table::setSpeedMode(bool on) {
+    if (d->speed == on) return Status::ok();
+    if (on) {
+        d->speed = true;
+        return Status::ok();
+    }
+    d->speed = false;
+    return d->isOpen() ? commit() : Status::ok();
+}
+
+bool Table::speedMode() const { return d->speed; }
+
+void Table::setIndexMaintainer(IndexMaintainer* maintainer) { d->maintainer = maintainer; }
+IndexMaintainer* Table::indexMaintainer() const { return d->maintainer; }
+int Table::fileDescriptor() const { return d->fd; }
+
+Result<FileStamp> Table::fileStamp() const {
+    if (!d->isOpen()) return d->notOpen();
+    if (Status s = d->drain(); !s) return s;
+    struct stat st;
+    if (::fstat(d->fd, &st) != 0) return ioError(d->path, "fstat");
+    FileStamp f;
+    f.size = st.st_size;
+    f.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    f.ctimeNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    f.inode = st.st_ino;
+    return f;
+}
+
+} // namespace qb::xbase

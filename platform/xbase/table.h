@@ -1,0 +1,254 @@
+#pragma once
+// A DBF table with its SMT memo file: the table engine's handle on one table.
+//
+// Files: "<folder>/<name>.DBF" and, when the table has memo fields,
+// "<folder>/<name>.SMT" beside it. Names are found case-insensitively.
+//
+// Sharing. A shared handle keeps no copy of the header or of records between
+// operations: after every move the record is read from the file (at its first
+// use), the record count is taken from the file size, so a change or append
+// another process committed is seen at the next read. An exclusive handle
+// knows nobody else writes: it keeps the record count in memory, gathers
+// records appended at the end into large writes, and writes the header when
+// it commits or closes.
+//
+// Writing. Field setters change the current record's buffer; the buffer is
+// written ("flushed") when the record is unlocked, on commit, on any move, on
+// close, and before pack or zap. In shared mode a record can only be changed
+// while this handle holds its lock (lockRecord, beginEdit, or appendBlank,
+// which locks the new record); in exclusive mode no lock is needed. Every
+// flush goes through one place that also calls the IndexMaintainer.
+//
+// Commit levels. Full: a flushed record (and the header after an append) is
+// made durable with fdatasync before the operation returns. Normal and None:
+// written to the file, not synced. Speed mode defers the syncs (and, in
+// exclusive mode, the header) to the next commit().
+//
+// Errors are Status values. The texts name the file or the field concerned.
+// A file whose layout is damaged opens read-only where it can be read at all:
+// writes are refused with ErrorCode::Damaged and the file is never written.
+//
+// A Table is not thread-safe; the program uses tables on one thread.
+
+#include "platform/xbase/index_maintainer.h"
+#include "platform/xbase/schema.h"
+#include "platform/xbase/status.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace qb::xbase {
+
+// The engine's table types; only Nsx (DBF + SMT memo + NSX index) is served.
+enum class TableType { SxNone = 0, Ntx = 1, Fox = 2, Nsx = 3, NsxDbt = 4 };
+
+enum class CommitLevel { Full = 0, Normal = 1, None = 2 };
+
+enum class OpenMode { Shared, Exclusive };
+
+// The record-lock failure text callers and users know.
+inline constexpr const char* kRecordLockFailure = "Record Lock Failure. May be locked by another user or task.";
+inline constexpr const char* kOpenTableError = "Cannot perform this operation on an open table";
+inline constexpr const char* kCommitLevelError = "Cannot change the commit level while the table is opened";
+
+// A cheap look at the DBF file as the system sees it, for caches above the
+// table (index pages, lists): when two stamps differ, the file changed. Equal
+// stamps guarantee only that no record was appended or removed and no write
+// happened outside the file system's time granularity (a few milliseconds);
+// the index layer therefore also checks its own NSX version counter.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    std::int64_t ctimeNs = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+class Table {
+public:
+    Table();
+    ~Table(); // closes, writing what is pending
+    Table(const Table&) = delete;
+    Table& operator=(const Table&) = delete;
+
+    // ---- settings of a closed table ----------------------------------------
+    // Each fails with kOpenTableError (kCommitLevelError for the commit level)
+    // while the table is open.
+    Status setFolder(const QString& folder);
+    Status setFileName(const QString& fileName); // "QBM.DBF"; ".DBF" is added when missing
+    Status setTableType(TableType type);
+    Status setExclusive(bool exclusive);
+    Status setCommitLevel(CommitLevel level);
+    QString folder() const;
+    QString fileName() const;
+    TableType tableType() const;
+    bool exclusive() const;
+    CommitLevel commitLevel() const;
+
+    // The password of an encrypted table (its first 8 bytes count). May be set
+    // before opening or while open; an empty one removes it. While a password
+    // is set every record written is stored encrypted. Tables with memo fields
+    // cannot be encrypted (ErrorCode::InvalidState).
+    Status setPassword(const QByteArray& password);
+    bool hasPassword() const;
+
+    // ---- open and close ------------------------------------------------------
+    // Opens with the settings above. ErrorCode::NotFound names a missing file;
+    // ErrorCode::Open reports a refused share mode; ErrorCode::Damaged a file
+    // that is no table; ErrorCode::Password an encrypted table without password.
+    Status open();
+    // Sets folder, file name and share mode, then opens.
+    Status open(const QString& folder, const QString& fileName, OpenMode mode);
+    // Writes what is pending, releases every lock and closes the files. The
+    // Status reports a failed final write; the table is closed either way.
+    Status close();
+    bool isOpen() const;
+    // Full path of the DBF (of the memo file: empty when the table has none).
+    QString path() const;
+    QString memoPath() const;
+    // True when open read-only because the file is damaged.
+    bool isDamaged() const;
+
+    // ---- structure -----------------------------------------------------------
+    const Schema& schema() const;
+    int fieldCount() const;
+    // Field index by name, case-insensitively; -1 when the table lacks it.
+    int fieldIndex(QByteArrayView name) const;
+    // Header byte 0 and byte 28 (bit 0: a production index exists).
+    std::uint8_t version() const;
+    bool productionIndexFlag() const;
+    // Sets or clears header byte 28 bit 0. Exclusive use only (it moves the
+    // record lock offsets of scheme 3 for everybody).
+    Status setProductionIndexFlag(bool on);
+    // Memo block size read from the memo file (0 without one).
+    int memoBlockSize() const;
+
+    // ---- position --------------------------------------------------------------
+    // Record count, deleted records included. Shared: from the file size, fresh
+    // at each call; exclusive: the count this handle keeps.
+    Result<std::uint32_t> recordCount();
+    // Current record number; recordCount()+1 at the end of file.
+    std::uint32_t recNo() const;
+    bool eof() const;
+    bool bof() const;
+    // Makes record `recno` current. Its bytes are read from the file at their
+    // first use after the move (a lock taken right after the move reads them
+    // once, under the lock). A number outside 1..count moves to the end of
+    // file (blank record, eof() true) and is no error.
+    Status go(std::uint32_t recno);
+    // Physical order. With Environment::hideDeleted, deleted records are
+    // stepped over.
+    Status goTop();
+    Status goBottom();
+    Status skip(std::int64_t count = 1);
+    // Reads the current record again from the file (after a lock, for one).
+    Status refresh();
+
+    // ---- records -------------------------------------------------------------
+    // Adds a blank record at the end and makes it current. Shared: under the
+    // header lock (two processes appending at once get two records); the new
+    // record is locked for this handle until it is unlocked.
+    Status appendBlank();
+    bool deleted() const;
+    // Mark or unmark the current record (a change like a field write).
+    Status deleteRecord();
+    Status recall();
+    // Exclusive use only. Pack removes records marked deleted and renumbers the
+    // rest (and compacts nothing in the memo file: memo blocks keep their
+    // places); zap removes every record and empties the memo file.
+    Status pack();
+    Status zap();
+
+    // The current record as plain bytes (byte 0 ' ' or '*'), recordLength()
+    // long. Valid until the next move or change.
+    QByteArrayView recordBytes() const;
+    int recordLength() const;
+    // Record `recno` as plain bytes without moving (for index builds).
+    Result<QByteArray> readRecord(std::uint32_t recno);
+    // Calls `visit` for records 1..count in order with their plain bytes, reading
+    // the file in large blocks (a snapshot of each block; use it for index
+    // builds and bulk reads, not for records being changed). Stops early when
+    // `visit` returns false.
+    Status forEachRecord(const std::function<bool(std::uint32_t recno, QByteArrayView bytes)>& visit);
+
+    // ---- fields: read ----------------------------------------------------------
+    // Raw bytes of a field of the current record (CP949 as stored, padded to
+    // the width). Zero-copy; valid until the next move or change.
+    QByteArrayView fieldView(int index) const;
+    Result<QByteArray> fieldBytes(QByteArrayView name) const;
+    // Text padded with blanks to the field's width (decoded from CP949). For a
+    // memo field: the memo's text. For L: "T" or "F" (blank when blank).
+    Result<QString> getString(QByteArrayView name);
+    // Numbers: N fields by value (blank is 0); C fields by their leading number;
+    // L fields 1 / 0. A value beyond the type's range is ErrorCode::BadValue.
+    Result<std::int32_t> getInteger(QByteArrayView name) const;
+    Result<std::int64_t> getLong(QByteArrayView name) const;
+    Result<double> getDouble(QByteArrayView name) const;
+    Result<bool> getLogical(QByteArrayView name) const;
+    // Memo contents by field (raw bytes). An empty or blank memo is empty.
+    Result<QByteArray> memoBytes(QByteArrayView name);
+    Result<QByteArray> memoBytes(int index);
+
+    // ---- fields: write ---------------------------------------------------------
+    // Into the current record (which must be locked in shared mode; see above).
+    // Text: cut on a character boundary or padded with blanks to the width. For
+    // an N field the text is read as a number (blank text writes a blank field);
+    // for a memo field it replaces the memo.
+    Status setString(QByteArrayView name, QStringView text);
+    Status setBytes(QByteArrayView name, QByteArrayView bytes);
+    Status setBytes(int index, QByteArrayView bytes);
+    // Numbers are written right-aligned with the field's decimals. A number too
+    // wide for the field fills it with '*' as the family does, and the call
+    // reports ErrorCode::BadValue ("Data width error").
+    Status setInteger(QByteArrayView name, std::int64_t value);
+    Status setDouble(QByteArrayView name, double value);
+    Status setLogical(QByteArrayView name, bool value);
+    // Memo: writes the text into the memo file now (reusing free blocks) and
+    // the new pointer into the record buffer.
+    Status setMemo(QByteArrayView name, QByteArrayView bytes);
+    Status setMemo(int index, QByteArrayView bytes);
+
+    // ---- locks -------------------------------------------------------------------
+    // Record lock by number, retried for Environment::lockWait, then
+    // kRecordLockFailure (ErrorCode::LockFailed). Locking the current record reads
+    // it again, so a change starts from the committed bytes. Exclusive: always
+    // granted without touching the file.
+    Status lockRecord(std::uint32_t recno);
+    // Flushes the record when it is the current one, then releases its lock.
+    Status unlockRecord(std::uint32_t recno);
+    Status unlockAll();
+    bool isRecordLocked(std::uint32_t recno) const;
+    // Whole-file lock (FLOCK of the lock scheme): no other handle can lock a
+    // record or append while it is held. Released by unlockAll().
+    Status lockFile();
+    // Edit state: locks the current record (as lockRecord) until it is unlocked.
+    Status beginEdit();
+    bool isEditing() const;
+
+    // ---- commit ------------------------------------------------------------------
+    // Writes the pending record and, exclusive, the header; with commit level Full
+    // the files are synced before it returns.
+    Status commit();
+    // Speed mode for bulk changes: flushes do not sync; the header of an
+    // exclusive table waits for commit(). Turning it off commits.
+    Status setSpeedMode(bool on);
+    bool speedMode() const;
+
+    // ---- for the index layer ---------------------------------------------------
+    // The maintainer is not owned; detach it (nullptr) before it is destroyed.
+    void setIndexMaintainer(IndexMaintainer* maintainer);
+    IndexMaintainer* indexMaintainer() const;
+    // The DBF's file descriptor (for fstat and for locks on the DBF itself).
+    int fileDescriptor() const;
+    Result<FileStamp> fileStamp() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace qb::xbase

@@ -1,0 +1,322 @@
+// The query language: every filter form the program builds, the family's
+// text comparison, containment on CP949 text, and clear errors.
+#include "platform/text/cp949.h"
+#include "platform/xbase/expr.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace qb::xbase;
+using qb::cp949::encode;
+
+namespace {
+
+QByteArray b(const char* utf8) {
+    return encode(QString::fromUtf8(utf8));
+}
+
+TEST(ExprCompare, TextComparisonFollowsTheFamilyWithExactOff) {
+    struct Case {
+        QByteArray left;
+        QByteArray right;
+        int sign;
+    } cases[] = {
+        {"가나다", "가나", 0},  // the left begins with the right
+        {"가나", "가나다", -1}, // the right is longer with content
+        {"ABC", "", 0},         // an empty right side matches everything
+        {"", "", 0},
+        {"", "A", -1},
+        {"미결      ", "미결", 0},                            // a padded field against a literal
+        {"01012345678", "01012345678                   ", 0}, // a padded field on the right
+        {"01012345678", "010123456789                  ", -1},
+        {"0000000012", "          ", 1},   // a blank field on the right is no match
+        {"0000000012", "            ", 1}, // not even a longer one
+        {"2024.01.05", "2024.01.00", 1},
+        {"2024.01.05", "2024.01.32", -1},
+        {"B", "A", 1},
+        {QByteArray("\xB0\xA1"), "A", 1}, // bytes compare unsigned
+    };
+    for (Case& c : cases) {
+        // Hangul literals above are UTF-8: the table holds CP949.
+        if (c.left != QByteArray("\xB0\xA1")) c.left = b(c.left.constData());
+        c.right = b(c.right.constData());
+        const int got = compareText(c.left, c.right);
+        EXPECT_EQ((got > 0) - (got < 0), c.sign) << c.left.toStdString() << " vs " << c.right.toStdString();
+    }
+}
+
+TEST(ExprContains, ContainmentStaysOnCharacterBoundaries) {
+    struct Case {
+        QByteArray needle; // CP949
+        QByteArray hay;
+        bool found;
+    } cases[] = {
+        {b("대한"), b("우리 대한민국"), true},
+        {b("c"), b("똠"), false},  // 똠 = 8C 63: 'c' is its second byte
+        {b("d"), b("햏a"), false}, // 햏 = C1 64
+        {b("c"), b("똠c"), true},  // a real 'c' after it is found
+        {b("a"), b("가a"), true},
+        {b(""), b("abc"), false}, // an empty text is contained in nothing
+        {b("abc"), b("ab"), false},
+        {b("010"), b("01012345678"), true},
+        {"\xB0\xA1", QByteArray("A\xB0\xA1\xB0"), true},     // on a boundary after a Latin letter
+        {"\xB0\xA1", QByteArray("\x8C\xB0\xA1\xB0"), false}, // 8C B0 is one character
+        {"\xA1\xB0", QByteArray("\xB0\xA1\xB0\xA1"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(containsText(c.needle, c.hay), c.found) << c.needle.toHex().toStdString();
+}
+
+// A small table with the fields the program's filters name, and a memo.
+class ExprFilters : public ::testing::Test {
+  protected:
+    Schema schema;
+    std::vector<QByteArray> records;
+    std::map<int, QByteArray> memos; // by record number
+    MemoLoader loader;
+
+    void SetUpField(const char* name, char type, int len) {
+        FieldDesc f;
+        f.name = name;
+        f.type = type;
+        f.length = len;
+        f.offset = schema.recordLength;
+        schema.recordLength += len;
+        schema.fields.append(f);
+    }
+
+    void SetUp() override {
+        SetUpField("QBH02", 'C', 10);
+        SetUpField("QBH03", 'C', 10);
+        SetUpField("QBH44", 'N', 12);
+        SetUpField("QBH05", 'C', 10);
+        SetUpField("QBH07", 'C', 8);
+        SetUpField("QBH10", 'C', 8);
+        SetUpField("QBM01", 'C', 10);
+        SetUpField("QBM03", 'C', 26);
+        SetUpField("QBM04", 'C', 10);
+        SetUpField("QBM22", 'C', 40);
+        SetUpField("QBM23", 'C', 50);
+        SetUpField("ZNM39", 'C', 1);
+        SetUpField("ZNTAX05", 'C', 26);
+        SetUpField("ZNTAX27", 'C', 20);
+        SetUpField("CIDSERI", 'C', 12);
+        SetUpField("CIDMODE", 'C', 1);
+        SetUpField("ZNFRONT05", 'C', 30);
+        SetUpField("ZNFRONT12", 'C', 30);
+        SetUpField("ZNFRONT88", 'M', 10);
+        SetUpField("ZNMS01", 'C', 10);
+        SetUpField("ZNMS02", 'C', 10);
+        SetUpField("FLAG", 'L', 1);
+        loader = [this](int, QByteArrayView ptr) { return memos[ptr.toByteArray().trimmed().toInt()]; };
+        add(1,
+            {{"QBH02", "미결"},
+             {"QBH03", "2024.01.05"},
+             {"QBH44", "0"},
+             {"QBH05", "0000000012"},
+             {"QBH07", "현금영수"},
+             {"QBH10", "승인대기"},
+             {"QBM01", "1"},
+             {"QBM03", "홍길동 상사"},
+             {"QBM04", "VIP"},
+             {"QBM22", "서울특별시 강남구"},
+             {"QBM23", "hong@mail.kr"},
+             {"ZNM39", "0"},
+             {"ZNTAX05", "O'Brien 상사"},
+             {"ZNTAX27", "성공 2024"},
+             {"CIDSERI", "0000000012"},
+             {"CIDMODE", "M"},
+             {"ZNFRONT05", "01012345678"},
+             {"ZNMS01", "0000000012"},
+             {"ZNMS02", "2024.03.01"},
+             {"FLAG", "T"}},
+            "상담 내용: 대한민국 배송");
+        add(2,
+            {{"QBH02", "미결"},
+             {"QBH03", "2024.01.31"},
+             {"QBH44", "15000"},
+             {"QBH07", "전자세금"},
+             {"QBH10", "승인완료"},
+             {"QBM01", "20"},
+             {"QBM03", "김철수"},
+             {"QBM04", "VIP "},
+             {"QBM22", "부산광역시"},
+             {"QBM23", "kim@대한.kr"},
+             {"ZNM39", "2"},
+             {"ZNTAX05", "대한상사"},
+             {"ZNTAX27", "실패"},
+             {"CIDSERI", "0000000012"},
+             {"CIDMODE", "C"},
+             {"ZNFRONT12", "01012345678"},
+             {"ZNMS02", "2024.03.01"},
+             {"FLAG", "F"}},
+            "");
+        add(3,
+            {{"QBH02", "입금"},
+             {"QBH03", "2024.02.01"},
+             {"QBH44", "-500"},
+             {"QBH05", "0000000013"},
+             {"QBH07", "발행안함"},
+             {"QBH10", "승인제외"},
+             {"QBM01", "21"},
+             {"QBM03", "똠방각하"},
+             {"QBM04", "일반"},
+             {"QBM22", "대전"},
+             {"ZNM39", "0"},
+             {"ZNTAX05", "O'Brien"},
+             {"ZNFRONT05", "010123456789"},
+             {"ZNMS01", "A"},
+             {"ZNMS02", "1900.00.00"},
+             {"FLAG", "T"}},
+            "c");
+    }
+
+    void add(int recno, std::initializer_list<std::pair<const char*, const char*>> values, const char* memo) {
+        QByteArray rec(schema.recordLength, ' ');
+        for (const auto& [name, value] : values) {
+            const FieldDesc& f = schema.fields[schema.indexOf(name)];
+            QByteArray v = encode(QString::fromUtf8(value));
+            if (f.type == 'N') v = v.rightJustified(f.length, ' ');
+            if (f.name == "QBM01") v = v.rightJustified(10, ' ');
+            rec.replace(f.offset, std::min<qsizetype>(v.size(), f.length), v.left(f.length));
+        }
+        const FieldDesc& m = schema.fields[schema.indexOf("ZNFRONT88")];
+        rec.replace(m.offset, m.length, QByteArray::number(recno).leftJustified(m.length, ' '));
+        memos[recno] = encode(QString::fromUtf8(memo));
+        records.push_back(rec);
+    }
+
+    QList<int> select(const char* filter) {
+        Result<Expression> e = Expression::parseCondition(encode(QString::fromUtf8(filter)), schema);
+        EXPECT_TRUE(e.isOk()) << filter << ": " << e.status().message().toStdString();
+        QList<int> out;
+        if (!e) return out;
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (e.value().test(records[i].constData(), &loader)) out.append(int(i) + 1);
+        return out;
+    }
+};
+
+TEST_F(ExprFilters, EveryFilterFormOfTheProgramSelectsTheRightRecords) {
+    struct Case {
+        const char* filter;
+        QList<int> expected;
+    } cases[] = {
+        // order states, receipts, pending lists
+        {R"(QBH02 = "미결")", {1, 2}},
+        {R"(( QBH02 = "미결" ) .and. ( QBH44 = 0 ))", {1}},
+        {R"(( QBH02 = "미결" ) .and. ( QBH44 > 0 ))", {2}},
+        {R"(( QBH10 <> "승인완료" ) .and. ( ( QBH07 = "현금영수" ) .or. ( QBH07 = "전자세금" ) ))", {1}},
+        // day, month and period of a date text
+        {R"(( QBH03 = "2024.01.05" ) .and. ( QBH02 = "미결" ))", {1}},
+        {R"(( QBH03 > "2024.01.00" ) .and. ( QBH03 < "2024.01.32" ) .and. ( QBH02 = "미결" ))", {1, 2}},
+        {R"(( QBH03 >= "2024.01.05" .and. QBH03 <= "2024.01.31" ))", {1, 2}},
+        {R"(( QBH03 >= "2024.01.05" ) .and. ( QBH03 < "2024.01.31" ))", {1}},
+        {R"(( substr(QBH03,1,7) = "2024.01" ))", {1, 2}},
+        {R"(.T. .and. ( substr(ZNTAX27,1,4) <> "성공" ))", {2, 3}},
+        {R"(( substr(ZNTAX27,1,4) = "성공" ))", {1}},
+        // the multi-condition customer selection (grade as typed, range right-aligned)
+        {R"( ( QBM01 >= "         1" ) .and. ( QBM01 <= "        20"))", {1, 2}},
+        {R"( ( "홍길" $ QBM03 ) .and. ( QBM04 = "VIP" ))", {1}},
+        {R"(( QBM04 = "VIP " ))", {1, 2}},
+        {R"(( ( "대한" $ QBM22 ) .or. ( "대한" $ QBM23 ) ))", {2}},
+        {R"(( ZNM39 <> "0" ))", {2}},
+        {R"(( ZNM39 = "0" ))", {1, 3}},
+        {R"(( (  QBH07 = "전자세금" ) .or. ( QBH07 = "현금영수" ) ))", {1, 2}},
+        {R"(.T.)", {1, 2, 3}},
+        {R"(.F. .or. FLAG)", {1, 3}},
+        // a company name in single quotes with the quote doubled, padded to the width
+        {R"(.T. .and. ( ZNTAX05 = 'O''Brien 상사              '))", {1}},
+        {R"(( ZNTAX05 = 'O''Brien' ))", {1, 3}},
+        // the caller's number and kind: the literal on the left, a blank at the end
+        {R"(( "0000000012" = CIDSERI ) .and. ( "M" = CIDMODE ) )", {1}},
+        // the telephone match: equal to the telephone or to the mobile field
+        {R"(( "01012345678" = ZNFRONT05 ) .or. ( "01012345678" = ZNFRONT12 ))", {1, 2}},
+        // a customer number against a blank field never matches
+        {R"("0000000012" = QBH05)", {1}},
+        {R"("0000000013" = QBH05)", {3}},
+        // the default list of the anniversary window
+        {R"(( ( ZNMS01 > "          " ) .and. ( ZNMS02 > "1900.00.00" ) ))", {1}},
+        // containment in a memo, and a Latin letter inside a double-byte character
+        {R"("대한민국" $ ZNFRONT88)", {1}},
+        {R"("c" $ ZNFRONT88)", {3}},
+        {R"("c" $ QBM03)", {}},
+        {R"("" $ QBM03)", {}},
+        // operators written in upper case, the field names in lower case
+        {R"(qbh02 = "입금" .OR. QBH44 < -100)", {3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(select(c.filter), c.expected) << c.filter;
+}
+
+TEST_F(ExprFilters, BadExpressionsAreClearErrorsNamingTheExpression) {
+    struct Case {
+        const char* text;
+        ErrorCode code;
+    } cases[] = {
+        {R"(( QBH02 = "미결")", ErrorCode::Syntax},
+        {R"(QBH02 = "미결)", ErrorCode::Syntax},
+        {R"(QBH02 = )", ErrorCode::Syntax},
+        {R"(QBH02 "미결")", ErrorCode::Syntax},
+        {R"(NOPE = "1")", ErrorCode::NoField},
+        {R"(QBH44 = "0")", ErrorCode::Syntax},
+        {R"(QBH02 .and. QBH03)", ErrorCode::Syntax},
+        {R"(upper(QBH02) = "A")", ErrorCode::Syntax},
+        {R"(QBH02)", ErrorCode::Syntax}, // a text is no condition
+        {"", ErrorCode::Syntax},
+        {R"(QBH02 = "A" .and.)", ErrorCode::Syntax},
+        {R"(substr(QBH02,1 = "A")", ErrorCode::Syntax},
+    };
+    for (const Case& c : cases) {
+        Result<Expression> e = Expression::parseCondition(encode(QString::fromUtf8(c.text)), schema);
+        ASSERT_FALSE(e.isOk()) << c.text;
+        EXPECT_EQ(e.status().code(), c.code) << c.text;
+        EXPECT_TRUE(e.status().message().contains(QString::fromUtf8(c.text)))
+            << e.status().message().toStdString();
+    }
+}
+
+TEST_F(ExprFilters, KeyExpressionsGiveFixedWidthKeys) {
+    Result<Expression> k = Expression::parseKey("qbh05+QBH03", schema);
+    ASSERT_TRUE(k.isOk());
+    EXPECT_EQ(k.value().keyType(), KeyType::Char);
+    EXPECT_EQ(k.value().keySize(), 20);
+    EXPECT_EQ(k.value().key(records[0].constData()), QByteArray("00000000122024.01.05"));
+    EXPECT_EQ(k.value().key(records[1].constData()), QByteArray("          2024.01.31"));
+
+    Result<Expression> n = Expression::parseKey("QBH44", schema);
+    ASSERT_TRUE(n.isOk());
+    EXPECT_EQ(n.value().keyType(), KeyType::Numeric);
+    EXPECT_LT(n.value().key(records[2].constData()), n.value().key(records[0].constData())); // -500 < 0
+    EXPECT_LT(n.value().key(records[0].constData()), n.value().key(records[1].constData())); // 0 < 15000
+
+    Result<Expression> s = Expression::parseKey("substr(QBH03,1,7)+QBH02", schema);
+    ASSERT_TRUE(s.isOk());
+    EXPECT_EQ(s.value().keySize(), 17);
+    EXPECT_EQ(s.value().key(records[0].constData()), encode(QString::fromUtf8("2024.01미결      ")));
+
+    EXPECT_FALSE(Expression::parseKey("ZNFRONT88", schema).isOk()); // a memo is no key
+}
+
+TEST(ExprKeys, NumberKeysSortAsNumbers) {
+    const double values[] = {-1e12, -99999999999.0, -8952.71,     -1, -0.01, 0, 0.01, 1,
+                             12,    8952.71,        99999999999.0};
+    for (std::size_t i = 0; i + 1 < std::size(values); ++i) {
+        EXPECT_LT(numberKey(values[i]), numberKey(values[i + 1])) << values[i];
+        EXPECT_EQ(decodeNumberKey(reinterpret_cast<const std::uint8_t*>(numberKey(values[i]).constData())),
+                  values[i]);
+    }
+    EXPECT_EQ(numberKey(-0.0), numberKey(0.0));
+    // Field texts as the table stores them.
+    EXPECT_EQ(parseNumber("  -8952.71", 10), -8952.71);
+    EXPECT_EQ(parseNumber("          ", 10), 0);
+    EXPECT_EQ(parseNumber("**********", 10), 0);
+    EXPECT_EQ(parseNumber(" 99999999999", 12), 99999999999.0);
+    EXPECT_EQ(julianDay("2000.01.01"), 2451545);
+    EXPECT_EQ(julianDay("20000101"), 2451545);
+    EXPECT_EQ(julianDay("        "), 0);
+    EXPECT_EQ(dateOfJulianDay(2451545), QByteArray("20000101"));
+}
+
+} // namespace

@@ -1,0 +1,358 @@
+// The NSX index against the reference files of another engine of the family:
+// tag order both ways, seeks, key encoding, and a bulk build that comes out
+// byte for byte as that engine wrote it.
+#include "platform/xbase/expr.h"
+#include "platform/xbase/nsx_index.h"
+#include "xbase_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <map>
+#include <random>
+#include <set>
+
+using namespace qb::xbase;
+
+namespace {
+
+NsxOptions readOnlyOptions() {
+    NsxOptions o;
+    o.shared = true;
+    o.readOnly = true;
+    return o;
+}
+
+std::vector<std::uint32_t> walk(NsxIndex& ix, int tag, bool backwards) {
+    std::vector<std::uint32_t> out;
+    NsxCursor c;
+    EXPECT_TRUE((backwards ? ix.orderLast(tag, c) : ix.orderFirst(tag, c)).isOk());
+    while (c.valid) {
+        out.push_back(c.recno);
+        EXPECT_TRUE((backwards ? ix.orderPrev(c) : ix.orderNext(c)).isOk());
+        if (out.size() > 100000) break;
+    }
+    if (backwards) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+class NsxFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NsxFixture, EveryTagWalksAndSeeksAsTheReferenceDump) {
+    const QString folder = fixture::dir(QString::fromLatin1(GetParam()));
+    const std::vector<fixture::TagDump> dump = fixture::readTagDumps(folder + "/DUMP.txt");
+    ASSERT_EQ(dump.size(), 6u);
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(folder + "/TEST.NSX", readOnlyOptions());
+    ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
+    NsxIndex& ix = *r.value();
+    ASSERT_EQ(ix.tagCount(), 6);
+    for (int t = 0; t < 6; ++t) {
+        const fixture::TagDump& d = dump[std::size_t(t)];
+        SCOPED_TRACE(d.name.toStdString());
+        EXPECT_EQ(ix.tag(t).name, d.name);
+        EXPECT_EQ(ix.tag(t).header.keyExpr, d.key);
+        EXPECT_EQ(ix.tag(t).header.descending, d.descending);
+        EXPECT_EQ(ix.tag(t).keySize(), d.keySize);
+        EXPECT_EQ(ix.findTag(d.name.toLower()), t);
+        EXPECT_TRUE(ix.checkTree(t).isOk());
+        EXPECT_EQ(ix.keyCount(t).value(), 1000u);
+        EXPECT_EQ(walk(ix, t, false), d.order);
+        EXPECT_EQ(walk(ix, t, true), d.order);
+
+        for (const fixture::SeekLine& s : d.seeks) {
+            SCOPED_TRACE(s.line.toStdString());
+            const QByteArray key = s.numeric ? numberKey(s.number) : s.text;
+            NsxCursor c;
+            bool found = false;
+            ASSERT_TRUE(ix.seekOrder(t, reinterpret_cast<const std::uint8_t*>(key.constData()),
+                                     int(key.size()), s.last, c, found)
+                            .isOk());
+            // Without soft seek a miss goes to the end of file.
+            const bool eof = !c.valid || (!found && !s.soft);
+            EXPECT_EQ(found, s.found);
+            EXPECT_EQ(eof, s.eof);
+            if (!eof) {
+                EXPECT_EQ(c.recno, s.recno);
+                EXPECT_EQ(ix.orderPosition(c).value(), s.keyno);
+            }
+        }
+    }
+}
+
+TEST_P(NsxFixture, KeysComputedFromTheRecordsAreTheStoredKeys) {
+    const QString folder = fixture::dir(QString::fromLatin1(GetParam()));
+    const fixture::Dbf dbf = fixture::readDbf(folder + "/TEST.DBF");
+    ASSERT_EQ(dbf.records.size(), 1000u);
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(folder + "/TEST.NSX", readOnlyOptions());
+    ASSERT_TRUE(r.isOk());
+    NsxIndex& ix = *r.value();
+    for (int t = 0; t < ix.tagCount(); ++t) {
+        Result<Expression> e = Expression::parseKey(ix.tag(t).header.keyExpr, dbf.schema);
+        ASSERT_TRUE(e.isOk()) << e.status().message().toStdString();
+        EXPECT_EQ(e.value().keySize(), ix.tag(t).keySize());
+        EXPECT_EQ(e.value().keyType(), ix.tag(t).header.keyType);
+        int checked = 0;
+        ASSERT_TRUE(ix.checkTree(t, [&](const std::uint8_t* key, std::uint32_t recno) {
+                          const QByteArray mine = e.value().key(dbf.records[recno - 1].constData());
+                          EXPECT_EQ(mine, QByteArray(reinterpret_cast<const char*>(key), mine.size()))
+                              << ix.tag(t).name.toStdString() << " record " << recno;
+                          ++checked;
+                      }).isOk());
+        EXPECT_EQ(checked, 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, NsxFixture, ::testing::Values("nsx_bulk", "nsx_incr"));
+
+// Builds the reference table's standard tags from its records, as the other
+// engine's INDEX ON did, into a fresh file.
+void buildStandardTags(NsxIndex& ix, const fixture::Dbf& dbf, const std::vector<fixture::TagDump>& dump) {
+    for (const fixture::TagDump& d : dump) {
+        Result<Expression> e = Expression::parseKey(d.key, dbf.schema);
+        ASSERT_TRUE(e.isOk());
+        nsx::TagHeader h;
+        h.keyType = e.value().keyType();
+        h.keySize = std::uint16_t(e.value().keySize());
+        h.descending = d.descending;
+        h.keyExpr = d.key;
+        NsxBuildData data;
+        for (std::size_t i = 0; i < dbf.records.size(); ++i) {
+            const QByteArray k = e.value().key(dbf.records[i].constData());
+            data.keys.insert(data.keys.end(), k.begin(), k.end());
+            data.recnos.push_back(std::uint32_t(i + 1));
+        }
+        ASSERT_TRUE(ix.addTag(d.name, h, std::move(data)).isOk());
+    }
+}
+
+TEST(NsxBuild, BulkBuildWritesThePagesTheReferenceEngineWrote) {
+    const QString folder = fixture::dir(QStringLiteral("nsx_bulk"));
+    const fixture::Dbf dbf = fixture::readDbf(folder + "/TEST.DBF");
+    const std::vector<fixture::TagDump> dump = fixture::readTagDumps(folder + "/DUMP.txt");
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("TEST.NSX"));
+    {
+        NsxOptions o;
+        o.shared = false;
+        Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
+        ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
+        buildStandardTags(*r.value(), dbf, dump);
+        ASSERT_TRUE(r.value()->close().isOk());
+    }
+    QFile mine(path), theirs(folder + "/TEST.NSX");
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    const QByteArray a = mine.readAll(), b = theirs.readAll();
+    ASSERT_EQ(a.size(), b.size());
+    // Page by page, so that a difference names its page.
+    for (qsizetype off = 0; off < a.size(); off += 1024)
+        EXPECT_EQ(a.mid(off, 1024).toHex().toStdString(), b.mid(off, 1024).toHex().toStdString())
+            << "page at " << off;
+}
+
+// ---- changes against a model ------------------------------------------------------------
+
+struct Model {
+    std::set<std::pair<std::string, std::uint32_t>> entries;
+};
+
+void expectSame(NsxIndex& ix, int tag, const Model& m) {
+    ASSERT_TRUE(ix.checkTree(tag).isOk());
+    std::vector<std::pair<std::string, std::uint32_t>> got, want(m.entries.begin(), m.entries.end());
+    NsxCursor c;
+    ASSERT_TRUE(ix.first(tag, c).isOk());
+    while (c.valid) {
+        got.emplace_back(std::string(c.key.begin(), c.key.end()), c.recno);
+        ASSERT_TRUE(ix.next(c).isOk());
+    }
+    ASSERT_EQ(got, want);
+    std::vector<std::pair<std::string, std::uint32_t>> back;
+    ASSERT_TRUE(ix.last(tag, c).isOk());
+    while (c.valid) {
+        back.emplace_back(std::string(c.key.begin(), c.key.end()), c.recno);
+        ASSERT_TRUE(ix.prev(c).isOk());
+    }
+    std::reverse(back.begin(), back.end());
+    ASSERT_EQ(back, want);
+    EXPECT_EQ(ix.keyCount(tag).value(), m.entries.size());
+}
+
+struct ChurnCase {
+    const char* name;
+    int keySize;
+    int alphabet; // distinct key bytes: few give long shared prefixes and runs
+    std::uint32_t recnoBase;
+    int operations;
+};
+
+class NsxChurn : public ::testing::TestWithParam<ChurnCase> {};
+
+// Random inserts and removals keep the tree equal to a plain ordered set, in
+// memory and after the file is written and opened again: page splits, root
+// growth, merges, key moves from branches, and leaves whose record numbers
+// outgrow two bytes.
+TEST_P(NsxChurn, TreeFollowsAnOrderedSet) {
+    const ChurnCase& cc = GetParam();
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("T.NSX"));
+    NsxOptions o;
+    o.shared = false;
+    o.cacheBytes = 64 * 1024; // small: pages leave the cache while changed
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
+    ASSERT_TRUE(r.isOk());
+    std::unique_ptr<NsxIndex> ix = std::move(r.value());
+    nsx::TagHeader h;
+    h.keySize = std::uint16_t(cc.keySize);
+    h.keyExpr = "K";
+    ASSERT_TRUE(ix->addTag("K", h, NsxBuildData()).isOk());
+    Model m;
+    std::mt19937 rng(12345);
+    std::vector<std::pair<std::string, std::uint32_t>> live;
+    for (int op = 0; op < cc.operations; ++op) {
+        const bool add = live.empty() || rng() % 100 < 60;
+        if (add) {
+            std::string key(std::size_t(cc.keySize), ' ');
+            const int len = int(rng() % std::uint32_t(cc.keySize)) + 1;
+            for (int i = 0; i < len; ++i)
+                key[std::size_t(i)] = char('A' + rng() % std::uint32_t(cc.alphabet));
+            if (rng() % 10 == 0) key[0] = char(0xFF); // escaped bytes
+            const std::uint32_t rec = cc.recnoBase + rng() % 100000;
+            ASSERT_TRUE(ix->insert(0, reinterpret_cast<const std::uint8_t*>(key.data()), rec).isOk());
+            if (m.entries.insert({key, rec}).second) live.emplace_back(key, rec);
+        } else {
+            const std::size_t pick = rng() % live.size();
+            const auto e = live[pick];
+            live[pick] = live.back();
+            live.pop_back();
+            ASSERT_TRUE(
+                ix->remove(0, reinterpret_cast<const std::uint8_t*>(e.first.data()), e.second).isOk());
+            m.entries.erase(e);
+        }
+        if (op % 500 == 499) expectSame(*ix, 0, m);
+    }
+    expectSame(*ix, 0, m);
+    // Positions agree with the model.
+    NsxCursor c;
+    ASSERT_TRUE(ix->first(0, c).isOk());
+    for (std::uint64_t expect = 1; c.valid && expect < 300; ++expect) {
+        EXPECT_EQ(ix->position(c).value(), expect);
+        ASSERT_TRUE(ix->next(c).isOk());
+    }
+    ASSERT_TRUE(ix->close().isOk());
+    r = NsxIndex::open(path, o);
+    ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
+    expectSame(*r.value(), 0, m);
+    // Empty it completely: the tree collapses to an empty root leaf.
+    for (const auto& e : m.entries)
+        ASSERT_TRUE(
+            r.value()->remove(0, reinterpret_cast<const std::uint8_t*>(e.first.data()), e.second).isOk());
+    expectSame(*r.value(), 0, Model());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, NsxChurn,
+                         ::testing::Values(ChurnCase{"short_keys", 10, 3, 1, 6000},
+                                           ChurnCase{"long_keys_deep_tree", 120, 2, 1, 4000},
+                                           ChurnCase{"wide_record_numbers", 20, 4, 70000, 4000},
+                                           ChurnCase{"widest_keys", 250, 2, 16700000, 1500}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A cursor standing on an entry that another change removed moves on to its
+// neighbour instead of reading freed pages.
+TEST(NsxCursor, FindsItsPlaceAgainAfterChanges) {
+    QTemporaryDir tmp;
+    NsxOptions o;
+    o.shared = false;
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(tmp.filePath(QStringLiteral("C.NSX")), o);
+    ASSERT_TRUE(r.isOk());
+    NsxIndex& ix = *r.value();
+    nsx::TagHeader h;
+    h.keySize = 4;
+    h.keyExpr = "K";
+    NsxBuildData data;
+    for (std::uint32_t i = 0; i < 2000; ++i) {
+        const std::string k = QByteArray::number(i).rightJustified(4, '0').toStdString();
+        data.keys.insert(data.keys.end(), k.begin(), k.end());
+        data.recnos.push_back(i + 1);
+    }
+    ASSERT_TRUE(ix.addTag("K", h, std::move(data)).isOk());
+    NsxCursor c;
+    bool found = false;
+    ASSERT_TRUE(ix.seekOrder(0, reinterpret_cast<const std::uint8_t*>("1000"), 4, false, c, found).isOk());
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(ix.remove(0, reinterpret_cast<const std::uint8_t*>("1000"), 1001).isOk());
+    ASSERT_TRUE(ix.next(c).isOk());
+    EXPECT_EQ(c.recno, 1002u); // "1001": the removed entry's successor
+    ASSERT_TRUE(ix.remove(0, reinterpret_cast<const std::uint8_t*>("1001"), 1002).isOk());
+    ASSERT_TRUE(ix.prev(c).isOk());
+    EXPECT_EQ(c.recno, 1000u); // "0999"
+}
+
+// ---- damaged files ----------------------------------------------------------------------
+
+TEST(NsxDamage, ForeignOrBrokenFilesAreReportedNotRead) {
+    const QString good = fixture::dir(QStringLiteral("nsx_bulk/TEST.NSX"));
+    QFile f(good);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray original = f.readAll();
+    struct Case {
+        const char* what;
+        std::function<QByteArray(QByteArray)> damage;
+        bool opens; // the header is fine, a page is not
+    } cases[] = {
+        {"empty file", [](QByteArray) { return QByteArray(); }, false},
+        {"not an index", [](QByteArray b) { return b.fill('x'); }, false},
+        {"tag count too high",
+         [](QByteArray b) {
+             b[2] = char(60);
+             return b;
+         },
+         false},
+        {"tag header outside the file",
+         [](QByteArray b) {
+             b[14 + 12 + 2] = char(0x7f);
+             return b;
+         },
+         false},
+        {"cut short", [](QByteArray b) { return b.left(0x1000); }, false},
+        {"leaf entry size garbage",
+         [](QByteArray b) {
+             for (int i = 0x800 + 6; i < 0x800 + 200; ++i)
+                 b[i] = char(0xFF);
+             return b;
+         },
+         true},
+        {"branch child outside the file",
+         [](QByteArray b) {
+             b[0x1800 + 4] = char(0xFF);
+             b[0x1800 + 7] = char(0x7F);
+             return b;
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("BAD.NSX"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(c.damage(original));
+        out.close();
+        Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(path, readOnlyOptions());
+        if (!c.opens) {
+            ASSERT_FALSE(r.isOk());
+            EXPECT_EQ(r.status().code(), ErrorCode::Damaged);
+            EXPECT_TRUE(r.status().message().contains(path));
+            continue;
+        }
+        ASSERT_TRUE(r.isOk());
+        const Status s = r.value()->checkTree(0);
+        EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+        NsxCursor cur;
+        EXPECT_FALSE(r.value()->first(0, cur).isOk() && r.value()->last(0, cur).isOk() &&
+                     r.value()->checkTree(0).isOk());
+    }
+}
+
+} // namespace

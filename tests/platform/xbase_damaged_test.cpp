@@ -1,0 +1,136 @@
+// Damaged files: a clear error naming the file, the rest readable where it
+// can be, and the file never written over.
+#include "xbase_support.h"
+
+#include "platform/xbase/dump.h"
+#include "platform/xbase/table.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+using namespace qb::xbase;
+using namespace xbase_test;
+
+TEST(XbaseDamaged, BrokenHeadersAreRefusedAndLeftAlone) {
+    const QByteArray good = readAll(fixture("nsx_bulk/TEST.DBF"));
+    struct Case {
+        const char* name;
+        std::function<QByteArray()> bytes;
+        const char* why;
+    };
+    const QList<Case> cases = {
+        {"short header", [&] { return good.left(20); }, "shorter than 32 bytes"},
+        {"record length", [&] {
+             QByteArray b = good;
+             qToLittleEndian<quint16>(95, b.data() + 10);
+             return b;
+         }, "record length 95 does not match"},
+        {"garbage", [] {
+             QByteArray b(400, '\0');
+             for (int i = 0; i < b.size(); ++i) b[i] = char((i * 7919 + 13) % 251);
+             return b;
+         }, "is not a table version"},
+        {"no terminator", [&] {
+             QByteArray b = good;
+             b[256] = 'X';
+             return b;
+         }, "no terminator"},
+        {"header past the end", [&] { return good.left(200); }, "ends inside the header"},
+    };
+    QTemporaryDir tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.bytes();
+        writeAll(tmp.filePath("BAD.DBF"), bytes);
+        QFile::copy(fixture("nsx_bulk/TEST.SMT"), tmp.filePath("BAD.SMT"));
+        for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+            Table t;
+            const Status s = t.open(tmp.path(), "BAD.DBF", mode);
+            EXPECT_EQ(s.code(), ErrorCode::Damaged);
+            EXPECT_TRUE(s.message().contains("BAD.DBF")) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains(c.why)) << s.message().toStdString();
+        }
+        EXPECT_EQ(readAll(tmp.filePath("BAD.DBF")), bytes);
+        QFile::remove(tmp.filePath("BAD.SMT"));
+    }
+}
+
+TEST(XbaseDamaged, ACutShortTableStaysReadableAndIsNotWritten) {
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    const QString path = tmp.filePath("TEST.DBF");
+    const QByteArray cut = readAll(path).left(258 + 94 * 10 + 50); // 10 records and a half
+    writeAll(path, cut);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
+    EXPECT_TRUE(t.isDamaged());
+    EXPECT_EQ(t.recordCount().value(), 10u);
+    ASSERT_TRUE(t.go(10));
+    EXPECT_EQ(t.fieldBytes("CODE").value(), "C0370     ");
+    const Status s = t.appendBlank();
+    EXPECT_EQ(s.code(), ErrorCode::Damaged);
+    EXPECT_TRUE(s.message().contains("TEST.DBF"));
+    EXPECT_EQ(t.lockRecord(3).code(), ErrorCode::Ok);
+    EXPECT_EQ(t.setString("CODE", u"X").code(), ErrorCode::Damaged);
+    EXPECT_EQ(t.pack().code(), ErrorCode::Damaged);
+    ASSERT_TRUE(t.close());
+    EXPECT_EQ(readAll(path), cut);
+}
+
+TEST(XbaseDamaged, AMemoPointerPastTheEndSpoilsOnlyThatMemo) {
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    // Record 8's memo (1248 bytes at block 0x81B) now points far beyond the file.
+    QByteArray dbf = readAll(tmp.filePath("TEST.DBF"));
+    const int noteOffset = 258 + 7 * 94 + 84;
+    qToLittleEndian<quint32>(0x00100000, dbf.data() + noteOffset + 6);
+    writeAll(tmp.filePath("TEST.DBF"), dbf);
+    const QByteArray smt = readAll(tmp.filePath("TEST.SMT"));
+
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    ASSERT_TRUE(t.go(8));
+    const Result<QByteArray> m = t.memoBytes("NOTE");
+    EXPECT_EQ(m.status().code(), ErrorCode::Damaged);
+    EXPECT_TRUE(m.status().message().contains("TEST.SMT"));
+    EXPECT_EQ(t.fieldBytes("CODE").value(), "C0296     ");
+    ASSERT_TRUE(t.go(9));
+    EXPECT_EQ(t.memoBytes("NOTE").value().size(), 33);
+    // Rewriting the broken memo does not give its imaginary blocks back.
+    ASSERT_TRUE(t.go(8));
+    ASSERT_TRUE(t.lockRecord(8));
+    ASSERT_TRUE(t.setMemo("NOTE", "repaired"));
+    ASSERT_TRUE(t.unlockAll());
+    EXPECT_EQ(t.memoBytes("NOTE").value(), "repaired");
+    ASSERT_TRUE(t.close());
+    const QByteArray after = readAll(tmp.filePath("TEST.SMT"));
+    EXPECT_EQ(qFromLittleEndian<quint16>(after.constData() + 18), 0); // no free entry invented
+    EXPECT_EQ(after.size(), (smt.size() + 31) / 32 * 32 + 8);         // "repaired" went to the end
+
+    // The dump shows the error in place of such a memo and goes on.
+    // (the saved bytes break records 8 and 9 now)
+    qToLittleEndian<quint32>(0x00100000, dbf.data() + 258 + 8 * 94 + 84 + 6);
+    writeAll(tmp.filePath("TEST.DBF"), dbf);
+    Result<QByteArray> out = dump::table(tmp.filePath("TEST.DBF"));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out.value().count("error=\""), 2);
+    EXPECT_TRUE(out.value().contains("\n1000 - "));
+}
+
+TEST(XbaseDamaged, ATableCutShortUnderAnOpenHandleGivesErrorsNotGarbage) {
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    ASSERT_EQ(t.recordCount().value(), 1000u);
+    // Something outside the engine cuts the file to 5 records.
+    ASSERT_TRUE(QFile::resize(tmp.filePath("TEST.DBF"), 258 + 5 * 94));
+    ASSERT_TRUE(t.go(10));
+    const Result<QString> v = t.getString("CODE");
+    EXPECT_EQ(v.status().code(), ErrorCode::Damaged);
+    EXPECT_TRUE(v.status().message().contains("TEST.DBF"));
+    EXPECT_EQ(t.fieldView(0), QByteArrayView("          "));
+    ASSERT_TRUE(t.go(5));
+    EXPECT_EQ(t.getString("CODE").value(), "C0185     ");
+}

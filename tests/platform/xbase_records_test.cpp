@@ -1,0 +1,348 @@
+// Records, fields, the index hook, pack and zap, settings of an open table and
+// tables created from field lists.
+#include "xbase_support.h"
+
+#include "platform/xbase/create.h"
+#include "platform/xbase/table.h"
+
+#include <gtest/gtest.h>
+
+#include <QtEndian>
+
+#include <optional>
+
+using namespace qb::xbase;
+using namespace xbase_test;
+
+namespace {
+
+// A small table: C, N(10,2), N(5,0), L, D, M.
+QString makeTable(const QTemporaryDir& tmp, const QString& name = QStringLiteral("T.DBF")) {
+    const QString path = tmp.filePath(name);
+    const Status s = createTable(path, {{"NAME", 'C', 8, 0},
+                                        {"AMT", 'N', 10, 2},
+                                        {"QTY", 'N', 5, 0},
+                                        {"OK", 'L', 1, 0},
+                                        {"DAY", 'D', 8, 0},
+                                        {"NOTE", 'M', 10, 0}});
+    EXPECT_TRUE(s) << s.message().toStdString();
+    return path;
+}
+
+struct Recorder : IndexMaintainer {
+    struct Call {
+        Change change;
+        std::uint32_t recno;
+        QByteArray before, after;
+        bool lockedDuringCall;
+    };
+    QList<Call> calls;
+    int packed = 0, zapped = 0, closing = 0;
+    Status recordWritten(Table& t, Change change, std::uint32_t recno, QByteArrayView before,
+                         QByteArrayView after) override {
+        calls.append({change, recno, before.toByteArray(), after.toByteArray(), t.isRecordLocked(recno)});
+        return Status::ok();
+    }
+    Status tablePacked(Table&) override {
+        ++packed;
+        return Status::ok();
+    }
+    Status tableZapped(Table&) override {
+        ++zapped;
+        return Status::ok();
+    }
+    void tableClosing(Table&) override { ++closing; }
+};
+
+} // namespace
+
+TEST(XbaseFields, WritesAreFittedToTheFieldAsTheFamilyStoresThem) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "t.dbf", OpenMode::Exclusive));
+    ASSERT_TRUE(t.appendBlank());
+    struct Case {
+        const char* field;
+        std::function<Status(Table&)> write;
+        QByteArray stored;
+        bool ok;
+    };
+    const QList<Case> cases = {
+        // Text is cut on a character boundary and padded: "가나다라마" is 10 bytes.
+        {"NAME", [](Table& t) { return t.setString("NAME", u"가나다라마"); }, "\xb0\xa1\xb3\xaa\xb4\xd9\xb6\xf3", true},
+        {"NAME", [](Table& t) { return t.setString("NAME", u"ab가나다라"); }, "ab\xb0\xa1\xb3\xaa\xb4\xd9", true},
+        {"NAME", [](Table& t) { return t.setString("NAME", u"abc가나다"); }, "abc\xb0\xa1\xb3\xaa ", true},
+        {"AMT", [](Table& t) { return t.setDouble("AMT", 1234.5); }, "   1234.50", true},
+        {"AMT", [](Table& t) { return t.setDouble("AMT", 12.345); }, "     12.35", true},
+        {"AMT", [](Table& t) { return t.setDouble("AMT", -0.001); }, "      0.00", true},
+        {"AMT", [](Table& t) { return t.setString("AMT", u" -7.5 "); }, "     -7.50", true},
+        {"AMT", [](Table& t) { return t.setString("AMT", u"  "); }, "          ", true},
+        {"AMT", [](Table& t) { return t.setInteger("AMT", -42); }, "    -42.00", true},
+        {"QTY", [](Table& t) { return t.setInteger("QTY", 99999); }, "99999", true},
+        // Too wide: stars, and the caller hears of it.
+        {"QTY", [](Table& t) { return t.setInteger("QTY", 123456); }, "*****", false},
+        {"AMT", [](Table& t) { return t.setDouble("AMT", 1e9); }, "**********", false},
+        {"OK", [](Table& t) { return t.setLogical("OK", true); }, "T", true},
+        {"OK", [](Table& t) { return t.setString("OK", u".f."); }, "F", true},
+        {"DAY", [](Table& t) { return t.setString("DAY", u"20240229"); }, "20240229", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        const Status s = c.write(t);
+        EXPECT_EQ(s.isOk(), c.ok) << s.message().toStdString();
+        EXPECT_EQ(t.fieldBytes(c.field).value(), c.stored);
+    }
+    // Text that is no number leaves an N field alone.
+    const Status bad = t.setString("QTY", u"12a");
+    EXPECT_EQ(bad.code(), ErrorCode::BadValue);
+    EXPECT_EQ(t.fieldBytes("QTY").value(), "*****");
+    // Reading back: blank and starred numbers are 0.
+    ASSERT_TRUE(t.setString("AMT", u""));
+    EXPECT_EQ(t.getDouble("AMT").value(), 0.0);
+    EXPECT_EQ(t.getInteger("QTY").value(), 0);
+}
+
+TEST(XbaseRecords, EveryWriteReachesTheIndexHookOnceWithBeforeAndAfter) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    Recorder rec;
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Shared));
+    t.setIndexMaintainer(&rec);
+    ASSERT_TRUE(t.appendBlank());
+    ASSERT_TRUE(t.setString("NAME", u"one"));
+    ASSERT_TRUE(t.setInteger("QTY", 1));
+    ASSERT_TRUE(t.unlockRecord(1));
+    ASSERT_EQ(rec.calls.size(), 1);
+    EXPECT_EQ(rec.calls[0].change, IndexMaintainer::Change::Append);
+    EXPECT_TRUE(rec.calls[0].before.isEmpty());
+    EXPECT_TRUE(rec.calls[0].after.startsWith(" one     "));
+    EXPECT_TRUE(rec.calls[0].lockedDuringCall);
+
+    // Not locked: refused, nothing written.
+    EXPECT_EQ(t.setString("NAME", u"two").code(), ErrorCode::InvalidState);
+    ASSERT_TRUE(t.beginEdit());
+    ASSERT_TRUE(t.setString("NAME", u"two"));
+    ASSERT_TRUE(t.unlockRecord(1));
+    ASSERT_TRUE(t.lockRecord(1));
+    ASSERT_TRUE(t.deleteRecord());
+    ASSERT_TRUE(t.commit());
+    ASSERT_TRUE(t.recall());
+    ASSERT_TRUE(t.unlockAll());
+    // Written unchanged: no call.
+    ASSERT_TRUE(t.lockRecord(1));
+    ASSERT_TRUE(t.setString("NAME", u"x"));
+    ASSERT_TRUE(t.setString("NAME", u"two"));
+    ASSERT_TRUE(t.unlockAll());
+    ASSERT_EQ(rec.calls.size(), 4);
+    EXPECT_EQ(rec.calls[1].change, IndexMaintainer::Change::Replace);
+    EXPECT_TRUE(rec.calls[1].before.startsWith(" one "));
+    EXPECT_TRUE(rec.calls[1].after.startsWith(" two "));
+    EXPECT_EQ(rec.calls[2].change, IndexMaintainer::Change::Delete);
+    EXPECT_TRUE(rec.calls[2].after.startsWith("*two "));
+    EXPECT_EQ(rec.calls[3].change, IndexMaintainer::Change::Recall);
+    ASSERT_TRUE(t.close());
+    EXPECT_EQ(rec.closing, 1);
+}
+
+TEST(XbaseRecords, PackAndZapNeedExclusiveUseAndKeepWhatTheyShould) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    Recorder rec;
+    {
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
+        for (int i = 1; i <= 5; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.setInteger("QTY", i));
+            ASSERT_TRUE(t.setMemo("NOTE", QByteArray("memo ") + QByteArray::number(i)));
+            if (i % 2 == 0) {
+                ASSERT_TRUE(t.deleteRecord());
+            }
+        }
+    }
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Shared));
+    EXPECT_EQ(t.pack().code(), ErrorCode::ReadOnly);
+    EXPECT_EQ(t.zap().code(), ErrorCode::ReadOnly);
+    ASSERT_TRUE(t.close());
+
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
+    t.setIndexMaintainer(&rec);
+    ASSERT_TRUE(t.pack());
+    EXPECT_EQ(rec.packed, 1);
+    ASSERT_EQ(t.recordCount().value(), 3u);
+    for (std::uint32_t n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(t.go(n));
+        EXPECT_FALSE(t.deleted());
+        EXPECT_EQ(t.getInteger("QTY").value(), int(2 * n - 1));
+        EXPECT_EQ(t.memoBytes("NOTE").value(), QByteArray("memo ") + QByteArray::number(2 * n - 1));
+    }
+    ASSERT_TRUE(t.close());
+    const QByteArray packed = readAll(tmp.filePath("T.DBF"));
+    const int hdr = qFromLittleEndian<quint16>(packed.constData() + 8);
+    const int rl = qFromLittleEndian<quint16>(packed.constData() + 10);
+    EXPECT_EQ(packed.size(), hdr + 3 * rl + 1);
+    EXPECT_EQ(qFromLittleEndian<quint32>(packed.constData() + 4), 3u);
+    EXPECT_EQ(packed.back(), '\x1a');
+
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
+    t.setIndexMaintainer(&rec);
+    ASSERT_TRUE(t.zap());
+    EXPECT_EQ(rec.zapped, 1);
+    EXPECT_TRUE(t.eof());
+    ASSERT_TRUE(t.close());
+    EXPECT_EQ(readAll(tmp.filePath("T.DBF")).size(), hdr + 1);
+    EXPECT_EQ(readAll(tmp.filePath("T.SMT")).size(), 512);
+}
+
+TEST(XbaseRecords, PhysicalMovesAndTheDeletedFilterOfTheEnvironment) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.bof());
+    for (int i = 1; i <= 4; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setInteger("QTY", i));
+        if (i == 1 || i == 4) {
+            ASSERT_TRUE(t.deleteRecord());
+        }
+    }
+    ASSERT_TRUE(t.go(99));
+    EXPECT_TRUE(t.eof());
+    EXPECT_EQ(t.recNo(), 5u);
+    EXPECT_EQ(t.fieldBytes("QTY").value(), "     ");
+
+    struct HideDeleted {
+        HideDeleted() { environment().hideDeleted = true; }
+        ~HideDeleted() { environment().hideDeleted = false; }
+    };
+    std::optional<HideDeleted> hide(std::in_place);
+    ASSERT_TRUE(t.goTop());
+    EXPECT_EQ(t.recNo(), 2u);
+    ASSERT_TRUE(t.skip());
+    EXPECT_EQ(t.recNo(), 3u);
+    ASSERT_TRUE(t.skip());
+    EXPECT_TRUE(t.eof());
+    ASSERT_TRUE(t.goBottom());
+    EXPECT_EQ(t.recNo(), 3u);
+    ASSERT_TRUE(t.skip(-1));
+    EXPECT_EQ(t.recNo(), 2u);
+    hide.reset();
+    ASSERT_TRUE(t.skip(-1));
+    EXPECT_EQ(t.recNo(), 1u);
+    ASSERT_TRUE(t.skip(-1));
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recNo(), 1u);
+}
+
+TEST(XbaseRecords, SettingsOfAnOpenTableAreRefusedWithTheEngineTexts) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    Table t;
+    ASSERT_TRUE(t.setCommitLevel(CommitLevel::Full));
+    ASSERT_TRUE(t.open(tmp.path(), "T", OpenMode::Shared));
+    EXPECT_EQ(t.setFileName("U.DBF").message(), "Cannot perform this operation on an open table");
+    EXPECT_EQ(t.setFolder("/").message(), "Cannot perform this operation on an open table");
+    EXPECT_EQ(t.setExclusive(true).message(), "Cannot perform this operation on an open table");
+    EXPECT_EQ(t.setCommitLevel(CommitLevel::Normal).message(),
+              "Cannot change the commit level while the table is opened");
+    EXPECT_EQ(t.open().message(), "Cannot perform this operation on an open table");
+    EXPECT_EQ(t.commitLevel(), CommitLevel::Full);
+    ASSERT_TRUE(t.close());
+    EXPECT_TRUE(t.setExclusive(true));
+
+    // A missing table names its file.
+    Table missing;
+    const Status s = missing.open(tmp.path(), "NOPE.DBF", OpenMode::Shared);
+    EXPECT_EQ(s.code(), ErrorCode::NotFound);
+    EXPECT_TRUE(s.message().contains("NOPE.DBF"));
+}
+
+TEST(XbaseRecords, SpeedModeDefersTheHeaderOfAFullCommitTable) {
+    QTemporaryDir tmp;
+    const QString path = makeTable(tmp);
+    auto countOnDisk = [&] { return qFromLittleEndian<quint32>(readAll(path).constData() + 4); };
+    Table t;
+    ASSERT_TRUE(t.setCommitLevel(CommitLevel::Full));
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
+    ASSERT_TRUE(t.appendBlank());
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(countOnDisk(), 1u); // full: durable, header included, at each write
+    ASSERT_TRUE(t.appendBlank());
+    ASSERT_TRUE(t.go(1));
+    EXPECT_EQ(countOnDisk(), 2u);
+    ASSERT_TRUE(t.setSpeedMode(true));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setInteger("QTY", i));
+    }
+    ASSERT_TRUE(t.go(1));
+    EXPECT_EQ(countOnDisk(), 2u); // one commit at the end
+    ASSERT_TRUE(t.setSpeedMode(false));
+    EXPECT_EQ(countOnDisk(), 5u);
+}
+
+TEST(XbaseCreate, FieldListsAreCheckedAsTheFieldsAreAdded) {
+    struct Case {
+        FieldSpec field;
+        const char* error; // nullptr: accepted
+    };
+    const char* name = "Invalid field name. Field names must begin with a letter";
+    const char* type = "Invalid field type";
+    const char* len = "Invalid field length.";
+    const QList<Case> cases = {
+        {{"ZNB01", 'C', 2, 0}, nullptr},   {{"znb11", 'N', 9, 0}, nullptr},  {{"A_1", 'N', 10, 2}, nullptr},
+        {{"MEMO1", 'M', 10, 0}, nullptr},  {{"1AB", 'C', 5, 0}, name},       {{"", 'C', 5, 0}, name},
+        {{"A B", 'C', 5, 0}, name},        {{"ABCDEFGHIJK", 'C', 5, 0}, name}, {{"_A", 'C', 5, 0}, name},
+        {{"A", 'X', 5, 0}, type},          {{"A", 'C', 0, 0}, len},          {{"A", 'C', 255, 0}, len},
+        {{"A", 'N', 21, 0}, len},          {{"A", 'N', 5, 4}, len},          {{"A", 'L', 2, 0}, len},
+        {{"A", 'D', 6, 0}, len},           {{"A", 'M', 4, 0}, len},
+    };
+    QTemporaryDir tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field.name.toStdString());
+        TableCreator creator;
+        ASSERT_TRUE(creator.begin(tmp.filePath("X.DBF"), 1));
+        const Status s = creator.addField(c.field);
+        if (c.error) {
+            EXPECT_EQ(s.message(), QLatin1String(c.error));
+        } else {
+            EXPECT_TRUE(s) << s.message().toStdString();
+        }
+    }
+    TableCreator dup;
+    ASSERT_TRUE(dup.begin(tmp.filePath("X.DBF"), 2));
+    ASSERT_TRUE(dup.addField({"ZNB01", 'C', 2, 0}));
+    EXPECT_EQ(dup.addField({"znb01", 'C', 2, 0}).message(), QLatin1String(name));
+    EXPECT_FALSE(dup.execute()); // one field short
+    EXPECT_FALSE(QFile::exists(tmp.filePath("X.DBF")));
+}
+
+TEST(XbaseCreate, AMonthLedgerTableIsCreatedEmptyWithItsMemoFile) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("DB200610.DBF");
+    const QList<FieldSpec> fields = {{"ZNB01", 'C', 2, 0},  {"ZNB02", 'C', 12, 0}, {"ZNB03", 'C', 26, 0},
+                                     {"ZNB04", 'C', 26, 0}, {"ZNB05", 'C', 3, 0},  {"ZNB09", 'M', 10, 0},
+                                     {"ZNB11", 'N', 9, 0},  {"ZNB12", 'N', 9, 0},  {"ZNB13", 'N', 9, 0},
+                                     {"ZNB14", 'N', 8, 0}};
+    ASSERT_TRUE(createTable(path, fields));
+    const QByteArray dbf = readAll(path);
+    EXPECT_EQ(uchar(dbf[0]), 0xE5);
+    EXPECT_EQ(qFromLittleEndian<quint16>(dbf.constData() + 8), 32 + 10 * 32 + 2);
+    EXPECT_EQ(dbf.size(), 32 + 10 * 32 + 2 + 1);
+    EXPECT_EQ(readAll(tmp.filePath("DB200610.SMT")).size(), 512);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "DB200610.DBF", OpenMode::Shared));
+    EXPECT_EQ(t.recordCount().value(), 0u);
+    EXPECT_EQ(t.fieldCount(), 10);
+    EXPECT_EQ(t.schema().fields[6].offset, 1 + 2 + 12 + 26 + 26 + 3 + 10);
+    ASSERT_TRUE(t.close());
+    // An existing table is never created over.
+    const Status again = createTable(path, fields);
+    EXPECT_EQ(again.code(), ErrorCode::Open);
+    EXPECT_EQ(readAll(path), dbf);
+}

@@ -1,0 +1,231 @@
+// Shared use between processes and between handles of one process: share
+// modes, record locks with their wait, concurrent appends, fresh reads.
+#include "xbase_support.h"
+
+#include "platform/xbase/create.h"
+#include "platform/xbase/table.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace qb::xbase;
+using namespace xbase_test;
+
+namespace {
+
+// A child process running `body`; its exit status is body's result (0 = fine).
+// Pipes let parent and child wait for each other at named points.
+class Child {
+public:
+    explicit Child(std::function<int(Child&)> body) {
+        if (::pipe(m_toChild) != 0 || ::pipe(m_toParent) != 0) std::abort();
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(m_toChild[1]);
+            ::close(m_toParent[0]);
+            m_inChild = true;
+            const int rc = body(*this);
+            ::_exit(rc);
+        }
+        ::close(m_toChild[0]);
+        ::close(m_toParent[1]);
+    }
+    ~Child() { wait(); }
+    // Either side: tell the other one, or wait for it.
+    void signal() {
+        const char c = 1;
+        (void)!::write(m_inChild ? m_toParent[1] : m_toChild[1], &c, 1);
+    }
+    bool await() {
+        char c;
+        return ::read(m_inChild ? m_toChild[0] : m_toParent[0], &c, 1) == 1;
+    }
+    int wait() {
+        if (m_pid <= 0) return m_status;
+        int st = 0;
+        ::waitpid(m_pid, &st, 0);
+        m_pid = -1;
+        ::close(m_toChild[1]);
+        ::close(m_toParent[0]);
+        m_status = WIFEXITED(st) ? WEXITSTATUS(st) : 99;
+        return m_status;
+    }
+
+private:
+    int m_toChild[2];
+    int m_toParent[2];
+    pid_t m_pid = -1;
+    bool m_inChild = false;
+    int m_status = -1;
+};
+
+QString makeTable(const QTemporaryDir& tmp) {
+    const QString path = tmp.filePath("S.DBF");
+    EXPECT_TRUE(createTable(path, {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
+    Table t;
+    EXPECT_TRUE(t.open(tmp.path(), "S.DBF", OpenMode::Exclusive));
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(t.appendBlank());
+        EXPECT_TRUE(t.setInteger("N", i));
+    }
+    EXPECT_TRUE(t.close());
+    return path;
+}
+
+} // namespace
+
+TEST(XbaseShared, ExclusiveOpensAreRefusedBothWaysBetweenHandlesAndProcesses) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    {
+        Table a, b;
+        ASSERT_TRUE(a.open(tmp.path(), "S.DBF", OpenMode::Shared));
+        ASSERT_TRUE(b.open(tmp.path(), "S.DBF", OpenMode::Shared));
+        Table c;
+        const Status s = c.open(tmp.path(), "S.DBF", OpenMode::Exclusive);
+        EXPECT_EQ(s.code(), ErrorCode::Open);
+        EXPECT_TRUE(s.message().contains("S.DBF"));
+    }
+    {
+        Table a;
+        ASSERT_TRUE(a.open(tmp.path(), "S.DBF", OpenMode::Exclusive));
+        Table b;
+        EXPECT_EQ(b.open(tmp.path(), "S.DBF", OpenMode::Shared).code(), ErrorCode::Open);
+    }
+    for (OpenMode mine : {OpenMode::Shared, OpenMode::Exclusive}) {
+        const OpenMode theirs = mine == OpenMode::Shared ? OpenMode::Exclusive : OpenMode::Shared;
+        Table held;
+        ASSERT_TRUE(held.open(tmp.path(), "S.DBF", mine));
+        Child child([&](Child&) {
+            Table t;
+            return t.open(tmp.path(), "S.DBF", theirs).code() == ErrorCode::Open ? 0 : 1;
+        });
+        EXPECT_EQ(child.wait(), 0);
+        ASSERT_TRUE(held.close());
+        Child after([&](Child&) {
+            Table t;
+            return t.open(tmp.path(), "S.DBF", theirs) ? 0 : 1;
+        });
+        EXPECT_EQ(after.wait(), 0);
+    }
+}
+
+TEST(XbaseShared, ALockedRecordMakesOthersWaitThenFailWithTheText) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    ShortLockWait wait(std::chrono::milliseconds(150));
+    Child holder([&](Child& c) {
+        Table t;
+        if (!t.open(tmp.path(), "S.DBF", OpenMode::Shared) || !t.go(2) || !t.beginEdit()) return 1;
+        c.signal();
+        c.await(); // hold the lock until told
+        ::usleep(200 * 1000);
+        return t.unlockAll() ? 0 : 2;
+    });
+    ASSERT_TRUE(holder.await());
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "S.DBF", OpenMode::Shared));
+    ASSERT_TRUE(t.go(2));
+    const auto start = std::chrono::steady_clock::now();
+    const Status s = t.beginEdit();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(s.code(), ErrorCode::LockFailed);
+    EXPECT_EQ(s.message(), "Record Lock Failure. May be locked by another user or task.");
+    EXPECT_GE(waited, std::chrono::milliseconds(140));
+    EXPECT_FALSE(t.isEditing());
+    // Another record is free; the same one is granted once the holder lets go
+    // within the wait.
+    EXPECT_TRUE(t.lockRecord(3));
+    environment().lockWait = std::chrono::milliseconds(5000);
+    holder.signal();
+    EXPECT_TRUE(t.lockRecord(2));
+    EXPECT_EQ(holder.wait(), 0);
+
+    // Two handles of one process exclude each other too.
+    Table other;
+    ASSERT_TRUE(other.open(tmp.path(), "S.DBF", OpenMode::Shared));
+    environment().lockWait = std::chrono::milliseconds(0);
+    EXPECT_EQ(other.lockRecord(2).code(), ErrorCode::LockFailed);
+    ASSERT_TRUE(t.unlockRecord(2));
+    EXPECT_TRUE(other.lockRecord(2));
+}
+
+TEST(XbaseShared, ConcurrentAppendsLoseNothing) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    ShortLockWait wait(std::chrono::milliseconds(10000));
+    constexpr int kEach = 5000;
+    auto appender = [&](const char* who) {
+        return [&tmp, who](Child& c) {
+            Table t;
+            if (!t.open(tmp.path(), "S.DBF", OpenMode::Shared)) return 1;
+            c.signal();
+            c.await(); // start together
+            for (int i = 1; i <= kEach; ++i) {
+                if (!t.appendBlank()) return 2;
+                if (!t.setString("WHO", QString::fromLatin1(who))) return 3;
+                if (!t.setInteger("N", i)) return 4;
+                if (!t.unlockAll()) return 5;
+            }
+            return t.close() ? 0 : 6;
+        };
+    };
+    Child a(appender("A")), b(appender("B"));
+    ASSERT_TRUE(a.await());
+    ASSERT_TRUE(b.await());
+    a.signal();
+    b.signal();
+    EXPECT_EQ(a.wait(), 0);
+    EXPECT_EQ(b.wait(), 0);
+
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "S.DBF", OpenMode::Shared));
+    ASSERT_EQ(t.recordCount().value(), std::uint32_t(3 + 2 * kEach));
+    QSet<QByteArray> seen;
+    ASSERT_TRUE(t.forEachRecord([&](std::uint32_t n, QByteArrayView r) {
+        if (n > 3) seen.insert(r.sliced(1).toByteArray());
+        return true;
+    }));
+    EXPECT_EQ(seen.size(), 2 * kEach); // every (who, n) once: nothing lost or overwritten
+    for (const QByteArray& r : seen) EXPECT_TRUE(r.startsWith("A ") || r.startsWith("B ")) << r.toStdString();
+}
+
+TEST(XbaseShared, AnotherProcesssCommittedChangeIsSeenAtTheNextRead) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "S.DBF", OpenMode::Shared));
+    ASSERT_TRUE(t.go(1));
+    EXPECT_EQ(t.getInteger("N").value(), 1);
+    Child writer([&](Child&) {
+        Table w;
+        if (!w.setCommitLevel(CommitLevel::Full)) return 1;
+        if (!w.open(tmp.path(), "S.DBF", OpenMode::Shared) || !w.go(1) || !w.lockRecord(1)) return 2;
+        if (!w.setInteger("N", 42) || !w.unlockRecord(1) || !w.commit()) return 3;
+        if (!w.appendBlank() || !w.setString("WHO", u"late") || !w.unlockAll()) return 4;
+        return 0;
+    });
+    ASSERT_EQ(writer.wait(), 0);
+    EXPECT_EQ(t.getInteger("N").value(), 1); // the buffer of the current read
+    ASSERT_TRUE(t.go(1));
+    EXPECT_EQ(t.getInteger("N").value(), 42);
+    EXPECT_EQ(t.recordCount().value(), 4u);
+    ASSERT_TRUE(t.goBottom());
+    EXPECT_EQ(t.getString("WHO").value().trimmed(), "late");
+    // A lock reads the record again, so a change starts from the committed bytes.
+    Child again([&](Child&) {
+        Table w;
+        if (!w.open(tmp.path(), "S.DBF", OpenMode::Shared) || !w.lockRecord(1)) return 1;
+        if (!w.go(1) || !w.setInteger("N", 43) || !w.unlockAll()) return 2;
+        return 0;
+    });
+    ASSERT_TRUE(t.go(1));
+    ASSERT_EQ(again.wait(), 0);
+    ASSERT_TRUE(t.lockRecord(1));
+    EXPECT_EQ(t.getInteger("N").value(), 43);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Helpers for the table engine tests: fixture copies and whole-file reads.
+#include "platform/xbase/environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace xbase_test {
+
+inline QString fixture(const QString& rel) { return QStringLiteral(QB_FIXTURES_DIR "/xbase/") + rel; }
+
+// Copies the files of a fixture folder into `dir` (writable copies).
+inline void copyFixture(const QString& folder, const QString& dir) {
+    const QDir src(fixture(folder));
+    for (const QString& name : src.entryList(QDir::Files)) {
+        const QString to = dir + '/' + name;
+        QFile::remove(to);
+        QFile::copy(src.filePath(name), to);
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
+}
+
+inline QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+}
+
+// A short lock wait for the duration of a test.
+struct ShortLockWait {
+    std::chrono::milliseconds saved;
+    explicit ShortLockWait(std::chrono::milliseconds wait = std::chrono::milliseconds(200))
+        : saved(qb::xbase::environment().lockWait) {
+        qb::xbase::environment().lockWait = wait;
+    }
+    ~ShortLockWait() { qb::xbase::environment().lockWait = saved; }
+};
+
+} // namespace xbase_test
