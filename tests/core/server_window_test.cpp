@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,8 +136,27 @@ TEST_F(ServerWindowTest, PathAndColourButtons) {
     EXPECT_EQ(w.ColorUser(), 16105118u);
     EXPECT_TRUE(w.RadioColor[1]->isChecked());
 
-    // A picked file gives its folder in the stored form.
+    // A picked file gives its folder in the stored form; the search starts in the
+    // folder the path box names.
     EXPECT_EQ(TFormZNServer::FolderOfPick("/mnt/server/data/QBM.DBF"), "\\mnt\\server\\data\\");
+    ASSERT_TRUE(QDir(prog.path()).mkpath("share/data"));
+    QFile table(prog.path("share/data/QBM.DBF"));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.close();
+    w.xEditServerName->SetText(prog.path("SHARE\\DATA\\"));
+    QString startedIn;
+    whenModal([&](QWidget* m) {
+        auto* dialog = qobject_cast<QFileDialog*>(m);
+        ASSERT_NE(dialog, nullptr);
+        startedIn = dialog->directory().absolutePath();
+        dialog->selectFile(prog.path("share/data/QBM.DBF"));
+        static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
+    });
+    w.ButtonBrowse->click();
+    EXPECT_EQ(startedIn, prog.path("share/data"));
+    QString expected = prog.path("share/data/");
+    expected.replace('/', '\\');
+    EXPECT_EQ(w.xEditServerName->Text(), expected);
 }
 
 TEST_F(ServerWindowTest, HelpOpensItsPageOrSaysItCannot) {
