@@ -32,6 +32,12 @@ bool Launcher::start(const QString& program, const QStringList& arguments) {
     return QProcess::startDetached(program, arguments);
 }
 
+bool Launcher::edit(const QString& file) {
+    if (Source s = current()) return s(Kind::Edit, file, {});
+    // The desktop's application for text files.
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {file});
+}
+
 void Launcher::setSource(Source s) {
     QMutexLocker l(&lock());
     source() = std::move(s);

@@ -18,8 +18,10 @@ class Launcher {
     // A program, detached, with the given arguments and the current folder as
     // its working folder. False when it could not be started.
     static bool start(const QString& program, const QStringList& arguments = {});
+    // A text file in the desktop's text editor (report templates, text reports).
+    static bool edit(const QString& file);
 
-    enum class Kind { Open, Start };
+    enum class Kind { Open, Start, Edit };
     // Tests: every request goes to `source` instead, which answers success.
     using Source = std::function<bool(Kind kind, const QString& target, const QStringList& arguments)>;
     static void setSource(Source source);

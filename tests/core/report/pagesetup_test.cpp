@@ -9,6 +9,8 @@
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 
+#include "platform/seams/launcher.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -41,7 +43,7 @@ struct PageSetUp : ::testing::Test {
             requests.append(r);
             return chosenFile;
         });
-        qb::kit::setLaunchHandler([this](qb::kit::LaunchKind, const QString& file) {
+        qb::Launcher::setSource([this](qb::Launcher::Kind, const QString& file, const QStringList&) {
             launched.append(file);
             return true;
         });
@@ -49,7 +51,7 @@ struct PageSetUp : ::testing::Test {
     ~PageSetUp() override {
         setPrinterSource({});
         setSaveFileChooser({});
-        qb::kit::setLaunchHandler({});
+        qb::Launcher::reset();
     }
 
     // Runs the dialog of `p` and lets `act` work on it once it is shown; a
