@@ -1,11 +1,9 @@
 // xModule, file utilities.
 #include "core/xModuleFiles.h"
 
-#include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
-#include "platform/ini/inifile.h"
 #include "platform/seams/components.h"
 #include "platform/text/cp949.h"
 
@@ -15,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QUrl>
 
 namespace cp = qb::cp949;
 namespace paths = qb::paths;
@@ -111,32 +108,6 @@ void xReadDirectory(const QString& mask, aDirectory& list) {
         r.Time = when.toString(QStringLiteral("HH:mm"));
         list.append(r);
     }
-}
-
-QString xHelpHost() {
-    return qb::IniFile(xProgramLogFile(QStringLiteral("ZNUSER.INI")))
-        .readString(QStringLiteral("HELP"), QStringLiteral("Host"),
-                    QStringLiteral("http://www.haesoldam.co.kr"));
-}
-
-QString xHelpUrl(const QString& page, const QString& kind) {
-    QString host = xHelpHost();
-    while (host.endsWith(QLatin1Char('/')))
-        host.chop(1);
-    if (kind == QLatin1String("h")) return host + QStringLiteral("/manualRoom") + page;
-    return host + QStringLiteral("/dataRoom/upgrade/co/") + page + QStringLiteral(".htm");
-}
-
-bool xShowHelp(const QString& page, const QString& kind) {
-    if (!qb::kit::openUrl(QUrl(xHelpUrl(page, kind)))) {
-        QString home = xHelpHost();
-        home.remove(QRegularExpression(QStringLiteral("^[a-zA-Z]+://")));
-        while (home.endsWith(QLatin1Char('/')))
-            home.chop(1);
-        xMessage(QStringLiteral("인터넷을 통한 도움말자료실에 연결이 안됩니다.\r\r홈페이지(") + home +
-                 QStringLiteral(")의 컴퓨터활용팁을 참조하십시오."));
-    }
-    return true;
 }
 
 bool xRegisterDll(const QString& fileName) {

@@ -1,6 +1,6 @@
 #pragma once
-// xModule, file utilities: memo and list files, directory listings, the
-// maker's help pages and the check of the component libraries.
+// xModule, file utilities: memo and list files, directory listings and the
+// check of the component libraries (the help pages are in xModuleShell.h).
 //
 // Memo and list files are text files in code page 949 with CR LF line ends,
 // as every PC of a shop writes them; file names may be given in the Windows
@@ -36,15 +36,6 @@ bool xLoadList(QStringList& list, const QString& fileName);
 // files are left out. Names are matched without regard to case, as the shops'
 // file names were written on Windows.
 void xReadDirectory(const QString& mask, aDirectory& list);
-
-// The maker's help site: <program>\LOG\ZNUSER.INI [HELP] Host.
-QString xHelpHost();
-// Opens a help page in the browser: kind "h" a manual page, any other kind the
-// page of the product family's shared pages. A failure is told to the user;
-// always true.
-bool xShowHelp(const QString& page, const QString& kind);
-// The address xShowHelp opens.
-QString xHelpUrl(const QString& page, const QString& kind);
 
 // Makes a component library usable. On this platform the component is served
 // by the program itself (platform/seams/components.h): the file must be in

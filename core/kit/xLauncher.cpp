@@ -1,36 +1,8 @@
 #include "core/kit/xLauncher.h"
 
-#include <QDesktopServices>
+#include "platform/fs/paths.h"
+#include "platform/seams/launcher.h"
 
-namespace qb::kit {
-namespace {
-LaunchHandler& handler() {
-    static LaunchHandler h;
-    return h;
+bool xOpenInEditor(const QString& file) {
+    return qb::Launcher::edit(qb::paths::native(file));
 }
-} // namespace
-
-bool openUrl(const QUrl& url) {
-    if (handler()) return handler()(url);
-    if (!url.isValid()) return false;
-    return QDesktopServices::openUrl(url);
-}
-
-LaunchHandler setLaunchHandler(LaunchHandler h) {
-    LaunchHandler old = std::move(handler());
-    handler() = std::move(h);
-    return old;
-}
-
-LaunchScript::LaunchScript(bool accept) : m_accept(accept) {
-    m_previous = setLaunchHandler([this](const QUrl& url) {
-        m_opened.append(url);
-        return m_accept;
-    });
-}
-
-LaunchScript::~LaunchScript() {
-    setLaunchHandler(std::move(m_previous));
-}
-
-} // namespace qb::kit

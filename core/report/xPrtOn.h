@@ -27,7 +27,6 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace qb::report {
 
@@ -108,6 +107,10 @@ class TxPrtOn {
     PrtDevice Device;
     std::unique_ptr<PrtCanvas> Canvas;
 
+    // Runs the print dialog (TFormPrtPageSetUp) under the job name and takes
+    // its answer; always true.
+    bool PrtSetUp(const QString& jobName);
+
     // The print dialog's starting state for this report: job name, automatic
     // printing, enabled targets and the values the report fixes.
     PrtPageSetUpState SetUpState(const QString& jobName);
@@ -117,7 +120,9 @@ class TxPrtOn {
 
     // Opens the chosen target: the printer document (false when the printer
     // cannot start one), the rewritten work file (with ".TopPage" for the
-    // preview) or the rewritten text file. PageNo 1, LineNo 0.
+    // preview) or the rewritten text file. PageNo 1, LineNo 0. A file that
+    // cannot be written raises qb::Error, here and in the output calls, for
+    // the default handler.
     bool OpenOutput(const QString& title);
     // Ends the document or writes ".EndPage" and closes the files.
     void CloseOutput();

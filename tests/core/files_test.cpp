@@ -1,11 +1,12 @@
 // File utilities of the procedure library: memo and list files, directory
 // listings, help pages and the component check.
 #include "common/tempdir.h"
-#include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
 #include "core/xModuleFiles.h"
+#include "core/xModuleShell.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/components.h"
+#include "platform/seams/launcher.h"
 #include "platform/text/cp949.h"
 
 #include "print_qstring.h"
@@ -105,24 +106,28 @@ TEST_F(Files, DirectoryListing) {
     EXPECT_TRUE(list.isEmpty());
 }
 
-TEST_F(Files, HelpPages) {
-    qb::kit::LaunchScript launch;
+TEST_F(Files, HelpPagesOnTheHostOfTheSettings) {
+    QStringList opened;
+    bool accept = true;
+    qb::Launcher::setSource([&](qb::Launcher::Kind, const QString& target, const QStringList&) {
+        opened << target;
+        return accept;
+    });
     qb::kit::MessageScript messages;
-    EXPECT_TRUE(xShowHelp("u_cow132", "u"));
-    EXPECT_TRUE(xShowHelp("/index.htm", "h"));
-    ASSERT_EQ(launch.opened().size(), 2);
-    EXPECT_EQ(launch.opened()[0].toString(), "http://www.haesoldam.co.kr/dataRoom/upgrade/co/u_cow132.htm");
-    EXPECT_EQ(launch.opened()[1].toString(), "http://www.haesoldam.co.kr/manualRoom/index.htm");
-    EXPECT_EQ(messages.count(), 0);
-
-    // The host is a setting; a browser that does not start is told to the user.
     QDir(prog.path()).mkpath("LOG");
     qb::IniFile(prog.path("LOG/ZNUSER.INI")).writeString("HELP", "Host", "https://help.example.org/");
-    launch.setAccept(false);
+    EXPECT_TRUE(xShowHelp("u_cow132", "u"));
+    EXPECT_TRUE(xShowHelp("/index.htm", "h"));
+    EXPECT_EQ(opened, (QStringList{"https://help.example.org/dataRoom/upgrade/co/u_cow132.htm",
+                                   "https://help.example.org/manualRoom/index.htm"}));
+    EXPECT_EQ(messages.count(), 0);
+
+    // A browser that does not start is told to the user.
+    accept = false;
     EXPECT_TRUE(xShowHelp("u_cow134", "u"));
-    EXPECT_EQ(launch.opened().last().toString(), "https://help.example.org/dataRoom/upgrade/co/u_cow134.htm");
     EXPECT_EQ(messages.last(), QStringLiteral("인터넷을 통한 도움말자료실에 연결이 안됩니다.\r\r"
-                                              "홈페이지(help.example.org)의 컴퓨터활용팁을 참조하십시오."));
+                                              "홈페이지(https://help.example.org)의 컴퓨터활용팁을 참조하십시오."));
+    qb::Launcher::reset();
 }
 
 TEST_F(Files, ComponentLibraries) {

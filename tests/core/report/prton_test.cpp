@@ -1,7 +1,7 @@
 // The text-report output object: grid geometry, inline codes, paging and its
 // four targets.
 #include "common/tempdir.h"
-#include "core/report/prtui.h"
+#include "core/kit/error.h"
 #include "core/report/xPrtOn.h"
 #include "core/report/sample_report.h"
 #include "platform/text/cp949.h"
@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-using qb::report::PrtFileError;
 using qb::report::RecordingCanvas;
 namespace workfile = qb::report::workfile;
 namespace cp = qb::cp949;
@@ -235,7 +234,7 @@ TEST_F(PrtOnTest, TextFileIsCp949WithoutPageSeparators) {
 TEST_F(PrtOnTest, FilesThatCannotBeWrittenAreReported) {
     grid("TXT");
     p.TextFileName = prog.path("no/such/folder/report.txt");
-    EXPECT_THROW(p.OpenOutput("t"), PrtFileError);
+    EXPECT_THROW(p.OpenOutput("t"), qb::Error);
 }
 
 TEST_F(PrtOnTest, ExcelRows) {
@@ -359,7 +358,7 @@ TEST_F(PrtOnTest, TwoPageListAsPdfEmbedsTheKoreanFont) {
          {"고객목록", "출력일자:2024.03.05", "번호고객명전화번호금액", "남궁민수", "박똠", "합계"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
     // The first page ends with its footer line and the second starts with the header.
-    QStringList pages = run("pdftotext", {file, "-"}).split(QChar('\f'));
+    QStringList pages = run("pdftotext", {"-layout", file, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].remove(blanks).endsWith("----------"));
     EXPECT_TRUE(pages[1].remove(blanks).startsWith("고객목록출력일자:2024.03.052"));
