@@ -1210,6 +1210,8 @@ bool Table::isEditing() const { return d->editing; }
 
 // ---- commit -------------------------------------------------------------------------
 
+Status Table::flushRecord() { return d->isOpen() ? d->flush() : Status::ok(); }
+
 Status Table::commit() {
     if (!d->isOpen()) return d->notOpen();
     Status s = d->flush();

@@ -233,6 +233,9 @@ public:
     // Writes the pending record and, exclusive, the header; with commit level Full
     // the files are synced before it returns.
     Status commit();
+    // Writes the current record's pending change (through the index hook)
+    // without committing: what an index search must see first.
+    Status flushRecord();
     // Speed mode for bulk changes: flushes do not sync; the header of an
     // exclusive table waits for commit(). Turning it off commits.
     Status setSpeedMode(bool on);
