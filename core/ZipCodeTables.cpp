@@ -1,9 +1,19 @@
 #include "core/ZipCodeTables.h"
 
+#include "core/DataSet.h"
+#include "core/TableCatalogue.h"
+#include "core/TableOpen.h"
+#include "core/kit/error.h"
+#include "core/kit/xMessage.h"
+#include "core/uLibZN.h"
 #include "core/xModule.h"
+#include "platform/xbase/create.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <array>
 
@@ -192,6 +202,252 @@ QList<MatchSource> matchSources(const QString& folder) {
                                                    QStringLiteral("_대표지번(우편번호포함).txt"))),
              QString::fromLatin1(table)});
     return list;
+}
+
+// ---------------------------------------------------------------- imports
+
+namespace {
+
+using tables::DataSet;
+
+// Reads a source file line by line (code page 949); blank lines carry nothing
+// and are passed over. False when the file cannot be read.
+bool forEachLine(const QString& path, const std::function<void(const QString&, qint64)>& take) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    qint64 n = 0;
+    while (!f.atEnd()) {
+        QByteArray bytes = f.readLine();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        ++n;
+        if (bytes.trimmed().isEmpty()) continue;
+        take(cp949::decode(bytes), n);
+    }
+    return true;
+}
+
+// The first source file that is missing or cannot be read; empty when all can.
+QString firstUnreadable(const QStringList& files) {
+    for (const QString& path : files) {
+        QFile f(path);
+        if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return path;
+    }
+    return {};
+}
+
+// Opens the data set's table alone, as emptying needs it; false when another
+// data set, window or PC has it open.
+bool tryExclusive(DataSet& ds) {
+    ds.close();
+    ds.setExclusive(true);
+    try {
+        ds.open();
+    } catch (const Error&) {
+        ds.setExclusive(false);
+        return false;
+    }
+    return true;
+}
+
+void releaseExclusive(DataSet& ds) {
+    try {
+        ds.close();
+    } catch (...) {
+        ds.setExclusive(false);
+        throw;
+    }
+    ds.setExclusive(false);
+}
+
+// Speed mode for the length of an import, off again (committing) however it ends.
+struct SpeedMode {
+    DataSet& ds;
+    explicit SpeedMode(DataSet& d) : ds(d) { ds.setSpeedMode(true); }
+    ~SpeedMode() {
+        try {
+            if (ds.active()) ds.setSpeedMode(false);
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
+ImportOutcome ImportPostalFile(DataSet& ds, const QString& path, const ImportProgress& progress) {
+    ImportOutcome out;
+    const int etcWidth = ds.fieldWidth(QStringLiteral("ETC"));
+    const bool read = forEachLine(path, [&](const QString& line, qint64 n) {
+        if (progress.onLine) progress.onLine(n);
+        const PostalRecord r = parsePostalLine(line);
+        // The search text as the field will hold it. A record counts as there
+        // only when its ETC is exactly this one: a longer text that begins
+        // with it is another road.
+        const QString etc = cp949::left(r.ETC, etcWidth);
+        if (ds.seek(etc) && ds.fieldTrim(QStringLiteral("ETC")) == etc && !ds.deleted()) {
+            ++out.skipped;
+            return;
+        }
+        ds.append([&](DataSet& d) {
+            d.setField(QStringLiteral("ZIPCODE"), r.ZIPCODE);
+            d.setField(QStringLiteral("SIDO"), r.SIDO);
+            d.setField(QStringLiteral("GUGUN"), r.GUGUN);
+            d.setField(QStringLiteral("DONG"), r.DONG);
+            d.setField(QStringLiteral("DCODE"), r.DCODE);
+            d.setField(QStringLiteral("DNAME"), r.DNAME);
+            d.setField(QStringLiteral("DR"), r.DR);
+            d.setField(QStringLiteral("BNAME"), r.BNAME);
+            d.setField(QStringLiteral("DDD"), r.DDD);
+            d.setField(QStringLiteral("ETC"), r.ETC);
+        });
+        ++out.added;
+    });
+    if (!read) throw Error(QStringLiteral("Cannot read %1").arg(path));
+    out.done = true;
+    return out;
+}
+
+ImportOutcome ImportPostalFiles(DataSet& ds, const QString& sourceFolder, const ImportProgress& progress) {
+    ImportOutcome out;
+    const QStringList files = postalSourceFiles(sourceFolder);
+    const QString missing = firstUnreadable(files);
+    if (!missing.isEmpty()) {
+        xMessage(QStringLiteral("파일누락 : ") + missing);
+        return out;
+    }
+
+    const qint64 before = ds.active() ? ds.recNo() : 0;
+    if (!tryExclusive(ds)) {
+        OpenZIPCODE(xServerName(), ds, true, false);
+        ds.go(before);
+        xMessage(
+            QStringLiteral("ZIPCODE 데이타베이스 전체삭제가 실패하였습니다\r원인은 파일이 사용중입니다"));
+        return out;
+    }
+    try {
+        ds.zap();
+    } catch (...) {
+        releaseExclusive(ds);
+        OpenZIPCODE(xServerName(), ds, true, false);
+        throw;
+    }
+    releaseExclusive(ds);
+
+    OpenZIPCODE(xServerName(), ds, true, false);
+    ds.setOrderTag(QStringLiteral("ETC"));
+    {
+        SpeedMode speed(ds);
+        for (int i = 0; i < files.size(); ++i) {
+            if (progress.onFile) progress.onFile(i + 1, int(files.size()), files[i]);
+            const ImportOutcome one = ImportPostalFile(ds, files[i], progress);
+            out.added += one.added;
+            out.skipped += one.skipped;
+        }
+    }
+    ds.setOrder(1);
+    ds.goBottom();
+    out.done = true;
+    return out;
+}
+
+ImportOutcome ImportMatchFile(DataSet& ds, const QString& path, const ImportProgress& progress) {
+    ImportOutcome out;
+    const bool read = forEachLine(path, [&](const QString& line, qint64 n) {
+        if (progress.onLine) progress.onLine(n);
+        const MatchRecord r = parseMatchLine(line);
+        ds.append([&](DataSet& d) {
+            d.setField(QStringLiteral("SIDO"), r.SIDO);
+            d.setField(QStringLiteral("GUGUN"), r.GUGUN);
+            d.setField(QStringLiteral("DONG"), r.DONG);
+            d.setField(QStringLiteral("RI"), r.RI);
+            d.setField(QStringLiteral("SAN"), r.SAN);
+            d.setField(QStringLiteral("GBON"), r.GBON);
+            d.setField(QStringLiteral("GBU"), r.GBU);
+            d.setField(QStringLiteral("DNAME"), r.DNAME);
+            d.setField(QStringLiteral("SUB"), r.SUB);
+            d.setField(QStringLiteral("KBON"), r.KBON);
+            d.setField(QStringLiteral("KBU"), r.KBU);
+            d.setField(QStringLiteral("KNAME"), r.KNAME);
+            d.setField(QStringLiteral("ZIPCODE"), r.ZIPCODE);
+            d.setField(QStringLiteral("ETC"), r.ETC);
+        });
+        ++out.added;
+    });
+    if (!read) throw Error(QStringLiteral("Cannot read %1").arg(path));
+    out.done = true;
+    return out;
+}
+
+ImportOutcome ImportMatchFiles(const QString& programFolder, const QString& sourceFolder,
+                               const ImportProgress& progress) {
+    ImportOutcome out;
+    const QList<MatchSource> sources = matchSources(sourceFolder);
+    QStringList files;
+    for (const MatchSource& m : sources)
+        files << m.file;
+    const QString missing = firstUnreadable(files);
+    if (!missing.isEmpty()) {
+        xMessage(QStringLiteral("파일누락 : ") + missing);
+        return out;
+    }
+
+    // Where xMatchZipCode and the lookups read the tables.
+    const QString folder = tables::tableFolder(tables::table(u"ZIPSW"), programFolder);
+    paths::makeDir(folder);
+    const QString inUse =
+        QStringLiteral("ZIPDATA 데이타베이스 전체삭제가 실패하였습니다\r원인은 파일이 사용중입니다");
+
+    // Nothing is touched while any of the tables is open elsewhere.
+    for (const MatchSource& m : sources) {
+        DataSet probe(m.table + QStringLiteral(".DBF"));
+        probe.setDatabaseName(folder);
+        if (!paths::exists(probe.path())) continue;
+        if (!tryExclusive(probe)) {
+            xMessage(inUse);
+            return out;
+        }
+        releaseExclusive(probe);
+    }
+
+    // The structure of the shipped ZIPSW.DBF, or the catalogue's.
+    QList<xbase::FieldSpec> fields;
+    {
+        DataSet source(QStringLiteral("ZIPSW.DBF"));
+        source.setDatabaseName(folder);
+        if (paths::exists(source.path())) {
+            source.open();
+            for (const xbase::FieldDesc& f : source.table().schema().fields)
+                fields.append({f.name, f.type, f.length, f.decimals});
+            source.close();
+        } else {
+            for (const xbase::FieldDesc& f : tables::table(u"ZIPSW").fields)
+                fields.append({f.name, f.type, f.length, f.decimals});
+        }
+    }
+
+    for (int i = 0; i < sources.size(); ++i) {
+        const MatchSource& m = sources[i];
+        if (progress.onFile) progress.onFile(i + 1, int(sources.size()), m.file);
+        DataSet ds(m.table + QStringLiteral(".DBF"));
+        ds.setDatabaseName(folder);
+        QFile::remove(ds.path());
+        QFile::remove(ds.indexPath());
+        const xbase::Status made = xbase::createTable(ds.path(), fields);
+        if (!made) throw Error(made.message());
+        // Filled alone and without its index, which is built once at the end.
+        ds.setExclusive(true);
+        ds.open();
+        {
+            SpeedMode speed(ds);
+            const ImportOutcome one = ImportMatchFile(ds, m.file, progress);
+            out.added += one.added;
+        }
+        releaseExclusive(ds);
+        OpenZIPAREA(programFolder, ds, false, false);
+        ds.close();
+    }
+    out.done = true;
+    return out;
 }
 
 } // namespace qb::zip

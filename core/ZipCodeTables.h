@@ -9,6 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace qb::tables {
+class DataSet;
+}
+
 namespace qb::zip {
 
 // Telephone area code of an address: the province in its short form
@@ -54,5 +60,41 @@ struct MatchSource {
     QString table; // "ZIPSW"
 };
 QList<MatchSource> matchSources(const QString& folder);
+
+// ---------------------------------------------------------------- imports
+// What an import shows while it runs: the file it reads ("1/ 13 ...") and the
+// line it is at. Either may be empty.
+struct ImportProgress {
+    std::function<void(int fileNo, int files, const QString& path)> onFile;
+    std::function<void(qint64 line)> onLine;
+};
+
+struct ImportOutcome {
+    bool done = false; // false: stopped before any table changed; the user was told why
+    qint64 added = 0;
+    qint64 skipped = 0; // lines whose ETC the table held already
+};
+
+// One postal file into the open ZIPCODE.DBF data set, ordered by ETC: a line
+// whose ETC the table holds already is skipped. The file must exist.
+ImportOutcome ImportPostalFile(tables::DataSet& ds, const QString& path, const ImportProgress& progress = {});
+// The postal import: every one of the 13 files must be there and readable
+// ("파일누락 : " + path otherwise), and ZIPCODE.DBF must be free for exclusive
+// use to be emptied ("ZIPCODE 데이타베이스 전체삭제가 실패하였습니다" ...);
+// either failure leaves the table as it was. The data set (the window's
+// ZIPCODE.DBF) is open through OpenZIPCODE afterwards, on its last record.
+ImportOutcome ImportPostalFiles(tables::DataSet& ds, const QString& sourceFolder,
+                                const ImportProgress& progress = {});
+
+// One matching file into one open province table.
+ImportOutcome ImportMatchFile(tables::DataSet& ds, const QString& path, const ImportProgress& progress = {});
+// The matching import into the sixteen province tables of <programFolder>\ZIPCODE,
+// where xMatchZipCode reads them: every file must be there ("파일누락 : " +
+// path), and no table may be in use ("ZIPDATA 데이타베이스 전체삭제가
+// 실패하였습니다" ...); either failure changes nothing. Each table is made anew
+// with the structure of ZIPSW.DBF (the catalogue's when there is none) and
+// filled; its index is built afterwards.
+ImportOutcome ImportMatchFiles(const QString& programFolder, const QString& sourceFolder,
+                               const ImportProgress& progress = {});
 
 } // namespace qb::zip

@@ -1,8 +1,12 @@
 // xModule, addresses typed by the user.
 #include "core/xModuleAddress.h"
 
+#include "core/DataSet.h"
+#include "core/TableCatalogue.h"
 #include "core/kit/TxCursor.h"
+#include "core/uLibZN.h"
 #include "core/xModule.h"
+#include "platform/fs/paths.h"
 
 #include <QStringList>
 
@@ -259,3 +263,17 @@ bool matchInTable(kit::TxCursor& t, const ZipMatchPlan& plan, QString& address1,
 }
 
 } // namespace qb::address
+
+bool xMatchZipCode(const QString& folder, const QString& address, QString& address1, QString& address2,
+                   QString& postCode) {
+    const auto plan = qb::address::zipMatchPlan(address);
+    if (!plan) return false;
+    // A province whose table is not installed is no match; its open routine
+    // would otherwise fail on the missing file.
+    if (!qb::paths::exists(qb::tables::tablePath(qb::tables::table(plan->table), folder).path()))
+        return false;
+    qb::tables::DataSet ds(plan->table + QStringLiteral(".DBF"));
+    OpenZIPAREA(folder, ds, false, false);
+    ds.setOrderTag(QStringLiteral("ETC"));
+    return qb::address::matchInTable(ds, *plan, address1, address2, postCode);
+}

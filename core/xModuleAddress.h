@@ -20,6 +20,13 @@ QString xSplitAddress(const QString& address, int part);
 using aPairs200 = std::array<QString, 200>;
 void xSplitCounts(const QString& text, bool keepBlanks, aPairs200& pairs);
 
+// The road-name address, detail and postcode ("999-999") of a lot-number
+// address, from the province's matching table in <folder>\ZIPCODE (callers
+// pass the program folder). False when the address names no province, the
+// table is missing or nothing matches; the outputs are then left unchanged.
+bool xMatchZipCode(const QString& folder, const QString& address, QString& address1, QString& address2,
+                   QString& postCode);
+
 namespace qb::address {
 
 // What xMatchZipCode looks for, read from the typed address alone.
