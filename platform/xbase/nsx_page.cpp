@@ -202,6 +202,7 @@ void recomputeBodies(Page& leaf, int ks, std::uint8_t trail) {
         leaf.bodies[std::size_t(i)] = std::uint16_t(entryBodySize(prev, leaf.key(i, ks), ks, trail));
         leaf.bodyTotal += leaf.bodies[std::size_t(i)];
     }
+    leaf.bodiesValid = true;
 }
 
 Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint8_t trail,
@@ -240,7 +241,6 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
     if (pred) out.pred.assign(pred, pred + ks);
     out.recnos.resize(std::size_t(count));
     out.keys.resize(std::size_t(count) * std::size_t(ks));
-    out.bodies.resize(std::size_t(count));
     int pos = kLeafHeader;
     const std::uint8_t* prev = pred;
     for (int i = 0; i < count; ++i) {
@@ -302,7 +302,6 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
         pos += size;
         prev = key;
     }
-    recomputeBodies(out, ks, trail);
     return Status::ok();
 }
 

@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -151,7 +154,7 @@ Status TableOrders::buildData(const QList<int>& tags, std::vector<NsxBuildData>&
         out[std::size_t(i)].keys.reserve(std::size_t(count.value()) * std::size_t(sizes.back()));
         out[std::size_t(i)].recnos.reserve(count.value());
     }
-    return m_table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+    return scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
         for (int i = 0; i < tags.size(); ++i) {
             const TagRuntime& rt = m_tags[std::size_t(tags[i])];
             if (!rt.forCond.isNull() && !rt.forCond.test(rec.data())) continue;
@@ -340,7 +343,7 @@ Status TableOrders::settleForward(bool& ok) {
         }
         Status s = m_table.go(m_cursor.recno);
         if (!s) return s;
-        if (!m_table.eof() && visibleRecord(m_table.recordBytes())) {
+        if (!m_table.eof() && (!hasFilter() || visibleRecord(m_table.recordBytes()))) {
             ok = true;
             return Status::ok();
         }
@@ -357,7 +360,7 @@ Status TableOrders::settleBackward(bool& ok) {
         if (side == 0) {
             Status s = m_table.go(m_cursor.recno);
             if (!s) return s;
-            if (!m_table.eof() && visibleRecord(m_table.recordBytes())) {
+            if (!m_table.eof() && (!hasFilter() || visibleRecord(m_table.recordBytes()))) {
                 ok = true;
                 return Status::ok();
             }
@@ -614,18 +617,73 @@ Status TableOrders::setQueryText(QStringView expression) {
     return setQuery(cp949::encode(expression));
 }
 
+Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArrayView)>& visit,
+                                const std::vector<int>& ahead) {
+    // Encrypted records need the table's decryption.
+    const bool plain = (m_table.version() & 0x0F) != 0x06 && !m_table.hasPassword();
+    Status s = m_table.flushRecord();
+    if (!s) return s;
+    Result<std::uint32_t> count = m_table.recordCount();
+    if (!count) return count.status();
+    if (!plain || count.value() == 0) return m_table.forEachRecord(visit);
+    // Appended records an exclusive table still holds in memory go to the file first.
+    (void)m_table.readRecord(count.value());
+    const int fd = m_table.fileDescriptor();
+    const qint64 header = m_table.schema().headerLength;
+    const qint64 reclen = m_table.recordLength();
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || reclen <= 0) return m_table.forEachRecord(visit);
+    const std::uint32_t n = std::uint32_t(
+        std::min<qint64>(count.value(), st.st_size > header ? (st.st_size - header) / reclen : 0));
+    if (n == 0) return Status::ok();
+    const std::size_t length = std::size_t(header + qint64(n) * reclen);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED) return m_table.forEachRecord(visit);
+    ::madvise(map, length, MADV_SEQUENTIAL);
+    const char* base = static_cast<const char*>(map) + header;
+    std::uint32_t done = 0;
+    bool stopped = false, encrypted = false;
+    // The records of a mapping are not fetched ahead by the processor across
+    // pages; asking for the bytes a filter reads some records in advance
+    // keeps the scan near the speed of memory.
+    constexpr std::uint32_t kAhead = 16;
+    for (; done < n; ++done) {
+        const char* rec = base + qint64(done) * reclen;
+        if (done + kAhead < n) {
+            const char* next = rec + kAhead * reclen;
+            __builtin_prefetch(next); // the deletion flag
+            for (int off : ahead)
+                __builtin_prefetch(next + off);
+        }
+        if (rec[0] != ' ' && rec[0] != '*') {
+            encrypted = true; // a record stored encrypted: the table knows what to do
+            break;
+        }
+        if (!visit(done + 1, QByteArrayView(rec, reclen))) {
+            stopped = true;
+            break;
+        }
+    }
+    ::munmap(map, length);
+    if (!encrypted || stopped) return Status::ok();
+    return m_table.forEachRecord(
+        [&](std::uint32_t recno, QByteArrayView rec) { return recno <= done ? true : visit(recno, rec); });
+}
+
 Result<std::uint32_t> TableOrders::queryCount() {
     if (!m_table.isOpen()) return Status(ErrorCode::InvalidState, QStringLiteral("The table is not open"));
     std::uint32_t n = 0;
     const bool hide = environment().hideDeleted;
     if (m_query.isNull() || !m_query.usesMemo()) {
         const Expression* q = m_query.isNull() ? nullptr : &m_query;
-        Status s = m_table.forEachRecord([&](std::uint32_t, QByteArrayView rec) {
-            if (hide && rec[0] == '*') return true;
-            if (q && !q->test(rec.data())) return true;
-            ++n;
-            return true;
-        });
+        Status s = scanRecords(
+            [&](std::uint32_t, QByteArrayView rec) {
+                if (hide && rec[0] == '*') return true;
+                if (q && !q->test(rec.data())) return true;
+                ++n;
+                return true;
+            },
+            q ? q->fieldOffsets() : std::vector<int>());
         if (!s) return s;
         return n;
     }
@@ -668,7 +726,7 @@ Result<std::uint64_t> TableOrders::orderPosition() {
         if (!hasFilter()) return std::uint64_t(at);
         std::uint64_t n = 0;
         const bool hide = environment().hideDeleted;
-        s = m_table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+        s = scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
             if (recno > at) return false;
             if (hide && rec[0] == '*') return true;
             if (!m_query.isNull() && !m_query.test(rec.data(), nullptr)) return true;
@@ -738,7 +796,7 @@ Result<QStringList> TableOrders::check() {
         }
         // What the records say.
         std::vector<std::pair<QByteArray, std::uint32_t>> want;
-        s = m_table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+        s = scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
             if (!rt.forCond.isNull() && !rt.forCond.test(rec.data())) return true;
             want.emplace_back(rt.key.key(rec.data()), recno);
             return true;
