@@ -804,17 +804,11 @@ Result<QStringList> TableOrders::check() {
         if (!s) return s;
         std::sort(want.begin(), want.end());
         if (tag.header.unique) {
-            // One entry per key value, for a record that has that key.
+            // The lowest record number of each key, as a fresh build has it.
             std::vector<std::pair<QByteArray, std::uint32_t>> firsts;
             for (const auto& w : want)
                 if (firsts.empty() || firsts.back().first != w.first) firsts.push_back(w);
-            bool good = held.size() == firsts.size();
-            for (std::size_t i = 0; good && i < held.size(); ++i) {
-                const auto it = std::lower_bound(want.begin(), want.end(), held[i]);
-                good = held[i].first == firsts[i].first && it != want.end() && *it == held[i];
-            }
-            if (!good) problems << QStringLiteral("tag %1 does not match the records").arg(name);
-            continue;
+            want = std::move(firsts);
         }
         std::vector<std::pair<QByteArray, std::uint32_t>> sortedHeld = held;
         std::sort(sortedHeld.begin(), sortedHeld.end());
@@ -861,20 +855,16 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
         if (wasIn) oldKey = rt.key.key(before.data());
         if (isIn) newKey = rt.key.key(after.data());
         if (wasIn && isIn && oldKey == newKey) continue;
+        if (m_index->tag(t).header.unique) {
+            s = uniqueChange(t, wasIn ? &oldKey : nullptr, isIn ? &newKey : nullptr, recno);
+            if (!s) break;
+            continue;
+        }
         if (wasIn) {
             s = m_index->remove(t, bytesOf(oldKey), recno);
             if (!s) break;
         }
         if (isIn) {
-            if (m_index->tag(t).header.unique) {
-                // A unique tag keeps one record per key: add this one only
-                // when no other record holds the key.
-                NsxCursor probe;
-                bool has = false;
-                s = m_index->seekOrder(t, bytesOf(newKey), int(newKey.size()), false, probe, has);
-                if (!s) break;
-                if (has) continue;
-            }
             s = m_index->insert(t, bytesOf(newKey), recno);
             if (!s) break;
         }
@@ -883,6 +873,51 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
     if (!s) return s;
     if (!e) return e;
     return problem;
+}
+
+// A unique tag holds, for each key, the lowest record number that has it (as
+// a fresh build makes it): a record taking a key goes in when it is lower
+// than the one there; a record leaving a key hands it to the next record
+// that has it, found by a pass over the records.
+Status TableOrders::uniqueChange(int t, const QByteArray* oldKey, const QByteArray* newKey,
+                                 std::uint32_t recno) {
+    const auto holder = [&](const QByteArray& key, std::uint32_t& rec) -> Status {
+        NsxCursor c;
+        Status st = m_index->seekFirst(t, bytesOf(key), int(key.size()), c);
+        rec = (st && c.valid && std::memcmp(c.key.data(), key.constData(), std::size_t(key.size())) == 0)
+                  ? c.recno
+                  : 0;
+        return st;
+    };
+    Status s;
+    if (oldKey) {
+        std::uint32_t held = 0;
+        if (!(s = holder(*oldKey, held))) return s;
+        if (held == recno) {
+            if (!(s = m_index->remove(t, bytesOf(*oldKey), recno))) return s;
+            if (!(newKey && *newKey == *oldKey)) {
+                const TagRuntime& rt = m_tags[std::size_t(t)];
+                std::uint32_t next = 0;
+                s = scanRecords([&](std::uint32_t r, QByteArrayView rec) {
+                    if (r == recno) return true;
+                    if (!rt.forCond.isNull() && !rt.forCond.test(rec.data())) return true;
+                    if (rt.key.key(rec.data()) != *oldKey) return true;
+                    next = r;
+                    return false;
+                });
+                if (!s) return s;
+                if (next && !(s = m_index->insert(t, bytesOf(*oldKey), next))) return s;
+            }
+        }
+    }
+    if (newKey) {
+        std::uint32_t held = 0;
+        if (!(s = holder(*newKey, held))) return s;
+        if (held && held < recno) return Status::ok();
+        if (held && !(s = m_index->remove(t, bytesOf(*newKey), held))) return s;
+        return m_index->insert(t, bytesOf(*newKey), recno);
+    }
+    return Status::ok();
 }
 
 Status TableOrders::tablePacked(Table&) {

@@ -177,6 +177,7 @@ class TableOrders final : public IndexMaintainer {
     Status scanRecords(const std::function<bool(std::uint32_t, QByteArrayView)>& visit,
                        const std::vector<int>& ahead = {});
     Status rebuildAll();
+    Status uniqueChange(int tag, const QByteArray* oldKey, const QByteArray* newKey, std::uint32_t recno);
     QByteArray seekKeyFor(QByteArrayView key) const;
     Status seekBytes(const QByteArray& key, SeekOptions options);
 
