@@ -146,26 +146,38 @@ Status TableOrders::buildData(const QList<int>& tags, std::vector<NsxBuildData>&
     out.assign(std::size_t(tags.size()), NsxBuildData());
     Result<std::uint32_t> count = m_table.recordCount();
     if (!count) return count.status();
-    std::vector<int> sizes;
+    struct Sink {
+        const TagRuntime* rt;
+        std::size_t size;
+        std::size_t n = 0;
+        NsxBuildData* data;
+    };
+    std::vector<Sink> sinks;
     for (int i = 0; i < tags.size(); ++i) {
         const TagRuntime& rt = m_tags[std::size_t(tags[i])];
         if (!rt.problem.isOk()) return rt.problem;
-        sizes.push_back(rt.key.keySize());
-        out[std::size_t(i)].keys.reserve(std::size_t(count.value()) * std::size_t(sizes.back()));
-        out[std::size_t(i)].recnos.reserve(count.value());
+        Sink k{&rt, std::size_t(rt.key.keySize()), 0, &out[std::size_t(i)]};
+        k.data->keys.resize(std::size_t(count.value()) * k.size);
+        k.data->recnos.resize(count.value());
+        sinks.push_back(k);
     }
-    return scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
-        for (int i = 0; i < tags.size(); ++i) {
-            const TagRuntime& rt = m_tags[std::size_t(tags[i])];
-            if (!rt.forCond.isNull() && !rt.forCond.test(rec.data())) continue;
-            NsxBuildData& d = out[std::size_t(i)];
-            const std::size_t at = d.keys.size();
-            d.keys.resize(at + std::size_t(sizes[std::size_t(i)]));
-            rt.key.key(rec.data(), d.keys.data() + at);
-            d.recnos.push_back(recno);
+    Status s = scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
+        for (Sink& k : sinks) {
+            if (!k.rt->forCond.isNull() && !k.rt->forCond.test(rec.data())) continue;
+            if (k.n == k.data->recnos.size()) { // records added meanwhile
+                k.data->recnos.resize(k.n * 2 + 16);
+                k.data->keys.resize(k.data->recnos.size() * k.size);
+            }
+            k.rt->key.key(rec.data(), k.data->keys.data() + k.n * k.size);
+            k.data->recnos[k.n++] = recno;
         }
         return true;
     });
+    for (Sink& k : sinks) {
+        k.data->keys.resize(k.n * k.size);
+        k.data->recnos.resize(k.n);
+    }
+    return s;
 }
 
 Status TableOrders::createTags(const QList<TagSpec>& specs) {
