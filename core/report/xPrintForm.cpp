@@ -1,7 +1,7 @@
 // Report templates: loading, directives, filling, and installing our own.
 #include "core/report/xPrintForm.h"
 
-#include "core/report/prtui.h"
+#include "core/kit/xMessage.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
@@ -105,14 +105,14 @@ bool xInstallPrintForm(const QString& fileName) {
 bool xLoadPrintForm(const QString& fileName, QStringList& lines, int lastIndex) {
     const QString path = paths::native(fileName);
     if (!QFileInfo::exists(path) && !xInstallPrintForm(fileName)) {
-        qb::report::showMessage(QStringLiteral("출력양식이 존재하지않습니다: ") + fileName +
-                                QStringLiteral("\r\r홈페이지를 방문해서 출력양식을 다운받으십시오.\r"
-                                               "출력양식을 설치해야만 인쇄작업이 가능합니다.\r"));
+        xMessage(QStringLiteral("출력양식이 존재하지않습니다: ") + fileName +
+                 QStringLiteral("\r\r홈페이지를 방문해서 출력양식을 다운받으십시오.\r"
+                                "출력양식을 설치해야만 인쇄작업이 가능합니다.\r"));
         return false;
     }
     QFile file(paths::native(fileName));
     if (!file.open(QIODevice::ReadOnly)) {
-        qb::report::showMessage(QStringLiteral("출력양식을 읽을 수 없습니다: ") + fileName);
+        xMessage(QStringLiteral("출력양식을 읽을 수 없습니다: ") + fileName);
         return false;
     }
     const int count = lastIndex < 0 ? 0 : lastIndex + 1;

@@ -6,7 +6,6 @@
 #include "core/xModule.h"
 
 #include <QBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +20,7 @@ bool isPageMarker(const QString& line) {
 }
 } // namespace
 
-TFormPrtBoard::TFormPrtBoard(QWidget* parent) : QDialog(parent) {
+TFormPrtBoard::TFormPrtBoard(QWidget* parent) : TxForm(parent) {
     setObjectName(QStringLiteral("FormPrtBoard"));
     setWindowTitle(QStringLiteral(" 미리보기"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);
@@ -72,6 +71,7 @@ TFormPrtBoard::TFormPrtBoard(QWidget* parent) : QDialog(parent) {
     connect(ButtonNormal, &QPushButton::clicked, this, [this] { setMemoSize(9); });
     connect(ButtonLarge, &QPushButton::clicked, this, [this] { setMemoSize(12); });
     connect(ButtonDone, &QPushButton::clicked, this, &QDialog::close);
+    bindKey(Qt::Key_Escape, ButtonDone);
 }
 
 TFormPrtBoard::~TFormPrtBoard() = default;
@@ -83,12 +83,7 @@ void TFormPrtBoard::setMemoSize(int points) {
     MemoPage->setFont(f);
 }
 
-void TFormPrtBoard::showEvent(QShowEvent* event) {
-    const quint32 c = xReadColor();
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+void TFormPrtBoard::FormShow() {
     if (m_file.isOpen()) m_file.close();
     m_file.setFileName(FileName);
     m_file.open(QIODevice::ReadOnly);
@@ -100,7 +95,6 @@ void TFormPrtBoard::showEvent(QShowEvent* event) {
     }
     ShowPage(1);
     setWindowState(windowState() | Qt::WindowMaximized);
-    QDialog::showEvent(event);
 }
 
 void TFormPrtBoard::ShowPage(int page) {
@@ -125,15 +119,6 @@ void TFormPrtBoard::ShowPage(int page) {
     MemoPage->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TFormPrtBoard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        ButtonDone->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TFormPrtBoard::hideEvent(QHideEvent* event) {
+void TFormPrtBoard::FormClose() {
     m_file.close();
-    QDialog::hideEvent(event);
 }

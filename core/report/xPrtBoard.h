@@ -2,7 +2,8 @@
 // TFormPrtBoard: the screen preview of a text report. It reads the work file
 // that TxPrtOn wrote for the target "SCR" and shows one page at a time.
 
-#include <QDialog>
+#include "core/kit/TxForm.h"
+
 #include <QFile>
 
 class QLabel;
@@ -10,7 +11,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 
-class TFormPrtBoard : public QDialog {
+class TFormPrtBoard : public qb::kit::TxForm {
     Q_OBJECT
   public:
     explicit TFormPrtBoard(QWidget* parent = nullptr);
@@ -34,9 +35,8 @@ class TFormPrtBoard : public QDialog {
     QPushButton* ButtonDone = nullptr;
 
   protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void FormShow() override;
+    void FormClose() override;
 
   private:
     void setMemoSize(int points);

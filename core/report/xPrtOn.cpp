@@ -1,6 +1,7 @@
 // The text-report output object and its work file.
 #include "core/report/xPrtOn.h"
 
+#include "core/kit/error.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
@@ -14,8 +15,6 @@ namespace cp = qb::cp949;
 namespace paths = qb::paths;
 
 namespace qb::report {
-
-PrtFileError::PrtFileError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 // ---------------------------------------------------------------- work file
 
@@ -225,8 +224,8 @@ bool TxPrtOn::OpenOutput(const QString& title) {
     }
     if (file->isOpen()) file->close();
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw PrtFileError(QStringLiteral("파일을 만들 수 없습니다: ") + file->fileName() +
-                           QStringLiteral("\r") + file->errorString());
+        throw qb::Error(QStringLiteral("파일을 만들 수 없습니다: ") + file->fileName() +
+                        QStringLiteral("\r") + file->errorString());
     if (Target == QLatin1String("SCR")) writeRecord({QByteArrayLiteral(".TopPage")});
     return true;
 }
@@ -248,16 +247,16 @@ void TxPrtOn::writeRecord(const QList<QByteArray>& parts) {
     if (!RecordFile.isOpen()) return;
     const QByteArray record = workfile::makeRecord(parts);
     if (RecordFile.write(record) != record.size())
-        throw PrtFileError(QStringLiteral("파일에 쓸 수 없습니다: ") + RecordFile.fileName() +
-                           QStringLiteral("\r") + RecordFile.errorString());
+        throw qb::Error(QStringLiteral("파일에 쓸 수 없습니다: ") + RecordFile.fileName() +
+                        QStringLiteral("\r") + RecordFile.errorString());
 }
 
 void TxPrtOn::writeTextLine(const QString& text) {
     if (!TextFile.isOpen()) return;
     const QByteArray bytes = cp::encode(text) + QByteArrayLiteral("\r\n");
     if (TextFile.write(bytes) != bytes.size())
-        throw PrtFileError(QStringLiteral("파일에 쓸 수 없습니다: ") + TextFile.fileName() +
-                           QStringLiteral("\r") + TextFile.errorString());
+        throw qb::Error(QStringLiteral("파일에 쓸 수 없습니다: ") + TextFile.fileName() +
+                        QStringLiteral("\r") + TextFile.errorString());
 }
 
 void TxPrtOn::output(int line, int column, const QString& text, Via via, int dy, int dx, double lf,

@@ -27,7 +27,6 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 namespace qb::report {
 
@@ -117,7 +116,9 @@ class TxPrtOn {
 
     // Opens the chosen target: the printer document (false when the printer
     // cannot start one), the rewritten work file (with ".TopPage" for the
-    // preview) or the rewritten text file. PageNo 1, LineNo 0.
+    // preview) or the rewritten text file. PageNo 1, LineNo 0. A file that
+    // cannot be written raises qb::Error, here and in the output calls, for
+    // the default handler.
     bool OpenOutput(const QString& title);
     // Ends the document or writes ".EndPage" and closes the files.
     void CloseOutput();

@@ -1,6 +1,6 @@
 // Report templates: loading with directives, installing our own, filling.
 #include "common/tempdir.h"
-#include "core/report/prtui.h"
+#include "core/kit/xMessage.h"
 #include "core/report/xPrintForm.h"
 #include "platform/text/cp949.h"
 
@@ -13,11 +13,7 @@ namespace {
 
 struct PrintForm : ::testing::Test {
     ProgramDirFixture prog;
-    QStringList messages;
-    PrintForm() {
-        qb::report::setMessageSink([this](const QString& t) { messages.append(t); });
-    }
-    ~PrintForm() override { qb::report::setMessageSink({}); }
+    qb::kit::MessageScript messages;
 
     QString sysFile(const QString& name) { return prog.path("sys/" + name); }
     void writeTemplate(const QString& name, const QByteArray& bytes) {
@@ -66,7 +62,7 @@ TEST_F(PrintForm, LoadFillsTheWholeArrayAndCutsLongLines) {
     EXPECT_EQ(form[13], "after a lone CR");
     for (int i = 14; i < 100; ++i)
         EXPECT_TRUE(form[i].isEmpty()) << i;
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(messages.count(), 0);
 
     // Lines past the last entry are not read.
     ASSERT_TRUE(xLoadPrintForm(xPrintFormPath("ZNPRT#01"), form, 2));
@@ -99,17 +95,18 @@ TEST_F(PrintForm, MissingTemplateTellsTheUserAndKeepsTheArray) {
     const QString path = prog.path("sys\\ZNPRT#77.TXT");
     EXPECT_FALSE(xLoadPrintForm(path, form, 10));
     EXPECT_EQ(form, QStringList{"kept"});
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], "출력양식이 존재하지않습니다: " + path +
-                               "\r\r홈페이지를 방문해서 출력양식을 다운받으십시오.\r"
-                               "출력양식을 설치해야만 인쇄작업이 가능합니다.\r");
+    ASSERT_EQ(messages.count(), 1);
+    // The message window shows backslashes as slashes.
+    EXPECT_EQ(messages.last(), "출력양식이 존재하지않습니다: " + QString(path).replace('\\', '/') +
+                                   "\r\r홈페이지를 방문해서 출력양식을 다운받으십시오.\r"
+                                   "출력양식을 설치해야만 인쇄작업이 가능합니다.\r");
 }
 
 TEST_F(PrintForm, OwnTemplateIsInstalledOnlyWhenMissing) {
     // The sys folder does not exist yet: the template is installed as CP949 with CR LF.
     QStringList form;
     ASSERT_TRUE(xLoadPrintForm(xPrintFormPath("znprt#test"), form, 9));
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(messages.count(), 0);
     const QByteArray bytes = readBytes(sysFile("ZNPRT#TEST.TXT"));
     EXPECT_TRUE(bytes.contains(qb::cp949::encode(u" 출력일자: .DATE")));
     EXPECT_TRUE(bytes.contains("\r\n"));

@@ -1,7 +1,7 @@
 // The text-report output object: grid geometry, inline codes, paging and its
 // four targets.
 #include "common/tempdir.h"
-#include "core/report/prtui.h"
+#include "core/kit/error.h"
 #include "core/report/xPrtOn.h"
 #include "core/report/sample_report.h"
 #include "platform/text/cp949.h"
@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-using qb::report::PrtFileError;
 using qb::report::RecordingCanvas;
 namespace workfile = qb::report::workfile;
 namespace cp = qb::cp949;
@@ -235,7 +234,7 @@ TEST_F(PrtOnTest, TextFileIsCp949WithoutPageSeparators) {
 TEST_F(PrtOnTest, FilesThatCannotBeWrittenAreReported) {
     grid("TXT");
     p.TextFileName = prog.path("no/such/folder/report.txt");
-    EXPECT_THROW(p.OpenOutput("t"), PrtFileError);
+    EXPECT_THROW(p.OpenOutput("t"), qb::Error);
 }
 
 TEST_F(PrtOnTest, ExcelRows) {
