@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -287,9 +288,11 @@ void TFormDBF2Excel::fitColumns() {
         for (int c = 0; c < row.size() && c < columns; ++c)
             if (!row[c].isEmpty())
                 m_sheet.columnWidths[c] = std::max(m_sheet.columnWidths[c], fm.horizontalAdvance(row[c]));
+    // The view draws a cell's text inside a margin on each side.
+    const int margins = 2 * (MyGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, MyGrid) + 1);
     for (int c = 0; c < columns; ++c) {
         m_sheet.columnWidths[c] += 4;
-        MyGrid->setColumnWidth(c, m_sheet.columnWidths[c]);
+        MyGrid->setColumnWidth(c, m_sheet.columnWidths[c] + margins);
     }
 }
 

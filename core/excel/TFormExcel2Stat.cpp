@@ -34,6 +34,7 @@ TFormExcel2Stat::TFormExcel2Stat(QWidget* parent) : TxForm(parent) {
     l->addWidget(RadioButtonOver);
     l->addWidget(RadioButtonInit);
     l->addLayout(buttons);
+    setFixedSize(380, sizeHint().height());
 
     onClick(ButtonSelect, [this] {
         if (RadioButtonSkip->isChecked())
