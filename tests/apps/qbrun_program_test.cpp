@@ -6,6 +6,7 @@
 #include "core/TFormMainQB.h"
 #include "core/TableCatalogue.h"
 #include "core/kit/WindowRegistry.h"
+#include "core/kit/kit_test_util.h"
 #include "core/kit/xMessage.h"
 #include "core/uLibQB.h"
 #include "core/xDataFolder.h"
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QSet>
@@ -189,5 +191,41 @@ TEST(QBRunProgram, AnEmptyNamedFolderIsFilledOnlyAfterYes) {
         EXPECT_EQ(messages.shown()[0].text, xNewDataFolderQuestion());
     }
     expectCompleteDataFolder(prog.path("SHOP") + '/');
+    qb::xbase::environment() = saved;
+}
+
+// The code tables of the order business open from their menu items, on the
+// tables of the data folder the start-up routine completed.
+TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        const QList<QPair<const char*, const char*>> items = {
+            {"&1. 품목등록 -김, 곶감, 절임배추, 양파 등의 품목관리", "FormQBGood"},
+            {"&2. 상태분류 - 접수,완결 등의 접수상태를 관리합니다", "FormQBStat"},
+            {"&3. 고객등급 - 고객등급 테이블을 관리합니다", "FormQBPart"},
+            {"&4. 소 개 처 - 쇼핑몰, 대행업체 등의 소개처관리", "FormQBCorp"},
+            {"&5. 계 좌 명 - 무통장입금 주거래통장 등록", "FormQBBank"},
+        };
+        for (const auto& [caption, window] : items) {
+            QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(caption));
+            ASSERT_NE(a, nullptr) << caption;
+            ASSERT_TRUE(a->isEnabled()) << caption;
+            QString shown;
+            QWidget* owner = nullptr;
+            whenModal([&](QWidget* m) {
+                shown = m->objectName();
+                owner = m->parentWidget();
+                qobject_cast<QDialog*>(m)->reject();
+            });
+            a->trigger();
+            EXPECT_EQ(shown, QLatin1String(window));
+            EXPECT_EQ(owner, run.program.MainForm());
+        }
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
     qb::xbase::environment() = saved;
 }
