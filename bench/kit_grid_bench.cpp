@@ -1,14 +1,22 @@
 // Opening a data grid over a table of 100,000 records and paging it to the
 // end, against SQLite doing the same work: count, first page, then every page
 // to the end in index order (keyset paging), cells turned into text.
+// The grid runs on a data set over a real DBF with its NSX index, opened
+// shared with deleted records hidden and soft seek on, as the program runs.
 // Prints both times and our time as a ratio to SQLite's. Run by hand:
 //   build/bin/kit_grid_bench [records]
+#include "core/DataSet.h"
+#include "core/TableCatalogue.h"
 #include "core/kit/TxGrid.h"
-#include "tests/core/kit/memory_table.h"
+#include "core/kit/error.h"
+#include "platform/xbase/create.h"
+#include "platform/xbase/environment.h"
+#include "platform/xbase/table_orders.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -29,17 +37,37 @@ struct Result {
     qint64 pages = 0;
 };
 
-Result runGrid(int n, qint64& reads, int& rowsPerPage) {
-    MemoryTable table(
-        {{QStringLiteral("CODE"), 6}, {QStringLiteral("NAME"), 20}, {QStringLiteral("AMT"), 9, 'N'}},
-        {{QStringLiteral("CODE"), {QStringLiteral("CODE")}},
-         {QStringLiteral("NAME"), {QStringLiteral("NAME")}}});
-    for (int i = 1; i <= n; ++i)
-        table.add(
-            {QString::number(i).rightJustified(6, QLatin1Char('0')), nameOf(i), QString::number(i * 100)});
+void fail(const qb::xbase::Status& s, const char* what) {
+    if (s) return;
+    std::fprintf(stderr, "%s: %s\n", what, qPrintable(s.message()));
+    std::exit(1);
+}
+
+// CODE C6, NAME C20, AMT N9 with the tags CODE and NAME, written exclusively.
+void makeTable(const QString& dir, int n) {
+    using namespace qb::xbase;
+    fail(createTable(dir + "/GRID.DBF", {{"CODE", 'C', 6, 0}, {"NAME", 'C', 20, 0}, {"AMT", 'N', 9, 0}}),
+         "create");
+    Table t;
+    fail(t.open(dir, "GRID.DBF", OpenMode::Exclusive), "open");
+    fail(t.setSpeedMode(true), "speed mode");
+    for (int i = 1; i <= n; ++i) {
+        fail(t.appendBlank(), "append");
+        fail(t.setString("CODE", QString::number(i).rightJustified(6, QLatin1Char('0'))), "code");
+        fail(t.setString("NAME", nameOf(i)), "name");
+        fail(t.setInteger("AMT", qint64(i) * 100), "amount");
+    }
+    TableOrders orders(t);
+    fail(orders.createTags({TagSpec("CODE", "CODE"), TagSpec("NAME", "NAME")}), "tags");
+    fail(t.close(), "close");
+}
+
+Result runGrid(const QString& dir, int n, int& rowsPerPage) {
+    qb::tables::DataSet table(QStringLiteral("GRID.DBF"));
+    table.setDatabaseName(dir);
+    table.open();
     table.setOrder(2);
     table.goTop(); // the engine's own work (its index) is not the grid's
-    table.resetReads();
 
     Result r;
     QElapsedTimer t;
@@ -70,8 +98,8 @@ Result runGrid(int n, qint64& reads, int& rowsPerPage) {
         ++r.pages;
     }
     r.pageMs = double(t.nsecsElapsed()) / 1e6;
-    reads = table.reads();
     if (table.recNo() < 1 || table.eof()) std::fprintf(stderr, "the table lost its current record\n");
+    if (r.pages + 1 < n / std::max(1, rowsPerPage)) std::fprintf(stderr, "the grid stopped early\n");
     return r;
 }
 
@@ -170,9 +198,18 @@ int main(int argc, char** argv) {
         warm.show();
         warm.viewport()->repaint();
     }
-    qint64 reads = 0;
+    qb::xbase::environment().hideDeleted = true;
+    qb::xbase::environment().softSeek = true;
+    QTemporaryDir dir;
+    makeTable(dir.path(), n);
     int rowsPerPage = 0;
-    const Result grid = runGrid(n, reads, rowsPerPage);
+    Result grid;
+    try {
+        grid = runGrid(dir.path(), n, rowsPerPage);
+    } catch (const qb::Error& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
     const Result sql = runSqlite(n, rowsPerPage);
     std::printf("records %d, rows on a screen %d\n", n, rowsPerPage);
     std::printf("open:        grid %8.2f ms   sqlite %8.2f ms   ratio %6.2f\n", grid.openMs, sql.openMs,
@@ -181,6 +218,5 @@ int main(int argc, char** argv) {
                 grid.pageMs, sql.pageMs, grid.pageMs / sql.pageMs, grid.pages, sql.pages);
     std::printf("jump to the last row and back: grid %.2f ms\n", grid.jumpMs);
     std::printf("per page:    grid %8.3f ms\n", grid.pageMs / double(std::max<qint64>(1, grid.pages)));
-    std::printf("field reads: %lld for %d records x 3 fields\n", reads, n);
     return 0;
 }

@@ -3,15 +3,16 @@
 #include "core/kit/TxCursor.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xFileDialog.h"
-#include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xProgress.h"
 #include "core/kit/xProgressTerm.h"
 #include "core/report/xPrtOn.h"
 #include "core/xModule.h"
+#include "core/xModuleShell.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/clock.h"
+#include "platform/seams/launcher.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -159,8 +160,6 @@ TFormDBF2Excel::TFormDBF2Excel(QWidget* parent) : TxForm(parent) {
 
     ButtonHelp = new QPushButton(QStringLiteral("    도움말[F1]"), this);
     ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
-    // The help pages open through xShowHelp, which this program does not have yet.
-    ButtonHelp->setEnabled(false);
     ButtonSave = new QPushButton(QStringLiteral("   엑셀(XLS)로 저장하기[F6] "), this);
     ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
     ButtonClose = new QPushButton(QStringLiteral("   작업완료[Esc]"), this);
@@ -181,6 +180,7 @@ TFormDBF2Excel::TFormDBF2Excel(QWidget* parent) : TxForm(parent) {
     l->addLayout(buttons);
     resize(980, 600);
 
+    onClick(ButtonHelp, [] { xShowHelp(QStringLiteral("u_cow134"), QStringLiteral("u")); });
     onClick(ButtonSave, [this] { SaveClicked(); });
     onClick(ButtonClose, [this] { done(0); });
     bindKey(Qt::Key_F1, ButtonHelp);
@@ -446,7 +446,7 @@ void TFormDBF2Excel::FillFromReportFile() {
 QString TFormDBF2Excel::DefaultName() const {
     QString source;
     if (SourceKind == QLatin1String("DBF")) {
-        source = DataSet ? DataSet->tableName() : QString();
+        source = DataSet ? QFileInfo(DataSet->tableName()).completeBaseName() : QString();
         if (source.isEmpty()) source = QStringLiteral("DBF");
     } else if (SourceKind == QLatin1String("ADV")) {
         source = QStringLiteral("ADV");
@@ -501,7 +501,7 @@ void TFormDBF2Excel::WriteXls() {
     QApplication::beep();
     if (xMessageYN(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + path +
                    QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
-        xShellOpen(path);
+        qb::Launcher::open(path);
 }
 
 void TFormDBF2Excel::SaveClicked() {

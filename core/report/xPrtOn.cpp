@@ -2,10 +2,12 @@
 #include "core/report/xPrtOn.h"
 
 #include "core/kit/error.h"
+#include "core/report/xPrtPageSetUp.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cmath>
@@ -157,6 +159,15 @@ int TxPrtOn::advance(qsizetype bytes) const {
 }
 
 // ---------------------------------------------------------------- dialog
+
+bool TxPrtOn::PrtSetUp(const QString& jobName) {
+    TFormPrtPageSetUp form;
+    form.State = SetUpState(jobName);
+    form.exec();
+    TakeSetUp(form.State);
+    QCoreApplication::processEvents();
+    return true;
+}
 
 PrtPageSetUpState TxPrtOn::SetUpState(const QString& jobName) {
     if (!m_fixed) {

@@ -107,6 +107,10 @@ class TxPrtOn {
     PrtDevice Device;
     std::unique_ptr<PrtCanvas> Canvas;
 
+    // Runs the print dialog (TFormPrtPageSetUp) under the job name and takes
+    // its answer; always true.
+    bool PrtSetUp(const QString& jobName);
+
     // The print dialog's starting state for this report: job name, automatic
     // printing, enabled targets and the values the report fixes.
     PrtPageSetUpState SetUpState(const QString& jobName);

@@ -13,6 +13,10 @@ struct Environment {
     // Physical moves (top, bottom, skip) step over records marked deleted.
     // The engine's own default is off; the program turns it on.
     bool hideDeleted = false;
+    // A seek that finds no equal key stays on the next key of the order
+    // instead of going to the end of file. Off by default; the program turns
+    // it on.
+    bool softSeek = false;
 };
 
 // The process-wide environment. Change it before tables are opened; a table

@@ -648,6 +648,10 @@ Result<Expression> Expression::parseKey(QByteArrayView text, const Schema& schem
     return r;
 }
 
+bool Expression::usesMemo() const {
+    return hasMemo(m_root.get());
+}
+
 Type Expression::type() const {
     return m_root ? m_root->type : Type::Logical;
 }

@@ -63,6 +63,8 @@ class Expression {
     bool isNull() const { return !m_root; }
     Type type() const;
     const QByteArray& text() const { return m_text; }
+    // True when a memo field takes part (evaluation then needs a MemoLoader).
+    bool usesMemo() const;
     // Width of a text result in bytes (the sum of the field widths of "A+B").
     int width() const;
 

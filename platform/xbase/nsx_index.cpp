@@ -154,6 +154,11 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, bool c
     int flags = (m_opt.readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     if (create) flags |= O_CREAT;
     m_fd = ::open(native.constData(), flags, 0666);
+    if (m_fd < 0 && !create && !m_opt.readOnly && (errno == EACCES || errno == EROFS)) {
+        // A file we may only read: read it, and refuse changes plainly.
+        m_opt.readOnly = true;
+        m_fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    }
     if (m_fd < 0) {
         if (errno == ENOENT)
             return {ErrorCode::NotFound, QStringLiteral("Index file %1 does not exist").arg(path)};

@@ -153,6 +153,10 @@ class NsxIndex {
     Status checkTree(int tag,
                      const std::function<void(const std::uint8_t* key, std::uint32_t recno)>& visit = {});
 
+    // Raised by every change and whenever the cache is dropped: a cursor of
+    // an older epoch finds its entry again before it moves.
+    std::uint64_t epoch() const { return m_epoch; }
+
     // Statistics for tests.
     std::uint16_t version() const { return m_root.version; }
     std::uint32_t fileLength() const { return m_root.fileLength; }

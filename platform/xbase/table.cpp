@@ -103,6 +103,8 @@ struct Table::Impl {
     QByteArray pending;
     std::uint32_t pendingFirst = 0; // record number of pending's first record
     bool dirty = false;
+    bool loaded = true;     // false: the move has not read the record yet
+    std::uint32_t knownCount = 0; // shared: the most records this handle has seen
     bool appended = false;  // current record is new and not yet written with its content
     bool unreadable = false; // stored encrypted and no key is set
 
@@ -133,10 +135,12 @@ struct Table::Impl {
     bool isLocked(std::uint32_t n) const { return std::binary_search(locked.begin(), locked.end(), n); }
 
     // The current record may be changed by this handle.
-    Status canChange() const {
+    Status canChange() {
         Status s = writable();
         if (!s) return s;
         if (eof || recno == 0) return {ErrorCode::InvalidState, QStringLiteral("No current record in %1").arg(path)};
+        s = ensureLoaded();
+        if (!s) return s;
         if (!exclusive && !fileLocked && !isLocked(recno))
             return {ErrorCode::InvalidState,
                     QStringLiteral("Record %1 of %2 must be locked before it is changed").arg(recno).arg(path)};
@@ -158,7 +162,9 @@ struct Table::Impl {
         struct stat st;
         if (::fstat(fd, &st) != 0) return ioError(path, "fstat");
         if (st.st_size <= header.headerLength) return std::uint32_t(0);
-        return std::uint32_t((st.st_size - header.headerLength) / header.recordLength);
+        const std::uint32_t n = std::uint32_t((st.st_size - header.headerLength) / header.recordLength);
+        knownCount = std::max(knownCount, n);
+        return n;
     }
 
     // Turns stored bytes (in `rec`) into plain ones: decrypts E/D records.
@@ -368,13 +374,27 @@ struct Table::Impl {
         return s;
     }
 
-    // Moves to record n (flushing first); out of range goes to the end.
+    // Records a handle has seen exist for as long as it is open: a shared
+    // table only grows (pack and zap need exclusive use).
+    std::uint32_t known() const { return exclusive ? count : knownCount; }
+
+    // Moves to record n (flushing first); out of range goes to the end. A
+    // record known to exist is read at its first use, so a lock taken right
+    // after the move reads it once, after the lock.
     Status goTo(std::uint32_t n) {
         Status s = flush();
         if (!s) return s;
         editing = false;
         appended = false;
         bof = false;
+        if (n >= 1 && n <= known()) {
+            recno = n;
+            eof = false;
+            loaded = false;
+            unreadable = false;
+            return Status::ok();
+        }
+        loaded = true;
         Result<bool> r = load(n);
         if (!r) {
             recno = n;
@@ -384,15 +404,37 @@ struct Table::Impl {
         if (r.value()) {
             recno = n;
             eof = false;
+            knownCount = std::max(knownCount, n);
             return Status::ok();
         }
         Result<std::uint32_t> c = countNow();
         if (!c) return c.status();
+        knownCount = std::max(knownCount, c.value());
         setEofPosition(c.value());
         return Status::ok();
     }
 
-    bool isDeleted() const { return !rec.isEmpty() && rec[0] == '*'; }
+    // Reads the current record when the move left it unread.
+    Status ensureLoaded() {
+        if (loaded) return Status::ok();
+        loaded = true;
+        Result<bool> r = load(recno);
+        if (!r) {
+            blank();
+            return r.status();
+        }
+        if (!r.value()) {
+            blank();
+            return {ErrorCode::Damaged,
+                    QStringLiteral("%1 is damaged: record %2 is missing from the file").arg(path).arg(recno)};
+        }
+        return Status::ok();
+    }
+
+    bool isDeleted() {
+        (void)ensureLoaded();
+        return !rec.isEmpty() && rec[0] == '*';
+    }
 
     Table* owner = nullptr;
 };
@@ -567,6 +609,8 @@ Status Table::open() {
     d->syncPending = false;
     d->locked.clear();
     d->rec = QByteArray(h.recordLength, ' ');
+    d->knownCount = d->exclusive ? d->count : std::uint32_t(std::min<qint64>(onFile, 0xFFFFFFFF));
+    d->loaded = true;
     d->recno = 0;
     d->eof = d->bof = true;
     // Opening goes to the first record (an error reading it is the record's,
@@ -731,8 +775,10 @@ Status Table::appendBlank() {
         s = d->writeHeaderCount(n);
         if (!s) return s;
         d->recno = n;
+        d->knownCount = std::max(d->knownCount, n);
     }
     d->blank();
+    d->loaded = true;
     d->orig.clear();
     d->eof = d->bof = false;
     d->appended = true;
@@ -821,7 +867,10 @@ Status Table::zap() {
     return d->maintainer ? d->maintainer->tableZapped(*this) : Status::ok();
 }
 
-QByteArrayView Table::recordBytes() const { return d->rec; }
+QByteArrayView Table::recordBytes() const {
+    (void)d->ensureLoaded();
+    return d->rec;
+}
 int Table::recordLength() const { return d->header.recordLength; }
 
 Result<QByteArray> Table::readRecord(std::uint32_t recno) {
@@ -879,6 +928,7 @@ Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayVi
 
 QByteArrayView Table::fieldView(int index) const {
     if (index < 0 || index >= d->schema.fields.size()) return {};
+    (void)d->ensureLoaded();
     const FieldDesc& f = d->schema.fields[index];
     return QByteArrayView(d->rec.constData() + f.offset, f.length);
 }
@@ -886,6 +936,7 @@ QByteArrayView Table::fieldView(int index) const {
 Result<QByteArray> Table::fieldBytes(QByteArrayView name) const {
     const int i = d->schema.indexOf(name);
     if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
     return fieldView(i).toByteArray();
 }
@@ -898,6 +949,7 @@ Result<QByteArray> Table::memoBytes(int index) {
     if (f.type != 'M')
         return Status{ErrorCode::BadValue, QStringLiteral("Field %1 is not a memo").arg(QString::fromLatin1(f.name))};
     if (d->eof) return QByteArray();
+    if (Status l = d->ensureLoaded(); !l) return l;
     return d->memo.read(fieldView(index));
 }
 
@@ -910,6 +962,7 @@ Result<QByteArray> Table::memoBytes(QByteArrayView name) {
 Result<QString> Table::getString(QByteArrayView name) {
     const int i = d->schema.indexOf(name);
     if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
     const FieldDesc& f = d->schema.fields[i];
     if (f.type == 'M') {
@@ -923,6 +976,7 @@ Result<QString> Table::getString(QByteArrayView name) {
 Result<std::int64_t> Table::getLong(QByteArrayView name) const {
     const int i = d->schema.indexOf(name);
     if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
     const FieldDesc& f = d->schema.fields[i];
     const QByteArrayView v = fieldView(i);
@@ -946,6 +1000,7 @@ Result<std::int32_t> Table::getInteger(QByteArrayView name) const {
 Result<double> Table::getDouble(QByteArrayView name) const {
     const int i = d->schema.indexOf(name);
     if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
     const QByteArrayView v = fieldView(i);
     if (d->schema.fields[i].type == 'L') return codec::isTrue(v[0]) ? 1.0 : 0.0;
@@ -955,6 +1010,7 @@ Result<double> Table::getDouble(QByteArrayView name) const {
 Result<bool> Table::getLogical(QByteArrayView name) const {
     const int i = d->schema.indexOf(name);
     if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
     return codec::isTrue(fieldView(i)[0]);
 }
@@ -1095,8 +1151,9 @@ Status Table::lockRecord(std::uint32_t recno) {
     if (!s) return s;
     // A change starts from what is committed now, not from what was read before.
     if (!d->exclusive && recno == d->recno && !d->eof && !d->dirty) {
-        Result<bool> r = d->load(recno);
-        if (!r) return r.status();
+        d->loaded = false;
+        Status l = d->ensureLoaded();
+        if (!l) return l;
     }
     return Status::ok();
 }
@@ -1129,8 +1186,9 @@ Status Table::lockFile() {
     if (!s) return s;
     d->fileLocked = true;
     if (!d->eof && !d->dirty) {
-        Result<bool> r = d->load(d->recno);
-        if (!r) return r.status();
+        d->loaded = false;
+        Status l = d->ensureLoaded();
+        if (!l) return l;
     }
     return Status::ok();
 }
@@ -1151,6 +1209,8 @@ Status Table::beginEdit() {
 bool Table::isEditing() const { return d->editing; }
 
 // ---- commit -------------------------------------------------------------------------
+
+Status Table::flushRecord() { return d->isOpen() ? d->flush() : Status::ok(); }
 
 Status Table::commit() {
     if (!d->isOpen()) return d->notOpen();

@@ -5,10 +5,12 @@
 // "<folder>/<name>.SMT" beside it. Names are found case-insensitively.
 //
 // Sharing. A shared handle keeps no copy of the header or of records between
-// operations: every move reads the record from the file, the record count is
-// taken from the file size, so a change or append another process committed is
-// seen at the next read. An exclusive handle knows nobody else writes and keeps
-// the record count in memory, writing the header when it commits or closes.
+// operations: after every move the record is read from the file (at its first
+// use), the record count is taken from the file size, so a change or append
+// another process committed is seen at the next read. An exclusive handle
+// knows nobody else writes: it keeps the record count in memory, gathers
+// records appended at the end into large writes, and writes the header when
+// it commits or closes.
 //
 // Writing. Field setters change the current record's buffer; the buffer is
 // written ("flushed") when the record is unlocked, on commit, on any move, on
@@ -133,8 +135,10 @@ public:
     std::uint32_t recNo() const;
     bool eof() const;
     bool bof() const;
-    // Reads record `recno` and makes it current. A number outside 1..count
-    // moves to the end of file (blank record, eof() true) and is no error.
+    // Makes record `recno` current. Its bytes are read from the file at their
+    // first use after the move (a lock taken right after the move reads them
+    // once, under the lock). A number outside 1..count moves to the end of
+    // file (blank record, eof() true) and is no error.
     Status go(std::uint32_t recno);
     // Physical order. With Environment::hideDeleted, deleted records are
     // stepped over.
@@ -229,6 +233,9 @@ public:
     // Writes the pending record and, exclusive, the header; with commit level Full
     // the files are synced before it returns.
     Status commit();
+    // Writes the current record's pending change (through the index hook)
+    // without committing: what an index search must see first.
+    Status flushRecord();
     // Speed mode for bulk changes: flushes do not sync; the header of an
     // exclusive table waits for commit(). Turning it off commits.
     Status setSpeedMode(bool on);

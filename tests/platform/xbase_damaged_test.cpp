@@ -117,3 +117,20 @@ TEST(XbaseDamaged, AMemoPointerPastTheEndSpoilsOnlyThatMemo) {
     EXPECT_EQ(out.value().count("error=\""), 2);
     EXPECT_TRUE(out.value().contains("\n1000 - "));
 }
+
+TEST(XbaseDamaged, ATableCutShortUnderAnOpenHandleGivesErrorsNotGarbage) {
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    ASSERT_EQ(t.recordCount().value(), 1000u);
+    // Something outside the engine cuts the file to 5 records.
+    ASSERT_TRUE(QFile::resize(tmp.filePath("TEST.DBF"), 258 + 5 * 94));
+    ASSERT_TRUE(t.go(10));
+    const Result<QString> v = t.getString("CODE");
+    EXPECT_EQ(v.status().code(), ErrorCode::Damaged);
+    EXPECT_TRUE(v.status().message().contains("TEST.DBF"));
+    EXPECT_EQ(t.fieldView(0), QByteArrayView("          "));
+    ASSERT_TRUE(t.go(5));
+    EXPECT_EQ(t.getString("CODE").value(), "C0185     ");
+}

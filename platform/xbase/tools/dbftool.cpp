@@ -1,22 +1,34 @@
 // dbftool: looks into the tables of a data folder.
 //   dbftool dump [--password=PW] TABLE.DBF
+//   dbftool index TABLE.DBF [-]NAME=EXPR ...
+//   dbftool check TABLE.DBF
 
 #include "platform/xbase/dump.h"
+#include "platform/xbase/index_dump.h"
+#include "platform/xbase/table_orders.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
 
 namespace {
 
-const char* kUsage =
-    "usage: dbftool dump [--password=PW] TABLE.DBF\n"
-    "\n"
-    "  dump   prints the table's header ([dbf-header]) and every record ([records]),\n"
-    "         memos as length and MD5, text as escaped CP949 bytes\n"
-    "\n"
-    "  --password=PW   the password of an encrypted table\n";
+const char* kUsage = "usage: dbftool dump [--password=PW] TABLE.DBF\n"
+                     "       dbftool index TABLE.DBF [-]NAME=EXPR ...\n"
+                     "       dbftool check TABLE.DBF\n"
+                     "\n"
+                     "  dump   prints the table's header ([dbf-header]), every record ([records]),\n"
+                     "         memos as length and MD5, text as escaped CP949 bytes, and each tag of\n"
+                     "         its index ([tag i]): every key in order and a set of seeks\n"
+                     "  index  builds tags into the table's index file (TABLE.NSX, created when\n"
+                     "         missing); EXPR is a field or fields joined by \"+\"; a \"-\" before\n"
+                     "         NAME makes the tag descending. The table is opened exclusively.\n"
+                     "  check  walks every tag of the index and compares it with the records;\n"
+                     "         exit status 1 when they differ or the index file is damaged\n"
+                     "\n"
+                     "  --password=PW   the password of an encrypted table\n";
 
 int usage(const char* problem) {
     if (problem) std::fprintf(stderr, "dbftool: %s\n\n", problem);
@@ -24,16 +36,17 @@ int usage(const char* problem) {
     return 2;
 }
 
-} // namespace
+int fail(const QString& message) {
+    std::fprintf(stderr, "dbftool: %s\n", qPrintable(message));
+    return 1;
+}
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
-    args.removeFirst();
-    if (args.isEmpty()) return usage("no command given");
-    if (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help")) return usage(nullptr);
-    const QString command = args.takeFirst();
-    if (command != QLatin1String("dump")) return usage(qPrintable(QStringLiteral("unknown command '%1'").arg(command)));
+int write(const QByteArray& bytes) {
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int dump(const QStringList& args) {
     QByteArray password;
     QString file;
     for (const QString& a : args) {
@@ -49,10 +62,73 @@ int main(int argc, char** argv) {
     }
     if (file.isEmpty()) return usage("dump needs a table file");
     qb::xbase::Result<QByteArray> out = qb::xbase::dump::table(file, password);
-    if (!out) {
-        std::fprintf(stderr, "dbftool: %s\n", qPrintable(out.status().message()));
-        return 1;
+    if (!out) return fail(out.status().message());
+    qb::xbase::Result<QByteArray> tags = qb::xbase::dump::tags(file, password);
+    if (!tags) return fail(tags.status().message());
+    return write(out.value() + tags.value());
+}
+
+int index(const QStringList& args) {
+    if (args.size() < 2) return usage("index needs a table file and at least one NAME=EXPR");
+    QList<qb::xbase::TagSpec> specs;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString a = args[i];
+        qb::xbase::TagSpec t;
+        if (a.startsWith(QLatin1Char('-'))) {
+            t.descending = true;
+            a.remove(0, 1);
+        }
+        const qsizetype eq = a.indexOf(QLatin1Char('='));
+        if (eq <= 0 || eq == a.size() - 1)
+            return usage(qPrintable(QStringLiteral("'%1' is not NAME=EXPR").arg(args[i])));
+        t.name = a.left(eq).toLatin1();
+        t.keyExpr = a.mid(eq + 1).toLatin1();
+        specs.append(t);
     }
-    std::fwrite(out.value().constData(), 1, size_t(out.value().size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    const QFileInfo fi(args[0]);
+    qb::xbase::Table table;
+    qb::xbase::Status s = table.open(fi.path(), fi.fileName(), qb::xbase::OpenMode::Exclusive);
+    if (!s) return fail(s.message());
+    qb::xbase::TableOrders orders(table);
+    s = orders.createTags(specs);
+    qb::xbase::Status c = orders.closeIndex();
+    qb::xbase::Status t = table.close();
+    if (!s) return fail(s.message());
+    if (!c) return fail(c.message());
+    if (!t) return fail(t.message());
+    return 0;
+}
+
+int check(const QStringList& args) {
+    if (args.size() != 1) return usage("check takes one table");
+    const QFileInfo fi(args[0]);
+    qb::xbase::Table table;
+    qb::xbase::Status s = table.open(fi.path(), fi.fileName(), qb::xbase::OpenMode::Shared);
+    if (!s) return fail(s.message());
+    qb::xbase::TableOrders orders(table);
+    qb::xbase::Result<QStringList> r = orders.check();
+    if (!r) return fail(r.status().message());
+    QByteArray out;
+    for (const QString& line : r.value())
+        out += line.toUtf8() + '\n';
+    if (r.value().isEmpty())
+        out = QByteArray::number(orders.tagCount()) + " tags of " + orders.indexPath().toUtf8() +
+              " match the records\n";
+    const int w = write(out);
+    return r.value().isEmpty() ? w : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    args.removeFirst();
+    if (args.isEmpty()) return usage("no command given");
+    if (args[0] == QLatin1String("-h") || args[0] == QLatin1String("--help")) return usage(nullptr);
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("dump")) return dump(args);
+    if (command == QLatin1String("index")) return index(args);
+    if (command == QLatin1String("check")) return check(args);
+    return usage(qPrintable(QStringLiteral("unknown command '%1'").arg(command)));
 }

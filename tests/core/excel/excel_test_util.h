@@ -4,8 +4,8 @@
 #include "common/tempdir.h"
 #include "core/kit/memory_table.h"
 #include "core/kit/xFileDialog.h"
-#include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
+#include "platform/seams/launcher.h"
 #include "platform/xls/xlsreader.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 inline MemoryTable customerTable() {
     MemoryTable t({{"CODE", 6}, {"NAME", 20}, {"QTY", 8, 'N'}, {"ZIP", 6}, {"NOTE", 30}},
                   {{"CODE", {"CODE"}}});
-    t.setTableName(QStringLiteral("QBM"));
+    t.setTableName(QStringLiteral("QBM.DBF"));
     t.add({"0001", "해솔상회", "12", "01234", "첫 거래"});
     t.add({"0002", "똠방각하 (본점)", "3500.5", "", ""});
     t.add({"10023", "Kim's \"Shop\", Ltd", "-7", "06236", "x"});
@@ -35,10 +35,22 @@ inline QStringList customerCaptions() {
     return {"코드", "상호", "수량", "우편번호", "비고"};
 }
 
+// Records what the program hands to the desktop.
+struct LaunchRecorder {
+    QStringList opened;
+    LaunchRecorder() {
+        qb::Launcher::setSource([this](qb::Launcher::Kind kind, const QString& target, const QStringList&) {
+            if (kind == qb::Launcher::Kind::Open) opened.append(target);
+            return true;
+        });
+    }
+    ~LaunchRecorder() { qb::Launcher::reset(); }
+};
+
 struct ExcelFixture : ::testing::Test {
     ProgramDirFixture prog;
     qb::kit::MessageScript messages;
-    qb::kit::LaunchScript launched;
+    LaunchRecorder launched;
     qb::kit::FileDialogScript dialogs;
 
     ExcelFixture() { qb::Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime(10, 0))); }

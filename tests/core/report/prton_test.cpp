@@ -358,7 +358,7 @@ TEST_F(PrtOnTest, TwoPageListAsPdfEmbedsTheKoreanFont) {
          {"고객목록", "출력일자:2024.03.05", "번호고객명전화번호금액", "남궁민수", "박똠", "합계"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
     // The first page ends with its footer line and the second starts with the header.
-    QStringList pages = run("pdftotext", {file, "-"}).split(QChar('\f'));
+    QStringList pages = run("pdftotext", {"-layout", file, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].remove(blanks).endsWith("----------"));
     EXPECT_TRUE(pages[1].remove(blanks).startsWith("고객목록출력일자:2024.03.052"));

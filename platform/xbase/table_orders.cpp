@@ -1,0 +1,847 @@
+#include "platform/xbase/table_orders.h"
+
+#include "platform/fs/paths.h"
+#include "platform/text/cp949.h"
+#include "platform/xbase/environment.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace qb::xbase {
+
+namespace {
+
+const std::uint8_t* bytesOf(const QByteArray& b) {
+    return reinterpret_cast<const std::uint8_t*>(b.constData());
+}
+
+bool startsWith(const std::vector<std::uint8_t>& key, const QByteArray& prefix) {
+    const std::size_t n = std::min<std::size_t>(key.size(), std::size_t(prefix.size()));
+    return std::size_t(prefix.size()) <= key.size() &&
+           (n == 0 || std::memcmp(key.data(), prefix.constData(), n) == 0);
+}
+
+} // namespace
+
+TableOrders::TableOrders(Table& table) : m_table(table) {
+    m_table.setIndexMaintainer(this);
+    m_memo = [this](int field, QByteArrayView) { return m_table.memoBytes(field).valueOr(QByteArray()); };
+}
+
+TableOrders::~TableOrders() {
+    if (m_table.indexMaintainer() == this) m_table.setIndexMaintainer(nullptr);
+    closeIndex();
+}
+
+// ---- the index file --------------------------------------------------------------------
+
+QString TableOrders::indexPath() const {
+    const QString dbf = m_table.path();
+    if (dbf.isEmpty()) return QString();
+    const QFileInfo fi(dbf);
+    return paths::resolve(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".NSX"));
+}
+
+bool TableOrders::indexExists() const {
+    const QString p = indexPath();
+    return !p.isEmpty() && QFileInfo::exists(p);
+}
+
+Status TableOrders::openIndex() {
+    if (!m_table.isOpen()) return {ErrorCode::InvalidState, QStringLiteral("The table is not open")};
+    closeIndex();
+    m_indexLooked = true;
+    NsxOptions o;
+    o.shared = !m_table.exclusive();
+    o.lockWait = environment().lockWait;
+    o.readOnly = m_table.isDamaged();
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(indexPath(), o);
+    if (!r) return r.status();
+    m_index = std::move(r.value());
+    return prepareTags();
+}
+
+Status TableOrders::closeIndex() {
+    Status s;
+    if (m_index) s = m_index->close();
+    m_index.reset();
+    m_tags.clear();
+    m_scopes.assign(1, Scope());
+    m_order = 0;
+    m_cursor = NsxCursor();
+    return s;
+}
+
+Status TableOrders::ensureIndex() {
+    // A change still in the record buffer reaches the tags before they are read.
+    if (m_table.isOpen()) {
+        Status f = m_table.flushRecord();
+        if (!f) return f;
+    }
+    if (m_index || m_indexLooked || !m_table.isOpen()) return Status::ok();
+    m_indexLooked = true;
+    if (!indexExists()) return Status::ok();
+    return openIndex();
+}
+
+Status TableOrders::prepareTags() {
+    m_tags.clear();
+    m_scopes.assign(std::size_t(m_index ? m_index->tagCount() : 0) + 1, Scope());
+    if (!m_index) return Status::ok();
+    for (int i = 0; i < m_index->tagCount(); ++i) {
+        const NsxIndex::Tag& t = m_index->tag(i);
+        TagRuntime rt;
+        Result<Expression> k = Expression::parseKey(t.header.keyExpr, m_table.schema());
+        if (!k) {
+            rt.problem = k.status();
+        } else if (k.value().keyType() != t.header.keyType &&
+                   !(isNumericKey(k.value().keyType()) && isNumericKey(t.header.keyType))) {
+            rt.problem = {ErrorCode::Damaged,
+                          QStringLiteral("Tag %1: its key type does not match \"%2\"")
+                              .arg(QString::fromLatin1(t.name), QString::fromLatin1(t.header.keyExpr))};
+        } else {
+            rt.key = std::move(k.value());
+        }
+        if (rt.problem.isOk() && !t.header.forExpr.trimmed().isEmpty()) {
+            Result<Expression> f = Expression::parseCondition(t.header.forExpr, m_table.schema());
+            if (f)
+                rt.forCond = std::move(f.value());
+            else
+                rt.problem = f.status();
+        }
+        m_tags.push_back(std::move(rt));
+    }
+    return Status::ok();
+}
+
+int TableOrders::tagCount() const {
+    const_cast<TableOrders*>(this)->ensureIndex();
+    return m_index ? m_index->tagCount() : 0;
+}
+
+TagSpec TableOrders::tagSpec(int order) const {
+    TagSpec t;
+    if (!m_index || order < 1 || order > m_index->tagCount()) return t;
+    const NsxIndex::Tag& tag = m_index->tag(order - 1);
+    t.name = tag.name;
+    t.keyExpr = tag.header.keyExpr;
+    t.descending = tag.header.descending;
+    t.forExpr = tag.header.forExpr;
+    t.unique = tag.header.unique;
+    return t;
+}
+
+int TableOrders::orderOfTag(QByteArrayView name) const {
+    const_cast<TableOrders*>(this)->ensureIndex();
+    return m_index ? m_index->findTag(name) + 1 : 0;
+}
+
+Status TableOrders::buildData(const QList<int>& tags, std::vector<NsxBuildData>& out) {
+    out.assign(std::size_t(tags.size()), NsxBuildData());
+    Result<std::uint32_t> count = m_table.recordCount();
+    if (!count) return count.status();
+    std::vector<int> sizes;
+    for (int i = 0; i < tags.size(); ++i) {
+        const TagRuntime& rt = m_tags[std::size_t(tags[i])];
+        if (!rt.problem.isOk()) return rt.problem;
+        sizes.push_back(rt.key.keySize());
+        out[std::size_t(i)].keys.reserve(std::size_t(count.value()) * std::size_t(sizes.back()));
+        out[std::size_t(i)].recnos.reserve(count.value());
+    }
+    return m_table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+        for (int i = 0; i < tags.size(); ++i) {
+            const TagRuntime& rt = m_tags[std::size_t(tags[i])];
+            if (!rt.forCond.isNull() && !rt.forCond.test(rec.data())) continue;
+            NsxBuildData& d = out[std::size_t(i)];
+            const std::size_t at = d.keys.size();
+            d.keys.resize(at + std::size_t(sizes[std::size_t(i)]));
+            rt.key.key(rec.data(), d.keys.data() + at);
+            d.recnos.push_back(recno);
+        }
+        return true;
+    });
+}
+
+Status TableOrders::createTags(const QList<TagSpec>& specs) {
+    if (!m_table.isOpen()) return {ErrorCode::InvalidState, QStringLiteral("The table is not open")};
+    Status s = ensureIndex();
+    if (!s) return s;
+    // Check every tag before anything is written.
+    std::vector<std::pair<QByteArray, nsx::TagHeader>> headers;
+    for (const TagSpec& t : specs) {
+        const QByteArray name = t.name.trimmed().toUpper();
+        if (name.isEmpty() || name.size() > 10)
+            return {ErrorCode::BadValue,
+                    QStringLiteral("Tag name \"%1\" is not valid").arg(QString::fromLatin1(t.name))};
+        Result<Expression> k = Expression::parseKey(t.keyExpr, m_table.schema());
+        if (!k) return k.status();
+        if (!t.forExpr.trimmed().isEmpty()) {
+            Result<Expression> f = Expression::parseCondition(t.forExpr, m_table.schema());
+            if (!f) return f.status();
+        }
+        nsx::TagHeader h;
+        h.keyType = k.value().keyType();
+        h.keySize = std::uint16_t(k.value().keySize());
+        h.descending = t.descending;
+        h.unique = t.unique;
+        h.keyExpr = t.keyExpr.trimmed();
+        h.forExpr = t.forExpr.trimmed();
+        headers.emplace_back(name, h);
+    }
+    if (!m_index) {
+        NsxOptions o;
+        o.shared = !m_table.exclusive();
+        o.lockWait = environment().lockWait;
+        QString path = indexPath();
+        Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
+        if (!r) return r.status();
+        m_index = std::move(r.value());
+        m_indexLooked = true;
+    }
+    // Keys of all new tags in one pass over the records.
+    std::vector<TagRuntime> saved = std::move(m_tags);
+    m_tags.clear();
+    QList<int> which;
+    for (const auto& [name, h] : headers) {
+        TagRuntime rt;
+        rt.key = Expression::parseKey(h.keyExpr, m_table.schema()).value();
+        if (!h.forExpr.isEmpty())
+            rt.forCond = Expression::parseCondition(h.forExpr, m_table.schema()).value();
+        which.append(int(m_tags.size()));
+        m_tags.push_back(std::move(rt));
+    }
+    std::vector<NsxBuildData> data;
+    s = buildData(which, data);
+    m_tags = std::move(saved);
+    if (!s) return s;
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        s = m_index->addTag(headers[i].first, headers[i].second, std::move(data[i]));
+        if (!s) break;
+        data[i] = NsxBuildData();
+    }
+    Status p = prepareTags();
+    if (!s) return s;
+    if (!p) return p;
+    if (m_table.exclusive() && !m_table.productionIndexFlag()) {
+        // The index beside the table is its production index from now on.
+        s = m_table.setProductionIndexFlag(true);
+        if (!s) return s;
+    }
+    return m_index->flush();
+}
+
+Status TableOrders::rebuildAll() {
+    Status s = ensureIndex();
+    if (!s || !m_index) return s;
+    QList<int> all;
+    std::vector<std::pair<QByteArray, nsx::TagHeader>> headers;
+    for (int i = 0; i < m_index->tagCount(); ++i) {
+        all.append(i);
+        headers.emplace_back(m_index->tag(i).name, m_index->tag(i).header);
+    }
+    std::vector<NsxBuildData> data;
+    s = buildData(all, data);
+    if (!s) return s;
+    s = m_index->rebuild(headers, std::move(data));
+    Status p = prepareTags();
+    if (!s) return s;
+    if (!p) return p;
+    m_cursor = NsxCursor();
+    return m_index->flush();
+}
+
+Status TableOrders::reindex() {
+    if (!m_table.isOpen()) return {ErrorCode::InvalidState, QStringLiteral("The table is not open")};
+    const int order = m_order;
+    Status s = rebuildAll();
+    if (s && order <= tagCount()) m_order = order;
+    return s;
+}
+
+// ---- orders ------------------------------------------------------------------------------
+
+Status TableOrders::setOrder(int order) {
+    Status s = ensureIndex();
+    if (!s) return s;
+    const int n = m_index ? m_index->tagCount() : 0;
+    if (order < 0 || order > n)
+        return {ErrorCode::InvalidState,
+                QStringLiteral("Order %1 does not exist in %2").arg(order).arg(m_table.path())};
+    m_order = order;
+    m_cursor = NsxCursor();
+    return Status::ok();
+}
+
+Status TableOrders::setOrder(QByteArrayView tagName) {
+    const int n = orderOfTag(tagName);
+    if (n == 0)
+        return {ErrorCode::InvalidState,
+                QStringLiteral("Tag %1 does not exist in %2").arg(QString::fromLatin1(tagName), indexPath())};
+    return setOrder(n);
+}
+
+Status TableOrders::needOrder() const {
+    if (m_order <= 0 || !m_index)
+        return {ErrorCode::InvalidState,
+                QStringLiteral("No index order is selected for %1").arg(m_table.path())};
+    return Status::ok();
+}
+
+// ---- visibility ----------------------------------------------------------------------------
+
+bool TableOrders::hasFilter() const {
+    return environment().hideDeleted || !m_query.isNull();
+}
+
+bool TableOrders::visibleRecord(QByteArrayView rec) {
+    if (rec.isEmpty()) return false;
+    if (environment().hideDeleted && rec[0] == '*') return false;
+    if (!m_query.isNull() && !m_query.test(rec.data(), &m_memo)) return false;
+    return true;
+}
+
+int TableOrders::scopeSide(const std::vector<std::uint8_t>& key) const {
+    const Scope& sc = m_scopes[std::size_t(m_order)];
+    if (!sc.active()) return 0;
+    const bool desc = m_index->descending(tagIndex());
+    const auto cmp = [&](const QByteArray& bound) {
+        const std::size_t n = std::min<std::size_t>(key.size(), std::size_t(bound.size()));
+        return n ? std::memcmp(key.data(), bound.constData(), n) : 0;
+    };
+    if (!sc.top.isEmpty()) {
+        const int c = cmp(sc.top);
+        if (desc ? c > 0 : c < 0) return -1;
+    }
+    if (!sc.bottom.isEmpty()) {
+        const int c = cmp(sc.bottom);
+        if (desc ? c < 0 : c > 0) return 1;
+    }
+    return 0;
+}
+
+// From the cursor on, forward in the order: the first entry inside the scope
+// whose record is visible. The table stands on it when `ok`.
+Status TableOrders::settleForward(bool& ok) {
+    ok = false;
+    const Scope& sc = m_scopes[std::size_t(m_order)];
+    while (m_cursor.valid) {
+        const int side = scopeSide(m_cursor.key);
+        if (side > 0) return Status::ok();
+        if (side < 0) {
+            bool f;
+            Status s =
+                m_index->seekOrder(tagIndex(), bytesOf(sc.top), int(sc.top.size()), false, m_cursor, f);
+            if (!s) return s;
+            if (m_cursor.valid && scopeSide(m_cursor.key) < 0) return Status::ok(); // cannot happen: stop
+            continue;
+        }
+        Status s = m_table.go(m_cursor.recno);
+        if (!s) return s;
+        if (!m_table.eof() && visibleRecord(m_table.recordBytes())) {
+            ok = true;
+            return Status::ok();
+        }
+        if (!(s = m_index->orderNext(m_cursor))) return s;
+    }
+    return Status::ok();
+}
+
+Status TableOrders::settleBackward(bool& ok) {
+    ok = false;
+    while (m_cursor.valid) {
+        const int side = scopeSide(m_cursor.key);
+        if (side < 0) return Status::ok();
+        if (side == 0) {
+            Status s = m_table.go(m_cursor.recno);
+            if (!s) return s;
+            if (!m_table.eof() && visibleRecord(m_table.recordBytes())) {
+                ok = true;
+                return Status::ok();
+            }
+        }
+        Status s = m_index->orderPrev(m_cursor);
+        if (!s) return s;
+    }
+    return Status::ok();
+}
+
+Status TableOrders::goEof() {
+    m_cursor.valid = false;
+    return m_table.go(0);
+}
+
+// Puts the cursor on the table's current record, which may have moved or
+// changed its key since the cursor was last used.
+Status TableOrders::syncCursor() {
+    if (m_table.eof()) {
+        m_cursor.valid = false;
+        return Status::ok();
+    }
+    if (m_cursor.valid && m_cursor.tag == tagIndex() && m_cursor.recno == m_table.recNo() &&
+        m_cursor.epoch == m_index->epoch())
+        return Status::ok();
+    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
+    if (!rt.problem.isOk()) return rt.problem;
+    const QByteArray key = rt.key.key(m_table.recordBytes().data());
+    return m_index->seekEntry(tagIndex(), bytesOf(key), m_table.recNo(), m_cursor);
+}
+
+// ---- moves ----------------------------------------------------------------------------------
+
+Status TableOrders::goTop() {
+    m_found = false;
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (m_order == 0) {
+        s = m_table.goTop();
+        while (s && !m_table.eof() && !visibleRecord(m_table.recordBytes()))
+            s = m_table.skip(1);
+        m_bof = m_table.eof();
+        return s;
+    }
+    const Scope& sc = m_scopes[std::size_t(m_order)];
+    if (!sc.top.isEmpty()) {
+        bool f;
+        s = m_index->seekOrder(tagIndex(), bytesOf(sc.top), int(sc.top.size()), false, m_cursor, f);
+    } else {
+        s = m_index->orderFirst(tagIndex(), m_cursor);
+    }
+    bool ok = false;
+    if (s) s = settleForward(ok);
+    if (!s) return s;
+    m_bof = !ok;
+    return ok ? Status::ok() : goEof();
+}
+
+Status TableOrders::goBottom() {
+    m_found = false;
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (m_order == 0) {
+        s = m_table.goBottom();
+        while (s && !m_table.eof() && !m_table.bof() && !visibleRecord(m_table.recordBytes()))
+            s = m_table.skip(-1);
+        if (s && !m_table.eof() && !visibleRecord(m_table.recordBytes())) s = m_table.go(0);
+        m_bof = m_table.eof();
+        return s;
+    }
+    const Scope& sc = m_scopes[std::size_t(m_order)];
+    if (!sc.bottom.isEmpty()) {
+        bool f = false;
+        s = m_index->seekOrder(tagIndex(), bytesOf(sc.bottom), int(sc.bottom.size()), true, m_cursor, f);
+        if (s && !f)
+            s = m_cursor.valid ? m_index->orderPrev(m_cursor) : m_index->orderLast(tagIndex(), m_cursor);
+    } else {
+        s = m_index->orderLast(tagIndex(), m_cursor);
+    }
+    bool ok = false;
+    if (s) s = settleBackward(ok);
+    if (!s) return s;
+    m_bof = !ok;
+    return ok ? Status::ok() : goEof();
+}
+
+Status TableOrders::skip(std::int64_t n) {
+    m_found = false;
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (n == 0) return m_table.refresh();
+    if (m_order == 0) {
+        const int step = n > 0 ? 1 : -1;
+        for (std::int64_t left = n > 0 ? n : -n; left > 0; --left) {
+            if (step > 0 && m_table.eof()) break;
+            s = m_table.skip(step);
+            while (s && !m_table.eof() && !visibleRecord(m_table.recordBytes())) {
+                if (step < 0 && m_table.bof()) {
+                    s = goTop();
+                    m_bof = true;
+                    return s;
+                }
+                s = m_table.skip(step);
+            }
+            if (!s) return s;
+            if (step < 0 && m_table.bof()) {
+                m_bof = true;
+                return s;
+            }
+        }
+        m_bof = false;
+        return s;
+    }
+    if (m_table.eof()) {
+        if (n > 0) return Status::ok();
+        s = goBottom();
+        if (!s || m_table.eof()) return s;
+        ++n;
+    } else {
+        s = syncCursor();
+        if (!s) return s;
+    }
+    // A record outside the tag (a FOR condition, a changed key) leaves the
+    // cursor on the entry after it.
+    bool ahead = !(m_cursor.valid && m_cursor.recno == m_table.recNo());
+    while (n != 0) {
+        bool ok = false;
+        if (n > 0) {
+            if (!ahead) s = m_index->orderNext(m_cursor);
+            if (s) s = settleForward(ok);
+            if (!s) return s;
+            if (!ok) return goEof();
+            --n;
+        } else {
+            s = (ahead && !m_cursor.valid) ? m_index->orderLast(tagIndex(), m_cursor)
+                                           : m_index->orderPrev(m_cursor);
+            if (s) s = settleBackward(ok);
+            if (!s) return s;
+            if (!ok) {
+                s = goTop();
+                m_bof = true;
+                return s;
+            }
+            ++n;
+        }
+        ahead = false;
+    }
+    m_bof = false;
+    return Status::ok();
+}
+
+Status TableOrders::go(std::uint32_t recno) {
+    m_found = false;
+    m_bof = false;
+    Status s = m_table.go(recno);
+    if (!s) return s;
+    m_cursor.valid = false;
+    return Status::ok();
+}
+
+// ---- seek ------------------------------------------------------------------------------------
+
+QByteArray TableOrders::seekKeyFor(QByteArrayView key) const {
+    const NsxIndex::Tag& t = m_index->tag(tagIndex());
+    switch (t.header.keyType) {
+    case KeyType::Char:
+        return key.first(std::min<qsizetype>(key.size(), t.keySize())).toByteArray();
+    case KeyType::Logical:
+        return key.isEmpty()
+                   ? QByteArray()
+                   : QByteArray(1, (key[0] == 'T' || key[0] == 't' || key[0] == 'Y' || key[0] == 'y') ? 'T'
+                                                                                                      : 'F');
+    case KeyType::Date:
+    case KeyType::Timestamp:
+        return numberKey(julianDay(key));
+    default:
+        return numberKey(parseNumber(key.data(), int(key.size())));
+    }
+}
+
+Status TableOrders::seek(QByteArrayView key, SeekOptions options) {
+    m_found = false;
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (!(s = needOrder())) return s;
+    return seekBytes(seekKeyFor(key), options);
+}
+
+Status TableOrders::seek(double number, SeekOptions options) {
+    m_found = false;
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (!(s = needOrder())) return s;
+    const NsxIndex::Tag& t = m_index->tag(tagIndex());
+    if (!isNumericKey(t.header.keyType))
+        return seekBytes(seekKeyFor(QByteArray::number(number, 'f', 2)), options);
+    return seekBytes(numberKey(number), options);
+}
+
+Status TableOrders::seekBytes(const QByteArray& key, SeekOptions options) {
+    const bool soft = options.soft.value_or(environment().softSeek);
+    const int tag = tagIndex();
+    bool match = false, ok = false;
+    m_bof = false;
+    Status s = m_index->seekOrder(tag, bytesOf(key), int(key.size()), options.last, m_cursor, match);
+    if (!s) return s;
+    if (options.last && match) {
+        // Back from the last match over what the filters hide.
+        if (!(s = settleBackward(ok))) return s;
+        m_found = ok && startsWith(m_cursor.key, key);
+        if (m_found) return Status::ok();
+        s = m_index->seekOrder(tag, bytesOf(key), int(key.size()), false, m_cursor, match);
+        if (!s) return s;
+    }
+    if (!(s = settleForward(ok))) return s;
+    m_found = ok && startsWith(m_cursor.key, key);
+    if (m_found || (ok && soft)) return Status::ok();
+    return goEof();
+}
+
+// ---- scope --------------------------------------------------------------------------------
+
+Status TableOrders::setScope(QByteArrayView top, QByteArrayView bottom) {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (!(s = needOrder())) return s;
+    Scope& sc = m_scopes[std::size_t(m_order)];
+    sc.top = top.isEmpty() ? QByteArray() : seekKeyFor(top);
+    sc.bottom = bottom.isEmpty() ? QByteArray() : seekKeyFor(bottom);
+    return Status::ok();
+}
+
+Status TableOrders::clearScope() {
+    if (std::size_t(m_order) < m_scopes.size()) m_scopes[std::size_t(m_order)] = Scope();
+    return Status::ok();
+}
+
+// ---- query --------------------------------------------------------------------------------
+
+Status TableOrders::setQuery(QByteArrayView expression) {
+    if (expression.trimmed().isEmpty()) {
+        m_query = Expression();
+        m_queryText.clear();
+        return Status::ok();
+    }
+    Result<Expression> e = Expression::parseCondition(expression, m_table.schema());
+    if (!e) return e.status();
+    m_query = std::move(e.value());
+    m_queryText = expression.toByteArray();
+    return Status::ok();
+}
+
+Status TableOrders::setQueryText(QStringView expression) {
+    return setQuery(cp949::encode(expression));
+}
+
+Result<std::uint32_t> TableOrders::queryCount() {
+    if (!m_table.isOpen()) return Status(ErrorCode::InvalidState, QStringLiteral("The table is not open"));
+    std::uint32_t n = 0;
+    const bool hide = environment().hideDeleted;
+    if (m_query.isNull() || !m_query.usesMemo()) {
+        const Expression* q = m_query.isNull() ? nullptr : &m_query;
+        Status s = m_table.forEachRecord([&](std::uint32_t, QByteArrayView rec) {
+            if (hide && rec[0] == '*') return true;
+            if (q && !q->test(rec.data())) return true;
+            ++n;
+            return true;
+        });
+        if (!s) return s;
+        return n;
+    }
+    // A memo in the query: each record is visited, its memo read.
+    const std::uint32_t at = m_table.recNo();
+    const bool wasEof = m_table.eof();
+    Result<std::uint32_t> total = m_table.recordCount();
+    if (!total) return total;
+    for (std::uint32_t r = 1; r <= total.value(); ++r) {
+        Status s = m_table.go(r);
+        if (!s) return s;
+        if (!m_table.eof() && visibleRecord(m_table.recordBytes())) ++n;
+    }
+    Status s = m_table.go(wasEof ? 0 : at);
+    if (!s) return s;
+    m_cursor.valid = false;
+    return n;
+}
+
+Result<std::uint32_t> TableOrders::count() {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (m_order == 0 || !m_scopes[std::size_t(m_order)].active()) return queryCount();
+    const std::uint32_t at = m_table.recNo();
+    const bool wasEof = m_table.eof();
+    std::uint32_t n = 0;
+    for (s = goTop(); s && !m_table.eof(); s = skip(1))
+        ++n;
+    if (!s) return s;
+    if (!(s = go(wasEof ? 0 : at))) return s;
+    return n;
+}
+
+Result<std::uint64_t> TableOrders::orderPosition() {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (m_table.eof()) return std::uint64_t(0);
+    const std::uint32_t at = m_table.recNo();
+    if (m_order == 0) {
+        if (!hasFilter()) return std::uint64_t(at);
+        std::uint64_t n = 0;
+        const bool hide = environment().hideDeleted;
+        s = m_table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+            if (recno > at) return false;
+            if (hide && rec[0] == '*') return true;
+            if (!m_query.isNull() && !m_query.test(rec.data(), nullptr)) return true;
+            ++n;
+            return true;
+        });
+        if (!s) return s;
+        return n;
+    }
+    if (!hasFilter() && !m_scopes[std::size_t(m_order)].active()) {
+        if (!(s = syncCursor())) return s;
+        return m_index->orderPosition(m_cursor);
+    }
+    // Count the visible records from the top of the order up to this one.
+    std::uint64_t n = 0;
+    bool reached = false;
+    for (s = goTop(); s && !m_table.eof(); s = skip(1)) {
+        ++n;
+        if (m_table.recNo() == at) {
+            reached = true;
+            break;
+        }
+    }
+    if (!s) return s;
+    if (!reached) {
+        if (!(s = go(at))) return s;
+        return std::uint64_t(0);
+    }
+    return n;
+}
+
+// ---- checking ----------------------------------------------------------------------------------
+
+Result<QStringList> TableOrders::check() {
+    if (!m_table.isOpen()) return Status(ErrorCode::InvalidState, QStringLiteral("The table is not open"));
+    QStringList problems;
+    if (!m_index) {
+        if (!indexExists()) {
+            problems << QStringLiteral("%1: the index file is missing").arg(m_table.path());
+            return problems;
+        }
+        Status s = openIndex();
+        if (!s) {
+            problems << s.message();
+            return problems;
+        }
+    }
+    Result<std::uint32_t> total = m_table.recordCount();
+    if (!total) return total.status();
+    for (int t = 0; t < m_index->tagCount(); ++t) {
+        const NsxIndex::Tag& tag = m_index->tag(t);
+        const QString name = QString::fromLatin1(tag.name);
+        const TagRuntime& rt = m_tags[std::size_t(t)];
+        if (!rt.problem.isOk()) {
+            problems << QStringLiteral("tag %1: %2").arg(name, rt.problem.message());
+            continue;
+        }
+        const int ks = tag.keySize();
+        // What the tag holds.
+        std::vector<std::pair<QByteArray, std::uint32_t>> held;
+        Status s = m_index->checkTree(t, [&](const std::uint8_t* key, std::uint32_t recno) {
+            held.emplace_back(QByteArray(reinterpret_cast<const char*>(key), ks), recno);
+        });
+        if (!s) {
+            problems << s.message();
+            continue;
+        }
+        // What the records say.
+        std::vector<std::pair<QByteArray, std::uint32_t>> want;
+        s = m_table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+            if (!rt.forCond.isNull() && !rt.forCond.test(rec.data())) return true;
+            want.emplace_back(rt.key.key(rec.data()), recno);
+            return true;
+        });
+        if (!s) return s;
+        std::sort(want.begin(), want.end());
+        if (tag.header.unique) {
+            // One entry per key value, for a record that has that key.
+            std::vector<std::pair<QByteArray, std::uint32_t>> firsts;
+            for (const auto& w : want)
+                if (firsts.empty() || firsts.back().first != w.first) firsts.push_back(w);
+            bool good = held.size() == firsts.size();
+            for (std::size_t i = 0; good && i < held.size(); ++i) {
+                const auto it = std::lower_bound(want.begin(), want.end(), held[i]);
+                good = held[i].first == firsts[i].first && it != want.end() && *it == held[i];
+            }
+            if (!good) problems << QStringLiteral("tag %1 does not match the records").arg(name);
+            continue;
+        }
+        std::vector<std::pair<QByteArray, std::uint32_t>> sortedHeld = held;
+        std::sort(sortedHeld.begin(), sortedHeld.end());
+        if (sortedHeld == want) continue;
+        std::vector<std::pair<QByteArray, std::uint32_t>> missing, extra;
+        std::set_difference(want.begin(), want.end(), sortedHeld.begin(), sortedHeld.end(),
+                            std::back_inserter(missing));
+        std::set_difference(sortedHeld.begin(), sortedHeld.end(), want.begin(), want.end(),
+                            std::back_inserter(extra));
+        QString line = QStringLiteral("tag %1 does not match the records: %2 keys missing, %3 keys too many")
+                           .arg(name)
+                           .arg(missing.size())
+                           .arg(extra.size());
+        if (!missing.empty())
+            line += QStringLiteral(" (first missing: record %1)").arg(missing.front().second);
+        if (!extra.empty()) line += QStringLiteral(" (first too many: record %1)").arg(extra.front().second);
+        problems << line;
+    }
+    return problems;
+}
+
+// ---- keeping the tags current --------------------------------------------------------------------
+
+Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QByteArrayView before,
+                                  QByteArrayView after) {
+    // Keys never depend on the deletion flag.
+    if (change == Change::Delete || change == Change::Recall) return Status::ok();
+    Status s = ensureIndex();
+    if (!s || !m_index || m_index->tagCount() == 0) return s;
+    if (!(s = m_index->beginUpdate())) return s;
+    Status problem;
+    QByteArray oldKey, newKey;
+    for (int t = 0; t < m_index->tagCount() && t < int(m_tags.size()); ++t) {
+        const TagRuntime& rt = m_tags[std::size_t(t)];
+        if (!rt.problem.isOk()) {
+            if (problem.isOk())
+                problem = {rt.problem.code(), QStringLiteral("Tag %1 of %2 cannot be kept current: %3")
+                                                  .arg(QString::fromLatin1(m_index->tag(t).name), indexPath(),
+                                                       rt.problem.message())};
+            continue;
+        }
+        const bool wasIn = !before.isEmpty() && (rt.forCond.isNull() || rt.forCond.test(before.data()));
+        const bool isIn = rt.forCond.isNull() || rt.forCond.test(after.data());
+        if (wasIn) oldKey = rt.key.key(before.data());
+        if (isIn) newKey = rt.key.key(after.data());
+        if (wasIn && isIn && oldKey == newKey) continue;
+        if (wasIn) {
+            s = m_index->remove(t, bytesOf(oldKey), recno);
+            if (!s) break;
+        }
+        if (isIn) {
+            if (m_index->tag(t).header.unique) {
+                // A unique tag keeps one record per key: add this one only
+                // when no other record holds the key.
+                NsxCursor probe;
+                bool has = false;
+                s = m_index->seekOrder(t, bytesOf(newKey), int(newKey.size()), false, probe, has);
+                if (!s) break;
+                if (has) continue;
+            }
+            s = m_index->insert(t, bytesOf(newKey), recno);
+            if (!s) break;
+        }
+    }
+    Status e = m_index->endUpdate();
+    if (!s) return s;
+    if (!e) return e;
+    return problem;
+}
+
+Status TableOrders::tablePacked(Table&) {
+    return rebuildAll();
+}
+
+Status TableOrders::tableZapped(Table&) {
+    return rebuildAll();
+}
+
+void TableOrders::tableClosing(Table&) {
+    closeIndex();
+    m_indexLooked = false;
+    m_query = Expression();
+    m_queryText.clear();
+    m_found = false;
+    m_bof = false;
+}
+
+} // namespace qb::xbase

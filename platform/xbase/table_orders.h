@@ -1,0 +1,192 @@
+#pragma once
+// Index orders on an open table: the table's NSX compound index (one file
+// beside the DBF with the same base name), the current order, moves in that
+// order, seek, scopes, the query, counts and positions.
+//
+// A TableOrders attaches itself to the table as its IndexMaintainer, so every
+// record the table writes (append, field replace, delete, recall, pack, zap)
+// keeps all tags current, in this process and, through the index lock and
+// version counter, for every other one.
+//
+// Visibility. Moves (top, bottom, skip) and seeks pass over records that do
+// not pass the query, records marked deleted while the environment hides
+// them, and keys outside the scope of the current order. go() goes to any
+// record. Order 0 is the physical record order (no scope there).
+//
+// Seek. In the current order, a key text matches every key that begins with
+// it (an empty text matches the first key). found() tells whether such a
+// visible record was found. Otherwise a soft seek (the environment's, or the
+// one asked for) stays on the next visible key in the order, else the table
+// goes to the end of file. A descending tag is the whole ascending order read
+// backwards, so equal keys come in descending record order there and a soft
+// seek goes to the next smaller key. Keys compare byte by byte.
+//
+// Not thread-safe; one TableOrders per Table.
+
+#include "platform/xbase/expr.h"
+#include "platform/xbase/index_maintainer.h"
+#include "platform/xbase/nsx_index.h"
+#include "platform/xbase/table.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace qb::xbase {
+
+struct TagSpec {
+    TagSpec() = default;
+    TagSpec(QByteArray name, QByteArray keyExpr, bool descending = false, QByteArray forExpr = {},
+            bool unique = false)
+        : name(std::move(name)), keyExpr(std::move(keyExpr)), descending(descending), forExpr(std::move(forExpr)),
+          unique(unique) {}
+    QByteArray name;    // at most 10 characters, stored upper-cased
+    QByteArray keyExpr; // a field, or fields joined by "+"
+    bool descending = false;
+    QByteArray forExpr; // empty: every record
+    bool unique = false;
+};
+
+struct SeekOptions {
+    bool last = false;        // the last of the matching keys
+    std::optional<bool> soft; // unset: the environment's soft seek
+};
+
+class TableOrders final : public IndexMaintainer {
+  public:
+    explicit TableOrders(Table& table);
+    ~TableOrders() override;
+    TableOrders(const TableOrders&) = delete;
+    TableOrders& operator=(const TableOrders&) = delete;
+
+    Table& table() { return m_table; }
+
+    // ---- the index file ----------------------------------------------------------
+    // "<folder>/<base name>.NSX" of the open table (an existing file of any case).
+    QString indexPath() const;
+    bool indexExists() const;
+    // Opens the index file with the table's share mode. The production index
+    // also opens by itself at the first operation that needs it.
+    Status openIndex();
+    Status closeIndex();
+    bool hasIndex() const { return m_index != nullptr; }
+    NsxIndex* index() { return m_index.get(); }
+
+    // Adds tags built from the records (creating the index file when absent;
+    // a tag of the same name is replaced), one pass over the records for all
+    // of them. In exclusive use the table is marked as having a production
+    // index. The n-th tag of the file is order n.
+    Status createTags(const QList<TagSpec>& tags);
+    Status createTag(const TagSpec& tag) { return createTags({tag}); }
+    // Builds every tag of the index again from the records.
+    Status reindex();
+
+    int tagCount() const;
+    // Tag of order n (1-based).
+    TagSpec tagSpec(int order) const;
+    // Order number of a tag name (case-insensitive), 0 when there is none.
+    int orderOfTag(QByteArrayView name) const;
+
+    // ---- orders ------------------------------------------------------------------
+    // Selects an order without moving; 0 is record order. An order beyond the
+    // tags is an error.
+    Status setOrder(int order);
+    Status setOrder(QByteArrayView tagName);
+    int order() const { return m_order; }
+
+    // ---- moves ---------------------------------------------------------------------
+    Status goTop();
+    Status goBottom();
+    Status skip(std::int64_t n = 1);
+    Status go(std::uint32_t recno);
+    bool eof() const { return m_table.eof(); }
+    bool bof() const { return m_bof; }
+    std::uint32_t recNo() const { return m_table.recNo(); }
+
+    // ---- seek ----------------------------------------------------------------------
+    using SeekOptions = qb::xbase::SeekOptions;
+    // A key text (CP949) in the current order; on a numeric or date tag the
+    // text is read as a number or a date.
+    Status seek(QByteArrayView key, SeekOptions options = {});
+    Status seek(double number, SeekOptions options = {});
+    bool found() const { return m_found; }
+
+    // ---- scope ---------------------------------------------------------------------
+    // Limits the current order to keys from `top` to `bottom` (in the order's
+    // direction, each compared on its own length). An empty bound is open.
+    Status setScope(QByteArrayView top, QByteArrayView bottom);
+    Status clearScope();
+
+    // ---- query ---------------------------------------------------------------------
+    // An expression of the query language (CP949). An empty text removes the
+    // query. A bad one is an error naming it, and the previous query stays.
+    Status setQuery(QByteArrayView expression);
+    Status setQueryText(QStringView expression);
+    QByteArray query() const { return m_queryText; }
+    // Records that pass the query (and the deleted filter), in the whole table.
+    Result<std::uint32_t> queryCount();
+    // Visible records of the current order and scope.
+    Result<std::uint32_t> count();
+
+    // ---- position ------------------------------------------------------------------
+    // 1-based place of the current record among the visible records of the
+    // current order (the record number in record order without filters).
+    Result<std::uint64_t> orderPosition();
+
+    // ---- checking ------------------------------------------------------------------
+    // Walks every tag and compares it with keys computed from the records.
+    // Problems are listed, one line each; an empty list means the index is good.
+    Result<QStringList> check();
+
+    // IndexMaintainer
+    Status recordWritten(Table& table, Change change, std::uint32_t recno, QByteArrayView before,
+                         QByteArrayView after) override;
+    Status tablePacked(Table& table) override;
+    Status tableZapped(Table& table) override;
+    void tableClosing(Table& table) override;
+
+  private:
+    struct TagRuntime {
+        Expression key;
+        Expression forCond;
+        Status problem; // an expression this engine cannot evaluate
+    };
+    struct Scope {
+        QByteArray top, bottom;
+        bool active() const { return !top.isEmpty() || !bottom.isEmpty(); }
+    };
+
+    Status ensureIndex();
+    Status prepareTags();
+    Status needOrder() const;
+    int tagIndex() const { return m_order - 1; }
+    bool hasFilter() const;
+    bool visibleRecord(QByteArrayView rec);
+    int scopeSide(const std::vector<std::uint8_t>& key) const; // -1 before, 0 inside, 1 after
+    Status settleForward(bool& ok);
+    Status settleBackward(bool& ok);
+    Status positionTable();
+    Status goEof();
+    Status syncCursor();
+    Status buildData(const QList<int>& tags, std::vector<NsxBuildData>& out);
+    Status rebuildAll();
+    QByteArray seekKeyFor(QByteArrayView key) const;
+    Status seekBytes(const QByteArray& key, SeekOptions options);
+
+    Table& m_table;
+    std::unique_ptr<NsxIndex> m_index;
+    bool m_indexLooked = false; // the production index was looked for since the table opened
+    std::vector<TagRuntime> m_tags;
+    std::vector<Scope> m_scopes; // per order
+    int m_order = 0;
+    NsxCursor m_cursor;
+    bool m_bof = false;
+    bool m_found = false;
+    Expression m_query;
+    QByteArray m_queryText;
+    MemoLoader m_memo;
+};
+
+} // namespace qb::xbase

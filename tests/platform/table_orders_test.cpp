@@ -1,0 +1,440 @@
+// Orders on tables: the index built and kept current through every write,
+// moves, seeks, scopes and queries as the program relies on them, the dump of
+// the reference tables, and two processes changing one table at once.
+#include "xbase_fixture.h"
+#include "xbase_support.h"
+
+#include "platform/text/cp949.h"
+#include "platform/xbase/create.h"
+#include "platform/xbase/environment.h"
+#include "platform/xbase/index_dump.h"
+#include "platform/xbase/table_orders.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace qb::xbase;
+using namespace xbase_test;
+
+namespace {
+
+// The environment of the program (deleted records hidden, soft seek) for a test.
+struct ProgramEnvironment {
+    Environment saved = environment();
+    ProgramEnvironment(bool hide = true, bool soft = true) {
+        environment().hideDeleted = hide;
+        environment().softSeek = soft;
+        environment().lockWait = std::chrono::milliseconds(5000);
+    }
+    ~ProgramEnvironment() { environment() = saved; }
+};
+
+QList<TagSpec> standardTags() {
+    return {{"CODE", "CODE"}, {"CODENAME", "CODE+NAME"}, {"DTDESC", "DTXT", true}, {"QTY", "QTY"},
+            {"AMT", "AMT"},   {"NAME", "NAME"}};
+}
+
+void expectConsistent(TableOrders& o) {
+    Result<QStringList> r = o.check();
+    ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
+    EXPECT_TRUE(r.value().isEmpty()) << r.value().join('\n').toStdString();
+}
+
+std::vector<std::uint32_t> walk(TableOrders& o, bool backwards = false) {
+    std::vector<std::uint32_t> out;
+    Status s = backwards ? o.goBottom() : o.goTop();
+    while (s && !o.eof() && out.size() < 5000) {
+        out.push_back(o.recNo());
+        if (backwards && o.bof()) break;
+        s = o.skip(backwards ? -1 : 1);
+        if (backwards && o.bof()) break;
+    }
+    EXPECT_TRUE(s.isOk()) << s.message().toStdString();
+    if (backwards) std::reverse(out.begin(), out.end());
+    return out;
+}
+
+// ---- the reference tables ------------------------------------------------------------------
+
+TEST(TableOrdersFixture, DumpPrintsTheTagSectionsOfTheReferenceLineForLine) {
+    for (const char* folder : {"nsx_bulk", "nsx_incr"}) {
+        SCOPED_TRACE(folder);
+        const QString dir = fixture::dir(QString::fromLatin1(folder));
+        Result<QByteArray> mine = dump::tags(dir + "/TEST.DBF");
+        ASSERT_TRUE(mine.isOk()) << mine.status().message().toStdString();
+        QByteArray ref = readAll(dir + "/DUMP.txt");
+        ref = ref.mid(ref.indexOf("[tag 1]"));
+        ref.truncate(ref.indexOf("# end"));
+        const QList<QByteArray> a = mine.value().split('\n'), b = ref.split('\n');
+        ASSERT_EQ(a.size(), b.size());
+        for (qsizetype i = 0; i < a.size(); ++i)
+            ASSERT_EQ(a[i].toStdString(), b[i].toStdString()) << "line " << i;
+    }
+}
+
+TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    QFile::remove(tmp.filePath("TEST.NSX"));
+    QByteArray dbf = readAll(tmp.filePath("TEST.DBF"));
+    dbf[28] = 0;
+    writeAll(tmp.filePath("TEST.DBF"), dbf);
+    {
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
+        TableOrders o(t);
+        EXPECT_FALSE(o.indexExists());
+        EXPECT_EQ(o.tagCount(), 0);
+        ASSERT_TRUE(o.createTags(standardTags()));
+        EXPECT_TRUE(t.productionIndexFlag());
+        ASSERT_TRUE(t.close());
+    }
+    // Byte for byte the reference index; the table marked as having one.
+    EXPECT_EQ(readAll(tmp.filePath("TEST.NSX")), readAll(xbase_test::fixture("nsx_bulk/TEST.NSX")));
+    EXPECT_EQ(readAll(tmp.filePath("TEST.DBF"))[28], char(1));
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "test.dbf", OpenMode::Shared));
+    TableOrders o(t);
+    EXPECT_EQ(o.tagCount(), 6);
+    EXPECT_EQ(o.orderOfTag("dtdesc"), 3);
+    EXPECT_EQ(o.orderOfTag("NOPE"), 0);
+    EXPECT_EQ(o.tagSpec(2).keyExpr, QByteArray("CODE+NAME"));
+    EXPECT_TRUE(o.tagSpec(3).descending);
+    expectConsistent(o);
+}
+
+// ---- writes keep the tags current ---------------------------------------------------------------
+
+TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    copyFixture("nsx_incr", tmp.path());
+    {
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+        TableOrders o(t);
+        ASSERT_TRUE(o.setOrder("CODE"));
+        // Append: the new record is found by its key.
+        ASSERT_TRUE(o.table().appendBlank());
+        const std::uint32_t added = t.recNo();
+        ASSERT_TRUE(t.setString("CODE", u"Z9999"));
+        ASSERT_TRUE(t.setString("NAME", u"새 고객"));
+        ASSERT_TRUE(t.setDouble("QTY", 123));
+        ASSERT_TRUE(t.setDouble("AMT", -0.5));
+        ASSERT_TRUE(t.setString("DTXT", u"2030.01.01"));
+        ASSERT_TRUE(t.unlockRecord(added));
+        ASSERT_TRUE(o.seek("Z9999"));
+        EXPECT_TRUE(o.found());
+        EXPECT_EQ(o.recNo(), added);
+        expectConsistent(o);
+        // Replace key fields of existing records, memo and all.
+        for (std::uint32_t r : {1u, 20u, 500u, 999u}) {
+            ASSERT_TRUE(o.go(r));
+            ASSERT_TRUE(t.lockRecord(r));
+            ASSERT_TRUE(t.setString("CODE", QStringLiteral("X%1").arg(r)));
+            ASSERT_TRUE(t.setDouble("QTY", -double(r)));
+            ASSERT_TRUE(t.setMemo("NOTE", "changed"));
+            ASSERT_TRUE(t.unlockRecord(r));
+        }
+        ASSERT_TRUE(o.seek("X500"));
+        EXPECT_EQ(o.recNo(), 500u);
+        // Delete and recall: keys stay, the deleted record is hidden.
+        ASSERT_TRUE(t.lockRecord(500));
+        ASSERT_TRUE(t.deleteRecord());
+        ASSERT_TRUE(t.unlockRecord(500));
+        ASSERT_TRUE(o.seek("X500"));
+        EXPECT_FALSE(o.found());
+        ASSERT_TRUE(o.go(21));
+        ASSERT_TRUE(t.lockRecord(21));
+        ASSERT_TRUE(t.recall());
+        ASSERT_TRUE(t.unlockRecord(21));
+        expectConsistent(o);
+    }
+    {
+        // Pack renumbers: the tags are rebuilt; zap empties them.
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
+        TableOrders o(t);
+        ASSERT_TRUE(t.pack());
+        expectConsistent(o);
+        ASSERT_TRUE(o.setOrder(1));
+        EXPECT_EQ(o.index()->keyCount(0).value(), t.recordCount().value());
+        ASSERT_TRUE(t.zap());
+        expectConsistent(o);
+        EXPECT_EQ(o.index()->keyCount(5).value(), 0u);
+        ASSERT_TRUE(o.goTop());
+        EXPECT_TRUE(o.eof());
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setString("CODE", u"A1"));
+        ASSERT_TRUE(o.setOrder("CODE"));
+        ASSERT_TRUE(o.seek("A1"));
+        EXPECT_TRUE(o.found());
+        expectConsistent(o);
+    }
+}
+
+// ---- moves, seeks, scopes, queries ---------------------------------------------------------------
+
+class TableOrdersMoves : public ::testing::Test {
+  protected:
+    QTemporaryDir tmp;
+    Table t;
+    std::unique_ptr<TableOrders> o;
+    ProgramEnvironment env;
+
+    // 1 가 10, 2 나 20 (deleted), 3 가 30, 4 다 40, 5 나 50, 6 가 60, 7 라 70
+    void SetUp() override {
+        ASSERT_TRUE(createTable(tmp.filePath("M.DBF"),
+                                {{"NAME", 'C', 6, 0}, {"NUM", 'N', 5, 0}, {"DAY", 'C', 10, 0}}));
+        ASSERT_TRUE(t.open(tmp.path(), "M.DBF", OpenMode::Exclusive));
+        const char* names[] = {"가", "나", "가", "다", "나", "가", "라"};
+        for (int i = 0; i < 7; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.setString("NAME", QString::fromUtf8(names[i])));
+            ASSERT_TRUE(t.setInteger("NUM", (i + 1) * 10));
+            ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.01.%1").arg(i + 1, 2, 10, QLatin1Char('0'))));
+        }
+        ASSERT_TRUE(t.go(2));
+        ASSERT_TRUE(t.deleteRecord());
+        o = std::make_unique<TableOrders>(t);
+        ASSERT_TRUE(o->createTags({{"NAME", "NAME"}, {"NUMD", "NUM", true}, {"DAY", "DAY"}}));
+    }
+    QByteArray k(const char* utf8) { return qb::cp949::encode(QString::fromUtf8(utf8)); }
+};
+
+TEST_F(TableOrdersMoves, WalksInEveryOrderBothWaysWithoutDeletedRecords) {
+    struct Case {
+        int order;
+        std::vector<std::uint32_t> expect;
+    } cases[] = {
+        {0, {1, 3, 4, 5, 6, 7}},
+        {1, {1, 3, 6, 5, 4, 7}}, // 가 가 가 나 다 라: equal keys by record number
+        {2, {7, 6, 5, 4, 3, 1}}, // descending numbers
+        {3, {1, 3, 4, 5, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        ASSERT_TRUE(o->setOrder(c.order));
+        EXPECT_EQ(walk(*o), c.expect);
+        EXPECT_EQ(walk(*o, true), c.expect);
+    }
+    // Start and end of file.
+    ASSERT_TRUE(o->setOrder(1));
+    ASSERT_TRUE(o->goTop());
+    ASSERT_TRUE(o->skip(-1));
+    EXPECT_TRUE(o->bof());
+    EXPECT_EQ(o->recNo(), 1u);
+    ASSERT_TRUE(o->goBottom());
+    ASSERT_TRUE(o->skip(1));
+    EXPECT_TRUE(o->eof());
+    ASSERT_TRUE(o->skip(-1)); // from the end back onto the last record
+    EXPECT_EQ(o->recNo(), 7u);
+    ASSERT_TRUE(o->skip(-3));
+    EXPECT_EQ(o->recNo(), 6u);
+    EXPECT_EQ(o->orderPosition().value(), 3u);
+}
+
+TEST_F(TableOrdersMoves, SeeksFindSoftSeekAndSkipDeletedRecords) {
+    ASSERT_TRUE(o->setOrder("NAME"));
+    struct Case {
+        const char* key;
+        bool last;
+        std::optional<bool> soft;
+        bool found;
+        std::uint32_t recno; // 0: end of file
+    } cases[] = {
+        {"가", false, {}, true, 1},       {"가", true, {}, true, 6},
+        {"나", false, {}, true, 5}, // record 2 is deleted: the next visible 나
+        {"나", true, {}, true, 5},        {"나다", false, {}, false, 4}, // soft: the next greater key
+        {"나다", false, false, false, 0}, {"마", false, {}, false, 0},   // nothing greater: end of file
+        {"", false, {}, true, 1},                                        // an empty key matches the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SeekOptions opt;
+        opt.last = c.last;
+        opt.soft = c.soft;
+        ASSERT_TRUE(o->seek(k(c.key), opt));
+        EXPECT_EQ(o->found(), c.found);
+        EXPECT_EQ(o->eof(), c.recno == 0);
+        if (c.recno) {
+            EXPECT_EQ(o->recNo(), c.recno);
+        }
+    }
+    // The descending numeric order: a soft seek goes to the next smaller number.
+    ASSERT_TRUE(o->setOrder(2));
+    ASSERT_TRUE(o->seek(45));
+    EXPECT_FALSE(o->found());
+    EXPECT_EQ(o->recNo(), 4u);
+    ASSERT_TRUE(o->seek(QByteArray("60")));
+    EXPECT_TRUE(o->found());
+    EXPECT_EQ(o->recNo(), 6u);
+    // Date range scans start from a soft seek.
+    ASSERT_TRUE(o->setOrder("DAY"));
+    ASSERT_TRUE(o->seek("2024.01.02.5"));
+    EXPECT_EQ(o->recNo(), 3u);
+    // No order: a seek is an error, not a silent miss.
+    ASSERT_TRUE(o->setOrder(0));
+    EXPECT_EQ(o->seek("가").code(), ErrorCode::InvalidState);
+    EXPECT_FALSE(o->setOrder(4).isOk());
+}
+
+TEST_F(TableOrdersMoves, ScopesAndQueriesLimitMovesCountsAndPositions) {
+    ASSERT_TRUE(o->setOrder("NAME"));
+    ASSERT_TRUE(o->setScope(k("나"), k("다")));
+    EXPECT_EQ(walk(*o), (std::vector<std::uint32_t>{5, 4}));
+    EXPECT_EQ(walk(*o, true), (std::vector<std::uint32_t>{5, 4}));
+    EXPECT_EQ(o->count().value(), 2u);
+    ASSERT_TRUE(o->seek(k("가")));
+    EXPECT_FALSE(o->found()); // outside the scope
+    EXPECT_EQ(o->recNo(), 5u);
+    ASSERT_TRUE(o->clearScope());
+
+    ASSERT_TRUE(o->setQueryText(u"NUM >= 30 .and. NAME <> \"라\""));
+    EXPECT_EQ(walk(*o), (std::vector<std::uint32_t>{3, 6, 5, 4}));
+    EXPECT_EQ(o->queryCount().value(), 4u);
+    ASSERT_TRUE(o->seek(k("가")));
+    EXPECT_EQ(o->recNo(), 3u);
+    EXPECT_EQ(o->orderPosition().value(), 1u);
+    ASSERT_TRUE(o->skip(2));
+    EXPECT_EQ(o->orderPosition().value(), 3u);
+    // A bad query is an error naming it; the query in force stays.
+    const Status bad = o->setQueryText(u"NUM >= ");
+    EXPECT_EQ(bad.code(), ErrorCode::Syntax);
+    EXPECT_TRUE(bad.message().contains(QStringLiteral("NUM >= ")));
+    EXPECT_EQ(o->queryCount().value(), 4u);
+    // An empty text removes it.
+    ASSERT_TRUE(o->setQuery(""));
+    EXPECT_EQ(o->queryCount().value(), 6u);
+    environment().hideDeleted = false;
+    EXPECT_EQ(o->queryCount().value(), 7u);
+    ASSERT_TRUE(o->setOrder(0));
+    ASSERT_TRUE(o->go(4));
+    EXPECT_EQ(o->orderPosition().value(), 4u);
+}
+
+TEST_F(TableOrdersMoves, AChangedKeyMovesTheRecordWithinTheOrder) {
+    ASSERT_TRUE(o->setOrder("NAME"));
+    ASSERT_TRUE(o->seek(k("다")));
+    ASSERT_EQ(o->recNo(), 4u);
+    ASSERT_TRUE(t.setString("NAME", u"가"));
+    ASSERT_TRUE(t.commit());
+    // Record 4 now sorts among the 가 records, by its number.
+    ASSERT_TRUE(o->skip(1));
+    EXPECT_EQ(o->recNo(), 6u);
+    EXPECT_EQ(walk(*o), (std::vector<std::uint32_t>{1, 3, 4, 6, 5, 7}));
+    expectConsistent(*o);
+}
+
+// ---- problems ---------------------------------------------------------------------------------
+
+TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
+    TableOrders o(t);
+    EXPECT_EQ(o.createTag({"BAD", "NOSUCH"}).code(), ErrorCode::NoField);
+    EXPECT_EQ(o.createTag({"BAD", "CODE+"}).code(), ErrorCode::Syntax);
+    EXPECT_EQ(o.createTag({"TOOLONGNAME1", "CODE"}).code(), ErrorCode::BadValue);
+    EXPECT_EQ(o.tagCount(), 6);
+    // A tag whose expression this engine cannot evaluate (another engine's
+    // function) is read, but a write reports that it cannot keep it current.
+    nsx::TagHeader h = o.index()->tag(0).header;
+    h.keyExpr = "UPPER(CODE)";
+    NsxBuildData none;
+    ASSERT_TRUE(o.index()->addTag("FOREIGN", h, std::move(none)));
+    ASSERT_TRUE(o.openIndex());
+    ASSERT_TRUE(o.setOrder("FOREIGN"));
+    ASSERT_TRUE(t.go(1));
+    ASSERT_TRUE(t.setString("CODE", u"Q1"));
+    const Status w = t.commit();
+    EXPECT_FALSE(w.isOk());
+    EXPECT_TRUE(w.message().contains(QStringLiteral("FOREIGN"))) << w.message().toStdString();
+    ASSERT_TRUE(o.setOrder("CODE"));
+    ASSERT_TRUE(o.seek("Q1"));
+    EXPECT_TRUE(o.found()); // the other tags were kept current
+    ASSERT_TRUE(t.close());
+
+    // A damaged index: opening names the file, check reports it.
+    QByteArray nsx = readAll(tmp.filePath("TEST.NSX"));
+    nsx[0] = 'x';
+    writeAll(tmp.filePath("TEST.NSX"), nsx);
+    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    TableOrders o2(t);
+    const Status open = o2.openIndex();
+    EXPECT_EQ(open.code(), ErrorCode::Damaged);
+    EXPECT_TRUE(open.message().contains(QStringLiteral("TEST.NSX")));
+    Result<QStringList> c = o2.check();
+    ASSERT_TRUE(c.isOk());
+    EXPECT_EQ(c.value().size(), 1);
+}
+
+// ---- two processes --------------------------------------------------------------------------------
+
+int childWork(const QString& dir, int seed, int rounds) {
+    environment().hideDeleted = true;
+    environment().lockWait = std::chrono::milliseconds(20000);
+    Table t;
+    if (!t.open(dir, "P.DBF", OpenMode::Shared)) return 1;
+    TableOrders o(t);
+    if (!o.setOrder("WHO")) return 2;
+    std::mt19937 rng{std::uint32_t(seed)};
+    for (int i = 0; i < rounds; ++i) {
+        if (!t.appendBlank()) return 3;
+        const std::uint32_t r = t.recNo();
+        if (!t.setString("WHO", QStringLiteral("P%1-%2").arg(seed).arg(i))) return 4;
+        if (!t.setInteger("N", std::int64_t(rng() % 1000))) return 5;
+        if (!t.unlockRecord(r)) return 6;
+        // Change a random earlier record's keys.
+        const std::uint32_t count = t.recordCount().value();
+        const std::uint32_t pick = 1 + rng() % count;
+        if (!o.go(pick) || !t.lockRecord(pick)) return 7;
+        if (!t.setInteger("N", std::int64_t(rng() % 1000))) return 8;
+        if (i % 7 == 0 && !t.setString("WHO", QStringLiteral("Q%1-%2").arg(seed).arg(i))) return 9;
+        if (!t.unlockRecord(pick)) return 10;
+        // And read in the order while the other process writes.
+        if (i % 10 == 0 && !o.seek(QByteArray("P"))) return 11;
+    }
+    return t.close() ? 0 : 12;
+}
+
+TEST(TableOrdersShared, TwoProcessesChangingOneTableLeaveEveryTagConsistent) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(createTable(tmp.filePath("P.DBF"), {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "P.DBF", OpenMode::Exclusive));
+        TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"WHO", "WHO"}, {"N", "N", true}, {"NWHO", "WHO+WHO"}}));
+    }
+    const int rounds = 1500;
+    std::vector<pid_t> kids;
+    for (int seed = 1; seed <= 2; ++seed) {
+        const pid_t pid = ::fork();
+        if (pid == 0) ::_exit(childWork(tmp.path(), seed, rounds));
+        kids.push_back(pid);
+    }
+    for (pid_t pid : kids) {
+        int st = 0;
+        ::waitpid(pid, &st, 0);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "child status " << st;
+    }
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "P.DBF", OpenMode::Shared));
+    EXPECT_EQ(t.recordCount().value(), std::uint32_t(2 * rounds));
+    TableOrders o(t);
+    expectConsistent(o);
+    for (int tag = 0; tag < 3; ++tag)
+        EXPECT_EQ(o.index()->keyCount(tag).value(), std::uint64_t(2 * rounds));
+}
+
+} // namespace
