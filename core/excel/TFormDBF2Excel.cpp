@@ -347,9 +347,15 @@ void TFormDBF2Excel::FillFromTable() {
     }
     const qint64 saved = ds.recNo();
     StagingProgress progress{int(n)};
+    // The caller's record is current again however the scan ends; a failure
+    // to get back there must not hide the one that ended the scan.
     const auto restore = qScopeGuard([&] {
-        ds.go(saved);
         progress.close();
+        try {
+            ds.go(saved);
+        } catch (const std::exception& e) {
+            qWarning("Excel export: record %lld not restored: %s", saved, e.what());
+        }
     });
 
     ds.goTop();

@@ -105,7 +105,9 @@ TEST_F(RealTableTest, ExportThenInitImportGivesTheSameRecords) {
 // is emptied and nothing imported.
 TEST_F(RealTableTest, InitWhileAnotherUserHasTheTable) {
     const QList<QStringList> before = records(goods);
+    ASSERT_TRUE(goods.eof()); // the export starts and ends past the last record
     const QString path = exportGoods();
+    EXPECT_TRUE(goods.eof());
     DataSet other;
     OpenQBG(folder.data(), other, true, false);
     messages.clear();
