@@ -3,6 +3,7 @@
 #include "core/kit/TxCursor.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xFileDialog.h"
+#include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xProgress.h"
 #include "core/kit/xProgressTerm.h"
@@ -12,7 +13,6 @@
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/clock.h"
-#include "platform/seams/launcher.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -507,7 +507,7 @@ void TFormDBF2Excel::WriteXls() {
     QApplication::beep();
     if (xMessageYN(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + path +
                    QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
-        qb::Launcher::open(path);
+        xShellOpen(path);
 }
 
 void TFormDBF2Excel::SaveClicked() {

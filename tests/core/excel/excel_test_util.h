@@ -5,7 +5,7 @@
 #include "core/kit/memory_table.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xMessage.h"
-#include "platform/seams/launcher.h"
+#include "core/kit/xLauncher.h"
 #include "platform/xls/xlsreader.h"
 
 #include <gtest/gtest.h>
@@ -35,22 +35,10 @@ inline QStringList customerCaptions() {
     return {"코드", "상호", "수량", "우편번호", "비고"};
 }
 
-// Records what the program hands to the desktop.
-struct LaunchRecorder {
-    QStringList opened;
-    LaunchRecorder() {
-        qb::Launcher::setSource([this](qb::Launcher::Kind kind, const QString& target, const QStringList&) {
-            if (kind == qb::Launcher::Kind::Open) opened.append(target);
-            return true;
-        });
-    }
-    ~LaunchRecorder() { qb::Launcher::reset(); }
-};
-
 struct ExcelFixture : ::testing::Test {
     ProgramDirFixture prog;
     qb::kit::MessageScript messages;
-    LaunchRecorder launched;
+    qb::kit::LaunchScript launched;
     qb::kit::FileDialogScript dialogs;
 
     ExcelFixture() { qb::Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime(10, 0))); }

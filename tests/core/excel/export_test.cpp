@@ -88,7 +88,7 @@ TEST_F(ExportTest, TableReadsBackCellForCellAndOpensAfterwards) {
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.shown()[0].kind, BoxKind::Question);
     EXPECT_EQ(messages.last(), kDone + path + " 엑셀파일을 지금 열어보겠습니끼 ?");
-    EXPECT_EQ(launched.opened, QStringList{path});
+    EXPECT_EQ(launched.opened(), QStringList{path});
     // The staging grid is widened to its contents.
     EXPECT_GT(w->Staged().columnWidths.value(1), w->Staged().columnWidths.value(2));
 
@@ -96,7 +96,7 @@ TEST_F(ExportTest, TableReadsBackCellForCellAndOpensAfterwards) {
     messages.clear();
     messages.answers({true, false}); // overwrite, then do not open
     w->SaveClicked();
-    EXPECT_EQ(launched.opened.size(), 1);
+    EXPECT_EQ(launched.opened().size(), 1);
 }
 
 // LibreOffice reads the export as FreeXL does: text stays text (leading zeros,
@@ -227,7 +227,7 @@ TEST_F(ExportTest, AFailedWriteIsReportedAndLeavesNoFile) {
     auto w = tableWindow("QBM", path);
     w->SaveClicked();
     EXPECT_EQ(messages.texts(), QStringList{kFailed});
-    EXPECT_TRUE(launched.opened.isEmpty());
+    EXPECT_TRUE(launched.opened().isEmpty());
 
     // A text too long for a cell: the writer refuses the sheet, the old file stays.
     const QString kept = prog.path("kept.xls");
@@ -299,7 +299,7 @@ TEST_F(ExportTest, StopWritesTheRowsStagedAndSaysSo) {
     ASSERT_EQ(rows.size(), 5); // captions and the four rows staged, no empty rows after them
     EXPECT_EQ(rows[4], QStringList({"0004", "거래처4"}));
     EXPECT_EQ(messages.texts(), QStringList{"작업이 중지되어 4건만 저장하였습니다."});
-    EXPECT_TRUE(launched.opened.isEmpty());
+    EXPECT_TRUE(launched.opened().isEmpty());
     EXPECT_EQ(t.recNo(), 7);
 }
 

@@ -324,9 +324,9 @@ TEST_F(ImportTest, HelpPages) {
     QTest::keyClick(&out, Qt::Key_F1);
     auto in = window();
     QTest::keyClick(in.get(), Qt::Key_F1);
-    EXPECT_EQ(launched.opened, QStringList{xHelpAddress("u_cow134", "u")});
+    EXPECT_EQ(launched.opened(), QStringList{xHelpAddress("u_cow134", "u")});
     in->ButtonHelp->click();
-    EXPECT_EQ(launched.opened.value(1), xHelpAddress("u_cow135", "u"));
+    EXPECT_EQ(launched.opened().value(1), xHelpAddress("u_cow135", "u"));
 }
 
 } // namespace
