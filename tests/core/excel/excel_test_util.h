@@ -4,8 +4,8 @@
 #include "common/tempdir.h"
 #include "core/kit/memory_table.h"
 #include "core/kit/xFileDialog.h"
-#include "core/kit/xMessage.h"
 #include "core/kit/xLauncher.h"
+#include "core/kit/xMessage.h"
 #include "platform/xls/xlsreader.h"
 
 #include <gtest/gtest.h>
