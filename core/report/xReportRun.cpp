@@ -1,6 +1,7 @@
 // The parts of a report run both drivers share.
 #include "core/report/xReportRun.h"
 
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/xMessage.h"
 #include "core/report/xPrtBoard.h"
 #include "core/report/xPrtStat.h"
@@ -9,17 +10,6 @@
 #include <QCoreApplication>
 
 namespace qb::report {
-
-namespace {
-WorkFileExcelExport& excelExport() {
-    static WorkFileExcelExport exporter;
-    return exporter;
-}
-} // namespace
-
-WorkFileExcelExport setWorkFileExcelExport(WorkFileExcelExport exporter) {
-    return std::exchange(excelExport(), std::move(exporter));
-}
 
 QString textFileMessage(const QString& fileName) {
     return QStringLiteral("보고서가 텍스트 화일로 생성되었습니다.\r"
@@ -68,10 +58,11 @@ void finishOutput(TxPrtOn& p, const QString& jobName) {
     } else if (p.Target == QLatin1String("TXT")) {
         xMessage(textFileMessage(paths::native(p.TextFileName)));
     } else if (p.Target == QLatin1String("EXC")) {
-        if (excelExport())
-            excelExport()(jobName, workfile::path());
-        else
-            xMessage(QStringLiteral("엑셀 저장기능이 설치되어 있지 않습니다."));
+        TFormDBF2Excel excel;
+        excel.SourceKind = QStringLiteral("SDF");
+        excel.Section = jobName;
+        excel.ReportFile = workfile::path();
+        excel.exec();
     }
 }
 

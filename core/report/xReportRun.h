@@ -1,6 +1,6 @@
 #pragma once
 // What the two report drivers share: the status window of an output pass and
-// the end of an output (preview, text-file message, Excel conversion).
+// the end of an output (preview, text-file message, Excel export).
 
 #include "core/report/xPrtOn.h"
 
@@ -10,13 +10,6 @@
 class TFormPrtStat;
 
 namespace qb::report {
-
-// The Excel conversion of a finished "EXC" output: the rows of the work file
-// (workfile::cellsOf), the first of them the captions, written to a
-// spreadsheet titled with the job name. The Excel export installs itself
-// here; without it the user is told that the conversion is not there.
-using WorkFileExcelExport = std::function<void(const QString& jobName, const QString& workFile)>;
-WorkFileExcelExport setWorkFileExcelExport(WorkFileExcelExport exporter);
 
 // The message after a text-file output.
 QString textFileMessage(const QString& fileName);
@@ -44,7 +37,8 @@ bool printsTo(const QString& target, bool excel);
 // start a document.
 bool openOutput(TxPrtOn& p, const QString& title);
 // Closes the output and shows its result: the preview of "SCR", the message
-// of "TXT", the Excel conversion of "EXC".
+// of "TXT", the Excel export of the rows of "EXC" (TFormDBF2Excel, titled
+// with the job name).
 void finishOutput(TxPrtOn& p, const QString& jobName);
 
 } // namespace qb::report

@@ -446,27 +446,21 @@ TEST_F(Customers, PassModeWritesNoOutputAndBreaksNoPage) {
     EXPECT_TRUE(script.previews.isEmpty());
 }
 
-// The Excel target keeps the rows in the work file and hands it to the Excel
-// export under the job name.
+// The Excel target keeps the rows in the work file and hands them to the
+// Excel export under the job name.
 TEST_F(Customers, ExcelOutputGoesToTheExport) {
     fill(3);
     CustomerList list(ds);
-    QStringList exported;
-    QList<QStringList> rows;
-    setWorkFileExcelExport([&](const QString& job, const QString& file) {
-        exported << job << file;
-        const QByteArray all = fileBytes(file);
-        for (qsizetype at = 0; at + workfile::RecordSize <= all.size(); at += workfile::RecordSize)
-            rows << workfile::cellsOf(QByteArrayView(all).sliced(at, workfile::RecordSize));
-    });
     script.steps = {ReportScript::answer(Qt::Key_F9)};
     list.r.Execute();
-    setWorkFileExcelExport({});
-    EXPECT_EQ(exported, QStringList({"ZNPRT#TEST", workfile::path()}));
-    ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0], QStringList({"번호", "고객명", "전화번호", "금액"}));
+    ASSERT_EQ(script.exports.size(), 1);
+    const auto& x = script.exports[0];
+    EXPECT_EQ(std::tuple(x.kind, x.section, x.file),
+              std::tuple(QString("SDF"), QString("ZNPRT#TEST"), workfile::path()));
+    ASSERT_EQ(x.rows.size(), 4);
+    EXPECT_EQ(x.rows[0], QStringList({"번호", "고객명", "전화번호", "금액"}));
     QStringList last;
-    for (const QString& cell : rows[3])
+    for (const QString& cell : x.rows[3])
         last << cell.trimmed();
     EXPECT_EQ(last, QStringList({"3", "Kim", "010-1003-5021", "3,500"}));
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a report driver headless: answers its print dialogs in order, reads
-// and closes the preview it opens, and records what a printer would draw.
+// and closes the preview and the Excel export it opens, and records what a
+// printer would draw.
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/report/xPrtBoard.h"
 #include "core/report/xPrtCanvas.h"
 #include "core/report/xPrtPageSetUp.h"
@@ -46,6 +48,11 @@ class ReportScript {
     int dialogs = 0;             // print dialogs shown
     QList<QStringList> previews; // per preview, the text of each page
     QList<QString> previewFiles;
+    struct Export {
+        QString kind, section, file;
+        QList<QStringList> rows; // as staged for the sheet
+    };
+    QList<Export> exports;
 
   private:
     void poll() {
@@ -73,6 +80,10 @@ class ReportScript {
             previews << pages;
             previewFiles << b->FileName;
             b->close();
+        } else if (auto* x = qobject_cast<TFormDBF2Excel*>(w)) {
+            x->FillFromReportFile();
+            exports << Export{x->SourceKind, x->Section, x->ReportFile, x->Staged().rows};
+            x->close();
         }
         m_busy = false;
     }
