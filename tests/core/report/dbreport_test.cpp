@@ -4,6 +4,7 @@
 #include "core/report/sample_report.h"
 #include "core/tables_support.h"
 
+#include "core/kit/xFileDialog.h"
 #include "core/kit/xMessage.h"
 #include "core/report/xDBReport.h"
 #include "core/report/xDBReport2.h"
@@ -38,11 +39,11 @@ struct Customers : ::testing::Test, TablesFixture {
         OpenQBM(data(), ds, false, false);
         ds.setOrderTag("QBM01");
         setPrinterSource([] { return PrinterList{}; });
-        setSaveFileChooser([this](const SaveFileRequest&) { return chosenFile; });
+        qb::kit::setFileDialogHandler([this](const qb::kit::FileDialogRequest&) { return chosenFile; });
     }
     ~Customers() override {
         setPrinterSource({});
-        setSaveFileChooser({});
+        qb::kit::setFileDialogHandler({});
     }
     void fill(int n) {
         for (int i = 1; i <= n; ++i)
