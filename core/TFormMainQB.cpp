@@ -1,7 +1,9 @@
 #include "core/TFormMainQB.h"
 
 #include "core/TFormLogoVer.h"
+#include "core/TFormPostMain.h"
 #include "core/TFormZNServer.h"
+#include "core/TFormZipMain.h"
 #include "core/kit/TFormZNCalendar.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xErrorHandler.h"
@@ -234,6 +236,9 @@ TFormMainQB::TFormMainQB(QWidget* parent) : QMainWindow(parent) {
                      [](QWidget* owner) { return new TFormZNServer(owner); });
     SetDialogFactory(QStringLiteral("TFormZNCalendar"),
                      [](QWidget* owner) { return new TFormZNCalendar(owner); });
+    SetDialogFactory(QStringLiteral("TFormPostMain"),
+                     [](QWidget* owner) { return new TFormPostMain(owner); });
+    SetDialogFactory(QStringLiteral("TFormZipMain"), [](QWidget* owner) { return new TFormZipMain(owner); });
     SetDialogFactory(QStringLiteral("TFormLogoVer"), [](QWidget* owner) {
         auto* box = new TFormLogoVer(owner);
         box->DescText = QStringLiteral("김특산품 주문배송관리를 위한");
