@@ -16,6 +16,8 @@
 // read them and puts it back on the record that was current, so a cursor must
 // return to a record by its number cheaply (go) and skip cheaply.
 
+#include "core/kit/error.h"
+
 #include <QString>
 
 namespace qb::kit {
@@ -83,6 +85,24 @@ class TxCursor {
     virtual void unlock() = 0;
     virtual void commit() = 0;
     virtual void remove() = 0; // marks the current (locked) record deleted
+
+    // ---- the table as a whole
+    // The table's file name without folder and extension ("QBM"), for the
+    // names of exports; empty when the cursor is not over a table file.
+    virtual QString tableName() const { return QString(); }
+    // Emptying a table (the import's "init") closes it, opens it again for
+    // this user alone, removes every record and opens it shared again. open()
+    // raises qb::Error when the table cannot be had that way (another user has
+    // it open, or holds it alone). While a cursor is closed only open() and
+    // isOpen() may be called. A cursor that cannot do this raises qb::Error.
+    virtual bool isOpen() const { return true; }
+    virtual void close() { throw Error(QStringLiteral("이 자료는 닫을 수 없습니다.")); }
+    virtual void open(bool exclusive) {
+        (void)exclusive;
+        throw Error(QStringLiteral("이 자료는 다시 열 수 없습니다."));
+    }
+    // Removes every record, deleted ones included; the table must be open alone.
+    virtual void zap() { throw Error(QStringLiteral("이 자료는 비울 수 없습니다.")); }
 };
 
 } // namespace qb::kit

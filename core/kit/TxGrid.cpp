@@ -512,6 +512,13 @@ void TxRowModel::clearRows() {
     m_colors.clear();
 }
 
+void TxRowModel::loadRows(QList<QStringList> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_colors.clear();
+    endResetModel();
+}
+
 QString TxRowModel::cell(int row, int column) const {
     if (column < 0 || column >= m_columns.size()) return {};
     if (row == 0) return m_columns[column].title;

@@ -232,6 +232,8 @@ class TxRowModel : public TxGridModel {
     void setCellColors(int row, int column, const QColor& font, const QColor& background);
     void setBands(bool on) { m_bands = on; }
     void clearRows();
+    // Replaces every data row at once (rows[0] becomes row 1): a whole sheet.
+    void loadRows(QList<QStringList> rows);
 
   private:
     QList<QStringList> m_rows;
@@ -259,6 +261,8 @@ class TxStringGrid : public TxGridView {
     void setFixedColumns(int n) { m_model->setFixedColumns(n); }
     // Removes every data row.
     void clearRows() { m_model->clearRows(); }
+    // Replaces every data row at once (rows[0] becomes row 1).
+    void loadRows(QList<QStringList> rows) { m_model->loadRows(std::move(rows)); }
     // The selected data row (from 1); 0 when none.
     int currentDataRow() const;
 
