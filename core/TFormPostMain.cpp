@@ -2,6 +2,7 @@
 
 #include "core/TxZipCode.h"
 #include "core/ZipCodeTables.h"
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
@@ -61,10 +62,16 @@ TFormPostMain::TFormPostMain(QWidget* parent) : TxListForm(parent) {
                       {QStringLiteral("ETC"), QStringLiteral("주소"), 300}});
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     setGrid(Grid);
-    // The table export comes with the Excel window.
-    ItemExcel = Grid->addPopupItem(
-        QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), [] {});
-    ItemExcel->setEnabled(false);
+    ItemExcel = xAddExcelItem(
+        Grid, QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
+        QStringLiteral("postcode"),
+        {{QStringLiteral("ZIPCODE"), QStringLiteral("우편번호")},
+         {QStringLiteral("SIDO"), QStringLiteral("시도")},
+         {QStringLiteral("GUGUN"), QStringLiteral("구군")},
+         {QStringLiteral("DONG"), QStringLiteral("동")},
+         {QStringLiteral("BUNJI"), QStringLiteral("번지")},
+         {QStringLiteral("DDD"), QStringLiteral("지역번호")},
+         {QStringLiteral("ETC"), QStringLiteral("주소")}});
     Grid->addFontItem(QStringLiteral("&2. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
 
     GroupBoxInput = new QGroupBox(this);

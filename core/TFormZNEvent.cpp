@@ -1,5 +1,6 @@
 #include "core/TFormZNEvent.h"
 
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -58,6 +59,12 @@ TFormZNEvent::TFormZNEvent(QWidget* parent) : TxForm(parent) {
     setModal(true);
     setPositionKey(kLayout, 200, 200);
     m_table.setTableName(QStringLiteral("ZNEVENT.DBF"));
+    OnExport = [](QWidget* owner, qb::kit::TxCursor& table) {
+        QList<TFormDBF2Excel::FieldPair> fields;
+        for (const auto& [field, caption] : ExportColumns())
+            fields.append({field, caption});
+        xExcelFromTable(owner, &table, fields, QStringLiteral("ZNEVENT"));
+    };
 
     Grid = new qb::kit::TxDBGrid(this);
     Grid->setObjectName(QStringLiteral("DBGrid1"));

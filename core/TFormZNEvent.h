@@ -28,9 +28,9 @@ class TFormZNEvent : public qb::kit::TxForm {
     // Restores the record named by the key (ZNEVENT05) of the module
     // (ZNEVENT03); true when it was restored. The opener sets it before show.
     std::function<bool(const QString& key, const QString& module)> OnRecall;
-    // Writes the audit log, as the window has narrowed it, to a workbook with
-    // the columns of ExportColumns() under the title "ZNEVENT". The range
-    // export is offered only while it is set.
+    // Writes the audit log, as the window has narrowed it, to a workbook:
+    // TFormDBF2Excel over the columns of ExportColumns(), titled "ZNEVENT".
+    // Tests put a recorder here; the range export is offered while it is set.
     std::function<void(QWidget* owner, qb::kit::TxCursor& table)> OnExport;
 
     qb::kit::TxDBGrid* Grid = nullptr;

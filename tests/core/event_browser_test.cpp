@@ -4,8 +4,11 @@
 #include "tables_support.h"
 
 #include "core/kit/kit_test_util.h"
+#include "excel/excel_test_util.h"
 
 #include "core/TFormZNEvent.h"
+#include "core/excel/TFormDBF2Excel.h"
+#include "core/kit/xFileDialog.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
@@ -66,7 +69,6 @@ TEST(EventBrowser, ListsTheLogAndRestoresOnlyDeletions) {
     EXPECT_EQ(w.Grid->model()->rowCount(), 5);
     EXPECT_EQ(w.Table().recNo(), 5) << "on the last record";
     EXPECT_TRUE(w.ButtonRecall->isEnabled());
-    EXPECT_FALSE(w.ItemExport->isEnabled()) << "no export without a writer";
 
     // A record that is no deletion: F2 does nothing.
     w.Table().go(2);
@@ -176,4 +178,40 @@ TEST(EventBrowser, ExportsAMonthOrAPeriodWithBothEnds) {
     EXPECT_EQ(TFormZNEvent::RangeQuery(1, "2024.03.01", ""), "ZNEVENT01 = \"2024.03.01\"");
     EXPECT_EQ(TFormZNEvent::RangeQuery(2, "2024\".03", ""),
               "( \"2024.03.00\" < ZNEVENT01 ) .and. ( \"2024.03.32\" > ZNEVENT01 )");
+}
+
+TEST(EventBrowser, MonthExportWritesAWorkbook) {
+    EventLog e;
+    qb::kit::FileDialogScript dialogs;
+    const QString path = e.path("DOC/EVENTS.XLS");
+    QDir().mkpath(e.path("DOC"));
+    dialogs.answer(path);
+    TFormZNEvent w;
+    w.show();
+    whenModal([](QWidget* m) {
+        auto* d = qobject_cast<TFormZNScope92*>(m);
+        ASSERT_TRUE(d);
+        d->RadioButtonMonth->click();
+        d->xEditMonth->SetText("2024.03");
+        d->ButtonSet->click();
+    });
+    whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
+        x->ButtonSave->click();
+        x->ButtonClose->click();
+    });
+    w.ItemExport->trigger();
+    w.close();
+
+    const qb::xls::ReadResult r = qb::xls::readXls(path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 4);
+    EXPECT_EQ(r.rows[0],
+              (QStringList{QStringLiteral("작업일자"), QStringLiteral("시간"), QStringLiteral("구분"),
+                           QStringLiteral("작업"), QStringLiteral("변경전번호"), QStringLiteral("변경후번호"),
+                           QStringLiteral("작업자ID")}));
+    // In key order: customer 1, 2, then the parking record 7.
+    EXPECT_EQ(r.rows[1].value(0), "2024.03.01");
+    EXPECT_EQ(r.rows[2].value(0), "2024.03.15");
+    EXPECT_EQ(r.rows[3].value(0), "2024.03.31");
+    EXPECT_EQ(r.rows[3].value(2), "CRD");
 }
