@@ -1,8 +1,10 @@
 #include "core/TFormMainQB.h"
 
 #include "core/TFormLogoVer.h"
+#include "core/TFormPostMain.h"
 #include "core/TFormZNPass21.h"
 #include "core/TFormZNServer.h"
+#include "core/TFormZipMain.h"
 #include "core/kit/TFormZNCalendar.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xErrorHandler.h"
@@ -239,6 +241,9 @@ TFormMainQB::TFormMainQB(QWidget* parent) : QMainWindow(parent) {
                      [](QWidget* owner) { return new TFormZNServer(owner); });
     SetDialogFactory(QStringLiteral("TFormZNCalendar"),
                      [](QWidget* owner) { return new TFormZNCalendar(owner); });
+    SetDialogFactory(QStringLiteral("TFormPostMain"),
+                     [](QWidget* owner) { return new TFormPostMain(owner); });
+    SetDialogFactory(QStringLiteral("TFormZipMain"), [](QWidget* owner) { return new TFormZipMain(owner); });
     SetDialogFactory(QStringLiteral("TFormZNPass21"),
                      [](QWidget* owner) { return new TFormZNPass21(owner); });
     SetDialogFactory(QStringLiteral("TFormLogoVer"), [](QWidget* owner) {

@@ -188,7 +188,11 @@ TFormDBF2Excel::TFormDBF2Excel(QWidget* parent) : TxForm(parent) {
     bindKey(Qt::Key_Escape, ButtonClose);
 }
 
-TFormDBF2Excel::~TFormDBF2Excel() = default;
+TFormDBF2Excel::~TFormDBF2Excel() {
+    // The staging model reads m_sheet, which goes before the dialog's own
+    // destructor hides the grid (and its header asks the model for sizes).
+    if (m_model) m_model->setSheet(nullptr);
+}
 
 QString TFormDBF2Excel::sectionName() const {
     return xTrim(Section.section(QLatin1Char('.'), 0, 0));

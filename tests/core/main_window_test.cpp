@@ -353,7 +353,8 @@ TEST_F(MainWindowTest, ItemsWithoutTheirWindowAreDisabledAndEnableWhenItIsThere)
         "금 전 관 리 (Coin)",    "예 금 관 리 (Bank)",         "대 출 관 리 (Lent)",
         "카 드 관 리 (Card)",    "발신자정보표시 (Caller ID)", "원격접속 상담 A/S 요청",
         "제작자  정보 (&About)", "달력보기 (Calen&Dar)",       "사용자 등록 (ID/&Password)",
-        "서버지정 (&Server)",    "작 업 종 료     (E&xit)"};
+        "서버지정 (&Server)",    "작 업 종 료     (E&xit)",    "전국우편번호관리(PostCode)",
+        "전국도로명주소관리 (ZipCode)"};
     for (const TMainMenuItem& i : TFormMainQB::MenuItems()) {
         bool expected = false;
         for (const QString& c : working)
