@@ -21,13 +21,16 @@ QString indexPathOf(const QString& folder, const QString& fileName) {
 }
 
 // Builds the table's tags in an exclusive open. A build that fails leaves no
-// index file behind: a partial one would be taken for the table's index.
+// index file behind: a partial one would be taken for the table's index. When
+// the exclusive open is refused, the index being built is someone else's.
 void buildIndex(const TableDef& def, DataSet& ds) {
     ds.close();
     ds.setOrder(0);
     ds.setExclusive(true);
+    bool opened = false;
     try {
         ds.open();
+        opened = true;
         ds.createTags(def.tags);
         ds.close();
     } catch (...) {
@@ -36,7 +39,7 @@ void buildIndex(const TableDef& def, DataSet& ds) {
             ds.close();
         } catch (...) {
         }
-        QFile::remove(index);
+        if (opened) QFile::remove(index);
         ds.setExclusive(false);
         throw;
     }

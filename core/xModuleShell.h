@@ -12,6 +12,9 @@ QString xMakerSite();
 QString xMakerName();
 QString xMakerPhone();
 
+// The host of the help pages: <program>\LOG\ZNUSER.INI [HELP] Host, by
+// default the maker's web site.
+QString xHelpHost();
 // Opens a help page of the maker's web site: kind "h" the manual page
 // "/manualRoom" + page, any other kind "/dataRoom/upgrade/co/" + page + ".htm".
 // When the browser cannot be reached the user is told so. Always true.

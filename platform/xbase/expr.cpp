@@ -2,6 +2,7 @@
 
 #include "platform/text/cp949.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -10,7 +11,28 @@ namespace qb::xbase {
 using Type = Expression::Type;
 
 struct Expression::Node {
-    enum Kind { Field, Text, Number, Bool, Substr, Concat, Add, Sub, Neg, Compare, Contains, And, Or };
+    enum Kind {
+        Field,
+        Text,
+        Number,
+        Bool,
+        Substr,
+        Concat,
+        Add,
+        Sub,
+        Neg,
+        Compare,
+        Contains,
+        And,
+        Or,
+        // Shapes of the filters the program builds, evaluated without the
+        // general machinery: a text field against a text, a text against a
+        // text field, a number field against a number, a text in a text field.
+        CmpFieldText,
+        CmpTextField,
+        CmpFieldNumber,
+        ContainsTextField,
+    };
     enum Op { Eq, Ne, Lt, Le, Gt, Ge };
     Kind kind = Bool;
     Type type = Type::Logical;
@@ -25,6 +47,10 @@ struct Expression::Node {
     bool flag = false;
     Op op = Eq;
     int width = 0; // text results: fixed width in bytes
+    // CmpFieldText: bytes to compare, and the result when they are equal
+    // (0, or -1 when the text is longer than the field with content).
+    int cmpLength = 0;
+    int cmpTail = 0;
     std::shared_ptr<const Node> a, b, c;
 };
 
@@ -78,10 +104,14 @@ struct Val {
 struct Ctx {
     const char* rec;
     const MemoLoader* memo;
-    std::vector<std::unique_ptr<QByteArray>> scratch;
+    // Texts made during the evaluation (memos, joined texts); rarely needed.
+    // A QByteArray keeps its data where it is when the vector moves it, so
+    // views handed out stay valid.
+    std::unique_ptr<std::vector<QByteArray>> scratch;
     QByteArrayView keep(QByteArray bytes) {
-        scratch.push_back(std::make_unique<QByteArray>(std::move(bytes)));
-        return *scratch.back();
+        if (!scratch) scratch = std::make_unique<std::vector<QByteArray>>();
+        scratch->push_back(std::move(bytes));
+        return scratch->back();
     }
 };
 
@@ -98,9 +128,52 @@ int compareVals(const Node* n, const Val& x, const Val& y) {
     return x.n < y.n ? -1 : (x.n > y.n ? 1 : 0);
 }
 
+bool applyOp(Node::Op op, int c) {
+    switch (op) {
+    case Node::Eq:
+        return c == 0;
+    case Node::Ne:
+        return c != 0;
+    case Node::Lt:
+        return c < 0;
+    case Node::Le:
+        return c <= 0;
+    case Node::Gt:
+        return c > 0;
+    case Node::Ge:
+        return c >= 0;
+    }
+    return false;
+}
+
 Val eval(const Node* n, Ctx& cx) {
     Val v;
     switch (n->kind) {
+    case Node::CmpFieldText: {
+        const Node* f = n->a.get();
+        int c = n->cmpLength
+                    ? std::memcmp(cx.rec + f->offset, n->b->text.constData(), std::size_t(n->cmpLength))
+                    : 0;
+        if (c == 0) c = n->cmpTail;
+        v.b = applyOp(n->op, c);
+        return v;
+    }
+    case Node::CmpTextField: {
+        const Node* f = n->b.get();
+        v.b = applyOp(n->op, compareText(n->a->text, QByteArrayView(cx.rec + f->offset, f->length)));
+        return v;
+    }
+    case Node::CmpFieldNumber: {
+        const Node* f = n->a.get();
+        const double x = parseNumber(cx.rec + f->offset, f->length), y = n->b->number;
+        v.b = applyOp(n->op, x < y ? -1 : (x > y ? 1 : 0));
+        return v;
+    }
+    case Node::ContainsTextField: {
+        const Node* f = n->b.get();
+        v.b = containsText(n->a->text, QByteArrayView(cx.rec + f->offset, f->length));
+        return v;
+    }
     case Node::Field: {
         const char* p = cx.rec + n->offset;
         switch (n->fieldType) {
@@ -346,6 +419,7 @@ class Parser {
             }
             n.a = left;
             n.b = right;
+            shape(n);
             return make(std::move(n));
         }
         if (take("$")) {
@@ -357,9 +431,38 @@ class Parser {
             n.kind = Node::Contains;
             n.a = left;
             n.b = right;
+            if (left->kind == Node::Text && isPlainField(right.get(), 'C')) n.kind = Node::ContainsTextField;
             return make(std::move(n));
         }
         return left;
+    }
+
+    static bool isPlainField(const Node* n, char type) {
+        return n->kind == Node::Field && (n->fieldType == type || (type == 'N' && n->fieldType == 'F'));
+    }
+
+    // Picks a direct evaluation for the common comparison shapes.
+    static void shape(Node& n) {
+        const Node* a = n.a.get();
+        const Node* b = n.b.get();
+        if (isPlainField(a, 'C') && b->kind == Node::Text) {
+            const QByteArray& r = b->text;
+            qsizetype rn = r.size();
+            while (rn > a->length && r[rn - 1] == ' ')
+                --rn;
+            if (r.isEmpty()) {
+                n.cmpLength = 0;
+                n.cmpTail = 0;
+            } else {
+                n.cmpLength = int(std::min<qsizetype>(a->length, rn));
+                n.cmpTail = rn <= a->length ? 0 : -1;
+            }
+            n.kind = Node::CmpFieldText;
+        } else if (a->kind == Node::Text && isPlainField(b, 'C')) {
+            n.kind = Node::CmpTextField;
+        } else if (isPlainField(a, 'N') && b->kind == Node::Number) {
+            n.kind = Node::CmpFieldNumber;
+        }
     }
 
     static NodeP asText(NodeP n) {
@@ -603,6 +706,7 @@ Result<Expression> Expression::parse(QByteArrayView text, const Schema& schema) 
     Expression e;
     e.m_root = root;
     e.m_text = text.toByteArray();
+    e.flatten();
     return e;
 }
 
@@ -652,6 +756,21 @@ bool Expression::usesMemo() const {
     return hasMemo(m_root.get());
 }
 
+std::vector<int> Expression::fieldOffsets() const {
+    std::vector<int> out;
+    std::function<void(const Node*)> walk = [&](const Node* n) {
+        if (!n) return;
+        if (n->kind == Node::Field) out.push_back(n->offset);
+        walk(n->a.get());
+        walk(n->b.get());
+        walk(n->c.get());
+    };
+    walk(m_root.get());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 Type Expression::type() const {
     return m_root ? m_root->type : Type::Logical;
 }
@@ -659,7 +778,54 @@ int Expression::width() const {
     return m_root ? m_root->width : 0;
 }
 
+namespace {
+bool simpleLeaf(const Node* n) {
+    return n->kind == Node::CmpFieldText || n->kind == Node::CmpTextField ||
+           n->kind == Node::CmpFieldNumber || n->kind == Node::ContainsTextField;
+}
+bool collectConjunction(const Node* n, std::vector<const Node*>& out) {
+    if (n->kind == Node::And)
+        return collectConjunction(n->a.get(), out) && collectConjunction(n->b.get(), out);
+    if (!simpleLeaf(n)) return false;
+    out.push_back(n);
+    return true;
+}
+} // namespace
+
+void Expression::flatten() {
+    m_conjunction.clear();
+    if (m_root && m_root->type == Type::Logical && !collectConjunction(m_root.get(), m_conjunction))
+        m_conjunction.clear();
+}
+
 bool Expression::test(const char* record, const MemoLoader* memo) const {
+    if (!m_conjunction.empty()) {
+        for (const Node* n : m_conjunction) {
+            bool pass;
+            switch (n->kind) {
+            case Node::CmpFieldText: {
+                int c = n->cmpLength ? std::memcmp(record + n->a->offset, n->b->text.constData(),
+                                                   std::size_t(n->cmpLength))
+                                     : 0;
+                pass = applyOp(n->op, c ? c : n->cmpTail);
+                break;
+            }
+            case Node::CmpFieldNumber: {
+                const double x = parseNumber(record + n->a->offset, n->a->length), y = n->b->number;
+                pass = applyOp(n->op, x < y ? -1 : (x > y ? 1 : 0));
+                break;
+            }
+            case Node::ContainsTextField:
+                pass = containsText(n->a->text, QByteArrayView(record + n->b->offset, n->b->length));
+                break;
+            default: // CmpTextField
+                pass = applyOp(n->op,
+                               compareText(n->a->text, QByteArrayView(record + n->b->offset, n->b->length)));
+            }
+            if (!pass) return false;
+        }
+        return true;
+    }
     if (!m_root || m_root->type != Type::Logical) return false;
     Ctx cx{record, memo, {}};
     return eval(m_root.get(), cx).b;

@@ -65,6 +65,9 @@ class Expression {
     const QByteArray& text() const { return m_text; }
     // True when a memo field takes part (evaluation then needs a MemoLoader).
     bool usesMemo() const;
+    // Record offsets of the fields that take part, ascending, once each (a
+    // scan fetches these bytes of the records ahead).
+    std::vector<int> fieldOffsets() const;
     // Width of a text result in bytes (the sum of the field widths of "A+B").
     int width() const;
 
@@ -92,6 +95,10 @@ class Expression {
     };
     std::vector<Slice> m_slices;
     bool m_sliceKey = false;
+    // A condition that is one comparison of the simple shapes, or several
+    // joined by .and.: tested one after the other without the tree walk.
+    std::vector<const Node*> m_conjunction;
+    void flatten();
 };
 
 // The family's text comparison described above: <0, 0 or >0.

@@ -37,7 +37,44 @@ QByteArray numberKey(double value) {
     return k;
 }
 
+namespace {
+double parseNumberSlow(const char* p, int n);
+}
+
 double parseNumber(const char* p, int n) {
+    // The common case in one pass: blanks, a sign, at most 18 digits with an
+    // optional point, then blanks or the end.
+    int i = 0;
+    while (i < n && p[i] == ' ')
+        ++i;
+    const bool neg = i < n && p[i] == '-';
+    if (neg) ++i;
+    std::uint64_t mant = 0;
+    int digits = 0, decimals = 0;
+    for (; i < n; ++i) {
+        const unsigned d = unsigned(p[i] - '0');
+        if (d > 9) break;
+        mant = mant * 10 + d;
+        ++digits;
+    }
+    if (i < n && p[i] == '.') {
+        for (++i; i < n; ++i) {
+            const unsigned d = unsigned(p[i] - '0');
+            if (d > 9) break;
+            mant = mant * 10 + d;
+            ++digits;
+            ++decimals;
+        }
+    }
+    if (digits > 18 || (i < n && p[i] != ' ' && p[i] != '*')) return parseNumberSlow(p, n);
+    static const double pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const double v = decimals ? double(mant) / pow10[decimals] : double(mant);
+    return neg ? -v : v;
+}
+
+namespace {
+double parseNumberSlow(const char* p, int n) {
     int i = 0;
     while (i < n && p[i] == ' ')
         ++i;
@@ -81,6 +118,7 @@ double parseNumber(const char* p, int n) {
     }
     return neg ? -v : v;
 }
+} // namespace
 
 namespace {
 bool digitsAt(QByteArrayView s, int from, int n, int& out) {

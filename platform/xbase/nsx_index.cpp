@@ -84,6 +84,7 @@ void refreshBody(Page& leaf, int i, int ks, std::uint8_t trail) {
 }
 
 void leafInsert(Page& leaf, int i, const std::uint8_t* key, std::uint32_t recno, int ks, std::uint8_t trail) {
+    nsx::ensureBodies(leaf, ks, trail);
     insertEntry(leaf, i, key, recno, ks);
     leaf.bodies.insert(leaf.bodies.begin() + i, std::uint16_t(0));
     refreshBody(leaf, i, ks, trail);
@@ -93,6 +94,7 @@ void leafInsert(Page& leaf, int i, const std::uint8_t* key, std::uint32_t recno,
 }
 
 void leafErase(Page& leaf, int i, int ks, std::uint8_t trail) {
+    nsx::ensureBodies(leaf, ks, trail);
     leaf.bodyTotal -= leaf.bodies[std::size_t(i)];
     eraseEntry(leaf, i, ks);
     leaf.bodies.erase(leaf.bodies.begin() + i);
@@ -830,6 +832,7 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
             // The leaf loses its first entry; the key before it is now the
             // moved one, which the next entry was already coded against.
             std::vector<std::uint8_t> moved(cur->key(0, ks), cur->key(0, ks) + ks);
+            nsx::ensureBodies(*cur, ks, trail);
             cur->bodyTotal -= cur->bodies[0];
             eraseEntry(*cur, 0, ks);
             cur->bodies.erase(cur->bodies.begin());
@@ -895,6 +898,7 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
                 e->recnos = {p->recnos[std::size_t(c) - 1]};
                 const int last = ls->count() - 1;
                 setKeyAt(*p, c - 1, ls->key(last, ks), ls->recnos[std::size_t(last)], ks);
+                nsx::ensureBodies(*ls, ks, trail);
                 ls->bodyTotal -= ls->bodies.back();
                 ls->bodies.pop_back();
                 eraseEntry(*ls, last, ks);
@@ -910,6 +914,7 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
                 e->keys.assign(p->key(c, ks), p->key(c, ks) + ks);
                 e->recnos = {p->recnos[std::size_t(c)]};
                 setKeyAt(*p, c, rs->key(0, ks), rs->recnos[0], ks);
+                nsx::ensureBodies(*rs, ks, trail);
                 rs->bodyTotal -= rs->bodies[0];
                 rs->bodies.erase(rs->bodies.begin());
                 eraseEntry(*rs, 0, ks);
@@ -1425,8 +1430,6 @@ Status NsxIndex::checkTree(int tag, const std::function<void(const std::uint8_t*
                     return damaged(QStringLiteral("tag %1 has leaves at two depths").arg(name));
                 if (p->count() == 0 && depth > 0)
                     return damaged(QStringLiteral("tag %1 has an empty leaf page %2").arg(name).arg(off));
-                if (p->leafBytes() > kPage)
-                    return damaged(QStringLiteral("tag %1: leaf page %2 overflows").arg(name).arg(off));
                 for (int i = 0; i < p->count(); ++i)
                     if (Status s = entry(*p, i); !s) return s;
                 return Status::ok();
@@ -1445,6 +1448,54 @@ Status NsxIndex::checkTree(int tag, const std::function<void(const std::uint8_t*
 
 // ---- building ----------------------------------------------------------------------------------
 
+namespace {
+
+// Eight key bytes from `from` on as one big-endian number (zeros past the key).
+inline std::uint64_t chunkAt(const std::uint8_t* key, int ks, int from) {
+    std::uint64_t h = 0;
+    if (from + 8 <= ks) {
+        std::memcpy(&h, key + from, 8);
+        return __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_bswap64(h) : h;
+    }
+    for (int b = 0; b < 8; ++b)
+        h = (h << 8) | (from + b < ks ? key[from + b] : 0);
+    return h;
+}
+
+struct SortItem {
+    std::uint64_t head; // eight key bytes of the level being sorted
+    std::uint32_t idx;
+    std::uint32_t recno;
+};
+
+// Sorts items [lo, hi) by (key, recno), eight key bytes at a time: by the
+// bytes at `from` and the record number, then each run of equal bytes by the
+// next eight. A run whose next bytes are all equal keeps its order, which is
+// already by record number.
+void sortKeys(SortItem* items, std::size_t lo, std::size_t hi, int from, const std::uint8_t* keys, int ks,
+              bool ordered) {
+    if (hi - lo < 2) return;
+    bool same = true;
+    for (std::size_t i = lo; i < hi; ++i) {
+        items[i].head = chunkAt(keys + std::size_t(items[i].idx) * std::size_t(ks), ks, from);
+        same = same && items[i].head == items[lo].head;
+    }
+    if (!same || !ordered)
+        std::sort(items + lo, items + hi, [](const SortItem& a, const SortItem& b) {
+            return a.head != b.head ? a.head < b.head : a.recno < b.recno;
+        });
+    if (from + 8 >= ks) return;
+    for (std::size_t i = lo; i < hi;) {
+        std::size_t j = i + 1;
+        while (j < hi && items[j].head == items[i].head)
+            ++j;
+        if (j - i > 1) sortKeys(items, i, j, from + 8, keys, ks, true);
+        i = j;
+    }
+}
+
+} // namespace
+
 Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildData& data,
                                                        std::uint32_t firstOffset, std::uint32_t& rootOffset) {
     const int ks = t.keySize();
@@ -1453,41 +1504,22 @@ Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildDat
     if (data.keys.size() != n * std::size_t(ks))
         return Status(ErrorCode::InvalidState, QStringLiteral("key data does not match the key size"));
 
-    // Sort by (key, recno). The first eight key bytes as one number settle
-    // most comparisons.
-    struct Item {
-        std::uint64_t head;
-        std::uint32_t idx;
-    };
-    std::vector<Item> items(n);
     const std::uint8_t* keys = data.keys.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t* k = keys + i * std::size_t(ks);
-        std::uint64_t h = 0;
-        for (int b = 0; b < 8; ++b)
-            h = (h << 8) | (b < ks ? k[b] : 0);
-        items[i] = Item{h, std::uint32_t(i)};
-    }
-    const int restFrom = std::min(ks, 8);
-    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-        if (a.head != b.head) return a.head < b.head;
-        const int c =
-            std::memcmp(keys + std::size_t(a.idx) * std::size_t(ks) + restFrom,
-                        keys + std::size_t(b.idx) * std::size_t(ks) + restFrom, std::size_t(ks - restFrom));
-        if (c) return c < 0;
-        return data.recnos[a.idx] < data.recnos[b.idx];
-    });
     std::vector<std::uint32_t> order;
-    order.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (t.header.unique && !order.empty() &&
-            std::memcmp(keys + std::size_t(order.back()) * std::size_t(ks),
-                        keys + std::size_t(items[i].idx) * std::size_t(ks), std::size_t(ks)) == 0)
-            continue;
-        order.push_back(items[i].idx);
+    {
+        std::vector<SortItem> items(n);
+        for (std::size_t i = 0; i < n; ++i)
+            items[i] = SortItem{0, std::uint32_t(i), data.recnos[i]};
+        sortKeys(items.data(), 0, n, 0, keys, ks, false);
+        order.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (t.header.unique && !order.empty() &&
+                std::memcmp(keys + std::size_t(order.back()) * std::size_t(ks),
+                            keys + std::size_t(items[i].idx) * std::size_t(ks), std::size_t(ks)) == 0)
+                continue;
+            order.push_back(items[i].idx);
+        }
     }
-    items.clear();
-    items.shrink_to_fit();
     const auto K = [&](std::size_t i) { return keys + std::size_t(order[i]) * std::size_t(ks); };
     const auto Rn = [&](std::size_t i) { return data.recnos[order[i]]; };
     const std::size_t N = order.size();
@@ -1496,38 +1528,68 @@ Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildDat
         maxRec = std::max(maxRec, r);
     const int R = nsx::recnoWidth(maxRec);
 
-    // Leaves: as many entries as fit; the entry that does not fit goes up.
-    struct Range {
-        std::size_t begin, end;
-    };
-    std::vector<Range> leaves;
+    // Leaves, coded as they fill: as many entries as fit; the entry that does
+    // not fit goes up as the key between two leaves.
+    std::vector<std::uint8_t> leaves;
     std::vector<std::size_t> seps; // order positions of the keys between leaves
+    std::vector<int> lastEntry;    // per leaf: where its last entry starts
     {
-        std::size_t begin = 0;
-        int used = nsx::kLeafHeader;
+        std::uint8_t entry[nsx::kPageSize];
+        const auto putRecno = [&](std::uint8_t* p, std::uint32_t rec) {
+            for (int b = 0; b < R; ++b) {
+                p[b] = std::uint8_t(rec);
+                rec >>= 8;
+            }
+        };
+        const auto finish = [&](std::uint8_t* page, int count, int used) {
+            page[0] = nsx::kNodeLeaf;
+            page[1] = std::uint8_t(R);
+            nsx::put16(page + 2, std::uint16_t(count));
+            nsx::put16(page + 4, std::uint16_t(used));
+        };
+        leaves.assign(kPage, 0);
+        std::uint8_t* page = leaves.data();
+        int used = nsx::kLeafHeader, count = 0, last = -1;
         const std::uint8_t* prev = nullptr;
         for (std::size_t i = 0; i < N; ++i) {
-            const int size = R + nsx::entryBodySize(prev, K(i), ks, trail);
+            putRecno(entry, Rn(i));
+            const int size = R + nsx::encodeEntryBody(entry + R, R, prev, K(i), ks, trail);
+            prev = K(i);
             if (used + size <= kPage) {
+                std::memcpy(page + used, entry, std::size_t(size));
+                last = used;
                 used += size;
-                prev = K(i);
+                ++count;
                 continue;
             }
-            leaves.push_back({begin, i});
+            finish(page, count, used);
+            lastEntry.push_back(last);
             seps.push_back(i);
-            begin = i + 1;
+            leaves.resize(leaves.size() + kPage, 0);
+            page = leaves.data() + leaves.size() - kPage;
             used = nsx::kLeafHeader;
-            prev = K(i);
+            count = 0;
+            last = -1;
         }
-        leaves.push_back({begin, N});
-        if (leaves.size() > 1 && leaves.back().begin == leaves.back().end) {
-            // The last key went up and left nothing for the last leaf: move
-            // the key before it up instead.
-            leaves[leaves.size() - 2].end -= 1;
-            seps.back() -= 1;
-            leaves.back().begin -= 1;
+        finish(page, count, used);
+        lastEntry.push_back(last);
+        const std::size_t nLeaves = leaves.size() / kPage;
+        if (nLeaves > 1 && count == 0) {
+            // The last key went up and left nothing for the last leaf: the
+            // key before it goes up instead, the last key fills the leaf.
+            std::uint8_t* before = leaves.data() + (nLeaves - 2) * kPage;
+            const int cut = lastEntry[nLeaves - 2];
+            std::memset(before + cut, 0, std::size_t(kPage - cut));
+            finish(before, nsx::get16(before + 2) - 1, cut);
+            const std::size_t moved = seps.back();
+            seps.back() = moved - 1;
+            putRecno(entry, Rn(moved));
+            const int size = R + nsx::encodeEntryBody(entry + R, R, K(moved - 1), K(moved), ks, trail);
+            std::memcpy(page + nsx::kLeafHeader, entry, std::size_t(size));
+            finish(page, 1, nsx::kLeafHeader + size);
         }
     }
+    const std::size_t nLeaves = leaves.size() / kPage;
 
     // Levels of branches, grouping the pages below as full as they go.
     struct Branch {
@@ -1537,7 +1599,7 @@ Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildDat
     };
     std::uint32_t next = firstOffset + kPage; // after the tag header page
     std::vector<std::uint32_t> level;
-    for (std::size_t i = 0; i < leaves.size(); ++i) {
+    for (std::size_t i = 0; i < nLeaves; ++i) {
         level.push_back(next);
         next += kPage;
     }
@@ -1577,31 +1639,13 @@ Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildDat
     }
     rootOffset = level.front();
 
-    // Encode: the tag header page, the leaves, then each level of branches.
+    // The tag header page, the leaves, then each level of branches.
     std::vector<std::uint8_t> out(std::size_t(next - firstOffset), 0);
     nsx::TagHeader h = t.header;
     h.rootPage = rootOffset;
     nsx::encodeTagHeader(h, out.data());
-    const bool singleLeaf = leaves.size() == 1;
-    for (std::size_t l = 0; l < leaves.size(); ++l) {
-        std::uint8_t* p = out.data() + kPage * (l + 1);
-        p[0] = std::uint8_t(nsx::kNodeLeaf | (singleLeaf ? nsx::kNodeRoot : 0));
-        p[1] = std::uint8_t(R);
-        const Range rg = leaves[l];
-        nsx::put16(p + 2, std::uint16_t(rg.end - rg.begin));
-        int pos = nsx::kLeafHeader;
-        const std::uint8_t* prev = l > 0 ? K(seps[l - 1]) : nullptr;
-        for (std::size_t i = rg.begin; i < rg.end; ++i) {
-            std::uint32_t rec = Rn(i);
-            for (int b = 0; b < R; ++b) {
-                p[pos + b] = std::uint8_t(rec);
-                rec >>= 8;
-            }
-            pos += R + nsx::encodeEntryBody(p + pos + R, R, prev, K(i), ks, trail);
-            prev = K(i);
-        }
-        nsx::put16(p + 4, std::uint16_t(pos));
-    }
+    std::memcpy(out.data() + kPage, leaves.data(), leaves.size());
+    if (nLeaves == 1) out[kPage] |= nsx::kNodeRoot;
     for (std::size_t lv = 0; lv < branchLevels.size(); ++lv) {
         const bool top = lv + 1 == branchLevels.size();
         for (const Branch& br : branchLevels[lv]) {

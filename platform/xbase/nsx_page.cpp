@@ -59,13 +59,46 @@ struct Split {
     bool raw; // stored uncoded: cur[dup..keySize)
 };
 
+// Bytes shared with the previous key, eight at a time.
+int sharedPrefix(const std::uint8_t* a, const std::uint8_t* b, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            const std::uint64_t d = x ^ y;
+            // The lowest differing byte in memory order.
+            const int bit =
+                __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? __builtin_ctzll(d) : __builtin_clzll(d);
+            return i + bit / 8;
+        }
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// End of the key without its trailing fill, not below `from`.
+int trimmedEnd(const std::uint8_t* k, int from, int n, std::uint8_t trail) {
+    std::uint64_t fill;
+    std::memset(&fill, trail, 8);
+    int end = n;
+    while (end - 8 >= from) {
+        std::uint64_t x;
+        std::memcpy(&x, k + end - 8, 8);
+        if (x != fill) break;
+        end -= 8;
+    }
+    while (end > from && k[end - 1] == trail)
+        --end;
+    return end;
+}
+
 Split splitEntry(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
     Split s{0, ks, 0, false};
-    if (prev)
-        while (s.dup < ks && prev[s.dup] == cur[s.dup])
-            ++s.dup;
-    while (s.end > s.dup && cur[s.end - 1] == trail)
-        --s.end;
+    if (prev) s.dup = sharedPrefix(prev, cur, ks);
+    s.end = trimmedEnd(cur, s.dup, ks, trail);
     s.rle = rleLength(cur + s.dup, s.end - s.dup);
     // A coded rest exactly as long as the raw one would read as raw, so the
     // raw form is taken then too.
@@ -76,18 +109,18 @@ Split splitEntry(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std:
 } // namespace
 
 int entryBodySize(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
-    if (prev && std::memcmp(prev, cur, std::size_t(ks)) == 0) return 1;
     const Split s = splitEntry(prev, cur, ks, trail);
+    if (s.dup == ks) return 1; // the same key as the previous one
     return 2 + (s.raw ? ks - s.dup : s.rle);
 }
 
 int encodeEntryBody(std::uint8_t* out, int recLen, const std::uint8_t* prev, const std::uint8_t* cur, int ks,
                     std::uint8_t trail) {
-    if (prev && std::memcmp(prev, cur, std::size_t(ks)) == 0) {
+    const Split s = splitEntry(prev, cur, ks, trail);
+    if (s.dup == ks) {
         out[0] = std::uint8_t(recLen + 1);
         return 1;
     }
-    const Split s = splitEntry(prev, cur, ks, trail);
     int m;
     if (s.raw) {
         m = ks - s.dup;
@@ -202,6 +235,7 @@ void recomputeBodies(Page& leaf, int ks, std::uint8_t trail) {
         leaf.bodies[std::size_t(i)] = std::uint16_t(entryBodySize(prev, leaf.key(i, ks), ks, trail));
         leaf.bodyTotal += leaf.bodies[std::size_t(i)];
     }
+    leaf.bodiesValid = true;
 }
 
 Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint8_t trail,
@@ -240,7 +274,6 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
     if (pred) out.pred.assign(pred, pred + ks);
     out.recnos.resize(std::size_t(count));
     out.keys.resize(std::size_t(count) * std::size_t(ks));
-    out.bodies.resize(std::size_t(count));
     int pos = kLeafHeader;
     const std::uint8_t* prev = pred;
     for (int i = 0; i < count; ++i) {
@@ -302,7 +335,6 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
         pos += size;
         prev = key;
     }
-    recomputeBodies(out, ks, trail);
     return Status::ok();
 }
 

@@ -122,8 +122,10 @@ struct Page {
     std::vector<std::uint32_t> children; // branch: count + 1, children[0] the lower page
     // Leaf bookkeeping: body size of each entry (relative to the previous key,
     // the first one to `pred`) and the key that precedes the leaf in the tree.
+    // Computed when the leaf is first changed (reading needs none of it).
     std::vector<std::uint16_t> bodies;
     int bodyTotal = 0;
+    bool bodiesValid = false;
     bool hasPred = false;
     std::vector<std::uint8_t> pred;
 
@@ -143,6 +145,9 @@ void encodePage(const Page& page, int keySize, std::uint8_t trail, std::uint8_t*
 
 // Recomputes a leaf's body sizes from its keys and pred.
 void recomputeBodies(Page& leaf, int keySize, std::uint8_t trail);
+inline void ensureBodies(Page& leaf, int keySize, std::uint8_t trail) {
+    if (!leaf.bodiesValid) recomputeBodies(leaf, keySize, trail);
+}
 
 // Most keys a branch page holds.
 inline int branchCapacity(int keySize) {

@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -143,26 +146,38 @@ Status TableOrders::buildData(const QList<int>& tags, std::vector<NsxBuildData>&
     out.assign(std::size_t(tags.size()), NsxBuildData());
     Result<std::uint32_t> count = m_table.recordCount();
     if (!count) return count.status();
-    std::vector<int> sizes;
+    struct Sink {
+        const TagRuntime* rt;
+        std::size_t size;
+        std::size_t n = 0;
+        NsxBuildData* data;
+    };
+    std::vector<Sink> sinks;
     for (int i = 0; i < tags.size(); ++i) {
         const TagRuntime& rt = m_tags[std::size_t(tags[i])];
         if (!rt.problem.isOk()) return rt.problem;
-        sizes.push_back(rt.key.keySize());
-        out[std::size_t(i)].keys.reserve(std::size_t(count.value()) * std::size_t(sizes.back()));
-        out[std::size_t(i)].recnos.reserve(count.value());
+        Sink k{&rt, std::size_t(rt.key.keySize()), 0, &out[std::size_t(i)]};
+        k.data->keys.resize(std::size_t(count.value()) * k.size);
+        k.data->recnos.resize(count.value());
+        sinks.push_back(k);
     }
-    return m_table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
-        for (int i = 0; i < tags.size(); ++i) {
-            const TagRuntime& rt = m_tags[std::size_t(tags[i])];
-            if (!rt.forCond.isNull() && !rt.forCond.test(rec.data())) continue;
-            NsxBuildData& d = out[std::size_t(i)];
-            const std::size_t at = d.keys.size();
-            d.keys.resize(at + std::size_t(sizes[std::size_t(i)]));
-            rt.key.key(rec.data(), d.keys.data() + at);
-            d.recnos.push_back(recno);
+    Status s = scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
+        for (Sink& k : sinks) {
+            if (!k.rt->forCond.isNull() && !k.rt->forCond.test(rec.data())) continue;
+            if (k.n == k.data->recnos.size()) { // records added meanwhile
+                k.data->recnos.resize(k.n * 2 + 16);
+                k.data->keys.resize(k.data->recnos.size() * k.size);
+            }
+            k.rt->key.key(rec.data(), k.data->keys.data() + k.n * k.size);
+            k.data->recnos[k.n++] = recno;
         }
         return true;
     });
+    for (Sink& k : sinks) {
+        k.data->keys.resize(k.n * k.size);
+        k.data->recnos.resize(k.n);
+    }
+    return s;
 }
 
 Status TableOrders::createTags(const QList<TagSpec>& specs) {
@@ -340,7 +355,7 @@ Status TableOrders::settleForward(bool& ok) {
         }
         Status s = m_table.go(m_cursor.recno);
         if (!s) return s;
-        if (!m_table.eof() && visibleRecord(m_table.recordBytes())) {
+        if (!m_table.eof() && (!hasFilter() || visibleRecord(m_table.recordBytes()))) {
             ok = true;
             return Status::ok();
         }
@@ -357,7 +372,7 @@ Status TableOrders::settleBackward(bool& ok) {
         if (side == 0) {
             Status s = m_table.go(m_cursor.recno);
             if (!s) return s;
-            if (!m_table.eof() && visibleRecord(m_table.recordBytes())) {
+            if (!m_table.eof() && (!hasFilter() || visibleRecord(m_table.recordBytes()))) {
                 ok = true;
                 return Status::ok();
             }
@@ -614,18 +629,73 @@ Status TableOrders::setQueryText(QStringView expression) {
     return setQuery(cp949::encode(expression));
 }
 
+Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArrayView)>& visit,
+                                const std::vector<int>& ahead) {
+    // Encrypted records need the table's decryption.
+    const bool plain = (m_table.version() & 0x0F) != 0x06 && !m_table.hasPassword();
+    Status s = m_table.flushRecord();
+    if (!s) return s;
+    Result<std::uint32_t> count = m_table.recordCount();
+    if (!count) return count.status();
+    if (!plain || count.value() == 0) return m_table.forEachRecord(visit);
+    // Appended records an exclusive table still holds in memory go to the file first.
+    (void)m_table.readRecord(count.value());
+    const int fd = m_table.fileDescriptor();
+    const qint64 header = m_table.schema().headerLength;
+    const qint64 reclen = m_table.recordLength();
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0 || reclen <= 0) return m_table.forEachRecord(visit);
+    const std::uint32_t n = std::uint32_t(
+        std::min<qint64>(count.value(), st.st_size > header ? (st.st_size - header) / reclen : 0));
+    if (n == 0) return Status::ok();
+    const std::size_t length = std::size_t(header + qint64(n) * reclen);
+    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED) return m_table.forEachRecord(visit);
+    ::madvise(map, length, MADV_SEQUENTIAL);
+    const char* base = static_cast<const char*>(map) + header;
+    std::uint32_t done = 0;
+    bool stopped = false, encrypted = false;
+    // The records of a mapping are not fetched ahead by the processor across
+    // pages; asking for the bytes a filter reads some records in advance
+    // keeps the scan near the speed of memory.
+    constexpr std::uint32_t kAhead = 16;
+    for (; done < n; ++done) {
+        const char* rec = base + qint64(done) * reclen;
+        if (done + kAhead < n) {
+            const char* next = rec + kAhead * reclen;
+            __builtin_prefetch(next); // the deletion flag
+            for (int off : ahead)
+                __builtin_prefetch(next + off);
+        }
+        if (rec[0] != ' ' && rec[0] != '*') {
+            encrypted = true; // a record stored encrypted: the table knows what to do
+            break;
+        }
+        if (!visit(done + 1, QByteArrayView(rec, reclen))) {
+            stopped = true;
+            break;
+        }
+    }
+    ::munmap(map, length);
+    if (!encrypted || stopped) return Status::ok();
+    return m_table.forEachRecord(
+        [&](std::uint32_t recno, QByteArrayView rec) { return recno <= done ? true : visit(recno, rec); });
+}
+
 Result<std::uint32_t> TableOrders::queryCount() {
     if (!m_table.isOpen()) return Status(ErrorCode::InvalidState, QStringLiteral("The table is not open"));
     std::uint32_t n = 0;
     const bool hide = environment().hideDeleted;
     if (m_query.isNull() || !m_query.usesMemo()) {
         const Expression* q = m_query.isNull() ? nullptr : &m_query;
-        Status s = m_table.forEachRecord([&](std::uint32_t, QByteArrayView rec) {
-            if (hide && rec[0] == '*') return true;
-            if (q && !q->test(rec.data())) return true;
-            ++n;
-            return true;
-        });
+        Status s = scanRecords(
+            [&](std::uint32_t, QByteArrayView rec) {
+                if (hide && rec[0] == '*') return true;
+                if (q && !q->test(rec.data())) return true;
+                ++n;
+                return true;
+            },
+            q ? q->fieldOffsets() : std::vector<int>());
         if (!s) return s;
         return n;
     }
@@ -668,7 +738,7 @@ Result<std::uint64_t> TableOrders::orderPosition() {
         if (!hasFilter()) return std::uint64_t(at);
         std::uint64_t n = 0;
         const bool hide = environment().hideDeleted;
-        s = m_table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+        s = scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
             if (recno > at) return false;
             if (hide && rec[0] == '*') return true;
             if (!m_query.isNull() && !m_query.test(rec.data(), nullptr)) return true;
@@ -738,7 +808,7 @@ Result<QStringList> TableOrders::check() {
         }
         // What the records say.
         std::vector<std::pair<QByteArray, std::uint32_t>> want;
-        s = m_table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+        s = scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
             if (!rt.forCond.isNull() && !rt.forCond.test(rec.data())) return true;
             want.emplace_back(rt.key.key(rec.data()), recno);
             return true;
@@ -746,17 +816,11 @@ Result<QStringList> TableOrders::check() {
         if (!s) return s;
         std::sort(want.begin(), want.end());
         if (tag.header.unique) {
-            // One entry per key value, for a record that has that key.
+            // The lowest record number of each key, as a fresh build has it.
             std::vector<std::pair<QByteArray, std::uint32_t>> firsts;
             for (const auto& w : want)
                 if (firsts.empty() || firsts.back().first != w.first) firsts.push_back(w);
-            bool good = held.size() == firsts.size();
-            for (std::size_t i = 0; good && i < held.size(); ++i) {
-                const auto it = std::lower_bound(want.begin(), want.end(), held[i]);
-                good = held[i].first == firsts[i].first && it != want.end() && *it == held[i];
-            }
-            if (!good) problems << QStringLiteral("tag %1 does not match the records").arg(name);
-            continue;
+            want = std::move(firsts);
         }
         std::vector<std::pair<QByteArray, std::uint32_t>> sortedHeld = held;
         std::sort(sortedHeld.begin(), sortedHeld.end());
@@ -803,20 +867,16 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
         if (wasIn) oldKey = rt.key.key(before.data());
         if (isIn) newKey = rt.key.key(after.data());
         if (wasIn && isIn && oldKey == newKey) continue;
+        if (m_index->tag(t).header.unique) {
+            s = uniqueChange(t, wasIn ? &oldKey : nullptr, isIn ? &newKey : nullptr, recno);
+            if (!s) break;
+            continue;
+        }
         if (wasIn) {
             s = m_index->remove(t, bytesOf(oldKey), recno);
             if (!s) break;
         }
         if (isIn) {
-            if (m_index->tag(t).header.unique) {
-                // A unique tag keeps one record per key: add this one only
-                // when no other record holds the key.
-                NsxCursor probe;
-                bool has = false;
-                s = m_index->seekOrder(t, bytesOf(newKey), int(newKey.size()), false, probe, has);
-                if (!s) break;
-                if (has) continue;
-            }
             s = m_index->insert(t, bytesOf(newKey), recno);
             if (!s) break;
         }
@@ -825,6 +885,51 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
     if (!s) return s;
     if (!e) return e;
     return problem;
+}
+
+// A unique tag holds, for each key, the lowest record number that has it (as
+// a fresh build makes it): a record taking a key goes in when it is lower
+// than the one there; a record leaving a key hands it to the next record
+// that has it, found by a pass over the records.
+Status TableOrders::uniqueChange(int t, const QByteArray* oldKey, const QByteArray* newKey,
+                                 std::uint32_t recno) {
+    const auto holder = [&](const QByteArray& key, std::uint32_t& rec) -> Status {
+        NsxCursor c;
+        Status st = m_index->seekFirst(t, bytesOf(key), int(key.size()), c);
+        rec = (st && c.valid && std::memcmp(c.key.data(), key.constData(), std::size_t(key.size())) == 0)
+                  ? c.recno
+                  : 0;
+        return st;
+    };
+    Status s;
+    if (oldKey) {
+        std::uint32_t held = 0;
+        if (!(s = holder(*oldKey, held))) return s;
+        if (held == recno) {
+            if (!(s = m_index->remove(t, bytesOf(*oldKey), recno))) return s;
+            if (!(newKey && *newKey == *oldKey)) {
+                const TagRuntime& rt = m_tags[std::size_t(t)];
+                std::uint32_t next = 0;
+                s = scanRecords([&](std::uint32_t r, QByteArrayView rec) {
+                    if (r == recno) return true;
+                    if (!rt.forCond.isNull() && !rt.forCond.test(rec.data())) return true;
+                    if (rt.key.key(rec.data()) != *oldKey) return true;
+                    next = r;
+                    return false;
+                });
+                if (!s) return s;
+                if (next && !(s = m_index->insert(t, bytesOf(*oldKey), next))) return s;
+            }
+        }
+    }
+    if (newKey) {
+        std::uint32_t held = 0;
+        if (!(s = holder(*newKey, held))) return s;
+        if (held && held < recno) return Status::ok();
+        if (held && !(s = m_index->remove(t, bytesOf(*newKey), held))) return s;
+        return m_index->insert(t, bytesOf(*newKey), recno);
+    }
+    return Status::ok();
 }
 
 Status TableOrders::tablePacked(Table&) {

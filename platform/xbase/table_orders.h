@@ -40,8 +40,8 @@ struct TagSpec {
     TagSpec() = default;
     TagSpec(QByteArray name, QByteArray keyExpr, bool descending = false, QByteArray forExpr = {},
             bool unique = false)
-        : name(std::move(name)), keyExpr(std::move(keyExpr)), descending(descending), forExpr(std::move(forExpr)),
-          unique(unique) {}
+        : name(std::move(name)), keyExpr(std::move(keyExpr)), descending(descending),
+          forExpr(std::move(forExpr)), unique(unique) {}
     QByteArray name;    // at most 10 characters, stored upper-cased
     QByteArray keyExpr; // a field, or fields joined by "+"
     bool descending = false;
@@ -171,7 +171,13 @@ class TableOrders final : public IndexMaintainer {
     Status goEof();
     Status syncCursor();
     Status buildData(const QList<int>& tags, std::vector<NsxBuildData>& out);
+    // Every record in record order, read straight from a mapping of the file
+    // when that is safe (else through the table).
+    // `ahead`: record offsets worth fetching a few records in advance.
+    Status scanRecords(const std::function<bool(std::uint32_t, QByteArrayView)>& visit,
+                       const std::vector<int>& ahead = {});
     Status rebuildAll();
+    Status uniqueChange(int tag, const QByteArray* oldKey, const QByteArray* newKey, std::uint32_t recno);
     QByteArray seekKeyFor(QByteArrayView key) const;
     Status seekBytes(const QByteArray& key, SeekOptions options);
 

@@ -298,11 +298,32 @@ TEST(TablesOpen, PeriodTablesAreCreatedOnFirstUse) {
 
     OpenDOCAUT(fx.data(), ds, false, false, "7");
     EXPECT_EQ(tagList(ds), QStringList({"DAUT02=DAut02+DAut01 desc"}));
-    OpenDOCPAY(fx.data(), ds, false, false, "20061001");
-    EXPECT_EQ(QFileInfo(ds.path()).fileName(), "p20061001.DBF");
-    OpenDOCMEM(fx.data(), ds, false, false, "20061001");
-    OpenBILL(fx.data(), ds, false, false, "200610");
-    EXPECT_EQ(ds.tagCount(), 5);
+
+    // Every family: its folder, fields, tags and order 1.
+    const struct {
+        std::function<void(DataSet&)> open;
+        const char* routine;
+        const char* file;
+    } families[] = {
+        {[&](DataSet& d) { OpenCOINDB(fx.data(), d, false, false, "200611"); }, "OpenCOINDB",
+         "COIN/DB200611.DBF"},
+        {[&](DataSet& d) { OpenTIMEZN(fx.data(), d, false, false, 2008); }, "OpenTIMEZN", "TIME/ZN2008.DBF"},
+        {[&](DataSet& d) { OpenBILL(fx.data(), d, false, false, "200610"); }, "OpenBILL", "BILL/M200610.DBF"},
+        {[&](DataSet& d) { OpenDOCPAY(fx.data(), d, false, false, "20061001"); }, "OpenDOCPAY",
+         "DOCPAY/p20061001.DBF"},
+        {[&](DataSet& d) { OpenDOCMEM(fx.data(), d, false, false, "20061001"); }, "OpenDOCMEM",
+         "DOCMEM/m20061001.DBF"},
+        {[&](DataSet& d) { OpenDOCAUT(fx.data(), d, false, false, "20061001"); }, "OpenDOCAUT",
+         "DOCAUT/a20061001.DBF"},
+    };
+    for (const auto& f : families) {
+        const TableDef& def = qb::tables::table(QString::fromLatin1(f.routine));
+        f.open(ds);
+        EXPECT_EQ(ds.path(), fx.path(f.file)) << f.routine;
+        EXPECT_EQ(fieldList(ds), fieldList(def)) << f.routine;
+        EXPECT_EQ(tagList(ds), expectedTags(def)) << f.routine;
+        EXPECT_EQ(ds.order(), 1) << f.routine;
+    }
 
     // A table created anew does not take over an index that was left behind.
     QFile::copy(fx.path("COIN/DB200610.NSX"), fx.path("COIN/DB200612.NSX"));

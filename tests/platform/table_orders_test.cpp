@@ -333,6 +333,52 @@ TEST_F(TableOrdersMoves, AChangedKeyMovesTheRecordWithinTheOrder) {
     expectConsistent(*o);
 }
 
+// Tags of other engines can be unique (one record per key, the lowest) or
+// carry a condition; both stay as a fresh build would make them.
+TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
+    ProgramEnvironment env(false);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(createTable(tmp.filePath("U.DBF"), {{"CODE", 'C', 3, 0}, {"FLAG", 'L', 1, 0}}));
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "U.DBF", OpenMode::Exclusive));
+    const struct {
+        const char* code;
+        bool flag;
+    } rows[] = {{"A", true}, {"B", false}, {"A", false}, {"C", true}, {"B", true}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setString("CODE", QString::fromLatin1(r.code)));
+        ASSERT_TRUE(t.setLogical("FLAG", r.flag));
+    }
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"CODEU", "CODE", false, "", true}, {"CODEF", "CODE", false, "FLAG"}}));
+    EXPECT_TRUE(o.tagSpec(1).unique);
+    EXPECT_EQ(o.tagSpec(2).forExpr, QByteArray("FLAG"));
+    const auto order = [&](int n) {
+        EXPECT_TRUE(o.setOrder(n));
+        return walk(o);
+    };
+    EXPECT_EQ(order(1), (std::vector<std::uint32_t>{1, 2, 4}));
+    EXPECT_EQ(order(2), (std::vector<std::uint32_t>{1, 5, 4}));
+    // Record 1 leaves A: record 3 takes its place in the unique tag.
+    ASSERT_TRUE(t.go(1));
+    ASSERT_TRUE(t.setString("CODE", u"Z"));
+    // Record 4 no longer passes the condition.
+    ASSERT_TRUE(t.go(4));
+    ASSERT_TRUE(t.setLogical("FLAG", false));
+    // Record 2 moves to C, lower than record 4 which held it.
+    ASSERT_TRUE(t.go(2));
+    ASSERT_TRUE(t.setString("CODE", u"C"));
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(order(1), (std::vector<std::uint32_t>{3, 5, 2, 1}));
+    EXPECT_EQ(order(2), (std::vector<std::uint32_t>{5, 1}));
+    expectConsistent(o);
+    // A seek on a condition tag only finds what the condition lets in.
+    ASSERT_TRUE(o.setOrder("CODEF"));
+    ASSERT_TRUE(o.seek("C", {false, false}));
+    EXPECT_FALSE(o.found());
+}
+
 // ---- problems ---------------------------------------------------------------------------------
 
 TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {

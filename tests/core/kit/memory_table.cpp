@@ -273,3 +273,25 @@ void MemoryTable::remove() {
     m_records[size_t(m_cur)].deleted = true;
     m_dirty = true;
 }
+
+void MemoryTable::close() {
+    m_open = false;
+    m_locked.clear();
+    m_cur = -1;
+    m_eof = m_bof = true;
+}
+
+void MemoryTable::open() {
+    if (m_exclusive && m_openElsewhere) throw qb::Error(QStringLiteral("File is in use by another user"));
+    m_open = true;
+    m_dirty = true;
+    goTop();
+}
+
+void MemoryTable::zap() {
+    if (!m_open || !m_exclusive) throw qb::Error(QStringLiteral("Exclusive use required"));
+    m_records.clear();
+    m_locked.clear();
+    m_dirty = true;
+    goTop();
+}

@@ -48,6 +48,10 @@ class MemoryTable : public qb::kit::TxCursor {
     void resetReads() { m_reads = 0; }
     // Every field read fails with this text while it is not empty.
     void failReads(const QString& text) { m_failText = text; }
+    void setTableName(const QString& name) { m_name = name; }
+    // Another user has the table open: opening it alone fails.
+    void setOpenElsewhere(bool on) { m_openElsewhere = on; }
+    bool exclusive() const { return m_exclusive; }
 
     // ---- TxCursor
     int tagCount() const override { return int(m_tags.size()); }
@@ -76,6 +80,12 @@ class MemoryTable : public qb::kit::TxCursor {
     void unlock() override;
     void commit() override { ++m_commits; }
     void remove() override;
+    QString tableName() const override { return m_name; }
+    bool active() const override { return m_open; }
+    void close() override;
+    void setExclusive(bool on) override { m_exclusive = on; }
+    void open() override;
+    void zap() override;
 
   private:
     struct Record {
@@ -109,4 +119,8 @@ class MemoryTable : public qb::kit::TxCursor {
     int m_commits = 0;
     mutable qint64 m_reads = 0;
     QString m_failText;
+    QString m_name;
+    bool m_open = true;
+    bool m_exclusive = false;
+    bool m_openElsewhere = false;
 };

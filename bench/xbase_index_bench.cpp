@@ -1,0 +1,650 @@
+// Index benchmark on the customer-table workload (QBM, 24 fields, 12 tags),
+// each operation run beside SQLite on the same work in the same run and
+// printed as a ratio to it (below 1: faster than SQLite), next to the ratio
+// the reference note gives for an independent engine of the same family.
+//
+//   xbase_index_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a,b,e,f,g,h,i1,i2,j] [--exclusive]
+//
+// a   append records 1..N with the 12 tags open, table exclusive, then close
+// b   build the 12 tags on a table of N records, exclusive, then close
+// e   100,000 exact seeks on QBM01, read QBM03
+// f   100,000 soft seeks on QBM03, then the record number and QBM03 of 10 keys
+// g   walk tag QBM03 from top to end, reading the record number
+// h   10,000 locked changes of the indexed field QBM22, shared
+// i1  count QBM22 $ "대한민국" over all records in record order
+// i2  count QBM21 >= "3" .and. QBM41 > 50000000 over all records
+// j   1,000 x open shared with the production index, go to 1, read QBM01, close
+//
+// e, f, g, i1 and i2 run on the table opened shared (--exclusive: exclusive),
+// with deleted records visible (nothing is deleted). For i1 and i2 the raw
+// limit of the note is measured too: a pass over the DBF's bytes in memory
+// (the load itself not timed). Check values are those of the note.
+
+#include "qbm_workload.h"
+
+#include "platform/xbase/create.h"
+#include "platform/xbase/environment.h"
+#include "platform/xbase/fieldcodec.h"
+#include "platform/xbase/table.h"
+#include "platform/xbase/table_orders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+
+using namespace qb::xbase;
+using namespace qbm;
+
+namespace {
+
+void check(const Status& s, const char* what) {
+    if (!s) die(what, s.message());
+}
+
+void sq(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        die(what, QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+std::size_t trimmedLength(const char* p, std::size_t n) {
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    return n;
+}
+
+const std::string kWord9 = "\xB4\xEB\xC7\xD1\xB9\xCE\xB1\xB9"; // 대한민국 (CP949), W(9) of the list
+
+// ---- the engine side ----------------------------------------------------------------------
+
+struct Engine {
+    QString dir;
+    std::int64_t n;
+    bool exclusive = false;
+
+    OpenMode readMode() const { return exclusive ? OpenMode::Exclusive : OpenMode::Shared; }
+
+    void create(const QString& name) {
+        QFile::remove(dir + "/" + name + ".DBF");
+        QFile::remove(dir + "/" + name + ".NSX");
+        QList<FieldSpec> fields;
+        for (const auto& f : kFields)
+            fields.append({f.name, f.type, f.len, 0});
+        check(createTable(dir + "/" + name + ".DBF", fields), "create");
+    }
+
+    static QList<TagSpec> tags() {
+        QList<TagSpec> t;
+        for (const auto& tag : kTags)
+            t.append(TagSpec(tag.name, kFields[tag.field].name, tag.descending));
+        return t;
+    }
+
+    static void fill(Table& t, std::int64_t from, std::int64_t to) {
+        char num[12];
+        for (std::int64_t i = from; i <= to; ++i) {
+            const Rec r = makeRecord(i);
+            check(t.appendBlank(), "append");
+            for (int f = 0; f < 24; ++f) {
+                if (kFields[f].type == 'N') {
+                    codec::formatInteger(f == 13 ? r.qbm41 : r.qbm42, 0, num, 12);
+                    check(t.setBytes(f, QByteArrayView(num, 12)), "set");
+                } else {
+                    check(t.setBytes(f, QByteArrayView(r.v[f].data(), qsizetype(r.v[f].size()))), "set");
+                }
+            }
+        }
+    }
+
+    // a: the empty table with its 12 empty tags (not timed), then N appends.
+    double append() {
+        create("QBMA");
+        {
+            Table t;
+            check(t.open(dir, "QBMA.DBF", OpenMode::Exclusive), "open");
+            TableOrders o(t);
+            check(o.createTags(tags()), "tags");
+            check(t.close(), "close");
+        }
+        const auto t0 = Clock::now();
+        Table t;
+        check(t.open(dir, "QBMA.DBF", OpenMode::Exclusive), "open");
+        TableOrders o(t);
+        check(o.openIndex(), "index");
+        fill(t, 1, n);
+        check(t.close(), "close");
+        return ms(Clock::now() - t0);
+    }
+
+    // The table without index that b starts from (not timed).
+    void prepareTable() {
+        create("QBM");
+        Table t;
+        check(t.open(dir, "QBM.DBF", OpenMode::Exclusive), "open");
+        fill(t, 1, n);
+        check(t.close(), "close");
+    }
+
+    double build() {
+        QFile::remove(dir + "/QBM.NSX");
+        const auto t0 = Clock::now();
+        Table t;
+        check(t.open(dir, "QBM.DBF", OpenMode::Exclusive), "open");
+        TableOrders o(t);
+        check(o.createTags(tags()), "tags");
+        check(t.close(), "close");
+        return ms(Clock::now() - t0);
+    }
+
+    double exactSeeks(std::int64_t& sumLen) {
+        Table t;
+        check(t.open(dir, "QBM.DBF", readMode()), "open");
+        TableOrders o(t);
+        check(o.setOrder("QBM01"), "order");
+        Minstd g{2002};
+        std::int64_t found = 0;
+        sumLen = 0;
+        SeekOptions exact;
+        exact.soft = false;
+        const auto t0 = Clock::now();
+        for (int k = 0; k < 100000; ++k) {
+            std::string key = D(std::int64_t(1 + g.next() % std::uint64_t(n)));
+            key = std::string(10 - key.size(), ' ') + key;
+            check(o.seek(QByteArrayView(key.data(), 10), exact), "seek");
+            if (o.found()) {
+                ++found;
+                const QByteArrayView v = t.fieldView(2);
+                sumLen += std::int64_t(trimmedLength(v.data(), std::size_t(v.size())));
+            }
+        }
+        const double r = ms(Clock::now() - t0);
+        if (found != 100000) die("exact seeks missed keys");
+        return r;
+    }
+
+    double softSeeks(std::int64_t& sum) {
+        Table t;
+        check(t.open(dir, "QBM.DBF", readMode()), "open");
+        TableOrders o(t);
+        check(o.setOrder("QBM03"), "order");
+        Minstd g{3003};
+        sum = 0;
+        SeekOptions soft;
+        soft.soft = true;
+        const auto t0 = Clock::now();
+        for (int k = 1; k <= 100000; ++k) {
+            const std::int64_t x = std::int64_t(g.next());
+            const std::string prefix = (k % 2) ? Left2(W(x)) : W(x) + " " + Left2(W(x / 24));
+            check(o.seek(QByteArrayView(prefix.data(), qsizetype(prefix.size())), soft), "seek");
+            for (int i = 0; i < 10 && !o.eof(); ++i) {
+                const QByteArrayView v = t.fieldView(2);
+                sum += std::int64_t(o.recNo()) + std::int64_t(trimmedLength(v.data(), std::size_t(v.size())));
+                check(o.skip(1), "skip");
+            }
+        }
+        return ms(Clock::now() - t0);
+    }
+
+    double walk(std::int64_t& sum) {
+        Table t;
+        check(t.open(dir, "QBM.DBF", readMode()), "open");
+        TableOrders o(t);
+        check(o.setOrder("QBM03"), "order");
+        sum = 0;
+        const auto t0 = Clock::now();
+        std::int64_t p = 0;
+        for (check(o.goTop(), "top"); !o.eof(); check(o.skip(1), "skip")) {
+            ++p;
+            sum += (p % 1000) * std::int64_t(o.recNo());
+        }
+        const double r = ms(Clock::now() - t0);
+        if (p != n) die("the walk missed keys");
+        return r;
+    }
+
+    double lockedChanges() {
+        Table t;
+        check(t.open(dir, "QBM.DBF", OpenMode::Shared), "open");
+        TableOrders o(t);
+        check(o.openIndex(), "index");
+        Minstd g{4004};
+        const auto t0 = Clock::now();
+        for (int k = 1; k <= 10000; ++k) {
+            const std::uint64_t x = g.next();
+            const std::uint32_t rec = std::uint32_t(1 + x % std::uint64_t(n));
+            const std::string v = W(std::int64_t(x)) + " " + W(std::int64_t(x / 24)) + " " + D(k);
+            check(o.go(rec), "go");
+            check(t.lockRecord(rec), "lock");
+            check(t.setBytes(8, QByteArrayView(v.data(), qsizetype(v.size()))), "set");
+            check(t.unlockRecord(rec), "unlock");
+        }
+        const double r = ms(Clock::now() - t0);
+        check(t.close(), "close");
+        return r;
+    }
+
+    double count(const char* query, std::int64_t& result) {
+        Table t;
+        check(t.open(dir, "QBM.DBF", readMode()), "open");
+        TableOrders o(t);
+        const auto t0 = Clock::now();
+        check(o.setQuery(query), "query");
+        Result<std::uint32_t> c = o.queryCount();
+        check(c.status(), "count");
+        result = c.value();
+        return ms(Clock::now() - t0);
+    }
+
+    double opens() {
+        std::int64_t len = 0;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 1000; ++i) {
+            Table t;
+            check(t.open(dir, "QBM.DBF", OpenMode::Shared), "open");
+            TableOrders o(t);
+            check(o.openIndex(), "index");
+            check(o.go(1), "go");
+            len += t.fieldView(0).size();
+            check(t.close(), "close");
+        }
+        const double r = ms(Clock::now() - t0);
+        if (len != 10000) die("opens read the wrong field");
+        return r;
+    }
+};
+
+// ---- the raw limit of i1 and i2 ------------------------------------------------------------------
+
+struct Raw {
+    QString path;
+    QByteArray bytes;
+    int header = 0, reclen = 0;
+
+    void load() {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) die("raw: cannot read the table");
+        bytes = f.readAll();
+        header = int(std::uint8_t(bytes[8])) | (int(std::uint8_t(bytes[9])) << 8);
+        reclen = int(std::uint8_t(bytes[10])) | (int(std::uint8_t(bytes[11])) << 8);
+    }
+    // Field offsets in the record: QBM21 at 1+76, QBM22 at 1+83, QBM41 at 1+229.
+    static int offsetOf(int field) {
+        int o = 1;
+        for (int i = 0; i < field; ++i)
+            o += kFields[i].len;
+        return o;
+    }
+    double count1(std::int64_t& result) {
+        const int off = offsetOf(8);
+        const char* base = bytes.constData() + header;
+        const std::int64_t total = (bytes.size() - header) / reclen;
+        const auto t0 = Clock::now();
+        std::int64_t c = 0;
+        for (std::int64_t r = 0; r < total; ++r)
+            if (::memmem(base + r * reclen + off, 40, kWord9.data(), kWord9.size())) ++c;
+        result = c;
+        return ms(Clock::now() - t0);
+    }
+    double count2(std::int64_t& result) {
+        const int o21 = offsetOf(7), o41 = offsetOf(13);
+        const char* base = bytes.constData() + header;
+        const std::int64_t total = (bytes.size() - header) / reclen;
+        const auto t0 = Clock::now();
+        std::int64_t c = 0;
+        for (std::int64_t r = 0; r < total; ++r) {
+            const char* rec = base + r * reclen;
+            if (std::uint8_t(rec[o21]) >= '3' && std::memcmp(rec + o41, "    50000000", 12) > 0) ++c;
+        }
+        result = c;
+        return ms(Clock::now() - t0);
+    }
+};
+
+// ---- the SQLite side --------------------------------------------------------------------------
+
+struct Lite {
+    std::string path;
+    std::int64_t n;
+
+    sqlite3* open(const std::string& p) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+            die("sqlite open");
+        sq(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr),
+           db, "pragma");
+        return db;
+    }
+    sqlite3* open() { return open(path); }
+
+    static void remove(const std::string& p) {
+        std::remove(p.c_str());
+        std::remove((p + "-wal").c_str());
+        std::remove((p + "-shm").c_str());
+    }
+
+    static void createTable(sqlite3* db) {
+        std::string ddl = "CREATE TABLE qbm(";
+        for (int f = 0; f < 24; ++f) {
+            if (f) ddl += ",";
+            ddl += std::string(kFields[f].name) + (kFields[f].type == 'N' ? " INTEGER" : " TEXT");
+        }
+        ddl += ")";
+        sq(sqlite3_exec(db, ddl.c_str(), nullptr, nullptr, nullptr), db, "create");
+    }
+
+    static std::string indexDdl(const Tag& t) {
+        return std::string("CREATE INDEX idx_") + t.name + " ON qbm(" + kFields[t.field].name +
+               (t.descending ? " DESC" : "") + ")";
+    }
+
+    static void insertAll(sqlite3* db, std::int64_t n) {
+        sqlite3_stmt* st = nullptr;
+        sq(sqlite3_prepare_v2(db, "INSERT INTO qbm VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                              -1, &st, nullptr),
+           db, "prepare");
+        sq(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+        for (std::int64_t i = 1; i <= n; ++i) {
+            const Rec r = makeRecord(i);
+            for (int f = 0; f < 24; ++f) {
+                if (f == 13 || f == 14)
+                    sqlite3_bind_int64(st, f + 1, f == 13 ? r.qbm41 : r.qbm42);
+                else
+                    sqlite3_bind_text(st, f + 1, r.v[f].data(), int(r.v[f].size()), SQLITE_TRANSIENT);
+            }
+            sq(sqlite3_step(st), db, "insert");
+            sqlite3_reset(st);
+        }
+        sq(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+        sqlite3_finalize(st);
+    }
+
+    double append() {
+        const std::string p = path + ".a";
+        remove(p);
+        sqlite3* db = open(p);
+        createTable(db);
+        for (const Tag& t : kTags)
+            sq(sqlite3_exec(db, indexDdl(t).c_str(), nullptr, nullptr, nullptr), db, "index");
+        const auto t0 = Clock::now();
+        insertAll(db, n);
+        sqlite3_close(db);
+        return ms(Clock::now() - t0);
+    }
+
+    void prepareTable() {
+        remove(path);
+        sqlite3* db = open();
+        createTable(db);
+        insertAll(db, n);
+        sqlite3_close(db);
+    }
+
+    double build() {
+        sqlite3* db = open();
+        for (const Tag& t : kTags) {
+            const std::string drop = std::string("DROP INDEX IF EXISTS idx_") + t.name;
+            sq(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), db, "drop");
+        }
+        sq(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), db, "checkpoint");
+        sqlite3_close(db);
+        const auto t0 = Clock::now();
+        db = open();
+        for (const Tag& t : kTags)
+            sq(sqlite3_exec(db, indexDdl(t).c_str(), nullptr, nullptr, nullptr), db, "index");
+        sqlite3_close(db);
+        return ms(Clock::now() - t0);
+    }
+
+    double exactSeeks(std::int64_t& sumLen) {
+        sqlite3* db = open();
+        sqlite3_stmt* st = nullptr;
+        sq(sqlite3_prepare_v2(db, "SELECT qbm03 FROM qbm WHERE qbm01=?", -1, &st, nullptr), db, "prepare");
+        Minstd g{2002};
+        sumLen = 0;
+        std::int64_t found = 0;
+        const auto t0 = Clock::now();
+        for (int k = 0; k < 100000; ++k) {
+            std::string key = D(std::int64_t(1 + g.next() % std::uint64_t(n)));
+            key = std::string(10 - key.size(), ' ') + key;
+            sqlite3_bind_text(st, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) {
+                ++found;
+                sumLen += sqlite3_column_bytes(st, 0);
+            }
+            sqlite3_reset(st);
+        }
+        const double r = ms(Clock::now() - t0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (found != 100000) die("sqlite seeks missed keys");
+        return r;
+    }
+
+    double softSeeks(std::int64_t& sum) {
+        sqlite3* db = open();
+        sqlite3_stmt* st = nullptr;
+        sq(sqlite3_prepare_v2(db,
+                              "SELECT rowid, qbm03 FROM qbm WHERE qbm03>=? ORDER BY qbm03, rowid LIMIT 10",
+                              -1, &st, nullptr),
+           db, "prepare");
+        Minstd g{3003};
+        sum = 0;
+        const auto t0 = Clock::now();
+        for (int k = 1; k <= 100000; ++k) {
+            const std::int64_t x = std::int64_t(g.next());
+            const std::string prefix = (k % 2) ? Left2(W(x)) : W(x) + " " + Left2(W(x / 24));
+            sqlite3_bind_text(st, 1, prefix.data(), int(prefix.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                sum += sqlite3_column_int64(st, 0) + sqlite3_column_bytes(st, 1);
+            sqlite3_reset(st);
+        }
+        const double r = ms(Clock::now() - t0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return r;
+    }
+
+    double walk(std::int64_t& sum) {
+        sqlite3* db = open();
+        sqlite3_stmt* st = nullptr;
+        sq(sqlite3_prepare_v2(db, "SELECT rowid FROM qbm INDEXED BY idx_QBM03 ORDER BY qbm03, rowid", -1, &st,
+                              nullptr),
+           db, "prepare");
+        sum = 0;
+        const auto t0 = Clock::now();
+        std::int64_t p = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++p;
+            sum += (p % 1000) * sqlite3_column_int64(st, 0);
+        }
+        const double r = ms(Clock::now() - t0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return r;
+    }
+
+    double lockedChanges() {
+        sqlite3* db = open();
+        sqlite3_stmt* st = nullptr;
+        sq(sqlite3_prepare_v2(db, "UPDATE qbm SET qbm22=? WHERE rowid=?", -1, &st, nullptr), db, "prepare");
+        Minstd g{4004};
+        const auto t0 = Clock::now();
+        for (int k = 1; k <= 10000; ++k) {
+            const std::uint64_t x = g.next();
+            const std::string v = W(std::int64_t(x)) + " " + W(std::int64_t(x / 24)) + " " + D(k);
+            sqlite3_bind_text(st, 1, v.data(), int(v.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 2, std::int64_t(1 + x % std::uint64_t(n)));
+            sq(sqlite3_step(st), db, "update");
+            sqlite3_reset(st);
+        }
+        const double r = ms(Clock::now() - t0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return r;
+    }
+
+    double count(const char* sql, bool blob, std::int64_t& result) {
+        sqlite3* db = open();
+        const auto t0 = Clock::now();
+        sqlite3_stmt* st = nullptr;
+        sq(sqlite3_prepare_v2(db, sql, -1, &st, nullptr), db, "prepare");
+        if (blob) sqlite3_bind_blob(st, 1, kWord9.data(), int(kWord9.size()), SQLITE_STATIC);
+        result = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        const double r = ms(Clock::now() - t0);
+        sqlite3_close(db);
+        return r;
+    }
+
+    double opens() {
+        std::int64_t len = 0;
+        const auto t0 = Clock::now();
+        for (int i = 0; i < 1000; ++i) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                die("sqlite open");
+            sqlite3_stmt* st = nullptr;
+            sq(sqlite3_prepare_v2(db, "SELECT qbm01 FROM qbm WHERE rowid=1", -1, &st, nullptr), db,
+               "prepare");
+            if (sqlite3_step(st) == SQLITE_ROW) len += sqlite3_column_bytes(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+        }
+        const double r = ms(Clock::now() - t0);
+        if (len != 10000) die("sqlite opens read the wrong field");
+        return r;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    std::int64_t n = 100000;
+    int repeats = 3;
+    QString keep;
+    QStringList only;
+    bool exclusive = false;
+    int pos = 0;
+    for (const QString& a : app.arguments().mid(1)) {
+        if (a.startsWith("--keep-dir="))
+            keep = a.mid(11);
+        else if (a.startsWith("--only="))
+            only = a.mid(7).split(',');
+        else if (a == "--exclusive")
+            exclusive = true;
+        else if (pos++ == 0)
+            n = a.toLongLong();
+        else
+            repeats = a.toInt();
+    }
+    if (n < 1 || repeats < 1)
+        die("usage: xbase_index_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a,b,e,f,g,h,i1,i2,j] "
+            "[--exclusive]");
+    loadWords(QB_WORDS_FILE);
+    environment().hideDeleted = false;
+    QTemporaryDir tmp(keep.isEmpty() ? QDir::tempPath() + "/xibench-XXXXXX" : keep + "/xibench-XXXXXX");
+    if (!keep.isEmpty()) tmp.setAutoRemove(false); // the files stay for a look
+    const QString dir = tmp.path();
+    Engine eng{dir, n, exclusive};
+    Lite lite{(dir + "/qbm.sqlite").toStdString(), n};
+    Raw raw{dir + "/QBM.DBF", {}, 0, 0};
+    const auto want = [&](std::int64_t at100k, std::int64_t at1m) {
+        return n == 100000 ? at100k : (n == 1000000 ? at1m : -1);
+    };
+    const bool big = n >= 1000000;
+
+    std::printf("index engine vs SQLite %s, N = %lld, median of %d (ms), reads %s\n", sqlite3_libversion(),
+                static_cast<long long>(n), repeats, exclusive ? "exclusive" : "shared");
+    std::printf("%-3s %-46s %9s %9s %7s %7s  %s\n", "op", "work", "engine", "sqlite", "ratio", "note",
+                "check");
+    struct Op {
+        const char* id;
+        const char* what;
+        std::function<double(std::int64_t&)> ours, theirs;
+        std::int64_t want;
+        double note; // the reference engine's ratio, shared
+    };
+    const std::vector<Op> ops = {
+        {"a", "append N with 12 tags open, exclusive", [&](std::int64_t&) { return eng.append(); },
+         [&](std::int64_t&) { return lite.append(); }, -1, big ? 1.78 : 2.74},
+        {"b", "build 12 tags, exclusive", [&](std::int64_t&) { return eng.build(); },
+         [&](std::int64_t&) { return lite.build(); }, -1, big ? 0.36 : 0.41},
+        {"e", "100k exact seeks QBM01, read QBM03", [&](std::int64_t& s) { return eng.exactSeeks(s); },
+         [&](std::int64_t& s) { return lite.exactSeeks(s); }, want(1581675, 1594800), big ? 1.06 : 1.14},
+        {"f", "100k soft seeks QBM03 + 10 keys", [&](std::int64_t& s) { return eng.softSeeks(s); },
+         [&](std::int64_t& s) { return lite.softSeeks(s); }, want(22788220889LL, 519640768987LL),
+         big ? 10.09 : 11.70},
+        {"g", "walk tag QBM03", [&](std::int64_t& s) { return eng.walk(s); },
+         [&](std::int64_t& s) { return lite.walk(s); }, want(2493944310429LL, 249774298216797LL),
+         big ? 70.56 : 37.62},
+        {"i1", "count QBM22 $ word, record order",
+         [&](std::int64_t& c) { return eng.count("\"\xB4\xEB\xC7\xD1\xB9\xCE\xB1\xB9\" $ QBM22", c); },
+         [&](std::int64_t& c) {
+             return lite.count("SELECT count(*) FROM qbm NOT INDEXED WHERE instr(CAST(qbm22 AS BLOB), ?)>0",
+                               true, c);
+         },
+         want(8333, 83333), big ? 8.83 : 6.38},
+        {"i2", "count QBM21>=\"3\" .and. QBM41>50000000",
+         [&](std::int64_t& c) { return eng.count("QBM21 >= \"3\" .and. QBM41 > 50000000", c); },
+         [&](std::int64_t& c) {
+             return lite.count("SELECT count(*) FROM qbm NOT INDEXED WHERE qbm21>='3' AND qbm41>50000000",
+                               false, c);
+         },
+         want(35006, 350000), big ? 10.10 : 7.38},
+        {"h", "10k locked changes of QBM22 (tagged), shared",
+         [&](std::int64_t&) { return eng.lockedChanges(); },
+         [&](std::int64_t&) { return lite.lockedChanges(); }, -1, big ? 0.43 : 0.48},
+        {"j", "1000 x open with index, go 1, read QBM01, close", [&](std::int64_t&) { return eng.opens(); },
+         [&](std::int64_t&) { return lite.opens(); }, -1, big ? 0.27 : 0.26},
+    };
+    const auto wanted = [&](const char* id) { return only.isEmpty() || only.contains(QLatin1String(id)); };
+    // The table of N records and its index, and the same in SQLite (not timed).
+    eng.prepareTable();
+    lite.prepareTable();
+    if (!wanted("b")) {
+        eng.build();
+        lite.build();
+    }
+    std::map<std::string, double> ratio;
+    for (const Op& op : ops) {
+        if (!wanted(op.id)) continue;
+        std::vector<double> a, b;
+        std::int64_t ca = 0, cb = 0;
+        for (int r = 0; r < repeats; ++r) {
+            a.push_back(op.ours(ca));
+            b.push_back(op.theirs(cb));
+        }
+        const double ma = median(a), mb = median(b);
+        ratio[op.id] = ma / mb;
+        std::string verdict = "-";
+        if (op.want != -1 || std::string(op.id) == "e" || std::string(op.id)[0] == 'i' ||
+            std::string(op.id) == "f" || std::string(op.id) == "g") {
+            const std::int64_t w = op.want != -1 ? op.want : cb;
+            verdict = (ca == w && cb == w)
+                          ? "ok " + std::to_string(ca)
+                          : "MISMATCH engine " + std::to_string(ca) + " sqlite " + std::to_string(cb);
+        }
+        std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7.2f  %s\n", op.id, op.what, ma, mb, ma / mb, op.note,
+                    verdict.c_str());
+        if (std::string(op.id) == "i1" || std::string(op.id) == "i2") {
+            if (raw.bytes.isEmpty()) raw.load();
+            std::vector<double> rr;
+            std::int64_t cr = 0;
+            for (int r = 0; r < repeats; ++r)
+                rr.push_back(op.id[1] == '1' ? raw.count1(cr) : raw.count2(cr));
+            const double mr = median(rr);
+            std::printf("%-3s %-46s %9.1f %9s %7.2f %7s  engine/raw %.2f%s\n", "",
+                        "  raw limit (bytes in memory)", mr, "", mr / mb, "", ma / mr,
+                        cr == ca ? "" : "  MISMATCH");
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
