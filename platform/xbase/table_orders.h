@@ -21,7 +21,7 @@
 // backwards, so equal keys come in descending record order there and a soft
 // seek goes to the next smaller key. Keys compare byte by byte.
 //
-// Not thread-safe; one TableOrders per Table.
+// Not thread-safe; one TableOrders per Table, and the Table outlives it.
 
 #include "platform/xbase/expr.h"
 #include "platform/xbase/index_maintainer.h"

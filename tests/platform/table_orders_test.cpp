@@ -392,6 +392,20 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
     EXPECT_EQ(o.createTag({"BAD", "CODE+"}).code(), ErrorCode::Syntax);
     EXPECT_EQ(o.createTag({"TOOLONGNAME1", "CODE"}).code(), ErrorCode::BadValue);
     EXPECT_EQ(o.tagCount(), 6);
+    // A tag built again under its name keeps its order number; its old pages
+    // are reused by the changes that follow.
+    ASSERT_TRUE(o.createTag({"qty", "AMT"}));
+    EXPECT_EQ(o.tagCount(), 6);
+    EXPECT_EQ(o.orderOfTag("QTY"), 4);
+    EXPECT_EQ(o.tagSpec(4).keyExpr, QByteArray("AMT"));
+    const std::uint32_t length = o.index()->fileLength();
+    for (std::uint32_t r = 1; r <= 40; ++r) {
+        ASSERT_TRUE(t.go(r));
+        ASSERT_TRUE(t.setString("NAME", QStringLiteral("다시 %1").arg(r)));
+    }
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(o.index()->fileLength(), length);
+    expectConsistent(o);
     // A tag whose expression this engine cannot evaluate (another engine's
     // function) is read, but a write reports that it cannot keep it current.
     nsx::TagHeader h = o.index()->tag(0).header;
