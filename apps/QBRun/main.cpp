@@ -1,20 +1,25 @@
 // QBRun: the order and delivery desk.
-#include "core/xModule.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "apps/QBRun/QBRunProgram.h"
+#include "core/TFormMainQB.h"
+#include "core/kit/xErrorHandler.h"
 
 #include <cstdlib>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
     // Chromium's sandbox refuses to run as root; the embedded pages need it off then.
-    if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    QApplication app(argc, argv);
-    QMainWindow main;
-    main.setObjectName(QStringLiteral("FormMainQB"));
-    main.setWindowTitle(QStringLiteral(" 해솔담 - 특산품 주문배송관리"));
-    main.resize(1022, 640);
-    main.show();
+    if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    // Errors that escape an event handler are shown, never carried through the event loop.
+    qb::kit::KitApplication app(argc, argv);
+    QCoreApplication::setApplicationName(TFormMainQB::AppTitle());
+    // The main window ends the program; windows of the run left open do not keep it alive.
+    app.setQuitOnLastWindowClosed(false);
+
+    qbrun::Program program;
+    program.CreateWindows();
+    TFormMainQB* main = program.MainForm();
+    QObject::connect(main, &TFormMainQB::Closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    main->show();
     return app.exec();
 }

@@ -1,10 +1,12 @@
 #include "platform/fs/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QStringList>
 
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace qb::paths {
@@ -102,6 +104,30 @@ bool makeDir(const QString& path) {
     const QString p = native(path);
     if (QFileInfo(p).isDir()) return true;
     return QDir().mkpath(p);
+}
+
+bool isNetworkPath(const QString& path) {
+    if (path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("//"))) return true;
+    QString p = native(path);
+    if (p.isEmpty()) return false;
+    // The nearest folder that exists carries the file system the path lies on.
+    QFileInfo info(QFileInfo(p).absoluteFilePath());
+    while (!info.exists()) {
+        const QString parent = info.absolutePath();
+        if (parent == info.absoluteFilePath()) return false;
+        info = QFileInfo(parent);
+    }
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(info.absoluteFilePath()).constData(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+    case 0x517BUL:     // SMB
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace qb::paths

@@ -33,4 +33,10 @@ bool isDir(const QString& path);
 // Creates the folder and its parents when missing; true when it exists afterwards.
 bool makeDir(const QString& path);
 
+// A data folder on another computer: a path written "\\server\share" or
+// "//server/share", or one that lies on a network file system (NFS, CIFS/SMB)
+// mounted here. A path that does not exist yet is judged by its nearest
+// existing parent folder.
+bool isNetworkPath(const QString& path);
+
 } // namespace qb::paths

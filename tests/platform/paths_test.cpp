@@ -44,3 +44,14 @@ TEST(Paths, MakeDirCreatesUnderExistingFoldersOfAnotherCase) {
     EXPECT_TRUE(makeDir(tmp.path() + "/DATA/LOG"));
     EXPECT_TRUE(QFileInfo(tmp.path() + "/Data/LOG").isDir());
 }
+
+TEST(Paths, NetworkFoldersByFormOrByFileSystem) {
+    QTemporaryDir tmp;
+    EXPECT_TRUE(isNetworkPath("\\\\SERVER\\DATA\\"));
+    EXPECT_TRUE(isNetworkPath("//192.168.0.10/data/"));
+    EXPECT_FALSE(isNetworkPath("\\DATA\\")); // one backslash is a local root folder
+    EXPECT_FALSE(isNetworkPath(tmp.path()));
+    // A folder that is not there yet is judged by where it would lie.
+    EXPECT_FALSE(isNetworkPath(tmp.path() + "/NOT/YET/"));
+    EXPECT_FALSE(isNetworkPath(QString()));
+}

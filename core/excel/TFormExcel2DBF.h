@@ -1,0 +1,72 @@
+#pragma once
+// TFormExcel2DBF: reads an .XLS file into a grid for the user to see, then
+// hands its rows one by one to the caller's OnImportRow, which stores them in
+// its table. The window knows nothing of the table's fields: the callback maps
+// the cells, decides what counts as blank or already there, and writes the
+// record with the write discipline.
+//
+// The caller creates the window, fills the public fields, shows it modally and
+// frees it; it sets the table's order before and restores it after. On show
+// the file dialog opens at once. Before the rows go out TFormExcel2Stat asks
+// how existing records are treated; its choice reaches the callback unchanged,
+// and with "init" the window first empties Table (EmptyTable).
+//
+// The callback gets the row's cells from the sheet's first used column on
+// (entry 0 is the grid's first, fixed column), entry 100 always empty, and
+// answers "E" (blank row, nothing stored), "D" (already there, left alone) or
+// anything else, "N" by convention (stored).
+
+#include "core/kit/TxForm.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace qb::kit {
+class TxCursor;
+class TxStringGrid;
+} // namespace qb::kit
+
+class TFormExcel2DBF : public qb::kit::TxForm {
+    Q_OBJECT
+  public:
+    static constexpr int CellCount = 101;
+    using Cells = std::array<QString, CellCount>;
+    using ImportRowFn = std::function<void(const QString& mode, const Cells& cells, QString& answer)>;
+
+    explicit TFormExcel2DBF(QWidget* parent = nullptr);
+
+    QString Title;
+    ImportRowFn OnImportRow;
+    qb::kit::TxCursor* Table = nullptr;
+    qb::kit::TxCursor* ViewDataSet = nullptr; // closed while Table is emptied
+
+    qb::kit::TxStringGrid* AdvStringGrid1 = nullptr;
+    QPushButton* ButtonOpen = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QPushButton* ButtonClose = nullptr;
+    QPushButton* ButtonHelp = nullptr;
+    QLabel* LabelTitle = nullptr;
+    QProgressBar* AdvProgress1 = nullptr;
+
+    // F2: the file dialog, then LoadFile. Cancelling changes nothing.
+    void OpenClicked();
+    // Reads the first sheet into the grid; a file that cannot be read gives
+    // the message, leaves the grid as it was and answers false.
+    bool LoadFile(const QString& path);
+    // F12: asks with TFormExcel2Stat, then StoreRows with its choice.
+    void SaveClicked();
+    // Hands every data row to OnImportRow under the choice ("init" empties
+    // the table first), shows the summary and closes the window.
+    void StoreRows(const QString& choice);
+    // Asks, then empties Table; true when it was emptied.
+    bool EmptyTable();
+
+  protected:
+    void FormShow() override;
+};

@@ -1,0 +1,108 @@
+#pragma once
+// TxCursor: a table as a list window and its grid see it. The table layer
+// implements it over the table engine (one open table with its compound
+// index); the kit never touches the engine itself.
+//
+// The records a cursor lets through are those of the table in its current
+// index order that pass its current query, records marked deleted hidden (the
+// table environment of the program). Moves, counts and positions below are
+// all over these records. One record is current, or none (past the end).
+//
+// Engine failures (a lock refused, a field the file lacks, a closed table) are
+// raised as qb::Error (core/kit/error.h), which the default handler shows.
+// Expected outcomes (not found, end of file) are results, never exceptions.
+//
+// A grid over a cursor reads only the rows it shows: it moves the cursor to
+// read them and puts it back on the record that was current, so a cursor must
+// return to a record by its number cheaply (go) and skip cheaply.
+
+#include "core/kit/error.h"
+
+#include <QString>
+
+namespace qb::kit {
+
+class TxCursor {
+  public:
+    virtual ~TxCursor() = default;
+
+    // ---- index orders
+    // Order n (from 1) is the n-th tag of the index file; 0 is record order.
+    virtual int tagCount() const = 0;
+    // The tag's name (named after its first field); empty for 0 or a bad n.
+    virtual QString tagName(int order) const = 0;
+    virtual int order() const = 0;
+    // Selects an order; the current record stays current.
+    virtual void setOrder(int order) = 0;
+
+    // ---- moves
+    virtual void goTop() = 0;
+    virtual void goBottom() = 0;
+    // Moves n records forward (back when n < 0). Moving past the last record
+    // leaves no record current and eof() true; moving before the first leaves
+    // the first record current and bof() true. Returns the records moved.
+    // When no record is let through, goTop and goBottom leave both eof() and
+    // bof() true: that is how callers see an empty list.
+    virtual qint64 skip(qint64 n) = 0;
+    virtual bool eof() const = 0;
+    virtual bool bof() const = 0;
+    // Soft seek in the current order: true when a record's key begins with
+    // `key`; otherwise false, standing on the first greater key, or at the end.
+    virtual bool seek(const QString& key) = 0;
+
+    // ---- positions
+    // Physical record number (from 1) of the current record; stays valid while
+    // the table is open. At the end it is the record count + 1.
+    virtual qint64 recNo() const = 0;
+    // Makes that record current, whether or not the query lets it through;
+    // false (and nothing current) when no such record exists.
+    virtual bool go(qint64 recNo) = 0;
+    // Records in the file, deleted ones included.
+    virtual qint64 recCount() const = 0;
+    // Number of records let through. May scan the table when a query is set.
+    virtual qint64 count() = 0;
+    // Position (from 1) of the current record among the records let through;
+    // 0 when none is current. May scan the table when a query is set.
+    virtual qint64 position() = 0;
+
+    // ---- query: an xBase condition ("QBH02 = \"미결\"", "\"025\" $ ZNM55",
+    // .and., .or.); an empty text removes it. Goes to the first record.
+    virtual void setQuery(const QString& expression) = 0;
+    virtual QString query() const = 0;
+
+    // ---- fields, by name, of the current record
+    virtual bool hasField(const QString& name) const = 0;
+    // As stored: text padded with blanks to the field's width, numbers as
+    // their text, memos whole. Callers trim where they need to.
+    virtual QString field(const QString& name) const = 0;
+    // Into the current record, which must be locked.
+    virtual void setField(const QString& name, const QString& value) = 0;
+    virtual bool deleted() const = 0;
+
+    // ---- the write discipline: lock, write fields, unlock, commit
+    virtual void appendBlank() = 0; // a blank record, made current
+    virtual void lock() = 0;        // the current record; qb::Error when another user holds it
+    virtual void unlock() = 0;
+    virtual void commit() = 0;
+    virtual void remove() = 0; // marks the current (locked) record deleted
+
+    // ---- the table as a whole
+    // The table's file name without folder and extension ("QBM"), for the
+    // names of exports; empty when the cursor is not over a table file.
+    virtual QString tableName() const { return QString(); }
+    // Emptying a table (the import's "init") closes it, opens it again for
+    // this user alone, removes every record and opens it shared again. open()
+    // raises qb::Error when the table cannot be had that way (another user has
+    // it open, or holds it alone). While a cursor is closed only open() and
+    // isOpen() may be called. A cursor that cannot do this raises qb::Error.
+    virtual bool isOpen() const { return true; }
+    virtual void close() { throw Error(QStringLiteral("이 자료는 닫을 수 없습니다.")); }
+    virtual void open(bool exclusive) {
+        (void)exclusive;
+        throw Error(QStringLiteral("이 자료는 다시 열 수 없습니다."));
+    }
+    // Removes every record, deleted ones included; the table must be open alone.
+    virtual void zap() { throw Error(QStringLiteral("이 자료는 비울 수 없습니다.")); }
+};
+
+} // namespace qb::kit

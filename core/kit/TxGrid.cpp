@@ -1,0 +1,581 @@
+#include "core/kit/TxGrid.h"
+
+#include "core/kit/xErrorHandler.h"
+#include "core/kit/xFontChange.h"
+#include "core/kit/xMessage.h"
+#include "core/kit/xWindowState.h"
+#include "core/xModule.h"
+
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <QSpinBox>
+#include <QComboBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qb::kit {
+
+// ---------------------------------------------------------------- display formats
+
+QString formatDisplay(const QString& text, const QString& format) {
+    if (format.isEmpty()) return text;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok) return text.trimmed();
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
+    const QString intPart = dot < 0 ? format : format.left(dot);
+    const QString decPart = dot < 0 ? QString() : format.mid(dot + 1);
+    const bool group = intPart.contains(QLatin1Char(','));
+    const int minInt = int(intPart.count(QLatin1Char('0')));
+    const int decimals = int(decPart.size());
+    const int minDec = int(decPart.count(QLatin1Char('0')));
+
+    QString digits = QString::number(std::fabs(value), 'f', decimals);
+    QString ip = digits, dp;
+    if (const qsizetype d = digits.indexOf(QLatin1Char('.')); d >= 0) {
+        ip = digits.left(d);
+        dp = digits.mid(d + 1);
+    }
+    while (dp.size() > minDec && dp.endsWith(QLatin1Char('0')))
+        dp.chop(1);
+    // Leading zeros only as far as "0" placeholders ask for them.
+    while (ip.size() > minInt && ip.startsWith(QLatin1Char('0')))
+        ip.remove(0, 1);
+    while (ip.size() < minInt)
+        ip.prepend(QLatin1Char('0'));
+    if (group)
+        for (qsizetype i = ip.size() - 3; i > 0; i -= 3)
+            ip.insert(i, QLatin1Char(','));
+    QString out = ip;
+    if (!dp.isEmpty()) out += QLatin1Char('.') + dp;
+    if (out.isEmpty()) return QString();
+    const bool nonZero =
+        std::any_of(out.cbegin(), out.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    if (value < 0 && nonZero) out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+static Qt::Alignment alignmentOf(char a) {
+    switch (a) {
+    case 'R':
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 'C':
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// ---------------------------------------------------------------- model base
+
+void TxGridModel::setColumns(const QList<TxColumn>& columns) {
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+}
+
+void TxGridModel::setColumnAlign(int column, char align) {
+    if (column < 0 || column >= m_columns.size()) return;
+    m_columns[column].align = align;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+}
+
+void TxGridModel::setSortField(const QString& field) {
+    m_sortField = field;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
+int TxGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TxGridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section < 0 || section >= m_columns.size()) return {};
+    if (role == Qt::DisplayRole) return m_columns[section].title;
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
+}
+
+QVariant TxGridModel::columnRole(int column, int role) const {
+    const TxColumn& c = m_columns[column];
+    if (role == Qt::TextAlignmentRole) return int(alignmentOf(c.align));
+    if (role == Qt::BackgroundRole) {
+        if (column < m_fixedColumns) return m_fixedColor;
+        if (c.color.isValid()) return c.color;
+        if (!m_sortField.isEmpty() && c.field.compare(m_sortField, Qt::CaseInsensitive) == 0)
+            return kSortColumnColor;
+        return {};
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- view base
+
+TxGridView::TxGridView(QWidget* parent) : QTableView(parent) {
+    m_popup = new QMenu(this);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (!m_popup->isEmpty()) m_popup->popup(viewport()->mapToGlobal(p));
+    });
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(8);
+    verticalHeader()->setDefaultSectionSize(18);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    setGridFont(QStringLiteral("굴림체"), 9);
+}
+
+void TxGridView::setGridModel(TxGridModel* model) {
+    m_model = model;
+    setModel(model);
+}
+
+void TxGridView::setColumns(const QList<TxColumn>& columns) {
+    QList<TxColumn> cols = columns;
+    for (TxColumn& c : cols)
+        if (c.field.isEmpty()) c.field = xTrim(c.title);
+    m_model->setColumns(cols);
+    for (int i = 0; i < cols.size(); ++i)
+        horizontalHeader()->resizeSection(i, cols[i].width);
+}
+
+const QList<TxColumn>& TxGridView::columns() const {
+    return m_model->columns();
+}
+
+GridLayout TxGridView::layout() const {
+    GridLayout l;
+    const QHeaderView* h = horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int logical = h->logicalIndex(v);
+        const TxColumn& c = columns()[logical];
+        l.columns.append({c.field, h->sectionSize(logical), c.align});
+    }
+    l.fontSize = font().pointSize();
+    l.fontName = font().family();
+    return l;
+}
+
+void TxGridView::applyLayout(const GridLayout& l) {
+    QHeaderView* h = horizontalHeader();
+    const int n = std::min(int(l.columns.size()), h->count());
+    QList<bool> placed(h->count(), false);
+    for (int v = 0; v < n; ++v) {
+        const GridColumnLayout& stored = l.columns[v];
+        int logical = -1;
+        for (int j = 0; j < columns().size(); ++j)
+            if (!placed[j] && columns()[j].field.compare(stored.field, Qt::CaseInsensitive) == 0) {
+                logical = j;
+                break;
+            }
+        // A field this grid does not show: the column standing there stays.
+        if (logical < 0)
+            logical = h->logicalIndex(v);
+        else if (h->visualIndex(logical) != v)
+            h->moveSection(h->visualIndex(logical), v);
+        placed[logical] = true;
+        if (stored.width > 0) h->resizeSection(logical, stored.width);
+        m_model->setColumnAlign(logical, stored.align);
+    }
+    setGridFont(l.fontName, l.fontSize);
+}
+
+void TxGridView::loadLayout() {
+    if (m_gridName.isEmpty()) return;
+    applyLayout(xLoadGridLayout(m_gridName, layout()));
+}
+
+void TxGridView::saveLayout() {
+    if (m_gridName.isEmpty()) return;
+    xSaveGridLayout(m_gridName, layout());
+}
+
+void TxGridView::setGridFont(const QString& name, int pointSize) {
+    QFont f(name);
+    f.setPointSize(pointSize > 0 ? pointSize : 9);
+    setFont(f);
+    horizontalHeader()->setFont(f);
+}
+
+void TxGridView::setFixedColor(const QColor& color) {
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral(
+            "QHeaderView::section { background-color: %1; border: 1px solid #a0a0a0; padding: 1px; }")
+            .arg(color.name()));
+    if (m_model) m_model->setFixedColor(color);
+}
+
+void TxGridView::setSortField(const QString& field) {
+    m_model->setSortField(field);
+}
+
+QAction* TxGridView::addPopupItem(const QString& caption, std::function<void()> action) {
+    QAction* a = m_popup->addAction(caption);
+    connect(a, &QAction::triggered, this, guard([action = std::move(action)] { action(); }));
+    return a;
+}
+
+QAction* TxGridView::addFontItem(const QString& caption) {
+    return addPopupItem(caption, [this] { chooseFont(); });
+}
+
+QAction* TxGridView::addResetItem(const QString& caption) {
+    return addPopupItem(caption, [this] {
+        if (!m_gridName.isEmpty()) xResetGrid(m_gridName);
+    });
+}
+
+void TxGridView::chooseFont() {
+    TFormFontChange dialog(window());
+    dialog.FontName = font().family();
+    dialog.FontSize = QString::number(font().pointSize());
+    if (dialog.exec() != TFormFontChange::ResultOK) return;
+    setGridFont(dialog.ComboBoxFName->currentText(), xStrToInt(dialog.SpinEditFSize->text()));
+}
+
+// ---------------------------------------------------------------- cursor model
+
+void TxCursorModel::setCursor(TxCursor* cursor) {
+    beginResetModel();
+    m_cursor = cursor;
+    m_count = 0;
+    m_recNos.clear();
+    m_cells.clear();
+    m_failed = false;
+    endResetModel();
+    refresh();
+}
+
+void TxCursorModel::refresh() {
+    m_recNos.clear();
+    m_cells.clear();
+    m_first = 0;
+    m_failed = false;
+    qint64 count = 0;
+    if (m_cursor && !m_frozen) {
+        try {
+            count = m_cursor->count();
+        } catch (...) {
+            m_failed = true;
+            emit readFailed(errorText(std::current_exception()));
+        }
+    } else if (m_frozen) {
+        count = m_count;
+    }
+    // Rows come and go without a model reset, so the heading keeps its layout.
+    const int oldRows = rowCount();
+    const int newRows = int(std::min<qint64>(count, INT_MAX));
+    if (newRows < oldRows) {
+        beginRemoveRows({}, newRows, oldRows - 1);
+        m_count = count;
+        endRemoveRows();
+    } else if (newRows > oldRows) {
+        beginInsertRows({}, oldRows, newRows - 1);
+        m_count = count;
+        endInsertRows();
+    }
+    m_count = count;
+    if (newRows > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(newRows - 1, columnCount() - 1));
+}
+
+void TxCursorModel::setFrozen(bool frozen) {
+    if (m_frozen == frozen) return;
+    m_frozen = frozen;
+    if (!frozen) refresh();
+}
+
+int TxCursorModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(std::min<qint64>(m_count, INT_MAX));
+}
+
+QStringList TxCursorModel::readRow() const {
+    QStringList row;
+    row.reserve(m_columns.size());
+    for (const TxColumn& c : m_columns) {
+        QString t = c.compute ? c.compute(*m_cursor) : m_cursor->field(c.field);
+        t = xTrimRight(t);
+        if (!c.format.isEmpty()) t = formatDisplay(t, c.format);
+        row.append(t);
+    }
+    return row;
+}
+
+// Puts the cursor on the record of `row`, from whichever known place is nearest:
+// the top, the bottom, or either end of the block read last.
+void TxCursorModel::positionAt(qint64 row) {
+    qint64 best = row; // from the top
+    int how = 0;
+    if (m_count - 1 - row < best) {
+        best = m_count - 1 - row;
+        how = 1;
+    }
+    if (!m_recNos.isEmpty()) {
+        const qint64 last = m_first + m_recNos.size() - 1;
+        if (std::llabs(row - m_first) < best) {
+            best = std::llabs(row - m_first);
+            how = 2;
+        }
+        if (std::llabs(row - last) < best) how = 3;
+    }
+    switch (how) {
+    case 0:
+        m_cursor->goTop();
+        if (row > 0) m_cursor->skip(row);
+        break;
+    case 1:
+        m_cursor->goBottom();
+        if (m_count - 1 - row > 0) m_cursor->skip(-(m_count - 1 - row));
+        break;
+    case 2:
+        m_cursor->go(m_recNos.first());
+        if (row != m_first) m_cursor->skip(row - m_first);
+        break;
+    default: {
+        const qint64 last = m_first + m_recNos.size() - 1;
+        m_cursor->go(m_recNos.last());
+        if (row != last) m_cursor->skip(row - last);
+    }
+    }
+}
+
+bool TxCursorModel::readBlock(qint64 start) {
+    const bool hadRecord = !m_cursor->eof();
+    const qint64 saved = m_cursor->recNo();
+    QList<qint64> recNos;
+    QList<QStringList> cells;
+    bool ok = true;
+    try {
+        positionAt(start);
+        for (int k = 0; k < kBlockRows && start + k < m_count && !m_cursor->eof(); ++k) {
+            recNos.append(m_cursor->recNo());
+            cells.append(readRow());
+            m_cursor->skip(1);
+        }
+    } catch (...) {
+        ok = false;
+        m_failed = true;
+        // Shown after the paint that asked for the rows.
+        const QString text = errorText(std::current_exception());
+        QMetaObject::invokeMethod(
+            const_cast<TxCursorModel*>(this), [this, text] { emit readFailed(text); }, Qt::QueuedConnection);
+    }
+    try {
+        if (hadRecord)
+            m_cursor->go(saved);
+        else {
+            m_cursor->goBottom();
+            m_cursor->skip(1);
+        }
+    } catch (...) {
+    }
+    if (ok) {
+        m_first = start;
+        m_recNos = recNos;
+        m_cells = cells;
+    }
+    return ok;
+}
+
+bool TxCursorModel::ensureRow(qint64 row) {
+    if (row >= m_first && row < m_first + m_recNos.size()) return true;
+    if (!m_cursor || m_frozen || m_failed || row < 0 || row >= m_count) return false;
+    // Reading upwards takes the rows above, downwards those below.
+    qint64 start = row < m_first ? row - (kBlockRows - 8) : row - 8;
+    start = std::clamp<qint64>(start, 0, std::max<qint64>(0, m_count - 1));
+    if (!readBlock(start)) return false;
+    return row >= m_first && row < m_first + m_recNos.size();
+}
+
+QVariant TxCursorModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= m_columns.size()) return {};
+    if (role == Qt::DisplayRole) {
+        auto* self = const_cast<TxCursorModel*>(this);
+        if (!self->ensureRow(index.row())) return {};
+        return m_cells[index.row() - m_first].value(index.column());
+    }
+    return columnRole(index.column(), role);
+}
+
+qint64 TxCursorModel::recNoAt(int row) {
+    if (!ensureRow(row)) return 0;
+    return m_recNos[row - m_first];
+}
+
+int TxCursorModel::rowOfCurrent() {
+    if (!m_cursor || m_cursor->eof()) return -1;
+    const qint64 rec = m_cursor->recNo();
+    const qsizetype i = m_recNos.indexOf(rec);
+    if (i >= 0) return int(m_first + i);
+    const qint64 pos = m_cursor->position();
+    return pos > 0 ? int(pos - 1) : -1;
+}
+
+// ---------------------------------------------------------------- data grid
+
+TxDBGrid::TxDBGrid(QWidget* parent) : TxGridView(parent), m_model(new TxCursorModel(this)) {
+    setGridModel(m_model);
+    connect(m_model, &TxCursorModel::readFailed, this, [](const QString& text) { xMessage(text); });
+}
+
+void TxDBGrid::setCursor(TxCursor* cursor) {
+    m_model->setCursor(cursor);
+    syncToCursor();
+}
+
+void TxDBGrid::refresh() {
+    m_model->refresh();
+    syncToCursor();
+}
+
+void TxDBGrid::syncToCursor() {
+    if (m_model->frozen()) return;
+    m_syncing = true;
+    const int row = m_model->rowOfCurrent();
+    if (row < 0) {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+    } else {
+        const int col = std::max(0, currentIndex().column());
+        const QModelIndex idx = m_model->index(row, col);
+        selectionModel()->setCurrentIndex(idx,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(idx);
+    }
+    m_syncing = false;
+}
+
+void TxDBGrid::freeze() {
+    m_model->setFrozen(true);
+}
+
+void TxDBGrid::unfreeze() {
+    m_model->setFrozen(false);
+    syncToCursor();
+}
+
+void TxDBGrid::markSortColumn() {
+    TxCursor* c = cursor();
+    setSortField(c ? c->tagName(c->order()) : QString());
+}
+
+void TxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    TxGridView::currentChanged(current, previous);
+    if (m_syncing || !current.isValid() || current.row() == previous.row()) return;
+    TxCursor* c = cursor();
+    if (!c || m_model->frozen()) return;
+    guarded([&] {
+        const qint64 rec = m_model->recNoAt(current.row());
+        if (rec > 0 && c->go(rec)) emit recordChanged();
+    });
+}
+
+// ---------------------------------------------------------------- filled grid
+
+static quint64 cellKey(int row, int column) {
+    return (quint64(quint32(row)) << 32) | quint32(column);
+}
+
+int TxRowModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+void TxRowModel::setRows(int rows) {
+    const int want = std::max(0, rows - 1);
+    const int have = int(m_rows.size());
+    if (want < have) {
+        beginRemoveRows({}, want, have - 1);
+        m_rows.resize(want);
+        endRemoveRows();
+        for (auto it = m_colors.begin(); it != m_colors.end();)
+            it = int(it.key() >> 32) > want ? m_colors.erase(it) : std::next(it);
+    } else if (want > have) {
+        beginInsertRows({}, have, want - 1);
+        m_rows.resize(want);
+        endInsertRows();
+    }
+}
+
+void TxRowModel::clearRows() {
+    setRows(1);
+    m_colors.clear();
+}
+
+void TxRowModel::loadRows(QList<QStringList> rows) {
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_colors.clear();
+    endResetModel();
+}
+
+QString TxRowModel::cell(int row, int column) const {
+    if (column < 0 || column >= m_columns.size()) return {};
+    if (row == 0) return m_columns[column].title;
+    if (row < 1 || row > m_rows.size()) return {};
+    return m_rows[row - 1].value(column);
+}
+
+void TxRowModel::setCell(int row, int column, const QString& text) {
+    if (column < 0 || column >= m_columns.size()) return;
+    if (row == 0) {
+        m_columns[column].title = text;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+        return;
+    }
+    if (row < 1) return;
+    if (row > m_rows.size()) setRows(row + 1);
+    QStringList& r = m_rows[row - 1];
+    while (r.size() <= column)
+        r.append(QString());
+    r[column] = text;
+    const QModelIndex i = index(row - 1, column);
+    emit dataChanged(i, i, {Qt::DisplayRole});
+}
+
+void TxRowModel::setCellColors(int row, int column, const QColor& font, const QColor& background) {
+    if (row < 1) return;
+    m_colors.insert(cellKey(row, column), {font, background});
+    if (row <= m_rows.size()) {
+        const QModelIndex i = index(row - 1, column);
+        emit dataChanged(i, i, {Qt::ForegroundRole, Qt::BackgroundRole});
+    }
+}
+
+QVariant TxRowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= m_columns.size()) return {};
+    const int row = index.row() + 1;
+    if (role == Qt::DisplayRole) return cell(row, index.column());
+    const auto colors = m_colors.constFind(cellKey(row, index.column()));
+    if (role == Qt::ForegroundRole && colors != m_colors.constEnd() && colors->first.isValid())
+        return colors->first;
+    if (role == Qt::BackgroundRole) {
+        if (colors != m_colors.constEnd() && colors->second.isValid()) return colors->second;
+        const QVariant fixed = columnRole(index.column(), role);
+        if (fixed.isValid()) return fixed;
+        if (m_bands) return row % 2 == 0 ? kGrey : kWhite;
+        return {};
+    }
+    return columnRole(index.column(), role);
+}
+
+TxStringGrid::TxStringGrid(QWidget* parent) : TxGridView(parent), m_model(new TxRowModel(this)) {
+    setGridModel(m_model);
+}
+
+int TxStringGrid::currentDataRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+} // namespace qb::kit

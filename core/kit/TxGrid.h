@@ -1,0 +1,273 @@
+#pragma once
+// The grids of the list windows.
+//
+// TxGridView is what every grid shares: columns declared by the window (field,
+// heading, width, alignment, display format), the column layout kept in
+// <program>\LOG\<name>.INI (xLoadGrid / xSaveGrid), the pop-up menu with the
+// window's numbered items, the font dialog and the reset of the column order,
+// the colour of the fixed cells and the yellow column of the current order.
+//
+// TxDBGrid shows a table through a TxCursor. It reads only the rows on the
+// screen (a block around them), never a copy of the table, and keeps the
+// cursor's current record and the grid's current row together.
+//
+// TxStringGrid is the grid that a window fills itself, row by row; row 0 holds
+// the headings, as the Excel export ("ADV") reads it.
+
+#include "core/kit/TxCursor.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QTableView>
+
+#include <functional>
+
+struct GridLayout;
+class QMenu;
+
+namespace qb::kit {
+
+struct TxColumn {
+    TxColumn() = default;
+    TxColumn(QString field, QString title, int width = 64, char align = 'L', QString format = QString())
+        : field(std::move(field)), title(std::move(title)), width(width), align(align),
+          format(std::move(format)) {}
+    // A column computed from the record: TxColumn("SEL", "선택", 40).computed([](const TxCursor& c) {...}).
+    TxColumn& computed(std::function<QString(const TxCursor&)> fn) {
+        compute = std::move(fn);
+        return *this;
+    }
+    TxColumn& colored(const QColor& c) {
+        color = c;
+        return *this;
+    }
+
+    QString field; // field name; for a filled grid the column's key (default: its trimmed heading)
+    QString title;
+    int width = 64;
+    char align = 'L'; // 'L', 'R' or 'C'
+    // Display format of a number, as "###,###,##0" or "#,##0.00"; empty: text.
+    QString format;
+    // A computed column (data grids): its text for the current record.
+    std::function<QString(const TxCursor&)> compute;
+    // A fixed background for the column (a balance column); invalid: none.
+    QColor color;
+};
+
+// The colours the grids use.
+inline const QColor kSortColumnColor{255, 255, 0}; // $00FFFF
+inline const QColor kWhite{255, 255, 255};
+inline const QColor kGrey{0xEB, 0xEB, 0xEB};
+
+// A number shown through a display format in the manner of the platform's
+// format strings: "0" a digit always shown, "#" a digit when there is one,
+// "," thousands separators, "." the decimals. 0 with "###,###,###" is empty.
+QString formatDisplay(const QString& text, const QString& format);
+
+class TxGridModel : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    const QList<TxColumn>& columns() const { return m_columns; }
+    void setColumns(const QList<TxColumn>& columns);
+    void setColumnAlign(int column, char align);
+    void setSortField(const QString& field);
+    void setFixedColumns(int n) { m_fixedColumns = n; }
+    void setFixedColor(const QColor& c) { m_fixedColor = c; }
+
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+  protected:
+    QVariant columnRole(int column, int role) const;
+
+    QList<TxColumn> m_columns;
+    QString m_sortField;
+    int m_fixedColumns = 0;
+    QColor m_fixedColor = kGrey;
+};
+
+class TxGridView : public QTableView {
+    Q_OBJECT
+  public:
+    explicit TxGridView(QWidget* parent = nullptr);
+
+    // The name of the layout file, <program>\LOG\<name>.INI; empty: none.
+    void setGridName(const QString& name) { m_gridName = name; }
+    const QString& gridName() const { return m_gridName; }
+
+    void setColumns(const QList<TxColumn>& columns);
+    const QList<TxColumn>& columns() const;
+
+    // The layout as shown: columns in screen order with width and alignment, the font.
+    GridLayout layout() const;
+    // Shows a layout: a stored column goes to its place by its field name.
+    void applyLayout(const GridLayout& layout);
+    // xLoadGrid / xSaveGrid under gridName(); nothing without a name.
+    void loadLayout();
+    void saveLayout();
+
+    void setGridFont(const QString& name, int pointSize);
+    // The colour of the heading row and of fixed columns (the window's colour).
+    void setFixedColor(const QColor& color);
+    // Paints the column of that field yellow (the field of the current index tag).
+    void setSortField(const QString& field);
+
+    // The pop-up menu; items are added in the window's order.
+    QMenu* popupMenu() const { return m_popup; }
+    QAction* addPopupItem(const QString& caption, std::function<void()> action);
+    // The font dialog for the grid and its headings.
+    QAction* addFontItem(const QString& caption);
+    // xResetGrid of the layout: the next show keeps the columns as designed.
+    QAction* addResetItem(const QString& caption);
+
+    // Runs the font dialog preset with the grid's font; applies the choice.
+    void chooseFont();
+
+  protected:
+    TxGridModel* gridModel() const { return m_model; }
+    void setGridModel(TxGridModel* model);
+
+  private:
+    TxGridModel* m_model = nullptr;
+    QMenu* m_popup = nullptr;
+    QString m_gridName;
+};
+
+// ---------------------------------------------------------------- data grid
+
+class TxCursorModel : public TxGridModel {
+    Q_OBJECT
+  public:
+    using TxGridModel::TxGridModel;
+
+    void setCursor(TxCursor* cursor);
+    TxCursor* cursor() const { return m_cursor; }
+
+    // Counts again and forgets the rows read: after a save, delete, order or
+    // query change, or to see other users' records.
+    void refresh();
+    // While frozen the cursor is not touched (bulk work moves it).
+    void setFrozen(bool frozen);
+    bool frozen() const { return m_frozen; }
+
+    // The record number shown in a row; 0 when there is none.
+    qint64 recNoAt(int row);
+    // The row of the cursor's current record; -1 when none is current.
+    int rowOfCurrent();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // How many rows one read takes from the cursor.
+    static constexpr int kBlockRows = 96;
+
+  signals:
+    // A read failed; the text is shown once the paint is over.
+    void readFailed(const QString& text);
+
+  private:
+    bool ensureRow(qint64 row);
+    bool readBlock(qint64 start);
+    void positionAt(qint64 row);
+    QStringList readRow() const;
+
+    TxCursor* m_cursor = nullptr;
+    qint64 m_count = 0;
+    bool m_frozen = false;
+    bool m_failed = false; // a read failed since the last refresh; do not repeat it on every paint
+    qint64 m_first = 0;
+    QList<qint64> m_recNos;
+    QList<QStringList> m_cells;
+};
+
+class TxDBGrid : public TxGridView {
+    Q_OBJECT
+  public:
+    explicit TxDBGrid(QWidget* parent = nullptr);
+
+    void setCursor(TxCursor* cursor);
+    TxCursor* cursor() const { return m_model->cursor(); }
+    TxCursorModel* cursorModel() const { return m_model; }
+
+    // Reads the table again and selects the cursor's current record.
+    void refresh();
+    // Selects the row of the cursor's current record (after the window moved it).
+    void syncToCursor();
+    // DisableControls / EnableControls: stop following the table during bulk work.
+    void freeze();
+    void unfreeze();
+    // Colours the column of the current order's tag.
+    void markSortColumn();
+
+  signals:
+    // The user moved to another record; the cursor stands on it.
+    void recordChanged();
+
+  protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+  private:
+    TxCursorModel* m_model;
+    bool m_syncing = false;
+};
+
+// ---------------------------------------------------------------- filled grid
+
+class TxRowModel : public TxGridModel {
+    Q_OBJECT
+  public:
+    using TxGridModel::TxGridModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // Rows as the window counts them: row 0 the headings, data from row 1.
+    int rows() const { return int(m_rows.size()) + 1; }
+    void setRows(int rows);
+    QString cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    void setCellColors(int row, int column, const QColor& font, const QColor& background);
+    void setBands(bool on) { m_bands = on; }
+    void clearRows();
+    // Replaces every data row at once (rows[0] becomes row 1): a whole sheet.
+    void loadRows(QList<QStringList> rows);
+
+  private:
+    QList<QStringList> m_rows;
+    QHash<quint64, QPair<QColor, QColor>> m_colors;
+    bool m_bands = false;
+};
+
+class TxStringGrid : public TxGridView {
+    Q_OBJECT
+  public:
+    explicit TxStringGrid(QWidget* parent = nullptr);
+
+    TxRowModel* rowModel() const { return m_model; }
+    // Row 0 holds the headings; data rows are 1 to rowCount() - 1.
+    int rowCount() const { return m_model->rows(); }
+    void setRowCount(int rows) { m_model->setRows(rows); }
+    int colCount() const { return int(columns().size()); }
+    QString cell(int row, int column) const { return m_model->cell(row, column); }
+    void setCell(int row, int column, const QString& text) { m_model->setCell(row, column, text); }
+    void setCellColors(int row, int column, const QColor& font, const QColor& background) {
+        m_model->setCellColors(row, column, font, background);
+    }
+    // Alternate white and grey data rows.
+    void setBands(bool on) { m_model->setBands(on); }
+    void setFixedColumns(int n) { m_model->setFixedColumns(n); }
+    // Removes every data row.
+    void clearRows() { m_model->clearRows(); }
+    // Replaces every data row at once (rows[0] becomes row 1).
+    void loadRows(QList<QStringList> rows) { m_model->loadRows(std::move(rows)); }
+    // The selected data row (from 1); 0 when none.
+    int currentDataRow() const;
+
+  private:
+    TxRowModel* m_model;
+};
+
+} // namespace qb::kit

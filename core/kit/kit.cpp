@@ -1,1 +1,0 @@
-// The window kit library.

@@ -1,0 +1,17 @@
+// The calendar procedures of the shared library.
+#include "core/kit/xCalendar.h"
+
+#include "core/kit/TFormZNCalendar.h"
+#include "core/xModule.h"
+
+bool xCalendar(QString& date) {
+    TFormZNCalendar form;
+    const int result = form.exec();
+    date = xDateStr(form.SelectedDate);
+    return result == 1;
+}
+
+QString xCalendarPick(const QString& date, bool& leap, const QString& mode) {
+    // The converter needs no window.
+    return TFormZNCalendar::ConvertDate(date, leap, mode);
+}

@@ -1,0 +1,793 @@
+// xEdit: the formatted input box.
+#include "core/kit/xEdit.h"
+
+#include "core/xModule.h"
+#include "platform/text/cp949.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QValidator>
+
+namespace cp = qb::cp949;
+
+EDBEditError::EDBEditError(const QString& text) : std::runtime_error(text.toStdString()) {}
+
+namespace {
+
+std::function<void()>& beepHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<void(const QString&)>& errorHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+QColor fromBgr(quint32 bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+constexpr quint32 kWhite = 0xFFFFFF;
+constexpr quint32 kYellow = 0x00FFFF; // blue-green-red order
+
+// Focus changes inside the window; activation of another window or a pop-up
+// menu is no entry or exit of the box.
+bool isControlFocusChange(Qt::FocusReason r) {
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+bool isEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+// Plain and numeric boxes: MaxLength counts CP949 bytes.
+class ByteLimitValidator : public QValidator {
+  public:
+    ByteLimitValidator(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
+    State validate(QString& input, int&) const override {
+        return cp::byteLength(input) <= m_limit ? Acceptable : Invalid;
+    }
+
+  private:
+    int m_limit;
+};
+
+} // namespace
+
+TxEdit::TxEdit(QWidget* parent) : QLineEdit(parent) {
+    QFont f;
+    // A fixed-pitch Korean face, so that numbers laid out with blanks line up.
+    f.setFamilies(
+        {QStringLiteral("굴림체"), QStringLiteral("GulimChe"), QStringLiteral("NanumGothicCoding")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSize(11);
+    setFont(f);
+    QLineEdit::setMaxLength(32767);
+    applyColor();
+    resize(62, sizeHint().height());
+}
+
+TxEdit::~TxEdit() = default;
+
+void TxEdit::SetBeep(std::function<void()> beep) {
+    beepHook() = std::move(beep);
+}
+void TxEdit::SetErrorHandler(std::function<void(const QString&)> handler) {
+    errorHook() = std::move(handler);
+}
+
+void TxEdit::beep() {
+    if (beepHook())
+        beepHook()();
+    else
+        QApplication::beep();
+}
+
+void TxEdit::reportError(const QString& text) {
+    // KIT: the default error handler of the window kit shows the text.
+    if (errorHook())
+        errorHook()(text);
+    else
+        qWarning("%s", qPrintable(text));
+}
+
+// ---------------------------------------------------------------- properties
+
+bool TxEdit::isNumeric() const {
+    return m_textFormat.contains(QLatin1String(",999"));
+}
+bool TxEdit::IsMasked() const {
+    return !m_textFormat.isEmpty() && !isNumeric();
+}
+
+void TxEdit::SetTextFormat(const QString& format) {
+    if (format == m_textFormat) return;
+    const int cursor = cursorByte();
+    // The value out of the old format...
+    QString raw;
+    if (IsMasked())
+        raw = cp::decode(m_mask.rawValue(displayBytes()));
+    else if (isNumeric())
+        raw = xTrim(text());
+    else
+        raw = text();
+
+    m_textFormat = format;
+    m_mask = IsMasked() ? xEditLib::EditMask(format) : xEditLib::EditMask();
+    m_shiftSelecting = false;
+
+    // ...into the new one: input characters fill the input positions in order.
+    QString shown;
+    if (IsMasked()) {
+        QByteArray d = m_mask.fillInputs(cp::encode(raw), m_mask.blank());
+        for (int p = 0; p < d.size(); p += std::max(1, xEditLib::charWidthAt(d, p)))
+            if (!m_mask.isLiteral(p) && d[p] == ' ') d[p] = m_mask.blank();
+        shown = cp::decode(d);
+    } else if (isNumeric()) {
+        shown = FormatNumber(raw, format);
+    } else {
+        shown = raw;
+    }
+    m_maxLength = IsMasked() ? m_mask.width() : 0;
+    updateValidator();
+    // Dropped text would bypass the mask.
+    setAcceptDrops(!IsMasked());
+    if (shown != text()) QLineEdit::setText(shown);
+    m_oldValue = text();
+    if (hasFocus()) {
+        if (IsMasked())
+            placeCursor(std::min(cursor, m_mask.width()));
+        else
+            setCursorPosition(std::min(byteToIndex(displayBytes(), cursor), int(text().size())));
+    }
+}
+
+void TxEdit::SetMaxLength(int length) {
+    m_maxLength = IsMasked() ? m_mask.width() : std::max(0, length);
+    updateValidator();
+}
+
+void TxEdit::updateValidator() {
+    const bool wanted = !IsMasked() && m_maxLength > 0;
+    if (m_validator) {
+        setValidator(nullptr);
+        delete m_validator;
+        m_validator = nullptr;
+    }
+    if (wanted) {
+        m_validator = new ByteLimitValidator(m_maxLength, this);
+        setValidator(m_validator);
+    }
+}
+
+void TxEdit::SetColor(quint32 bgr) {
+    m_color = bgr & 0xFFFFFF;
+    applyColor();
+}
+
+void TxEdit::applyColor() {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, fromBgr(m_color));
+    setPalette(pal);
+}
+
+void TxEdit::SetImeMode(ImeMode mode) {
+    Qt::InputMethodHints hints = inputMethodHints() & ~(Qt::ImhPreferLatin | Qt::ImhLatinOnly);
+    if (mode == ImeMode::Alpha) hints |= Qt::ImhPreferLatin;
+    setInputMethodHints(hints);
+}
+
+// ---------------------------------------------------------------- text
+
+QString TxEdit::Text() const {
+    if (IsMasked()) return cp::decode(m_mask.valueText(displayBytes()));
+    return text();
+}
+
+void TxEdit::SetText(const QString& value) {
+    QString shown;
+    if (IsMasked())
+        shown = cp::decode(m_mask.layValue(cp::encode(value)));
+    else if (isNumeric())
+        shown = FormatNumber(value, m_textFormat);
+    else
+        shown = value;
+    if (shown != text()) {
+        const int cursor = cursorByte();
+        QLineEdit::setText(shown);
+        if (IsMasked() && hasFocus()) placeCursor(std::min(cursor, m_mask.width()));
+    }
+    setModified(false);
+    m_oldValue = text();
+}
+
+int TxEdit::GetTextLen() const {
+    return int(cp::byteLength(text()));
+}
+
+void TxEdit::Clear() {
+    SetText(QString());
+}
+
+QString TxEdit::FormatNumber(const QString& value, const QString& format) {
+    QString digits;
+    for (QChar c : value)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
+    const int length = int(format.size());
+    if (digits.isEmpty()) return QString(length, QLatin1Char(' '));
+
+    const QString f = format.trimmed();
+    QString out;
+    qsizetype d = digits.size() - 1;
+    for (qsizetype i = f.size() - 1; i >= 0 && d >= 0; --i) {
+        const QChar c = f[i];
+        if (c == QLatin1Char('9'))
+            out.prepend(digits[d--]);
+        else if (c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char('-'))
+            out.prepend(c);
+    }
+    if (xTrim(value).startsWith(QLatin1Char('-'))) out.prepend(QLatin1Char('-'));
+    if (out.size() < length) return QString(length - out.size(), QLatin1Char(' ')) + out;
+    return out.left(length);
+}
+
+// ---------------------------------------------------------------- checking
+
+void TxEdit::Reset() {
+    if (!isModified()) return;
+    QLineEdit::setText(m_oldValue);
+    setModified(false);
+    if (IsMasked() && hasFocus()) placeCursor(0);
+}
+
+bool TxEdit::Validate(const QString& display, int& pos) {
+    pos = m_mask.validate(cp::encode(display));
+    return pos < 0;
+}
+
+void TxEdit::ValidateError() {
+    beep();
+    throw EDBEditError(EDBEditError::InvalidInputEscape());
+}
+
+void TxEdit::ValidateEdit() {
+    if (!IsMasked() || !isModified()) return;
+    int pos = -1;
+    if (Validate(text(), pos)) return;
+    // Only a focus actually taken back is a re-entry; a box that kept the focus
+    // (Enter) saves its old value normally on its next entry.
+    if (!hasFocus()) {
+        m_reentering = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+    placeCursor(pos);
+    ValidateError();
+}
+
+bool TxEdit::checkEdit() {
+    try {
+        ValidateEdit();
+        return true;
+    } catch (const EDBEditError& e) {
+        reportError(e.Text());
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- positions
+
+QByteArray TxEdit::displayBytes() const {
+    return cp::encode(text());
+}
+
+int TxEdit::byteToIndex(const QByteArray& display, int p) const {
+    return int(cp::decode(display.left(std::clamp(p, 0, int(display.size())))).size());
+}
+
+int TxEdit::indexToByte(int index) const {
+    return int(cp::byteLength(QStringView(text()).left(index)));
+}
+
+void TxEdit::selectionBytes(int& from, int& to) const {
+    if (hasSelectedText()) {
+        from = indexToByte(selectionStart());
+        to = indexToByte(selectionEnd());
+    } else {
+        from = to = indexToByte(cursorPosition());
+    }
+}
+
+int TxEdit::cursorByte() const {
+    int from = 0, to = 0;
+    selectionBytes(from, to);
+    return from;
+}
+
+// Overwrite mode: the character at the cursor is selected, so typing replaces it;
+// at the display width nothing is.
+void TxEdit::placeCursor(int p) {
+    m_shiftSelecting = false;
+    m_caret = p;
+    const QByteArray d = displayBytes();
+    if (p >= 0 && p < m_mask.width() && p < d.size()) {
+        setSelection(byteToIndex(d, p), 1);
+    } else {
+        deselect();
+        setCursorPosition(int(text().size()));
+    }
+}
+
+void TxEdit::selectBytes(int anchor, int caret) {
+    if (anchor == caret) {
+        placeCursor(caret);
+        return;
+    }
+    const QByteArray d = displayBytes();
+    const int a = byteToIndex(d, anchor);
+    setSelection(a, byteToIndex(d, caret) - a);
+}
+
+void TxEdit::applyOverwrite() {
+    if (!IsMasked() || hasSelectedText()) return;
+    placeCursor(indexToByte(cursorPosition()));
+}
+
+void TxEdit::setDisplay(const QByteArray& display, int cursor) {
+    const QString s = cp::decode(display);
+    if (s != text()) {
+        QLineEdit::setText(s);
+        setModified(true);
+        emit textEdited(s);
+    }
+    placeCursor(cursor);
+}
+
+// ---------------------------------------------------------------- mask editing
+
+void TxEdit::typeChar(QChar ch) {
+    if (isReadOnly()) return;
+    QByteArray d = m_mask.normalized(displayBytes());
+    int from = 0, to = 0;
+    selectionBytes(from, to);
+    if (to - from > xEditLib::charWidthAt(d, from)) {
+        d = m_mask.blanked(d, from, to);
+        from = m_mask.inputAtOrAfter(d, from);
+        setDisplay(d, from);
+    }
+    const int p = from;
+    if (p >= m_mask.width()) {
+        beep();
+        return;
+    }
+    const QByteArray c = cp::encode(QString(ch));
+    if (c == "?" && ch != QLatin1Char('?')) { // nothing code page 949 can hold
+        beep();
+        return;
+    }
+    if (m_mask.isLiteral(p)) {
+        setDisplay(d, m_mask.nextInput(d, p));
+        return;
+    }
+    const QByteArray accepted = m_mask.accept(d, p, c);
+    if (accepted.isEmpty()) {
+        const int jump = c.size() == 1 ? m_mask.jumpPastLiteral(p, c[0]) : -1;
+        if (jump >= 0)
+            placeCursor(m_mask.inputAtOrAfter(d, jump));
+        else
+            beep();
+        return;
+    }
+    d = m_mask.written(d, p, accepted);
+    setDisplay(d, m_mask.nextInput(d, p));
+}
+
+void TxEdit::deleteSelection() {
+    if (isReadOnly()) return;
+    const QByteArray d = m_mask.normalized(displayBytes());
+    int from = 0, to = 0;
+    selectionBytes(from, to);
+    if (from >= m_mask.width()) return;
+    if (to <= from) to = from + std::max(1, xEditLib::charWidthAt(d, from));
+    const bool one = to - from <= xEditLib::charWidthAt(d, from);
+    const QByteArray n = m_mask.blanked(d, from, to);
+    setDisplay(n, one ? from : m_mask.inputAtOrAfter(n, from));
+}
+
+void TxEdit::backspace() {
+    if (isReadOnly()) return;
+    const QByteArray d = m_mask.normalized(displayBytes());
+    int from = 0, to = 0;
+    selectionBytes(from, to);
+    if (to - from > xEditLib::charWidthAt(d, from)) {
+        deleteSelection();
+        return;
+    }
+    const int p = m_mask.prevInput(d, from);
+    if (p >= m_mask.width()) return;
+    const QByteArray n = m_mask.blanked(d, p, p + std::max(1, xEditLib::charWidthAt(d, p)));
+    setDisplay(n, p);
+}
+
+void TxEdit::cutSelection() {
+    if (hasSelectedText()) copy();
+    deleteSelection();
+}
+
+void TxEdit::pasteText(const QString& text) {
+    if (isReadOnly()) return;
+    QByteArray d = m_mask.normalized(displayBytes());
+    int from = 0, to = 0;
+    selectionBytes(from, to);
+    if (to > from) d = m_mask.blanked(d, from, to);
+    const int width = m_mask.width();
+    int p = from;
+    for (QChar ch : text) {
+        if (p >= width) break;
+        const QByteArray c = cp::encode(QString(ch));
+        // A literal in the way: the same character is consumed, any other one
+        // goes after it.
+        bool consumed = false;
+        while (p < width && m_mask.isLiteral(p)) {
+            const bool same = c.size() == 1 && c[0] == m_mask.at(p).literal;
+            ++p;
+            if (same) {
+                consumed = true;
+                break;
+            }
+        }
+        if (consumed) continue;
+        if (p >= width) break;
+        const QByteArray accepted = m_mask.accept(d, p, c);
+        if (accepted.isEmpty()) {
+            const int w = std::max(1, xEditLib::charWidthAt(d, p));
+            d = m_mask.blanked(d, p, p + 1);
+            p += w;
+        } else {
+            d = m_mask.written(d, p, accepted);
+            p += int(accepted.size());
+        }
+    }
+    setDisplay(d, std::min(p, width));
+}
+
+void TxEdit::shiftArrow(bool right) {
+    const QByteArray d = m_mask.normalized(displayBytes());
+    int from = 0, to = 0;
+    selectionBytes(from, to);
+    if (!m_shiftSelecting) {
+        // The overwrite selection counts as selected: the first step grows it.
+        m_anchor = right ? from : to;
+        m_caret = right ? to : from;
+        if (from == to) m_anchor = m_caret = from;
+    }
+    if (right) {
+        m_caret = std::min(m_mask.width(), m_caret + std::max(1, xEditLib::charWidthAt(d, m_caret)));
+    } else {
+        int q = std::max(0, m_caret - 1);
+        while (q > 0 && !xEditLib::isCharStart(d, q))
+            --q;
+        m_caret = q;
+    }
+    const int caret = m_caret;
+    selectBytes(m_anchor, caret);
+    m_caret = caret;
+    m_shiftSelecting = m_anchor != caret;
+}
+
+void TxEdit::plainPaste() {
+    if (isReadOnly()) return;
+    QString clip = QGuiApplication::clipboard()->text();
+    if (m_maxLength > 0) {
+        const int room = m_maxLength - GetTextLen() + int(cp::byteLength(selectedText()));
+        clip = cp::left(clip, std::max(0, room));
+    }
+    insert(clip);
+}
+
+// ---------------------------------------------------------------- events
+
+bool TxEdit::event(QEvent* e) {
+    // A changed mask box keeps Esc for Reset; otherwise it reaches the window.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Escape && IsMasked() && isModified()) {
+            e->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void TxEdit::keyPressEvent(QKeyEvent* e) {
+    int key = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (OnKeyDown) {
+        OnKeyDown(key, mods);
+        if (key == 0) {
+            e->accept();
+            return;
+        }
+    }
+
+    // Focus moves, all modes.
+    if (!(mods & Qt::AltModifier)) {
+        if (m_keyArrow && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            focusNextPrevChild(key == Qt::Key_Down);
+            e->accept();
+            return;
+        }
+        if (m_keyEnter && isEnterKey(key)) {
+            focusNextPrevChild(true);
+            e->accept();
+            return;
+        }
+    }
+
+    if (!IsMasked()) {
+        if (e->matches(QKeySequence::Paste) && m_maxLength > 0) {
+            plainPaste();
+            e->accept();
+            return;
+        }
+        const QString t = e->text();
+        if (OnKeyPress && t.size() == 1) {
+            QChar c = t[0];
+            OnKeyPress(c);
+            if (c.isNull()) {
+                e->accept();
+                return;
+            }
+            if (c != t[0] && c.unicode() >= 0x20) {
+                if (!isReadOnly()) insert(QString(c));
+                e->accept();
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(e);
+        return;
+    }
+
+    // Mask mode. Nothing happens while Alt is held.
+    if (mods & Qt::AltModifier) {
+        e->ignore();
+        return;
+    }
+    const bool shift = mods & Qt::ShiftModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const QByteArray d = m_mask.normalized(displayBytes());
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (ctrl) {
+            QLineEdit::keyPressEvent(e); // the one-character selection returns on release
+        } else if (shift) {
+            shiftArrow(key == Qt::Key_Right);
+        } else {
+            const int p = cursorByte();
+            placeCursor(key == Qt::Key_Right ? m_mask.nextInput(d, p) : m_mask.prevInput(d, p));
+        }
+        e->accept();
+        return;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        int from = 0, to = 0;
+        selectionBytes(from, to);
+        if (shift)
+            key == Qt::Key_Home ? selectBytes(to, 0) : selectBytes(from, m_mask.width());
+        else
+            placeCursor(key == Qt::Key_Home ? 0 : m_mask.width());
+        e->accept();
+        return;
+    }
+    case Qt::Key_Delete:
+        if (shift)
+            cutSelection();
+        else if (!ctrl)
+            deleteSelection();
+        e->accept();
+        return;
+    case Qt::Key_Backspace:
+        backspace();
+        e->accept();
+        return;
+    case Qt::Key_Insert:
+        if (shift) {
+            pasteText(QGuiApplication::clipboard()->text());
+            e->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (e->matches(QKeySequence::Cut)) {
+        cutSelection();
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Paste)) {
+        pasteText(QGuiApplication::clipboard()->text());
+        e->accept();
+        return;
+    }
+    if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll)) {
+        QLineEdit::keyPressEvent(e);
+        applyOverwrite();
+        return;
+    }
+
+    const QString t = e->text();
+    if (!t.isEmpty()) {
+        QChar c = t[0];
+        if (OnKeyPress) {
+            OnKeyPress(c);
+            if (c.isNull()) {
+                e->accept();
+                return;
+            }
+        }
+        if (c.unicode() == 0x1B) { // Esc
+            if (isModified()) {
+                Reset();
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return;
+        }
+        if (isEnterKey(key) || c == QLatin1Char('\r')) {
+            if (isReadOnly() || checkEdit())
+                QLineEdit::keyPressEvent(e); // returnPressed, and on to the window
+            else
+                e->accept();
+            return;
+        }
+        if (c.unicode() >= 0x20) {
+            if (t.size() == 1)
+                typeChar(c);
+            else
+                for (QChar ch : t)
+                    typeChar(ch);
+        }
+        e->accept(); // every other character is the box's
+        return;
+    }
+    if (key == Qt::Key_Escape) { // no text with the key
+        if (isModified()) {
+            Reset();
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return;
+    }
+    if (isEnterKey(key)) {
+        if (isReadOnly() || checkEdit()) QLineEdit::keyPressEvent(e);
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+    applyOverwrite();
+}
+
+void TxEdit::keyReleaseEvent(QKeyEvent* e) {
+    QLineEdit::keyReleaseEvent(e);
+    if (IsMasked() && !m_shiftSelecting) applyOverwrite();
+}
+
+void TxEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if (!IsMasked()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    // A mask box takes what the input method commits, character by character;
+    // the composition itself is not shown in the overwrite display.
+    for (QChar ch : e->commitString()) {
+        QChar c = ch;
+        if (OnKeyPress) {
+            OnKeyPress(c);
+            if (c.isNull()) continue;
+        }
+        if (c.unicode() >= 0x20) typeChar(c);
+    }
+    e->accept();
+}
+
+void TxEdit::focusInEvent(QFocusEvent* e) {
+    if (!isControlFocusChange(e->reason())) {
+        QLineEdit::focusInEvent(e);
+        return;
+    }
+    m_entered = true;
+    if (m_reentering) {
+        // Back after a failed check: the old value and the window's handler stay.
+        m_reentering = false;
+        QLineEdit::focusInEvent(e);
+    } else {
+        if (IsMasked()) m_oldValue = text();
+        QLineEdit::focusInEvent(e);
+        if (m_autoSelect && e->reason() != Qt::MouseFocusReason)
+            selectAll();
+        else if (!m_autoSelect && e->reason() != Qt::MouseFocusReason)
+            deselect();
+        if (OnEnter) OnEnter();
+    }
+    if (IsMasked()) applyOverwrite();
+    if ((m_color == kWhite || fromBgr(m_color) == QApplication::palette().color(QPalette::Base)) &&
+        !hasSelectedText())
+        SetColor(kYellow);
+}
+
+void TxEdit::focusOutEvent(QFocusEvent* e) {
+    // A box that a failed check elsewhere passed the focus through without
+    // entering it is not left either.
+    if (!isControlFocusChange(e->reason()) || !m_entered) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
+    m_entered = false;
+    if (m_color == kYellow) SetColor(kWhite);
+    if (IsMasked()) {
+        // A failed check abandons the exit: the focus is back in the box.
+        if (!checkEdit()) {
+            m_entered = hasFocus();
+            return;
+        }
+    } else if (isNumeric()) {
+        SetText(text());
+    }
+    QLineEdit::focusOutEvent(e);
+    if (OnExit) OnExit();
+}
+
+void TxEdit::mousePressEvent(QMouseEvent* e) {
+    m_buttonDownX = int(e->position().x());
+    m_shiftSelecting = false;
+    QLineEdit::mousePressEvent(e);
+}
+
+void TxEdit::mouseReleaseEvent(QMouseEvent* e) {
+    if (IsMasked() && e->button() == Qt::MiddleButton) {
+        // The X11 selection paste goes through the mask like any other paste.
+        const QClipboard* clip = QGuiApplication::clipboard();
+        if (clip->supportsSelection()) pasteText(clip->text(QClipboard::Selection));
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+    if (IsMasked()) applyOverwrite();
+}
+
+void TxEdit::contextMenuEvent(QContextMenuEvent* e) {
+    if (!IsMasked()) {
+        QLineEdit::contextMenuEvent(e);
+        return;
+    }
+    // The edit commands of the usual menu, routed through the mask; no undo, whose
+    // history the overwrite display does not keep.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    auto add = [&](const char* name, const char* text, bool enabled, auto slot) {
+        QAction* a = menu->addAction(QCoreApplication::translate("QLineEdit", text));
+        a->setObjectName(QLatin1String(name));
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    const bool selected = hasSelectedText();
+    if (!isReadOnly()) add("edit-cut", "Cu&t", selected, [this] { cutSelection(); });
+    add("edit-copy", "&Copy", selected, [this] { copy(); });
+    if (!isReadOnly()) {
+        add("edit-paste", "&Paste", !QGuiApplication::clipboard()->text().isEmpty(),
+            [this] { pasteText(QGuiApplication::clipboard()->text()); });
+        add("edit-delete", "Delete", selected, [this] { deleteSelection(); });
+    }
+    menu->addSeparator();
+    add("select-all", "Select All", !text().isEmpty(), [this] { selectAll(); });
+    menu->popup(e->globalPos());
+    e->accept();
+}

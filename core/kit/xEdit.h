@@ -1,0 +1,174 @@
+#pragma once
+// xEdit: TxEdit, the single-line input box of almost every window (names,
+// amounts, dates, times, telephone numbers, postcodes, registration numbers).
+//
+// One format, TextFormat, decides how a box behaves:
+//   empty              a plain edit box;
+//   holding ",999"     numeric: the text is laid out right-aligned with blanks and
+//                      thousands separators when assigned and when the box is left
+//                      ("999,999,999": "7654321" shows "  7,654,321");
+//   anything else      an edit mask (xEditLib.h) typed in overwrite mode: the
+//                      literals stand in place, empty positions show the blank
+//                      character ("    .  .  " for an empty "9999.99.99" box).
+// KeyEnter and KeyArrow make Enter and the up and down arrows move the focus like
+// Tab and Shift+Tab.
+//
+// Text is the value: in mask mode derived from the display text EditText (the
+// QLineEdit text); SetText lays a value into the box. Widths, positions and
+// MaxLength count bytes of code page 949, so a Hangul syllable counts two.
+// Hangul typed through an input method works in plain and numeric boxes and, at
+// paired letter positions ("LL", "cc"), in mask boxes.
+//
+// Set the text through SetText, never through QLineEdit::setText, or the mask is
+// bypassed. The other published properties of the box (ReadOnly, Enabled, echo
+// mode for PasswordChar, ...) are QLineEdit's own.
+
+#include "core/kit/xEditLib.h"
+
+#include <QLineEdit>
+
+#include <functional>
+#include <stdexcept>
+
+class QValidator;
+
+// The box's own exception: a required mask position left empty.
+class EDBEditError : public std::runtime_error {
+  public:
+    explicit EDBEditError(const QString& text);
+    QString Text() const { return QString::fromUtf8(what()); }
+
+    static QString InvalidInput() { return QStringLiteral("Invalid input value"); }
+    // Two blanks after the full stop.
+    static QString InvalidInputEscape() {
+        return QStringLiteral("Invalid input value.  Use escape key to abandon changes");
+    }
+};
+
+class TxEdit : public QLineEdit {
+    Q_OBJECT
+
+  public:
+    // Handlers of the window. OnKeyDown runs before the box's own key handling and
+    // stops it by setting the key to 0; OnKeyPress sees each typed character
+    // before it is taken and stops it by setting it to a null QChar.
+    using KeyEvent = std::function<void(int& key, Qt::KeyboardModifiers shift)>;
+    using KeyPressEvent = std::function<void(QChar& key)>;
+    using NotifyEvent = std::function<void()>;
+
+    enum class ImeMode { DontCare, Alpha, Hangul };
+
+    explicit TxEdit(QWidget* parent = nullptr);
+    ~TxEdit() override;
+
+    bool KeyEnter() const { return m_keyEnter; }
+    void SetKeyEnter(bool on) { m_keyEnter = on; }
+    bool KeyArrow() const { return m_keyArrow; }
+    void SetKeyArrow(bool on) { m_keyArrow = on; }
+    QString TextFormat() const { return m_textFormat; }
+    void SetTextFormat(const QString& format);
+    // In CP949 bytes; 0 means no limit. A mask box's is always its display width.
+    int MaxLength() const { return m_maxLength; }
+    void SetMaxLength(int length);
+    bool AutoSelect() const { return m_autoSelect; }
+    void SetAutoSelect(bool on) { m_autoSelect = on; }
+    // The background as a colour value in blue-green-red order ($FFFFFF white).
+    quint32 Color() const { return m_color; }
+    void SetColor(quint32 bgr);
+    void SetImeMode(ImeMode mode);
+
+    // The value text: in mask mode without blanks (and without literals when the
+    // mask says so); in the other modes the display text as it stands.
+    QString Text() const;
+    void SetText(const QString& value);
+    // The display text, literals and blank characters included.
+    QString EditText() const { return text(); }
+    // Length of the display text in CP949 bytes.
+    int GetTextLen() const;
+    // A format that is not empty and holds no ",999": the mask rules apply.
+    bool IsMasked() const;
+
+    // The numeric layout: the digits of `value` walked into the "9"s of `format`
+    // from the right, separators only between digits, a leading "-" kept, then
+    // padded on the left to the format's length. No digit at all gives blanks.
+    static QString FormatNumber(const QString& value, const QString& format);
+
+    // Assigns the empty text (mask mode: blanks and literals; numeric: blanks).
+    virtual void Clear();
+    virtual bool EditCanModify() { return true; }
+    // Undoes the user's changes since the box was entered.
+    virtual void Reset();
+    // False with the failing position (a 0-based byte position) when a required
+    // position of the display text is empty.
+    virtual bool Validate(const QString& display, int& pos);
+    // Beeps and throws EDBEditError.
+    virtual void ValidateError();
+    // Mask mode, after a change by the user: a failing check takes the focus
+    // back, puts the cursor on the position and throws through ValidateError.
+    virtual void ValidateEdit();
+
+    KeyEvent OnKeyDown;
+    KeyPressEvent OnKeyPress;
+    NotifyEvent OnEnter;
+    NotifyEvent OnExit;
+
+    // Seams. The beep (tests count it), and where an EDBEditError raised inside
+    // the box's own event handling is shown: the window kit's default error
+    // handler installs itself here (until then the text goes to the log).
+    static void SetBeep(std::function<void()> beep);
+    static void SetErrorHandler(std::function<void(const QString&)> handler);
+
+  protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+  private:
+    bool isNumeric() const;
+    QByteArray displayBytes() const;
+    int byteToIndex(const QByteArray& display, int p) const;
+    int indexToByte(int index) const;
+    void selectionBytes(int& from, int& to) const;
+    int cursorByte() const;
+    void placeCursor(int p);
+    void selectBytes(int anchor, int caret);
+    void applyOverwrite();
+    void setDisplay(const QByteArray& display, int cursor);
+    void applyColor();
+    void updateValidator();
+    static void beep();
+    static void reportError(const QString& text);
+    // Runs ValidateEdit and shows its error; false when the check failed.
+    bool checkEdit();
+
+    // Mask mode editing.
+    void typeChar(QChar ch);
+    void deleteSelection();
+    void backspace();
+    void cutSelection();
+    void pasteText(const QString& text);
+    void shiftArrow(bool right);
+    void plainPaste();
+
+    bool m_keyEnter = true;
+    bool m_keyArrow = true;
+    bool m_autoSelect = true;
+    QString m_textFormat;
+    xEditLib::EditMask m_mask;
+    int m_maxLength = 0;
+    quint32 m_color = 0xFFFFFF;
+    bool m_reentering = false;
+    bool m_entered = false;
+    bool m_shiftSelecting = false;
+    int m_anchor = 0;
+    int m_caret = 0;
+    int m_buttonDownX = 0;
+    QString m_oldValue;
+    QValidator* m_validator = nullptr;
+};

@@ -1,0 +1,134 @@
+#include "core/kit/xMessage.h"
+
+#include "core/kit/uZNMessage.h"
+#include "core/kit/uZNMessageYN.h"
+
+#include <QApplication>
+#include <QDebug>
+
+namespace qb::kit {
+namespace {
+MessageHandler& handler() {
+    static MessageHandler h;
+    return h;
+}
+// Windows need a widget application; without one (a console tool, a test
+// without widgets) the text goes to the log and a question counts as no.
+bool canShowWindows() {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+} // namespace
+
+MessageHandler setMessageHandler(MessageHandler h) {
+    MessageHandler old = std::move(handler());
+    handler() = std::move(h);
+    return old;
+}
+
+MessageScript::MessageScript() {
+    m_previous = setMessageHandler([this](BoxKind kind, const QString& text) {
+        m_shown.append({kind, text});
+        if (kind == BoxKind::Message) return true;
+        if (m_answers.isEmpty()) {
+            ++m_unanswered;
+            return false;
+        }
+        return m_answers.takeFirst();
+    });
+}
+
+MessageScript::~MessageScript() {
+    setMessageHandler(std::move(m_previous));
+}
+
+MessageScript& MessageScript::answer(bool yes) {
+    m_answers.append(yes);
+    return *this;
+}
+
+MessageScript& MessageScript::answers(std::initializer_list<bool> list) {
+    for (bool b : list)
+        m_answers.append(b);
+    return *this;
+}
+
+QStringList MessageScript::texts() const {
+    QStringList out;
+    for (const Shown& s : m_shown)
+        out.append(s.text);
+    return out;
+}
+
+void MessageScript::clear() {
+    m_answers.clear();
+    m_shown.clear();
+    m_unanswered = 0;
+}
+
+} // namespace qb::kit
+
+using qb::kit::BoxKind;
+using qb::kit::handler;
+
+bool xMessage(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (handler()) {
+        handler()(BoxKind::Message, shown);
+        return true;
+    }
+    if (!qb::kit::canShowWindows()) {
+        qWarning().noquote() << "xMessage:" << shown;
+        return true;
+    }
+    TFormZNMessage form;
+    form.Message = shown;
+    form.exec();
+    return true;
+}
+
+bool xMessageYN(const QString& text) {
+    if (handler()) return handler()(BoxKind::Question, text);
+    if (!qb::kit::canShowWindows()) {
+        qWarning().noquote() << "xMessageYN (answered no):" << text;
+        return false;
+    }
+    TFormZNMessageYN form;
+    form.Message = text;
+    return form.exec() == TFormZNMessageYN::ResultYes;
+}
+
+QString xDBErrorText() {
+    return QStringLiteral("데이타베이스파일의 조작에 문제가 발생하였습니다.\r"
+                          "\r"
+                          "임의의 자료가 강제로 삭제되었거나 다른 원인으로 인하여 찾지를 못합니다.\r"
+                          "현재 작업중이던 내용을 기록하시어 고객지원팀 홈페이지(www.haesoldam.co.kr)에\r"
+                          "문의하십시오\r"
+                          "\r"
+                          "프로그램이 설치되어있는 폴더자체를 압축하여 홈페이지-수리센터로\r"
+                          "보내주시면 신속한 문제해결이 가능합니다.\r"
+                          "\r");
+}
+
+bool xDBErrorMessage(bool ask) {
+    if (!ask) return xMessage(xDBErrorText());
+    return !xMessageYN(xDBErrorText() + QStringLiteral("문제발생을 무시하고 계속작업을 하시겠습니까 ?"));
+}
+
+QString xNoSupText() {
+    return QStringLiteral("관리자 권한이 없습니다. 전산관리자에게 문의하여 관리자 권한여부를\r"
+                          "확인하십시오.  시스템에 영향을 미치는 중요한 기능에 대해서는\r"
+                          "관리자만이 조작이 가능합니다");
+}
+
+QString xNoCosText() {
+    return QStringLiteral("금전관리 사용권한이 없습니다.\r"
+                          "전산관리자에게 문의하여 권한여부를 확인하십시오.");
+}
+
+bool xNoSupMessage() {
+    return xMessage(xNoSupText());
+}
+bool xNoCosMessage() {
+    return xMessage(xNoCosText());
+}

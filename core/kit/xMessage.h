@@ -1,0 +1,73 @@
+#pragma once
+// The program's message box and yes/no question, and the fixed messages built
+// on them. Every message of the system goes through here, so tests script
+// them in one place (MessageScript below) and no test ever waits on a window.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Shows the text in the message window (every "\" shown as "/"); always true.
+bool xMessage(const QString& text);
+// Asks the text in the yes/no window; true for yes. No and the close box are no.
+bool xMessageYN(const QString& text);
+// The table-problem message. With ask, the question to go on is appended and
+// the result is true when the user answers no (stop the work).
+bool xDBErrorMessage(bool ask);
+// No administrator right; always true.
+bool xNoSupMessage();
+// No right to the money ledgers; always true.
+bool xNoCosMessage();
+
+// The fixed texts, for callers and tests that compare them.
+QString xDBErrorText();
+QString xNoSupText();
+QString xNoCosText();
+
+namespace qb::kit {
+
+enum class BoxKind { Message, Question };
+
+// Answers a box in place of the real window: the text is what the window
+// would show; the result is the answer to a question (ignored for a message).
+using MessageHandler = std::function<bool(BoxKind kind, const QString& text)>;
+
+// Installs a handler and returns the one it replaces; an empty handler brings
+// the real windows back.
+MessageHandler setMessageHandler(MessageHandler handler);
+
+// A script for tests: queue answers, read back what was shown. It installs
+// itself for its lifetime. A question asked with no answer left is answered
+// no and counted in unanswered().
+class MessageScript {
+  public:
+    struct Shown {
+        BoxKind kind;
+        QString text;
+    };
+
+    MessageScript();
+    ~MessageScript();
+    MessageScript(const MessageScript&) = delete;
+    MessageScript& operator=(const MessageScript&) = delete;
+
+    MessageScript& answer(bool yes);
+    MessageScript& answers(std::initializer_list<bool> list);
+
+    const QList<Shown>& shown() const { return m_shown; }
+    QStringList texts() const;
+    QString last() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    int count() const { return int(m_shown.size()); }
+    int unanswered() const { return m_unanswered; }
+    int pending() const { return int(m_answers.size()); }
+    void clear();
+
+  private:
+    QList<bool> m_answers;
+    QList<Shown> m_shown;
+    int m_unanswered = 0;
+    MessageHandler m_previous;
+};
+
+} // namespace qb::kit

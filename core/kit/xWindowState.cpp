@@ -1,0 +1,79 @@
+#include "core/kit/xWindowState.h"
+
+#include "core/kit/TxGrid.h"
+#include "core/kit/xMessage.h"
+#include "core/xModule.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace qb::kit {
+
+QColor toQColor(quint32 bgr) {
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+void setBackground(QWidget* w, quint32 bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, toQColor(bgr));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setButtonColor(QAbstractButton* b, quint32 bgr) {
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, toQColor(bgr));
+    b->setPalette(p);
+}
+
+void setInputColor(QWidget* w, quint32 bgr) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, toQColor(bgr));
+    w->setPalette(p);
+}
+
+quint32 applyWindowColor(QWidget* w) {
+    const quint32 c = xReadColor();
+    setBackground(w, c);
+    return c;
+}
+
+bool isSizeable(const QWidget* w) {
+    return w->minimumSize() != w->maximumSize();
+}
+
+} // namespace qb::kit
+
+bool xReadPosition(QWidget* window, const QString& key, int defTop, int defLeft) {
+    try {
+        const PositionRecord stored = xReadPositionRecord(key, defTop, defLeft, window->size());
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
+        const PositionRecord r = xCorrectPosition(stored, screenSize);
+        window->move(r.left, r.top);
+        // A size read as 0 (a damaged entry) would leave no window to see: keep the present one.
+        if (qb::kit::isSizeable(window) && r.width > 0 && r.height > 0) window->resize(r.width, r.height);
+    } catch (...) {
+        xMessage(QStringLiteral("화면크기 설정에 문제가 발생하였습니다 [ xReadPosition ]"));
+    }
+    return true;
+}
+
+bool xWritePosition(QWidget* window, const QString& key, int top, int left) {
+    return xWritePositionRecord(key, {top, left, window->height(), window->width()});
+}
+
+bool xWritePosition(QWidget* window, const QString& key) {
+    return xWritePosition(window, key, window->y(), window->x());
+}
+
+bool xLoadGrid(const QString& name, qb::kit::TxGridView* grid) {
+    grid->applyLayout(xLoadGridLayout(name, grid->layout()));
+    return true;
+}
+
+bool xSaveGrid(const QString& name, qb::kit::TxGridView* grid) {
+    return xSaveGridLayout(name, grid->layout());
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Window state on show and close, applied to real windows: the background
+// colour (ZNCOLOR.INI), the placement (ZNPOSITION.INI) and grid layouts
+// (<name>.INI). The stores themselves are the procedures of core/xModule.h.
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+class QAbstractButton;
+
+namespace qb::kit {
+class TxGridView;
+
+// A Windows colour value ($BBGGRR) as a colour.
+QColor toQColor(quint32 bgr);
+// Paints a window's (or a control's) background.
+void setBackground(QWidget* w, quint32 bgr);
+void setButtonColor(QAbstractButton* b, quint32 bgr);
+// The colour of inputs: white while editable, $EBEBEB while browsing.
+void setInputColor(QWidget* w, quint32 bgr);
+// The window takes its background from xReadColor (which, in the automatic
+// mode, steps to the next colour); returns the colour.
+quint32 applyWindowColor(QWidget* w);
+// A window that the user may resize (not of fixed size).
+bool isSizeable(const QWidget* w);
+
+} // namespace qb::kit
+
+// Places a window from ZNPOSITION.INI [key] (defaults: the given top and
+// left, height 640, width 1022), moved back onto the screen; only a sizeable
+// window takes the stored size. Always true.
+bool xReadPosition(QWidget* window, const QString& key, int defTop, int defLeft);
+// Writes the given top and left and the window's present height and width.
+bool xWritePosition(QWidget* window, const QString& key, int top, int left);
+// The same with the window's own top and left.
+bool xWritePosition(QWidget* window, const QString& key);
+
+// A grid's columns and font from <program>\LOG\<name>.INI, and back.
+bool xLoadGrid(const QString& name, qb::kit::TxGridView* grid);
+bool xSaveGrid(const QString& name, qb::kit::TxGridView* grid);

@@ -1,0 +1,168 @@
+// Report templates: loading, directives, filling, and installing our own.
+#include "core/report/xPrintForm.h"
+
+#include "core/kit/xMessage.h"
+#include "core/xModule.h"
+#include "platform/fs/paths.h"
+#include "platform/text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace cp = qb::cp949;
+namespace paths = qb::paths;
+
+namespace {
+
+// The file's lines as bytes; a line ends at CR LF, LF or a lone CR.
+QList<QByteArray> splitLines(const QByteArray& data, qsizetype wanted) {
+    QList<QByteArray> out;
+    qsizetype start = 0;
+    const qsizetype n = data.size();
+    while (start < n && out.size() < wanted) {
+        qsizetype i = start;
+        while (i < n && data[i] != '\r' && data[i] != '\n')
+            ++i;
+        out.append(data.mid(start, i - start));
+        if (i < n) i += (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
+        start = i;
+    }
+    return out;
+}
+
+QString cutBytes(const QString& text, int width) {
+    if (cp::byteLength(text) <= width) return text;
+    return cp::left(text, width);
+}
+
+// Removes every occurrence of `word`, letters compared without regard to case.
+QString removeAll(const QString& line, const QString& word) {
+    return xReplace(line, word, QString());
+}
+
+void applyDirectives(QStringList& lines) {
+    const int last = int(lines.size()) - 1;
+    const int fcutStep = xWinVersion() == QLatin1String("XP") ? 6 : 5;
+    for (int i = 0; i <= last - 4; ++i) {
+        QString& line = lines[i];
+        if (line.contains(QLatin1String(".FCUT"), Qt::CaseSensitive)) {
+            line = removeAll(line, QStringLiteral(".FCUT"));
+            const int target = i + fcutStep;
+            if (target <= last)
+                lines[target] = cutBytes(lines[target] + QStringLiteral("#FCUT"), PrintFormLineWidth);
+        } else if (line.contains(QLatin1String(".WCUT"), Qt::CaseSensitive)) {
+            line = removeAll(line, QStringLiteral(".WCUT"));
+            lines[i + 4] = cutBytes(lines[i + 4] + QStringLiteral("#WCUT"), PrintFormLineWidth);
+        }
+    }
+}
+
+// The resource of our own by that file name, matched without regard to case.
+QString ownTemplate(const QString& fileName) {
+    const QDir dir(QString::fromLatin1(PrintFormResources));
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(fileName, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    return {};
+}
+
+} // namespace
+
+QString xPrintFormPath(const QString& name) {
+    QString file = name;
+    if (!file.contains(QLatin1Char('.'))) file += QStringLiteral(".TXT");
+    return paths::join(paths::join(xServerName(), QStringLiteral("sys")), file);
+}
+
+bool xInstallPrintForm(const QString& fileName) {
+    const QString asked = paths::native(fileName);
+    if (QFileInfo::exists(asked)) return true;
+    const QString source = ownTemplate(QFileInfo(asked).fileName());
+    if (source.isEmpty()) return false;
+    // Installed under the template's own spelling; names are found without
+    // regard to case.
+    const QString target = paths::join(QFileInfo(asked).path(), QFileInfo(source).fileName());
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    if (!paths::makeDir(QFileInfo(target).absolutePath())) return false;
+    // Written beside and renamed, so that another PC never reads half a file
+    // and an existing layout is never replaced.
+    QFile out(target + QStringLiteral(".new"));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray bytes = cp::encode(text);
+    const bool written = out.write(bytes) == bytes.size();
+    out.close();
+    if (!written || !QFile::rename(out.fileName(), target)) {
+        QFile::remove(out.fileName());
+        return QFileInfo::exists(target);
+    }
+    return true;
+}
+
+bool xLoadPrintForm(const QString& fileName, QStringList& lines, int lastIndex) {
+    const QString path = paths::native(fileName);
+    if (!QFileInfo::exists(path) && !xInstallPrintForm(fileName)) {
+        xMessage(QStringLiteral("출력양식이 존재하지않습니다: ") + fileName +
+                 QStringLiteral("\r\r홈페이지를 방문해서 출력양식을 다운받으십시오.\r"
+                                "출력양식을 설치해야만 인쇄작업이 가능합니다.\r"));
+        return false;
+    }
+    QFile file(paths::native(fileName));
+    if (!file.open(QIODevice::ReadOnly)) {
+        xMessage(QStringLiteral("출력양식을 읽을 수 없습니다: ") + fileName);
+        return false;
+    }
+    const int count = lastIndex < 0 ? 0 : lastIndex + 1;
+    const QList<QByteArray> raw = splitLines(file.readAll(), count);
+    QStringList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.append(i < raw.size() ? cp::decode(cp::leftBytes(raw[i], PrintFormReadWidth)) : QString());
+    applyDirectives(out);
+    lines = out;
+    return true;
+}
+
+QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool blank) {
+    QString text = line;
+    for (const aReplaceItem& e : entries) {
+        const QString& key = e.Placeholder;
+        if (key.isEmpty()) continue;
+        const qsizetype keyBytes = cp::byteLength(key);
+        const qsizetype valueBytes = cp::byteLength(e.Value);
+        const qsizetype extra = valueBytes - keyBytes;
+        // One pass from left to right: text that this entry inserted is not
+        // searched again for its own keyword.
+        QString out;
+        qsizetype pos = 0;
+        for (;;) {
+            const qsizetype hit = text.indexOf(key, pos, Qt::CaseInsensitive);
+            if (hit < 0) break;
+            qsizetype taken = key.size();
+            if (extra > 0) {
+                qsizetype blanks = 0;
+                while (blanks < extra && hit + taken + blanks < text.size() &&
+                       text[hit + taken + blanks] == QLatin1Char(' '))
+                    ++blanks;
+                if (blanks == extra) taken += extra;
+            }
+            QString value;
+            if (blank) {
+                value = QString(cp::byteLength(QStringView(text).mid(hit, taken)), QLatin1Char(' '));
+            } else {
+                value = e.Value;
+                if (extra < 0) value += QString(-extra, QLatin1Char(' '));
+            }
+            out += QStringView(text).mid(pos, hit - pos);
+            out += value;
+            pos = hit + taken;
+        }
+        if (pos == 0 && out.isEmpty()) continue;
+        out += QStringView(text).mid(pos);
+        text = out;
+    }
+    return text;
+}

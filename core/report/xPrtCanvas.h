@@ -1,0 +1,116 @@
+#pragma once
+// Where the printer target of a text report draws: a page canvas addressed in
+// device dots with a current font. The real one drives a Qt printer (a
+// system printer or a PDF file); the recording one keeps every call so that
+// tests can check geometry and fonts without paper.
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+class QPainter;
+
+namespace qb::report {
+
+// A font as the report asks for it. The name is the one stored in the
+// settings ("굴림체"); a font that is not installed is replaced only when
+// drawing (drawingFamily).
+struct PrtFont {
+    QString name;
+    int size = 10; // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const PrtFont&) const = default;
+};
+
+// The family actually drawn for a stored font name: the name itself when it
+// is installed, else the monospaced Korean font, so that layouts counted in
+// bytes (Hangul two columns, Latin one) still line up.
+QString drawingFamily(const QString& name);
+inline constexpr const char* FallbackFontFamily = "NanumGothicCoding";
+
+class PrtCanvas {
+  public:
+    virtual ~PrtCanvas() = default;
+    // Starts the document; false when the device cannot print.
+    virtual bool beginDoc(const QString& title) = 0;
+    virtual void endDoc() = 0;
+    virtual void newPage() = 0;
+    // Draws with the current font, the text's top-left corner at (x, y).
+    virtual void drawText(int x, int y, const QString& text) = 0;
+    virtual bool aborted() const { return false; }
+
+    PrtFont font;
+};
+
+// What the print dialog settled for the printer target.
+struct PrtDevice {
+    QString printerName; // a system printer; empty with pdf
+    bool pdf = false;    // print into a PDF file instead
+    QString pdfFileName; // the file for pdf
+    bool landscape = false;
+    PrtFont font; // the base font of the run
+};
+
+// The name under which the PDF target appears in the printer list.
+QString pdfTargetName();
+
+// Sets a printer up for the device (printer or PDF file, orientation). The
+// dialog and the canvas use the same set-up, so the geometry the dialog shows
+// is the geometry printed.
+void configurePrinter(QPrinter& printer, const PrtDevice& device);
+
+// The printable page of a device: resolution and the printable area in dots.
+// With no printer at all the page of a 600-dpi printer is assumed.
+struct PrtPage {
+    int dpiX = 600;
+    int dpiY = 600;
+    int heightDots = 6744;
+    int widthDots = 4676;
+};
+PrtPage printerPage(const PrtDevice& device);
+
+class PrinterCanvas : public PrtCanvas {
+  public:
+    explicit PrinterCanvas(const PrtDevice& device);
+    ~PrinterCanvas() override;
+    bool beginDoc(const QString& title) override;
+    void endDoc() override;
+    void newPage() override;
+    void drawText(int x, int y, const QString& text) override;
+    bool aborted() const override;
+
+  private:
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+};
+
+class RecordingCanvas : public PrtCanvas {
+  public:
+    enum class Kind { Begin, End, NewPage, Text };
+    struct Op {
+        Kind kind;
+        int page = 1;
+        int x = 0;
+        int y = 0;
+        QString text;
+        PrtFont font;
+    };
+    bool beginDoc(const QString& title) override;
+    void endDoc() override;
+    void newPage() override;
+    void drawText(int x, int y, const QString& text) override;
+
+    QList<Op> ops;
+    QString title;
+    int page = 1;
+    bool failBegin = false; // a printer that cannot start a document
+
+    // The text operations only.
+    QList<Op> texts() const;
+};
+
+} // namespace qb::report

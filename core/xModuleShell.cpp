@@ -1,0 +1,37 @@
+#include "core/xModuleShell.h"
+
+#include "core/kit/xMessage.h"
+#include "core/xModule.h"
+#include "platform/ini/inifile.h"
+#include "platform/seams/launcher.h"
+
+QString xMakerSite() {
+    return QStringLiteral("http://www.haesoldam.co.kr");
+}
+QString xMakerName() {
+    return QStringLiteral("해솔담 소프트웨어");
+}
+QString xMakerPhone() {
+    return QStringLiteral("고객지원실 02-0000-0000");
+}
+
+QString xHelpHost() {
+    QString host = qb::IniFile(xProgramLogFile(QStringLiteral("ZNUSER.INI")))
+                       .readString(QStringLiteral("HELP"), QStringLiteral("Host"), xMakerSite());
+    if (xIsBlank(host)) host = xMakerSite();
+    while (host.endsWith(QLatin1Char('/')))
+        host.chop(1);
+    return host;
+}
+
+QString xHelpAddress(const QString& page, const QString& kind) {
+    if (kind == QLatin1String("h")) return xHelpHost() + QStringLiteral("/manualRoom") + page;
+    return xHelpHost() + QStringLiteral("/dataRoom/upgrade/co/") + page + QStringLiteral(".htm");
+}
+
+bool xShowHelp(const QString& page, const QString& kind) {
+    if (!qb::Launcher::open(xHelpAddress(page, kind)))
+        xMessage(QStringLiteral("인터넷을 통한 도움말자료실에 연결이 안됩니다.\r\r홈페이지(") + xHelpHost() +
+                 QStringLiteral(")의 컴퓨터활용팁을 참조하십시오."));
+    return true;
+}

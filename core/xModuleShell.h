@@ -1,0 +1,23 @@
+#pragma once
+// The maker of the program as the user reaches it (web site, help pages,
+// support telephone), and the procedures that open its pages. The pages open
+// in the desktop's browser through the launcher seam (platform/seams/launcher.h).
+
+#include <QString>
+
+// The maker's web site, without a closing "/".
+QString xMakerSite();
+// The maker's name line and its support telephone line, as the about box and
+// the messages show them.
+QString xMakerName();
+QString xMakerPhone();
+
+// The host of the help pages: <program>\LOG\ZNUSER.INI [HELP] Host, by
+// default the maker's web site.
+QString xHelpHost();
+// Opens a help page of the maker's web site: kind "h" the manual page
+// "/manualRoom" + page, any other kind "/dataRoom/upgrade/co/" + page + ".htm".
+// When the browser cannot be reached the user is told so. Always true.
+bool xShowHelp(const QString& page, const QString& kind);
+// The address xShowHelp opens.
+QString xHelpAddress(const QString& page, const QString& kind);

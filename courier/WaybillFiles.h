@@ -1,0 +1,104 @@
+#pragma once
+// The three text formats of a courier run: the parcel record, the job file
+// the delivery window hands to the bridge and the result file that comes back.
+// The delivery window writes jobs and reads results; the bridge reads jobs and
+// writes results. Both go through here, so the formats live in one place.
+//
+// Files are code page 949 with CR LF line ends. Keys and numbers are cut by
+// character position on the decoded text, as the bridge takes them.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace qb::courier {
+
+// The field separator of a parcel record: U+039E, bytes A5 CE in code page 949.
+inline constexpr char16_t kWaybillSeparator = u'\u039E';
+// The last line of a job file.
+inline constexpr const char* kJobEnd = ".EOF";
+// Width of the key that heads a parcel line and a result line.
+inline constexpr int kWaybillKeyWidth = 16;
+
+// One parcel: 31 text fields, numbered 0 to 30, joined by the separator.
+struct WaybillRecord {
+    static constexpr int FieldCount = 31;
+    std::array<QString, FieldCount> fields;
+
+    // Sets a field by its 1-based position (1..31), as the delivery window
+    // numbers them.
+    void setAt(int position, const QString& value) { fields.at(size_t(position - 1)) = value; }
+    const QString& at(int position) const { return fields.at(size_t(position - 1)); }
+
+    // The fields joined: no separator before the first or after the last. The
+    // format has no quoting, so a separator, CR or LF typed inside a field
+    // becomes a blank; otherwise it would split the field or the line.
+    QString text() const;
+    static QString cleanField(const QString& value);
+};
+
+// One parcel line of a job: the key, cut or padded to 16 characters, then the record.
+struct WaybillParcel {
+    QString key;
+    WaybillRecord record;
+};
+
+// A job: ten header lines, the parcels, ".EOF".
+struct WaybillJobFile {
+    static constexpr int HeaderLines = 10;
+    std::array<QString, HeaderLines> header;
+    QList<WaybillParcel> parcels;
+
+    // The key trimmed, then cut or padded with blanks on the right to 16 characters.
+    static QString lineKey(const QString& key);
+    // The whole file as it is written.
+    QByteArray encode() const;
+    // Writes (or overwrites) the file. False with the reason when it cannot.
+    bool write(const QString& path, QString* error = nullptr) const;
+
+    // A job as read back: the header lines there are, and the parcel lines up
+    // to the end of the file or a line that trims to ".EOF", as they stand
+    // (not trimmed). A file of fewer than ten lines has no parcels.
+    struct Lines {
+        QStringList header;
+        QStringList parcels;
+    };
+    static Lines parse(QByteArrayView bytes);
+};
+
+// The stamp-named pair of files of one run in the courier folder:
+// <folder>/<YYYYMMDD-HHMMSSZZZ>S.TXT and ...R.TXT.
+struct WaybillRunFiles {
+    QString job;
+    QString result;
+};
+WaybillRunFiles waybillRunFiles(const QString& folder, const QString& stamp);
+
+// One line of a result file: the key of the job line and the waybill number.
+struct WaybillResultLine {
+    QString key;    // characters 2 to 17
+    QString number; // characters 21 up to the last but one, as cut
+};
+
+struct WaybillResultFile {
+    // One result line: a double quote, the 16-character key, " - ", the number,
+    // a double quote, CR LF.
+    static QByteArray line(const QString& key, const QString& number);
+    // The lines to apply, in file order: reading stops at the end or at a line
+    // that trims to ".EOF"; lines whose key or number is blank are left out
+    // (the bridge writes a failed parcel with an empty number and stops).
+    static QList<WaybillResultLine> parse(QByteArrayView bytes);
+    // The file read and parsed. A missing file means the run was cancelled;
+    // one that exists but cannot be read gives the reason in `error`.
+    struct Read {
+        bool found = false;
+        QList<WaybillResultLine> lines;
+        QString error;
+    };
+    static Read read(const QString& path);
+};
+
+} // namespace qb::courier

@@ -1,0 +1,148 @@
+#include "orders/CourierRun.h"
+
+#include "core/kit/error.h"
+#include "core/xModule.h"
+#include "orders/OrderRules.h"
+#include "platform/fs/paths.h"
+#include "platform/seams/clock.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace qb::orders {
+namespace {
+
+QString noBlanks(QString text) {
+    return text.remove(QLatin1Char(' '));
+}
+
+QString courierDate(const QDate& date) {
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+const QString kFreightMask = QStringLiteral("999,999");
+// Every box after the first of a delivery goes at this freight.
+constexpr qint64 kFurtherBoxFreight = 5000;
+
+} // namespace
+
+std::array<QString, courier::WaybillJobFile::HeaderLines> waybillJobHeader(const TarvoSettings& s) {
+    return {xTrim(s.PrtGb),     xTrim(s.PrtNm),      xTrim(s.EdiComCd), xTrim(s.UserID),
+            xTrim(s.UserPwd),   QStringLiteral("1"), xTrim(s.PrintTop), xTrim(s.PrintLeft),
+            xTrim(s.PrintType), xTrim(s.PrintName)};
+}
+
+QList<courier::WaybillParcel> waybillParcels(const FieldRow& d, const SenderSource& sender,
+                                             const TarvoSettings& s, const QDate& today) {
+    const int boxes = xStrToInt(d["QBD32"]);
+    if (boxes <= 0) return {};
+
+    const QString kind =
+        xTrim(d["QBD35"]).startsWith(state::Collect) ? state::Collect : QStringLiteral("신용");
+    const QString freight = xTrim(xFormat(d["QBD34"], kFreightMask));
+
+    // The shop sends, unless the parcel goes to someone other than the
+    // orderer: then the orderer does, with his mobile first, or the sender
+    // typed on the delivery when both its name and telephone are there.
+    QString name = xTrim(s.FromName), phone = xTrim(s.FromTele), mobile = xTrim(s.FromMobile);
+    QString addr1 = xTrim(s.FromAddr1), addr2 = xTrim(s.FromAddr2);
+    if (sender.orderCustomer && xTrim(d["QBD05"]) != xTrim(*sender.orderCustomer)) {
+        if (sender.orderer) {
+            const FieldRow& m = *sender.orderer;
+            name = xTrim(m["QBM03"]);
+            phone = xTrim(m["QBM25"]);
+            mobile = xTrim(m["QBM24"]);
+            addr1 = xTrim(m["QBM22"]);
+            addr2 = xTrim(m["QBM23"]);
+        }
+        if (!xIsBlank(d["QBD51"]) && !xIsBlank(d["QBD52"])) {
+            name = xTrim(d["QBD51"]);
+            phone = mobile = xTrim(d["QBD52"]);
+        }
+    }
+    phone = noBlanks(phone);
+    mobile = noBlanks(mobile);
+    if (mobile.size() < 7) mobile = phone;
+    if (phone.size() < 7) phone = mobile;
+
+    // A usual mobile number (more than ten characters with its dashes) goes first.
+    QString recipient1 = noBlanks(d["QBD24"]), recipient2 = noBlanks(d["QBD25"]);
+    if (recipient2.size() > 10) std::swap(recipient1, recipient2);
+
+    courier::WaybillRecord r;
+    r.setAt(1, courierDate(today));
+    r.setAt(4, kind);
+    r.setAt(10, s.FromGood);
+    r.setAt(11, xTrim(d["QBD03"]));
+    r.setAt(12, recipient1);
+    r.setAt(13, recipient2);
+    r.setAt(14, xTrim(d["QBD22"]));
+    r.setAt(15, xTrim(d["QBD23"]));
+    r.setAt(16, name);
+    r.setAt(17, phone);
+    r.setAt(18, mobile);
+    r.setAt(19, addr1);
+    r.setAt(20, addr2);
+    r.setAt(24, s.TackName);
+    r.setAt(25, s.TackMobile);
+    r.setAt(26, xTrim(d["QBD31"]));
+    r.setAt(27, xTrim(d["QBD41"]));
+    r.setAt(28, courierDate(today.addDays(1)));
+    r.setAt(29, s.TackCode);
+    r.setAt(30, s.TackCorp);
+    r.setAt(31, xTrim(d["QBD36"]));
+
+    QList<courier::WaybillParcel> parcels;
+    const QString key = d["QBD77"];
+    if (boxes == 1) {
+        r.setAt(5, freight);
+        r.setAt(22, QStringLiteral("1"));
+        parcels << courier::WaybillParcel{key, r};
+        return parcels;
+    }
+    // The further boxes go at a fixed freight; the first carries the rest,
+    // right-aligned in the mask's seven characters, negative when the
+    // delivery's freight is smaller than the fixed part.
+    const qint64 first = qint64(xStrToInt(freight)) - (boxes - 1) * kFurtherBoxFreight;
+    for (int i = 1; i <= boxes; ++i) {
+        r.setAt(5, i == 1 ? xFormat(QString::number(first), kFreightMask) : QStringLiteral("5,000"));
+        r.setAt(22, QStringLiteral("%1-%2").arg(boxes).arg(i));
+        parcels << courier::WaybillParcel{key, r};
+    }
+    return parcels;
+}
+
+courier::WaybillJobFile
+composeWaybillJob(const QList<PendingRow>& rows,
+                  const std::function<SenderSource(const FieldRow& delivery)>& senderOf,
+                  const TarvoSettings& settings, const QDate& today) {
+    courier::WaybillJobFile job;
+    job.header = waybillJobHeader(settings);
+    for (const PendingRow& row : rows) {
+        if (row.excluded || xStrToInt(row.delivery["QBD32"]) <= 0) continue;
+        job.parcels += waybillParcels(row.delivery, senderOf(row.delivery), settings, today);
+    }
+    return job;
+}
+
+QString formatRunStamp(const QDateTime& when) {
+    return when.toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+}
+
+void writeWaybillTestResult(const QString& jobPath, const QString& resultPath) {
+    QFile job(paths::native(jobPath));
+    if (!job.open(QIODevice::ReadOnly)) throw Error(job.errorString() + QStringLiteral(": ") + jobPath);
+    const courier::WaybillJobFile::Lines lines = courier::WaybillJobFile::parse(job.readAll());
+    job.close();
+
+    QByteArray out;
+    for (const QString& line : lines.parcels) {
+        const QString number = Clock::now().toString(QStringLiteral("HHmm-ss-zzz"));
+        out += courier::WaybillResultFile::line(xTrim(line).left(courier::kWaybillKeyWidth), number);
+    }
+    QSaveFile result(paths::native(resultPath));
+    if (!result.open(QIODevice::WriteOnly) || result.write(out) < 0 || !result.commit())
+        throw Error(result.errorString() + QStringLiteral(": ") + resultPath);
+}
+
+} // namespace qb::orders

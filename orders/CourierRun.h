@@ -1,0 +1,74 @@
+#pragma once
+// The delivery side of a courier run that needs no table: the courier
+// settings it uses, the parcel lines of one delivery, the run's stamp-named
+// files and the made-up result of the test mode. The record module
+// (OrderRecords.h) feeds it from the tables and applies what comes back.
+
+#include "courier/WaybillFiles.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace qb::orders {
+
+// ZNTARVO.INI [TARVO] as the delivery window loads it (every value trimmed).
+struct TarvoSettings {
+    QString PrtGb, PrtNm, EdiComCd, UserID, UserPwd;
+    QString PrintTop, PrintLeft, PrintType, PrintName;
+    QString FromName, FromTele, FromMobile, FromAddr1, FromAddr2, FromGood;
+    QString TackName, TackMobile, TackCode, TackCorp;
+    QString Mode, TCode;
+    // Exactly "TEST", case and all; anything else is a real run.
+    bool testMode() const { return Mode == QLatin1String("TEST"); }
+};
+
+// A record's fields as read (padded to their widths), by field name.
+struct FieldRow {
+    qint64 recNo = 0;
+    QHash<QString, QString> values;
+    QString operator[](const QString& name) const { return values.value(name); }
+};
+
+// The order and orderer behind a delivery, as the job needs them to choose
+// the sender: the order's customer QBH05 when the order exists, and the
+// orderer's customer record (QBM03, QBM22 ... QBM25) when that exists.
+struct SenderSource {
+    std::optional<QString> orderCustomer;
+    std::optional<FieldRow> orderer;
+};
+
+// The parcel lines of one delivery row: one per box with the same key, none
+// for a bundle count of 0 or less.
+QList<courier::WaybillParcel> waybillParcels(const FieldRow& delivery, const SenderSource& sender,
+                                             const TarvoSettings& settings, const QDate& today);
+
+// One row of the pending list: the delivery as listed and its exclusion box.
+struct PendingRow {
+    FieldRow delivery;
+    bool excluded = false;
+};
+
+// The job of a run: the header, then the parcels of every row whose box is
+// not ticked, in list order. `senderOf` looks up the order and orderer of a
+// delivery.
+courier::WaybillJobFile
+composeWaybillJob(const QList<PendingRow>& rows,
+                  const std::function<SenderSource(const FieldRow& delivery)>& senderOf,
+                  const TarvoSettings& settings, const QDate& today);
+
+// The job's ten header lines.
+std::array<QString, courier::WaybillJobFile::HeaderLines> waybillJobHeader(const TarvoSettings& settings);
+
+// The stamp of a run's file names: "YYYYMMDD-HHMMSSZZZ".
+QString formatRunStamp(const QDateTime& when);
+
+// The test mode in place of the bridge: one result line per parcel line of
+// the job, numbered with the time of writing "HHMM-SS-ZZZ" (qb::Clock).
+// Raises qb::Error when a file cannot be read or written.
+void writeWaybillTestResult(const QString& jobPath, const QString& resultPath);
+
+} // namespace qb::orders

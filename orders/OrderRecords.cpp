@@ -1,0 +1,374 @@
+#include "orders/OrderRecords.h"
+
+#include "core/DataSet.h"
+#include "core/kit/error.h"
+#include "core/kit/xMessage.h"
+#include "core/uLibQB.h"
+#include "core/xModule.h"
+#include "platform/fs/paths.h"
+#include "platform/seams/clock.h"
+
+namespace qb::orders {
+
+using tables::DataSet;
+
+namespace {
+
+const QString QBH01 = QStringLiteral("QBH01");
+const QString QBD01 = QStringLiteral("QBD01");
+const QString QBD77 = QStringLiteral("QBD77");
+
+// Every field of the current record, as read.
+FieldRow readRow(DataSet& ds) {
+    FieldRow row;
+    row.recNo = ds.recNo();
+    for (const xbase::FieldDesc& f : ds.table().schema().fields) {
+        const QString name = QString::fromLatin1(f.name);
+        row.values.insert(name, ds.field(name));
+    }
+    return row;
+}
+
+const QString* valueOf(const FieldValues& values, const QString& field) {
+    for (const auto& [name, value] : values)
+        if (name.compare(field, Qt::CaseInsensitive) == 0) return &value;
+    return nullptr;
+}
+
+// The fields of a window into the current record; the key stays as created.
+void writeFields(DataSet& d, const FieldValues& values, const QString& keyField) {
+    for (const auto& [name, value] : values)
+        if (name.compare(keyField, Qt::CaseInsensitive) != 0) d.setField(name, value);
+}
+
+DeliveryAmounts amountsOf(const FieldRow& d) {
+    DeliveryAmounts a;
+    a.state = d["QBD02"];
+    a.goods = d["QBD31"];
+    a.bundles = xStrToInt(d["QBD32"]);
+    a.sales = qint64(xStrToFloat(d["QBD33"]));
+    a.freight = qint64(xStrToFloat(d["QBD34"]));
+    a.freightKind = d["QBD35"];
+    return a;
+}
+
+} // namespace
+
+bool seekExact(DataSet& ds, const QString& keyField, const QString& key) {
+    const QString k = xTrimRight(key);
+    if (k.isEmpty()) return false;
+    ds.seek(k);
+    return !ds.eof() && !ds.deleted() && xTrimRight(ds.field(keyField)) == k;
+}
+
+OrderRecords::OrderRecords(QString dataFolder) : m_folder(std::move(dataFolder)) {}
+
+void OrderRecords::openOrders(DataSet& ds, const QString& tag) {
+    OpenQBH(m_folder, ds, true, false);
+    ds.setOrderTag(tag.isEmpty() ? QBH01 : tag);
+}
+
+void OrderRecords::openDeliveries(DataSet& ds, const QString& tag) {
+    OpenQBD(m_folder, ds, true, false);
+    ds.setOrderTag(tag.isEmpty() ? QBD77 : tag);
+}
+
+// ---------------------------------------------------------------- orders and deliveries
+
+QString OrderRecords::CreateOrder(const QString& customerNo) {
+    DataSet qbh;
+    openOrders(qbh);
+    const std::optional<QString> key = takeNewKey([&](const QString& k) { return seekExact(qbh, QBH01, k); });
+    if (!key) {
+        xMessage(orderKeyExhaustedText());
+        return QString();
+    }
+    qbh.append([&](DataSet& d) {
+        d.setField(QBH01, *key);
+        d.setField(QStringLiteral("QBH05"), customerNo);
+    });
+    return *key;
+}
+
+QString OrderRecords::CreateDelivery(const FieldValues& fields) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    const std::optional<QString> key = takeNewKey([&](const QString& k) { return seekExact(qbd, QBD77, k); });
+    if (!key) {
+        xMessage(deliveryKeyExhaustedText());
+        return QString();
+    }
+    qbd.append([&](DataSet& d) {
+        d.setField(QBD77, *key);
+        d.setField(QStringLiteral("QBD02"), state::Received);
+    });
+    if (!seekExact(qbd, QBD77, *key)) {
+        xDBErrorMessage(false);
+        return QString();
+    }
+    qbd.change([&](DataSet& d) { writeFields(d, fields, QBD77); });
+    return *key;
+}
+
+bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues& fields) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) {
+        xDBErrorMessage(false);
+        return false;
+    }
+    qbd.change([&](DataSet& d) { writeFields(d, fields, QBD77); });
+    return true;
+}
+
+bool OrderRecords::CancelDelivery(const QString& deliveryKey) {
+    QString orderKey;
+    {
+        DataSet qbd;
+        openDeliveries(qbd);
+        if (!seekExact(qbd, QBD77, deliveryKey)) {
+            xDBErrorMessage(false);
+            return false;
+        }
+        if (!isState(qbd.field(QStringLiteral("QBD02")), state::Received)) return false;
+        qbd.change([](DataSet& d) { d.setField(QStringLiteral("QBD02"), state::Cancelled); });
+        orderKey = qbd.field(QBD01);
+    }
+    RecomputeTotals(orderKey);
+    return true;
+}
+
+QList<FieldRow> OrderRecords::OrderDeliveries(const QString& orderKey) {
+    DataSet qbd;
+    openDeliveries(qbd, QBD01);
+    QList<FieldRow> rows;
+    if (!seekExact(qbd, QBD01, orderKey)) return rows;
+    const QString key = xTrimRight(orderKey);
+    while (!qbd.eof() && rows.size() < kOrderDeliveryRows && xTrimRight(qbd.field(QBD01)) == key) {
+        rows << readRow(qbd);
+        qbd.skip(1);
+    }
+    return rows;
+}
+
+void OrderRecords::writeHeader(DataSet& qbh, const QString& orderKey, const FieldValues& header) {
+    QList<DeliveryAmounts> amounts;
+    for (const FieldRow& d : OrderDeliveries(orderKey))
+        amounts << amountsOf(d);
+    const OrderTotals totals = computeOrderTotals(amounts);
+
+    auto saved = [&](const QString& field) {
+        const QString* v = valueOf(header, field);
+        return v ? *v : qbh.field(field);
+    };
+    const QDateTime now = Clock::now();
+    const bool noDate = isBlankDate(saved(QStringLiteral("QBH03")));
+    const bool noState = xTrim(saved(QStringLiteral("QBH02"))).isEmpty();
+    const QString receiptState =
+        receiptStateOnSave(saved(QStringLiteral("QBH07")), qbh.field(QStringLiteral("QBH10")));
+
+    qbh.change([&](DataSet& d) {
+        writeFields(d, header, QBH01);
+        d.setField(QStringLiteral("QBH31"), totals.goods);
+        d.setInteger(QStringLiteral("QBH32"), totals.bundles);
+        d.setInteger(QStringLiteral("QBH33"), totals.sales);
+        d.setInteger(QStringLiteral("QBH34"), totals.freight);
+        if (noDate) {
+            d.setField(QStringLiteral("QBH03"), xDateStr(now.date()));
+            d.setField(QStringLiteral("QBH04"), now.toString(QStringLiteral("HH:mm")));
+        }
+        if (noState) d.setField(QStringLiteral("QBH02"), state::Received);
+        d.setField(QStringLiteral("QBH10"), receiptState);
+    });
+}
+
+OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const FieldValues& header) {
+    DataSet qbh;
+    openOrders(qbh);
+    if (!seekExact(qbh, QBH01, orderKey)) {
+        xDBErrorMessage(false);
+        return HeaderSave::Missing;
+    }
+    const QString* chosen = valueOf(header, QStringLiteral("QBH02"));
+    const QString newState = chosen ? *chosen : qbh.field(QStringLiteral("QBH02"));
+    QStringList states;
+    for (const FieldRow& d : OrderDeliveries(orderKey))
+        states << d["QBD02"];
+    if (refusesClosingState(newState, states)) {
+        xMessage(closingStateRefusedText());
+        return HeaderSave::Refused;
+    }
+    writeHeader(qbh, orderKey, header);
+    return HeaderSave::Saved;
+}
+
+bool OrderRecords::RecomputeTotals(const QString& orderKey) {
+    DataSet qbh;
+    openOrders(qbh);
+    if (!seekExact(qbh, QBH01, orderKey)) return false;
+    writeHeader(qbh, orderKey, {});
+    return true;
+}
+
+// ---------------------------------------------------------------- the courier
+
+QList<PendingRow> OrderRecords::PendingDeliveries() {
+    const QDate today = Clock::today();
+    DataSet qbd, qbh;
+    openDeliveries(qbd, QBD01);
+    openOrders(qbh);
+    // No sent date: a blank date, or the empty mask, sorts before "0".
+    qbd.setQuery(QStringLiteral("( QBD38 <= \"0\" )"));
+    QList<PendingRow> rows;
+    for (; !qbd.eof() && rows.size() < kCourierListRows; qbd.skip(1)) {
+        std::optional<QString> orderState;
+        if (seekExact(qbh, QBH01, qbd.field(QBD01))) orderState = qbh.field(QStringLiteral("QBH02"));
+        if (!isDueForCourier(qbd.field(QStringLiteral("QBD42")), qbd.field(QStringLiteral("QBD02")),
+                             orderState, today))
+            continue;
+        PendingRow row;
+        row.delivery = readRow(qbd);
+        for (const char* f : {"QBH02", "QBH03", "QBH04"})
+            row.delivery.values.insert(f, qbh.field(f));
+        row.excluded = isExcludedFromRun(row.delivery["QBD36"], row.delivery["QBD43"]);
+        rows << row;
+    }
+    return rows;
+}
+
+bool OrderRecords::SetHold(const QString& deliveryKey, bool hold) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) return false;
+    qbd.change([&](DataSet& d) { d.setField(QStringLiteral("QBD43"), hold ? state::Hold : QString()); });
+    return true;
+}
+
+courier::WaybillRunFiles OrderRecords::WriteWaybillJob(const QList<PendingRow>& rows,
+                                                       const TarvoSettings& settings) {
+    DataSet qbm, qbh;
+    OpenQBM(m_folder, qbm, false, false);
+    qbm.setOrderTag(QStringLiteral("QBM01"));
+    OpenQBH(m_folder, qbh, false, false);
+    qbh.setOrderTag(QBH01);
+
+    const QDateTime now = Clock::now();
+    const QString folder = paths::native(paths::join(m_folder, QStringLiteral("TARVO")));
+    if (!paths::makeDir(folder)) throw Error(QStringLiteral("Cannot create the folder %1").arg(folder));
+    const courier::WaybillRunFiles files = courier::waybillRunFiles(folder, formatRunStamp(now));
+
+    auto senderOf = [&](const FieldRow& d) {
+        SenderSource s;
+        if (!seekExact(qbh, QBH01, d[QBD01])) return s;
+        s.orderCustomer = qbh.field(QStringLiteral("QBH05"));
+        if (seekExact(qbm, QStringLiteral("QBM01"), *s.orderCustomer)) s.orderer = readRow(qbm);
+        return s;
+    };
+    const courier::WaybillJobFile job = composeWaybillJob(rows, senderOf, settings, now.date());
+    QString error;
+    if (!job.write(files.job, &error)) throw Error(error);
+    return files;
+}
+
+void OrderRecords::moveOrderAfterWaybill(DataSet& qbh, DataSet& qbd, const QString& orderKey) {
+    qbd.setOrderTag(QBD01);
+    const QString key = xTrimRight(orderKey);
+    if (seekExact(qbd, QBD01, key)) {
+        for (; !qbd.eof() && xTrimRight(qbd.field(QBD01)) == key; qbd.skip(1))
+            if (isState(qbd.field(QStringLiteral("QBD02")), state::Received)) return;
+    }
+    if (!seekExact(qbh, QBH01, key)) return;
+    const QString stored = qbh.field(QStringLiteral("QBH02"));
+    const QString moved = orderStateAfterLastWaybill(stored);
+    // A state that stays is not written again: nothing to lock for it.
+    if (moved == xTrimRight(stored)) return;
+    qbh.change([&](DataSet& d) { d.setField(QStringLiteral("QBH02"), moved); });
+}
+
+namespace {
+bool applyOne(DataSet& qbd, const QString& key, const QString& number, const QString& today,
+              const std::function<void(const QString&)>& moveOrder) {
+    qbd.setOrderTag(QBD77);
+    if (!seekExact(qbd, QBD77, key)) return false;
+    qbd.change([&](DataSet& d) {
+        d.setField(QStringLiteral("QBD02"), state::Done);
+        d.setField(QStringLiteral("QBD37"), number);
+        d.setField(QStringLiteral("QBD38"), today);
+    });
+    moveOrder(qbd.field(QBD01));
+    return true;
+}
+} // namespace
+
+bool OrderRecords::ApplyWaybill(const QString& deliveryKey, const QString& number) {
+    DataSet qbh, qbd;
+    openOrders(qbh);
+    openDeliveries(qbd);
+    return applyOne(qbd, deliveryKey, number, xDateStr(Clock::today()),
+                    [&](const QString& order) { moveOrderAfterWaybill(qbh, qbd, order); });
+}
+
+OrderRecords::ResultApply OrderRecords::ApplyResultFile(const QString& resultPath) {
+    const courier::WaybillResultFile::Read result = courier::WaybillResultFile::read(resultPath);
+    ResultApply r;
+    r.found = result.found;
+    if (!result.found) return r;
+    if (!result.error.isEmpty()) throw Error(result.error);
+    DataSet qbh, qbd;
+    openOrders(qbh);
+    openDeliveries(qbd);
+    const QString today = xDateStr(Clock::today());
+    for (const courier::WaybillResultLine& line : result.lines) {
+        if (applyOne(qbd, line.key, line.number, today,
+                     [&](const QString& order) { moveOrderAfterWaybill(qbh, qbd, order); }))
+            ++r.applied;
+    }
+    return r;
+}
+
+bool OrderRecords::CancelApproval(const QString& deliveryKey) {
+    DataSet qbh, qbd;
+    openOrders(qbh);
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) return false;
+    qbd.change([](DataSet& d) {
+        for (const char* f : {"QBD02", "QBD37", "QBD38"})
+            d.setField(f, QString());
+    });
+    if (!seekExact(qbh, QBH01, qbd.field(QBD01))) return true;
+    const QString stored = qbh.field(QStringLiteral("QBH02"));
+    const QString back = orderStateAfterApprovalCancel(stored);
+    if (back != xTrimRight(stored))
+        qbh.change([&](DataSet& d) { d.setField(QStringLiteral("QBH02"), back); });
+    return true;
+}
+
+QString OrderRecords::testModeQuestion() {
+    return QStringLiteral(
+        "테스트환경으로 동작하겠습니까 ?\r\r타르보에 계정이 없는 상태에서 택배승인 상태를 확인하기 위한\r"
+        "작업이므로 실제 운영환경에서는 동작하면 안됩니다");
+}
+
+QString OrderRecords::cancelledText() {
+    return QStringLiteral("취소되었습니다");
+}
+
+OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>& rows,
+                                                        const TarvoSettings& settings, const Bridge& bridge) {
+    const bool test = settings.testMode();
+    if (test && !xMessageYN(testModeQuestion())) return Approval::Declined;
+    const courier::WaybillRunFiles files = WriteWaybillJob(rows, settings);
+    if (test)
+        writeWaybillTestResult(files.job, files.result);
+    else if (bridge)
+        bridge(files.job, files.result);
+    else
+        throw Error(QStringLiteral("The courier bridge dvTarvo (class vbTarvo) is not registered"));
+    if (!ApplyResultFile(files.result).found) {
+        xMessage(cancelledText());
+        return Approval::Cancelled;
+    }
+    return Approval::Applied;
+}
+
+} // namespace qb::orders

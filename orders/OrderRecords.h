@@ -1,0 +1,125 @@
+#pragma once
+// OrderRecords: every write to orders (QBH.DBF) and deliveries (QBD.DBF) that
+// the order window, the delivery window and the caller-ID edition make, with
+// the rules that keep the two tables together: keys, states, totals, the
+// courier's list, the job of a run, applying its result and cancelling an
+// approval. Windows bind their controls to these operations and spell none of
+// the rules out themselves.
+//
+// Each operation opens the tables it needs through their open routines and
+// closes them before it returns. Table failures (a record another user holds
+// locked, a missing table) are raised as qb::Error for the default handler;
+// the expected outcomes (no free key, a refused state, a record gone) are
+// results, with the message shown where the Part says so.
+
+#include "courier/WaybillFiles.h"
+#include "orders/CourierRun.h"
+#include "orders/OrderRules.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+namespace qb::tables {
+class DataSet;
+}
+
+namespace qb::orders {
+
+// Field values to write, by field name, in the order given.
+using FieldValues = QList<QPair<QString, QString>>;
+
+// Lists longer than this are cut: the courier's list and an order's deliveries.
+inline constexpr int kCourierListRows = 1000;
+inline constexpr int kOrderDeliveryRows = 100;
+
+class OrderRecords {
+  public:
+    explicit OrderRecords(QString dataFolder);
+    const QString& dataFolder() const { return m_folder; }
+
+    // ---- orders and deliveries ------------------------------------------------
+    // A new order row with only its key and orderer. Empty, with the message
+    // shown and no row written, when no free key was found.
+    QString CreateOrder(const QString& customerNo);
+    // A new delivery: the row is appended with its key and "접수", then found
+    // again by its key and filled with `fields` (which may set another state).
+    // Empty, with the message shown, when no free key was found.
+    QString CreateDelivery(const FieldValues& fields);
+    // Writes the fields into the delivery; false (with the table-problem
+    // message) when it is gone.
+    bool ChangeDelivery(const QString& deliveryKey, const FieldValues& fields);
+    // Cancels a delivery that is still "접수" and recomputes its order's
+    // totals; false when it is not pending (nothing is written) or gone.
+    bool CancelDelivery(const QString& deliveryKey);
+
+    // The deliveries of an order in key order (at most 100), fields as read.
+    QList<FieldRow> OrderDeliveries(const QString& orderKey);
+
+    enum class HeaderSave { Saved, Refused, Missing };
+    // The header save: "완결" and "미결" are refused while a delivery of the
+    // order is "접수" (the message is shown, nothing written); otherwise the
+    // fields are written with the totals of the deliveries, a blank order date
+    // and time become now, a blank state "접수", and the receipt state follows
+    // the receipt kind being saved.
+    HeaderSave SaveHeader(const QString& orderKey, const FieldValues& header);
+    // The totals run after a delivery changed: the header saved as stored with
+    // new totals. False when the order is gone.
+    bool RecomputeTotals(const QString& orderKey);
+
+    // ---- the courier ----------------------------------------------------------
+    // Deliveries due today without a sent date whose order is paid or pay-later,
+    // in order-number order, at most 1000, each with its order's QBH02, QBH03
+    // and QBH04; a delivery without destination code or on hold comes ticked.
+    QList<PendingRow> PendingDeliveries();
+    // Holds a delivery back from the courier ("보류") or releases it.
+    bool SetHold(const QString& deliveryKey, bool hold);
+
+    // Writes the job of the rows not ticked into <data>\TARVO (created when
+    // missing) under the time stamp and returns both file names.
+    courier::WaybillRunFiles WriteWaybillJob(const QList<PendingRow>& rows, const TarvoSettings& settings);
+
+    // One waybill: the delivery "완료" with its number and today, and its order
+    // moved on when none of its deliveries is "접수" any more. False when no
+    // delivery has the key.
+    bool ApplyWaybill(const QString& deliveryKey, const QString& number);
+    struct ResultApply {
+        bool found = false; // false: no result file, the run was cancelled
+        int applied = 0;    // lines whose delivery was found
+    };
+    ResultApply ApplyResultFile(const QString& resultPath);
+    // The approval of a delivery withdrawn: state, waybill number and sent date
+    // blank, its order "완결" back to "입금" and "미결" to "후불".
+    bool CancelApproval(const QString& deliveryKey);
+
+    // The approval command. In the test mode the user confirms and a made-up
+    // result is written; otherwise `bridge` runs the job (job file, result
+    // file) and a missing bridge is an error. A result file is applied; without
+    // one the run was cancelled ("취소되었습니다").
+    enum class Approval { Declined, Cancelled, Applied };
+    using Bridge = std::function<void(const QString& jobFile, const QString& resultFile)>;
+    Approval RunWaybillApproval(const QList<PendingRow>& rows, const TarvoSettings& settings,
+                                const Bridge& bridge);
+
+    // Texts the operations show.
+    static QString testModeQuestion();
+    static QString cancelledText();
+
+  private:
+    void openOrders(tables::DataSet& ds, const QString& tag = QString());
+    void openDeliveries(tables::DataSet& ds, const QString& tag = QString());
+    // Moves an order on once no delivery of it is pending.
+    void moveOrderAfterWaybill(tables::DataSet& qbh, tables::DataSet& qbd, const QString& orderKey);
+    void writeHeader(tables::DataSet& qbh, const QString& orderKey, const FieldValues& header);
+
+    QString m_folder;
+};
+
+// Positions a data set, in its current order, exactly on `key` (its key field
+// equal to `key` with trailing blanks dropped). False when no such record is
+// visible.
+bool seekExact(tables::DataSet& ds, const QString& keyField, const QString& key);
+
+} // namespace qb::orders

@@ -1,0 +1,24 @@
+#pragma once
+// TFormQBBank (" 자료관리 > 계좌명"): the shop's bank accounts customers pay into (QBB.DBF).
+
+#include "core/uLibQB.h"
+#include "orders/TFormQBCode.h"
+
+class TFormQBBank : public TFormQBCode {
+  public:
+    explicit TFormQBBank(QWidget* parent = nullptr) : TFormQBCode(Spec(), parent) {}
+
+    static CodeTableSpec Spec() {
+        CodeTableSpec s;
+        s.objectName = QStringLiteral("FormQBBank");
+        s.caption = QStringLiteral(" 자료관리 > 계좌명");
+        s.table = QStringLiteral("QBB");
+        s.open = OpenQBB;
+        s.seqField = QStringLiteral("QBB01");
+        s.nameField = QStringLiteral("QBB02");
+        s.nameTitle = QStringLiteral("계좌명");
+        s.nameWidth = 10;
+        s.positionKey = QStringLiteral("QBB");
+        return s;
+    }
+};

@@ -1,0 +1,25 @@
+#pragma once
+// TFormQBCorp (" 자료관리 > 소개처"): introducers such as web shops and agencies (QBC.DBF).
+
+#include "core/uLibQB.h"
+#include "orders/TFormQBCode.h"
+
+class TFormQBCorp : public TFormQBCode {
+  public:
+    explicit TFormQBCorp(QWidget* parent = nullptr) : TFormQBCode(Spec(), parent) {}
+
+    static CodeTableSpec Spec() {
+        CodeTableSpec s;
+        s.objectName = QStringLiteral("FormQBCorp");
+        s.caption = QStringLiteral(" 자료관리 > 소개처");
+        s.table = QStringLiteral("QBC");
+        s.open = OpenQBC;
+        s.seqField = QStringLiteral("QBC01");
+        s.nameField = QStringLiteral("QBC02");
+        s.nameTitle = QStringLiteral("소개처");
+        s.nameWidth = 14;
+        s.seqMask = QStringLiteral("999");
+        s.positionKey = QStringLiteral("QBC");
+        return s;
+    }
+};

@@ -1,0 +1,32 @@
+#pragma once
+// TFormQBGood (" 자료관리 > 품목등록"): the items the shop sells, with their unit
+// prices and sold-out marks (QBG.DBF).
+
+#include "core/uLibQB.h"
+#include "orders/TFormQBCode.h"
+
+class TFormQBGood : public TFormQBCode {
+  public:
+    explicit TFormQBGood(QWidget* parent = nullptr) : TFormQBCode(Spec(), parent) {}
+
+    static CodeTableSpec Spec() {
+        CodeTableSpec s;
+        s.objectName = QStringLiteral("FormQBGood");
+        s.caption = QStringLiteral(" 자료관리 > 품목등록");
+        s.table = QStringLiteral("QBG");
+        s.open = OpenQBG;
+        s.seqField = QStringLiteral("QBG01");
+        s.nameField = QStringLiteral("QBG02");
+        s.nameTitle = QStringLiteral("품목");
+        s.nameWidth = 14;
+        s.seqMask = QStringLiteral("999");
+        s.items = true;
+        s.startAtLast = false;
+        s.padSeq = false;
+        s.renumber = false;
+        s.positionKey = QStringLiteral("QBGood");
+        s.defaultTop = 100;
+        s.defaultLeft = 2;
+        return s;
+    }
+};

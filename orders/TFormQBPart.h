@@ -1,0 +1,24 @@
+#pragma once
+// TFormQBPart (" 자료관리 > 고객등급"): the customer grades (QBP.DBF).
+
+#include "core/uLibQB.h"
+#include "orders/TFormQBCode.h"
+
+class TFormQBPart : public TFormQBCode {
+  public:
+    explicit TFormQBPart(QWidget* parent = nullptr) : TFormQBCode(Spec(), parent) {}
+
+    static CodeTableSpec Spec() {
+        CodeTableSpec s;
+        s.objectName = QStringLiteral("FormQBPart");
+        s.caption = QStringLiteral(" 자료관리 > 고객등급");
+        s.table = QStringLiteral("QBP");
+        s.open = OpenQBP;
+        s.seqField = QStringLiteral("QBP01");
+        s.nameField = QStringLiteral("QBP02");
+        s.nameTitle = QStringLiteral("고객등급");
+        s.nameWidth = 8;
+        s.positionKey = QStringLiteral("QBP");
+        return s;
+    }
+};

@@ -1,0 +1,70 @@
+#include "orders/ZNSongTR.h"
+
+#include "core/DataSet.h"
+#include "core/TableOpen.h"
+#include "core/xModule.h"
+
+namespace qb::orders {
+namespace {
+
+// A text literal of the query language. The words come from what the user
+// typed: a double quote inside must not end the literal early.
+QString literal(const QString& text) {
+    if (!text.contains(QLatin1Char('"'))) return QLatin1Char('"') + text + QLatin1Char('"');
+    QString t = text;
+    t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// Takes the next word off `rest`: the text up to the first blank, the rest
+// going on trimmed. Without a blank the first word is empty and the rest stays;
+// a later word is then the whole remaining text.
+QString nextWord(QString& rest, bool first) {
+    const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+    if (blank < 0) return first ? QString() : rest;
+    const QString word = xTrim(rest.left(blank));
+    rest = xTrim(rest.mid(blank + 1));
+    return word;
+}
+
+BranchCode current(tables::DataSet& ds) {
+    if (ds.eof()) return {};
+    return {xTrim(ds.field(QStringLiteral("BCODE"))), xTrim(ds.field(QStringLiteral("TNAME"))),
+            xTrim(ds.field(QStringLiteral("TCODE"))), xTrim(ds.field(QStringLiteral("TCODE2"))),
+            xTrim(ds.field(QStringLiteral("TCODE3")))};
+}
+
+} // namespace
+
+void OpenZNSONGTR(const QString& dataFolder, tables::DataSet& ds, bool commit) {
+    tables::openTable(tables::table(u"ZNSONGTR"), dataFolder, ds, commit, false);
+    ds.setOrderTag(QStringLiteral("POST"));
+}
+
+AddressWords splitAddressWords(const QString& address) {
+    QString rest = xTrim(address);
+    AddressWords w;
+    w.w1 = nextWord(rest, true);
+    w.w2 = nextWord(rest, false);
+    w.w3 = nextWord(rest, false);
+    w.w4 = nextWord(rest, false);
+    return w;
+}
+
+BranchCode LookupBranch(const QString& dataFolder, const QString& postcode, const QString& address) {
+    const QString post = xTrim(postcode).remove(QLatin1Char('-'));
+    const AddressWords words = splitAddressWords(address);
+
+    tables::DataSet ds;
+    OpenZNSONGTR(dataFolder, ds, false);
+    ds.setOrderTag(QStringLiteral("ETC"));
+    ds.setQuery(literal(post) + QStringLiteral(" $ ETC"));
+    if (ds.eof())
+        ds.setQuery(literal(words.w3) + QStringLiteral(" $ ETC .and. ") + literal(words.w2) +
+                    QStringLiteral(" $ ETC"));
+    const BranchCode found = current(ds);
+    ds.close();
+    return found;
+}
+
+} // namespace qb::orders

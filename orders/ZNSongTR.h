@@ -1,0 +1,41 @@
+#pragma once
+// The courier's destination codes (ZNSONGTR.DBF): the table's open routine and
+// the lookup that gives a delivery its destination code from its postcode or,
+// failing that, from the words of its address. The table is shipped with the
+// program: it is read from <program>\ZIPCODE when it lies there, else from the
+// data folder.
+
+#include <QString>
+
+namespace qb::tables {
+class DataSet;
+}
+
+namespace qb::orders {
+
+// Binds the data set to ZNSONGTR.DBF (building its tags POST and ETC when the
+// index is missing), opens it shared and selects POST.
+void OpenZNSONGTR(const QString& dataFolder, tables::DataSet& ds, bool commit);
+
+// What a lookup finds, each trimmed; all blank when nothing matches.
+struct BranchCode {
+    QString sortCode;   // BCODE: the destination code of the delivery (QBD36)
+    QString branchName; // TNAME
+    QString branchCode; // TCODE
+    QString air;        // TCODE2
+    QString island;     // TCODE3
+};
+
+// The first record (in ETC order) whose search text contains the postcode
+// without its "-"; without one, the first whose search text contains both the
+// third and the second word of the address. An empty postcode or word is
+// contained in nothing, so a delivery with neither gets no code.
+BranchCode LookupBranch(const QString& dataFolder, const QString& postcode, const QString& address);
+
+// The four leading words of an address as the lookup splits it.
+struct AddressWords {
+    QString w1, w2, w3, w4;
+};
+AddressWords splitAddressWords(const QString& address);
+
+} // namespace qb::orders

@@ -1,0 +1,75 @@
+#pragma once
+// What the Excel window tests share: a small customer table, the seams
+// scripted, and reading a workbook back.
+#include "common/tempdir.h"
+#include "core/kit/memory_table.h"
+#include "core/kit/xFileDialog.h"
+#include "core/kit/xLauncher.h"
+#include "core/kit/xMessage.h"
+#include "platform/xls/xlsreader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+// Customers with Korean names, codes with leading zeros, numbers and blanks.
+inline MemoryTable customerTable() {
+    MemoryTable t({{"CODE", 6}, {"NAME", 20}, {"QTY", 8, 'N'}, {"ZIP", 6}, {"NOTE", 30}},
+                  {{"CODE", {"CODE"}}});
+    t.setTableName(QStringLiteral("QBM"));
+    t.add({"0001", "해솔상회", "12", "01234", "첫 거래"});
+    t.add({"0002", "똠방각하 (본점)", "3500.5", "", ""});
+    t.add({"10023", "Kim's \"Shop\", Ltd", "-7", "06236", "x"});
+    t.add({"00-1", "", "0", "", "여러 줄\r\n두 번째 줄"});
+    return t;
+}
+
+// The fields of customerTable() with their captions.
+inline QStringList customerCaptions() {
+    return {"코드", "상호", "수량", "우편번호", "비고"};
+}
+
+struct ExcelFixture : ::testing::Test {
+    ProgramDirFixture prog;
+    qb::kit::MessageScript messages;
+    qb::kit::LaunchScript launched;
+    qb::kit::FileDialogScript dialogs;
+
+    ExcelFixture() { qb::Clock::setFixed(QDateTime(QDate(2025, 3, 4), QTime(10, 0))); }
+
+    static QList<QStringList> readBack(const QString& path) {
+        const qb::xls::ReadResult r = qb::xls::readXls(path);
+        EXPECT_TRUE(r.ok()) << r.error.toStdString();
+        return r.rows;
+    }
+    static QByteArray fileBytes(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void writeBytes(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+};
+
+// Runs `act` once a modal window of class T is the active one (a dialog that
+// another modal window opens). Gives up after about two seconds.
+template <typename T> void whenModalOf(std::function<void(T*)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            act(w);
+            return;
+        }
+        if (++*tries < 200) QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}

@@ -1,0 +1,260 @@
+// Progress, font and sort dialogs.
+#include "kit_test_util.h"
+#include "memory_table.h"
+
+#include "common/tempdir.h"
+#include "core/kit/TxSortDialog.h"
+#include "core/kit/xFontChange.h"
+#include "core/kit/xProgress.h"
+#include "core/kit/xProgressTerm.h"
+#include "core/kit/xEdit.h"
+#include "core/kit/xZNScope92.h"
+#include "platform/seams/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace qb::kit;
+
+TEST(ProgressTerm, CountsStepsAndStopsOnTheButtonOrF12) {
+    ProgramDirFixture dir;
+    TFormProgressTerm p;
+    EXPECT_FALSE(p.AdvSmoothProgressBar1->isVisibleTo(&p));
+    p.show();
+    EXPECT_EQ(p.pos(), QPoint(100, 100));
+    EXPECT_TRUE(p.AdvSmoothProgressBar1->isVisible());
+    p.SetTitle(QStringLiteral("  관리번호 자동변경 "));
+    EXPECT_EQ(p.GroupBoxData->title(), QStringLiteral(" 관리번호 자동변경 "));
+    p.SetMax(40);
+    p.SetCount(5);
+    p.Step();
+    EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("6 / 40"));
+    EXPECT_EQ(p.AdvSmoothProgressBar1->value(), 6);
+    p.SetPosition(12);
+    EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("12 / 40"));
+    EXPECT_FALSE(p.Cancelled);
+
+    QTest::keyClick(p.ButtonStop, Qt::Key_F12);
+    EXPECT_TRUE(p.Cancelled);
+    EXPECT_FALSE(p.isVisible()); // only hidden: the caller frees it
+
+    TFormProgressTerm q;
+    q.show();
+    QTest::mouseClick(q.ButtonStop, Qt::LeftButton);
+    EXPECT_TRUE(q.Cancelled);
+}
+
+TEST(Progress, ShowsTheCounterOnlyBeyondAHundredSteps) {
+    ProgramDirFixture dir;
+    TFormProgress p;
+    p.show();
+    p.SetMax(80);
+    p.SetPosition(40);
+    EXPECT_TRUE(p.LabelCnt->text().isEmpty());
+    EXPECT_EQ(p.AdvSmoothProgressBar1->value(), 40);
+    p.SetMax(500);
+    p.SetPosition(250);
+    EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("250"));
+    p.SetMax(100);
+    EXPECT_TRUE(p.LabelCnt->text().isEmpty());
+}
+
+TEST(FontDialog, PresetsShowsTheSampleAndAnswers) {
+    ProgramDirFixture dir;
+    {
+        TFormFontChange f;
+        f.FontName = QStringLiteral("굴림체");
+        f.FontSize = QStringLiteral("11");
+        whenModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });
+        EXPECT_EQ(f.exec(), TFormFontChange::ResultCancel);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral(" 폰트(Font)지정"));
+        EXPECT_EQ(f.LabelFont->text(), QStringLiteral("현재 지정된 글씨체와 크기입니다"));
+        EXPECT_EQ(f.ComboBoxFName->currentText(), QStringLiteral("굴림체"));
+        EXPECT_EQ(f.SpinEditFSize->value(), 11);
+        EXPECT_EQ(f.LabelFont->font().pointSize(), 11);
+    }
+    TFormFontChange f;
+    f.SampleText = QStringLiteral("홍길동 귀하");
+    f.FontSize = QStringLiteral("9");
+    whenModal([](QWidget* w) {
+        auto* dlg = static_cast<TFormFontChange*>(w);
+        dlg->SpinEditFSize->setValue(16);
+        QTest::mouseClick(dlg->ButtonOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(f.exec(), TFormFontChange::ResultOK);
+    EXPECT_EQ(f.windowTitle(), QStringLiteral(" 폰트(Font)지정 : 홍길동 귀하"));
+    EXPECT_EQ(f.LabelFont->text(), QStringLiteral("홍길동 귀하"));
+    EXPECT_EQ(f.LabelFont->font().pointSize(), 16);
+    EXPECT_EQ(f.SpinEditFSize->text(), QStringLiteral("16"));
+}
+
+namespace {
+
+std::unique_ptr<MemoryTable> tableWithTags(int tags) {
+    QList<MemoryTable::Tag> list;
+    QList<MemoryTable::Field> fields;
+    for (int i = 1; i <= tags; ++i) {
+        const QString name = QStringLiteral("F%1").arg(i, 2, 10, QLatin1Char('0'));
+        fields.append({name, 4});
+        list.append({name, {name}});
+    }
+    return std::make_unique<MemoryTable>(fields, list);
+}
+
+QList<SortChoice> choices(int n) {
+    QList<SortChoice> out;
+    for (int i = 1; i <= n; ++i)
+        out.append({QStringLiteral("%1.순서").arg(i)});
+    return out;
+}
+
+} // namespace
+
+TEST(SortDialog, KeysOfTheCodeAlphabetChooseAndClose) {
+    ProgramDirFixture dir;
+    struct Case {
+        int items;
+        char key;
+        int expectedOrder;
+    };
+    const QList<Case> cases = {
+        {5, '3', 3},  {12, 'C', 12}, {12, 'A', 10}, {9, 'E', 9}, // past the last item: the last
+        {9, ':', 1},                                             // not in the alphabet: order kept
+        {9, '0', -1},                                            // not a choosing key: stays open
+    };
+    for (const Case& c : cases) {
+        auto table = tableWithTags(c.items);
+        TxSortDialog d;
+        d.setChoices(choices(c.items), 2);
+        d.setTable(table.get());
+        d.setPositionKey(QStringLiteral("ZNCorpSort"), 320, 370);
+        bool open = true;
+        whenModal([&](QWidget* w) {
+            QTest::keyClick(w, c.key);
+            open = w->isVisible();
+            if (open) QTest::keyClick(w, Qt::Key_Escape);
+        });
+        d.exec();
+        if (c.expectedOrder < 0) {
+            EXPECT_TRUE(open) << c.key;
+            EXPECT_EQ(table->order(), 1) << c.key;
+        } else {
+            EXPECT_FALSE(open) << c.key;
+            EXPECT_EQ(table->order(), c.expectedOrder) << c.items << " " << c.key;
+        }
+    }
+}
+
+TEST(SortDialog, ShowsTheCurrentOrderAndAClickSwitchesAtOnce) {
+    ProgramDirFixture dir;
+    auto table = tableWithTags(9);
+    table->setOrder(9);
+    TxSortDialog d;
+    d.setChoices(choices(9), 2);
+    d.setTable(table.get());
+    d.show();
+    EXPECT_EQ(d.selectedItem(), 8);
+    auto buttons = d.RadioGroupSort->findChildren<QRadioButton*>();
+    ASSERT_EQ(buttons.size(), 9);
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(table->order(), 3);
+    EXPECT_TRUE(d.isVisible());
+    QTest::keyClick(&d, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST(SortDialog, ItemsMayNameTheirOrder) {
+    ProgramDirFixture dir;
+    auto table = tableWithTags(5);
+    TxSortDialog d;
+    d.setChoices({{QStringLiteral("1.일자순"), 1}, {QStringLiteral("2.금액순"), 4}});
+    d.setTable(table.get());
+    whenModal([](QWidget* w) { QTest::keyClick(w, '2'); });
+    d.exec();
+    EXPECT_EQ(table->order(), 4);
+}
+
+// ---------------------------------------------------------------- range dialog
+
+namespace {
+
+struct ScopeRun {
+    int result = 0;
+    int kind = -1;
+    QString from, to;
+};
+
+ScopeRun runScope(std::function<void(TFormZNScope92*)> act) {
+    TFormZNScope92 d;
+    whenModal([act](QWidget* w) { act(static_cast<TFormZNScope92*>(w)); });
+    ScopeRun r;
+    r.result = d.exec();
+    r.kind = d.ScopeKind;
+    r.from = d.FromText;
+    r.to = d.ToText;
+    return r;
+}
+
+} // namespace
+
+TEST(RangeDialog, ReturnsADayAMonthOrAPeriod) {
+    ProgramDirFixture dir;
+    qb::Clock::setFixed(QDateTime(QDate(2024, 3, 17), QTime(10, 0)));
+
+    ScopeRun day = runScope([](TFormZNScope92* d) {
+        EXPECT_TRUE(d->xEditDay->isVisible());
+        EXPECT_FALSE(d->xEditMonth->isVisible());
+        EXPECT_EQ(d->xEditFrom->Text(), QStringLiteral("2024.03.01"));
+        QTest::keyClick(d->xEditDay, Qt::Key_F12);
+    });
+    EXPECT_EQ(day.result, TFormZNScope92::ResultOK);
+    EXPECT_EQ(day.kind, 1);
+    EXPECT_EQ(day.from, QStringLiteral("2024.03.17"));
+
+    ScopeRun month = runScope([](TFormZNScope92* d) {
+        QTest::mouseClick(d->RadioButtonMonth, Qt::LeftButton);
+        EXPECT_TRUE(d->xEditMonth->isVisible());
+        EXPECT_FALSE(d->xEditDay->isVisible());
+        QTest::mouseClick(d->ButtonSet, Qt::LeftButton);
+    });
+    EXPECT_EQ(month.kind, 2);
+    EXPECT_EQ(month.from, QStringLiteral("2024.03"));
+
+    ScopeRun term = runScope([](TFormZNScope92* d) {
+        d->RadioButtonTerm->click();
+        EXPECT_TRUE(d->xEditFrom->isVisible());
+        EXPECT_TRUE(d->xEditTo->isVisible());
+        d->xEditTo->SetText(QString()); // an emptied date box
+        QTest::keyClick(d->xEditFrom, Qt::Key_F12);
+    });
+    EXPECT_EQ(term.kind, 3);
+    EXPECT_EQ(term.from, QStringLiteral("2024.03.01"));
+    EXPECT_EQ(term.to, QStringLiteral("    .  .  "));
+
+    ScopeRun cancelled = runScope([](TFormZNScope92* d) { QTest::keyClick(d->xEditDay, Qt::Key_Escape); });
+    EXPECT_EQ(cancelled.result, TFormZNScope92::ResultCancel);
+    EXPECT_EQ(cancelled.kind, 0);
+    EXPECT_TRUE(cancelled.from.isEmpty());
+    EXPECT_TRUE(cancelled.to.isEmpty());
+    EXPECT_TRUE(qb::paths::exists(dir.path(QStringLiteral("LOG/ZNPOSITION.INI"))));
+}
+
+TEST(RangeDialog, EnterInTheDayBoxGoesToTheSetButton) {
+    ProgramDirFixture dir;
+    bool onSet = false;
+    runScope([&](TFormZNScope92* d) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        d->xEditDay->setFocus();
+        QTest::keyClick(d->xEditDay, Qt::Key_Return);
+        onSet = d->focusWidget() == d->ButtonSet;
+        QTest::keyClick(d->ButtonSet, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(onSet);
+}

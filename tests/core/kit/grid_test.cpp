@@ -1,0 +1,279 @@
+// Grids: layouts in their INI, the pop-up, display formats, and the data grid
+// reading only what it shows.
+#include "kit_test_util.h"
+#include "memory_table.h"
+
+#include "common/tempdir.h"
+#include "core/kit/TxGrid.h"
+#include "core/kit/xFontChange.h"
+#include "core/kit/xMessage.h"
+#include "core/kit/xWindowState.h"
+#include "core/xModule.h"
+#include "platform/ini/inifile.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QSpinBox>
+
+using namespace qb::kit;
+using qb::IniFile;
+
+namespace {
+
+QList<TxColumn> codeColumns() {
+    return {{QStringLiteral("QBG01"), QStringLiteral("순번"), 40, 'L'},
+            {QStringLiteral("QBG02"), QStringLiteral("품목"), 120, 'L'},
+            {QStringLiteral("QBG03"), QStringLiteral("단가"), 80, 'R', QStringLiteral("##,###,##0")},
+            {QStringLiteral("QBG04"), QStringLiteral("재고"), 40, 'C'}};
+}
+
+std::unique_ptr<MemoryTable> bigTable(int n) {
+    auto t = std::make_unique<MemoryTable>(
+        QList<MemoryTable::Field>{
+            {QStringLiteral("CODE"), 6}, {QStringLiteral("NAME"), 20}, {QStringLiteral("AMT"), 9, 'N'}},
+        QList<MemoryTable::Tag>{{QStringLiteral("CODE"), {QStringLiteral("CODE")}},
+                                {QStringLiteral("NAME"), {QStringLiteral("NAME")}}});
+    for (int i = 1; i <= n; ++i)
+        t->add({QString::number(i).rightJustified(6, QLatin1Char('0')), QStringLiteral("이름%1").arg(n - i),
+                QString::number(i * 10)});
+    return t;
+}
+
+QStringList visibleFields(const TxGridView& g) {
+    QStringList out;
+    for (int v = 0; v < g.horizontalHeader()->count(); ++v)
+        out.append(g.columns()[g.horizontalHeader()->logicalIndex(v)].field);
+    return out;
+}
+
+} // namespace
+
+TEST(DisplayFormat, FormatsNumbersAsTheGridsShowThem) {
+    const QList<std::tuple<QString, QString, QString>> cases = {
+        {QStringLiteral("1234567"), QStringLiteral("###,###,###"), QStringLiteral("1,234,567")},
+        {QStringLiteral("0"), QStringLiteral("###,###,###"), QString()},
+        {QStringLiteral("0"), QStringLiteral("##,###,##0"), QStringLiteral("0")},
+        {QStringLiteral("  -45000"), QStringLiteral("###,###,###"), QStringLiteral("-45,000")},
+        {QStringLiteral("12.5"), QStringLiteral("#,##0.00"), QStringLiteral("12.50")},
+        {QStringLiteral("999"), QStringLiteral("##,##0"), QStringLiteral("999")},
+        {QStringLiteral("abc"), QStringLiteral("##,##0"), QStringLiteral("abc")},
+        {QStringLiteral("  1234"), QString(), QStringLiteral("  1234")},
+    };
+    for (const auto& [text, format, expected] : cases)
+        EXPECT_EQ(formatDisplay(text, format), expected) << text.toStdString() << " " << format.toStdString();
+}
+
+TEST(GridLayoutFile, ColumnOrderWidthsAlignmentAndFontSurviveSaveAndLoad) {
+    ProgramDirFixture dir;
+    TxStringGrid grid;
+    grid.setColumns(codeColumns());
+    grid.setGridName(QStringLiteral("QBGood"));
+    grid.loadLayout(); // first load: nothing stored, the file is marked valid
+    EXPECT_EQ(IniFile(dir.path(QStringLiteral("LOG/QBGood.INI")))
+                  .readString(QStringLiteral("VAR"), QStringLiteral("STA")),
+              QStringLiteral("GO"));
+
+    grid.horizontalHeader()->moveSection(2, 0); // the user drags 단가 to the front
+    grid.horizontalHeader()->resizeSection(1, 200);
+    grid.setGridFont(QStringLiteral("DejaVu Sans"), 12);
+    grid.saveLayout();
+
+    TxStringGrid again;
+    again.setColumns(codeColumns());
+    again.setGridName(QStringLiteral("QBGood"));
+    again.loadLayout();
+    EXPECT_EQ(visibleFields(again), (QStringList{"QBG03", "QBG01", "QBG02", "QBG04"}));
+    EXPECT_EQ(again.horizontalHeader()->sectionSize(1), 200);
+    EXPECT_EQ(again.model()->headerData(2, Qt::Horizontal).toString(),
+              QStringLiteral("단가")); // heading follows its field
+    EXPECT_EQ(again.font().pointSize(), 12);
+    EXPECT_EQ(again.horizontalHeader()->font().pointSize(), 12);
+    EXPECT_EQ(again.font().family(), QStringLiteral("DejaVu Sans"));
+}
+
+TEST(GridLayoutFile, DamagedOrForeignEntriesAndTheReset) {
+    ProgramDirFixture dir;
+    qb::paths::makeDir(dir.path(QStringLiteral("LOG")));
+    IniFile ini(dir.path(QStringLiteral("LOG/CoinMain.INI")));
+    ini.writeString(QStringLiteral("VAR"), QStringLiteral("STA"), QStringLiteral("GO"));
+    ini.writeString(QStringLiteral("VAR"), QStringLiteral("FSIZE"), QStringLiteral("30"));
+    ini.writeString(QStringLiteral("FLD"), QStringLiteral("0"), QStringLiteral("QBG04"));
+    ini.writeString(QStringLiteral("FLD"), QStringLiteral("1"),
+                    QStringLiteral("GONE99")); // a field the grid lacks
+    ini.writeString(QStringLiteral("ALI"), QStringLiteral("1"), QStringLiteral("X")); // anything else: centre
+    ini.writeString(QStringLiteral("FLD"), QStringLiteral("9"), QStringLiteral("QBG01")); // beyond the grid
+
+    TxStringGrid grid;
+    grid.setColumns(codeColumns());
+    grid.setGridName(QStringLiteral("CoinMain"));
+    grid.loadLayout();
+    EXPECT_EQ(grid.font().pointSize(), 9);
+    EXPECT_EQ(grid.font().family(), QStringLiteral("굴림체"));
+    EXPECT_EQ(visibleFields(grid).first(), QStringLiteral("QBG04"));
+    EXPECT_EQ(visibleFields(grid).size(), 4); // no column lost or doubled
+    const int second = grid.horizontalHeader()->logicalIndex(1);
+    EXPECT_EQ(grid.columns()[second].align, 'C');
+
+    QAction* reset = grid.addResetItem(QStringLiteral("&6. 셀순서 초기화"));
+    reset->trigger();
+    EXPECT_EQ(ini.readString(QStringLiteral("VAR"), QStringLiteral("STA")), QStringLiteral("NO"));
+    TxStringGrid designed;
+    designed.setColumns(codeColumns());
+    designed.setGridName(QStringLiteral("CoinMain"));
+    designed.loadLayout();
+    EXPECT_EQ(visibleFields(designed), (QStringList{"QBG01", "QBG02", "QBG03", "QBG04"}));
+}
+
+TEST(GridPopup, FontItemAppliesTheChosenFontToGridAndHeadings) {
+    ProgramDirFixture dir;
+    TxStringGrid grid;
+    grid.setColumns(codeColumns());
+    grid.addPopupItem(QStringLiteral("&1. 엑셀로 저장하기"), [] {});
+    QAction* font = grid.addFontItem(QStringLiteral("&2. 폰트지정"));
+    QString presetName, presetSize;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFormFontChange*>(w);
+        ASSERT_NE(dlg, nullptr);
+        presetName = dlg->ComboBoxFName->currentText();
+        presetSize = dlg->SpinEditFSize->text();
+        dlg->ComboBoxFName->setEditText(QStringLiteral("DejaVu Serif"));
+        dlg->SpinEditFSize->setValue(14);
+        QTest::keyClick(dlg->SpinEditFSize, Qt::Key_F12);
+    });
+    font->trigger();
+    EXPECT_EQ(presetName, QStringLiteral("굴림체"));
+    EXPECT_EQ(presetSize, QStringLiteral("9"));
+    EXPECT_EQ(grid.font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(grid.horizontalHeader()->font().pointSize(), 14);
+    EXPECT_EQ(grid.popupMenu()->actions().size(), 2);
+}
+
+TEST(StringGrid, RowZeroHoldsTheHeadingsAndCellsKeepTheirColumnsWhenMoved) {
+    TxStringGrid grid;
+    grid.setColumns({{{}, QStringLiteral("순번"), 40},
+                     {{}, QStringLiteral("상태"), 36},
+                     {{}, QStringLiteral(" 판매금액"), 90}});
+    grid.setRowCount(3);
+    grid.setCell(1, 1, QStringLiteral("미결"));
+    grid.setCell(2, 2, QStringLiteral("12,000"));
+    grid.setCellColors(1, 1, Qt::red, Qt::yellow);
+    grid.horizontalHeader()->moveSection(2, 0);
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.cell(0, 2), QStringLiteral(" 판매금액"));
+    EXPECT_EQ(grid.columns()[2].field, QStringLiteral("판매금액"));
+    EXPECT_EQ(grid.cell(2, 2), QStringLiteral("12,000"));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::yellow));
+    grid.setCell(5, 0, QStringLiteral("5")); // writing past the end grows the grid
+    EXPECT_EQ(grid.rowCount(), 6);
+    grid.clearRows();
+    EXPECT_EQ(grid.rowCount(), 1);
+    EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).isValid());
+}
+
+TEST(DataGrid, ReadsOnlyTheRowsOnScreenOfALargeTable) {
+    auto table = bigTable(100000);
+    TxDBGrid grid;
+    grid.setColumns(
+        {{QStringLiteral("CODE"), QStringLiteral("코드"), 60},
+         {QStringLiteral("NAME"), QStringLiteral("이름"), 120},
+         {QStringLiteral("AMT"), QStringLiteral("금액"), 90, 'R', QStringLiteral("###,###,###")}});
+    grid.resize(400, 300);
+    table->goBottom();
+    table->resetReads();
+    grid.setCursor(table.get());
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.model()->rowCount(), 100000);
+    EXPECT_EQ(grid.currentIndex().row(), 99999);
+    EXPECT_LT(table->reads(), 3 * 2 * TxCursorModel::kBlockRows); // a block or two, not the table
+    EXPECT_EQ(grid.model()->data(grid.model()->index(99999, 2)).toString(), QStringLiteral("1,000,000"));
+    EXPECT_EQ(table->recNo(), 100000); // reading rows leaves the current record where it was
+
+    // The user moves in the grid: the table follows.
+    int moved = 0;
+    QObject::connect(&grid, &TxDBGrid::recordChanged, [&] { ++moved; });
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(table->recNo(), 1);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(table->recNo(), 2);
+    EXPECT_EQ(moved, 2);
+
+    // The window moves the table: the grid follows, in another order too.
+    table->setOrder(2);
+    table->goTop(); // the smallest name is the last code
+    grid.refresh();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)).toString(), QStringLiteral("100000"));
+    grid.markSortColumn();
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).value<QColor>(),
+              kSortColumnColor);
+    EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 0), Qt::BackgroundRole).isValid());
+}
+
+TEST(DataGrid, FollowsAQueryAndRecordsAddedElsewhere) {
+    auto table = bigTable(50);
+    TxDBGrid grid;
+    grid.setColumns({{QStringLiteral("CODE"), QStringLiteral("코드"), 60}});
+    grid.setCursor(table.get());
+    table->setQuery(QStringLiteral("CODE = \"00001\""));
+    grid.refresh();
+    EXPECT_EQ(grid.model()->rowCount(), 10);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(9, 0)).toString(), QStringLiteral("000019"));
+    table->setQuery(QString());
+    table->add({QStringLiteral("000051")}); // another PC appended
+    grid.refresh();
+    EXPECT_EQ(grid.model()->rowCount(), 51);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(50, 0)).toString(), QStringLiteral("000051"));
+}
+
+TEST(DataGrid, AFailedReadIsShownOnceAndPaintsNothing) {
+    MessageScript script;
+    auto table = bigTable(20);
+    TxDBGrid grid;
+    grid.setColumns({{QStringLiteral("CODE"), QStringLiteral("코드"), 60}});
+    grid.setCursor(table.get());
+    table->failReads(QStringLiteral("Table is not open"));
+    grid.refresh();
+    grid.show();
+    for (int i = 0; i < 3; ++i) {
+        grid.viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(script.texts(), QStringList{QStringLiteral("Table is not open")});
+}
+
+TEST(DataGrid, StopsFollowingTheTableWhileFrozen) {
+    auto table = bigTable(30);
+    TxDBGrid grid;
+    grid.setColumns({{QStringLiteral("CODE"), QStringLiteral("코드"), 60}});
+    grid.setCursor(table.get());
+    grid.freeze();
+    table->resetReads();
+    table->goTop();
+    grid.model()->data(grid.model()->index(25, 0));
+    EXPECT_EQ(table->reads(), 0);
+    grid.unfreeze();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+}
+
+TEST(DataGrid, ComputedAndColouredColumns) {
+    auto table = bigTable(5);
+    TxDBGrid grid;
+    const QColor balance(0xDA, 0xED, 0xFA); // $FAEDDA
+    grid.setColumns(
+        {TxColumn(QStringLiteral("SEL"), QStringLiteral("선택"), 40).computed([](const TxCursor& c) {
+             return c.field(QStringLiteral("CODE")).endsWith(QLatin1Char('2')) ? QStringLiteral("선택")
+                                                                               : QString();
+         }),
+         TxColumn(QStringLiteral("AMT"), QStringLiteral("잔 액"), 90, 'R').colored(balance)});
+    grid.setCursor(table.get());
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 0)).toString(), QStringLiteral("선택"));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(2, 0)).toString(), QString());
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).value<QColor>(), balance);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::TextAlignmentRole).toInt(),
+              int(Qt::AlignRight | Qt::AlignVCenter));
+}

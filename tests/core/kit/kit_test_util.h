@@ -1,0 +1,41 @@
+#pragma once
+// Helpers of the kit's tests: driving modal windows without blocking, keys.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// Runs `act` on the next modal window once it is shown (the caller then runs
+// exec() or a procedure that does). Gives up after about two seconds.
+inline void whenModal(std::function<void(QWidget*)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (w && w->isVisible()) {
+            act(w);
+            return;
+        }
+        if (++*tries < 200) QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// A key as the user types it, to the widget that has the focus in `w`'s window.
+inline void typeKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                    const QString& text = {}) {
+    QWidget* target = w->window()->focusWidget() ? w->window()->focusWidget() : w;
+    QTest::keyClick(target, Qt::Key(key), mods);
+    (void)text;
+}
+
+// A character with its text (letters and digits for key handlers that read text).
+inline void typeChar(QWidget* w, char c) {
+    QWidget* target = w->window()->focusWidget() ? w->window()->focusWidget() : w;
+    QTest::keyClick(target, c);
+}

@@ -1,0 +1,646 @@
+// The formatted input box: the mask language, and the box driven by keys,
+// headless.
+#include "core/kit/xEdit.h"
+#include "core/kit/xEditLib.h"
+#include "platform/text/cp949.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace cp = qb::cp949;
+using xEditLib::EditMask;
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+QByteArray enc(const char* utf8) {
+    return cp::encode(QString::fromUtf8(utf8));
+}
+
+// Counts beeps and collects the error texts the box raises.
+struct Seams {
+    int beeps = 0;
+    QStringList errors;
+    Seams() {
+        TxEdit::SetBeep([this] { ++beeps; });
+        TxEdit::SetErrorHandler([this](const QString& t) { errors << t; });
+    }
+    ~Seams() {
+        TxEdit::SetBeep({});
+        TxEdit::SetErrorHandler({});
+    }
+};
+
+// A window of three boxes in tab order; `box` is the middle one.
+struct EditWindow {
+    QWidget window;
+    TxEdit* before;
+    TxEdit* box;
+    TxEdit* after;
+    EditWindow() {
+        auto* l = new QVBoxLayout(&window);
+        before = new TxEdit(&window);
+        box = new TxEdit(&window);
+        after = new TxEdit(&window);
+        before->setObjectName("before");
+        box->setObjectName("box");
+        after->setObjectName("after");
+        for (TxEdit* e : {before, box, after})
+            l->addWidget(e);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+};
+
+int cursorBytes(const TxEdit* e) {
+    const int idx = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    return int(cp::byteLength(QStringView(e->text()).left(idx)));
+}
+
+void commit(QWidget* w, const QString& text) {
+    QInputMethodEvent ev;
+    ev.setCommitString(text);
+    QApplication::sendEvent(w, &ev);
+}
+
+// Plays a key script: characters are typed one by one; {Name} is a key.
+void play(TxEdit* box, const QString& script) {
+    struct Named {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    static const Named keys[] = {
+        {"Left", Qt::Key_Left, Qt::NoModifier},      {"Right", Qt::Key_Right, Qt::NoModifier},
+        {"S-Left", Qt::Key_Left, Qt::ShiftModifier}, {"S-Right", Qt::Key_Right, Qt::ShiftModifier},
+        {"Home", Qt::Key_Home, Qt::NoModifier},      {"End", Qt::Key_End, Qt::NoModifier},
+        {"S-Home", Qt::Key_Home, Qt::ShiftModifier}, {"S-End", Qt::Key_End, Qt::ShiftModifier},
+        {"Del", Qt::Key_Delete, Qt::NoModifier},     {"BS", Qt::Key_Backspace, Qt::NoModifier},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier},     {"Enter", Qt::Key_Return, Qt::NoModifier},
+        {"Up", Qt::Key_Up, Qt::NoModifier},          {"Down", Qt::Key_Down, Qt::NoModifier},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},        {"Cut", Qt::Key_X, Qt::ControlModifier},
+        {"Paste", Qt::Key_V, Qt::ControlModifier},   {"S-Ins", Qt::Key_Insert, Qt::ShiftModifier},
+    };
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        if (script[i] != '{') {
+            QTest::keyClick(box, script[i].toLatin1());
+            continue;
+        }
+        const qsizetype end = script.indexOf('}', i);
+        const QString name = script.mid(i + 1, end - i - 1);
+        i = end;
+        if (name.startsWith("IME:")) {
+            commit(box, name.mid(4));
+            continue;
+        }
+        if (name.startsWith("Clip:")) {
+            QGuiApplication::clipboard()->setText(name.mid(5));
+            continue;
+        }
+        bool found = false;
+        for (const Named& k : keys) {
+            if (name == QLatin1String(k.name)) {
+                QTest::keyClick(box, k.key, k.mods);
+                found = true;
+            }
+        }
+        ASSERT_TRUE(found) << name.toStdString();
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the mask language
+
+TEST(EditMask, FieldsBlankAndWidth) {
+    struct Case {
+        const char* format;
+        int width;
+        bool keep;
+        char blank;
+        const char* empty;
+    } cases[] = {
+        {"9999.99.99", 10, true, ' ', "    .  .  "},
+        {"999-999;0;_", 7, false, '_', "___-___"},
+        {"999-999;1;*", 7, true, '*', "***-***"},
+        {"!>LL<ll", 4, true, ' ', "    "},
+        {"\\9\\;99", 4, true, ' ', "9;  "},          // escapes make literals
+        {"99;9", 2, true, ' ', "  "},                // empty third field: a blank
+        {"a;b", 3, true, ' ', " ;b"},                // too short for fields
+        {"9999년99월", 10, true, ' ', "    년  월"}, // double-byte literals
+    };
+    for (const Case& c : cases) {
+        const EditMask m(QString::fromUtf8(c.format));
+        EXPECT_EQ(m.width(), c.width) << c.format;
+        EXPECT_EQ(m.keepLiterals(), c.keep) << c.format;
+        EXPECT_EQ(m.blank(), c.blank) << c.format;
+        EXPECT_EQ(m.emptyDisplay(), enc(c.empty)) << c.format;
+    }
+}
+
+TEST(EditMask, LayingAndReadingValues) {
+    struct Case {
+        const char* format;
+        const char* value;
+        const char* display;
+        const char* text;
+    } cases[] = {
+        {"9999.99.99", "2024.01.15", "2024.01.15", "2024.01.15"},
+        {"9999.99.99", "2024.1.5", "2024.1 .5 ", "2024.1 .5 "},
+        {"9999.99.99", "20240105", "2024.  .  ", "2024.  .  "}, // a value must carry its literals
+        {"9999.99.99", "", "    .  .  ", "    .  .  "},
+        {"9999.99.99", "12345.6789.1", "1234.67.1 ", "1234.67.1 "},
+        {"##:##", "", "  :  ", "  :  "},
+        {"999-999;0;_", "123456", "123-456", "123456"},
+        {"999-999;0;_", "12", "12_-___", "12"},
+        {"999-999;1;_", "12-4", "12_-4__", "12 -4  "},
+        {"!999", "5", "  5", "  5"},
+        {"!999-99", "12345-6", "345- 6", "345- 6"},
+        {"cccc", "가나", "가나", "가나"},
+        {"cccc", "가", "가  ", "가  "},
+    };
+    for (const Case& c : cases) {
+        const EditMask m(QString::fromUtf8(c.format));
+        const QByteArray d = m.layValue(enc(c.value));
+        EXPECT_EQ(d, enc(c.display)) << c.format << " / " << c.value;
+        EXPECT_EQ(m.valueText(d), enc(c.text)) << c.format << " / " << c.value;
+    }
+}
+
+TEST(EditMask, RequiredPositions) {
+    struct Case {
+        const char* format;
+        const char* display;
+        int failsAt;
+    } cases[] = {
+        {"000", "12 ", 2},
+        {"000", "123", -1},
+        {"000", "", -1}, // an empty text passes
+        {"999", "   ", -1},
+        {"L0", "a ", 1},
+        {"L0", " 1", 0},
+        {"CC", "  ", 0},
+        {"CC;1;_", "  ", -1},
+        {"CC;1;_", "a_", 1}, // a blank fills "C"
+        {"9999.99.99", "    .  .  ", -1},
+    };
+    for (const Case& c : cases) {
+        const EditMask m(QString::fromUtf8(c.format));
+        EXPECT_EQ(m.validate(enc(c.display)), c.failsAt) << c.format << " / '" << c.display << "'";
+    }
+}
+
+TEST(EditMask, AcceptingCharacters) {
+    const EditMask m(QStringLiteral(">L<l#0cC9a")); // "<" is in force from the second position on
+    const QByteArray d = m.emptyDisplay();
+    struct Case {
+        int pos;
+        const char* ch;
+        const char* result;
+    } cases[] = {
+        {0, "a", "A"},
+        {0, "1", ""},
+        {1, "B", "b"},
+        {2, "+", "+"},
+        {2, " ", " "},
+        {2, "x", ""},
+        {3, "7", "7"},
+        {3, "-", ""},
+        {4, "X", "x"},
+        {7, "Z", "z"},
+        {7, "7", "7"},
+        {7, "-", ""},
+        {6, "x", ""},
+        {4, "가", "가"}, // "cC" pair up for a double-byte
+                         // character
+        {3, "가", ""},
+        {5, "가", ""},
+        {7, "가", ""}, // digits refuse it, "C9" is no pair, nor is the end
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m.accept(d, c.pos, enc(c.ch)), enc(c.result)) << c.pos << " " << c.ch;
+
+    // "LA" is no pair; a pair that would cut another double-byte character is refused.
+    EXPECT_TRUE(EditMask("LA").accept("  ", 0, enc("가")).isEmpty());
+    const EditMask three("ccc");
+    EXPECT_TRUE(three.accept(enc("a가"), 0, enc("나")).isEmpty());
+    EXPECT_EQ(three.accept(enc("가a"), 0, enc("나")), enc("나"));
+}
+
+TEST(EditMask, PositionArithmetic) {
+    const EditMask date("9999.99.99");
+    const QByteArray d = date.emptyDisplay();
+    EXPECT_EQ(date.nextInput(d, 3), 5);  // over the literal
+    EXPECT_EQ(date.nextInput(d, 9), 10); // to the display width
+    EXPECT_EQ(date.prevInput(d, 5), 3);
+    EXPECT_EQ(date.prevInput(d, 0), 0); // none before: the first input position
+    EXPECT_EQ(date.jumpPastLiteral(1, '.'), 5);
+    EXPECT_EQ(date.jumpPastLiteral(1, '-'), -1);
+
+    const EditMask trailing("(99)");
+    const QByteArray t = trailing.emptyDisplay();
+    EXPECT_EQ(trailing.nextInput(t, 2), 2); // only literals follow: stays
+    EXPECT_EQ(trailing.prevInput(t, 1), 1); // the first input position
+
+    // Double-byte characters are stepped over whole.
+    const EditMask cc("cccc");
+    EXPECT_EQ(cc.nextInput(enc("가나"), 0), 2);
+    EXPECT_EQ(cc.prevInput(enc("가나"), 4), 2);
+    EXPECT_EQ(cc.blanked(enc("가나"), 1, 2), enc("  나"));
+    EXPECT_EQ(cc.written(enc("가나"), 0, "x"), enc("x 나"));
+    EXPECT_EQ(cc.written(enc("a가b"), 0, enc("다")), enc("다 b"));
+}
+
+// ---------------------------------------------------------------- typing into a mask box
+
+TEST(TxEdit, MaskBoxKeys) {
+    struct Case {
+        const char* format;
+        const char* value; // assigned before the keys (nullptr: none)
+        const char* keys;
+        const char* display;
+        const char* text;
+        int cursor;
+        int beeps;
+    } cases[] = {
+        // Typing, and "." jumping from the year to the month.
+        {"9999.99.99", nullptr, "{Home}20.", "20  .  .  ", "20  .  .  ", 5, 0},
+        {"9999.99.99", nullptr, "{Home}a", "    .  .  ", "    .  .  ", 0, 1},
+        {"9999.99.99", nullptr, "{Home}20240115", "2024.01.15", "2024.01.15", 10, 0},
+        {"9999.99.99", "2024.01.15", "{End}5", "2024.01.15", "2024.01.15", 10, 1},
+        {"9999.99.99", "2024.01.15", "{Home}-", "2024.01.15", "2024.01.15", 0, 1},
+        // Overwriting.
+        {"9999.99.99", "2024.01.15", "{Home}19", "1924.01.15", "1924.01.15", 2, 0},
+        {"9999.99.99", "2024.01.15", "{End}{Left}9", "2024.01.19", "2024.01.19", 10, 0},
+        // Typing over a wider selection blanks it first.
+        {"9999.99.99", "2024.01.15", "{Home}{S-End}1", "1   .  .  ", "1   .  .  ", 1, 0},
+        // Deleting.
+        {"9999.99.99", "2024.01.15", "{Home}{Del}", " 024.01.15", " 024.01.15", 0, 0},
+        {"9999.99.99", "2024.01.15", "{Home}{S-Right}{S-Right}{S-Right}{S-Right}{S-Right}{S-Right}{Del}",
+         "    .  .15", "    .  .15", 0, 0},
+        {"9999.99.99", "2024.01.15", "{End}{BS}", "2024.01.1 ", "2024.01.1 ", 9, 0},
+        {"9999.99.99", "2024.01.15", "{End}{BS}{BS}{BS}", "2024.0 .  ", "2024.0 .  ", 6, 0},
+        {"9999.99.99", "2024.01.15", "{Home}{BS}", " 024.01.15", " 024.01.15", 0, 0},
+        {"9999.99.99", "2024.01.15", "{Home}{S-End}{Cut}", "    .  .  ", "    .  .  ", 0, 0},
+        // Moving.
+        {"9999.99.99", "2024.01.15", "{Home}{Right}{Right}{Right}{Right}", "2024.01.15", "2024.01.15", 5, 0},
+        {"9999.99.99", "2024.01.15", "{Home}{Right}{Right}{Right}{Right}{Left}", "2024.01.15", "2024.01.15",
+         3, 0},
+        {"(999)", nullptr, "{Home}{Right}123", "(123)", "(123)", 3, 0}, // stays before trailing literals
+        {"(999)", nullptr, "{Home}1", "(   )", "(   )", 1, 0},          // typed on a literal: the literal
+        // Pasting: literals are consumed or put in front.
+        {"9999.99.99", nullptr, "{Clip:20231231}{Home}{Paste}", "2023.12.31", "2023.12.31", 10, 0},
+        {"9999.99.99", nullptr, "{Clip:2023.12.31}{Home}{S-Ins}", "2023.12.31", "2023.12.31", 10, 0},
+        {"9999.99.99", nullptr, "{Clip:20x3}{Home}{Paste}", "20 3.  .  ", "20 3.  .  ", 4, 0},
+        // Case directives; literals dropped from the value.
+        {">LL<ll", nullptr, "{Home}abCD", "ABcd", "ABcd", 4, 0},
+        {"999-999;0;_", nullptr, "{Home}12345", "123-45_", "12345", 6, 0},
+        // Hangul through the input method: only at paired letter positions.
+        {"cccc", nullptr, "{Home}{IME:가}", "가  ", "가  ", 2, 0},
+        {"cccc", nullptr, "{Home}{IME:가나}", "가나", "가나", 4, 0},
+        {"cccc", "가나", "{Home}a", "a 나", "a 나", 1, 0},
+        {"cccc", "가나", "{Home}{Right}{BS}", "  나", "  나", 0, 0},
+        {"9999", nullptr, "{Home}{IME:가}", "    ", "    ", 0, 1},
+        {"c9", nullptr, "{Home}{IME:가}", "  ", "  ", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.keys);
+        EditWindow w;
+        Seams seams;
+        w.box->SetTextFormat(QString::fromUtf8(c.format));
+        if (c.value) w.box->SetText(QString::fromUtf8(c.value));
+        w.box->setFocus(Qt::OtherFocusReason);
+        play(w.box, QString::fromUtf8(c.keys));
+        EXPECT_EQ(w.box->EditText(), QString::fromUtf8(c.display));
+        EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(cursorBytes(w.box), c.cursor);
+        EXPECT_EQ(seams.beeps, c.beeps);
+        EXPECT_TRUE(seams.errors.isEmpty());
+    }
+}
+
+TEST(TxEdit, MaskBoxShowsTheCharacterAtTheCursorSelected) {
+    EditWindow w;
+    w.box->SetTextFormat("9999.99.99");
+    w.box->SetText("2024.01.15");
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "{Home}{Right}");
+    EXPECT_EQ(w.box->selectedText(), "0");
+    play(w.box, "{End}");
+    EXPECT_FALSE(w.box->hasSelectedText()); // at the display width nothing is
+    EXPECT_EQ(w.box->MaxLength(), 10);
+    w.box->SetMaxLength(4);
+    EXPECT_EQ(w.box->MaxLength(), 10);
+}
+
+TEST(TxEdit, LeavingAMaskBoxWithAnEmptyRequiredPosition) {
+    EditWindow w;
+    Seams seams;
+    bool exited = false;
+    w.box->SetTextFormat("000");
+    w.box->OnExit = [&] { exited = true; };
+    w.box->setFocus(Qt::OtherFocusReason);
+    const QString onEntry = w.box->EditText();
+    play(w.box, "{Home}12");
+    EXPECT_EQ(w.box->EditText(), "12 ");
+
+    w.after->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(w.box->hasFocus());
+    EXPECT_EQ(seams.beeps, 1);
+    ASSERT_EQ(seams.errors.size(), 1);
+    EXPECT_EQ(seams.errors[0], "Invalid input value.  Use escape key to abandon changes");
+    EXPECT_EQ(cursorBytes(w.box), 2);
+    EXPECT_EQ(w.box->selectedText(), " ");
+    EXPECT_FALSE(exited);
+
+    // Esc brings back the text the box had on entry, and the box can be left.
+    play(w.box, "{Esc}");
+    EXPECT_EQ(w.box->EditText(), onEntry);
+    w.after->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(w.after->hasFocus());
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(seams.errors.size(), 1);
+
+    // Enter runs the check too, and a box that was not changed is not checked.
+    w.box->setFocus(Qt::OtherFocusReason);
+    w.box->SetKeyEnter(false);
+    play(w.box, "{Enter}");
+    EXPECT_EQ(seams.errors.size(), 1);
+    play(w.box, "{Home}1{Enter}");
+    EXPECT_EQ(seams.errors.size(), 2);
+    EXPECT_TRUE(w.box->hasFocus());
+    EXPECT_EQ(cursorBytes(w.box), 1);
+
+    // Raised directly, the error is an exception.
+    EXPECT_THROW(w.box->ValidateEdit(), EDBEditError);
+}
+
+TEST(TxEdit, EscReachesTheWindowOnlyFromAnUnchangedMaskBox) {
+    EditWindow w;
+    int escapes = 0;
+    struct Catcher : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                ++*count;
+            return false;
+        }
+    } catcher;
+    catcher.count = &escapes;
+    w.window.installEventFilter(&catcher);
+    w.box->SetTextFormat("9999.99.99");
+    w.box->SetText("2024.01.15");
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "{Esc}");
+    EXPECT_EQ(escapes, 1);
+    play(w.box, "{Home}1{Esc}");
+    EXPECT_EQ(escapes, 1);
+    EXPECT_EQ(w.box->EditText(), "2024.01.15");
+}
+
+// ---------------------------------------------------------------- numeric and plain boxes
+
+TEST(TxEdit, NumericLayout) {
+    struct Case {
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        {"7654321", "  7,654,321"}, {"-4321", "     -4,321"},   {"9876543210", "876,543,210"},
+        {"98.5", "        985"},    {"", "           "},        {"abc", "           "},
+        {"567", "        567"},     {" 1,234 ", "      1,234"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TxEdit::FormatNumber(c.value, "999,999,999"), c.shown) << c.value;
+    EXPECT_EQ(TxEdit::FormatNumber("1234567", "9,999"), "4,567");
+    EXPECT_EQ(TxEdit::FormatNumber("12", " 9,999 "), "     12");
+
+    EditWindow w;
+    w.box->SetTextFormat("999,999,999");
+    EXPECT_FALSE(w.box->IsMasked());
+    EXPECT_EQ(w.box->MaxLength(), 0);
+    w.box->SetText("7654321");
+    EXPECT_EQ(w.box->Text(), "  7,654,321");
+    w.box->Clear();
+    EXPECT_EQ(w.box->Text(), "           ");
+
+    // Typed as a plain box; laid out when left.
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "{End}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}1234.5");
+    EXPECT_EQ(w.box->Text(), "1234.5");
+    w.after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w.box->Text(), "     12,345");
+}
+
+TEST(TxEdit, SwitchingTheFormatKeepsTheValue) {
+    EditWindow w;
+    w.box->SetText("987654");
+    w.box->SetTextFormat("###-###");
+    EXPECT_EQ(w.box->EditText(), "987-654");
+    EXPECT_EQ(w.box->MaxLength(), 7);
+    w.box->SetTextFormat("");
+    EXPECT_EQ(w.box->EditText(), "987654");
+    EXPECT_EQ(w.box->MaxLength(), 0);
+    w.box->SetTextFormat("999,999");
+    EXPECT_EQ(w.box->EditText(), "987,654");
+}
+
+TEST(TxEdit, HangulInPlainAndNumericBoxes) {
+    EditWindow w;
+    Seams seams;
+    w.box->SetMaxLength(4);
+    w.box->setFocus(Qt::OtherFocusReason);
+    commit(w.box, QStringLiteral("가나"));
+    EXPECT_EQ(w.box->Text(), QStringLiteral("가나"));
+    EXPECT_EQ(w.box->GetTextLen(), 4);
+    commit(w.box, QStringLiteral("다")); // past four bytes
+    EXPECT_EQ(w.box->Text(), QStringLiteral("가나"));
+    play(w.box, "{BS}");
+    commit(w.box, QStringLiteral("a"));
+    play(w.box, "b");
+    EXPECT_EQ(w.box->Text(), QStringLiteral("가ab"));
+    play(w.box, "c");
+    EXPECT_EQ(w.box->Text(), QStringLiteral("가ab"));
+
+    // A paste is cut to the room left, on a character boundary.
+    w.before->SetMaxLength(5);
+    w.before->setFocus(Qt::OtherFocusReason);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a한글b"));
+    play(w.before, "{Paste}");
+    EXPECT_EQ(w.before->Text(), QStringLiteral("a한글"));
+
+    // A numeric box takes any text while typing and keeps only digits when left.
+    w.after->SetTextFormat("9,999");
+    w.after->setFocus(Qt::OtherFocusReason);
+    commit(w.after, QStringLiteral("일2삼"));
+    EXPECT_EQ(w.after->Text(), QStringLiteral("일2삼"));
+    w.box->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w.after->Text(), "    2");
+    EXPECT_EQ(seams.beeps, 0);
+}
+
+// ---------------------------------------------------------------- focus
+
+TEST(TxEdit, EnterAndArrowsMoveTheFocus) {
+    for (const char* format : {"", "999,999,999", "9999.99.99"}) {
+        SCOPED_TRACE(format);
+        EditWindow w;
+        Seams seams;
+        w.box->SetTextFormat(format);
+        QList<int> seen;
+        w.box->OnKeyDown = [&](int& key, Qt::KeyboardModifiers) { seen << key; };
+
+        w.box->setFocus(Qt::OtherFocusReason);
+        play(w.box, "{Up}");
+        EXPECT_TRUE(w.before->hasFocus());
+        w.box->setFocus(Qt::OtherFocusReason);
+        play(w.box, "{Down}");
+        EXPECT_TRUE(w.after->hasFocus());
+        w.box->setFocus(Qt::OtherFocusReason);
+        play(w.box, "{Enter}");
+        EXPECT_TRUE(w.after->hasFocus());
+        EXPECT_EQ(seen, (QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Return}));
+
+        // A handler that clears the key stops the move.
+        w.box->OnKeyDown = [](int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Down) key = 0;
+        };
+        w.box->setFocus(Qt::OtherFocusReason);
+        play(w.box, "{Down}");
+        EXPECT_TRUE(w.box->hasFocus());
+
+        // Without the switches the keys stay in the box.
+        w.box->OnKeyDown = {};
+        w.box->SetKeyEnter(false);
+        w.box->SetKeyArrow(false);
+        play(w.box, "{Enter}{Up}{Down}");
+        EXPECT_TRUE(w.box->hasFocus());
+        EXPECT_TRUE(seams.errors.isEmpty());
+    }
+}
+
+TEST(TxEdit, FocusColour) {
+    EditWindow w;
+    constexpr quint32 white = 0xFFFFFF, yellow = 0x00FFFF, blue = 0xFFCC99;
+    w.before->setFocus(Qt::OtherFocusReason);
+
+    // Empty and entered with Tab: yellow, white again when left.
+    play(w.before, "{Tab}");
+    ASSERT_TRUE(w.box->hasFocus());
+    EXPECT_EQ(w.box->Color(), yellow);
+    EXPECT_EQ(w.box->palette().color(QPalette::Base), QColor(255, 255, 0));
+    play(w.box, "{Tab}");
+    EXPECT_EQ(w.box->Color(), white);
+
+    // Holding text, entered with Tab: the text is selected and the box stays white.
+    w.box->SetText("abc");
+    w.before->setFocus(Qt::OtherFocusReason);
+    play(w.before, "{Tab}");
+    ASSERT_TRUE(w.box->hasFocus());
+    EXPECT_EQ(w.box->selectedText(), "abc");
+    EXPECT_EQ(w.box->Color(), white);
+
+    // Another colour is kept.
+    w.after->SetColor(blue);
+    play(w.box, "{Tab}");
+    ASSERT_TRUE(w.after->hasFocus());
+    EXPECT_EQ(w.after->Color(), blue);
+}
+
+TEST(TxEdit, EntryAndExitHandlers) {
+    EditWindow w;
+    QStringList log;
+    w.box->OnEnter = [&] { log << "enter"; };
+    w.box->OnExit = [&] { log << "exit"; };
+    w.box->OnKeyPress = [&](QChar& c) {
+        if (c == 'x') c = QChar();
+        if (c == 'u') c = 'U';
+    };
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "axu");
+    w.after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(log, (QStringList{"enter", "exit"}));
+    EXPECT_EQ(w.box->Text(), "aU");
+}
+
+TEST(TxEdit, ContextMenuPastesThroughTheMask) {
+    EditWindow w;
+    w.box->SetTextFormat("9999.99.99");
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "{Home}");
+    QGuiApplication::clipboard()->setText("20231231");
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), w.box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w.box, &ev);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = menu->findChild<QAction*>("edit-paste");
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    EXPECT_EQ(w.box->EditText(), "2023.12.31");
+    EXPECT_FALSE(w.box->acceptDrops());
+}
+
+// Whatever is laid, typed, deleted or committed, a mask display keeps exactly its
+// width and never holds half a double-byte character.
+TEST(EditMask, RandomEditingKeepsTheDisplayWhole) {
+    const QString alphabet = QStringLiteral("LlAaCc09#:/!<>\\;._-가나 ");
+    QRandomGenerator gen(7);
+    auto pick = [&](int n) {
+        QString s;
+        for (int i = 0; i < n; ++i)
+            s += alphabet[gen.bounded(int(alphabet.size()))];
+        return s;
+    };
+    for (int n = 0; n < 5000; ++n) {
+        const QString format = pick(gen.bounded(12));
+        const QString value = pick(gen.bounded(14));
+        SCOPED_TRACE(format.toStdString() + " / " + value.toStdString());
+        const EditMask m(format);
+        const QByteArray d = m.layValue(cp::encode(value));
+        ASSERT_EQ(d.size(), m.width());
+        ASSERT_EQ(cp::encode(cp::decode(d)), d);
+        for (int p = 0; p <= m.width(); ++p) {
+            ASSERT_LE(m.nextInput(d, p), m.width());
+            ASSERT_EQ(m.blanked(d, p, p + 2).size(), m.width());
+            if (p < m.width()) {
+                ASSERT_EQ(m.written(d, p, "x").size(), m.width());
+            }
+        }
+    }
+
+    Seams seams;
+    const char* formats[] = {"9999.99.99", "cccc", ">LL<ll", "!999-99", "(999)", "999-999;0;_"};
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right,  Qt::Key_Home,
+                            Qt::Key_End,  Qt::Key_Delete, Qt::Key_Backspace};
+    for (const char* format : formats) {
+        EditWindow w;
+        w.box->SetKeyEnter(false);
+        w.box->SetKeyArrow(false);
+        w.box->SetTextFormat(format);
+        w.box->setFocus(Qt::OtherFocusReason);
+        const int width = EditMask(format).width();
+        for (int i = 0; i < 1500; ++i) {
+            const int r = gen.bounded(10);
+            if (r < 4)
+                QTest::keyClick(w.box, keys[gen.bounded(6)],
+                                gen.bounded(3) ? Qt::NoModifier : Qt::ShiftModifier);
+            else if (r < 7)
+                QTest::keyClick(w.box, "12a.-x "[gen.bounded(7)]);
+            else
+                commit(w.box, gen.bounded(2) ? QStringLiteral("가") : QStringLiteral("나다"));
+            ASSERT_EQ(w.box->GetTextLen(), width) << format << " '" << w.box->EditText().toStdString() << "'";
+        }
+    }
+}
