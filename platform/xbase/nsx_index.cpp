@@ -271,6 +271,13 @@ Status NsxIndex::readHeaderAndTags() {
         tags.push_back(std::move(t));
     }
     m_root = root;
+    const auto same = [](const Tag& a, const Tag& b) {
+        return a.name == b.name && a.headerPage == b.headerPage && a.header.keyExpr == b.header.keyExpr &&
+               a.header.forExpr == b.header.forExpr && a.header.keyType == b.header.keyType &&
+               a.header.keySize == b.header.keySize && a.header.unique == b.header.unique &&
+               a.header.descending == b.header.descending;
+    };
+    if (!std::equal(tags.begin(), tags.end(), m_tags.begin(), m_tags.end(), same)) ++m_tagsGeneration;
     m_tags = std::move(tags);
     return Status::ok();
 }
@@ -1788,6 +1795,7 @@ Status NsxIndex::addTag(const QByteArray& name, const nsx::TagHeader& header, Ns
         } else {
             m_tags.push_back(t);
         }
+        ++m_tagsGeneration;
         m_rootDirty = true;
         m_changed = true;
         ++m_epoch;
@@ -1819,6 +1827,7 @@ Status NsxIndex::rebuild(const std::vector<std::pair<QByteArray, nsx::TagHeader>
         m_root = nsx::RootHeader();
         m_root.version = version;
         m_tags.clear();
+        ++m_tagsGeneration;
         Status st = writeHeader();
         if (!st) return st;
         for (std::size_t i = 0; i < tags.size(); ++i) {

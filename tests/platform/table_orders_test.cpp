@@ -379,6 +379,29 @@ TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
     EXPECT_FALSE(o.found());
 }
 
+// A tag that another user adds while this one has the table open is kept
+// current by this one's writes from then on.
+TEST(TableOrdersShared, ATagAddedByAnotherHandleIsKeptCurrent) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    Table a, b;
+    ASSERT_TRUE(a.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    ASSERT_TRUE(b.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    TableOrders oa(a), ob(b);
+    ASSERT_TRUE(oa.setOrder("NAME"));
+    ASSERT_TRUE(oa.seek(QByteArray()));
+    ASSERT_TRUE(ob.createTag({"DTXT", "DTXT"}));
+    ASSERT_TRUE(a.appendBlank());
+    ASSERT_TRUE(a.setString("DTXT", u"2099.12.31"));
+    ASSERT_TRUE(a.unlockRecord(a.recNo()));
+    ASSERT_TRUE(ob.setOrder("DTXT"));
+    ASSERT_TRUE(ob.seek("2099.12.31"));
+    EXPECT_TRUE(ob.found());
+    EXPECT_EQ(ob.recNo(), 1001u);
+    expectConsistent(oa);
+}
+
 // ---- problems ---------------------------------------------------------------------------------
 
 TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
