@@ -271,6 +271,13 @@ Status NsxIndex::readHeaderAndTags() {
         tags.push_back(std::move(t));
     }
     m_root = root;
+    const auto same = [](const Tag& a, const Tag& b) {
+        return a.name == b.name && a.headerPage == b.headerPage && a.header.keyExpr == b.header.keyExpr &&
+               a.header.forExpr == b.header.forExpr && a.header.keyType == b.header.keyType &&
+               a.header.keySize == b.header.keySize && a.header.unique == b.header.unique &&
+               a.header.descending == b.header.descending;
+    };
+    if (!std::equal(tags.begin(), tags.end(), m_tags.begin(), m_tags.end(), same)) ++m_tagsGeneration;
     m_tags = std::move(tags);
     return Status::ok();
 }
@@ -1468,28 +1475,64 @@ struct SortItem {
     std::uint32_t recno;
 };
 
+// Stable sort of items by head, a byte at a time (bytes that all items share
+// are skipped). `tmp` has room for the items.
+void radixByHead(SortItem* items, std::size_t n, SortItem* tmp) {
+    std::uint32_t counts[8][256] = {};
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t h = items[i].head;
+        for (int d = 0; d < 8; ++d)
+            ++counts[d][(h >> (8 * d)) & 0xFF];
+    }
+    SortItem* from = items;
+    SortItem* to = tmp;
+    for (int d = 0; d < 8; ++d) {
+        std::uint32_t* c = counts[d];
+        if (c[(items[0].head >> (8 * d)) & 0xFF] == n) continue; // one value: nothing to do
+        std::uint32_t sum = 0;
+        for (int b = 0; b < 256; ++b) {
+            const std::uint32_t k = c[b];
+            c[b] = sum;
+            sum += k;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[c[(from[i].head >> (8 * d)) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items) std::memcpy(items, from, n * sizeof(SortItem));
+}
+
 // Sorts items [lo, hi) by (key, recno), eight key bytes at a time: by the
 // bytes at `from` and the record number, then each run of equal bytes by the
-// next eight. A run whose next bytes are all equal keeps its order, which is
-// already by record number.
+// next eight. `ordered`: the items come in record number order, so a stable
+// sort by the bytes alone will do (and a run whose bytes are all equal is
+// sorted already).
 void sortKeys(SortItem* items, std::size_t lo, std::size_t hi, int from, const std::uint8_t* keys, int ks,
-              bool ordered) {
+              bool ordered, std::vector<SortItem>& tmp) {
     if (hi - lo < 2) return;
     bool same = true;
     for (std::size_t i = lo; i < hi; ++i) {
+        // Keys are read in sorted order, scattered in memory: ask for some ahead.
+        if (i + 32 < hi) __builtin_prefetch(keys + std::size_t(items[i + 32].idx) * std::size_t(ks) + from);
         items[i].head = chunkAt(keys + std::size_t(items[i].idx) * std::size_t(ks), ks, from);
         same = same && items[i].head == items[lo].head;
     }
-    if (!same || !ordered)
+    if (ordered && hi - lo >= 4096) {
+        if (!same) {
+            if (tmp.size() < hi - lo) tmp.resize(hi - lo);
+            radixByHead(items + lo, hi - lo, tmp.data());
+        }
+    } else if (!same || !ordered) {
         std::sort(items + lo, items + hi, [](const SortItem& a, const SortItem& b) {
             return a.head != b.head ? a.head < b.head : a.recno < b.recno;
         });
+    }
     if (from + 8 >= ks) return;
     for (std::size_t i = lo; i < hi;) {
         std::size_t j = i + 1;
         while (j < hi && items[j].head == items[i].head)
             ++j;
-        if (j - i > 1) sortKeys(items, i, j, from + 8, keys, ks, true);
+        if (j - i > 1) sortKeys(items, i, j, from + 8, keys, ks, true, tmp);
         i = j;
     }
 }
@@ -1508,9 +1551,13 @@ Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildDat
     std::vector<std::uint32_t> order;
     {
         std::vector<SortItem> items(n);
-        for (std::size_t i = 0; i < n; ++i)
+        bool ordered = true;
+        for (std::size_t i = 0; i < n; ++i) {
             items[i] = SortItem{0, std::uint32_t(i), data.recnos[i]};
-        sortKeys(items.data(), 0, n, 0, keys, ks, false);
+            ordered = ordered && (i == 0 || data.recnos[i - 1] < data.recnos[i]);
+        }
+        std::vector<SortItem> tmp;
+        sortKeys(items.data(), 0, n, 0, keys, ks, ordered, tmp);
         order.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
             if (t.header.unique && !order.empty() &&
@@ -1552,6 +1599,12 @@ Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildDat
         int used = nsx::kLeafHeader, count = 0, last = -1;
         const std::uint8_t* prev = nullptr;
         for (std::size_t i = 0; i < N; ++i) {
+            if (i + 16 < N) {
+                const std::uint8_t* ahead = K(i + 16);
+                for (int b = 0; b < ks; b += 64)
+                    __builtin_prefetch(ahead + b);
+                __builtin_prefetch(&data.recnos[order[i + 16]]);
+            }
             putRecno(entry, Rn(i));
             const int size = R + nsx::encodeEntryBody(entry + R, R, prev, K(i), ks, trail);
             prev = K(i);
@@ -1742,6 +1795,7 @@ Status NsxIndex::addTag(const QByteArray& name, const nsx::TagHeader& header, Ns
         } else {
             m_tags.push_back(t);
         }
+        ++m_tagsGeneration;
         m_rootDirty = true;
         m_changed = true;
         ++m_epoch;
@@ -1773,6 +1827,7 @@ Status NsxIndex::rebuild(const std::vector<std::pair<QByteArray, nsx::TagHeader>
         m_root = nsx::RootHeader();
         m_root.version = version;
         m_tags.clear();
+        ++m_tagsGeneration;
         Status st = writeHeader();
         if (!st) return st;
         for (std::size_t i = 0; i < tags.size(); ++i) {

@@ -156,6 +156,9 @@ class NsxIndex {
     // Raised by every change and whenever the cache is dropped: a cursor of
     // an older epoch finds its entry again before it moves.
     std::uint64_t epoch() const { return m_epoch; }
+    // Raised whenever the list of tags or a tag's definition changes (here or,
+    // seen at a refresh, in another process).
+    std::uint64_t tagsGeneration() const { return m_tagsGeneration; }
 
     // Statistics for tests.
     std::uint16_t version() const { return m_root.version; }
@@ -235,6 +238,7 @@ class NsxIndex {
     std::vector<std::uint32_t> m_dirty;
     bool m_rootDirty = false;
     std::uint64_t m_epoch = 1;
+    std::uint64_t m_tagsGeneration = 1;
     int m_updateDepth = 0;
     bool m_writeLocked = false;
     bool m_readLocked = false;

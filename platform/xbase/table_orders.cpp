@@ -84,6 +84,16 @@ Status TableOrders::ensureIndex() {
         Status f = m_table.flushRecord();
         if (!f) return f;
     }
+    if (m_index && m_index->tagsGeneration() != m_tagsGeneration) {
+        // The tags changed (another process added or rebuilt one): the keys
+        // are computed anew; scopes stay with their orders.
+        std::vector<Scope> scopes = m_scopes;
+        Status p = prepareTags();
+        if (scopes.size() == m_scopes.size()) m_scopes = scopes;
+        if (m_order > m_index->tagCount()) m_order = 0;
+        m_cursor = NsxCursor();
+        if (!p) return p;
+    }
     if (m_index || m_indexLooked || !m_table.isOpen()) return Status::ok();
     m_indexLooked = true;
     if (!indexExists()) return Status::ok();
@@ -92,6 +102,7 @@ Status TableOrders::ensureIndex() {
 
 Status TableOrders::prepareTags() {
     m_tags.clear();
+    m_tagsGeneration = m_index ? m_index->tagsGeneration() : 0;
     m_scopes.assign(std::size_t(m_index ? m_index->tagCount() : 0) + 1, Scope());
     if (!m_index) return Status::ok();
     for (int i = 0; i < m_index->tagCount(); ++i) {
@@ -398,6 +409,7 @@ Status TableOrders::syncCursor() {
     if (m_cursor.valid && m_cursor.tag == tagIndex() && m_cursor.recno == m_table.recNo() &&
         m_cursor.epoch == m_index->epoch())
         return Status::ok();
+    if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
     const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
     if (!rt.problem.isOk()) return rt.problem;
     const QByteArray key = rt.key.key(m_table.recordBytes().data());
@@ -851,6 +863,13 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
     Status s = ensureIndex();
     if (!s || !m_index || m_index->tagCount() == 0) return s;
     if (!(s = m_index->beginUpdate())) return s;
+    // Another process may have added or rebuilt a tag.
+    if (m_index->tagsGeneration() != m_tagsGeneration) {
+        std::vector<Scope> scopes = m_scopes;
+        prepareTags();
+        if (scopes.size() == m_scopes.size()) m_scopes = scopes;
+        if (m_order > m_index->tagCount()) m_order = 0;
+    }
     Status problem;
     QByteArray oldKey, newKey;
     for (int t = 0; t < m_index->tagCount() && t < int(m_tags.size()); ++t) {

@@ -21,7 +21,7 @@
 // backwards, so equal keys come in descending record order there and a soft
 // seek goes to the next smaller key. Keys compare byte by byte.
 //
-// Not thread-safe; one TableOrders per Table.
+// Not thread-safe; one TableOrders per Table, and the Table outlives it.
 
 #include "platform/xbase/expr.h"
 #include "platform/xbase/index_maintainer.h"
@@ -185,7 +185,8 @@ class TableOrders final : public IndexMaintainer {
     std::unique_ptr<NsxIndex> m_index;
     bool m_indexLooked = false; // the production index was looked for since the table opened
     std::vector<TagRuntime> m_tags;
-    std::vector<Scope> m_scopes; // per order
+    std::uint64_t m_tagsGeneration = 0; // of the index, when m_tags was made
+    std::vector<Scope> m_scopes;        // per order
     int m_order = 0;
     NsxCursor m_cursor;
     bool m_bof = false;

@@ -379,6 +379,29 @@ TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
     EXPECT_FALSE(o.found());
 }
 
+// A tag that another user adds while this one has the table open is kept
+// current by this one's writes from then on.
+TEST(TableOrdersShared, ATagAddedByAnotherHandleIsKeptCurrent) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    Table a, b;
+    ASSERT_TRUE(a.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    ASSERT_TRUE(b.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    TableOrders oa(a), ob(b);
+    ASSERT_TRUE(oa.setOrder("NAME"));
+    ASSERT_TRUE(oa.seek(QByteArray()));
+    ASSERT_TRUE(ob.createTag({"DTXT", "DTXT"}));
+    ASSERT_TRUE(a.appendBlank());
+    ASSERT_TRUE(a.setString("DTXT", u"2099.12.31"));
+    ASSERT_TRUE(a.unlockRecord(a.recNo()));
+    ASSERT_TRUE(ob.setOrder("DTXT"));
+    ASSERT_TRUE(ob.seek("2099.12.31"));
+    EXPECT_TRUE(ob.found());
+    EXPECT_EQ(ob.recNo(), 1001u);
+    expectConsistent(oa);
+}
+
 // ---- problems ---------------------------------------------------------------------------------
 
 TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
@@ -392,6 +415,20 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
     EXPECT_EQ(o.createTag({"BAD", "CODE+"}).code(), ErrorCode::Syntax);
     EXPECT_EQ(o.createTag({"TOOLONGNAME1", "CODE"}).code(), ErrorCode::BadValue);
     EXPECT_EQ(o.tagCount(), 6);
+    // A tag built again under its name keeps its order number; its old pages
+    // are reused by the changes that follow.
+    ASSERT_TRUE(o.createTag({"qty", "AMT"}));
+    EXPECT_EQ(o.tagCount(), 6);
+    EXPECT_EQ(o.orderOfTag("QTY"), 4);
+    EXPECT_EQ(o.tagSpec(4).keyExpr, QByteArray("AMT"));
+    const std::uint32_t length = o.index()->fileLength();
+    for (std::uint32_t r = 1; r <= 40; ++r) {
+        ASSERT_TRUE(t.go(r));
+        ASSERT_TRUE(t.setString("NAME", QStringLiteral("다시 %1").arg(r)));
+    }
+    ASSERT_TRUE(t.commit());
+    EXPECT_EQ(o.index()->fileLength(), length);
+    expectConsistent(o);
     // A tag whose expression this engine cannot evaluate (another engine's
     // function) is read, but a write reports that it cannot keep it current.
     nsx::TagHeader h = o.index()->tag(0).header;
