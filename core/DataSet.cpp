@@ -138,10 +138,10 @@ void DataSet::needOpen() const {
 
 void DataSet::createTags(const QList<TagDef>& tags) {
     needOpen();
-    QList<xbase::TagSpec> specs;
+    QList<xbase::TagSpec> engineTags;
     for (const TagDef& t : tags)
-        specs.append(xbase::TagSpec{t.name, t.expression, t.descending, {}, false});
-    check(m_orders->createTags(specs));
+        engineTags.append(xbase::TagSpec{t.name, t.expression, t.descending, {}, false});
+    check(m_orders->createTags(engineTags));
 }
 
 int DataSet::orderOfTag(const QString& tagName) const {

@@ -6,10 +6,10 @@
 
 class TFormQBBank : public TFormQBCode {
   public:
-    explicit TFormQBBank(QWidget* parent = nullptr) : TFormQBCode(Spec(), parent) {}
+    explicit TFormQBBank(QWidget* parent = nullptr) : TFormQBCode(Def(), parent) {}
 
-    static CodeTableSpec Spec() {
-        CodeTableSpec s;
+    static CodeTableDef Def() {
+        CodeTableDef s;
         s.objectName = QStringLiteral("FormQBBank");
         s.caption = QStringLiteral(" 자료관리 > 계좌명");
         s.table = QStringLiteral("QBB");

@@ -21,23 +21,23 @@ namespace {
 const QString kDeleteQuestion = QStringLiteral("\r\r확실히 삭제하겠습니까?");
 }
 
-TFormQBCode::TFormQBCode(const CodeTableSpec& spec, QWidget* parent) : TxListForm(parent), m_spec(spec) {
-    setObjectName(spec.objectName);
-    setWindowTitle(spec.caption);
+TFormQBCode::TFormQBCode(const CodeTableDef& def, QWidget* parent) : TxListForm(parent), m_def(def) {
+    setObjectName(def.objectName);
+    setWindowTitle(def.caption);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
 
     ListSettings s;
-    s.positionKey = spec.positionKey;
-    s.defaultTop = spec.defaultTop;
-    s.defaultLeft = spec.defaultLeft;
-    s.startAtLast = spec.startAtLast;
+    s.positionKey = def.positionKey;
+    s.defaultTop = def.defaultTop;
+    s.defaultLeft = def.defaultLeft;
+    s.startAtLast = def.startAtLast;
     configure(s);
 
     DBGrid1 = new TxDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    QList<TxColumn> columns = {{spec.seqField, QStringLiteral("순번"), 40, 'C'},
-                               {spec.nameField, spec.nameTitle, spec.nameWidth * 8 + 8}};
-    if (spec.items) {
+    QList<TxColumn> columns = {{def.seqField, QStringLiteral("순번"), 40, 'C'},
+                               {def.nameField, def.nameTitle, def.nameWidth * 8 + 8}};
+    if (def.items) {
         columns << TxColumn(QStringLiteral("QBG03"), QStringLiteral("단가"), 80, 'R',
                             QStringLiteral("##,###,##0"))
                 << TxColumn(QStringLiteral("QBG04"), QStringLiteral("재고"), 40, 'C');
@@ -46,12 +46,12 @@ TFormQBCode::TFormQBCode(const CodeTableSpec& spec, QWidget* parent) : TxListFor
     setGrid(DBGrid1);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { press(button(ListButton::Change)); });
     QList<TFormDBF2Excel::FieldPair> excel;
-    for (const auto& [field, heading] : spec.excelColumns)
+    for (const auto& [field, heading] : def.excelColumns)
         excel.append({field, heading});
-    ActionExcel = xAddExcelItem(DBGrid1, spec.excelCaption, spec.excelTitle, excel);
+    ActionExcel = xAddExcelItem(DBGrid1, def.excelCaption, def.excelTitle, excel);
     followBrowse(ActionExcel);
     connect(ActionExcel, &QAction::triggered, this, [this] { ShowCurrent(); });
-    if (spec.renumber) {
+    if (def.renumber) {
         ActionRenumber =
             DBGrid1->addPopupItem(QStringLiteral("&2. 순번을 다시부여 - 가나다순으로 순번을 다시 부여합니다"),
                                   [this] { qb::kit::guarded([this] { Renumber(); }); });
@@ -63,24 +63,24 @@ TFormQBCode::TFormQBCode(const CodeTableSpec& spec, QWidget* parent) : TxListFor
     auto* entry = new QGridLayout(GroupBoxInput);
     xEditSeq = new TxEdit(GroupBoxInput);
     xEditSeq->setObjectName(QStringLiteral("xEditSeq"));
-    if (spec.seqMask.isEmpty())
+    if (def.seqMask.isEmpty())
         xEditSeq->SetMaxLength(3);
     else
-        xEditSeq->SetTextFormat(spec.seqMask);
+        xEditSeq->SetTextFormat(def.seqMask);
     xEditSeq->SetKeyEnter(true);
-    if (spec.padSeq)
+    if (def.padSeq)
         xEditSeq->OnExit = [this] { xEditSeq->SetText(xPadLeft(xTrim(xEditSeq->Text()), 3, '0')); };
     xEditName = new TxEdit(GroupBoxInput);
     xEditName->setObjectName(QStringLiteral("xEditName"));
-    xEditName->SetMaxLength(spec.nameWidth);
+    xEditName->SetMaxLength(def.nameWidth);
     xEditName->SetKeyEnter(true);
-    bindField(xEditSeq, spec.seqField);
-    bindField(xEditName, spec.nameField, true);
+    bindField(xEditSeq, def.seqField);
+    bindField(xEditName, def.nameField, true);
     entry->addWidget(new QLabel(QStringLiteral("순번"), GroupBoxInput), 0, 0);
     entry->addWidget(xEditSeq, 0, 1);
-    entry->addWidget(new QLabel(spec.nameTitle, GroupBoxInput), 1, 0);
+    entry->addWidget(new QLabel(def.nameTitle, GroupBoxInput), 1, 0);
     entry->addWidget(xEditName, 1, 1);
-    if (spec.items) {
+    if (def.items) {
         xEditPrice = new TxEdit(GroupBoxInput);
         xEditPrice->setObjectName(QStringLiteral("xEditPrice"));
         xEditPrice->SetTextFormat(QStringLiteral("99,999,999"));
@@ -107,7 +107,7 @@ TFormQBCode::TFormQBCode(const CodeTableSpec& spec, QWidget* parent) : TxListFor
 
     QString notes =
         QStringLiteral("입력순서가 아닌 순번에 따라 표시됩니다.\n순번은 001,002,003 등으로 입력하세요.");
-    if (spec.items) notes += QStringLiteral("\n품절상태는 주문입력의 품목에서 표시되지 않습니다.");
+    if (def.items) notes += QStringLiteral("\n품절상태는 주문입력의 품목에서 표시되지 않습니다.");
 
     auto* saveRow = new QHBoxLayout;
     saveRow->addWidget(bSave);
@@ -130,14 +130,14 @@ TFormQBCode::TFormQBCode(const CodeTableSpec& spec, QWidget* parent) : TxListFor
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addLayout(right);
-    setFixedSize(spec.items ? 620 : 520, 400);
+    setFixedSize(def.items ? 620 : 520, 400);
 }
 
 TFormQBCode::~TFormQBCode() = default;
 
 void TFormQBCode::OpenTables() {
-    m_spec.open(xServerName(), m_table, true, false);
-    m_table.setOrderTag(m_spec.seqField);
+    m_def.open(xServerName(), m_table, true, false);
+    m_table.setOrderTag(m_def.seqField);
     setTable(&m_table);
 }
 
@@ -163,8 +163,8 @@ void TFormQBCode::WriteEntry() {
 }
 
 QString TFormQBCode::DeleteQuestion() const {
-    const QString name = table()->field(m_spec.nameField);
-    if (m_spec.items) return table()->field(m_spec.seqField) + QStringLiteral(" / ") + name + kDeleteQuestion;
+    const QString name = table()->field(m_def.nameField);
+    if (m_def.items) return table()->field(m_def.seqField) + QStringLiteral(" / ") + name + kDeleteQuestion;
     return name + kDeleteQuestion;
 }
 
@@ -189,7 +189,7 @@ void TFormQBCode::Renumber() {
     const qint64 current = m_table.eof() ? 0 : m_table.recNo();
     // Renumbering rewrites the key of the order it walks: the records are
     // collected first, so each is numbered exactly once.
-    m_table.setOrderTag(m_spec.seqField);
+    m_table.setOrderTag(m_def.seqField);
     QList<qint64> records;
     for (m_table.goTop(); !m_table.eof(); m_table.skip(1))
         records << m_table.recNo();
@@ -207,7 +207,7 @@ void TFormQBCode::Renumber() {
             m_table.go(rec);
             m_table.lock();
             try {
-                m_table.setField(m_spec.seqField, xPadLeft(QString::number(++n), 3, '0'));
+                m_table.setField(m_def.seqField, xPadLeft(QString::number(++n), 3, '0'));
             } catch (...) {
                 m_table.unlock();
                 throw;

@@ -3,7 +3,7 @@
 // business: items (QBG.DBF), introducers (QBC.DBF), bank accounts (QBB.DBF)
 // and customer grades (QBP.DBF). Each is a sequence number and a name (items
 // also a unit price and a sold-out mark). The windows differ only in what
-// CodeTableSpec says; TFormQBGood, TFormQBCorp, TFormQBBank and TFormQBPart
+// CodeTableDef says; TFormQBGood, TFormQBCorp, TFormQBBank and TFormQBPart
 // are thin classes over this one.
 
 #include "core/DataSet.h"
@@ -20,7 +20,7 @@ namespace qb::kit {
 class TxDBGrid;
 }
 
-struct CodeTableSpec {
+struct CodeTableDef {
     QString objectName;                       // "FormQBGood"
     QString caption;                          // " 자료관리 > 품목등록"
     QString table;                            // "QBG"
@@ -46,10 +46,10 @@ struct CodeTableSpec {
 class TFormQBCode : public qb::kit::TxListForm {
     Q_OBJECT
   public:
-    TFormQBCode(const CodeTableSpec& spec, QWidget* parent = nullptr);
+    TFormQBCode(const CodeTableDef& def, QWidget* parent = nullptr);
     ~TFormQBCode() override;
 
-    const CodeTableSpec& spec() const { return m_spec; }
+    const CodeTableDef& def() const { return m_def; }
 
     // Numbers every record anew in sequence-number order: 001, 002, ... The
     // records keep their order; gaps and duplicates disappear.
@@ -76,6 +76,6 @@ class TFormQBCode : public qb::kit::TxListForm {
     void StateEntered() override;
 
   private:
-    CodeTableSpec m_spec;
+    CodeTableDef m_def;
     qb::tables::DataSet m_table;
 };

@@ -6,10 +6,10 @@
 
 class TFormQBCorp : public TFormQBCode {
   public:
-    explicit TFormQBCorp(QWidget* parent = nullptr) : TFormQBCode(Spec(), parent) {}
+    explicit TFormQBCorp(QWidget* parent = nullptr) : TFormQBCode(Def(), parent) {}
 
-    static CodeTableSpec Spec() {
-        CodeTableSpec s;
+    static CodeTableDef Def() {
+        CodeTableDef s;
         s.objectName = QStringLiteral("FormQBCorp");
         s.caption = QStringLiteral(" 자료관리 > 소개처");
         s.table = QStringLiteral("QBC");

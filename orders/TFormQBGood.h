@@ -7,10 +7,10 @@
 
 class TFormQBGood : public TFormQBCode {
   public:
-    explicit TFormQBGood(QWidget* parent = nullptr) : TFormQBCode(Spec(), parent) {}
+    explicit TFormQBGood(QWidget* parent = nullptr) : TFormQBCode(Def(), parent) {}
 
-    static CodeTableSpec Spec() {
-        CodeTableSpec s;
+    static CodeTableDef Def() {
+        CodeTableDef s;
         s.objectName = QStringLiteral("FormQBGood");
         s.caption = QStringLiteral(" 자료관리 > 품목등록");
         s.table = QStringLiteral("QBG");

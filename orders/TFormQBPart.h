@@ -6,10 +6,10 @@
 
 class TFormQBPart : public TFormQBCode {
   public:
-    explicit TFormQBPart(QWidget* parent = nullptr) : TFormQBCode(Spec(), parent) {}
+    explicit TFormQBPart(QWidget* parent = nullptr) : TFormQBCode(Def(), parent) {}
 
-    static CodeTableSpec Spec() {
-        CodeTableSpec s;
+    static CodeTableDef Def() {
+        CodeTableDef s;
         s.objectName = QStringLiteral("FormQBPart");
         s.caption = QStringLiteral(" 자료관리 > 고객등급");
         s.table = QStringLiteral("QBP");

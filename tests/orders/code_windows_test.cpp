@@ -179,7 +179,7 @@ TEST(CodeTableWindows, NewChangeAndDeleteInEachWindow) {
         SCOPED_TRACE(c.caption);
         Windows f;
         std::unique_ptr<TFormQBCode> w(c.make());
-        const QString seq = w->spec().seqField, name = w->spec().nameField;
+        const QString seq = w->def().seqField, name = w->def().nameField;
         w->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
@@ -261,7 +261,7 @@ TEST(CodeTableWindows, RenumberingATableWhoseNumbersAreOutOfOrder) {
     for (const Case& c : cases) {
         Windows f;
         std::unique_ptr<TFormQBCode> w(c.make());
-        const QString seq = w->spec().seqField, name = w->spec().nameField;
+        const QString seq = w->def().seqField, name = w->def().nameField;
         SCOPED_TRACE(seq.toStdString());
         // In record order: X 010, Y 002, Z 002, W blank.
         for (const auto& [s, n] :
