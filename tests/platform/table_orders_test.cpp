@@ -280,6 +280,8 @@ TEST_F(TableOrdersMoves, SeeksFindSoftSeekAndSkipDeletedRecords) {
     ASSERT_TRUE(o->setOrder("DAY"));
     ASSERT_TRUE(o->seek("2024.01.02.5"));
     EXPECT_EQ(o->recNo(), 3u);
+    ASSERT_TRUE(o->setOrder("NAME"));
+    EXPECT_EQ(o->seek(10).code(), ErrorCode::BadValue); // a number in a text tag
     // No order: a seek is an error, not a silent miss.
     ASSERT_TRUE(o->setOrder(0));
     EXPECT_EQ(o->seek("가").code(), ErrorCode::InvalidState);
