@@ -110,6 +110,21 @@ TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
     expectConsistent(o);
 }
 
+// A query may search the memo texts ("kor ..." memos of every tenth record,
+// 14 of them deleted) in counts and in moves alike.
+TEST(TableOrdersFixture, QueriesSearchMemos) {
+    ProgramEnvironment env;
+    Table t;
+    ASSERT_TRUE(t.open(fixture::dir("nsx_bulk"), "TEST.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(o.setQuery("\"kor \" $ NOTE"));
+    EXPECT_EQ(o.queryCount().value(), 86u);
+    ASSERT_TRUE(o.setOrder("CODE"));
+    EXPECT_EQ(walk(o).size(), 86u);
+    environment().hideDeleted = false;
+    EXPECT_EQ(o.queryCount().value(), 100u);
+}
+
 // ---- writes keep the tags current ---------------------------------------------------------------
 
 TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
@@ -379,6 +394,41 @@ TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
     ASSERT_TRUE(o.setOrder("CODEF"));
     ASSERT_TRUE(o.seek("C", {false, false}));
     EXPECT_FALSE(o.found());
+}
+
+// Date and logical fields make 8-byte date keys (Julian days) and 1-byte
+// logical keys, ordered as dates and as F before T.
+TEST(TableOrdersTags, DateAndLogicalKeys) {
+    ProgramEnvironment env(false);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(createTable(tmp.filePath("D.DBF"), {{"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}}));
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "D.DBF", OpenMode::Exclusive));
+    const struct {
+        const char* day;
+        bool ok;
+    } rows[] = {{"20240105", true}, {"19991231", false}, {"", true}, {"20240104", false}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setString("DAY", QString::fromLatin1(r.day)));
+        ASSERT_TRUE(t.setLogical("OK", r.ok));
+    }
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"DAY", "DAY"}, {"OK", "OK"}}));
+    EXPECT_EQ(o.index()->tag(0).header.keyType, KeyType::Date);
+    EXPECT_EQ(o.index()->tag(0).keySize(), 8);
+    EXPECT_EQ(o.index()->tag(1).header.keyType, KeyType::Logical);
+    EXPECT_EQ(o.index()->tag(1).keySize(), 1);
+    ASSERT_TRUE(o.setOrder("DAY"));
+    EXPECT_EQ(walk(o), (std::vector<std::uint32_t>{3, 2, 4, 1})); // the blank date first
+    ASSERT_TRUE(o.seek("20240104"));
+    EXPECT_TRUE(o.found());
+    EXPECT_EQ(o.recNo(), 4u);
+    ASSERT_TRUE(o.setOrder("OK"));
+    EXPECT_EQ(walk(o), (std::vector<std::uint32_t>{2, 4, 1, 3}));
+    ASSERT_TRUE(o.seek("T"));
+    EXPECT_EQ(o.recNo(), 1u);
+    expectConsistent(o);
 }
 
 // A tag that another user adds while this one has the table open is kept
