@@ -54,10 +54,10 @@ class DataSet : public kit::TxCursor {
     void setDatabaseName(const QString& folder);
     QString databaseName() const;
     void setTableName(const QString& fileName); // "QBM.DBF"
-    QString tableName() const;
+    QString tableName() const override;
     void setTableType(xbase::TableType type);
     xbase::TableType tableType() const;
-    void setExclusive(bool exclusive);
+    void setExclusive(bool exclusive) override;
     bool exclusive() const;
     void setCommitLevel(xbase::CommitLevel level);
     xbase::CommitLevel commitLevel() const;
@@ -71,12 +71,12 @@ class DataSet : public kit::TxCursor {
     // ---- open and close --------------------------------------------------------
     // Opens with the settings above (shared unless Exclusive) and selects the
     // index order the data set holds when the index has it.
-    void open();
+    void open() override;
     // Writes what is pending, releases every lock, closes. Closing a closed data
     // set does nothing.
-    void close();
+    void close() override;
     void setActive(bool active);
-    bool active() const;
+    bool active() const override;
     // The table's ".DBF" and the ".NSX" beside it (the file name with ".DBF"
     // replaced), found case-insensitively.
     QString path() const;
@@ -134,7 +134,7 @@ class DataSet : public kit::TxCursor {
 
     // ---- cleaning (exclusive use) ------------------------------------------------
     void pack();
-    void zap();
+    void zap() override;
 
     // ---- TxCursor ------------------------------------------------------------------
     int tagCount() const override;

@@ -1,17 +1,23 @@
 #include "core/TFormMainQB.h"
 
 #include "core/TFormLogoVer.h"
+#include "core/TFormPostMain.h"
+#include "core/TFormZNPass21.h"
 #include "core/TFormZNServer.h"
+#include "core/TFormZipMain.h"
 #include "core/kit/TFormZNCalendar.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
+#include "core/uLibQB.h"
+#include "core/xDataFolder.h"
 #include "core/xModule.h"
 #include "core/xModuleShell.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/clock.h"
 #include "platform/seams/launcher.h"
+#include "platform/xbase/environment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +32,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -234,6 +241,11 @@ TFormMainQB::TFormMainQB(QWidget* parent) : QMainWindow(parent) {
                      [](QWidget* owner) { return new TFormZNServer(owner); });
     SetDialogFactory(QStringLiteral("TFormZNCalendar"),
                      [](QWidget* owner) { return new TFormZNCalendar(owner); });
+    SetDialogFactory(QStringLiteral("TFormPostMain"),
+                     [](QWidget* owner) { return new TFormPostMain(owner); });
+    SetDialogFactory(QStringLiteral("TFormZipMain"), [](QWidget* owner) { return new TFormZipMain(owner); });
+    SetDialogFactory(QStringLiteral("TFormZNPass21"),
+                     [](QWidget* owner) { return new TFormZNPass21(owner); });
     SetDialogFactory(QStringLiteral("TFormLogoVer"), [](QWidget* owner) {
         auto* box = new TFormLogoVer(owner);
         box->DescText = QStringLiteral("김특산품 주문배송관리를 위한");
@@ -342,8 +354,8 @@ bool TFormMainQB::Available(const Item& item) const {
     if (t == QLatin1String("ZipMain")) return m_factories.contains(QStringLiteral("TFormZipMain"));
     if (t == QLatin1String("SmsNew")) return bool(m_links.SendSmsNew);
     if (t == QLatin1String("MailNew")) return bool(m_links.ShowMailNew);
-    // The system check and the restore hand the product's tables to the system
-    // check window; they come with the table layer.
+    // The system check and the restore wait for the system check window, which
+    // is not built yet.
     return false;
 }
 
@@ -395,6 +407,10 @@ void TFormMainQB::FillHooks(const QString& target, QWidget* window) {
     if (target == QLatin1String("TFormQBGuestRep")) {
         hooks->OnOpenRecord = open;
     } else if (target == QLatin1String("TFormDMMake")) {
+        // The window finds each owner by number: the customers' number tag.
+        hooks->OpenMasterTable = OpenQBM;
+        hooks->NameField = QStringLiteral("QBM01");
+        hooks->FillDMRecordHook = m_links.FillGuestDMRecord;
         hooks->OnOpenRecord = open;
     } else if (target == QLatin1String("TFormZNGJMain")) {
         hooks->OnPickGood = m_links.PickGoodItem;
@@ -536,7 +552,19 @@ bool TFormMainQB::StartUp() {
     // Window state and the company word.
     ApplyWindowState(dispFull == QLatin1String("1"));
     ApplyCompanyWord();
+
+    // The data folder gets the tables it lacks before any window opens one.
+    xPrepareDataFolder(xServerName());
     return true;
+}
+
+void TFormMainQB::SetTableEnvironment() {
+    qb::xbase::Environment& env = qb::xbase::environment();
+    env.hideDeleted = true;
+    env.softSeek = true;
+    env.lockWait = std::chrono::seconds(60);
+    // Keys and comparisons follow the machine collation (CP949 bytes): the
+    // engine knows no other, so there is nothing to choose.
 }
 
 void TFormMainQB::ApplyWindowState(bool full) {
@@ -581,9 +609,12 @@ void TFormMainQB::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (e->spontaneous() || m_shown) return;
     m_shown = true;
-    // The table engine's environment is set here once the table layer stands.
+    SetTableEnvironment();
     UpdateMenuState();
-    qb::kit::guarded([this] { StartUp(); });
+    // The start-up routine may ask about the data folder: it runs once the
+    // window is on the screen, so that its messages stand in front of it.
+    QMetaObject::invokeMethod(
+        this, [this] { qb::kit::guarded([this] { StartUp(); }); }, Qt::QueuedConnection);
 }
 
 void TFormMainQB::closeEvent(QCloseEvent* e) {

@@ -1,8 +1,10 @@
 #pragma once
 // TFormMainQB: the main window of QBRun. A strip at the top of the screen with
 // the menu bar and the tool bar; it owns no business data. On its first show it
-// runs StartUp, which fixes the data folder, the caption and the window state
-// from the settings files; every menu item and tool button then opens a window.
+// sets the table environment and, as soon as the window is on the screen (the
+// next turn of the event loop), runs StartUp, which fixes the data folder, the
+// caption and the window state from the settings files and completes the data
+// folder; every menu item and tool button then opens a window.
 //
 // How an item reaches its window:
 // - a window that lives for the run is found by name in the window registry
@@ -72,6 +74,7 @@ class TFormMainQB : public QMainWindow {
         // The product's pickers for the shared windows.
         TPickGoodProc PickGoodItem;
         TPickGuestProc PickGuestRecord;
+        TFillDMRecordProc FillGuestDMRecord;
     };
 
     explicit TFormMainQB(QWidget* parent = nullptr);
@@ -81,9 +84,14 @@ class TFormMainQB : public QMainWindow {
     void SetLinks(TMainLinks links);
 
     // The start-up routine: reads <program>\LOG\ZNUSER.INI [SERVER] and
-    // CORPMAIN.INI afresh and sets the data folder, caption and window state.
-    // Writes no settings file. Always true.
+    // CORPMAIN.INI afresh and sets the data folder, caption and window state,
+    // then completes the data folder with the tables it lacks (xPrepareDataFolder:
+    // the program's own folder without a question, another folder without any
+    // table only after yes). Writes no settings file. Always true.
     bool StartUp();
+    // The table engine's environment of the whole program, set on the first
+    // show: records marked deleted hidden, soft seek, a lock wait of 60 seconds.
+    static void SetTableEnvironment();
     // Enables each item whose window, factory or link is there.
     void UpdateMenuState();
 

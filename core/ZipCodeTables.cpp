@@ -316,9 +316,12 @@ ImportOutcome ImportPostalFiles(DataSet& ds, const QString& sourceFolder, const 
         return out;
     }
 
+    // The window goes on as it was when the table cannot be emptied.
     const qint64 before = ds.active() ? ds.recNo() : 0;
+    const int order = ds.active() ? ds.order() : 1;
     if (!tryExclusive(ds)) {
         OpenZIPCODE(xServerName(), ds, true, false);
+        ds.setOrder(order);
         ds.go(before);
         xMessage(
             QStringLiteral("ZIPCODE 데이타베이스 전체삭제가 실패하였습니다\r원인은 파일이 사용중입니다"));

@@ -14,20 +14,39 @@ bool sameFolder(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(qb::paths::native(b)).canonicalFilePath();
 }
 
+bool isUncForm(const QString& path) {
+    return path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("//"));
+}
+
 } // namespace
+
+QString xNoNetworkFolderText(const QString& dataFolder) {
+    return QStringLiteral("네트워크의 자료폴더에 연결할 수 없습니다.\r\r%1").arg(dataFolder);
+}
 
 QString xNewDataFolderQuestion() {
     return QStringLiteral("선택한 폴더에 자료가 없습니다. 새 자료폴더로 만들겠습니까 ?");
 }
 
 QString xCreatedTablesText(const QStringList& created) {
+    // The message window does not wrap: a few names to a line keep it on the screen.
+    constexpr int perLine = 8;
+    QStringList lines;
+    for (int i = 0; i < created.size(); i += perLine)
+        lines << created.mid(i, perLine).join(QStringLiteral(", "));
     return QStringLiteral("자료폴더에 없던 자료파일 %1개를 새로 만들었습니다.\r\r%2")
         .arg(created.size())
-        .arg(created.join(QStringLiteral(", ")));
+        .arg(lines.join(QStringLiteral(",\r")));
 }
 
 QStringList xPrepareDataFolder(const QString& dataFolder) {
     const QString folder = qb::paths::native(dataFolder);
+    // A folder on another computer that cannot be reached is not made here:
+    // "//server/share" would become a folder of this PC's own disk.
+    if (!qb::paths::isDir(folder) && isUncForm(dataFolder)) {
+        xMessage(xNoNetworkFolderText(dataFolder));
+        return {};
+    }
     if (!sameFolder(folder, xProgramDir()) && !qb::tables::holdsCatalogueTables(folder)) {
         if (!xMessageYN(xNewDataFolderQuestion())) return {};
         if (!qb::paths::makeDir(folder)) {

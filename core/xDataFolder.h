@@ -11,6 +11,8 @@
 // folder that holds none of the catalogue's tables (a mistyped path, an empty
 // folder) is filled only when the user agrees to the question "선택한 폴더에
 // 자료가 없습니다. 새 자료폴더로 만들겠습니까 ?"; a no leaves it untouched.
+// A folder written as a network path ("\\server\share", "//server/share") that
+// does not exist is not created either: the user is told it cannot be reached.
 // Tables that exist are never touched. Returns the file names created.
 //
 // The program calls it at start-up and after the data folder was changed.
@@ -19,3 +21,4 @@ QStringList xPrepareDataFolder(const QString& dataFolder);
 // The question and the messages, for callers and tests that compare them.
 QString xNewDataFolderQuestion();
 QString xCreatedTablesText(const QStringList& created);
+QString xNoNetworkFolderText(const QString& dataFolder);

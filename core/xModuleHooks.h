@@ -16,12 +16,27 @@
 
 class QObject;
 
+namespace qb::tables {
+class DataSet;
+}
+
 // One direct-mail addressee as 17 texts, by slot: 0 name, 1 sex, 2 telephone 1,
 // 3 telephone 2, 4 mobile, 5 customer class, 6 workplace postcode, 7 workplace
 // address, 8 workplace address detail, 9 workplace company, 10 department,
 // 11 job title, 12 home postcode, 13 home address, 14 home address detail,
 // 15 mail flag ("0" none, "1" workplace, "2" home, "3" both), 16 SMS flag ("0" none).
 using aDMRecord = std::array<QString, 17>;
+
+// Fills `Rec` from the record of `Table` whose key, in the table's current
+// order, equals `Key`. Without such a record (or when it is marked deleted)
+// the texts are empty and slots 15 and 16 are "0": an unknown addressee gets
+// neither mail nor text messages.
+using TFillDMRecordProc = std::function<void(qb::tables::DataSet& Table, const QString& Key, aDMRecord& Rec)>;
+
+// Opens the owners' table of a shared window (the shape of every open routine:
+// folder, data set, commit flag, rebuild flag).
+using TOpenMasterTableProc = void (*)(const QString& folder, qb::tables::DataSet& ds, bool commit,
+                                      bool rebuild);
 
 // What a record opener is asked to open: Kind "C" a company, any other kind a
 // customer, by Number; Phone is highlighted on the card and CidKey (the call-log
@@ -104,6 +119,12 @@ class TFamilyHooks {
     TPickSaupEvent OnPickSaup;
     TPickGuestProc OnPickGuest;
     TPickGoodProc OnPickGood;
+    // The owners' table of the anniversary windows: its open routine, the tag
+    // on which an owner is found by number, and the copy of an owner into an
+    // addressee.
+    TOpenMasterTableProc OpenMasterTable = nullptr;
+    QString NameField;
+    TFillDMRecordProc FillDMRecordHook;
 };
 
 // The customer card (FormQBGuest) as other windows drive it: after showing it,

@@ -18,6 +18,9 @@ class TFormQBBank : public TFormQBCode {
         s.nameField = QStringLiteral("QBB02");
         s.nameTitle = QStringLiteral("계좌명");
         s.nameWidth = 10;
+        s.excelTitle = QStringLiteral("QBB");
+        s.excelColumns = {{QStringLiteral("QBB01"), QStringLiteral("순번")},
+                          {QStringLiteral("QBB02"), QStringLiteral("입금통장")}};
         s.positionKey = QStringLiteral("QBB");
         return s;
     }

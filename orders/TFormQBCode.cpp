@@ -1,5 +1,6 @@
 #include "orders/TFormQBCode.h"
 
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
@@ -44,6 +45,12 @@ TFormQBCode::TFormQBCode(const CodeTableSpec& spec, QWidget* parent) : TxListFor
     DBGrid1->setColumns(columns);
     setGrid(DBGrid1);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { press(button(ListButton::Change)); });
+    QList<TFormDBF2Excel::FieldPair> excel;
+    for (const auto& [field, heading] : spec.excelColumns)
+        excel.append({field, heading});
+    ActionExcel = xAddExcelItem(DBGrid1, spec.excelCaption, spec.excelTitle, excel);
+    followBrowse(ActionExcel);
+    connect(ActionExcel, &QAction::triggered, this, [this] { ShowCurrent(); });
     if (spec.renumber) {
         ActionRenumber =
             DBGrid1->addPopupItem(QStringLiteral("&2. 순번을 다시부여 - 가나다순으로 순번을 다시 부여합니다"),

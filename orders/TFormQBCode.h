@@ -34,6 +34,10 @@ struct CodeTableSpec {
     bool startAtLast = true;                  // the last record in sequence order; items: the first
     bool padSeq = true;                       // "7" becomes "007" when the number input is left
     bool renumber = true;                     // the pop-up item that numbers the table anew
+    // The grid's Excel export: pop-up caption, title and columns (field, heading).
+    QString excelCaption = QStringLiteral("&1. 엑셀로 저장하기 - 화면의 내용을 엑셀파일로 저장합니다");
+    QString excelTitle;
+    QList<QPair<QString, QString>> excelColumns;
     QString positionKey;
     int defaultTop = 90;
     int defaultLeft = 250;
@@ -58,6 +62,7 @@ class TFormQBCode : public qb::kit::TxListForm {
     TxEdit* xEditPrice = nullptr;         // items only
     QCheckBox* CheckBoxSoldOut = nullptr; // items only: "품절상태"
     QLabel* LabelCount = nullptr;
+    QAction* ActionExcel = nullptr;
     QAction* ActionRenumber = nullptr; // windows with renumbering only
 
   protected:

@@ -19,6 +19,9 @@ class TFormQBCorp : public TFormQBCode {
         s.nameTitle = QStringLiteral("소개처");
         s.nameWidth = 14;
         s.seqMask = QStringLiteral("999");
+        s.excelTitle = QStringLiteral("QBC");
+        s.excelColumns = {{QStringLiteral("QBC01"), QStringLiteral("순번")},
+                          {QStringLiteral("QBC02"), QStringLiteral("거래처")}};
         s.positionKey = QStringLiteral("QBC");
         return s;
     }

@@ -24,6 +24,12 @@ class TFormQBGood : public TFormQBCode {
         s.startAtLast = false;
         s.padSeq = false;
         s.renumber = false;
+        s.excelTitle = QStringLiteral("QBGood");
+        s.excelColumns = {{QStringLiteral("QBG01"), QStringLiteral("순번")},
+                          {QStringLiteral("QBG02"), QStringLiteral("품목")},
+                          {QStringLiteral("QBG03"), QStringLiteral("단가")},
+                          {QStringLiteral("QBG04"), QStringLiteral("재고")}};
+        s.excelCaption = QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다");
         s.positionKey = QStringLiteral("QBGood");
         s.defaultTop = 100;
         s.defaultLeft = 2;

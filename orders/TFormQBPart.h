@@ -18,6 +18,9 @@ class TFormQBPart : public TFormQBCode {
         s.nameField = QStringLiteral("QBP02");
         s.nameTitle = QStringLiteral("고객등급");
         s.nameWidth = 8;
+        s.excelTitle = QStringLiteral("QBP");
+        s.excelColumns = {{QStringLiteral("QBP01"), QStringLiteral("순번")},
+                          {QStringLiteral("QBP02"), QStringLiteral("고객등급")}};
         s.positionKey = QStringLiteral("QBP");
         return s;
     }

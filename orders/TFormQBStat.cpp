@@ -1,5 +1,6 @@
 #include "orders/TFormQBStat.h"
 
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xWindowState.h"
@@ -98,6 +99,10 @@ TFormQBStat::TFormQBStat(QWidget* parent) : TxListForm(parent) {
     DBGrid1->setItemDelegate(new StatRowDelegate(
         DBGrid1, [this] { return table() ? table()->tagName(table()->order()) : QString(); }));
     setGrid(DBGrid1);
+    followBrowse(xAddExcelItem(
+        DBGrid1, QStringLiteral("&1. 엑셀로 저장하기 - 화면의 내용을 엑셀파일로 저장합니다"),
+        QStringLiteral("QBS"),
+        {{SEQ, QStringLiteral("순번")}, {STAT, QStringLiteral("상태")}, {BIGO, QStringLiteral("비고")}}));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { press(button(ListButton::Change)); });
 
     GroupBoxInput = new QGroupBox(this);

@@ -2,6 +2,11 @@
 
 #include "core/TFormMainQB.h"
 #include "core/kit/WindowRegistry.h"
+#include "orders/TFormQBBank.h"
+#include "orders/TFormQBCorp.h"
+#include "orders/TFormQBGood.h"
+#include "orders/TFormQBPart.h"
+#include "orders/TFormQBStat.h"
 
 namespace qbrun {
 
@@ -9,6 +14,10 @@ namespace {
 
 template <typename T> std::function<QWidget*()> make() {
     return [] { return new T; };
+}
+
+template <typename T> TFormMainQB::TDialogFactory dialog() {
+    return [](QWidget* owner) { return new T(owner); };
 }
 
 // A window that a later step of the build adds: it has no maker yet.
@@ -80,6 +89,12 @@ void Program::CreateWindows() {
     }
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
+    if (!m_main) return;
+    m_main->SetDialogFactory(QStringLiteral("TFormQBGood"), dialog<TFormQBGood>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBStat"), dialog<TFormQBStat>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBPart"), dialog<TFormQBPart>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBCorp"), dialog<TFormQBCorp>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBBank"), dialog<TFormQBBank>());
 }
 
 } // namespace qbrun

@@ -9,6 +9,7 @@
 #include "core/kit/xProgressTerm.h"
 #include "core/report/xPrtOn.h"
 #include "core/xModule.h"
+#include "core/xModuleShell.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/clock.h"
@@ -159,8 +160,6 @@ TFormDBF2Excel::TFormDBF2Excel(QWidget* parent) : TxForm(parent) {
 
     ButtonHelp = new QPushButton(QStringLiteral("    도움말[F1]"), this);
     ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
-    // The help pages open through xShowHelp, which this program does not have yet.
-    ButtonHelp->setEnabled(false);
     ButtonSave = new QPushButton(QStringLiteral("   엑셀(XLS)로 저장하기[F6] "), this);
     ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
     ButtonClose = new QPushButton(QStringLiteral("   작업완료[Esc]"), this);
@@ -181,6 +180,7 @@ TFormDBF2Excel::TFormDBF2Excel(QWidget* parent) : TxForm(parent) {
     l->addLayout(buttons);
     resize(980, 600);
 
+    onClick(ButtonHelp, [] { xShowHelp(QStringLiteral("u_cow134"), QStringLiteral("u")); });
     onClick(ButtonSave, [this] { SaveClicked(); });
     onClick(ButtonClose, [this] { done(0); });
     bindKey(Qt::Key_F1, ButtonHelp);
@@ -188,7 +188,11 @@ TFormDBF2Excel::TFormDBF2Excel(QWidget* parent) : TxForm(parent) {
     bindKey(Qt::Key_Escape, ButtonClose);
 }
 
-TFormDBF2Excel::~TFormDBF2Excel() = default;
+TFormDBF2Excel::~TFormDBF2Excel() {
+    // The staging model reads m_sheet, which goes before the dialog's own
+    // destructor hides the grid (and its header asks the model for sizes).
+    if (m_model) m_model->setSheet(nullptr);
+}
 
 QString TFormDBF2Excel::sectionName() const {
     return xTrim(Section.section(QLatin1Char('.'), 0, 0));
@@ -347,9 +351,15 @@ void TFormDBF2Excel::FillFromTable() {
     }
     const qint64 saved = ds.recNo();
     StagingProgress progress{int(n)};
+    // The caller's record is current again however the scan ends; a failure
+    // to get back there must not hide the one that ended the scan.
     const auto restore = qScopeGuard([&] {
-        ds.go(saved);
         progress.close();
+        try {
+            ds.go(saved);
+        } catch (const std::exception& e) {
+            qWarning("Excel export: record %lld not restored: %s", saved, e.what());
+        }
     });
 
     ds.goTop();
@@ -446,7 +456,7 @@ void TFormDBF2Excel::FillFromReportFile() {
 QString TFormDBF2Excel::DefaultName() const {
     QString source;
     if (SourceKind == QLatin1String("DBF")) {
-        source = DataSet ? DataSet->tableName() : QString();
+        source = DataSet ? QFileInfo(DataSet->tableName()).completeBaseName() : QString();
         if (source.isEmpty()) source = QStringLiteral("DBF");
     } else if (SourceKind == QLatin1String("ADV")) {
         source = QStringLiteral("ADV");

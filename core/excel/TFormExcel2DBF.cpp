@@ -8,6 +8,7 @@
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xMessage.h"
 #include "core/xModule.h"
+#include "core/xModuleShell.h"
 #include "platform/fs/paths.h"
 #include "platform/xls/xlsreader.h"
 
@@ -45,8 +46,6 @@ TFormExcel2DBF::TFormExcel2DBF(QWidget* parent) : TxForm(parent) {
     ButtonHelp = new QPushButton(QStringLiteral("도움말[F1]"), this);
     ButtonHelp->setObjectName(QStringLiteral("ButtonHelp"));
     ButtonHelp->setToolTip(QStringLiteral("사용법을 간단하게 안내합니다."));
-    // The help pages open through xShowHelp, which this program does not have yet.
-    ButtonHelp->setEnabled(false);
     LabelTitle = new QLabel(QStringLiteral("표준 엑셀포맷을 지원합니다."), this);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
     AdvProgress1 = new QProgressBar(this);
@@ -67,6 +66,8 @@ TFormExcel2DBF::TFormExcel2DBF(QWidget* parent) : TxForm(parent) {
     onClick(ButtonOpen, [this] { OpenClicked(); });
     onClick(ButtonSave, [this] { SaveClicked(); });
     onClick(ButtonClose, [this] { done(0); });
+    // The button only: the key F1 is not bound in this window.
+    onClick(ButtonHelp, [] { xShowHelp(QStringLiteral("u_cow135"), QStringLiteral("u")); });
     bindKey(Qt::Key_F2, ButtonOpen);
     bindKey(Qt::Key_F12, ButtonSave);
     bindKey(Qt::Key_Escape, ButtonClose);
@@ -162,12 +163,13 @@ bool TFormExcel2DBF::EmptyTable() {
     if (!Table) throw qb::Error(QStringLiteral("초기화할 자료가 지정되지 않았습니다."));
     if (!xMessageYN(QStringLiteral("기존 자료를 모두 삭제하고 초기화합니다.\r\r확실히 진행하겠습니까 ?")))
         return false;
-    const bool viewWasOpen = ViewDataSet && ViewDataSet->isOpen();
+    const bool viewWasOpen = ViewDataSet && ViewDataSet->active();
     bool emptied = false;
     try {
         if (viewWasOpen) ViewDataSet->close();
         Table->close();
-        Table->open(true);
+        Table->setExclusive(true);
+        Table->open();
         Table->zap();
         emptied = true;
     } catch (const std::exception& e) {
@@ -181,9 +183,10 @@ bool TFormExcel2DBF::EmptyTable() {
                            "네트웍상에서 다른 사용자가 있는지 확인하시고\r컴퓨터를 껏다 키신후에 다시 "
                            "실행하십시오."));
     // Shared again in both cases, on the first record, and the view back.
-    if (Table->isOpen()) Table->close();
-    Table->open(false);
+    Table->close();
+    Table->setExclusive(false);
+    Table->open();
     Table->goTop();
-    if (viewWasOpen) ViewDataSet->open(false);
+    if (viewWasOpen) ViewDataSet->open();
     return emptied;
 }

@@ -18,7 +18,11 @@
 
 #include "core/kit/error.h"
 
+#include <QList>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 namespace qb::kit {
 
@@ -87,22 +91,68 @@ class TxCursor {
     virtual void remove() = 0; // marks the current (locked) record deleted
 
     // ---- the table as a whole
-    // The table's file name without folder and extension ("QBM"), for the
-    // names of exports; empty when the cursor is not over a table file.
+    // The table's file name ("QBM.DBF"), for the names of exports; empty when
+    // the cursor is not over a table file.
     virtual QString tableName() const { return QString(); }
-    // Emptying a table (the import's "init") closes it, opens it again for
-    // this user alone, removes every record and opens it shared again. open()
-    // raises qb::Error when the table cannot be had that way (another user has
-    // it open, or holds it alone). While a cursor is closed only open() and
-    // isOpen() may be called. A cursor that cannot do this raises qb::Error.
-    virtual bool isOpen() const { return true; }
+    // Emptying a table (the import's "init"): close, setExclusive(true), open,
+    // zap, then close, setExclusive(false) and open again. open() raises
+    // qb::Error when the table cannot be had that way (another user has it
+    // open, or holds it alone); setExclusive is for a closed cursor. While a
+    // cursor is closed only active(), setExclusive() and open() may be called.
+    // A cursor that cannot do this raises qb::Error.
+    virtual bool active() const { return true; }
     virtual void close() { throw Error(QStringLiteral("이 자료는 닫을 수 없습니다.")); }
-    virtual void open(bool exclusive) {
-        (void)exclusive;
-        throw Error(QStringLiteral("이 자료는 다시 열 수 없습니다."));
-    }
+    virtual void setExclusive(bool exclusive) { (void)exclusive; }
+    virtual void open() { throw Error(QStringLiteral("이 자료는 다시 열 수 없습니다.")); }
     // Removes every record, deleted ones included; the table must be open alone.
     virtual void zap() { throw Error(QStringLiteral("이 자료는 비울 수 없습니다.")); }
+
+    // ---- the grids over this cursor (DisableControls / EnableControls)
+    // A run that walks the table (a report) suspends them first: while
+    // suspended a grid neither reads nor moves the cursor and keeps what it
+    // showed; when the last suspension ends (calls nest) every grid reads
+    // afresh and follows the current record.
+    void disableControls() { ++m_controls->disabled; }
+    void enableControls();
+    bool controlsDisabled() const { return m_controls->disabled > 0; }
+
+    // What the grids subscribe to; shared, so that a grid that outlives its
+    // cursor (a window's data set goes before the window's child widgets) can
+    // still let go of it.
+    struct Controls {
+        int disabled = 0;
+        int nextId = 0;
+        QList<std::pair<int, std::function<void()>>> listeners;
+    };
+    std::shared_ptr<Controls> controls() const { return m_controls; }
+
+  private:
+    std::shared_ptr<Controls> m_controls = std::make_shared<Controls>();
+};
+
+// Suspends the grids of a cursor for a scope.
+class ControlsDisabled {
+  public:
+    explicit ControlsDisabled(TxCursor& cursor) : m_cursor(cursor) { m_cursor.disableControls(); }
+    ~ControlsDisabled() { m_cursor.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+  private:
+    TxCursor& m_cursor;
+};
+
+// A grid's call for the end of a cursor's suspensions, for its lifetime.
+class ControlsListener {
+  public:
+    ControlsListener(TxCursor& cursor, std::function<void()> resumed);
+    ~ControlsListener();
+    ControlsListener(const ControlsListener&) = delete;
+    ControlsListener& operator=(const ControlsListener&) = delete;
+
+  private:
+    std::weak_ptr<TxCursor::Controls> m_controls;
+    int m_id = 0;
 };
 
 } // namespace qb::kit

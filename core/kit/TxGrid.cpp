@@ -246,9 +246,13 @@ void TxGridView::chooseFont() {
 
 // ---------------------------------------------------------------- cursor model
 
+TxCursorModel::~TxCursorModel() = default;
+
 void TxCursorModel::setCursor(TxCursor* cursor) {
     beginResetModel();
+    m_listener.reset();
     m_cursor = cursor;
+    if (cursor) m_listener = std::make_unique<ControlsListener>(*cursor, [this] { emit resumed(); });
     m_count = 0;
     m_recNos.clear();
     m_cells.clear();
@@ -263,14 +267,14 @@ void TxCursorModel::refresh() {
     m_first = 0;
     m_failed = false;
     qint64 count = 0;
-    if (m_cursor && !m_frozen) {
+    if (m_cursor && !frozen()) {
         try {
             count = m_cursor->count();
         } catch (...) {
             m_failed = true;
             emit readFailed(errorText(std::current_exception()));
         }
-    } else if (m_frozen) {
+    } else if (frozen()) {
         count = m_count;
     }
     // Rows come and go without a model reset, so the heading keeps its layout.
@@ -390,7 +394,7 @@ bool TxCursorModel::readBlock(qint64 start) {
 
 bool TxCursorModel::ensureRow(qint64 row) {
     if (row >= m_first && row < m_first + m_recNos.size()) return true;
-    if (!m_cursor || m_frozen || m_failed || row < 0 || row >= m_count) return false;
+    if (!m_cursor || frozen() || m_failed || row < 0 || row >= m_count) return false;
     // Reading upwards takes the rows above, downwards those below.
     qint64 start = row < m_first ? row - (kBlockRows - 8) : row - 8;
     start = std::clamp<qint64>(start, 0, std::max<qint64>(0, m_count - 1));
@@ -427,6 +431,9 @@ int TxCursorModel::rowOfCurrent() {
 TxDBGrid::TxDBGrid(QWidget* parent) : TxGridView(parent), m_model(new TxCursorModel(this)) {
     setGridModel(m_model);
     connect(m_model, &TxCursorModel::readFailed, this, [](const QString& text) { xMessage(text); });
+    connect(m_model, &TxCursorModel::resumed, this, [this] {
+        if (!m_model->frozen()) refresh();
+    });
 }
 
 void TxDBGrid::setCursor(TxCursor* cursor) {

@@ -142,6 +142,7 @@ class TxCursorModel : public TxGridModel {
     Q_OBJECT
   public:
     using TxGridModel::TxGridModel;
+    ~TxCursorModel() override;
 
     void setCursor(TxCursor* cursor);
     TxCursor* cursor() const { return m_cursor; }
@@ -149,9 +150,10 @@ class TxCursorModel : public TxGridModel {
     // Counts again and forgets the rows read: after a save, delete, order or
     // query change, or to see other users' records.
     void refresh();
-    // While frozen the cursor is not touched (bulk work moves it).
+    // While frozen the cursor is not touched (bulk work moves it); so too
+    // while the cursor's controls are disabled.
     void setFrozen(bool frozen);
-    bool frozen() const { return m_frozen; }
+    bool frozen() const { return m_frozen || (m_cursor && m_cursor->controlsDisabled()); }
 
     // The record number shown in a row; 0 when there is none.
     qint64 recNoAt(int row);
@@ -167,6 +169,8 @@ class TxCursorModel : public TxGridModel {
   signals:
     // A read failed; the text is shown once the paint is over.
     void readFailed(const QString& text);
+    // The cursor's controls were enabled again: read afresh and follow it.
+    void resumed();
 
   private:
     bool ensureRow(qint64 row);
@@ -175,6 +179,7 @@ class TxCursorModel : public TxGridModel {
     QStringList readRow() const;
 
     TxCursor* m_cursor = nullptr;
+    std::unique_ptr<ControlsListener> m_listener;
     qint64 m_count = 0;
     bool m_frozen = false;
     bool m_failed = false; // a read failed since the last refresh; do not repeat it on every paint

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <utility>
+
 namespace qb::report {
 
 QString drawingFamily(const QString& name) {
@@ -47,6 +49,22 @@ PrtPage printerPage(const PrtDevice& device) {
     page.heightDots = area.height();
     page.widthDots = area.width();
     return page;
+}
+
+namespace {
+CanvasFactory& canvasFactory() {
+    static CanvasFactory factory;
+    return factory;
+}
+} // namespace
+
+CanvasFactory setCanvasFactory(CanvasFactory factory) {
+    return std::exchange(canvasFactory(), std::move(factory));
+}
+
+std::unique_ptr<PrtCanvas> makeCanvas(const PrtDevice& device) {
+    if (canvasFactory()) return canvasFactory()(device);
+    return std::make_unique<PrinterCanvas>(device);
 }
 
 PrinterCanvas::PrinterCanvas(const PrtDevice& device)
@@ -109,6 +127,10 @@ void RecordingCanvas::newPage() {
 
 void RecordingCanvas::drawText(int x, int y, const QString& text) {
     ops.append({Kind::Text, page, x, y, text, font});
+}
+
+void RecordingCanvas::printerCodes(const QByteArray& codes) {
+    ops.append({Kind::Codes, page, 0, 0, QString::fromLatin1(codes), font});
 }
 
 QList<RecordingCanvas::Op> RecordingCanvas::texts() const {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -41,6 +42,10 @@ class PrtCanvas {
     virtual void newPage() = 0;
     // Draws with the current font, the text's top-left corner at (x, y).
     virtual void drawText(int x, int y, const QString& text) = 0;
+    // Control bytes meant for the printer itself (a line printer's bold
+    // switch). A Qt printer has no channel for them and draws nothing: the
+    // run's font carries the bold already.
+    virtual void printerCodes(const QByteArray& codes) { (void)codes; }
     virtual bool aborted() const { return false; }
 
     PrtFont font;
@@ -73,6 +78,12 @@ struct PrtPage {
 };
 PrtPage printerPage(const PrtDevice& device);
 
+// The canvas of a "PRT" output on the device: a PrinterCanvas, unless tests
+// installed a factory of their own (an empty one brings the real one back).
+using CanvasFactory = std::function<std::unique_ptr<PrtCanvas>(const PrtDevice&)>;
+CanvasFactory setCanvasFactory(CanvasFactory factory);
+std::unique_ptr<PrtCanvas> makeCanvas(const PrtDevice& device);
+
 class PrinterCanvas : public PrtCanvas {
   public:
     explicit PrinterCanvas(const PrtDevice& device);
@@ -90,7 +101,7 @@ class PrinterCanvas : public PrtCanvas {
 
 class RecordingCanvas : public PrtCanvas {
   public:
-    enum class Kind { Begin, End, NewPage, Text };
+    enum class Kind { Begin, End, NewPage, Text, Codes };
     struct Op {
         Kind kind;
         int page = 1;
@@ -103,6 +114,7 @@ class RecordingCanvas : public PrtCanvas {
     void endDoc() override;
     void newPage() override;
     void drawText(int x, int y, const QString& text) override;
+    void printerCodes(const QByteArray& codes) override; // an op with the bytes as Latin-1 text
 
     QList<Op> ops;
     QString title;

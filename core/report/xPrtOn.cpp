@@ -219,7 +219,13 @@ bool TxPrtOn::OpenOutput(const QString& title) {
     PageNo = 1;
     LineNo = 0;
     if (Target == QLatin1String("PRT")) {
-        if (!Canvas) Canvas = std::make_unique<PrinterCanvas>(Device);
+        // Every printer output draws on the device the dialog settled last (a
+        // repeated dialog may have chosen another printer or PDF file); a
+        // canvas put in from outside is kept.
+        if (!Canvas || Canvas.get() == m_madeCanvas) {
+            Canvas = makeCanvas(Device);
+            m_madeCanvas = Canvas.get();
+        }
         Canvas->font = Device.font;
         return Canvas->beginDoc(title);
     }

@@ -102,8 +102,8 @@ class TxPrtOn {
     bool NoPaging = false;
 
     // The printer the dialog settled (printer or PDF file, orientation, base
-    // font), and the canvas of the "PRT" output. A canvas set before
-    // OpenOutput is used as it is (tests record with one).
+    // font), and the canvas of the "PRT" output, made anew by each OpenOutput
+    // (makeCanvas). A canvas set before OpenOutput is used as it is.
     PrtDevice Device;
     std::unique_ptr<PrtCanvas> Canvas;
 
@@ -152,6 +152,7 @@ class TxPrtOn {
     // carry the used margins afterwards, and a repeated dialog must not take
     // those for fixed ones.
     std::optional<PrtPageSetUpState::Fixed> m_fixed;
+    PrtCanvas* m_madeCanvas = nullptr; // the canvas OpenOutput made, replaced by the next one
     enum class Via { Text, At, Offset };
     void output(int line, int column, const QString& text, Via via, int dy, int dx, double lf, double cf);
     void writeRecord(const QList<QByteArray>& parts);

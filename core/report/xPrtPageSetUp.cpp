@@ -1,6 +1,8 @@
 // The print-job dialog.
 #include "core/report/xPrtPageSetUp.h"
 
+#include "core/kit/xFileDialog.h"
+
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
@@ -27,33 +29,6 @@
 #include <cmath>
 
 namespace report = qb::report;
-
-// ---------------------------------------------------------------- save dialogs
-
-namespace qb::report {
-namespace {
-SaveFileChooser& chooser() {
-    static SaveFileChooser c;
-    return c;
-}
-} // namespace
-
-SaveFileChooser setSaveFileChooser(SaveFileChooser c) {
-    SaveFileChooser old = std::move(chooser());
-    chooser() = std::move(c);
-    return old;
-}
-
-QString chooseSaveFile(QWidget* parent, const SaveFileRequest& request) {
-    if (chooser()) return chooser()(request);
-    QFileDialog dialog(parent, request.caption, request.proposed, request.filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    dialog.selectFile(request.proposed);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-}
-} // namespace qb::report
 
 // ---------------------------------------------------------------- the window
 
@@ -204,10 +179,8 @@ TFormPrtPageSetUp::TFormPrtPageSetUp(QWidget* parent) : TxForm(parent) {
             if (State.AutoPrint) {
                 State.PdfFileName = report::PrtPageSetUpState::automaticPdfName(State.JobName);
             } else {
-                State.PdfFileName = report::chooseSaveFile(
-                    this, {QStringLiteral(" PDF 파일로 인쇄"),
-                           qb::paths::join(QDir::homePath(), QStringLiteral("DOLVEN.PDF")),
-                           QStringLiteral("PDF 파일 (*.pdf)"), QStringLiteral("PDF")});
+                State.PdfFileName = xSaveFileDialog(this, QDir::homePath(), QStringLiteral("DOLVEN.PDF"),
+                                                    QStringLiteral("PDF"), QStringLiteral("PDF 파일(*.pdf)|*.pdf"));
                 if (State.PdfFileName.isEmpty()) return answer(QStringLiteral("LOOP"));
             }
         }
@@ -216,12 +189,11 @@ TFormPrtPageSetUp::TFormPrtPageSetUp(QWidget* parent) : TxForm(parent) {
     onClick(ButtonPreview, [this] { answer(QStringLiteral("SCR")); });
     onClick(ButtonTextFile, [this] {
         ReadControls();
-        State.FileName = report::chooseSaveFile(
-            this,
-            {QStringLiteral(" 문서파일"), qb::paths::join(QDir::homePath(), QStringLiteral("DOLVEN.TXT")),
-             QStringLiteral("텍스트화일 (*.txt);;노트패드화일 (*.txt);;워드패드화일 (*.doc);;"
-                            "한글워드프로세서 (*.hwp)"),
-             QStringLiteral("TXT")});
+        // The folder "C:\" of the original is the user's home here.
+        State.FileName = xSaveFileDialog(
+            this, QDir::homePath(), QStringLiteral("DOLVEN.TXT"), QStringLiteral("TXT"),
+            QStringLiteral("텍스트화일(*.txt)|*.txt|노트패드화일(*.txt)|*.txt|워드패드화일(*.doc)|*.doc|"
+                           "한글워드프로세서(*.hwp)|*.hwp"));
         answer(State.FileName.isEmpty() ? QStringLiteral("LOOP") : QStringLiteral("TXT"));
     });
     onClick(ButtonTemplate, [this] {

@@ -23,21 +23,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace qb::report {
-// A save-file question: the caption, the proposed file (folder and name) and
-// the filter; the answer is the chosen file or empty when cancelled.
-struct SaveFileRequest {
-    QString caption;
-    QString proposed;
-    QString filter;
-    QString defaultSuffix;
-};
-using SaveFileChooser = std::function<QString(const SaveFileRequest&)>;
-// Tests answer the save dialogs here; empty: the real dialog.
-SaveFileChooser setSaveFileChooser(SaveFileChooser chooser);
-QString chooseSaveFile(QWidget* parent, const SaveFileRequest& request);
-} // namespace qb::report
-
 class TFormPrtPageSetUp : public qb::kit::TxForm {
     Q_OBJECT
   public:

@@ -2,16 +2,88 @@
 #include "common/tempdir.h"
 
 #include "apps/QBRun/QBRunProgram.h"
+#include "core/DataSet.h"
 #include "core/TFormMainQB.h"
+#include "core/TableCatalogue.h"
 #include "core/kit/WindowRegistry.h"
+#include "core/kit/kit_test_util.h"
+#include "core/kit/xMessage.h"
+#include "core/uLibQB.h"
+#include "core/xDataFolder.h"
+#include "platform/ini/inifile.h"
+#include "platform/xbase/environment.h"
+#include "platform/xbase/table_orders.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QSet>
 
 using qb::kit::WindowRegistry;
+using qb::tables::DataSet;
+using qb::tables::TableDef;
+
+namespace {
+
+// Runs QBRun's program block up to its main window's first show, as main() does.
+struct QBRunStart {
+    qbrun::Program program;
+    QBRunStart() {
+        WindowRegistry::instance().clear();
+        program.CreateWindows();
+        program.MainForm()->show();
+        QCoreApplication::processEvents(); // the start-up routine follows the first show
+    }
+    ~QBRunStart() {
+        program.MainForm()->hide();
+        WindowRegistry::instance().clear();
+    }
+};
+
+// The file names and contents of a folder.
+QByteArray digestOf(const QString& folder) {
+    QCryptographicHash h(QCryptographicHash::Md5);
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        QFile f(folder + '/' + name);
+        if (f.open(QIODevice::ReadOnly)) h.addData(name.toUtf8() + f.readAll());
+    }
+    return h.result();
+}
+
+// Each data-folder table lies in `folder` with the catalogue's fields and,
+// already built, its tags in order.
+void expectCompleteDataFolder(const QString& folder) {
+    for (const TableDef* def : qb::tables::dataFolderTables()) {
+        SCOPED_TRACE(def->name.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(folder + def->fileName()));
+        EXPECT_EQ(QFileInfo::exists(folder + def->indexFileName()), !def->tags.isEmpty());
+        DataSet ds(def->fileName());
+        ds.setDatabaseName(folder);
+        if (def->encrypted()) ds.setPassword(def->password);
+        ds.open();
+        const QList<qb::xbase::FieldDesc>& fields = ds.table().schema().fields;
+        ASSERT_EQ(fields.size(), def->fields.size());
+        for (int i = 0; i < fields.size(); ++i) {
+            EXPECT_EQ(fields[i].name, def->fields[i].name);
+            EXPECT_EQ(fields[i].type, def->fields[i].type);
+            EXPECT_EQ(fields[i].length, def->fields[i].length) << fields[i].name.constData();
+            EXPECT_EQ(fields[i].decimals, def->fields[i].decimals);
+        }
+        ASSERT_EQ(ds.orders().tagCount(), def->tags.size());
+        for (int t = 0; t < def->tags.size(); ++t) {
+            const qb::xbase::TagSpec tag = ds.orders().tagSpec(t + 1);
+            EXPECT_EQ(tag.name, def->tags[t].name);
+            EXPECT_EQ(tag.keyExpr, def->tags[t].expression);
+            EXPECT_EQ(tag.descending, def->tags[t].descending);
+        }
+    }
+}
+
+} // namespace
 
 TEST(QBRunProgram, MainWindowComesFirstAndIsRegistered) {
     ProgramDirFixture prog;
@@ -36,6 +108,7 @@ TEST(QBRunProgram, MainWindowComesFirstAndIsRegistered) {
 // creates, and it is enabled exactly when that window is built.
 TEST(QBRunProgram, EveryItemOpensItsWindowOrIsDisabled) {
     ProgramDirFixture prog;
+    qb::kit::MessageScript messages; // the first show fills the data folder and says so
     WindowRegistry::instance().clear();
     qbrun::Program program;
     program.CreateWindows();
@@ -59,4 +132,100 @@ TEST(QBRunProgram, EveryItemOpensItsWindowOrIsDisabled) {
     }
     program.MainForm()->hide();
     WindowRegistry::instance().clear();
+}
+
+// The first start in an empty program folder leaves a complete data folder; the
+// next start creates nothing and says nothing.
+TEST(QBRunProgram, FirstStartMakesTheProgramFolderADataFolder) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        EXPECT_EQ(messages.unanswered(), 0); // no question for the program's own folder
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("자료폴더에 없던 자료파일")));
+    }
+    expectCompleteDataFolder(prog.path());
+
+    DataSet qbs;
+    OpenQBS(prog.path(), qbs, false, false);
+    QStringList states;
+    for (qbs.goTop(); !qbs.eof(); qbs.skip(1))
+        states << qbs.fieldTrim("STAT");
+    EXPECT_EQ(states, QStringList({"접수", "입금", "후불", "완결", "미결", "취소"}));
+    qbs.close();
+
+    const QByteArray before = digestOf(prog.path());
+    messages.clear();
+    {
+        QBRunStart again;
+        EXPECT_EQ(messages.count(), 0);
+    }
+    EXPECT_EQ(digestOf(prog.path()), before);
+    qb::xbase::environment() = saved;
+}
+
+// A data folder named in the settings that holds no table is filled only after yes.
+TEST(QBRunProgram, AnEmptyNamedFolderIsFilledOnlyAfterYes) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    QDir().mkpath(prog.path("LOG"));
+    QDir().mkpath(prog.path("SHOP"));
+    qb::IniFile(prog.path("LOG/ZNUSER.INI"))
+        .writeString(QStringLiteral("SERVER"), QStringLiteral("ServerName"), prog.path("SHOP") + '/');
+    qb::kit::MessageScript messages;
+    {
+        messages.answer(false);
+        QBRunStart no;
+        EXPECT_EQ(messages.texts(), QStringList{xNewDataFolderQuestion()});
+    }
+    EXPECT_TRUE(QDir(prog.path("SHOP")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(prog.path("QBM.DBF"))); // nor does the program folder take its place
+
+    messages.clear();
+    {
+        messages.answer(true);
+        QBRunStart yes;
+        ASSERT_EQ(messages.count(), 2);
+        EXPECT_EQ(messages.shown()[0].text, xNewDataFolderQuestion());
+    }
+    expectCompleteDataFolder(prog.path("SHOP") + '/');
+    qb::xbase::environment() = saved;
+}
+
+// The code tables of the order business open from their menu items, on the
+// tables of the data folder the start-up routine completed.
+TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        const QList<QPair<const char*, const char*>> items = {
+            {"&1. 품목등록 -김, 곶감, 절임배추, 양파 등의 품목관리", "FormQBGood"},
+            {"&2. 상태분류 - 접수,완결 등의 접수상태를 관리합니다", "FormQBStat"},
+            {"&3. 고객등급 - 고객등급 테이블을 관리합니다", "FormQBPart"},
+            {"&4. 소 개 처 - 쇼핑몰, 대행업체 등의 소개처관리", "FormQBCorp"},
+            {"&5. 계 좌 명 - 무통장입금 주거래통장 등록", "FormQBBank"},
+        };
+        for (const auto& [caption, window] : items) {
+            QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(caption));
+            ASSERT_NE(a, nullptr) << caption;
+            ASSERT_TRUE(a->isEnabled()) << caption;
+            QString shown;
+            QWidget* owner = nullptr;
+            whenModal([&](QWidget* m) {
+                shown = m->objectName();
+                owner = m->parentWidget();
+                qobject_cast<QDialog*>(m)->reject();
+            });
+            a->trigger();
+            EXPECT_EQ(shown, QLatin1String(window));
+            EXPECT_EQ(owner, run.program.MainForm());
+        }
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
 }

@@ -4,13 +4,18 @@
 
 #include "core/TFormLogoVer.h"
 #include "core/TFormMainQB.h"
+#include "core/TFormZNPass21.h"
 #include "core/TFormZNServer.h"
+#include "core/TableCatalogue.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
+#include "core/uLibQB.h"
+#include "core/xDataFolder.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/launcher.h"
+#include "platform/xbase/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +57,9 @@ class FakeShared : public QWidget, public TFamilyHooks {
         setObjectName(name);
         WindowRegistry::instance().add(this);
     }
-    bool openAtShow = false, saupAtShow = false, guestAtShow = false, goodAtShow = false;
+    bool openAtShow = false, saupAtShow = false, guestAtShow = false, goodAtShow = false, fillAtShow = false;
+    TOpenMasterTableProc masterAtShow = nullptr;
+    QString nameFieldAtShow;
     int shows = 0;
 
   protected:
@@ -63,6 +70,9 @@ class FakeShared : public QWidget, public TFamilyHooks {
         saupAtShow = bool(OnPickSaup);
         guestAtShow = bool(OnPickGuest);
         goodAtShow = bool(OnPickGood);
+        fillAtShow = bool(FillDMRecordHook);
+        masterAtShow = OpenMasterTable;
+        nameFieldAtShow = NameField;
     }
 };
 
@@ -177,16 +187,42 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, StartUpWithoutSettingsGivesTheDefaultCaptionMaximised) {
     QDir(prog.path("LOG")).removeRecursively();
     TFormMainQB w;
-    w.show(); // the first show runs the start-up routine
+    w.show(); // the first show runs the start-up routine once the window is up
+    EXPECT_EQ(w.windowTitle(), QStringLiteral(" ") + TFormMainQB::AppTitle());
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.windowTitle(),
               kDateText + QStringLiteral("해솔담 - 김특산품 주문배송관리   사용자명: 사용자"));
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(w.ServerName, prog.path());
     EXPECT_TRUE(QFileInfo(prog.path("LOG")).isDir());
     EXPECT_EQ(QCoreApplication::applicationName(), TFormMainQB::DefaultTitle());
-    // The routine writes no settings file.
+    // The routine writes no settings file; the program folder, the data folder
+    // by default, got its tables without a question.
     EXPECT_FALSE(QFile::exists(prog.path("LOG/ZNUSER.INI")));
-    EXPECT_EQ(messages.count(), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.shown()[0].kind, qb::kit::BoxKind::Message);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("자료폴더에 없던 자료파일")));
+    for (const QString& line : messages.last().split(QLatin1Char('\r')))
+        EXPECT_LE(xLength(line), 140) << "the message window does not wrap: " << line.toStdString();
+    EXPECT_TRUE(QFile::exists(prog.path("QBM.DBF")));
+}
+
+// The engine runs with the program's environment from the first show on.
+TEST_F(MainWindowTest, FirstShowSetsTheTableEnvironment) {
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::xbase::environment() = qb::xbase::Environment();
+    qb::xbase::environment().lockWait = std::chrono::milliseconds(10);
+    {
+        TFormMainQB w;
+        EXPECT_FALSE(qb::xbase::environment().hideDeleted); // creating the window sets nothing
+        w.show();
+        const qb::xbase::Environment& env = qb::xbase::environment();
+        EXPECT_TRUE(env.hideDeleted);
+        EXPECT_TRUE(env.softSeek);
+        EXPECT_EQ(env.lockWait, std::chrono::milliseconds(60000));
+        w.hide();
+    }
+    qb::xbase::environment() = saved;
 }
 
 TEST_F(MainWindowTest, StartUpFollowsEachSetting) {
@@ -232,6 +268,9 @@ TEST_F(MainWindowTest, StartUpTakesTheDataFolderAsWrittenAndTheUserOfThisPc) {
     w.StartUp();
     EXPECT_EQ(w.ServerName, QStringLiteral("//server/Data/")); // not upper-cased, unlike xServerName
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("   사용자명: 김영희")));
+    // A server that cannot be reached is said so; no folder of this PC takes its place.
+    EXPECT_EQ(messages.texts(), QStringList{xNoNetworkFolderText(QStringLiteral("//SERVER/DATA/"))});
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/SERVER")));
 }
 
 TEST_F(MainWindowTest, NotFullScreenIsTheFixedStripAtTheTop) {
@@ -310,11 +349,12 @@ TEST_F(MainWindowTest, ItemsWithoutTheirWindowAreDisabledAndEnableWhenItIsThere)
     TFormMainQB w;
     w.UpdateMenuState();
     // What works before any business window exists.
-    const QStringList working = {"금 전 관 리 (Coin)",         "예 금 관 리 (Bank)",
-                                 "대 출 관 리 (Lent)",         "카 드 관 리 (Card)",
-                                 "발신자정보표시 (Caller ID)", "원격접속 상담 A/S 요청",
-                                 "제작자  정보 (&About)",      "달력보기 (Calen&Dar)",
-                                 "서버지정 (&Server)",         "작 업 종 료     (E&xit)"};
+    const QStringList working = {
+        "금 전 관 리 (Coin)",    "예 금 관 리 (Bank)",         "대 출 관 리 (Lent)",
+        "카 드 관 리 (Card)",    "발신자정보표시 (Caller ID)", "원격접속 상담 A/S 요청",
+        "제작자  정보 (&About)", "달력보기 (Calen&Dar)",       "사용자 등록 (ID/&Password)",
+        "서버지정 (&Server)",    "작 업 종 료     (E&xit)",    "전국우편번호관리(PostCode)",
+        "전국도로명주소관리 (ZipCode)"};
     for (const TMainMenuItem& i : TFormMainQB::MenuItems()) {
         bool expected = false;
         for (const QString& c : working)
@@ -351,21 +391,23 @@ TEST_F(MainWindowTest, SharedWindowsGetTheirHooksBeforeTheyShow) {
     struct Case {
         const char* window;
         const char* caption;
-        bool open, saup, guest, good;
+        bool open, saup, guest, good, master;
     };
     const QList<Case> cases = {
         {"FormQBGuestRep", "&2. 거래처 관리대장 - 우편라벨(D.M)인쇄/문자메시지(SMS)전송", true, false, false,
+         false, false},
+        {"FormDMMake", "&3. 거래처 기념일현황 ", true, false, false, false, true},
+        {"FormZNGJMain", "&6. 견적서(見積書)  문서관리 ", false, false, false, true, false},
+        {"FormZNTaxMain", "&7. 전자세금계산서/거래명세서 (바로빌&&국세청연동)", false, true, false, false,
          false},
-        {"FormDMMake", "&3. 거래처 기념일현황 ", true, false, false, false},
-        {"FormZNGJMain", "&6. 견적서(見積書)  문서관리 ", false, false, false, true},
-        {"FormZNTaxMain", "&7. 전자세금계산서/거래명세서 (바로빌&&국세청연동)", false, true, false, false},
-        {"FormZNECash", "&8. 현금영수증 관리 (KT&&국세청연동)", false, true, false, false},
-        {"FormZNFront", "&a. 상담관리 (Sales Information)", true, false, true, false},
+        {"FormZNECash", "&8. 현금영수증 관리 (KT&&국세청연동)", false, true, false, false, false},
+        {"FormZNFront", "&a. 상담관리 (Sales Information)", true, false, true, false, false},
     };
     TFormMainQB w;
     TFormMainQB::TMainLinks links;
     links.PickGoodItem = [](const QString&, TPickGoodResult&) { return true; };
     links.PickGuestRecord = [](const TPickGuestContext&, TPickGuestResult&) { return true; };
+    links.FillGuestDMRecord = [](qb::tables::DataSet&, const QString&, aDMRecord&) {};
     w.SetLinks(links);
     for (const Case& c : cases) {
         FakeShared target(QString::fromLatin1(c.window));
@@ -376,6 +418,10 @@ TEST_F(MainWindowTest, SharedWindowsGetTheirHooksBeforeTheyShow) {
         EXPECT_EQ(target.saupAtShow, c.saup) << c.window;
         EXPECT_EQ(target.guestAtShow, c.guest) << c.window;
         EXPECT_EQ(target.goodAtShow, c.good) << c.window;
+        // The anniversary list finds its owners by customer number.
+        EXPECT_EQ(target.fillAtShow, c.master) << c.window;
+        EXPECT_EQ(target.masterAtShow, c.master ? &OpenQBM : nullptr) << c.window;
+        EXPECT_EQ(target.nameFieldAtShow, c.master ? QStringLiteral("QBM01") : QString()) << c.window;
     }
 }
 
@@ -555,6 +601,7 @@ TEST_F(MainWindowTest, DialogsThatChangeTheDataFolderRunTheStartUpAgain) {
 TEST_F(MainWindowTest, DataFolderWindowChangesCaptionAndFolderWithoutRestart) {
     TFormMainQB w;
     w.StartUp();
+    messages.clear();
     const QString other = prog.path("SHARED") + QLatin1Char('/');
     whenModal([&](QWidget* m) {
         auto* server = qobject_cast<TFormZNServer*>(m);
@@ -565,9 +612,16 @@ TEST_F(MainWindowTest, DataFolderWindowChangesCaptionAndFolderWithoutRestart) {
         server->CheckBoxDateShow->setChecked(false);
         QTest::keyClick(server, Qt::Key_F12);
     });
+    messages.answer(true); // the new folder holds no table: make it a data folder
     item(w, "서버지정 (&Server)")->trigger();
     EXPECT_EQ(w.ServerName, other);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("새이름 주문관리   사용자명: 사용자"));
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.shown()[0].text, xNewDataFolderQuestion());
+    EXPECT_EQ(QFileInfo(qb::paths::native(xServerName())).canonicalFilePath(),
+              QFileInfo(other).canonicalFilePath());
+    for (const qb::tables::TableDef* def : qb::tables::dataFolderTables())
+        EXPECT_TRUE(QFileInfo::exists(other + def->fileName())) << def->fileName().toStdString();
 
     // Cancelled, the start-up routine does not run again: a setting changed
     // meanwhile does not show.

@@ -145,7 +145,11 @@ TEST(ZipImportPostal, MissingFileOrTableInUseLeavesTheTable) {
     z.writeLines(files[12], {});
     DataSet other;
     OpenZIPCODE(xServerName(), other, false, false);
+    ds.setOrder(2);
+    ds.goTop();
     EXPECT_FALSE(ImportPostalFiles(ds, importFolder()).done);
+    EXPECT_EQ(ds.order(), 2);
+    EXPECT_EQ(ds.recNo(), 1);
     EXPECT_EQ(z.messages.last(),
               QStringLiteral("ZIPCODE 데이타베이스 전체삭제가 실패하였습니다\r원인은 파일이 사용중입니다"));
     EXPECT_TRUE(ds.active());

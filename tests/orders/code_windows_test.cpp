@@ -2,7 +2,9 @@
 // with keys on real tables.
 #include "orders_support.h"
 
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
+#include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -276,6 +279,45 @@ TEST(CodeTableWindows, RenumberingATableWhoseNumbersAreOutOfOrder) {
         EXPECT_EQ(w->xEditSeq->Text(), "004");
         w->ActionRenumber->trigger(); // numbers in order stay as they are
         EXPECT_EQ(f.rows(c.open, {seq}), QStringList({"004", "002", "003", "001"}));
+        key(w.get(), Qt::Key_Escape);
+    }
+}
+
+TEST(CodeTableWindows, TheExcelItemExportsTheWindowsColumns) {
+    struct Case {
+        std::function<TxListForm*()> make;
+        const char* section;
+        QStringList captions;
+    } cases[] = {
+        {[] { return new TFormQBStat; }, "QBS", {"순번", "상태", "비고"}},
+        {[] { return new TFormQBGood; }, "QBGood", {"순번", "품목", "단가", "재고"}},
+        {[] { return new TFormQBCorp; }, "QBC", {"순번", "거래처"}},
+        {[] { return new TFormQBBank; }, "QBB", {"순번", "입금통장"}},
+        {[] { return new TFormQBPart; }, "QBP", {"순번", "고객등급"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        Windows f;
+        std::unique_ptr<TxListForm> w(c.make());
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QAction* item = w->grid()->popupMenu()->actions().value(0);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->text().startsWith("&1. 엑셀로 저장하기 - "));
+        QString section;
+        QStringList captions;
+        whenModal([&](QWidget* m) {
+            if (auto* x = qobject_cast<TFormDBF2Excel*>(m)) {
+                section = x->Section;
+                for (const auto& p : x->FieldList)
+                    captions << p.caption;
+            }
+            m->close();
+        });
+        item->trigger();
+        EXPECT_EQ(section, c.section);
+        EXPECT_EQ(captions, c.captions);
+        EXPECT_EQ(f.messages.count(), 0);
         key(w.get(), Qt::Key_Escape);
     }
 }

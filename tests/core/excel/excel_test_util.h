@@ -22,7 +22,7 @@
 inline MemoryTable customerTable() {
     MemoryTable t({{"CODE", 6}, {"NAME", 20}, {"QTY", 8, 'N'}, {"ZIP", 6}, {"NOTE", 30}},
                   {{"CODE", {"CODE"}}});
-    t.setTableName(QStringLiteral("QBM"));
+    t.setTableName(QStringLiteral("QBM.DBF"));
     t.add({"0001", "해솔상회", "12", "01234", "첫 거래"});
     t.add({"0002", "똠방각하 (본점)", "3500.5", "", ""});
     t.add({"10023", "Kim's \"Shop\", Ltd", "-7", "06236", "x"});

@@ -303,6 +303,26 @@ TEST_F(ExportTest, StopWritesTheRowsStagedAndSaysSo) {
     EXPECT_EQ(t.recNo(), 7);
 }
 
+// A column naming a field the table lacks: the error reaches the user, no
+// file is written, and the table and the window are as they were.
+TEST_F(ExportTest, AFieldTheTableLacksEndsTheExportCleanly) {
+    table.go(3);
+    auto w = std::make_unique<TFormDBF2Excel>();
+    w->SourceKind = "DBF";
+    w->DataSet = &table;
+    w->FieldList = {{"CODE", "코드"}, {"NOPE", "없는 항목"}};
+    w->FileName = prog.path("lacking.xls");
+    w->show();
+    QTest::keyClick(w.get(), Qt::Key_F6);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().contains("NOPE")) << messages.last().toStdString();
+    EXPECT_FALSE(QFile::exists(prog.path("lacking.xls")));
+    EXPECT_EQ(table.recNo(), 3);
+    for (QWidget* top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TFormProgressTerm*>(top) && top->isVisible());
+    EXPECT_TRUE(w->isVisible());
+}
+
 TEST_F(ExportTest, SeventyThousandRecordsAreCappedWithAWarning) {
     MemoryTable big({{"N", 6}}, {});
     for (int i = 0; i < 70000; ++i)

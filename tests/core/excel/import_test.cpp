@@ -5,6 +5,7 @@
 #include "core/excel/TFormExcel2Stat.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
+#include "core/xModuleShell.h"
 #include "excel_test_util.h"
 #include "platform/xls/xlswriter.h"
 
@@ -218,9 +219,9 @@ TEST_F(ImportTest, InitEmptiesTheTableOnlyAfterYes) {
         EXPECT_EQ(messages.texts(), c.messages) << c.name;
         EXPECT_EQ(table.recCount(), c.recordsAfter) << c.name;
         EXPECT_EQ(importer.seen.size(), c.rowsHandedOver) << c.name;
-        EXPECT_TRUE(table.isOpen()) << c.name;
+        EXPECT_TRUE(table.active()) << c.name;
         EXPECT_FALSE(table.exclusive()) << c.name;
-        EXPECT_TRUE(view.isOpen()) << c.name;
+        EXPECT_TRUE(view.active()) << c.name;
         if (c.rowsHandedOver == 0) {
             EXPECT_EQ(record(1), QStringList({"0001", "해솔상회", "12", "01234", "첫 거래"})) << c.name;
         }
@@ -308,6 +309,24 @@ TEST_F(ImportTest, ExportThenImportGivesTheSameRecords) {
     };
     EXPECT_EQ(table.recCount(), source.recCount());
     EXPECT_EQ(records(table), records(source));
+}
+
+} // namespace
+
+namespace {
+
+// F1 and the help buttons open the windows' help pages; the import window
+// leaves the key F1 alone.
+TEST_F(ImportTest, HelpPages) {
+    TFormDBF2Excel out;
+    out.SourceKind = "ADV";
+    out.show();
+    QTest::keyClick(&out, Qt::Key_F1);
+    auto in = window();
+    QTest::keyClick(in.get(), Qt::Key_F1);
+    EXPECT_EQ(launched.opened(), QStringList{xHelpAddress("u_cow134", "u")});
+    in->ButtonHelp->click();
+    EXPECT_EQ(launched.opened().value(1), xHelpAddress("u_cow135", "u"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "common/tempdir.h"
 #include "core/kit/TxSortDialog.h"
+#include "core/kit/xFileDialog.h"
 #include "core/kit/xFontChange.h"
 #include "core/kit/xProgress.h"
 #include "core/kit/xProgressTerm.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -257,4 +259,38 @@ TEST(RangeDialog, EnterInTheDayBoxGoesToTheSetButton) {
         QTest::keyClick(d->ButtonSet, Qt::Key_Escape);
     });
     EXPECT_TRUE(onSet);
+}
+
+// The real file dialogs that FileDialogScript stands in for: the program's
+// filter in Qt's form (names of either case), the folder, the proposed name,
+// the default extension, and no overwrite question of their own.
+TEST(FileDialogs, TheRealDialogs) {
+    QTemporaryDir dir;
+    for (const char* name : {"a.XLS", "b.xls"}) {
+        QFile f(dir.path() + '/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString filter = QStringLiteral("Excel Files (*.XLS)|*.XLS");
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->nameFilters(), QStringList{"Excel Files (*.XLS *.xls)"});
+        EXPECT_EQ(d->defaultSuffix(), "XLS");
+        EXPECT_TRUE(d->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(d->selectedFiles().value(0), dir.path() + "/DOLVEN-X.XLS");
+        d->selectFile("b.xls"); // an existing file: the caller asks about it
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_EQ(xSaveFileDialog(nullptr, dir.path(), "DOLVEN-X.XLS", "XLS", filter), dir.path() + "/b.xls");
+
+    whenModal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        ASSERT_TRUE(d);
+        d->selectFile("new");
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    EXPECT_EQ(xSaveFileDialog(nullptr, dir.path(), "", "XLS", filter), dir.path() + "/new.XLS");
+
+    whenModal([&](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    EXPECT_EQ(xOpenFileDialog(nullptr, dir.path(), "XLS", filter), QString());
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSpinBox>
 
 using namespace qb::kit;
@@ -276,4 +277,36 @@ TEST(DataGrid, ComputedAndColouredColumns) {
     EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).value<QColor>(), balance);
     EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::TextAlignmentRole).toInt(),
               int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+// A report walking the table suspends the grids over it: they neither read
+// nor move it, a click does not move it, and they follow it again after.
+TEST(DataGrid, LeavesASuspendedTableAlone) {
+    auto table = bigTable(300);
+    TxDBGrid grid;
+    grid.setColumns({{QStringLiteral("CODE"), QStringLiteral("코드"), 60}});
+    grid.setCursor(table.get());
+    grid.resize(300, 200);
+    grid.show();
+    QCoreApplication::processEvents();
+    {
+        const ControlsDisabled suspended(*table);
+        table->goTop();
+        table->skip(150);
+        table->resetReads();
+        grid.verticalScrollBar()->setValue(200);
+        grid.viewport()->repaint();
+        grid.setCurrentIndex(grid.model()->index(3, 0));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table->reads(), 0);
+        EXPECT_EQ(table->field(QStringLiteral("CODE")), QStringLiteral("000151"));
+    }
+    EXPECT_EQ(grid.currentIndex().row(), 150);
+    {
+        // A grid that goes first lets go of the table.
+        TxDBGrid other;
+        other.setCursor(table.get());
+    }
+    table->disableControls();
+    table->enableControls();
 }

@@ -276,16 +276,14 @@ void MemoryTable::remove() {
 
 void MemoryTable::close() {
     m_open = false;
-    m_exclusive = false;
     m_locked.clear();
     m_cur = -1;
     m_eof = m_bof = true;
 }
 
-void MemoryTable::open(bool exclusive) {
-    if (exclusive && m_openElsewhere) throw qb::Error(QStringLiteral("File is in use by another user"));
+void MemoryTable::open() {
+    if (m_exclusive && m_openElsewhere) throw qb::Error(QStringLiteral("File is in use by another user"));
     m_open = true;
-    m_exclusive = exclusive;
     m_dirty = true;
     goTop();
 }

@@ -81,9 +81,10 @@ class MemoryTable : public qb::kit::TxCursor {
     void commit() override { ++m_commits; }
     void remove() override;
     QString tableName() const override { return m_name; }
-    bool isOpen() const override { return m_open; }
+    bool active() const override { return m_open; }
     void close() override;
-    void open(bool exclusive) override;
+    void setExclusive(bool on) override { m_exclusive = on; }
+    void open() override;
     void zap() override;
 
   private:

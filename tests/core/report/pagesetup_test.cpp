@@ -1,5 +1,6 @@
 // The print-job dialog, the printing-status window, and PDF printing through them.
 #include "common/tempdir.h"
+#include "core/kit/xFileDialog.h"
 #include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
 #include "core/report/sample_report.h"
@@ -33,13 +34,13 @@ namespace {
 struct PageSetUp : ::testing::Test {
     ProgramDirFixture prog;
     qb::kit::MessageScript messages;
-    QList<SaveFileRequest> requests;
+    QList<qb::kit::FileDialogRequest> requests;
     QString chosenFile; // the save dialogs' answer; empty = cancelled
     QStringList launched;
 
     PageSetUp() {
         setPrinterSource([] { return PrinterList{}; });
-        setSaveFileChooser([this](const SaveFileRequest& r) {
+        qb::kit::setFileDialogHandler([this](const qb::kit::FileDialogRequest& r) {
             requests.append(r);
             return chosenFile;
         });
@@ -50,7 +51,7 @@ struct PageSetUp : ::testing::Test {
     }
     ~PageSetUp() override {
         setPrinterSource({});
-        setSaveFileChooser({});
+        qb::kit::setFileDialogHandler({});
         qb::Launcher::reset();
     }
 
@@ -217,8 +218,8 @@ TEST_F(PageSetUp, EachButtonAnswers) {
         }
         if (c.key == Qt::Key_F7) {
             ASSERT_EQ(requests.size(), 1);
-            EXPECT_TRUE(requests[0].proposed.endsWith("/DOLVEN.TXT"));
-            EXPECT_TRUE(requests[0].filter.startsWith("텍스트화일 (*.txt)"));
+            EXPECT_EQ(requests[0].fileName, "DOLVEN.TXT");
+            EXPECT_TRUE(requests[0].filter.startsWith("텍스트화일(*.txt)|*.txt|"));
             EXPECT_EQ(p.TextFileName, c.chosen);
         }
         if (c.key == Qt::Key_F8) {

@@ -363,3 +363,18 @@ TEST_F(PrtOnTest, TwoPageListAsPdfEmbedsTheKoreanFont) {
     EXPECT_TRUE(pages[0].remove(blanks).endsWith("----------"));
     EXPECT_TRUE(pages[1].remove(blanks).startsWith("고객목록출력일자:2024.03.052"));
 }
+
+// A repeated print dialog may settle another PDF file (or printer): each
+// printer output draws on the device of its own dialog.
+TEST_F(PrtOnTest, EachPrinterOutputUsesItsOwnDevice) {
+    p.Target = "PRT";
+    p.Device.pdf = true;
+    for (const char* name : {"first.pdf", "second.pdf"}) {
+        p.Device.pdfFileName = prog.path(name);
+        ASSERT_TRUE(p.OpenOutput(name));
+        p.PrtText(1, 1, name);
+        p.CloseOutput();
+    }
+    EXPECT_TRUE(QFile::exists(prog.path("first.pdf")));
+    EXPECT_TRUE(QFile::exists(prog.path("second.pdf")));
+}

@@ -1,0 +1,35 @@
+// The suspension of the grids over a cursor.
+#include "core/kit/TxCursor.h"
+
+namespace qb::kit {
+
+void TxCursor::enableControls() {
+    const std::shared_ptr<Controls> c = m_controls;
+    if (c->disabled == 0 || --c->disabled > 0) return;
+    // A grid may go away while another one refreshes: call only those still there.
+    QList<int> ids;
+    for (const auto& l : c->listeners)
+        ids.append(l.first);
+    for (int id : ids) {
+        for (const auto& l : c->listeners) {
+            if (l.first != id) continue;
+            const auto call = l.second;
+            call();
+            break;
+        }
+    }
+}
+
+ControlsListener::ControlsListener(TxCursor& cursor, std::function<void()> resumed)
+    : m_controls(cursor.controls()) {
+    const auto c = cursor.controls();
+    m_id = ++c->nextId;
+    c->listeners.append({m_id, std::move(resumed)});
+}
+
+ControlsListener::~ControlsListener() {
+    if (const auto c = m_controls.lock())
+        c->listeners.removeIf([id = m_id](const auto& l) { return l.first == id; });
+}
+
+} // namespace qb::kit

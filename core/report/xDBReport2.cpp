@@ -1,0 +1,156 @@
+// The one-record report driver.
+#include "core/report/xDBReport2.h"
+
+#include "core/kit/TxCursor.h"
+#include "core/report/xPrtStat.h"
+#include "core/report/xReportRun.h"
+
+#include <QCoreApplication>
+
+namespace qb::report {
+
+namespace {
+void call(const std::function<void()>& event) {
+    if (event) event();
+}
+} // namespace
+
+TxDBReport2::TxDBReport2() = default;
+TxDBReport2::~TxDBReport2() = default;
+
+bool TxDBReport2::cancelled() const {
+    return StatusForm && StatusForm->Cancelled;
+}
+
+void TxDBReport2::status() {
+    if (StatusForm) StatusForm->SetStat(printingPageText(PrtOn->PageNo));
+}
+
+void TxDBReport2::Execute() {
+    if (!Table) return;
+    WorkFileName = workfile::path();
+    const kit::ControlsDisabled suspended(*Table);
+    const qint64 startRecord = Table->recNo();
+
+    PrtOn = std::make_unique<TxPrtOn>();
+    struct Free {
+        std::unique_ptr<TxPrtOn>& p;
+        ~Free() { p.reset(); }
+    } freeLater{PrtOn};
+    TxPrtOn& p = *PrtOn;
+    p.RangeKind = QStringLiteral("ONE");
+    p.AutoPrint = AutoPrint;
+    p.FontName = FontName;
+    p.FontSize = FontSize;
+    p.LPI = LPI;
+    p.CPI = CPI;
+    p.LeftMargin = LeftMargin;
+    p.TopMargin = TopMargin;
+    p.BottomMargin = BottomMargin;
+    p.Landscape = Landscape;
+    p.RangeFree = RangeFree;
+    p.FromStart = FromStart;
+    p.NoPreview = NoPreview;
+    p.NoPaging = NoPaging;
+    p.ExcelAllowed = false;
+
+    for (;;) {
+        QCoreApplication::processEvents();
+        p.PrtSetUp(JobName);
+        if (p.Target == QLatin1String("LOOP")) continue;
+        if (p.Target == QLatin1String("EXIT")) break;
+        if (printsTo(p.Target, false)) {
+            if (p.Range == QStringLiteral("처음부터")) {
+                Table->goTop();
+                Run(true);
+            } else if (p.Range == QStringLiteral("현재위치")) {
+                // The record that was current when the run began, also after
+                // an earlier output of this run walked the table to its end.
+                Table->go(startRecord);
+                Run(false);
+            } else if (p.Range == QStringLiteral("현재이하")) {
+                Table->go(startRecord);
+                Run(true);
+            }
+        }
+        // An automatic run prints once: its dialog answers by itself, so a
+        // stored "반복표시" would print again and again.
+        if (p.RepeatMenu != QLatin1String("Y") || AutoPrint) break;
+        QCoreApplication::processEvents();
+    }
+}
+
+void TxDBReport2::Run(bool all) {
+    if (PassMode)
+        PrintPass(all);
+    else
+        PrintDoc(all);
+}
+
+void TxDBReport2::PrintDoc(bool all) {
+    TxPrtOn& p = *PrtOn;
+    if (!openOutput(p, Title)) return;
+    if (p.Target == QLatin1String("PRT") && p.Bold && p.Canvas) {
+        const QString job = JobName.toUpper();
+        // The bold switch of the line printers these jobs were made for.
+        if (job.contains(QLatin1String("ADP")) || job.contains(QLatin1String("WTP")))
+            p.Canvas->printerCodes(QByteArray("\x1b"
+                                              "E"
+                                              "\x01",
+                                              3));
+    }
+    {
+        const StatusPass pass(StatusForm, Title);
+        const qint64 from = Table->recNo();
+        const int copies = std::max(p.Copies, 1);
+        if (all) {
+            bool printed = false;
+            for (int copy = 1; copy <= copies && !cancelled(); ++copy) {
+                Table->go(from);
+                while (!Table->eof() && !cancelled()) {
+                    status();
+                    call(OnPrepare);
+                    if (!OnFilter || OnFilter()) {
+                        if (printed) p.NewPage();
+                        printed = true;
+                        call(OnPrint);
+                    }
+                    Table->skip(1);
+                }
+            }
+        } else {
+            for (int copy = 1; copy <= copies && !cancelled(); ++copy) {
+                status();
+                if (cancelled()) break;
+                call(OnPrepare);
+                if (!OnFilter || OnFilter()) call(OnPrint);
+                if (copy < copies && !cancelled()) p.NewPage();
+            }
+        }
+    }
+    finishOutput(p, JobName);
+}
+
+void TxDBReport2::PrintPass(bool all) {
+    const StatusPass pass(StatusForm, Title);
+    const qint64 from = Table->recNo();
+    const int copies = std::max(PrtOn->Copies, 1);
+    for (int copy = 1; copy <= copies && !cancelled(); ++copy) {
+        if (all) {
+            Table->go(from);
+            while (!Table->eof() && !cancelled()) {
+                status();
+                call(OnPrepare);
+                call(OnPrint);
+                Table->skip(1);
+            }
+        } else {
+            status();
+            if (cancelled()) break;
+            call(OnPrepare);
+            call(OnPrint);
+        }
+    }
+}
+
+} // namespace qb::report

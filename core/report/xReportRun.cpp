@@ -1,0 +1,69 @@
+// The parts of a report run both drivers share.
+#include "core/report/xReportRun.h"
+
+#include "core/excel/TFormDBF2Excel.h"
+#include "core/kit/xMessage.h"
+#include "core/report/xPrtBoard.h"
+#include "core/report/xPrtStat.h"
+#include "platform/fs/paths.h"
+
+#include <QCoreApplication>
+
+namespace qb::report {
+
+QString textFileMessage(const QString& fileName) {
+    return QStringLiteral("보고서가 텍스트 화일로 생성되었습니다.\r"
+                          "편집기(Editor)나 워드프로세서(WordProcessor)에서\r"
+                          "불러들여 재구성이나 인쇄작업이 가능합니다.\r\r") +
+           fileName;
+}
+
+QString printingPageText(int pageNo) {
+    return QStringLiteral("현재 인쇄중인 페이지 : ") + QString::number(pageNo);
+}
+
+StatusPass::StatusPass(TFormPrtStat*& field, const QString& title)
+    : m_field(field), m_form(std::make_unique<TFormPrtStat>()) {
+    m_form->DocTitle = title;
+    m_form->Cancelled = false;
+    m_form->show();
+    m_field = m_form.get();
+}
+
+StatusPass::~StatusPass() {
+    m_field = nullptr;
+    m_form->hide();
+    m_form.reset();
+    QCoreApplication::processEvents();
+}
+
+bool printsTo(const QString& target, bool excel) {
+    return target == QLatin1String("PRT") || target == QLatin1String("SCR") ||
+           target == QLatin1String("TXT") || (excel && target == QLatin1String("EXC"));
+}
+
+bool openOutput(TxPrtOn& p, const QString& title) {
+    if (p.OpenOutput(title)) return true;
+    xMessage(QStringLiteral("프린터를 사용할 수 없습니다"));
+    return false;
+}
+
+void finishOutput(TxPrtOn& p, const QString& jobName) {
+    p.CloseOutput();
+    if (p.Target == QLatin1String("SCR")) {
+        TFormPrtBoard board;
+        board.FileName = workfile::path();
+        board.PageCount = p.PageNo;
+        board.exec();
+    } else if (p.Target == QLatin1String("TXT")) {
+        xMessage(textFileMessage(paths::native(p.TextFileName)));
+    } else if (p.Target == QLatin1String("EXC")) {
+        TFormDBF2Excel excel;
+        excel.SourceKind = QStringLiteral("SDF");
+        excel.Section = jobName;
+        excel.ReportFile = workfile::path();
+        excel.exec();
+    }
+}
+
+} // namespace qb::report
