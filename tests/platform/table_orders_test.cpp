@@ -515,18 +515,18 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
 
 // ---- two processes --------------------------------------------------------------------------------
 
-int childWork(const QString& dir, int seed, int rounds) {
+int childWork(const QString& dir, int worker, int rounds) {
     environment().hideDeleted = true;
     environment().lockWait = std::chrono::milliseconds(20000);
     Table t;
     if (!t.open(dir, "P.DBF", OpenMode::Shared)) return 1;
     TableOrders o(t);
     if (!o.setOrder("WHO")) return 2;
-    std::mt19937 rng{std::uint32_t(seed)};
+    std::mt19937 rng{std::uint32_t(worker)};
     for (int i = 0; i < rounds; ++i) {
         if (!t.appendBlank()) return 3;
         const std::uint32_t r = t.recNo();
-        if (!t.setString("WHO", QStringLiteral("P%1-%2").arg(seed).arg(i))) return 4;
+        if (!t.setString("WHO", QStringLiteral("P%1-%2").arg(worker).arg(i))) return 4;
         if (!t.setInteger("N", std::int64_t(rng() % 1000))) return 5;
         if (!t.unlockRecord(r)) return 6;
         // Change a random earlier record's keys.
@@ -534,7 +534,7 @@ int childWork(const QString& dir, int seed, int rounds) {
         const std::uint32_t pick = 1 + rng() % count;
         if (!o.go(pick) || !t.lockRecord(pick)) return 7;
         if (!t.setInteger("N", std::int64_t(rng() % 1000))) return 8;
-        if (i % 7 == 0 && !t.setString("WHO", QStringLiteral("Q%1-%2").arg(seed).arg(i))) return 9;
+        if (i % 7 == 0 && !t.setString("WHO", QStringLiteral("Q%1-%2").arg(worker).arg(i))) return 9;
         if (!t.unlockRecord(pick)) return 10;
         // And read in the order while the other process writes.
         if (i % 10 == 0 && !o.seek(QByteArray("P"))) return 11;
@@ -553,9 +553,9 @@ TEST(TableOrdersShared, TwoProcessesChangingOneTableLeaveEveryTagConsistent) {
     }
     const int rounds = 1500;
     std::vector<pid_t> kids;
-    for (int seed = 1; seed <= 2; ++seed) {
+    for (int worker = 1; worker <= 2; ++worker) {
         const pid_t pid = ::fork();
-        if (pid == 0) ::_exit(childWork(tmp.path(), seed, rounds));
+        if (pid == 0) ::_exit(childWork(tmp.path(), worker, rounds));
         kids.push_back(pid);
     }
     for (pid_t pid : kids) {
