@@ -421,6 +421,62 @@ void NsxIndex::markDirty(const PageP& page) {
     m_changed = true;
 }
 
+// Shared use: pages are read under the read lock, and only while the file is
+// what the cache was read from (else the operation starts over).
+Status NsxIndex::readAccess() {
+    if (!m_opt.shared || m_writeLocked || m_readLocked) return Status::ok();
+    Status s = lockRead();
+    if (!s) return s;
+    m_readLocked = true;
+    nsx::RootHeader disk;
+    if (!(s = headerOnDisk(disk))) return s;
+    if (disk.version != m_root.version || disk.freePage != m_root.freePage ||
+        disk.fileLength != m_root.fileLength) {
+        m_stale = true;
+        return Status(ErrorCode::InvalidState, QStringLiteral("index changed"));
+    }
+    return Status::ok();
+}
+
+// A walk that crosses leaves reads the next children of their parent in one
+// go (a bulk-built tag has them side by side in the file).
+Status NsxIndex::loadSiblings(int tag, const PageP& parent, int from) {
+    const Tag& t = m_tags[std::size_t(tag)];
+    const int ks = t.keySize();
+    const int to = std::min(parent->count() + 1, from + 16);
+    int k = from;
+    while (k < to) {
+        if (m_cache.count(parent->children[std::size_t(k)])) {
+            ++k;
+            continue;
+        }
+        int end = k + 1;
+        while (end < to &&
+               parent->children[std::size_t(end)] == parent->children[std::size_t(end) - 1] + kPage &&
+               !m_cache.count(parent->children[std::size_t(end)]))
+            ++end;
+        const std::uint32_t first = parent->children[std::size_t(k)];
+        if (first == 0 || first % kPage ||
+            std::uint64_t(first) + std::uint64_t(end - k) * kPage > m_root.fileLength)
+            return Status::ok(); // leave it to the single reads to report
+        Status s = readAccess();
+        if (!s) return s;
+        std::vector<std::uint8_t> bytes(std::size_t(end - k) * kPage);
+        if (!(s = readRaw(first, bytes.data(), bytes.size()))) return s;
+        for (int j = k; j < end; ++j) {
+            if (j == 0) continue; // its key before is not in this page: read alone when needed
+            auto page = std::make_shared<Page>();
+            const std::uint32_t off = first + std::uint32_t(j - k) * kPage;
+            if (!nsx::decodePage(bytes.data() + std::size_t(j - k) * kPage, off, ks, t.trail(),
+                                 parent->key(j - 1, ks), m_root.fileLength, *page))
+                continue; // a damaged page is reported when it is read alone
+            insertCache(tag, page);
+        }
+        k = end;
+    }
+    return Status::ok();
+}
+
 Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred) {
     auto it = m_cache.find(offset);
     if (it != m_cache.end()) {
@@ -429,20 +485,10 @@ Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8
     }
     if (offset == 0 || offset % kPage || offset >= m_root.fileLength)
         return damaged(QStringLiteral("a page reference (%1) lies outside the file").arg(offset));
-    if (m_opt.shared && !m_writeLocked && !m_readLocked) {
-        Status s = lockRead();
-        if (!s) return s;
-        m_readLocked = true;
-        nsx::RootHeader disk;
-        if (!(s = headerOnDisk(disk))) return s;
-        if (disk.version != m_root.version || disk.freePage != m_root.freePage ||
-            disk.fileLength != m_root.fileLength) {
-            m_stale = true;
-            return Status(ErrorCode::InvalidState, QStringLiteral("index changed"));
-        }
-    }
+    Status s = readAccess();
+    if (!s) return s;
     std::uint8_t bytes[kPage];
-    Status s = readRaw(offset, bytes, kPage);
+    s = readRaw(offset, bytes, kPage);
     if (!s) return s;
     const Tag& t = m_tags[std::size_t(tag)];
     auto page = std::make_shared<Page>();
@@ -1090,6 +1136,10 @@ Status NsxIndex::stepNext(NsxCursor& c) {
     if (!f.page->leaf) {
         const int i = f.index;
         f.index = i + 1;
+        if (c.run >= 2 && !m_cache.count(f.page->children[std::size_t(i) + 1])) {
+            Status s = loadSiblings(c.tag, f.page, i + 1);
+            if (!s) return s;
+        }
         Result<PageP> r = loadPage(c.tag, f.page->children[std::size_t(i) + 1], f.page->key(i, ks));
         if (!r) return r.status();
         return firstIn(c.tag, r.value(), c, true);
@@ -1099,6 +1149,7 @@ Status NsxIndex::stepNext(NsxCursor& c) {
         fillCursor(c);
         return Status::ok();
     }
+    ++c.run;
     c.path.pop_back();
     while (!c.path.empty()) {
         NsxCursor::Frame& up = c.path.back();

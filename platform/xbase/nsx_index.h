@@ -62,6 +62,7 @@ struct NsxCursor {
     bool valid = false;
     std::vector<std::uint8_t> key; // the entry's key and record number
     std::uint32_t recno = 0;
+    int run = 0; // leaves crossed walking forward since the last positioning
 };
 
 class NsxIndex {
@@ -195,7 +196,9 @@ class NsxIndex {
     template <class F> Status readOp(F&& body);
 
     // Pages.
+    Status readAccess();
     Result<std::shared_ptr<nsx::Page>> loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred);
+    Status loadSiblings(int tag, const std::shared_ptr<nsx::Page>& parent, int from);
     void touch(CacheEntry& e);
     void insertCache(int tag, const std::shared_ptr<nsx::Page>& page);
     void evictIfNeeded();

@@ -580,7 +580,8 @@ Status TableOrders::seek(double number, SeekOptions options) {
     if (!(s = needOrder())) return s;
     const NsxIndex::Tag& t = m_index->tag(tagIndex());
     if (!isNumericKey(t.header.keyType))
-        return seekBytes(seekKeyFor(QByteArray::number(number, 'f', 2)), options);
+        return {ErrorCode::BadValue, QStringLiteral("Tag %1 has text keys: a number cannot be sought in it")
+                                         .arg(QString::fromLatin1(t.name))};
     return seekBytes(numberKey(number), options);
 }
 

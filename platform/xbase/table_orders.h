@@ -110,6 +110,7 @@ class TableOrders final : public IndexMaintainer {
     // A key text (CP949) in the current order; on a numeric or date tag the
     // text is read as a number or a date.
     Status seek(QByteArrayView key, SeekOptions options = {});
+    // A number in a numeric or date tag (a text tag refuses it).
     Status seek(double number, SeekOptions options = {});
     bool found() const { return m_found; }
 

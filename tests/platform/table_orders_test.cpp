@@ -110,6 +110,21 @@ TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
     expectConsistent(o);
 }
 
+// A query may search the memo texts ("kor ..." memos of every tenth record,
+// 14 of them deleted) in counts and in moves alike.
+TEST(TableOrdersFixture, QueriesSearchMemos) {
+    ProgramEnvironment env;
+    Table t;
+    ASSERT_TRUE(t.open(fixture::dir("nsx_bulk"), "TEST.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(o.setQuery("\"kor \" $ NOTE"));
+    EXPECT_EQ(o.queryCount().value(), 86u);
+    ASSERT_TRUE(o.setOrder("CODE"));
+    EXPECT_EQ(walk(o).size(), 86u);
+    environment().hideDeleted = false;
+    EXPECT_EQ(o.queryCount().value(), 100u);
+}
+
 // ---- writes keep the tags current ---------------------------------------------------------------
 
 TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
@@ -280,6 +295,8 @@ TEST_F(TableOrdersMoves, SeeksFindSoftSeekAndSkipDeletedRecords) {
     ASSERT_TRUE(o->setOrder("DAY"));
     ASSERT_TRUE(o->seek("2024.01.02.5"));
     EXPECT_EQ(o->recNo(), 3u);
+    ASSERT_TRUE(o->setOrder("NAME"));
+    EXPECT_EQ(o->seek(10).code(), ErrorCode::BadValue); // a number in a text tag
     // No order: a seek is an error, not a silent miss.
     ASSERT_TRUE(o->setOrder(0));
     EXPECT_EQ(o->seek("가").code(), ErrorCode::InvalidState);
@@ -379,6 +396,41 @@ TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
     EXPECT_FALSE(o.found());
 }
 
+// Date and logical fields make 8-byte date keys (Julian days) and 1-byte
+// logical keys, ordered as dates and as F before T.
+TEST(TableOrdersTags, DateAndLogicalKeys) {
+    ProgramEnvironment env(false);
+    QTemporaryDir tmp;
+    ASSERT_TRUE(createTable(tmp.filePath("D.DBF"), {{"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}}));
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "D.DBF", OpenMode::Exclusive));
+    const struct {
+        const char* day;
+        bool ok;
+    } rows[] = {{"20240105", true}, {"19991231", false}, {"", true}, {"20240104", false}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setString("DAY", QString::fromLatin1(r.day)));
+        ASSERT_TRUE(t.setLogical("OK", r.ok));
+    }
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"DAY", "DAY"}, {"OK", "OK"}}));
+    EXPECT_EQ(o.index()->tag(0).header.keyType, KeyType::Date);
+    EXPECT_EQ(o.index()->tag(0).keySize(), 8);
+    EXPECT_EQ(o.index()->tag(1).header.keyType, KeyType::Logical);
+    EXPECT_EQ(o.index()->tag(1).keySize(), 1);
+    ASSERT_TRUE(o.setOrder("DAY"));
+    EXPECT_EQ(walk(o), (std::vector<std::uint32_t>{3, 2, 4, 1})); // the blank date first
+    ASSERT_TRUE(o.seek("20240104"));
+    EXPECT_TRUE(o.found());
+    EXPECT_EQ(o.recNo(), 4u);
+    ASSERT_TRUE(o.setOrder("OK"));
+    EXPECT_EQ(walk(o), (std::vector<std::uint32_t>{2, 4, 1, 3}));
+    ASSERT_TRUE(o.seek("T"));
+    EXPECT_EQ(o.recNo(), 1u);
+    expectConsistent(o);
+}
+
 // A tag that another user adds while this one has the table open is kept
 // current by this one's writes from then on.
 TEST(TableOrdersShared, ATagAddedByAnotherHandleIsKeptCurrent) {
@@ -463,18 +515,18 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
 
 // ---- two processes --------------------------------------------------------------------------------
 
-int childWork(const QString& dir, int seed, int rounds) {
+int childWork(const QString& dir, int worker, int rounds) {
     environment().hideDeleted = true;
     environment().lockWait = std::chrono::milliseconds(20000);
     Table t;
     if (!t.open(dir, "P.DBF", OpenMode::Shared)) return 1;
     TableOrders o(t);
     if (!o.setOrder("WHO")) return 2;
-    std::mt19937 rng{std::uint32_t(seed)};
+    std::mt19937 rng{std::uint32_t(worker)};
     for (int i = 0; i < rounds; ++i) {
         if (!t.appendBlank()) return 3;
         const std::uint32_t r = t.recNo();
-        if (!t.setString("WHO", QStringLiteral("P%1-%2").arg(seed).arg(i))) return 4;
+        if (!t.setString("WHO", QStringLiteral("P%1-%2").arg(worker).arg(i))) return 4;
         if (!t.setInteger("N", std::int64_t(rng() % 1000))) return 5;
         if (!t.unlockRecord(r)) return 6;
         // Change a random earlier record's keys.
@@ -482,7 +534,7 @@ int childWork(const QString& dir, int seed, int rounds) {
         const std::uint32_t pick = 1 + rng() % count;
         if (!o.go(pick) || !t.lockRecord(pick)) return 7;
         if (!t.setInteger("N", std::int64_t(rng() % 1000))) return 8;
-        if (i % 7 == 0 && !t.setString("WHO", QStringLiteral("Q%1-%2").arg(seed).arg(i))) return 9;
+        if (i % 7 == 0 && !t.setString("WHO", QStringLiteral("Q%1-%2").arg(worker).arg(i))) return 9;
         if (!t.unlockRecord(pick)) return 10;
         // And read in the order while the other process writes.
         if (i % 10 == 0 && !o.seek(QByteArray("P"))) return 11;
@@ -501,9 +553,9 @@ TEST(TableOrdersShared, TwoProcessesChangingOneTableLeaveEveryTagConsistent) {
     }
     const int rounds = 1500;
     std::vector<pid_t> kids;
-    for (int seed = 1; seed <= 2; ++seed) {
+    for (int worker = 1; worker <= 2; ++worker) {
         const pid_t pid = ::fork();
-        if (pid == 0) ::_exit(childWork(tmp.path(), seed, rounds));
+        if (pid == 0) ::_exit(childWork(tmp.path(), worker, rounds));
         kids.push_back(pid);
     }
     for (pid_t pid : kids) {
