@@ -58,7 +58,7 @@ void makeTable(const QString& dir, int n) {
         fail(t.setInteger("AMT", qint64(i) * 100), "amount");
     }
     TableOrders orders(t);
-    fail(orders.createTags({TagSpec("CODE", "CODE"), TagSpec("NAME", "NAME")}), "tags");
+    fail(orders.createTags({TagDesc("CODE", "CODE"), TagDesc("NAME", "NAME")}), "tags");
     fail(t.close(), "close");
 }
 

@@ -73,16 +73,16 @@ struct Engine {
     void create(const QString& name) {
         QFile::remove(dir + "/" + name + ".DBF");
         QFile::remove(dir + "/" + name + ".NSX");
-        QList<FieldSpec> fields;
+        QList<FieldDef> fields;
         for (const auto& f : kFields)
             fields.append({f.name, f.type, f.len, 0});
         check(createTable(dir + "/" + name + ".DBF", fields), "create");
     }
 
-    static QList<TagSpec> tags() {
-        QList<TagSpec> t;
+    static QList<TagDesc> tags() {
+        QList<TagDesc> t;
         for (const auto& tag : kTags)
-            t.append(TagSpec(tag.name, kFields[tag.field].name, tag.descending));
+            t.append(TagDesc(tag.name, kFields[tag.field].name, tag.descending));
         return t;
     }
 

@@ -148,7 +148,7 @@ struct Engine {
 
     void create() {
         QFile::remove(dir + "/QBM.DBF");
-        QList<FieldSpec> fields;
+        QList<FieldDef> fields;
         for (const auto& f : kFields) fields.append({f.name, f.type, f.len, 0});
         check(createTable(dir + "/QBM.DBF", fields), "create");
     }

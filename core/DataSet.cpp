@@ -138,9 +138,9 @@ void DataSet::needOpen() const {
 
 void DataSet::createTags(const QList<TagDef>& tags) {
     needOpen();
-    QList<xbase::TagSpec> engineTags;
+    QList<xbase::TagDesc> engineTags;
     for (const TagDef& t : tags)
-        engineTags.append(xbase::TagSpec{t.name, t.expression, t.descending, {}, false});
+        engineTags.append(xbase::TagDesc{t.name, t.expression, t.descending, {}, false});
     check(m_orders->createTags(engineTags));
 }
 
@@ -160,7 +160,7 @@ int DataSet::tagCount() const {
 
 QString DataSet::tagName(int order) const {
     if (order < 1 || order > tagCount()) return QString();
-    return QString::fromLatin1(m_orders->tagSpec(order).name);
+    return QString::fromLatin1(m_orders->tagDesc(order).name);
 }
 
 int DataSet::order() const {
@@ -420,7 +420,7 @@ bool DataSet::holdsKey(const QString& key) const {
     if (m_table->eof() || m_table->deleted()) return false;
     const int order = m_orders->order();
     if (order == 0) return false;
-    const xbase::TagSpec tag = m_orders->tagSpec(order);
+    const xbase::TagDesc tag = m_orders->tagDesc(order);
     xbase::Result<xbase::Expression> e = xbase::Expression::parseKey(tag.keyExpr, m_table->schema());
     if (!e) throw Error(e.status().message());
     if (e.value().keyType() != xbase::KeyType::Char) return m_orders->found();

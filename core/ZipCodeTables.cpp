@@ -413,7 +413,7 @@ ImportOutcome ImportMatchFiles(const QString& programFolder, const QString& sour
     }
 
     // The structure of the shipped ZIPSW.DBF, or the catalogue's.
-    QList<xbase::FieldSpec> fields;
+    QList<xbase::FieldDef> fields;
     {
         DataSet source(QStringLiteral("ZIPSW.DBF"));
         source.setDatabaseName(folder);

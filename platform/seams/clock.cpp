@@ -18,7 +18,7 @@ std::function<int(int)>& randomSource() {
     static std::function<int(int)> f;
     return f;
 }
-QRandomGenerator*& seeded() {
+QRandomGenerator*& repeatable() {
     static QRandomGenerator* g = nullptr;
     return g;
 }
@@ -52,7 +52,7 @@ int Random::bounded(int bound) {
         int v = randomSource()(bound) % bound;
         return v < 0 ? v + bound : v;
     }
-    if (seeded()) return int(seeded()->bounded(bound));
+    if (repeatable()) return int(repeatable()->bounded(bound));
     return int(QRandomGenerator::global()->bounded(bound));
 }
 
@@ -61,17 +61,17 @@ void Random::setSource(std::function<int(int)> source) {
     randomSource() = std::move(source);
 }
 
-void Random::setSeed(quint32 seed) {
+void Random::setFixedStart(quint32 start) {
     QMutexLocker l(&lock());
-    delete seeded();
-    seeded() = new QRandomGenerator(seed);
+    delete repeatable();
+    repeatable() = new QRandomGenerator(start);
 }
 
 void Random::reset() {
     QMutexLocker l(&lock());
     randomSource() = {};
-    delete seeded();
-    seeded() = nullptr;
+    delete repeatable();
+    repeatable() = nullptr;
 }
 
 } // namespace qb

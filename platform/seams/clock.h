@@ -25,9 +25,10 @@ public:
     static int bounded(int bound);
 
     // Tests: a source returning the number for a bound (its result is taken
-    // modulo the bound), or a fixed seed for the real generator.
+    // modulo the bound), or a fixed start for the real generator (the same
+    // numbers on every run).
     static void setSource(std::function<int(int)> source);
-    static void setSeed(quint32 seed);
+    static void setFixedStart(quint32 start);
     static void reset();
 };
 

@@ -54,18 +54,18 @@ Status TableCreator::begin(const QString& path, int fieldCount, const CreateOpti
     return Status::ok();
 }
 
-Status TableCreator::addField(const FieldSpec& field) {
+Status TableCreator::addField(const FieldDef& field) {
     if (!m_begun) return {ErrorCode::InvalidState, QStringLiteral("No table creation is under way")};
     if (m_fields.size() >= m_expected)
         return {ErrorCode::InvalidState, QStringLiteral("More fields than the %1 announced").arg(m_expected)};
     const QByteArray name = field.name.trimmed().toUpper();
     if (!validName(name)) return fieldError("Invalid field name. Field names must begin with a letter");
-    for (const FieldSpec& f : m_fields)
+    for (const FieldDef& f : m_fields)
         if (f.name == name) return fieldError("Invalid field name. Field names must begin with a letter");
     const char type = char(QChar::toUpper(uint(uchar(field.type))));
     if (type != 'C' && type != 'N' && type != 'L' && type != 'D' && type != 'M') return fieldError("Invalid field type");
     if (!validLength(type, field.length, field.decimals)) return fieldError("Invalid field length.");
-    FieldSpec f = field;
+    FieldDef f = field;
     f.name = name;
     f.type = type;
     m_fields.append(f);
@@ -79,7 +79,7 @@ Status TableCreator::execute() {
                 QStringLiteral("%1 of the %2 fields were added").arg(m_fields.size()).arg(m_expected)};
     Schema schema;
     int offset = 1;
-    for (const FieldSpec& f : m_fields) {
+    for (const FieldDef& f : m_fields) {
         FieldDesc d;
         d.name = f.name;
         d.type = f.type;
@@ -143,11 +143,11 @@ Status TableCreator::execute() {
     return Status::ok();
 }
 
-Status createTable(const QString& path, const QList<FieldSpec>& fields, const CreateOptions& options) {
+Status createTable(const QString& path, const QList<FieldDef>& fields, const CreateOptions& options) {
     TableCreator c;
     Status s = c.begin(path, int(fields.size()), options);
     if (!s) return s;
-    for (const FieldSpec& f : fields) {
+    for (const FieldDef& f : fields) {
         s = c.addField(f);
         if (!s) return s;
     }

@@ -22,7 +22,7 @@
 
 namespace qb::xbase {
 
-struct FieldSpec {
+struct FieldDef {
     QByteArray name;
     char type = 'C';
     int length = 0;
@@ -42,7 +42,7 @@ public:
     // `path` is the full path of the .DBF. Fails (and later calls fail) when the
     // table type is not served or the field count is not 1..255.
     Status begin(const QString& path, int fieldCount, const CreateOptions& options = {});
-    Status addField(const FieldSpec& field);
+    Status addField(const FieldDef& field);
     // Writes the files. Refuses when the DBF exists already, when fewer fields
     // were added than announced, or when the folder cannot be written.
     Status execute();
@@ -52,10 +52,10 @@ private:
     int m_expected = 0;
     bool m_begun = false;
     CreateOptions m_options;
-    QList<FieldSpec> m_fields;
+    QList<FieldDef> m_fields;
 };
 
 // All in one call.
-Status createTable(const QString& path, const QList<FieldSpec>& fields, const CreateOptions& options = {});
+Status createTable(const QString& path, const QList<FieldDef>& fields, const CreateOptions& options = {});
 
 } // namespace qb::xbase

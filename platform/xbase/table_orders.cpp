@@ -136,8 +136,8 @@ int TableOrders::tagCount() const {
     return m_index ? m_index->tagCount() : 0;
 }
 
-TagSpec TableOrders::tagSpec(int order) const {
-    TagSpec t;
+TagDesc TableOrders::tagDesc(int order) const {
+    TagDesc t;
     if (!m_index || order < 1 || order > m_index->tagCount()) return t;
     const NsxIndex::Tag& tag = m_index->tag(order - 1);
     t.name = tag.name;
@@ -191,13 +191,13 @@ Status TableOrders::buildData(const QList<int>& tags, std::vector<NsxBuildData>&
     return s;
 }
 
-Status TableOrders::createTags(const QList<TagSpec>& specs) {
+Status TableOrders::createTags(const QList<TagDesc>& wanted) {
     if (!m_table.isOpen()) return {ErrorCode::InvalidState, QStringLiteral("The table is not open")};
     Status s = ensureIndex();
     if (!s) return s;
     // Check every tag before anything is written.
     std::vector<std::pair<QByteArray, nsx::TagHeader>> headers;
-    for (const TagSpec& t : specs) {
+    for (const TagDesc& t : wanted) {
         const QByteArray name = t.name.trimmed().toUpper();
         if (name.isEmpty() || name.size() > 10)
             return {ErrorCode::BadValue,

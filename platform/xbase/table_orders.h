@@ -36,9 +36,9 @@
 
 namespace qb::xbase {
 
-struct TagSpec {
-    TagSpec() = default;
-    TagSpec(QByteArray name, QByteArray keyExpr, bool descending = false, QByteArray forExpr = {},
+struct TagDesc {
+    TagDesc() = default;
+    TagDesc(QByteArray name, QByteArray keyExpr, bool descending = false, QByteArray forExpr = {},
             bool unique = false)
         : name(std::move(name)), keyExpr(std::move(keyExpr)), descending(descending),
           forExpr(std::move(forExpr)), unique(unique) {}
@@ -78,14 +78,14 @@ class TableOrders final : public IndexMaintainer {
     // a tag of the same name is replaced), one pass over the records for all
     // of them. In exclusive use the table is marked as having a production
     // index. The n-th tag of the file is order n.
-    Status createTags(const QList<TagSpec>& tags);
-    Status createTag(const TagSpec& tag) { return createTags({tag}); }
+    Status createTags(const QList<TagDesc>& tags);
+    Status createTag(const TagDesc& tag) { return createTags({tag}); }
     // Builds every tag of the index again from the records.
     Status reindex();
 
     int tagCount() const;
     // Tag of order n (1-based).
-    TagSpec tagSpec(int order) const;
+    TagDesc tagDesc(int order) const;
     // Order number of a tag name (case-insensitive), 0 when there is none.
     int orderOfTag(QByteArrayView name) const;
 

@@ -75,7 +75,7 @@ void expectCompleteDataFolder(const QString& folder) {
         }
         ASSERT_EQ(ds.orders().tagCount(), def->tags.size());
         for (int t = 0; t < def->tags.size(); ++t) {
-            const qb::xbase::TagSpec tag = ds.orders().tagSpec(t + 1);
+            const qb::xbase::TagDesc tag = ds.orders().tagDesc(t + 1);
             EXPECT_EQ(tag.name, def->tags[t].name);
             EXPECT_EQ(tag.keyExpr, def->tags[t].expression);
             EXPECT_EQ(tag.descending, def->tags[t].descending);

@@ -52,7 +52,7 @@ struct TablesFixture : ProgramDirFixture {
 inline QStringList tagList(qb::tables::DataSet& ds) {
     QStringList list;
     for (int i = 1; i <= ds.orders().tagCount(); ++i) {
-        const qb::xbase::TagSpec t = ds.orders().tagSpec(i);
+        const qb::xbase::TagDesc t = ds.orders().tagDesc(i);
         list << QString::fromLatin1(t.name + '=' + t.keyExpr + (t.descending ? " desc" : ""));
     }
     return list;

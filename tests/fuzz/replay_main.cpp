@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int mutations = 200;
-    QList<QByteArray> seeds;
+    QList<QByteArray> inputs;
     for (const QString& a : args) {
         if (a.startsWith(QLatin1String("--mutations="))) {
             mutations = a.mid(12).toInt();
@@ -28,17 +28,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(a));
             return 2;
         }
-        seeds.append(f.readAll());
+        inputs.append(f.readAll());
     }
-    if (seeds.isEmpty()) seeds.append(QByteArray(64, '\0'));
+    if (inputs.isEmpty()) inputs.append(QByteArray(64, '\0'));
     std::uint32_t x = 12345;
     auto next = [&] { return x = x * 1103515245u + 12345u; };
     int runs = 0;
-    for (const QByteArray& seed : seeds) {
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(seed.constData()), size_t(seed.size()));
+    for (const QByteArray& input : inputs) {
+        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
         ++runs;
         for (int m = 0; m < mutations; ++m) {
-            QByteArray b = seed;
+            QByteArray b = input;
             const int edits = 1 + int(next() % 8);
             for (int e = 0; e < edits && !b.isEmpty(); ++e) {
                 const qsizetype at = qsizetype(next() % std::uint32_t(b.size()));

@@ -36,7 +36,7 @@ struct ProgramEnvironment {
     ~ProgramEnvironment() { environment() = saved; }
 };
 
-QList<TagSpec> standardTags() {
+QList<TagDesc> standardTags() {
     return {{"CODE", "CODE"}, {"CODENAME", "CODE+NAME"}, {"DTDESC", "DTXT", true}, {"QTY", "QTY"},
             {"AMT", "AMT"},   {"NAME", "NAME"}};
 }
@@ -105,8 +105,8 @@ TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
     EXPECT_EQ(o.tagCount(), 6);
     EXPECT_EQ(o.orderOfTag("dtdesc"), 3);
     EXPECT_EQ(o.orderOfTag("NOPE"), 0);
-    EXPECT_EQ(o.tagSpec(2).keyExpr, QByteArray("CODE+NAME"));
-    EXPECT_TRUE(o.tagSpec(3).descending);
+    EXPECT_EQ(o.tagDesc(2).keyExpr, QByteArray("CODE+NAME"));
+    EXPECT_TRUE(o.tagDesc(3).descending);
     expectConsistent(o);
 }
 
@@ -369,8 +369,8 @@ TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
     }
     TableOrders o(t);
     ASSERT_TRUE(o.createTags({{"CODEU", "CODE", false, "", true}, {"CODEF", "CODE", false, "FLAG"}}));
-    EXPECT_TRUE(o.tagSpec(1).unique);
-    EXPECT_EQ(o.tagSpec(2).forExpr, QByteArray("FLAG"));
+    EXPECT_TRUE(o.tagDesc(1).unique);
+    EXPECT_EQ(o.tagDesc(2).forExpr, QByteArray("FLAG"));
     const auto order = [&](int n) {
         EXPECT_TRUE(o.setOrder(n));
         return walk(o);
@@ -472,7 +472,7 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
     ASSERT_TRUE(o.createTag({"qty", "AMT"}));
     EXPECT_EQ(o.tagCount(), 6);
     EXPECT_EQ(o.orderOfTag("QTY"), 4);
-    EXPECT_EQ(o.tagSpec(4).keyExpr, QByteArray("AMT"));
+    EXPECT_EQ(o.tagDesc(4).keyExpr, QByteArray("AMT"));
     const std::uint32_t length = o.index()->fileLength();
     for (std::uint32_t r = 1; r <= 40; ++r) {
         ASSERT_TRUE(t.go(r));

@@ -288,7 +288,7 @@ TEST(XbaseRecords, SpeedModeDefersTheHeaderOfAFullCommitTable) {
 
 TEST(XbaseCreate, FieldListsAreCheckedAsTheFieldsAreAdded) {
     struct Case {
-        FieldSpec field;
+        FieldDef field;
         const char* error; // nullptr: accepted
     };
     const char* name = "Invalid field name. Field names must begin with a letter";
@@ -325,7 +325,7 @@ TEST(XbaseCreate, FieldListsAreCheckedAsTheFieldsAreAdded) {
 TEST(XbaseCreate, AMonthLedgerTableIsCreatedEmptyWithItsMemoFile) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("DB200610.DBF");
-    const QList<FieldSpec> fields = {{"ZNB01", 'C', 2, 0},  {"ZNB02", 'C', 12, 0}, {"ZNB03", 'C', 26, 0},
+    const QList<FieldDef> fields = {{"ZNB01", 'C', 2, 0},  {"ZNB02", 'C', 12, 0}, {"ZNB03", 'C', 26, 0},
                                      {"ZNB04", 'C', 26, 0}, {"ZNB05", 'C', 3, 0},  {"ZNB09", 'M', 10, 0},
                                      {"ZNB11", 'N', 9, 0},  {"ZNB12", 'N', 9, 0},  {"ZNB13", 'N', 9, 0},
                                      {"ZNB14", 'N', 8, 0}};

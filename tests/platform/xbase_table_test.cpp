@@ -82,7 +82,7 @@ TEST(XbaseFixtures, WrittenTableMatchesTheBulkFixtureByteForByte) {
     QTemporaryDir tmp;
     Table src;
     ASSERT_TRUE(src.open(fixture("nsx_bulk"), "TEST.DBF", OpenMode::Shared));
-    QList<FieldSpec> fields;
+    QList<FieldDef> fields;
     for (const FieldDesc& f : src.schema().fields) fields.append({f.name, f.type, f.length, f.decimals});
     ASSERT_TRUE(createTable(tmp.filePath("TEST.DBF"), fields));
 

@@ -70,10 +70,10 @@ int dump(const QStringList& args) {
 
 int index(const QStringList& args) {
     if (args.size() < 2) return usage("index needs a table file and at least one NAME=EXPR");
-    QList<qb::xbase::TagSpec> specs;
+    QList<qb::xbase::TagDesc> tags;
     for (qsizetype i = 1; i < args.size(); ++i) {
         QString a = args[i];
-        qb::xbase::TagSpec t;
+        qb::xbase::TagDesc t;
         if (a.startsWith(QLatin1Char('-'))) {
             t.descending = true;
             a.remove(0, 1);
@@ -83,14 +83,14 @@ int index(const QStringList& args) {
             return usage(qPrintable(QStringLiteral("'%1' is not NAME=EXPR").arg(args[i])));
         t.name = a.left(eq).toLatin1();
         t.keyExpr = a.mid(eq + 1).toLatin1();
-        specs.append(t);
+        tags.append(t);
     }
     const QFileInfo fi(args[0]);
     qb::xbase::Table table;
     qb::xbase::Status s = table.open(fi.path(), fi.fileName(), qb::xbase::OpenMode::Exclusive);
     if (!s) return fail(s.message());
     qb::xbase::TableOrders orders(table);
-    s = orders.createTags(specs);
+    s = orders.createTags(tags);
     qb::xbase::Status c = orders.closeIndex();
     qb::xbase::Status t = table.close();
     if (!s) return fail(s.message());
