@@ -1,5 +1,6 @@
 #include "platform/ini/inifile.h"
 
+#include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
 
@@ -48,14 +49,8 @@ public:
     }
 
     bool replaceAll(const QByteArray& data) {
-        qsizetype done = 0;
-        while (done < data.size()) {
-            ssize_t n = ::pwrite(m_fd, data.constData() + done, size_t(data.size() - done), off_t(done));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return false;
-            done += n;
-        }
-        return ::ftruncate(m_fd, off_t(data.size())) == 0;
+        return fileio::writeFully(m_fd, data.constData(), data.size(), 0) &&
+               ::ftruncate(m_fd, off_t(data.size())) == 0;
     }
 
 private:

@@ -111,20 +111,9 @@ Status TableCreator::execute() {
     const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) return {ErrorCode::Open, QStringLiteral("%1 exists already").arg(m_path)};
-        return {ErrorCode::Io,
-                QStringLiteral("Cannot create %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)))};
+        return {ErrorCode::Io, QStringLiteral("Cannot create %1: %2").arg(m_path, fileio::errorText())};
     }
-    qint64 done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t r = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) {
-            ok = false;
-            break;
-        }
-        done += r;
-    }
+    const bool ok = fileio::writeFully(fd, bytes.constData(), bytes.size(), 0);
     ::close(fd);
     if (!ok) {
         QFile::remove(m_path);

@@ -42,7 +42,7 @@ Status lockOpenMode(int fd, bool exclusive) {
         if (errno == EWOULDBLOCK)
             return {ErrorCode::Open, exclusive ? QStringLiteral("the table is in use")
                                                : QStringLiteral("the table is opened exclusively by another user")};
-        return {ErrorCode::Io, QString::fromLocal8Bit(std::strerror(errno))};
+        return {ErrorCode::Io, fileio::errorText()};
     }
 }
 
@@ -57,7 +57,7 @@ Status lockRange(int fd, std::uint64_t offset, std::uint64_t length, Kind kind, 
         const int err = tryOnce(fd, offset, length, kind);
         if (err == 0) return Status::ok();
         if (err != EAGAIN && err != EACCES)
-            return {ErrorCode::Io, QString::fromLocal8Bit(std::strerror(err))};
+            return {ErrorCode::Io, fileio::errorText(err)};
         const Clock::time_point now = Clock::now();
         if (now >= deadline) return {ErrorCode::LockFailed, failText};
         // Short pauses first (the holder usually lets go within a write), then

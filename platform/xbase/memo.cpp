@@ -16,38 +16,8 @@ namespace {
 
 constexpr std::uint32_t kMaxRun = 0xFFFF; // an entry's length has 2 bytes
 
-Status ioError(const QString& path, const char* what) {
-    return {ErrorCode::Io, QStringLiteral("%1: %2 failed: %3").arg(path, QLatin1String(what),
-                                                                   QString::fromLocal8Bit(std::strerror(errno)))};
-}
-
-// pread/pwrite that finish the whole range (or report how far they got).
-qint64 readFully(int fd, char* buf, qint64 n, qint64 offset) {
-    qint64 done = 0;
-    while (done < n) {
-        const ssize_t r = ::pread(fd, buf + done, size_t(n - done), off_t(offset + done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (r == 0) break;
-        done += r;
-    }
-    return done;
-}
-
-bool writeFully(int fd, const char* buf, qint64 n, qint64 offset) {
-    qint64 done = 0;
-    while (done < n) {
-        const ssize_t r = ::pwrite(fd, buf + done, size_t(n - done), off_t(offset + done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += r;
-    }
-    return true;
-}
+using fileio::readFully;
+using fileio::writeFully;
 
 void sortByLength(std::vector<SmtFile::FreeRun>& list) {
     std::sort(list.begin(), list.end(), [](const SmtFile::FreeRun& a, const SmtFile::FreeRun& b) {
@@ -278,13 +248,18 @@ Result<SmtFile::Header> SmtFile::readHeader(std::chrono::milliseconds lockWait) 
     if (m_blockSize == 0) return damaged(m_headerProblem);
     MemoLock lock(m_fd, !m_exclusive, locks::Kind::Read, lockWait, m_path);
     if (!lock.status()) return lock.status();
-    QByteArray buf(kHeaderSize, '\0');
-    const qint64 n = readFully(m_fd, buf.data(), kHeaderSize, 0);
-    if (n < 0) return ioError(m_path, "read");
+    QByteArray raw;
     Header h;
-    Status s = parseHeader(QByteArrayView(buf.constData(), n), h);
+    Status s = loadHeader(raw, h);
     if (!s) return s;
     return h;
+}
+
+Status SmtFile::loadHeader(QByteArray& raw, Header& h) const {
+    raw = QByteArray(kHeaderSize, '\0');
+    const qint64 n = readFully(m_fd, raw.data(), kHeaderSize, 0);
+    if (n < 0) return ioError(m_path, "read");
+    return parseHeader(QByteArrayView(raw.constData(), n), h);
 }
 
 Result<QByteArray> SmtFile::write(QByteArrayView oldRaw10, QByteArrayView data, std::chrono::milliseconds lockWait) {
@@ -296,11 +271,9 @@ Result<QByteArray> SmtFile::write(QByteArrayView oldRaw10, QByteArrayView data, 
     MemoLock lock(m_fd, !m_exclusive, locks::Kind::Write, lockWait, m_path);
     if (!lock.status()) return lock.status();
 
-    QByteArray buf(kHeaderSize, '\0');
-    const qint64 n = readFully(m_fd, buf.data(), kHeaderSize, 0);
-    if (n < 0) return ioError(m_path, "read");
+    QByteArray buf;
     Header h;
-    Status s = parseHeader(QByteArrayView(buf.constData(), n), h);
+    Status s = loadHeader(buf, h);
     if (!s) return s;
     const std::vector<FreeRun> before = h.freeList;
     const std::uint32_t nextBefore = h.nextFree;

@@ -90,6 +90,9 @@ public:
 private:
     Status damaged(const QString& why) const;
     Status parseHeader(QByteArrayView bytes, Header& out) const;
+    // The header as the file holds it now (`raw`: its bytes); the caller
+    // holds the memo lock.
+    Status loadHeader(QByteArray& raw, Header& out) const;
     QByteArray encodeHeader(const Header& h) const;
 
     QString m_path;

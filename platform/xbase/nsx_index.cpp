@@ -129,9 +129,9 @@ Status NsxIndex::damaged(const QString& what) const {
 }
 
 Status NsxIndex::ioError(const char* what) const {
-    return {ErrorCode::Io,
-            QStringLiteral("%1 of index file %2 failed: %3")
-                .arg(QLatin1String(what), m_path, QString::fromLocal8Bit(std::strerror(errno)))};
+    const int err = errno;
+    return {ErrorCode::Io, QStringLiteral("%1 of index file %2 failed: %3")
+                               .arg(QLatin1String(what), m_path, fileio::errorText(err))};
 }
 
 Result<std::unique_ptr<NsxIndex>> NsxIndex::open(const QString& path, const NsxOptions& options) {
@@ -164,8 +164,7 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, bool c
     if (m_fd < 0) {
         if (errno == ENOENT)
             return {ErrorCode::NotFound, QStringLiteral("Index file %1 does not exist").arg(path)};
-        return {ErrorCode::Open, QStringLiteral("Cannot open index file %1: %2")
-                                     .arg(path, QString::fromLocal8Bit(std::strerror(errno)))};
+        return {ErrorCode::Open, QStringLiteral("Cannot open index file %1: %2").arg(path, fileio::errorText())};
     }
     Status s = locks::lockOpenMode(m_fd, !m_opt.shared);
     if (!s) {
@@ -212,31 +211,16 @@ Status NsxIndex::close() {
 }
 
 Status NsxIndex::readRaw(std::uint64_t offset, std::uint8_t* bytes, std::size_t n) {
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t r = ::pread(m_fd, bytes + done, n - done, off_t(offset + done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return ioError("Reading");
-        }
-        if (r == 0) return damaged(QStringLiteral("the file ends before offset %1").arg(offset + n));
-        done += std::size_t(r);
-    }
+    const qint64 got = fileio::readFully(m_fd, bytes, qint64(n), qint64(offset));
+    if (got < 0) return ioError("Reading");
+    if (got < qint64(n)) return damaged(QStringLiteral("the file ends before offset %1").arg(offset + n));
     return Status::ok();
 }
 
 Status NsxIndex::writeRaw(std::uint32_t offset, const std::uint8_t* bytes, std::size_t n) {
     if (m_opt.readOnly)
         return {ErrorCode::ReadOnly, QStringLiteral("Index file %1 is read-only").arg(m_path)};
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t w = ::pwrite(m_fd, bytes + done, n - done, off_t(offset) + off_t(done));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return ioError("Writing");
-        }
-        done += std::size_t(w);
-    }
+    if (!fileio::writeFully(m_fd, bytes, qint64(n), qint64(offset))) return ioError("Writing");
     return Status::ok();
 }
 

@@ -2,8 +2,11 @@
 // Errors inside the table engine are values. The table layer above turns a
 // failed Status into the one exception type the program's default handler shows.
 
+#include "platform/fs/fileio.h"
+
 #include <QString>
 
+#include <cerrno>
 #include <utility>
 
 namespace qb::xbase {
@@ -38,6 +41,13 @@ private:
     ErrorCode m_code = ErrorCode::Ok;
     QString m_message;
 };
+
+// ErrorCode::Io for a system call on `path` that failed just now: "<path>:
+// <what> failed: <the system's reason>".
+inline Status ioError(const QString& path, const char* what) {
+    const int err = errno;
+    return {ErrorCode::Io, QStringLiteral("%1: %2 failed: %3").arg(path, QLatin1String(what), fileio::errorText(err))};
+}
 
 // A value or the Status that explains why there is none.
 template <class T>

@@ -27,37 +27,8 @@ namespace {
 
 constexpr char kEof = 0x1A;
 
-Status ioError(const QString& path, const char* what) {
-    return {ErrorCode::Io, QStringLiteral("%1: %2 failed: %3").arg(path, QLatin1String(what),
-                                                                   QString::fromLocal8Bit(std::strerror(errno)))};
-}
-
-qint64 readFully(int fd, char* buf, qint64 n, qint64 offset) {
-    qint64 done = 0;
-    while (done < n) {
-        const ssize_t r = ::pread(fd, buf + done, size_t(n - done), off_t(offset + done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (r == 0) break;
-        done += r;
-    }
-    return done;
-}
-
-bool writeFully(int fd, const char* buf, qint64 n, qint64 offset) {
-    qint64 done = 0;
-    while (done < n) {
-        const ssize_t r = ::pwrite(fd, buf + done, size_t(n - done), off_t(offset + done));
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += r;
-    }
-    return true;
-}
+using fileio::readFully;
+using fileio::writeFully;
 
 QString noField(QByteArrayView name) {
     return QStringLiteral("Field not found: %1").arg(QString::fromLatin1(name.toByteArray()));

@@ -1,0 +1,46 @@
+#include "platform/fs/fileio.h"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace qb::fileio {
+
+qint64 readFully(int fd, void* buf, qint64 n, qint64 offset) {
+    char* out = static_cast<char*>(buf);
+    qint64 done = 0;
+    while (done < n) {
+        const ssize_t r = ::pread(fd, out + done, size_t(n - done), off_t(offset + done));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (r == 0) break;
+        done += r;
+    }
+    return done;
+}
+
+bool writeFully(int fd, const void* buf, qint64 n, qint64 offset) {
+    const char* in = static_cast<const char*>(buf);
+    qint64 done = 0;
+    while (done < n) {
+        const ssize_t w = ::pwrite(fd, in + done, size_t(n - done), off_t(offset + done));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (w == 0) {
+            // Nothing written and no error: it would never finish.
+            errno = EIO;
+            return false;
+        }
+        done += w;
+    }
+    return true;
+}
+
+QString errorText(int err) {
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace qb::fileio
