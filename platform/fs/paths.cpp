@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <linux/magic.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -32,6 +33,28 @@ QString executableDir() {
 QString withSlash(QString dir) {
     if (!dir.endsWith('/')) dir += '/';
     return dir;
+}
+
+enum class FileSystemKind { Local, Network, Fuse };
+
+FileSystemKind kindOf(const struct statfs& fs) {
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case AFS_FS_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case NCP_SUPER_MAGIC:
+        return FileSystemKind::Network;
+    case FUSE_SUPER_MAGIC:
+        return FileSystemKind::Fuse;
+    default:
+        return FileSystemKind::Local;
+    }
 }
 
 } // namespace
@@ -119,15 +142,13 @@ bool isNetworkPath(const QString& path) {
     }
     struct statfs fs {};
     if (::statfs(QFile::encodeName(info.absoluteFilePath()).constData(), &fs) != 0) return false;
-    switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969UL:     // NFS
-    case 0xFF534D42UL: // CIFS
-    case 0xFE534D42UL: // SMB2
-    case 0x517BUL:     // SMB
-        return true;
-    default:
-        return false;
-    }
+    return kindOf(fs) == FileSystemKind::Network;
+}
+
+bool isSharedAcrossComputers(int fd) {
+    struct statfs fs {};
+    if (fd < 0 || ::fstatfs(fd, &fs) != 0) return false;
+    return kindOf(fs) != FileSystemKind::Local;
 }
 
 } // namespace qb::paths

@@ -34,9 +34,15 @@ bool isDir(const QString& path);
 bool makeDir(const QString& path);
 
 // A data folder on another computer: a path written "\\server\share" or
-// "//server/share", or one that lies on a network file system (NFS, CIFS/SMB)
-// mounted here. A path that does not exist yet is judged by its nearest
-// existing parent folder.
+// "//server/share", or one that lies on a network file system (NFS, CIFS/SMB,
+// and the like) mounted here. A path that does not exist yet is judged by its
+// nearest existing parent folder.
 bool isNetworkPath(const QString& path);
+
+// An open file that other computers may change underneath this one: it lies
+// on a network file system (as above) or on a FUSE mount, which may be one.
+// There a memory map of the file, and pages cached from it, need not show
+// what another computer wrote.
+bool isSharedAcrossComputers(int fd);
 
 } // namespace qb::paths

@@ -3,6 +3,7 @@
 // on its main window). Tests shorten the lock wait.
 
 #include <chrono>
+#include <optional>
 
 namespace qb::xbase {
 
@@ -17,6 +18,12 @@ struct Environment {
     // instead of going to the end of file. Off by default; the program turns
     // it on.
     bool softSeek = false;
+    // Whether table files are handled as files that other computers change
+    // (qb::paths::isSharedAcrossComputers): a shared index then reads its
+    // change counter from the file at each operation instead of through a
+    // memory map. Unset: each index file is judged by its file system when it
+    // opens. Tests set it to cover both ways.
+    std::optional<bool> networkFiles;
 };
 
 // The process-wide environment. Change it before tables are opened; a table

@@ -1,5 +1,7 @@
 #include "platform/xbase/nsx_index.h"
 
+#include "platform/fs/paths.h"
+#include "platform/xbase/environment.h"
 #include "platform/xbase/locks.h"
 
 #include <QFileInfo>
@@ -190,8 +192,15 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, bool c
         }
     }
     if (m_opt.shared) {
-        void* map = ::mmap(nullptr, kPage, PROT_READ, MAP_SHARED, m_fd, 0);
-        if (map != MAP_FAILED) m_map = static_cast<const std::uint8_t*>(map);
+        const bool network = environment().networkFiles.value_or(paths::isSharedAcrossComputers(m_fd));
+        if (network) {
+            // The counter is read past this computer's cache of the file where
+            // the file system allows it; elsewhere through the cache.
+            m_directFd = ::open(native.constData(), O_RDONLY | O_DIRECT | O_CLOEXEC);
+        } else {
+            void* map = ::mmap(nullptr, kPage, PROT_READ, MAP_SHARED, m_fd, 0);
+            if (map != MAP_FAILED) m_map = static_cast<const std::uint8_t*>(map);
+        }
     }
     return Status::ok();
 }
@@ -201,6 +210,8 @@ Status NsxIndex::close() {
     Status s = flush();
     if (m_map) ::munmap(const_cast<std::uint8_t*>(m_map), kPage);
     m_map = nullptr;
+    if (m_directFd >= 0) ::close(m_directFd);
+    m_directFd = -1;
     locks::unlockOpenMode(m_fd);
     ::close(m_fd);
     m_fd = -1;
@@ -297,11 +308,35 @@ void NsxIndex::unlockWrite() {
     locks::unlockRange(m_fd, locks::scheme3::kIndexLockOffset, 1);
 }
 
-bool NsxIndex::headerChangedCheap() const {
-    if (!m_map) return true;
-    // Bytes 4..13: version, free page, file length.
+// Bytes 4..13 of the file as stored now: version, free page, file length.
+bool NsxIndex::readCounter(std::uint8_t (&out)[10]) {
+    if (m_map) {
+        std::memcpy(out, m_map + 4, sizeof out);
+        return true;
+    }
+    if (m_directFd >= 0) {
+        // Uncached reads want an aligned buffer, offset and length: one read
+        // of the first block (the file may be shorter).
+        alignas(4096) std::uint8_t block[4096];
+        ssize_t got;
+        do {
+            got = ::pread(m_directFd, block, sizeof block, 0);
+        } while (got < 0 && errno == EINTR);
+        if (got >= 14) {
+            std::memcpy(out, block + 4, sizeof out);
+            return true;
+        }
+        if (got >= 0 || errno != EINVAL) return false;
+        // The file system refuses uncached reads after all: read through the cache.
+        ::close(m_directFd);
+        m_directFd = -1;
+    }
+    return fileio::readFully(m_fd, out, sizeof out, 4) == qint64(sizeof out);
+}
+
+bool NsxIndex::headerChangedCheap() {
     std::uint8_t now[10];
-    std::memcpy(now, m_map + 4, sizeof now);
+    if (!readCounter(now)) return true;
     return nsx::get16(now) != m_root.version || nsx::get32(now + 2) != m_root.freePage ||
            nsx::get32(now + 6) != m_root.fileLength;
 }

@@ -11,8 +11,12 @@
 // 0x7FFFFFFE, exclusive) and ends by writing the changed pages and then the
 // root header with its version counter raised. Readers compare the header's
 // version, free page and file length with what their cache was read under
-// before they use it (a look at the mapped first page, no system call) and
-// read pages under the shared index lock; a difference drops the cache. A
+// before they use it and read pages under the shared index lock; a
+// difference drops the cache. On a local disk that look goes to a memory map
+// of the first page (no system call). A map is not kept current with other
+// computers' writes, so where the file lies on a network file system or a
+// FUSE mount the look is one read of the file per operation instead,
+// bypassing this computer's cache of the file where the file system allows. A
 // cursor notices a dropped cache or a change and finds its entry again.
 // Exclusive use keeps changed pages in memory until flush() or close().
 //
@@ -165,6 +169,9 @@ class NsxIndex {
     std::uint16_t version() const { return m_root.version; }
     std::uint32_t fileLength() const { return m_root.fileLength; }
     std::size_t cachedPages() const { return m_cache.size(); }
+    // Shared use: whether the change counter is looked at through a memory
+    // map (else it is read from the file at each operation).
+    bool headerMapped() const { return m_map != nullptr; }
 
   private:
     struct CacheEntry {
@@ -190,7 +197,8 @@ class NsxIndex {
     void unlockRead();
     Status lockWrite();
     void unlockWrite();
-    bool headerChangedCheap() const;
+    bool headerChangedCheap();
+    bool readCounter(std::uint8_t (&out)[10]);
     Status headerOnDisk(nsx::RootHeader& out);
     void dropCache();
     template <class F> Status readOp(F&& body);
@@ -232,7 +240,8 @@ class NsxIndex {
     QString m_path;
     NsxOptions m_opt;
     int m_fd = -1;
-    const std::uint8_t* m_map = nullptr; // first page, shared mapping (shared use)
+    const std::uint8_t* m_map = nullptr; // first page, shared mapping (shared use, local disk)
+    int m_directFd = -1; // the file again, uncached (shared use, network file system)
     nsx::RootHeader m_root;
     std::vector<Tag> m_tags;
     std::unordered_map<std::uint32_t, CacheEntry> m_cache;

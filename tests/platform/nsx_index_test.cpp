@@ -1,6 +1,7 @@
 // The NSX index against the reference files of another engine of the family:
 // tag order both ways, seeks, key encoding, and a bulk build that comes out
 // byte for byte as that engine wrote it.
+#include "platform/xbase/environment.h"
 #include "platform/xbase/expr.h"
 #include "platform/xbase/nsx_index.h"
 #include "xbase_fixture.h"
@@ -288,6 +289,66 @@ TEST(NsxCursor, FindsItsPlaceAgainAfterChanges) {
     ASSERT_TRUE(ix.prev(c).isOk());
     EXPECT_EQ(c.recno, 1000u); // "0999"
 }
+
+// ---- two handles in shared use ---------------------------------------------------------
+
+// Handles in shared use see each other's changes at their next operation,
+// whether the change counter is looked at through a memory map (a local disk)
+// or read from the file each time (a network file system, where a map is not
+// kept current with another computer's writes).
+class NsxSharedHandles : public ::testing::TestWithParam<bool> {
+  protected:
+    Environment saved = environment();
+    void SetUp() override { environment().networkFiles = GetParam(); }
+    void TearDown() override { environment() = saved; }
+};
+
+TEST_P(NsxSharedHandles, SeeEachOthersChangesAtTheNextOperation) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("S.NSX"));
+    NsxOptions o;
+    o.lockWait = std::chrono::milliseconds(2000);
+    Result<std::unique_ptr<NsxIndex>> ra = NsxIndex::create(path, o);
+    ASSERT_TRUE(ra.isOk());
+    NsxIndex& a = *ra.value();
+    nsx::TagHeader h;
+    h.keySize = 4;
+    h.keyExpr = "K";
+    NsxBuildData data;
+    for (std::uint32_t i = 0; i < 2000; ++i) {
+        const std::string k = QByteArray::number(i).rightJustified(4, '0').toStdString();
+        data.keys.insert(data.keys.end(), k.begin(), k.end());
+        data.recnos.push_back(i + 1);
+    }
+    ASSERT_TRUE(a.addTag("K", h, std::move(data)).isOk());
+    Result<std::unique_ptr<NsxIndex>> rb = NsxIndex::open(path, o);
+    ASSERT_TRUE(rb.isOk());
+    NsxIndex& b = *rb.value();
+    EXPECT_EQ(a.headerMapped(), !GetParam());
+    EXPECT_EQ(b.headerMapped(), !GetParam());
+
+    // A reads (and caches pages); B changes; A's next look finds the change.
+    NsxCursor c;
+    ASSERT_TRUE(a.first(0, c).isOk());
+    EXPECT_EQ(c.recno, 1u);
+    EXPECT_EQ(a.keyCount(0).value(), 2000u);
+    const auto key = [](const char* k) { return reinterpret_cast<const std::uint8_t*>(k); };
+    ASSERT_TRUE(b.insert(0, key("!!!!"), 7777).isOk());
+    ASSERT_TRUE(a.first(0, c).isOk());
+    EXPECT_EQ(c.recno, 7777u);
+    EXPECT_EQ(a.keyCount(0).value(), 2001u);
+    // And the other way round, a removal and a new tag.
+    ASSERT_TRUE(a.remove(0, key("!!!!"), 7777).isOk());
+    ASSERT_TRUE(b.first(0, c).isOk());
+    EXPECT_EQ(c.recno, 1u);
+    h.keyExpr = "L";
+    ASSERT_TRUE(a.addTag("L", h, NsxBuildData()).isOk());
+    ASSERT_TRUE(b.keyCount(0).isOk());
+    EXPECT_EQ(b.tagCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(CounterLooks, NsxSharedHandles, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ReadFromTheFile" : "MemoryMap"; });
 
 // ---- damaged files ----------------------------------------------------------------------
 

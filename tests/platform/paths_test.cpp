@@ -54,4 +54,9 @@ TEST(Paths, NetworkFoldersByFormOrByFileSystem) {
     // A folder that is not there yet is judged by where it would lie.
     EXPECT_FALSE(isNetworkPath(tmp.path() + "/NOT/YET/"));
     EXPECT_FALSE(isNetworkPath(QString()));
+    // An open file on the local disk; no file at all.
+    QFile f(tmp.filePath("F"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(isSharedAcrossComputers(f.handle()));
+    EXPECT_FALSE(isSharedAcrossComputers(-1));
 }

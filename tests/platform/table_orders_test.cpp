@@ -542,7 +542,16 @@ int childWork(const QString& dir, int worker, int rounds) {
     return t.close() ? 0 : 12;
 }
 
-TEST(TableOrdersShared, TwoProcessesChangingOneTableLeaveEveryTagConsistent) {
+// Both ways of looking at the index's change counter: through a memory map
+// (a local disk) and by reading the file (a network file system).
+class TableOrdersProcesses : public ::testing::TestWithParam<bool> {
+  protected:
+    Environment saved = environment();
+    void SetUp() override { environment().networkFiles = GetParam(); }
+    void TearDown() override { environment() = saved; }
+};
+
+TEST_P(TableOrdersProcesses, TwoProcessesChangingOneTableLeaveEveryTagConsistent) {
     QTemporaryDir tmp;
     ASSERT_TRUE(createTable(tmp.filePath("P.DBF"), {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
     {
@@ -570,6 +579,10 @@ TEST(TableOrdersShared, TwoProcessesChangingOneTableLeaveEveryTagConsistent) {
     expectConsistent(o);
     for (int tag = 0; tag < 3; ++tag)
         EXPECT_EQ(o.index()->keyCount(tag).value(), std::uint64_t(2 * rounds));
+    EXPECT_EQ(o.index()->headerMapped(), !GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(CounterLooks, TableOrdersProcesses, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ReadFromTheFile" : "MemoryMap"; });
 
 } // namespace
