@@ -42,6 +42,12 @@ public:
     virtual Status tablePacked(Table& table) = 0;
     virtual Status tableZapped(Table& table) = 0;
 
+    // The table just made its files durable (commit level Full: after each
+    // write, at commit and at close; any level: the commit that ends speed
+    // mode). The maintainer writes what its index still holds in memory and
+    // makes the index file durable too, before the operation returns.
+    virtual Status commit(Table& /*table*/) { return Status::ok(); }
+
     // The table is about to close (pending writes are done). The maintainer
     // closes its index files here; it stays attached until detached.
     virtual void tableClosing(Table& /*table*/) {}

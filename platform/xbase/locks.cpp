@@ -56,8 +56,7 @@ Status lockRange(int fd, std::uint64_t offset, std::uint64_t length, Kind kind, 
     for (;;) {
         const int err = tryOnce(fd, offset, length, kind);
         if (err == 0) return Status::ok();
-        if (err != EAGAIN && err != EACCES)
-            return {ErrorCode::Io, fileio::errorText(err)};
+        if (err != EAGAIN && err != EACCES) return {ErrorCode::Io, fileio::errorText(err)};
         const Clock::time_point now = Clock::now();
         if (now >= deadline) return {ErrorCode::LockFailed, failText};
         // Short pauses first (the holder usually lets go within a write), then

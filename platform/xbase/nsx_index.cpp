@@ -166,7 +166,8 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, bool c
     if (m_fd < 0) {
         if (errno == ENOENT)
             return {ErrorCode::NotFound, QStringLiteral("Index file %1 does not exist").arg(path)};
-        return {ErrorCode::Open, QStringLiteral("Cannot open index file %1: %2").arg(path, fileio::errorText())};
+        return {ErrorCode::Open,
+                QStringLiteral("Cannot open index file %1: %2").arg(path, fileio::errorText())};
     }
     Status s = locks::lockOpenMode(m_fd, !m_opt.shared);
     if (!s) {
@@ -617,6 +618,15 @@ Status NsxIndex::flush() {
         m_changed = false;
     }
     return s;
+}
+
+Status NsxIndex::sync() {
+    if (m_fd < 0 || m_opt.readOnly) return Status::ok();
+    Status s = flush();
+    if (!s) return s;
+    if (::fdatasync(m_fd) != 0) return ioError("Syncing");
+    ++m_syncs;
+    return Status::ok();
 }
 
 // ---- updates ---------------------------------------------------------------------------------

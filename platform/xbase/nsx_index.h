@@ -93,6 +93,8 @@ class NsxIndex {
     // Writes what is pending and closes the file.
     Status close();
     Status flush();
+    // flush(), then makes the file durable (fdatasync).
+    Status sync();
     const QString& path() const { return m_path; }
     bool shared() const { return m_opt.shared; }
 
@@ -169,6 +171,7 @@ class NsxIndex {
     std::uint16_t version() const { return m_root.version; }
     std::uint32_t fileLength() const { return m_root.fileLength; }
     std::size_t cachedPages() const { return m_cache.size(); }
+    std::uint64_t syncCount() const { return m_syncs; }
     // Shared use: whether the change counter is looked at through a memory
     // map (else it is read from the file at each operation).
     bool headerMapped() const { return m_map != nullptr; }
@@ -241,7 +244,7 @@ class NsxIndex {
     NsxOptions m_opt;
     int m_fd = -1;
     const std::uint8_t* m_map = nullptr; // first page, shared mapping (shared use, local disk)
-    int m_directFd = -1; // the file again, uncached (shared use, network file system)
+    int m_directFd = -1;                 // the file again, uncached (shared use, network file system)
     nsx::RootHeader m_root;
     std::vector<Tag> m_tags;
     std::unordered_map<std::uint32_t, CacheEntry> m_cache;
@@ -255,6 +258,7 @@ class NsxIndex {
     bool m_writeLocked = false;
     bool m_readLocked = false;
     bool m_stale = false;
+    std::uint64_t m_syncs = 0;
     bool m_changed = false;                                    // something was written in the current update
     std::unordered_map<std::uint32_t, std::uint64_t> m_counts; // subtree key counts of this epoch
 };

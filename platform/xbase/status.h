@@ -46,7 +46,8 @@ private:
 // <what> failed: <the system's reason>".
 inline Status ioError(const QString& path, const char* what) {
     const int err = errno;
-    return {ErrorCode::Io, QStringLiteral("%1: %2 failed: %3").arg(path, QLatin1String(what), fileio::errorText(err))};
+    return {ErrorCode::Io,
+            QStringLiteral("%1: %2 failed: %3").arg(path, QLatin1String(what), fileio::errorText(err))};
 }
 
 // A value or the Status that explains why there is none.

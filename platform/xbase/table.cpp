@@ -239,10 +239,14 @@ struct Table::Impl {
         return Status::ok();
     }
 
+    // The DBF, the memo file and (through the hook) the index.
     Status syncFiles() {
         if (::fdatasync(fd) != 0) return ioError(path, "sync");
-        if (hasMemo) return memo.sync();
-        return Status::ok();
+        if (hasMemo) {
+            Status s = memo.sync();
+            if (!s) return s;
+        }
+        return maintainer ? maintainer->commit(*owner) : Status::ok();
     }
 
     // The one place a record reaches the file.

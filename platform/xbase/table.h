@@ -20,7 +20,8 @@
 // flush goes through one place that also calls the IndexMaintainer.
 //
 // Commit levels. Full: a flushed record (and the header after an append) is
-// made durable with fdatasync before the operation returns. Normal and None:
+// made durable with fdatasync before the operation returns, the memo file and
+// (through IndexMaintainer::commit) the index with it. Normal and None:
 // written to the file, not synced. Speed mode defers the syncs (and, in
 // exclusive mode, the header) to the next commit().
 //

@@ -960,6 +960,10 @@ Status TableOrders::tableZapped(Table&) {
     return rebuildAll();
 }
 
+Status TableOrders::commit(Table&) {
+    return m_index ? m_index->sync() : Status::ok();
+}
+
 void TableOrders::tableClosing(Table&) {
     closeIndex();
     m_indexLooked = false;

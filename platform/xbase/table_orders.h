@@ -146,6 +146,7 @@ class TableOrders final : public IndexMaintainer {
                          QByteArrayView after) override;
     Status tablePacked(Table& table) override;
     Status tableZapped(Table& table) override;
+    Status commit(Table& table) override;
     void tableClosing(Table& table) override;
 
   private:

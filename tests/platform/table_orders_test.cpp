@@ -195,6 +195,42 @@ TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
     }
 }
 
+// A full-level commit leaves the index on disk as current as the table: an
+// exclusive handle, which otherwise keeps changed index pages in memory,
+// writes them and syncs the file; a normal-level table syncs nothing.
+TEST(TableOrdersWrites, AFullCommitMakesTheIndexDurableWithTheTable) {
+    ProgramEnvironment env;
+    for (const CommitLevel level : {CommitLevel::Full, CommitLevel::Normal}) {
+        const bool full = level == CommitLevel::Full;
+        SCOPED_TRACE(full ? "full" : "normal");
+        QTemporaryDir tmp;
+        copyFixture("nsx_incr", tmp.path());
+        Table t;
+        ASSERT_TRUE(t.setCommitLevel(level));
+        ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
+        TableOrders o(t);
+        ASSERT_TRUE(o.setOrder("CODE"));
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setString("CODE", u"Z9999"));
+        ASSERT_TRUE(t.commit());
+        EXPECT_EQ(o.index()->syncCount() > 0, full);
+        if (!full) continue;
+        // What the file holds now, read by a handle of its own, has the key.
+        QTemporaryDir copy;
+        writeAll(copy.filePath("TEST.NSX"), readAll(tmp.filePath("TEST.NSX")));
+        NsxOptions ro;
+        ro.readOnly = true;
+        Result<std::unique_ptr<NsxIndex>> disk = NsxIndex::open(copy.filePath("TEST.NSX"), ro);
+        ASSERT_TRUE(disk.isOk()) << disk.status().message().toStdString();
+        NsxCursor c;
+        bool found = false;
+        ASSERT_TRUE(
+            disk.value()->seekOrder(0, reinterpret_cast<const std::uint8_t*>("Z9999"), 5, false, c, found));
+        EXPECT_TRUE(found);
+        EXPECT_EQ(c.recno, t.recNo());
+    }
+}
+
 // ---- moves, seeks, scopes, queries ---------------------------------------------------------------
 
 class TableOrdersMoves : public ::testing::Test {

@@ -37,7 +37,7 @@ struct Recorder : IndexMaintainer {
         bool lockedDuringCall;
     };
     QList<Call> calls;
-    int packed = 0, zapped = 0, closing = 0;
+    int packed = 0, zapped = 0, closing = 0, commits = 0;
     Status recordWritten(Table& t, Change change, std::uint32_t recno, QByteArrayView before,
                          QByteArrayView after) override {
         calls.append({change, recno, before.toByteArray(), after.toByteArray(), t.isRecordLocked(recno)});
@@ -49,6 +49,10 @@ struct Recorder : IndexMaintainer {
     }
     Status tableZapped(Table&) override {
         ++zapped;
+        return Status::ok();
+    }
+    Status commit(Table&) override {
+        ++commits;
         return Status::ok();
     }
     void tableClosing(Table&) override { ++closing; }
@@ -262,19 +266,31 @@ TEST(XbaseRecords, SettingsOfAnOpenTableAreRefusedWithTheEngineTexts) {
     EXPECT_TRUE(s.message().contains("NOPE.DBF"));
 }
 
+// Full commits make the header durable at each write, and ask the index
+// hook to make the index durable with the table; speed mode defers both.
 TEST(XbaseRecords, SpeedModeDefersTheHeaderOfAFullCommitTable) {
     QTemporaryDir tmp;
     const QString path = makeTable(tmp);
     auto countOnDisk = [&] { return qFromLittleEndian<quint32>(readAll(path).constData() + 4); };
+    Recorder rec;
+    int seen = 0;
+    const auto indexSynced = [&] { // since the last look
+        const bool more = rec.commits > seen;
+        seen = rec.commits;
+        return more;
+    };
     Table t;
     ASSERT_TRUE(t.setCommitLevel(CommitLevel::Full));
     ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
+    t.setIndexMaintainer(&rec);
     ASSERT_TRUE(t.appendBlank());
     ASSERT_TRUE(t.commit());
     EXPECT_EQ(countOnDisk(), 1u); // full: durable, header included, at each write
+    EXPECT_TRUE(indexSynced());
     ASSERT_TRUE(t.appendBlank());
     ASSERT_TRUE(t.go(1));
     EXPECT_EQ(countOnDisk(), 2u);
+    EXPECT_TRUE(indexSynced());
     ASSERT_TRUE(t.setSpeedMode(true));
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(t.appendBlank());
@@ -282,8 +298,25 @@ TEST(XbaseRecords, SpeedModeDefersTheHeaderOfAFullCommitTable) {
     }
     ASSERT_TRUE(t.go(1));
     EXPECT_EQ(countOnDisk(), 2u); // one commit at the end
+    EXPECT_FALSE(indexSynced());
     ASSERT_TRUE(t.setSpeedMode(false));
     EXPECT_EQ(countOnDisk(), 5u);
+    EXPECT_TRUE(indexSynced());
+    ASSERT_TRUE(t.close());
+    EXPECT_TRUE(indexSynced()); // closing commits too
+
+    // A normal-level table syncs nothing, the index included.
+    Recorder normal;
+    ASSERT_TRUE(t.setCommitLevel(CommitLevel::Normal));
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Shared));
+    t.setIndexMaintainer(&normal);
+    ASSERT_TRUE(t.lockRecord(1));
+    ASSERT_TRUE(t.setInteger("QTY", 9));
+    ASSERT_TRUE(t.unlockRecord(1));
+    ASSERT_TRUE(t.commit());
+    ASSERT_TRUE(t.close());
+    EXPECT_EQ(normal.calls.size(), 1);
+    EXPECT_EQ(normal.commits, 0);
 }
 
 TEST(XbaseCreate, FieldListsAreCheckedAsTheFieldsAreAdded) {
@@ -326,9 +359,9 @@ TEST(XbaseCreate, AMonthLedgerTableIsCreatedEmptyWithItsMemoFile) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("DB200610.DBF");
     const QList<FieldDef> fields = {{"ZNB01", 'C', 2, 0},  {"ZNB02", 'C', 12, 0}, {"ZNB03", 'C', 26, 0},
-                                     {"ZNB04", 'C', 26, 0}, {"ZNB05", 'C', 3, 0},  {"ZNB09", 'M', 10, 0},
-                                     {"ZNB11", 'N', 9, 0},  {"ZNB12", 'N', 9, 0},  {"ZNB13", 'N', 9, 0},
-                                     {"ZNB14", 'N', 8, 0}};
+                                    {"ZNB04", 'C', 26, 0}, {"ZNB05", 'C', 3, 0},  {"ZNB09", 'M', 10, 0},
+                                    {"ZNB11", 'N', 9, 0},  {"ZNB12", 'N', 9, 0},  {"ZNB13", 'N', 9, 0},
+                                    {"ZNB14", 'N', 8, 0}};
     ASSERT_TRUE(createTable(path, fields));
     const QByteArray dbf = readAll(path);
     EXPECT_EQ(uchar(dbf[0]), 0xE5);
