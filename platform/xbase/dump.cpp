@@ -133,16 +133,20 @@ Result<QByteArray> recordsSection(Table& t) {
     return o;
 }
 
+Status openForDump(Table& table, const QString& path, const QByteArray& password) {
+    if (!password.isEmpty()) {
+        Status s = table.setPassword(password);
+        if (!s) return s;
+    }
+    const QFileInfo fi(path);
+    return table.open(fi.path(), fi.fileName(), OpenMode::Shared);
+}
+
 Result<QByteArray> table(const QString& path, const QByteArray& password) {
     Result<QByteArray> head = headerSection(path);
     if (!head) return head;
     Table t;
-    const QFileInfo fi(path);
-    if (!password.isEmpty()) {
-        Status s = t.setPassword(password);
-        if (!s) return s;
-    }
-    Status s = t.open(fi.path(), fi.fileName(), OpenMode::Shared);
+    Status s = openForDump(t, path, password);
     if (!s) return s;
     Result<QByteArray> recs = recordsSection(t);
     t.close();

@@ -21,4 +21,7 @@ Result<QByteArray> recordsSection(Table& table);
 // Both sections of the table at `path` (opened shared, read only).
 Result<QByteArray> table(const QString& path, const QByteArray& password = {});
 
+// Opens the table at `path` shared, for a dump (with its password if any).
+Status openForDump(Table& table, const QString& path, const QByteArray& password);
+
 } // namespace qb::xbase::dump

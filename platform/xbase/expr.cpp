@@ -360,13 +360,14 @@ class Parser {
         return n;
     }
 
-    NodeP parseOr() {
-        NodeP left = parseAnd();
-        while (left && takeDotWord(".or.")) {
-            NodeP right = parseAnd();
-            if (!right || !needLogical(left, ".or.") || !needLogical(right, ".or.")) return nullptr;
+    // operand { word operand }, the operands logical.
+    NodeP parseLogical(NodeP (Parser::*operand)(), const char* word, Node::Kind kind) {
+        NodeP left = (this->*operand)();
+        while (left && takeDotWord(word)) {
+            NodeP right = (this->*operand)();
+            if (!right || !needLogical(left, word) || !needLogical(right, word)) return nullptr;
             Node n;
-            n.kind = Node::Or;
+            n.kind = kind;
             n.a = left;
             n.b = right;
             left = make(std::move(n));
@@ -374,19 +375,9 @@ class Parser {
         return left;
     }
 
-    NodeP parseAnd() {
-        NodeP left = parseCompare();
-        while (left && takeDotWord(".and.")) {
-            NodeP right = parseCompare();
-            if (!right || !needLogical(left, ".and.") || !needLogical(right, ".and.")) return nullptr;
-            Node n;
-            n.kind = Node::And;
-            n.a = left;
-            n.b = right;
-            left = make(std::move(n));
-        }
-        return left;
-    }
+    NodeP parseOr() { return parseLogical(&Parser::parseAnd, ".or.", Node::Or); }
+
+    NodeP parseAnd() { return parseLogical(&Parser::parseCompare, ".and.", Node::And); }
 
     NodeP parseCompare() {
         NodeP left = parseAdd();

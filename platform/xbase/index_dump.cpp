@@ -172,12 +172,7 @@ Result<QByteArray> tagSections(TableOrders& orders) {
 
 Result<QByteArray> tags(const QString& path, const QByteArray& password) {
     Table t;
-    const QFileInfo fi(path);
-    if (!password.isEmpty()) {
-        Status s = t.setPassword(password);
-        if (!s) return s;
-    }
-    Status s = t.open(fi.path(), fi.fileName(), OpenMode::Shared);
+    Status s = openForDump(t, path, password);
     if (!s) return s;
     TableOrders orders(t);
     if (!orders.indexExists()) return QByteArray();

@@ -338,8 +338,26 @@ bool NsxIndex::readCounter(std::uint8_t (&out)[10]) {
 bool NsxIndex::headerChangedCheap() {
     std::uint8_t now[10];
     if (!readCounter(now)) return true;
-    return nsx::get16(now) != m_root.version || nsx::get32(now + 2) != m_root.freePage ||
-           nsx::get32(now + 6) != m_root.fileLength;
+    nsx::RootHeader seen;
+    seen.version = nsx::get16(now);
+    seen.freePage = nsx::get32(now + 2);
+    seen.fileLength = nsx::get32(now + 6);
+    return !sameCounter(seen);
+}
+
+bool NsxIndex::sameCounter(const nsx::RootHeader& disk) const {
+    return disk.version == m_root.version && disk.freePage == m_root.freePage &&
+           disk.fileLength == m_root.fileLength;
+}
+
+Status NsxIndex::catchUp() {
+    nsx::RootHeader disk;
+    Status s = headerOnDisk(disk);
+    if (s && (!sameCounter(disk) || disk.tags.size() != m_root.tags.size())) {
+        dropCache();
+        s = readHeaderAndTags();
+    }
+    return s;
 }
 
 void NsxIndex::dropCache() {
@@ -358,13 +376,7 @@ template <class F> Status NsxIndex::readOp(F&& body) {
     if (headerChangedCheap()) {
         if (!(s = lockRead())) return s;
         m_readLocked = true;
-        nsx::RootHeader disk;
-        s = headerOnDisk(disk);
-        if (s && (disk.version != m_root.version || disk.freePage != m_root.freePage ||
-                  disk.fileLength != m_root.fileLength || disk.tags.size() != m_root.tags.size())) {
-            dropCache();
-            s = readHeaderAndTags();
-        }
+        s = catchUp();
         if (!s) {
             unlockRead();
             m_readLocked = false;
@@ -450,8 +462,7 @@ Status NsxIndex::readAccess() {
     m_readLocked = true;
     nsx::RootHeader disk;
     if (!(s = headerOnDisk(disk))) return s;
-    if (disk.version != m_root.version || disk.freePage != m_root.freePage ||
-        disk.fileLength != m_root.fileLength) {
+    if (!sameCounter(disk)) {
         m_stale = true;
         return Status(ErrorCode::InvalidState, QStringLiteral("index changed"));
     }
@@ -644,13 +655,7 @@ Status NsxIndex::beginUpdate() {
     }
     m_writeLocked = true;
     m_changed = false;
-    nsx::RootHeader disk;
-    s = headerOnDisk(disk);
-    if (s && (disk.version != m_root.version || disk.freePage != m_root.freePage ||
-              disk.fileLength != m_root.fileLength || disk.tags.size() != m_root.tags.size())) {
-        dropCache();
-        s = readHeaderAndTags();
-    }
+    s = catchUp();
     if (!s) {
         unlockWrite();
         m_writeLocked = false;
@@ -682,22 +687,34 @@ Status NsxIndex::endUpdate() {
     return s;
 }
 
-Status NsxIndex::insert(int tag, const std::uint8_t* key, std::uint32_t recno) {
+template <class F> Status NsxIndex::updateOp(F&& body) {
     Status s = beginUpdate();
     if (!s) return s;
-    s = insertLocked(tag, key, recno);
+    s = body();
     Status e = endUpdate();
-    if (!s && m_opt.shared) dropCache();
+    if (!s && m_opt.shared) dropCache(); // what is in memory may not be on disk
     return s ? e : s;
 }
 
+Status NsxIndex::insert(int tag, const std::uint8_t* key, std::uint32_t recno) {
+    return updateOp([&] { return insertLocked(tag, key, recno); });
+}
+
 Status NsxIndex::remove(int tag, const std::uint8_t* key, std::uint32_t recno) {
-    Status s = beginUpdate();
-    if (!s) return s;
-    s = removeLocked(tag, key, recno);
-    Status e = endUpdate();
-    if (!s && m_opt.shared) dropCache();
-    return s ? e : s;
+    return updateOp([&] { return removeLocked(tag, key, recno); });
+}
+
+// The write paths' step down to child `i` of `page`: its frame goes on the
+// path, `pred` follows the key before the child's subtree.
+Result<PageP> NsxIndex::followChild(int tag, std::vector<Frame>& path, const PageP& page, int i,
+                                    std::vector<std::uint8_t>& pred, bool& hasPred) {
+    const int ks = m_tags[std::size_t(tag)].keySize();
+    path.push_back(Frame{page, i, pred, hasPred});
+    if (i > 0) {
+        pred.assign(page->key(i - 1, ks), page->key(i - 1, ks) + ks);
+        hasPred = true;
+    }
+    return loadPage(tag, page->children[std::size_t(i)], hasPred ? pred.data() : nullptr);
 }
 
 Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t recno) {
@@ -715,12 +732,7 @@ Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t re
         if (i < page->count() &&
             cmpEntry(page->key(i, ks), page->recnos[std::size_t(i)], key, recno, ks) == 0)
             return Status::ok();
-        path.push_back(Frame{page, i, pred, hasPred});
-        if (i > 0) {
-            pred.assign(page->key(i - 1, ks), page->key(i - 1, ks) + ks);
-            hasPred = true;
-        }
-        r = loadPage(tag, page->children[std::size_t(i)], hasPred ? pred.data() : nullptr);
+        r = followChild(tag, path, page, i, pred, hasPred);
         if (!r) return r.status();
         page = r.value();
         if (page->root) return damaged(QStringLiteral("a root page appears inside a tree"));
@@ -737,6 +749,24 @@ Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t re
     return Status::ok();
 }
 
+// A new root above `left` and `right`, with the separator between them.
+Result<PageP> NsxIndex::growRoot(int tag, const PageP& left, const PageP& right,
+                                 const std::vector<std::uint8_t>& sep, std::uint32_t sepRec) {
+    Result<std::uint32_t> off = allocPage();
+    if (!off) return off.status();
+    auto root = std::make_shared<Page>();
+    root->offset = off.value();
+    root->leaf = false;
+    root->children = {left->offset, right->offset};
+    root->keys = sep;
+    root->recnos = {sepRec};
+    left->root = false;
+    insertCache(tag, root);
+    Status s = setRoot(tag, root);
+    if (!s) return s;
+    return root;
+}
+
 // The last frame's page is too full: split it and carry the middle key up,
 // splitting parents as needed.
 Status NsxIndex::splitUp(int tag, std::vector<Frame>& path) {
@@ -747,7 +777,7 @@ Status NsxIndex::splitUp(int tag, std::vector<Frame>& path) {
         Frame& f = path.back();
         PageP p = f.page;
         const int n = p->count();
-        int m;
+        int m; // the separator: entries [0, m) stay, (m, n) move right
         if (p->leaf) {
             if (p->leafBytes() <= kPage) return Status::ok();
             const int R = p->recLen;
@@ -771,101 +801,57 @@ Status NsxIndex::splitUp(int tag, std::vector<Frame>& path) {
                     ++m;
             }
             if (n < 3) return damaged(QStringLiteral("a leaf cannot be split"));
-            Result<std::uint32_t> off = allocPage();
-            if (!off) return off.status();
-            auto right = std::make_shared<Page>();
-            right->offset = off.value();
-            right->leaf = true;
-            right->recLen = p->recLen;
-            right->keys.assign(p->keys.begin() + std::ptrdiff_t(m + 1) * ks, p->keys.end());
-            right->recnos.assign(p->recnos.begin() + m + 1, p->recnos.end());
-            setPred(*right, p->key(m, ks), ks);
-            nsx::recomputeBodies(*right, ks, trail);
-            std::vector<std::uint8_t> sep(p->key(m, ks), p->key(m, ks) + ks);
-            const std::uint32_t sepRec = p->recnos[std::size_t(m)];
-            p->keys.resize(std::size_t(m) * std::size_t(ks));
-            p->recnos.resize(std::size_t(m));
-            nsx::recomputeBodies(*p, ks, trail);
-            insertCache(tag, right);
-            markDirty(right);
-            markDirty(p);
-            const bool rightTooBig = right->leafBytes() > kPage;
-            if (path.size() == 1) {
-                Result<std::uint32_t> ro = allocPage();
-                if (!ro) return ro.status();
-                auto root = std::make_shared<Page>();
-                root->offset = ro.value();
-                root->leaf = false;
-                root->children = {p->offset, right->offset};
-                root->keys = sep;
-                root->recnos = {sepRec};
-                p->root = false;
-                insertCache(tag, root);
-                Status s = setRoot(tag, root);
-                if (!s) return s;
-                if (rightTooBig) {
-                    // Rare (record numbers grew wider): split the right part too.
-                    path.clear();
-                    path.push_back(Frame{root, 1, {}, false});
-                    path.push_back(Frame{right, right->count() - 1, sep, true});
-                    continue;
-                }
-                return Status::ok();
-            }
-            Frame& parent = path[path.size() - 2];
-            const int ci = parent.index;
-            insertEntry(*parent.page, ci, sep.data(), sepRec, ks);
-            parent.page->children.insert(parent.page->children.begin() + ci + 1, right->offset);
-            markDirty(parent.page);
-            if (rightTooBig) {
-                parent.index = ci + 1;
-                path.back() = Frame{right, right->count() - 1, sep, true};
-                continue;
-            }
-            path.pop_back();
-            path.back().index = ci; // where the separator went
-            if (parent.page->count() <= nsx::branchCapacity(ks)) return Status::ok();
-            continue;
+        } else {
+            // A branch with one key too many.
+            if (n <= nsx::branchCapacity(ks)) return Status::ok();
+            m = (f.index == n - 1) ? n - 2 : n / 2;
         }
-        // A branch with one key too many.
-        if (n <= nsx::branchCapacity(ks)) return Status::ok();
-        m = (f.index == n - 1) ? n - 2 : n / 2;
         Result<std::uint32_t> off = allocPage();
         if (!off) return off.status();
         auto right = std::make_shared<Page>();
         right->offset = off.value();
-        right->leaf = false;
+        right->leaf = p->leaf;
         right->keys.assign(p->keys.begin() + std::ptrdiff_t(m + 1) * ks, p->keys.end());
         right->recnos.assign(p->recnos.begin() + m + 1, p->recnos.end());
-        right->children.assign(p->children.begin() + m + 1, p->children.end());
         std::vector<std::uint8_t> sep(p->key(m, ks), p->key(m, ks) + ks);
         const std::uint32_t sepRec = p->recnos[std::size_t(m)];
+        if (p->leaf) {
+            right->recLen = p->recLen;
+            setPred(*right, sep.data(), ks);
+            nsx::recomputeBodies(*right, ks, trail);
+        } else {
+            right->children.assign(p->children.begin() + m + 1, p->children.end());
+            p->children.resize(std::size_t(m) + 1);
+        }
         p->keys.resize(std::size_t(m) * std::size_t(ks));
         p->recnos.resize(std::size_t(m));
-        p->children.resize(std::size_t(m) + 1);
+        if (p->leaf) nsx::recomputeBodies(*p, ks, trail);
         insertCache(tag, right);
         markDirty(right);
         markDirty(p);
+        // Rare (record numbers grew wider): the right part needs a split too.
+        const bool rightTooBig = right->leaf && right->leafBytes() > kPage;
         if (path.size() == 1) {
-            Result<std::uint32_t> ro = allocPage();
-            if (!ro) return ro.status();
-            auto root = std::make_shared<Page>();
-            root->offset = ro.value();
-            root->leaf = false;
-            root->children = {p->offset, right->offset};
-            root->keys = sep;
-            root->recnos = {sepRec};
-            p->root = false;
-            insertCache(tag, root);
-            return setRoot(tag, root);
+            Result<PageP> root = growRoot(tag, p, right, sep, sepRec);
+            if (!root) return root.status();
+            if (!rightTooBig) return Status::ok();
+            path.clear();
+            path.push_back(Frame{root.value(), 1, {}, false});
+            path.push_back(Frame{right, right->count() - 1, sep, true});
+            continue;
         }
         Frame& parent = path[path.size() - 2];
         const int ci = parent.index;
         insertEntry(*parent.page, ci, sep.data(), sepRec, ks);
         parent.page->children.insert(parent.page->children.begin() + ci + 1, right->offset);
         markDirty(parent.page);
+        if (rightTooBig) {
+            parent.index = ci + 1;
+            path.back() = Frame{right, right->count() - 1, sep, true};
+            continue;
+        }
         path.pop_back();
-        path.back().index = ci;
+        path.back().index = ci; // where the separator went; the parent is checked next
     }
     return Status::ok();
 }
@@ -927,12 +913,7 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
             path.push_back(Frame{cur, 0, moved, true});
             break;
         }
-        path.push_back(Frame{page, i, pred, hasPred});
-        if (i > 0) {
-            pred.assign(page->key(i - 1, ks), page->key(i - 1, ks) + ks);
-            hasPred = true;
-        }
-        r = loadPage(tag, page->children[std::size_t(i)], hasPred ? pred.data() : nullptr);
+        r = followChild(tag, path, page, i, pred, hasPred);
         if (!r) return r.status();
         page = r.value();
     }
@@ -974,96 +955,67 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
             if (!r) return r.status();
             rs = r.value();
         }
-        if (e->leaf) {
-            if (ls && ls->count() >= 2) {
-                e->keys.assign(p->key(c - 1, ks), p->key(c - 1, ks) + ks);
-                e->recnos = {p->recnos[std::size_t(c) - 1]};
-                const int last = ls->count() - 1;
-                setKeyAt(*p, c - 1, ls->key(last, ks), ls->recnos[std::size_t(last)], ks);
-                nsx::ensureBodies(*ls, ks, trail);
-                ls->bodyTotal -= ls->bodies.back();
-                ls->bodies.pop_back();
-                eraseEntry(*ls, last, ks);
-                setPred(*e, p->key(c - 1, ks), ks);
-                e->recLen = std::uint8_t(widthFor(*e));
-                nsx::recomputeBodies(*e, ks, trail);
-                markDirty(e);
-                markDirty(ls);
-                markDirty(p);
-                return Status::ok();
-            }
-            if (rs && rs->count() >= 2) {
-                e->keys.assign(p->key(c, ks), p->key(c, ks) + ks);
-                e->recnos = {p->recnos[std::size_t(c)]};
-                setKeyAt(*p, c, rs->key(0, ks), rs->recnos[0], ks);
-                nsx::ensureBodies(*rs, ks, trail);
-                rs->bodyTotal -= rs->bodies[0];
-                rs->bodies.erase(rs->bodies.begin());
-                eraseEntry(*rs, 0, ks);
-                setPred(*rs, p->key(c, ks), ks);
-                e->recLen = std::uint8_t(widthFor(*e));
-                nsx::recomputeBodies(*e, ks, trail);
-                markDirty(e);
-                markDirty(rs);
-                markDirty(p);
-                return Status::ok();
-            }
-            if (ls) {
-                leafInsert(*ls, ls->count(), p->key(c - 1, ks), p->recnos[std::size_t(c) - 1], ks, trail);
-                eraseEntry(*p, c - 1, ks);
-                p->children.erase(p->children.begin() + c);
-                markDirty(ls);
-                markDirty(p);
-                Status s = freePage(e->offset);
-                if (!s) return s;
-            } else if (rs) {
-                e->keys.assign(p->key(c, ks), p->key(c, ks) + ks);
-                e->recnos = {p->recnos[std::size_t(c)]};
-                e->keys.insert(e->keys.end(), rs->keys.begin(), rs->keys.end());
-                e->recnos.insert(e->recnos.end(), rs->recnos.begin(), rs->recnos.end());
-                e->recLen = std::uint8_t(std::max(widthFor(*e), int(rs->recLen)));
-                nsx::recomputeBodies(*e, ks, trail);
-                eraseEntry(*p, c, ks);
-                p->children.erase(p->children.begin() + c + 1);
-                markDirty(e);
-                markDirty(p);
-                Status s = freePage(rs->offset);
-                if (!s) return s;
-            } else {
-                return damaged(QStringLiteral("a branch page without keys"));
-            }
-            path.pop_back();
-            continue;
-        }
-        // A branch left with one child and no key.
+        const bool leaf = e->leaf;
+        // A leaf's record number width and entry sizes after its keys changed.
+        const auto refit = [&](Page& page, int width) {
+            page.recLen = std::uint8_t(width);
+            nsx::recomputeBodies(page, ks, trail);
+        };
         if (ls && ls->count() >= 2) {
+            // The separator comes down, the left neighbour's last key goes up.
             const int last = ls->count() - 1;
             e->keys.assign(p->key(c - 1, ks), p->key(c - 1, ks) + ks);
             e->recnos = {p->recnos[std::size_t(c) - 1]};
-            e->children.insert(e->children.begin(), ls->children.back());
             setKeyAt(*p, c - 1, ls->key(last, ks), ls->recnos[std::size_t(last)], ks);
+            if (leaf) {
+                nsx::ensureBodies(*ls, ks, trail);
+                ls->bodyTotal -= ls->bodies.back();
+                ls->bodies.pop_back();
+            } else {
+                e->children.insert(e->children.begin(), ls->children.back());
+                ls->children.pop_back();
+            }
             eraseEntry(*ls, last, ks);
-            ls->children.pop_back();
+            if (leaf) {
+                setPred(*e, p->key(c - 1, ks), ks);
+                refit(*e, widthFor(*e));
+            }
             markDirty(e);
             markDirty(ls);
             markDirty(p);
             return Status::ok();
         }
         if (rs && rs->count() >= 2) {
+            // The separator comes down, the right neighbour's first key goes up.
             e->keys.assign(p->key(c, ks), p->key(c, ks) + ks);
             e->recnos = {p->recnos[std::size_t(c)]};
-            e->children.push_back(rs->children.front());
             setKeyAt(*p, c, rs->key(0, ks), rs->recnos[0], ks);
+            if (leaf) {
+                nsx::ensureBodies(*rs, ks, trail);
+                rs->bodyTotal -= rs->bodies[0];
+                rs->bodies.erase(rs->bodies.begin());
+            } else {
+                e->children.push_back(rs->children.front());
+                rs->children.erase(rs->children.begin());
+            }
             eraseEntry(*rs, 0, ks);
-            rs->children.erase(rs->children.begin());
+            if (leaf) {
+                setPred(*rs, p->key(c, ks), ks);
+                refit(*e, widthFor(*e));
+            }
             markDirty(e);
             markDirty(rs);
             markDirty(p);
             return Status::ok();
         }
         if (ls) {
-            insertEntry(*ls, ls->count(), p->key(c - 1, ks), p->recnos[std::size_t(c) - 1], ks);
-            ls->children.push_back(e->children[0]);
+            // The separator joins the left neighbour, this page goes.
+            if (leaf) {
+                leafInsert(*ls, ls->count(), p->key(c - 1, ks), p->recnos[std::size_t(c) - 1], ks, trail);
+            } else {
+                insertEntry(*ls, ls->count(), p->key(c - 1, ks), p->recnos[std::size_t(c) - 1], ks);
+                ls->children.push_back(e->children[0]);
+            }
             eraseEntry(*p, c - 1, ks);
             p->children.erase(p->children.begin() + c);
             markDirty(ls);
@@ -1071,11 +1023,15 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
             Status s = freePage(e->offset);
             if (!s) return s;
         } else if (rs) {
+            // The separator and the right neighbour join this page, which stays.
             e->keys.assign(p->key(c, ks), p->key(c, ks) + ks);
             e->recnos = {p->recnos[std::size_t(c)]};
             e->keys.insert(e->keys.end(), rs->keys.begin(), rs->keys.end());
             e->recnos.insert(e->recnos.end(), rs->recnos.begin(), rs->recnos.end());
-            e->children.insert(e->children.end(), rs->children.begin(), rs->children.end());
+            if (leaf)
+                refit(*e, std::max(widthFor(*e), int(rs->recLen)));
+            else
+                e->children.insert(e->children.end(), rs->children.begin(), rs->children.end());
             eraseEntry(*p, c, ks);
             p->children.erase(p->children.begin() + c + 1);
             markDirty(e);
@@ -1114,10 +1070,20 @@ const std::uint8_t* predOf(const NsxCursor& c, std::size_t level, int ks) {
 }
 } // namespace
 
+// Goes down from `page` to its child `i`, which the cursor's path then
+// passes through.
+Result<PageP> NsxIndex::descend(NsxCursor& c, const PageP& page, int i) {
+    const int ks = m_tags[std::size_t(c.tag)].keySize();
+    c.path.push_back({page, i});
+    const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
+    Result<PageP> r = loadPage(c.tag, page->children[std::size_t(i)], pred);
+    if (r && c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
+    return r;
+}
+
 // Descends from `page` (already the last frame's child) to its leftmost or
 // rightmost entry.
-Status NsxIndex::firstIn(int tag, PageP page, NsxCursor& c, bool leftmost) {
-    const int ks = m_tags[std::size_t(tag)].keySize();
+Status NsxIndex::firstIn(PageP page, NsxCursor& c, bool leftmost) {
     for (;;) {
         if (page->leaf) {
             if (page->count() == 0) {
@@ -1129,34 +1095,32 @@ Status NsxIndex::firstIn(int tag, PageP page, NsxCursor& c, bool leftmost) {
             fillCursor(c);
             return Status::ok();
         }
-        const int i = leftmost ? 0 : page->count();
-        c.path.push_back({page, i});
-        const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
-        Result<PageP> r = loadPage(tag, page->children[std::size_t(i)], pred);
+        Result<PageP> r = descend(c, page, leftmost ? 0 : page->count());
         if (!r) return r.status();
         page = r.value();
-        if (c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
     }
 }
 
-Status NsxIndex::first(int tag, NsxCursor& c) {
+Result<PageP> NsxIndex::startAt(int tag, NsxCursor& c) {
+    c = NsxCursor();
+    c.tag = tag;
+    return loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
+}
+
+Status NsxIndex::edge(int tag, NsxCursor& c, bool leftmost) {
     return readOp([&]() -> Status {
-        c = NsxCursor();
-        c.tag = tag;
-        Result<PageP> r = loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
+        Result<PageP> r = startAt(tag, c);
         if (!r) return r.status();
-        return firstIn(tag, r.value(), c, true);
+        return firstIn(r.value(), c, leftmost);
     });
 }
 
+Status NsxIndex::first(int tag, NsxCursor& c) {
+    return edge(tag, c, true);
+}
+
 Status NsxIndex::last(int tag, NsxCursor& c) {
-    return readOp([&]() -> Status {
-        c = NsxCursor();
-        c.tag = tag;
-        Result<PageP> r = loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
-        if (!r) return r.status();
-        return firstIn(tag, r.value(), c, false);
-    });
+    return edge(tag, c, false);
 }
 
 Status NsxIndex::stepNext(NsxCursor& c) {
@@ -1171,7 +1135,7 @@ Status NsxIndex::stepNext(NsxCursor& c) {
         }
         Result<PageP> r = loadPage(c.tag, f.page->children[std::size_t(i) + 1], f.page->key(i, ks));
         if (!r) return r.status();
-        return firstIn(c.tag, r.value(), c, true);
+        return firstIn(r.value(), c, true);
     }
     if (f.index + 1 < f.page->count()) {
         ++f.index;
@@ -1200,7 +1164,7 @@ Status NsxIndex::stepPrev(NsxCursor& c) {
         const std::uint8_t* pred = i > 0 ? f.page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
         Result<PageP> r = loadPage(c.tag, f.page->children[std::size_t(i)], pred);
         if (!r) return r.status();
-        return firstIn(c.tag, r.value(), c, false);
+        return firstIn(r.value(), c, false);
     }
     if (f.index > 0) {
         --f.index;
@@ -1268,101 +1232,69 @@ Status NsxIndex::reposition(NsxCursor& c, bool forward, bool& moved) {
             }
             return Status::ok();
         }
-        c.path.push_back({page, i});
-        const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
-        r = loadPage(tag, page->children[std::size_t(i)], pred);
+        r = descend(c, page, i);
         if (!r) return r.status();
         page = r.value();
-        if (c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
     }
 }
 
-Status NsxIndex::next(NsxCursor& c) {
+Status NsxIndex::step(NsxCursor& c, bool forward) {
     if (!c.valid) return Status::ok();
     return readOp([&]() -> Status {
         if (c.epoch != m_epoch) {
             bool moved;
-            Status s = reposition(c, true, moved);
+            Status s = reposition(c, forward, moved);
             if (!s || moved || !c.valid) return s;
         }
-        return stepNext(c);
+        return forward ? stepNext(c) : stepPrev(c);
     });
 }
 
+Status NsxIndex::next(NsxCursor& c) {
+    return step(c, true);
+}
+
 Status NsxIndex::prev(NsxCursor& c) {
-    if (!c.valid) return Status::ok();
+    return step(c, false);
+}
+
+// The first entry whose first `len` bytes are >= `key`, or (`last`) the last
+// whose first `len` bytes are <= `key`.
+Status NsxIndex::seekPrefix(int tag, const std::uint8_t* key, int len, bool last, NsxCursor& c) {
     return readOp([&]() -> Status {
-        if (c.epoch != m_epoch) {
-            bool moved;
-            Status s = reposition(c, false, moved);
-            if (!s || moved || !c.valid) return s;
+        Result<PageP> r = startAt(tag, c);
+        if (!r) return r.status();
+        const int ks = m_tags[std::size_t(tag)].keySize();
+        len = std::min(len, ks);
+        PageP page = r.value();
+        for (;;) {
+            const int i = prefixBound(*page, key, len, ks, last);
+            if (page->leaf) {
+                const int at = last ? i - 1 : i;
+                if (at >= 0 && at < page->count()) {
+                    c.path.push_back({page, at});
+                    fillCursor(c);
+                    return Status::ok();
+                }
+                // Not in this leaf: the neighbour of its edge entry.
+                if (page->count() == 0) return Status::ok();
+                c.path.push_back({page, last ? 0 : page->count() - 1});
+                fillCursor(c);
+                return last ? stepPrev(c) : stepNext(c);
+            }
+            r = descend(c, page, i);
+            if (!r) return r.status();
+            page = r.value();
         }
-        return stepPrev(c);
     });
 }
 
 Status NsxIndex::seekFirst(int tag, const std::uint8_t* key, int len, NsxCursor& c) {
-    return readOp([&]() -> Status {
-        c = NsxCursor();
-        c.tag = tag;
-        const int ks = m_tags[std::size_t(tag)].keySize();
-        len = std::min(len, ks);
-        Result<PageP> r = loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
-        if (!r) return r.status();
-        PageP page = r.value();
-        for (;;) {
-            const int i = prefixBound(*page, key, len, ks, false);
-            if (page->leaf) {
-                if (i < page->count()) {
-                    c.path.push_back({page, i});
-                    fillCursor(c);
-                    return Status::ok();
-                }
-                if (page->count() == 0) return Status::ok();
-                c.path.push_back({page, page->count() - 1});
-                fillCursor(c);
-                return stepNext(c);
-            }
-            c.path.push_back({page, i});
-            const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
-            r = loadPage(tag, page->children[std::size_t(i)], pred);
-            if (!r) return r.status();
-            page = r.value();
-            if (c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
-        }
-    });
+    return seekPrefix(tag, key, len, false, c);
 }
 
 Status NsxIndex::seekLast(int tag, const std::uint8_t* key, int len, NsxCursor& c) {
-    return readOp([&]() -> Status {
-        c = NsxCursor();
-        c.tag = tag;
-        const int ks = m_tags[std::size_t(tag)].keySize();
-        len = std::min(len, ks);
-        Result<PageP> r = loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
-        if (!r) return r.status();
-        PageP page = r.value();
-        for (;;) {
-            const int i = prefixBound(*page, key, len, ks, true);
-            if (page->leaf) {
-                if (i > 0) {
-                    c.path.push_back({page, i - 1});
-                    fillCursor(c);
-                    return Status::ok();
-                }
-                if (page->count() == 0) return Status::ok();
-                c.path.push_back({page, 0});
-                fillCursor(c);
-                return stepPrev(c);
-            }
-            c.path.push_back({page, i});
-            const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
-            r = loadPage(tag, page->children[std::size_t(i)], pred);
-            if (!r) return r.status();
-            page = r.value();
-            if (c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
-        }
-    });
+    return seekPrefix(tag, key, len, true, c);
 }
 
 Status NsxIndex::seekEntry(int tag, const std::uint8_t* key, std::uint32_t recno, NsxCursor& c) {
@@ -1833,9 +1765,7 @@ Status NsxIndex::addTag(const QByteArray& name, const nsx::TagHeader& header, Ns
         (isNumericKey(header.keyType) && header.keySize != 8))
         return {ErrorCode::BadValue,
                 QStringLiteral("Tag %1 has key size %2").arg(QString::fromLatin1(name)).arg(header.keySize)};
-    Status s = beginUpdate();
-    if (!s) return s;
-    const auto body = [&]() -> Status {
+    return updateOp([&]() -> Status {
         const QByteArray upper = name.toUpper();
         int idx = findTag(upper);
         std::uint32_t headerPage = 0;
@@ -1889,18 +1819,12 @@ Status NsxIndex::addTag(const QByteArray& name, const nsx::TagHeader& header, Ns
             return st;
         }
         return Status::ok();
-    };
-    s = body();
-    Status e = endUpdate();
-    if (!s && m_opt.shared) dropCache();
-    return s ? e : s;
+    });
 }
 
 Status NsxIndex::rebuild(const std::vector<std::pair<QByteArray, nsx::TagHeader>>& tags,
                          std::vector<NsxBuildData> data) {
-    Status s = beginUpdate();
-    if (!s) return s;
-    const auto body = [&]() -> Status {
+    return updateOp([&]() -> Status {
         const std::uint16_t version = m_root.version;
         dropCache();
         if (::ftruncate(m_fd, kPage) != 0) return ioError("Truncating");
@@ -1916,11 +1840,7 @@ Status NsxIndex::rebuild(const std::vector<std::pair<QByteArray, nsx::TagHeader>
         }
         m_changed = true;
         return Status::ok();
-    };
-    s = body();
-    Status e = endUpdate();
-    if (!s && m_opt.shared) dropCache();
-    return s ? e : s;
+    });
 }
 
 } // namespace qb::xbase

@@ -201,10 +201,16 @@ class NsxIndex {
     Status lockWrite();
     void unlockWrite();
     bool headerChangedCheap();
+    bool sameCounter(const nsx::RootHeader& disk) const;
+    // Under a lock: reads the header and tags again (dropping the cache) when
+    // the file changed since they were read.
+    Status catchUp();
     bool readCounter(std::uint8_t (&out)[10]);
     Status headerOnDisk(nsx::RootHeader& out);
     void dropCache();
     template <class F> Status readOp(F&& body);
+    // A group of changes of its own; a failed one drops the cache.
+    template <class F> Status updateOp(F&& body);
 
     // Pages.
     Status readAccess();
@@ -224,15 +230,25 @@ class NsxIndex {
     Status writeTagHeader(int tag);
 
     // Tree work (the caller holds what the mode needs).
-    Status descendTo(int tag, NsxCursor& c, const std::function<int(const nsx::Page&)>& pick);
-    Status firstIn(int tag, std::shared_ptr<nsx::Page> page, NsxCursor& c, bool leftmost);
+    Result<std::shared_ptr<nsx::Page>> startAt(int tag, NsxCursor& c);
+    Result<std::shared_ptr<nsx::Page>> descend(NsxCursor& c, const std::shared_ptr<nsx::Page>& page, int i);
+    Status firstIn(std::shared_ptr<nsx::Page> page, NsxCursor& c, bool leftmost);
+    Status edge(int tag, NsxCursor& c, bool leftmost);
+    Status step(NsxCursor& c, bool forward);
+    Status seekPrefix(int tag, const std::uint8_t* key, int len, bool last, NsxCursor& c);
     Status stepNext(NsxCursor& c);
     Status stepPrev(NsxCursor& c);
     Status reposition(NsxCursor& c, bool forward, bool& moved);
     void fillCursor(NsxCursor& c);
+    Result<std::shared_ptr<nsx::Page>> followChild(int tag, std::vector<Frame>& path,
+                                                   const std::shared_ptr<nsx::Page>& page, int i,
+                                                   std::vector<std::uint8_t>& pred, bool& hasPred);
     Status insertLocked(int tag, const std::uint8_t* key, std::uint32_t recno);
     Status removeLocked(int tag, const std::uint8_t* key, std::uint32_t recno);
     Status splitUp(int tag, std::vector<Frame>& path);
+    Result<std::shared_ptr<nsx::Page>> growRoot(int tag, const std::shared_ptr<nsx::Page>& left,
+                                                const std::shared_ptr<nsx::Page>& right,
+                                                const std::vector<std::uint8_t>& sep, std::uint32_t sepRec);
     Status fixEmpty(int tag, std::vector<Frame>& path);
     Status setRoot(int tag, const std::shared_ptr<nsx::Page>& page);
     Result<std::uint64_t> subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred);

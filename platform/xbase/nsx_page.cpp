@@ -11,13 +11,19 @@ Status damaged(const QString& what) {
 
 // Run-length code of the key's rest: runs of four or more equal bytes become
 // FF n c, a 0xFF byte is always escaped (FF 01 for one, FF n FF for more).
+// End of the run of equal bytes starting at `i` (at most 255 long).
+int runEnd(const std::uint8_t* s, int i, int n) {
+    int j = i + 1;
+    while (j < n && s[j] == s[i] && j - i < 255)
+        ++j;
+    return j;
+}
+
 int rleLength(const std::uint8_t* s, int n) {
     int len = 0;
     for (int i = 0; i < n;) {
         const std::uint8_t c = s[i];
-        int j = i + 1;
-        while (j < n && s[j] == c && j - i < 255)
-            ++j;
+        const int j = runEnd(s, i, n);
         const int run = j - i;
         if (c == 0xFF)
             len += run == 1 ? 2 : 3;
@@ -32,9 +38,7 @@ int rleEncode(const std::uint8_t* s, int n, std::uint8_t* out) {
     int o = 0;
     for (int i = 0; i < n;) {
         const std::uint8_t c = s[i];
-        int j = i + 1;
-        while (j < n && s[j] == c && j - i < 255)
-            ++j;
+        const int j = runEnd(s, i, n);
         const int run = j - i;
         if (c == 0xFF && run == 1) {
             out[o++] = 0xFF;

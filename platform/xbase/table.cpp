@@ -96,6 +96,14 @@ struct Table::Impl {
 
     Status notOpen() const { return {ErrorCode::InvalidState, QStringLiteral("The table is not open")}; }
 
+    // A setting only a closed table takes.
+    template <class T>
+    Status setWhileClosed(T& setting, const T& value, const char* refusal = kOpenTableError) {
+        if (isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(refusal)};
+        setting = value;
+        return Status::ok();
+    }
+
     Status writable() const {
         if (!isOpen()) return notOpen();
         if (damaged) return {ErrorCode::Damaged, QStringLiteral("%1 is damaged and is not written: %2").arg(path, damage)};
@@ -421,33 +429,23 @@ Table::Table() : d(std::make_unique<Impl>()) { d->owner = this; }
 Table::~Table() { close(); }
 
 Status Table::setFolder(const QString& folder) {
-    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
-    d->folder = folder;
-    return Status::ok();
+    return d->setWhileClosed(d->folder, folder);
 }
 
 Status Table::setFileName(const QString& fileName) {
-    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
-    d->fileName = fileName;
-    return Status::ok();
+    return d->setWhileClosed(d->fileName, fileName);
 }
 
 Status Table::setTableType(TableType type) {
-    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
-    d->type = type;
-    return Status::ok();
+    return d->setWhileClosed(d->type, type);
 }
 
 Status Table::setExclusive(bool exclusive) {
-    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kOpenTableError)};
-    d->exclusive = exclusive;
-    return Status::ok();
+    return d->setWhileClosed(d->exclusive, exclusive);
 }
 
 Status Table::setCommitLevel(CommitLevel level) {
-    if (d->isOpen()) return {ErrorCode::InvalidState, QString::fromLatin1(kCommitLevelError)};
-    d->level = level;
-    return Status::ok();
+    return d->setWhileClosed(d->level, level, kCommitLevelError);
 }
 
 QString Table::folder() const { return d->folder; }
