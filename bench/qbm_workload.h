@@ -1,18 +1,31 @@
 #pragma once
 // The customer-table workload of the benchmark reference note: the QBM
 // table's 24 fields, the values of record n, the MINSTD sequences, the twelve
-// tags of its production index, and small timing helpers. Header-only, for
-// the benchmark programs.
+// tags of its production index; and what the table and index benchmarks
+// share: the table made and filled on both sides (ours and SQLite), the
+// operations both time alike, the command line, and timing each operation on
+// both sides with a check value. Header-only, for the benchmark programs.
+
+#include "platform/xbase/create.h"
+#include "platform/xbase/fieldcodec.h"
+#include "platform/xbase/table.h"
+#include "platform/xbase/table_orders.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +156,245 @@ inline double ms(Clock::duration d) {
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+inline void check(const qb::xbase::Status& s, const char* what) {
+    if (!s) die(what, s.message());
+}
+
+inline void sq(int rc, sqlite3* db, const char* what) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        die(what, QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// ---- the command line -------------------------------------------------------------
+
+//   PROGRAM [N] [REPEATS] [--keep-dir=DIR] [--only=OP,...] [FLAG...]
+struct Args {
+    std::int64_t n = 100000;
+    int repeats = 3;
+    QString keep;
+    QStringList only;
+    QStringList flags; // the program's own switches that were given
+
+    // Runs the operation `id`: no --only, or --only names it.
+    bool wanted(const char* id) const { return only.isEmpty() || only.contains(QLatin1String(id)); }
+};
+
+inline Args parseArgs(const QCoreApplication& app, const QStringList& knownFlags, const char* usage) {
+    Args a;
+    int pos = 0;
+    for (const QString& arg : app.arguments().mid(1)) {
+        if (arg.startsWith("--keep-dir="))
+            a.keep = arg.mid(11);
+        else if (arg.startsWith("--only="))
+            a.only = arg.mid(7).split(',');
+        else if (knownFlags.contains(arg))
+            a.flags.append(arg);
+        else if (pos++ == 0)
+            a.n = arg.toLongLong();
+        else
+            a.repeats = arg.toInt();
+    }
+    if (a.n < 1 || a.repeats < 1) die(usage);
+    return a;
+}
+
+// ---- timing both sides ----------------------------------------------------------------
+
+// One operation timed REPEATS times on each side, alternating; the medians and
+// the check values of the last run.
+struct Timing {
+    double ours = 0, theirs = 0;
+    std::int64_t checkOurs = 0, checkTheirs = 0;
+};
+
+inline Timing timeBoth(const std::function<double(std::int64_t&)>& ours,
+                       const std::function<double(std::int64_t&)>& theirs, int repeats) {
+    std::vector<double> a, b;
+    Timing t;
+    for (int r = 0; r < repeats; ++r) {
+        a.push_back(ours(t.checkOurs));
+        b.push_back(theirs(t.checkTheirs));
+    }
+    t.ours = median(a);
+    t.theirs = median(b);
+    return t;
+}
+
+// "ok VALUE" when both sides came to `want`, else what each found.
+inline std::string verdict(const Timing& t, std::int64_t want) {
+    return (t.checkOurs == want && t.checkTheirs == want) ? "ok " + std::to_string(t.checkOurs)
+                                                          : "MISMATCH engine " + std::to_string(t.checkOurs) +
+                                                                " sqlite " + std::to_string(t.checkTheirs);
+}
+
+// ---- our side --------------------------------------------------------------------------
+
+// An empty QBM table "<dir>/<name>.DBF" (an old one and its index removed).
+inline void createQbm(const QString& dir, const QString& name) {
+    QFile::remove(dir + "/" + name + ".DBF");
+    QFile::remove(dir + "/" + name + ".NSX");
+    QList<qb::xbase::FieldDef> fields;
+    for (const auto& f : kFields)
+        fields.append({f.name, f.type, f.len, 0});
+    check(qb::xbase::createTable(dir + "/" + name + ".DBF", fields), "create");
+}
+
+// Appends records from..to with every field set.
+inline void fillQbm(qb::xbase::Table& t, std::int64_t from, std::int64_t to) {
+    char num[12];
+    for (std::int64_t i = from; i <= to; ++i) {
+        const Rec r = makeRecord(i);
+        check(t.appendBlank(), "append");
+        for (int f = 0; f < 24; ++f) {
+            if (kFields[f].type == 'N') {
+                qb::xbase::codec::formatInteger(f == 13 ? r.qbm41 : r.qbm42, 0, num, 12);
+                check(t.setBytes(f, QByteArrayView(num, 12)), "set");
+            } else {
+                check(t.setBytes(f, QByteArrayView(r.v[f].data(), qsizetype(r.v[f].size()))), "set");
+            }
+        }
+    }
+}
+
+// The new QBM22 of change k of the locked-change run, its record from `x`.
+inline std::string changedAddress(std::uint64_t x, int k) {
+    return W(std::int64_t(x)) + " " + W(std::int64_t(x / 24)) + " " + D(k);
+}
+
+// 10,000 locked changes of QBM22 in shared mode, at records drawn from
+// MINSTD 4004 (with the production index open and kept current, or without
+// one at all).
+inline double engineLockedChanges(const QString& dir, std::int64_t n, bool withIndex) {
+    using namespace qb::xbase;
+    Table t;
+    check(t.open(dir, "QBM.DBF", OpenMode::Shared), "open");
+    std::optional<TableOrders> o;
+    if (withIndex) check(o.emplace(t).openIndex(), "index");
+    Minstd g{4004};
+    const auto t0 = Clock::now();
+    for (int k = 1; k <= 10000; ++k) {
+        const std::uint64_t x = g.next();
+        const std::uint32_t rec = std::uint32_t(1 + x % std::uint64_t(n));
+        const std::string v = changedAddress(x, k);
+        check(o ? o->go(rec) : t.go(rec), "go");
+        check(t.lockRecord(rec), "lock");
+        check(t.setBytes(8, QByteArrayView(v.data(), qsizetype(v.size()))), "set");
+        check(t.unlockRecord(rec), "unlock");
+    }
+    const double r = ms(Clock::now() - t0);
+    check(t.close(), "close");
+    return r;
+}
+
+// 1,000 times: open shared (with the production index), go to record 1, read
+// QBM01, close.
+inline double engineOpens(const QString& dir, bool withIndex) {
+    using namespace qb::xbase;
+    std::int64_t len = 0;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        Table t;
+        check(t.open(dir, "QBM.DBF", OpenMode::Shared), "open");
+        std::optional<TableOrders> o;
+        if (withIndex) check(o.emplace(t).openIndex(), "index");
+        check(o ? o->go(1) : t.go(1), "go");
+        len += t.fieldView(0).size();
+        check(t.close(), "close");
+    }
+    const double r = ms(Clock::now() - t0);
+    if (len != 10000) die("opens read the wrong field");
+    return r;
+}
+
+// ---- the SQLite side ------------------------------------------------------------------
+
+inline sqlite3* liteOpen(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        die("sqlite open");
+    sq(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr), db,
+       "pragma");
+    return db;
+}
+
+inline void liteRemove(const std::string& path) {
+    std::remove(path.c_str());
+    std::remove((path + "-wal").c_str());
+    std::remove((path + "-shm").c_str());
+}
+
+inline void liteCreateTable(sqlite3* db) {
+    std::string ddl = "CREATE TABLE qbm(";
+    for (int f = 0; f < 24; ++f) {
+        if (f) ddl += ",";
+        ddl += std::string(kFields[f].name) + (kFields[f].type == 'N' ? " INTEGER" : " TEXT");
+    }
+    ddl += ")";
+    sq(sqlite3_exec(db, ddl.c_str(), nullptr, nullptr, nullptr), db, "create");
+}
+
+// Records 1..n in one transaction.
+inline void liteInsertAll(sqlite3* db, std::int64_t n) {
+    sqlite3_stmt* st = nullptr;
+    sq(sqlite3_prepare_v2(db, "INSERT INTO qbm VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1,
+                          &st, nullptr),
+       db, "prepare");
+    sq(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    for (std::int64_t i = 1; i <= n; ++i) {
+        const Rec r = makeRecord(i);
+        for (int f = 0; f < 24; ++f) {
+            if (f == 13 || f == 14)
+                sqlite3_bind_int64(st, f + 1, f == 13 ? r.qbm41 : r.qbm42);
+            else
+                sqlite3_bind_text(st, f + 1, r.v[f].data(), int(r.v[f].size()), SQLITE_TRANSIENT);
+        }
+        sq(sqlite3_step(st), db, "insert");
+        sqlite3_reset(st);
+    }
+    sq(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    sqlite3_finalize(st);
+}
+
+// The locked-change run's counterpart: the same updates in autocommit.
+inline double liteLockedChanges(const std::string& path, std::int64_t n) {
+    sqlite3* db = liteOpen(path);
+    sqlite3_stmt* st = nullptr;
+    sq(sqlite3_prepare_v2(db, "UPDATE qbm SET qbm22=? WHERE rowid=?", -1, &st, nullptr), db, "prepare");
+    Minstd g{4004};
+    const auto t0 = Clock::now();
+    for (int k = 1; k <= 10000; ++k) {
+        const std::uint64_t x = g.next();
+        const std::string v = changedAddress(x, k);
+        sqlite3_bind_text(st, 1, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(st, 2, std::int64_t(1 + x % std::uint64_t(n)));
+        sq(sqlite3_step(st), db, "update");
+        sqlite3_reset(st);
+    }
+    const double r = ms(Clock::now() - t0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+// The opens' counterpart: open, select QBM01 of row 1, close.
+inline double liteOpens(const std::string& path) {
+    std::int64_t len = 0;
+    const auto t0 = Clock::now();
+    for (int i = 0; i < 1000; ++i) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            die("sqlite open");
+        sqlite3_stmt* st = nullptr;
+        sq(sqlite3_prepare_v2(db, "SELECT qbm01 FROM qbm WHERE rowid=1", -1, &st, nullptr), db, "prepare");
+        if (sqlite3_step(st) == SQLITE_ROW) len += sqlite3_column_bytes(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    const double r = ms(Clock::now() - t0);
+    if (len != 10000) die("sqlite opens read the wrong field");
+    return r;
 }
 
 } // namespace qbm

@@ -22,36 +22,17 @@
 
 #include "qbm_workload.h"
 
-#include "platform/xbase/create.h"
 #include "platform/xbase/environment.h"
-#include "platform/xbase/fieldcodec.h"
-#include "platform/xbase/table.h"
-#include "platform/xbase/table_orders.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
 #include <cstring>
-#include <functional>
-#include <map>
 
 using namespace qb::xbase;
 using namespace qbm;
 
 namespace {
-
-void check(const Status& s, const char* what) {
-    if (!s) die(what, s.message());
-}
-
-void sq(int rc, sqlite3* db, const char* what) {
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        die(what, QString::fromUtf8(sqlite3_errmsg(db)));
-}
 
 std::size_t trimmedLength(const char* p, std::size_t n) {
     while (n > 0 && p[n - 1] == ' ')
@@ -70,15 +51,6 @@ struct Engine {
 
     OpenMode readMode() const { return exclusive ? OpenMode::Exclusive : OpenMode::Shared; }
 
-    void create(const QString& name) {
-        QFile::remove(dir + "/" + name + ".DBF");
-        QFile::remove(dir + "/" + name + ".NSX");
-        QList<FieldDef> fields;
-        for (const auto& f : kFields)
-            fields.append({f.name, f.type, f.len, 0});
-        check(createTable(dir + "/" + name + ".DBF", fields), "create");
-    }
-
     static QList<TagDesc> tags() {
         QList<TagDesc> t;
         for (const auto& tag : kTags)
@@ -86,25 +58,9 @@ struct Engine {
         return t;
     }
 
-    static void fill(Table& t, std::int64_t from, std::int64_t to) {
-        char num[12];
-        for (std::int64_t i = from; i <= to; ++i) {
-            const Rec r = makeRecord(i);
-            check(t.appendBlank(), "append");
-            for (int f = 0; f < 24; ++f) {
-                if (kFields[f].type == 'N') {
-                    codec::formatInteger(f == 13 ? r.qbm41 : r.qbm42, 0, num, 12);
-                    check(t.setBytes(f, QByteArrayView(num, 12)), "set");
-                } else {
-                    check(t.setBytes(f, QByteArrayView(r.v[f].data(), qsizetype(r.v[f].size()))), "set");
-                }
-            }
-        }
-    }
-
     // a: the empty table with its 12 empty tags (not timed), then N appends.
     double append() {
-        create("QBMA");
+        createQbm(dir, "QBMA");
         {
             Table t;
             check(t.open(dir, "QBMA.DBF", OpenMode::Exclusive), "open");
@@ -117,17 +73,17 @@ struct Engine {
         check(t.open(dir, "QBMA.DBF", OpenMode::Exclusive), "open");
         TableOrders o(t);
         check(o.openIndex(), "index");
-        fill(t, 1, n);
+        fillQbm(t, 1, n);
         check(t.close(), "close");
         return ms(Clock::now() - t0);
     }
 
     // The table without index that b starts from (not timed).
     void prepareTable() {
-        create("QBM");
+        createQbm(dir, "QBM");
         Table t;
         check(t.open(dir, "QBM.DBF", OpenMode::Exclusive), "open");
-        fill(t, 1, n);
+        fillQbm(t, 1, n);
         check(t.close(), "close");
     }
 
@@ -208,26 +164,7 @@ struct Engine {
         return r;
     }
 
-    double lockedChanges() {
-        Table t;
-        check(t.open(dir, "QBM.DBF", OpenMode::Shared), "open");
-        TableOrders o(t);
-        check(o.openIndex(), "index");
-        Minstd g{4004};
-        const auto t0 = Clock::now();
-        for (int k = 1; k <= 10000; ++k) {
-            const std::uint64_t x = g.next();
-            const std::uint32_t rec = std::uint32_t(1 + x % std::uint64_t(n));
-            const std::string v = W(std::int64_t(x)) + " " + W(std::int64_t(x / 24)) + " " + D(k);
-            check(o.go(rec), "go");
-            check(t.lockRecord(rec), "lock");
-            check(t.setBytes(8, QByteArrayView(v.data(), qsizetype(v.size()))), "set");
-            check(t.unlockRecord(rec), "unlock");
-        }
-        const double r = ms(Clock::now() - t0);
-        check(t.close(), "close");
-        return r;
-    }
+    double lockedChanges() { return engineLockedChanges(dir, n, true); }
 
     double count(const char* query, std::int64_t& result) {
         Table t;
@@ -241,22 +178,7 @@ struct Engine {
         return ms(Clock::now() - t0);
     }
 
-    double opens() {
-        std::int64_t len = 0;
-        const auto t0 = Clock::now();
-        for (int i = 0; i < 1000; ++i) {
-            Table t;
-            check(t.open(dir, "QBM.DBF", OpenMode::Shared), "open");
-            TableOrders o(t);
-            check(o.openIndex(), "index");
-            check(o.go(1), "go");
-            len += t.fieldView(0).size();
-            check(t.close(), "close");
-        }
-        const double r = ms(Clock::now() - t0);
-        if (len != 10000) die("opens read the wrong field");
-        return r;
-    }
+    double opens() { return engineOpens(dir, true); }
 };
 
 // ---- the raw limit of i1 and i2 ------------------------------------------------------------------
@@ -312,76 +234,31 @@ struct Lite {
     std::string path;
     std::int64_t n;
 
-    sqlite3* open(const std::string& p) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-            die("sqlite open");
-        sq(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr),
-           db, "pragma");
-        return db;
-    }
-    sqlite3* open() { return open(path); }
-
-    static void remove(const std::string& p) {
-        std::remove(p.c_str());
-        std::remove((p + "-wal").c_str());
-        std::remove((p + "-shm").c_str());
-    }
-
-    static void createTable(sqlite3* db) {
-        std::string ddl = "CREATE TABLE qbm(";
-        for (int f = 0; f < 24; ++f) {
-            if (f) ddl += ",";
-            ddl += std::string(kFields[f].name) + (kFields[f].type == 'N' ? " INTEGER" : " TEXT");
-        }
-        ddl += ")";
-        sq(sqlite3_exec(db, ddl.c_str(), nullptr, nullptr, nullptr), db, "create");
-    }
+    sqlite3* open() { return liteOpen(path); }
 
     static std::string indexDdl(const Tag& t) {
         return std::string("CREATE INDEX idx_") + t.name + " ON qbm(" + kFields[t.field].name +
                (t.descending ? " DESC" : "") + ")";
     }
 
-    static void insertAll(sqlite3* db, std::int64_t n) {
-        sqlite3_stmt* st = nullptr;
-        sq(sqlite3_prepare_v2(db, "INSERT INTO qbm VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                              -1, &st, nullptr),
-           db, "prepare");
-        sq(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-        for (std::int64_t i = 1; i <= n; ++i) {
-            const Rec r = makeRecord(i);
-            for (int f = 0; f < 24; ++f) {
-                if (f == 13 || f == 14)
-                    sqlite3_bind_int64(st, f + 1, f == 13 ? r.qbm41 : r.qbm42);
-                else
-                    sqlite3_bind_text(st, f + 1, r.v[f].data(), int(r.v[f].size()), SQLITE_TRANSIENT);
-            }
-            sq(sqlite3_step(st), db, "insert");
-            sqlite3_reset(st);
-        }
-        sq(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-        sqlite3_finalize(st);
-    }
-
     double append() {
         const std::string p = path + ".a";
-        remove(p);
-        sqlite3* db = open(p);
-        createTable(db);
+        liteRemove(p);
+        sqlite3* db = liteOpen(p);
+        liteCreateTable(db);
         for (const Tag& t : kTags)
             sq(sqlite3_exec(db, indexDdl(t).c_str(), nullptr, nullptr, nullptr), db, "index");
         const auto t0 = Clock::now();
-        insertAll(db, n);
+        liteInsertAll(db, n);
         sqlite3_close(db);
         return ms(Clock::now() - t0);
     }
 
     void prepareTable() {
-        remove(path);
+        liteRemove(path);
         sqlite3* db = open();
-        createTable(db);
-        insertAll(db, n);
+        liteCreateTable(db);
+        liteInsertAll(db, n);
         sqlite3_close(db);
     }
 
@@ -469,25 +346,7 @@ struct Lite {
         return r;
     }
 
-    double lockedChanges() {
-        sqlite3* db = open();
-        sqlite3_stmt* st = nullptr;
-        sq(sqlite3_prepare_v2(db, "UPDATE qbm SET qbm22=? WHERE rowid=?", -1, &st, nullptr), db, "prepare");
-        Minstd g{4004};
-        const auto t0 = Clock::now();
-        for (int k = 1; k <= 10000; ++k) {
-            const std::uint64_t x = g.next();
-            const std::string v = W(std::int64_t(x)) + " " + W(std::int64_t(x / 24)) + " " + D(k);
-            sqlite3_bind_text(st, 1, v.data(), int(v.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(st, 2, std::int64_t(1 + x % std::uint64_t(n)));
-            sq(sqlite3_step(st), db, "update");
-            sqlite3_reset(st);
-        }
-        const double r = ms(Clock::now() - t0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        return r;
-    }
+    double lockedChanges() { return liteLockedChanges(path, n); }
 
     double count(const char* sql, bool blob, std::int64_t& result) {
         sqlite3* db = open();
@@ -502,51 +361,20 @@ struct Lite {
         return r;
     }
 
-    double opens() {
-        std::int64_t len = 0;
-        const auto t0 = Clock::now();
-        for (int i = 0; i < 1000; ++i) {
-            sqlite3* db = nullptr;
-            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-                die("sqlite open");
-            sqlite3_stmt* st = nullptr;
-            sq(sqlite3_prepare_v2(db, "SELECT qbm01 FROM qbm WHERE rowid=1", -1, &st, nullptr), db,
-               "prepare");
-            if (sqlite3_step(st) == SQLITE_ROW) len += sqlite3_column_bytes(st, 0);
-            sqlite3_finalize(st);
-            sqlite3_close(db);
-        }
-        const double r = ms(Clock::now() - t0);
-        if (len != 10000) die("sqlite opens read the wrong field");
-        return r;
-    }
+    double opens() { return liteOpens(path); }
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    std::int64_t n = 100000;
-    int repeats = 3;
-    QString keep;
-    QStringList only;
-    bool exclusive = false;
-    int pos = 0;
-    for (const QString& a : app.arguments().mid(1)) {
-        if (a.startsWith("--keep-dir="))
-            keep = a.mid(11);
-        else if (a.startsWith("--only="))
-            only = a.mid(7).split(',');
-        else if (a == "--exclusive")
-            exclusive = true;
-        else if (pos++ == 0)
-            n = a.toLongLong();
-        else
-            repeats = a.toInt();
-    }
-    if (n < 1 || repeats < 1)
-        die("usage: xbase_index_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a,b,e,f,g,h,i1,i2,j] "
-            "[--exclusive]");
+    const Args args = parseArgs(app, {"--exclusive"},
+                                "usage: xbase_index_bench [N] [REPEATS] [--keep-dir=DIR] "
+                                "[--only=a,b,e,f,g,h,i1,i2,j] [--exclusive]");
+    const std::int64_t n = args.n;
+    const int repeats = args.repeats;
+    const QString keep = args.keep;
+    const bool exclusive = args.flags.contains("--exclusive");
     loadWords(QB_WORDS_FILE);
     environment().hideDeleted = false;
     QTemporaryDir tmp(keep.isEmpty() ? QDir::tempPath() + "/xibench-XXXXXX" : keep + "/xibench-XXXXXX");
@@ -604,45 +432,32 @@ int main(int argc, char** argv) {
         {"j", "1000 x open with index, go 1, read QBM01, close", [&](std::int64_t&) { return eng.opens(); },
          [&](std::int64_t&) { return lite.opens(); }, -1, big ? 0.27 : 0.26},
     };
-    const auto wanted = [&](const char* id) { return only.isEmpty() || only.contains(QLatin1String(id)); };
     // The table of N records and its index, and the same in SQLite (not timed).
     eng.prepareTable();
     lite.prepareTable();
-    if (!wanted("b")) {
+    if (!args.wanted("b")) {
         eng.build();
         lite.build();
     }
-    std::map<std::string, double> ratio;
     for (const Op& op : ops) {
-        if (!wanted(op.id)) continue;
-        std::vector<double> a, b;
-        std::int64_t ca = 0, cb = 0;
-        for (int r = 0; r < repeats; ++r) {
-            a.push_back(op.ours(ca));
-            b.push_back(op.theirs(cb));
-        }
-        const double ma = median(a), mb = median(b);
-        ratio[op.id] = ma / mb;
-        std::string verdict = "-";
-        if (op.want != -1 || std::string(op.id) == "e" || std::string(op.id)[0] == 'i' ||
-            std::string(op.id) == "f" || std::string(op.id) == "g") {
-            const std::int64_t w = op.want != -1 ? op.want : cb;
-            verdict = (ca == w && cb == w)
-                          ? "ok " + std::to_string(ca)
-                          : "MISMATCH engine " + std::to_string(ca) + " sqlite " + std::to_string(cb);
-        }
-        std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7.2f  %s\n", op.id, op.what, ma, mb, ma / mb, op.note,
-                    verdict.c_str());
-        if (std::string(op.id) == "i1" || std::string(op.id) == "i2") {
+        if (!args.wanted(op.id)) continue;
+        const Timing t = timeBoth(op.ours, op.theirs, repeats);
+        const std::string id = op.id;
+        std::string v = "-";
+        if (op.want != -1 || id == "e" || id == "f" || id == "g" || id[0] == 'i')
+            v = verdict(t, op.want != -1 ? op.want : t.checkTheirs);
+        std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7.2f  %s\n", op.id, op.what, t.ours, t.theirs,
+                    t.ours / t.theirs, op.note, v.c_str());
+        if (id == "i1" || id == "i2") {
             if (raw.bytes.isEmpty()) raw.load();
             std::vector<double> rr;
             std::int64_t cr = 0;
             for (int r = 0; r < repeats; ++r)
-                rr.push_back(op.id[1] == '1' ? raw.count1(cr) : raw.count2(cr));
+                rr.push_back(id == "i1" ? raw.count1(cr) : raw.count2(cr));
             const double mr = median(rr);
             std::printf("%-3s %-46s %9.1f %9s %7.2f %7s  engine/raw %.2f%s\n", "",
-                        "  raw limit (bytes in memory)", mr, "", mr / mb, "", ma / mr,
-                        cr == ca ? "" : "  MISMATCH");
+                        "  raw limit (bytes in memory)", mr, "", mr / t.theirs, "", t.ours / mr,
+                        cr == t.checkOurs ? "" : "  MISMATCH");
         }
         std::fflush(stdout);
     }

@@ -78,17 +78,9 @@ Status TableCreator::execute() {
         return {ErrorCode::InvalidState,
                 QStringLiteral("%1 of the %2 fields were added").arg(m_fields.size()).arg(m_expected)};
     Schema schema;
-    int offset = 1;
-    for (const FieldDef& f : m_fields) {
-        FieldDesc d;
-        d.name = f.name;
-        d.type = f.type;
-        d.length = f.length;
-        d.decimals = f.decimals;
-        d.offset = offset;
-        offset += f.length;
-        schema.fields.append(d);
-    }
+    for (const FieldDef& f : m_fields)
+        schema.append({f.name, f.type, f.length, f.decimals});
+    const int offset = schema.recordLength;
     if (offset > 0xFFFF) return {ErrorCode::BadValue, QStringLiteral("Records of %1 bytes are too long").arg(offset)};
     const bool memo = schema.hasMemo();
     if (memo && !m_options.password.isEmpty())

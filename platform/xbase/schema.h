@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 
+#include <utility>
+
 namespace qb::xbase {
 
 struct FieldDesc {
@@ -20,6 +22,13 @@ struct Schema {
     QList<FieldDesc> fields;
     int recordLength = 1; // including the deletion byte
     int headerLength = 0;
+
+    // Adds a field after the last one: its offset is the record length so far.
+    void append(FieldDesc f) {
+        f.offset = recordLength;
+        recordLength += f.length;
+        fields.append(std::move(f));
+    }
 
     // Field index by name, case-insensitively; -1 when the table lacks it.
     int indexOf(QByteArrayView name) const {

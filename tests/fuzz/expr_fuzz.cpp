@@ -22,17 +22,8 @@ Schema makeSchema() {
         int len;
     } fields[] = {{"NAME", 'C', 12}, {"QTY", 'N', 10},  {"DAY", 'D', 8},
                   {"OK", 'L', 1},    {"NOTE", 'M', 10}, {"CODE", 'C', 5}};
-    int off = 1;
-    for (const auto& f : fields) {
-        FieldDesc d;
-        d.name = f.name;
-        d.type = f.type;
-        d.length = f.len;
-        d.offset = off;
-        off += f.len;
-        s.fields.append(d);
-    }
-    s.recordLength = off;
+    for (const auto& f : fields)
+        s.append({f.name, f.type, f.len});
     return s;
 }
 

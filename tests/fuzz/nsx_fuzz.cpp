@@ -5,23 +5,17 @@
 // Input: the bytes of an index file. Built for libFuzzer with -DQB_FUZZ=ON
 // (clang), or with the replay driver.
 
-#include "platform/xbase/nsx_index.h"
+#include "fuzz_support.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include "platform/xbase/nsx_index.h"
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace qb::xbase;
+using fuzz::workDir;
 
 namespace {
-
-const QString& workDir() {
-    static QTemporaryDir dir;
-    static const QString path = dir.path();
-    return path;
-}
 
 void exercise(bool write) {
     NsxOptions o;
@@ -67,10 +61,7 @@ void exercise(bool write) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = workDir() + QStringLiteral("/F.NSX");
     for (bool write : {false, true}) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-        f.close();
+        if (!fuzz::writeFile(path, data, size)) return 0;
         exercise(write);
     }
     return 0;

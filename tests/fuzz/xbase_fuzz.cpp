@@ -6,33 +6,22 @@
 // bytes. Built for libFuzzer with -DQB_FUZZ=ON (clang), or with the small
 // replay driver beside it.
 
+#include "fuzz_support.h"
+
 #include "platform/xbase/dump.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/header.h"
 #include "platform/xbase/memo.h"
 #include "platform/xbase/table.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <cstddef>
 #include <cstdint>
 
 using namespace qb::xbase;
+using fuzz::workDir;
+using fuzz::writeFile;
 
 namespace {
-
-const QString& workDir() {
-    static QTemporaryDir dir;
-    static const QString path = dir.path();
-    return path;
-}
-
-void writeFile(const QString& path, const uint8_t* data, size_t n) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(reinterpret_cast<const char*>(data), qint64(n));
-}
 
 void exercise(bool exclusive) {
     Table t;

@@ -76,15 +76,7 @@ class ExprFilters : public ::testing::Test {
     std::map<int, QByteArray> memos; // by record number
     MemoLoader loader;
 
-    void SetUpField(const char* name, char type, int len) {
-        FieldDesc f;
-        f.name = name;
-        f.type = type;
-        f.length = len;
-        f.offset = schema.recordLength;
-        schema.recordLength += len;
-        schema.fields.append(f);
-    }
+    void SetUpField(const char* name, char type, int len) { schema.append({name, type, len}); }
 
     void SetUp() override {
         SetUpField("QBH02", 'C', 10);

@@ -5,6 +5,7 @@
 #include "platform/xbase/expr.h"
 #include "platform/xbase/nsx_index.h"
 #include "xbase_fixture.h"
+#include "xbase_support.h"
 
 #include <gtest/gtest.h>
 
@@ -259,15 +260,16 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NsxChurn,
                                            ChurnCase{"widest_keys", 250, 2, 16700000, 1500}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A cursor standing on an entry that another change removed moves on to its
-// neighbour instead of reading freed pages.
-TEST(NsxCursor, FindsItsPlaceAgainAfterChanges) {
-    QTemporaryDir tmp;
-    NsxOptions o;
-    o.shared = false;
-    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(tmp.filePath(QStringLiteral("C.NSX")), o);
-    ASSERT_TRUE(r.isOk());
-    NsxIndex& ix = *r.value();
+const std::uint8_t* key(const char* text) {
+    return reinterpret_cast<const std::uint8_t*>(text);
+}
+
+// A new index file with one tag "K" of the 2000 four-digit keys "0000" to
+// "1999", key i at record i + 1.
+std::unique_ptr<NsxIndex> numberedIndex(const QString& path, const NsxOptions& o) {
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
+    EXPECT_TRUE(r.isOk()) << r.status().message().toStdString();
+    if (!r) return nullptr;
     nsx::TagHeader h;
     h.keySize = 4;
     h.keyExpr = "K";
@@ -277,15 +279,27 @@ TEST(NsxCursor, FindsItsPlaceAgainAfterChanges) {
         data.keys.insert(data.keys.end(), k.begin(), k.end());
         data.recnos.push_back(i + 1);
     }
-    ASSERT_TRUE(ix.addTag("K", h, std::move(data)).isOk());
+    EXPECT_TRUE(r.value()->addTag("K", h, std::move(data)).isOk());
+    return std::move(r.value());
+}
+
+// A cursor standing on an entry that another change removed moves on to its
+// neighbour instead of reading freed pages.
+TEST(NsxCursor, FindsItsPlaceAgainAfterChanges) {
+    QTemporaryDir tmp;
+    NsxOptions o;
+    o.shared = false;
+    std::unique_ptr<NsxIndex> index = numberedIndex(tmp.filePath(QStringLiteral("C.NSX")), o);
+    ASSERT_TRUE(index);
+    NsxIndex& ix = *index;
     NsxCursor c;
     bool found = false;
-    ASSERT_TRUE(ix.seekOrder(0, reinterpret_cast<const std::uint8_t*>("1000"), 4, false, c, found).isOk());
+    ASSERT_TRUE(ix.seekOrder(0, key("1000"), 4, false, c, found).isOk());
     ASSERT_TRUE(found);
-    ASSERT_TRUE(ix.remove(0, reinterpret_cast<const std::uint8_t*>("1000"), 1001).isOk());
+    ASSERT_TRUE(ix.remove(0, key("1000"), 1001).isOk());
     ASSERT_TRUE(ix.next(c).isOk());
     EXPECT_EQ(c.recno, 1002u); // "1001": the removed entry's successor
-    ASSERT_TRUE(ix.remove(0, reinterpret_cast<const std::uint8_t*>("1001"), 1002).isOk());
+    ASSERT_TRUE(ix.remove(0, key("1001"), 1002).isOk());
     ASSERT_TRUE(ix.prev(c).isOk());
     EXPECT_EQ(c.recno, 1000u); // "0999"
 }
@@ -298,9 +312,7 @@ TEST(NsxCursor, FindsItsPlaceAgainAfterChanges) {
 // kept current with another computer's writes).
 class NsxSharedHandles : public ::testing::TestWithParam<bool> {
   protected:
-    Environment saved = environment();
-    void SetUp() override { environment().networkFiles = GetParam(); }
-    void TearDown() override { environment() = saved; }
+    xbase_test::ForcedNetworkFiles files{GetParam()};
 };
 
 TEST_P(NsxSharedHandles, SeeEachOthersChangesAtTheNextOperation) {
@@ -308,19 +320,9 @@ TEST_P(NsxSharedHandles, SeeEachOthersChangesAtTheNextOperation) {
     const QString path = tmp.filePath(QStringLiteral("S.NSX"));
     NsxOptions o;
     o.lockWait = std::chrono::milliseconds(2000);
-    Result<std::unique_ptr<NsxIndex>> ra = NsxIndex::create(path, o);
-    ASSERT_TRUE(ra.isOk());
-    NsxIndex& a = *ra.value();
-    nsx::TagHeader h;
-    h.keySize = 4;
-    h.keyExpr = "K";
-    NsxBuildData data;
-    for (std::uint32_t i = 0; i < 2000; ++i) {
-        const std::string k = QByteArray::number(i).rightJustified(4, '0').toStdString();
-        data.keys.insert(data.keys.end(), k.begin(), k.end());
-        data.recnos.push_back(i + 1);
-    }
-    ASSERT_TRUE(a.addTag("K", h, std::move(data)).isOk());
+    std::unique_ptr<NsxIndex> ia = numberedIndex(path, o);
+    ASSERT_TRUE(ia);
+    NsxIndex& a = *ia;
     Result<std::unique_ptr<NsxIndex>> rb = NsxIndex::open(path, o);
     ASSERT_TRUE(rb.isOk());
     NsxIndex& b = *rb.value();
@@ -332,7 +334,6 @@ TEST_P(NsxSharedHandles, SeeEachOthersChangesAtTheNextOperation) {
     ASSERT_TRUE(a.first(0, c).isOk());
     EXPECT_EQ(c.recno, 1u);
     EXPECT_EQ(a.keyCount(0).value(), 2000u);
-    const auto key = [](const char* k) { return reinterpret_cast<const std::uint8_t*>(k); };
     ASSERT_TRUE(b.insert(0, key("!!!!"), 7777).isOk());
     ASSERT_TRUE(a.first(0, c).isOk());
     EXPECT_EQ(c.recno, 7777u);
@@ -341,6 +342,7 @@ TEST_P(NsxSharedHandles, SeeEachOthersChangesAtTheNextOperation) {
     ASSERT_TRUE(a.remove(0, key("!!!!"), 7777).isOk());
     ASSERT_TRUE(b.first(0, c).isOk());
     EXPECT_EQ(c.recno, 1u);
+    nsx::TagHeader h = a.tag(0).header;
     h.keyExpr = "L";
     ASSERT_TRUE(a.addTag("L", h, NsxBuildData()).isOk());
     ASSERT_TRUE(b.keyCount(0).isOk());
@@ -348,7 +350,7 @@ TEST_P(NsxSharedHandles, SeeEachOthersChangesAtTheNextOperation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CounterLooks, NsxSharedHandles, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "ReadFromTheFile" : "MemoryMap"; });
+                         [](const auto& info) { return xbase_test::counterLookName(info.param); });
 
 // ---- damaged files ----------------------------------------------------------------------
 

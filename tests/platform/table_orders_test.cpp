@@ -36,6 +36,29 @@ struct ProgramEnvironment {
     ~ProgramEnvironment() { environment() = saved; }
 };
 
+// A writable copy of a reference table (TEST.DBF with its memo and index) in
+// a folder of its own.
+struct FixtureCopy {
+    QTemporaryDir tmp;
+    explicit FixtureCopy(const char* folder) { copyFixture(folder, tmp.path()); }
+    QString file(const char* name) const { return tmp.filePath(name); }
+    Status open(Table& t, OpenMode mode) const { return t.open(tmp.path(), "TEST.DBF", mode); }
+};
+
+// A new table `file` in `tmp`, open exclusively in `t`, with a record for each
+// of `rows` that `fill(row, i)` sets.
+template <class Rows, class Fill>
+void newTable(Table& t, const QTemporaryDir& tmp, const char* file, const QList<FieldDef>& fields,
+              const Rows& rows, Fill fill) {
+    ASSERT_TRUE(createTable(tmp.filePath(file), fields));
+    ASSERT_TRUE(t.open(tmp.path(), file, OpenMode::Exclusive));
+    int i = 0;
+    for (const auto& row : rows) {
+        ASSERT_TRUE(t.appendBlank());
+        fill(row, i++);
+    }
+}
+
 QList<TagDesc> standardTags() {
     return {{"CODE", "CODE"}, {"CODENAME", "CODE+NAME"}, {"DTDESC", "DTXT", true}, {"QTY", "QTY"},
             {"AMT", "AMT"},   {"NAME", "NAME"}};
@@ -80,15 +103,14 @@ TEST(TableOrdersFixture, DumpPrintsTheTagSectionsOfTheReferenceLineForLine) {
 }
 
 TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
-    QTemporaryDir tmp;
-    copyFixture("nsx_bulk", tmp.path());
-    QFile::remove(tmp.filePath("TEST.NSX"));
-    QByteArray dbf = readAll(tmp.filePath("TEST.DBF"));
+    FixtureCopy copy("nsx_bulk");
+    QFile::remove(copy.file("TEST.NSX"));
+    QByteArray dbf = readAll(copy.file("TEST.DBF"));
     dbf[28] = 0;
-    writeAll(tmp.filePath("TEST.DBF"), dbf);
+    writeAll(copy.file("TEST.DBF"), dbf);
     {
         Table t;
-        ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
+        ASSERT_TRUE(copy.open(t, OpenMode::Exclusive));
         TableOrders o(t);
         EXPECT_FALSE(o.indexExists());
         EXPECT_EQ(o.tagCount(), 0);
@@ -97,10 +119,10 @@ TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
         ASSERT_TRUE(t.close());
     }
     // Byte for byte the reference index; the table marked as having one.
-    EXPECT_EQ(readAll(tmp.filePath("TEST.NSX")), readAll(xbase_test::fixture("nsx_bulk/TEST.NSX")));
-    EXPECT_EQ(readAll(tmp.filePath("TEST.DBF"))[28], char(1));
+    EXPECT_EQ(readAll(copy.file("TEST.NSX")), readAll(xbase_test::fixture("nsx_bulk/TEST.NSX")));
+    EXPECT_EQ(readAll(copy.file("TEST.DBF"))[28], char(1));
     Table t;
-    ASSERT_TRUE(t.open(tmp.path(), "test.dbf", OpenMode::Shared));
+    ASSERT_TRUE(t.open(copy.tmp.path(), "test.dbf", OpenMode::Shared));
     TableOrders o(t);
     EXPECT_EQ(o.tagCount(), 6);
     EXPECT_EQ(o.orderOfTag("dtdesc"), 3);
@@ -129,11 +151,10 @@ TEST(TableOrdersFixture, QueriesSearchMemos) {
 
 TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
     ProgramEnvironment env;
-    QTemporaryDir tmp;
-    copyFixture("nsx_incr", tmp.path());
+    FixtureCopy copy("nsx_incr");
     {
         Table t;
-        ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+        ASSERT_TRUE(copy.open(t, OpenMode::Shared));
         TableOrders o(t);
         ASSERT_TRUE(o.setOrder("CODE"));
         // Append: the new record is found by its key.
@@ -175,7 +196,7 @@ TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
     {
         // Pack renumbers: the tags are rebuilt; zap empties them.
         Table t;
-        ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
+        ASSERT_TRUE(copy.open(t, OpenMode::Exclusive));
         TableOrders o(t);
         ASSERT_TRUE(t.pack());
         expectConsistent(o);
@@ -203,11 +224,10 @@ TEST(TableOrdersWrites, AFullCommitMakesTheIndexDurableWithTheTable) {
     for (const CommitLevel level : {CommitLevel::Full, CommitLevel::Normal}) {
         const bool full = level == CommitLevel::Full;
         SCOPED_TRACE(full ? "full" : "normal");
-        QTemporaryDir tmp;
-        copyFixture("nsx_incr", tmp.path());
+        FixtureCopy files("nsx_incr");
         Table t;
         ASSERT_TRUE(t.setCommitLevel(level));
-        ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
+        ASSERT_TRUE(files.open(t, OpenMode::Exclusive));
         TableOrders o(t);
         ASSERT_TRUE(o.setOrder("CODE"));
         ASSERT_TRUE(t.appendBlank());
@@ -217,7 +237,7 @@ TEST(TableOrdersWrites, AFullCommitMakesTheIndexDurableWithTheTable) {
         if (!full) continue;
         // What the file holds now, read by a handle of its own, has the key.
         QTemporaryDir copy;
-        writeAll(copy.filePath("TEST.NSX"), readAll(tmp.filePath("TEST.NSX")));
+        writeAll(copy.filePath("TEST.NSX"), readAll(files.file("TEST.NSX")));
         NsxOptions ro;
         ro.readOnly = true;
         Result<std::unique_ptr<NsxIndex>> disk = NsxIndex::open(copy.filePath("TEST.NSX"), ro);
@@ -242,16 +262,15 @@ class TableOrdersMoves : public ::testing::Test {
 
     // 1 가 10, 2 나 20 (deleted), 3 가 30, 4 다 40, 5 나 50, 6 가 60, 7 라 70
     void SetUp() override {
-        ASSERT_TRUE(createTable(tmp.filePath("M.DBF"),
-                                {{"NAME", 'C', 6, 0}, {"NUM", 'N', 5, 0}, {"DAY", 'C', 10, 0}}));
-        ASSERT_TRUE(t.open(tmp.path(), "M.DBF", OpenMode::Exclusive));
         const char* names[] = {"가", "나", "가", "다", "나", "가", "라"};
-        for (int i = 0; i < 7; ++i) {
-            ASSERT_TRUE(t.appendBlank());
-            ASSERT_TRUE(t.setString("NAME", QString::fromUtf8(names[i])));
-            ASSERT_TRUE(t.setInteger("NUM", (i + 1) * 10));
-            ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.01.%1").arg(i + 1, 2, 10, QLatin1Char('0'))));
-        }
+        newTable(t, tmp, "M.DBF", {{"NAME", 'C', 6, 0}, {"NUM", 'N', 5, 0}, {"DAY", 'C', 10, 0}}, names,
+                 [&](const char* name, int i) {
+                     ASSERT_TRUE(t.setString("NAME", QString::fromUtf8(name)));
+                     ASSERT_TRUE(t.setInteger("NUM", (i + 1) * 10));
+                     ASSERT_TRUE(t.setString(
+                         "DAY", QStringLiteral("2024.01.%1").arg(i + 1, 2, 10, QLatin1Char('0'))));
+                 });
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(t.go(2));
         ASSERT_TRUE(t.deleteRecord());
         o = std::make_unique<TableOrders>(t);
@@ -391,18 +410,16 @@ TEST_F(TableOrdersMoves, AChangedKeyMovesTheRecordWithinTheOrder) {
 TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
     ProgramEnvironment env(false);
     QTemporaryDir tmp;
-    ASSERT_TRUE(createTable(tmp.filePath("U.DBF"), {{"CODE", 'C', 3, 0}, {"FLAG", 'L', 1, 0}}));
     Table t;
-    ASSERT_TRUE(t.open(tmp.path(), "U.DBF", OpenMode::Exclusive));
     const struct {
         const char* code;
         bool flag;
     } rows[] = {{"A", true}, {"B", false}, {"A", false}, {"C", true}, {"B", true}};
-    for (const auto& r : rows) {
-        ASSERT_TRUE(t.appendBlank());
+    newTable(t, tmp, "U.DBF", {{"CODE", 'C', 3, 0}, {"FLAG", 'L', 1, 0}}, rows, [&](const auto& r, int) {
         ASSERT_TRUE(t.setString("CODE", QString::fromLatin1(r.code)));
         ASSERT_TRUE(t.setLogical("FLAG", r.flag));
-    }
+    });
+    ASSERT_FALSE(HasFatalFailure());
     TableOrders o(t);
     ASSERT_TRUE(o.createTags({{"CODEU", "CODE", false, "", true}, {"CODEF", "CODE", false, "FLAG"}}));
     EXPECT_TRUE(o.tagDesc(1).unique);
@@ -437,18 +454,16 @@ TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
 TEST(TableOrdersTags, DateAndLogicalKeys) {
     ProgramEnvironment env(false);
     QTemporaryDir tmp;
-    ASSERT_TRUE(createTable(tmp.filePath("D.DBF"), {{"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}}));
     Table t;
-    ASSERT_TRUE(t.open(tmp.path(), "D.DBF", OpenMode::Exclusive));
     const struct {
         const char* day;
         bool ok;
     } rows[] = {{"20240105", true}, {"19991231", false}, {"", true}, {"20240104", false}};
-    for (const auto& r : rows) {
-        ASSERT_TRUE(t.appendBlank());
+    newTable(t, tmp, "D.DBF", {{"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}}, rows, [&](const auto& r, int) {
         ASSERT_TRUE(t.setString("DAY", QString::fromLatin1(r.day)));
         ASSERT_TRUE(t.setLogical("OK", r.ok));
-    }
+    });
+    ASSERT_FALSE(HasFatalFailure());
     TableOrders o(t);
     ASSERT_TRUE(o.createTags({{"DAY", "DAY"}, {"OK", "OK"}}));
     EXPECT_EQ(o.index()->tag(0).header.keyType, KeyType::Date);
@@ -471,11 +486,10 @@ TEST(TableOrdersTags, DateAndLogicalKeys) {
 // current by this one's writes from then on.
 TEST(TableOrdersShared, ATagAddedByAnotherHandleIsKeptCurrent) {
     ProgramEnvironment env;
-    QTemporaryDir tmp;
-    copyFixture("nsx_bulk", tmp.path());
+    FixtureCopy copy("nsx_bulk");
     Table a, b;
-    ASSERT_TRUE(a.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
-    ASSERT_TRUE(b.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    ASSERT_TRUE(copy.open(a, OpenMode::Shared));
+    ASSERT_TRUE(copy.open(b, OpenMode::Shared));
     TableOrders oa(a), ob(b);
     ASSERT_TRUE(oa.setOrder("NAME"));
     ASSERT_TRUE(oa.seek(QByteArray()));
@@ -494,10 +508,9 @@ TEST(TableOrdersShared, ATagAddedByAnotherHandleIsKeptCurrent) {
 
 TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
     ProgramEnvironment env;
-    QTemporaryDir tmp;
-    copyFixture("nsx_bulk", tmp.path());
+    FixtureCopy copy("nsx_bulk");
     Table t;
-    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
+    ASSERT_TRUE(copy.open(t, OpenMode::Exclusive));
     TableOrders o(t);
     EXPECT_EQ(o.createTag({"BAD", "NOSUCH"}).code(), ErrorCode::NoField);
     EXPECT_EQ(o.createTag({"BAD", "CODE+"}).code(), ErrorCode::Syntax);
@@ -536,10 +549,10 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
     ASSERT_TRUE(t.close());
 
     // A damaged index: opening names the file, check reports it.
-    QByteArray nsx = readAll(tmp.filePath("TEST.NSX"));
+    QByteArray nsx = readAll(copy.file("TEST.NSX"));
     nsx[0] = 'x';
-    writeAll(tmp.filePath("TEST.NSX"), nsx);
-    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    writeAll(copy.file("TEST.NSX"), nsx);
+    ASSERT_TRUE(copy.open(t, OpenMode::Shared));
     TableOrders o2(t);
     const Status open = o2.openIndex();
     EXPECT_EQ(open.code(), ErrorCode::Damaged);
@@ -582,9 +595,7 @@ int childWork(const QString& dir, int worker, int rounds) {
 // (a local disk) and by reading the file (a network file system).
 class TableOrdersProcesses : public ::testing::TestWithParam<bool> {
   protected:
-    Environment saved = environment();
-    void SetUp() override { environment().networkFiles = GetParam(); }
-    void TearDown() override { environment() = saved; }
+    ForcedNetworkFiles files{GetParam()};
 };
 
 TEST_P(TableOrdersProcesses, TwoProcessesChangingOneTableLeaveEveryTagConsistent) {
@@ -619,6 +630,6 @@ TEST_P(TableOrdersProcesses, TwoProcessesChangingOneTableLeaveEveryTagConsistent
 }
 
 INSTANTIATE_TEST_SUITE_P(CounterLooks, TableOrdersProcesses, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "ReadFromTheFile" : "MemoryMap"; });
+                         [](const auto& info) { return counterLookName(info.param); });
 
 } // namespace

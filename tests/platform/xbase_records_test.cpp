@@ -43,18 +43,13 @@ struct Recorder : IndexMaintainer {
         calls.append({change, recno, before.toByteArray(), after.toByteArray(), t.isRecordLocked(recno)});
         return Status::ok();
     }
-    Status tablePacked(Table&) override {
-        ++packed;
+    static Status counted(int& n) {
+        ++n;
         return Status::ok();
     }
-    Status tableZapped(Table&) override {
-        ++zapped;
-        return Status::ok();
-    }
-    Status commit(Table&) override {
-        ++commits;
-        return Status::ok();
-    }
+    Status tablePacked(Table&) override { return counted(packed); }
+    Status tableZapped(Table&) override { return counted(zapped); }
+    Status commit(Table&) override { return counted(commits); }
     void tableClosing(Table&) override { ++closing; }
 };
 

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 namespace xbase_test {
 
@@ -43,5 +45,19 @@ struct ShortLockWait {
     }
     ~ShortLockWait() { qb::xbase::environment().lockWait = saved; }
 };
+
+// Index files handled as lying on a network file system (their change
+// counter read from the file) or on a local disk (looked at through a memory
+// map), for the duration of a test.
+struct ForcedNetworkFiles {
+    std::optional<bool> saved = qb::xbase::environment().networkFiles;
+    explicit ForcedNetworkFiles(bool network) { qb::xbase::environment().networkFiles = network; }
+    ~ForcedNetworkFiles() { qb::xbase::environment().networkFiles = saved; }
+};
+
+// Test names for the two ways.
+inline std::string counterLookName(bool network) {
+    return network ? "ReadFromTheFile" : "MemoryMap";
+}
 
 } // namespace xbase_test
