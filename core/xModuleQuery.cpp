@@ -60,7 +60,7 @@ QString xQuoted(const QString& text) {
 }
 
 QString xDrawMark(qb::tables::DataSet& ds, const QString& markField) {
-    // The generator is seeded once for the run (qb::Random), so marks drawn
+    // The generator is started once for the run (qb::Random), so marks drawn
     // in quick succession differ.
     int n = qb::Random::bounded(kMarks);
     if (markField.trimmed().isEmpty() || !ds.active()) return markText(n);
