@@ -15,15 +15,6 @@ using qb::tables::DataSet;
 
 namespace {
 
-QString errorOf(const std::function<void()>& act) {
-    try {
-        act();
-    } catch (const qb::Error& e) {
-        return e.text();
-    }
-    return QString();
-}
-
 // Goods: QBG01 C3 number, QBG02 C14 item, QBG03 N9 price, QBG04 C4 stock.
 struct Goods : TablesFixture {
     DataSet ds;

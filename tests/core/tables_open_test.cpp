@@ -20,15 +20,6 @@ using qb::xbase::CommitLevel;
 
 namespace {
 
-QString errorOf(const std::function<void()>& act) {
-    try {
-        act();
-    } catch (const qb::Error& e) {
-        return e.text();
-    }
-    return QString();
-}
-
 // Every routine by its name, so that a catalogue row without one shows up.
 using Routine = std::function<void(const QString&, DataSet&, bool, bool)>;
 const QHash<QString, Routine>& routines() {

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,16 @@ struct TablesFixture : ProgramDirFixture {
         qb::tables::createTableFile(def, where + '/' + def.fileName());
     }
 };
+
+// The text of the error an action raises; empty when it raises none.
+inline QString errorOf(const std::function<void()>& act) {
+    try {
+        act();
+    } catch (const qb::Error& e) {
+        return e.text();
+    }
+    return QString();
+}
 
 // The tags of a data set's index, in order, as "NAME=EXPR" with " desc".
 inline QStringList tagList(qb::tables::DataSet& ds) {

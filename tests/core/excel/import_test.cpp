@@ -169,7 +169,7 @@ TEST_F(ImportTest, HeaderOnlyAndWideSheets) {
 }
 
 TEST_F(ImportTest, AnUnreadableFileChangesNothing) {
-    writeBytes(prog.path("bad.xls"), "코드,상호\r\n0001,해솔\r\n");
+    writeFile(prog.path("bad.xls"), "코드,상호\r\n0001,해솔\r\n");
     auto w = window();
     EXPECT_FALSE(w->LoadFile(prog.path("bad.xls")));
     EXPECT_EQ(messages.texts(), QStringList{kUnreadable});

@@ -1,5 +1,6 @@
 // The report drivers over a real table: where they call the print class's
 // events, where pages break, ranges, copies, cancel, and the finished outputs.
+#include "common/files.h"
 #include "core/report/report_script.h"
 #include "core/report/sample_report.h"
 #include "core/tables_support.h"
@@ -67,10 +68,6 @@ struct Customers : ::testing::Test, TablesFixture {
     void goName(const QString& name) {
         for (ds.goTop(); !ds.eof(); ds.skip(1))
             if (ds.fieldTrim("QBM03") == name) return;
-    }
-    QByteArray fileBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QStringList workFileLines() {
         const QByteArray all = fileBytes(workfile::path());

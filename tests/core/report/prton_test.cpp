@@ -1,5 +1,6 @@
 // The text-report output object: grid geometry, inline codes, paging and its
 // four targets.
+#include "common/files.h"
 #include "common/tempdir.h"
 #include "core/kit/error.h"
 #include "core/report/xPrtOn.h"
@@ -43,10 +44,6 @@ struct PrtOnTest : ::testing::Test {
             canvas = new RecordingCanvas;
             p.Canvas.reset(canvas);
         }
-    }
-    QByteArray fileBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QList<QByteArray> records() {
         const QByteArray all = fileBytes(workfile::path());
