@@ -327,6 +327,14 @@ class StagingProgress {
     std::unique_ptr<TFormProgressTerm> m_form;
     QElapsedTimer m_clock;
 };
+
+// The caption row of the sheet: the chosen columns' captions.
+QStringList captionsOf(const QStringList& offered, const QList<int>& chosen) {
+    QStringList captions;
+    for (int c : chosen)
+        captions.append(xTrim(offered[c]));
+    return captions;
+}
 } // namespace
 
 void TFormDBF2Excel::FillFromTable() {
@@ -335,10 +343,7 @@ void TFormDBF2Excel::FillFromTable() {
     TxCursor& ds = *DataSet;
     const QList<int> chosen = ChosenColumns();
     qb::xls::Sheet sheet;
-    QStringList captions;
-    for (int c : chosen)
-        captions.append(xTrim(m_offered[c]));
-    sheet.rows.append(captions);
+    sheet.rows.append(captionsOf(m_offered, chosen));
 
     // Rows are counted as the cursor lets them through (its query, deleted
     // records hidden), so the sheet gets exactly the records listed.
@@ -429,10 +434,7 @@ void TFormDBF2Excel::FillFromReportFile() {
     if (n == 0) return;
     const QList<int> chosen = ChosenColumns();
     qb::xls::Sheet sheet;
-    QStringList captions;
-    for (int c : chosen)
-        captions.append(xTrim(m_offered[c]));
-    sheet.rows.append(captions);
+    sheet.rows.append(captionsOf(m_offered, chosen));
 
     StagingProgress progress(n - 1);
     for (int j = 0; j < n; ++j) {
