@@ -151,9 +151,9 @@ QList<FieldRow> OrderRecords::OrderDeliveries(const QString& orderKey) {
     return rows;
 }
 
-void OrderRecords::writeHeader(DataSet& qbh, const QString& orderKey, const FieldValues& header) {
+void OrderRecords::writeHeader(DataSet& qbh, const QList<FieldRow>& deliveries, const FieldValues& header) {
     QList<DeliveryAmounts> amounts;
-    for (const FieldRow& d : OrderDeliveries(orderKey))
+    for (const FieldRow& d : deliveries)
         amounts << amountsOf(d);
     const OrderTotals totals = computeOrderTotals(amounts);
 
@@ -191,14 +191,15 @@ OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const
     }
     const QString* chosen = valueOf(header, QStringLiteral("QBH02"));
     const QString newState = chosen ? *chosen : qbh.field(QStringLiteral("QBH02"));
+    const QList<FieldRow> deliveries = OrderDeliveries(orderKey);
     QStringList states;
-    for (const FieldRow& d : OrderDeliveries(orderKey))
+    for (const FieldRow& d : deliveries)
         states << d["QBD02"];
     if (refusesClosingState(newState, states)) {
         xMessage(closingStateRefusedText());
         return HeaderSave::Refused;
     }
-    writeHeader(qbh, orderKey, header);
+    writeHeader(qbh, deliveries, header);
     return HeaderSave::Saved;
 }
 
@@ -206,7 +207,7 @@ bool OrderRecords::RecomputeTotals(const QString& orderKey) {
     DataSet qbh;
     openOrders(qbh);
     if (!seekExact(qbh, QBH01, orderKey)) return false;
-    writeHeader(qbh, orderKey, {});
+    writeHeader(qbh, OrderDeliveries(orderKey), {});
     return true;
 }
 

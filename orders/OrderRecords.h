@@ -112,7 +112,8 @@ class OrderRecords {
     void openDeliveries(tables::DataSet& ds, const QString& tag = QString());
     // Moves an order on once no delivery of it is pending.
     void moveOrderAfterWaybill(tables::DataSet& qbh, tables::DataSet& qbd, const QString& orderKey);
-    void writeHeader(tables::DataSet& qbh, const QString& orderKey, const FieldValues& header);
+    // The header with the totals of the order's deliveries.
+    void writeHeader(tables::DataSet& qbh, const QList<FieldRow>& deliveries, const FieldValues& header);
 
     QString m_folder;
 };
