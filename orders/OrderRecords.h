@@ -10,7 +10,7 @@
 // closes them before it returns. Table failures (a record another user holds
 // locked, a missing table) are raised as qb::Error for the default handler;
 // the expected outcomes (no free key, a refused state, a record gone) are
-// results, with the message shown where the Part says so.
+// results, with a message shown where an operation below says so.
 
 #include "courier/WaybillFiles.h"
 #include "orders/CourierRun.h"

@@ -30,7 +30,7 @@ QString summary(int total, int blank, int present) {
         .arg(total - blank - present);
 }
 
-// A caller's row callback as the Parts describe it: blank key "E"; a key that
+// A caller's row callback as the import windows' callers write it: blank key "E"; a key that
 // exists "D" under "skip", overwritten under "over"; otherwise appended, "N".
 struct Importer {
     MemoryTable& table;
