@@ -3,10 +3,12 @@
 #include "tables_support.h"
 
 #include "core/kit/TxGrid.h"
+#include "core/kit/TxListForm.h"
 #include "core/kit/error.h"
 #include "core/uLibQB.h"
 #include "platform/text/cp949.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,28 @@ struct Goods : TablesFixture {
             list << ds.fieldTrim("QBG02");
         return list;
     }
+};
+
+// A list window over the goods whose own write fails after its input was
+// written into the record.
+class FailingGoodsWindow : public qb::kit::TxListForm {
+  public:
+    explicit FailingGoodsWindow(DataSet& ds) : m_ds(ds) {
+        name = new QLineEdit(this);
+        bindField(name, "QBG02");
+        setTable(&m_ds);
+    }
+    QLineEdit* name;
+
+  protected:
+    void OpenTables() override {}
+    void WriteEntry() override {
+        TxListForm::WriteEntry();
+        m_ds.setField("NOSUCH", "x");
+    }
+
+  private:
+    DataSet& m_ds;
 };
 
 } // namespace
@@ -236,6 +260,27 @@ TEST(TablesDataSet, AFailingWriterWritesNothing) {
     EXPECT_NE(errorOf([&] { g.ds.change([](DataSet& d) { d.setInteger("QBG03", 1234567890LL); }); }), "");
     g.ds.go(1);
     EXPECT_EQ(g.ds.integer("QBG03"), 1000);
+
+    DataSet other;
+    OpenQBG(g.data(), other, true, false);
+    other.go(1);
+    EXPECT_NO_THROW(other.lock());
+}
+
+// A list window saves through the data set: a save that fails leaves neither
+// a half-changed record nor a blank row.
+TEST(TablesDataSet, AListWindowsFailedSaveWritesNothing) {
+    Goods g;
+    g.add("001", "사과", 1000);
+    FailingGoodsWindow w(g.ds);
+    g.ds.goTop();
+    w.ChangeRecord();
+    w.name->setText("배");
+    EXPECT_NE(errorOf([&] { w.SaveRecord(); }), "");
+    w.NewRecord();
+    w.name->setText("감");
+    EXPECT_NE(errorOf([&] { w.SaveRecord(); }), "");
+    EXPECT_EQ(g.items(), QStringList({"사과"}));
 
     DataSet other;
     OpenQBG(g.data(), other, true, false);
