@@ -67,6 +67,16 @@ QStringList cellsOf(QByteArrayView record) {
     return cells;
 }
 
+QList<QByteArray> records(const QString& path) {
+    QList<QByteArray> out;
+    QFile f(paths::native(path));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    const QByteArray all = f.readAll();
+    for (qsizetype at = 0; at + RecordSize <= all.size(); at += RecordSize)
+        out.append(all.mid(at, RecordSize));
+    return out;
+}
+
 } // namespace workfile
 
 // ---------------------------------------------------------------- codes

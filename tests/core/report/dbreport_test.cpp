@@ -70,10 +70,9 @@ struct Customers : ::testing::Test, TablesFixture {
             if (ds.fieldTrim("QBM03") == name) return;
     }
     QStringList workFileLines() {
-        const QByteArray all = fileBytes(workfile::path());
         QStringList out;
-        for (qsizetype at = 0; at + workfile::RecordSize <= all.size(); at += workfile::RecordSize)
-            out << workfile::lineOf(QByteArrayView(all).sliced(at, workfile::RecordSize));
+        for (const QByteArray& r : workfile::records(workfile::path()))
+            out << workfile::lineOf(r);
         return out;
     }
 };

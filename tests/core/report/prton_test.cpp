@@ -46,12 +46,8 @@ struct PrtOnTest : ::testing::Test {
         }
     }
     QList<QByteArray> records() {
-        const QByteArray all = fileBytes(workfile::path());
-        EXPECT_EQ(all.size() % workfile::RecordSize, 0);
-        QList<QByteArray> out;
-        for (qsizetype at = 0; at + workfile::RecordSize <= all.size(); at += workfile::RecordSize)
-            out.append(all.mid(at, workfile::RecordSize));
-        return out;
+        EXPECT_EQ(fileBytes(workfile::path()).size() % workfile::RecordSize, 0);
+        return workfile::records(workfile::path());
     }
     QStringList previewLines() {
         QStringList out;
