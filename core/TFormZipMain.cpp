@@ -113,6 +113,13 @@ void TFormZipMain::ColourZipSort() {
     Grid->markSortColumn();
 }
 
+qb::zip::ImportProgress TFormZipMain::importProgress() {
+    qb::zip::ImportProgress progress;
+    progress.onFile = [this](int n, int files, const QString& path) { showFile(n, files, path); };
+    progress.onLine = [this](qint64 line) { showLine(line); };
+    return progress;
+}
+
 void TFormZipMain::showFile(int n, int files, const QString& path) {
     LabelStatus->setText(QString::number(n) + QStringLiteral("/ ") + QString::number(files) +
                          QLatin1Char(' ') + pathEnd(path));
@@ -130,9 +137,7 @@ void TFormZipMain::ImportPostal() {
                            "전환합니다\r이 작업을 하시면 기존 자료가 모두 삭제되고 새로 생성됩니다\r\r"
                            "확실히 이 작업을 하시겠습니까 ?")))
         return;
-    qb::zip::ImportProgress progress;
-    progress.onFile = [this](int n, int files, const QString& path) { showFile(n, files, path); };
-    progress.onLine = [this](qint64 line) { showLine(line); };
+    const qb::zip::ImportProgress progress = importProgress();
     Grid->freeze();
     auto resume = [this] {
         // The import reopens the table; the grid reads it anew.
@@ -157,9 +162,7 @@ void TFormZipMain::ImportMatch() {
             QStringLiteral("도로명주소(www.juso.go.kr)에서 제공하는 텍스트파일을 읽어들여 데이타베이스로 "
                            "전환합니다\r확실히 이 작업을 하시겠습니까 ?")))
         return;
-    qb::zip::ImportProgress progress;
-    progress.onFile = [this](int n, int files, const QString& path) { showFile(n, files, path); };
-    progress.onLine = [this](qint64 line) { showLine(line); };
+    const qb::zip::ImportProgress progress = importProgress();
     {
         qb::kit::WaitCursor wait;
         qb::zip::ImportMatchFiles(xProgramDir(), qb::zip::importFolder(), progress);

@@ -7,6 +7,7 @@
 // ZIPCODE folder holds ZIPCODE.DBF.
 
 #include "core/TxPostcodeForm.h"
+#include "core/ZipCodeTables.h"
 
 class QAction;
 class QLabel;
@@ -47,6 +48,8 @@ class TFormZipMain : public TxPostcodeForm {
     void SortTable() override;
 
   private:
+    // The status line and the counter follow an import.
+    qb::zip::ImportProgress importProgress();
     void showFile(int n, int files, const QString& path);
     void showLine(qint64 line);
 };
