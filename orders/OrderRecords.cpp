@@ -41,6 +41,14 @@ void writeFields(DataSet& d, const FieldValues& values, const QString& keyField)
         if (name.compare(keyField, Qt::CaseInsensitive) != 0) d.setField(name, value);
 }
 
+// A key that no row of the table holds yet; none, with the message shown,
+// when every try was taken.
+std::optional<QString> freeKey(DataSet& ds, const QString& keyField, const QString& exhausted) {
+    std::optional<QString> key = takeNewKey([&](const QString& k) { return seekExact(ds, keyField, k); });
+    if (!key) xMessage(exhausted);
+    return key;
+}
+
 DeliveryAmounts amountsOf(const FieldRow& d) {
     DeliveryAmounts a;
     a.state = d["QBD02"];
@@ -78,11 +86,8 @@ void OrderRecords::openDeliveries(DataSet& ds, const QString& tag) {
 QString OrderRecords::CreateOrder(const QString& customerNo) {
     DataSet qbh;
     openOrders(qbh);
-    const std::optional<QString> key = takeNewKey([&](const QString& k) { return seekExact(qbh, QBH01, k); });
-    if (!key) {
-        xMessage(orderKeyExhaustedText());
-        return QString();
-    }
+    const std::optional<QString> key = freeKey(qbh, QBH01, orderKeyExhaustedText());
+    if (!key) return QString();
     qbh.append([&](DataSet& d) {
         d.setField(QBH01, *key);
         d.setField(QStringLiteral("QBH05"), customerNo);
@@ -93,11 +98,8 @@ QString OrderRecords::CreateOrder(const QString& customerNo) {
 QString OrderRecords::CreateDelivery(const FieldValues& fields) {
     DataSet qbd;
     openDeliveries(qbd);
-    const std::optional<QString> key = takeNewKey([&](const QString& k) { return seekExact(qbd, QBD77, k); });
-    if (!key) {
-        xMessage(deliveryKeyExhaustedText());
-        return QString();
-    }
+    const std::optional<QString> key = freeKey(qbd, QBD77, deliveryKeyExhaustedText());
+    if (!key) return QString();
     qbd.append([&](DataSet& d) {
         d.setField(QBD77, *key);
         d.setField(QStringLiteral("QBD02"), state::Received);
