@@ -427,15 +427,7 @@ QString TxListForm::DeleteQuestion() const {
 }
 
 void TxListForm::DeleteCurrent() {
-    m_table->lock();
-    try {
-        m_table->remove();
-    } catch (...) {
-        m_table->unlock();
-        throw;
-    }
-    m_table->unlock();
-    m_table->commit();
+    m_table->writeRecord(false, [this] { m_table->remove(); });
 }
 
 void TxListForm::DeleteRecord() {
