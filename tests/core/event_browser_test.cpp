@@ -47,10 +47,7 @@ struct EventLog : TablesFixture {
         DataSet log;
         OpenZNEVENT(data(), log, false, false);
         log.setOrder(0);
-        QStringList list;
-        for (log.goTop(); !log.eof(); log.skip(1))
-            list << log.fieldTrim(field);
-        return list;
+        return columnOf(log, field);
     }
 };
 

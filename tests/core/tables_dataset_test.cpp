@@ -33,12 +33,7 @@ struct Goods : TablesFixture {
         });
     }
     // Items in the current order, through the query.
-    QStringList items() {
-        QStringList list;
-        for (ds.goTop(); !ds.eof(); ds.skip(1))
-            list << ds.fieldTrim("QBG02");
-        return list;
-    }
+    QStringList items() { return columnOf(ds, "QBG02"); }
 };
 
 // A list window over the goods whose own write fails after its input was

@@ -49,6 +49,15 @@ struct TablesFixture : ProgramDirFixture {
     }
 };
 
+// A field of every record the data set lets through, in its current order,
+// trailing blanks dropped.
+inline QStringList columnOf(qb::tables::DataSet& ds, const QString& field) {
+    QStringList list;
+    for (ds.goTop(); !ds.eof(); ds.skip(1))
+        list << ds.fieldTrim(field);
+    return list;
+}
+
 // The text of the error an action raises; empty when it raises none.
 inline QString errorOf(const std::function<void()>& act) {
     try {
