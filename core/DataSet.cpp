@@ -416,6 +416,14 @@ void DataSet::append(const Writer& write) {
     writeLocked(write, true, true);
 }
 
+void DataSet::writeRecord(bool appendNew, const std::function<void()>& write) {
+    const Writer writer = [&write](DataSet&) { write(); };
+    if (appendNew)
+        append(writer);
+    else
+        change(writer);
+}
+
 bool DataSet::holdsKey(const QString& key) const {
     if (m_table->eof() || m_table->deleted()) return false;
     const int order = m_orders->order();

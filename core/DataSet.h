@@ -163,6 +163,8 @@ class DataSet : public kit::TxCursor {
     void unlock() override;
     void commit() override;
     void remove() override;
+    // As append() or change().
+    void writeRecord(bool append, const std::function<void()>& write) override;
 
     // The engine's objects, for the table layer and the system check.
     xbase::Table& table() { return *m_table; }

@@ -5,6 +5,7 @@
 #include "core/TFormZNPass21.h"
 #include "core/TFormZNServer.h"
 #include "core/TFormZipMain.h"
+#include "core/TxZipCode.h"
 #include "core/kit/TFormZNCalendar.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xErrorHandler.h"
@@ -437,10 +438,7 @@ void TFormMainQB::RunCustom(const Item& item) {
     if (t == QLatin1String("QBCaller")) {
         StartCaller();
     } else if (t == QLatin1String("ZipMain")) {
-        if (!qb::paths::exists(qb::paths::join(xProgramDir(), QStringLiteral("ZIPCODE\\ZIPCODE.DBF")))) {
-            xMessage(QStringLiteral("자료실에서 전국도로명주소 우편번호를 다운받아 설치하셔야 합니다"));
-            return;
-        }
+        if (!TxZipCode::RoadTableReady()) return;
         Item zip = item;
         zip.Target = QStringLiteral("TFormZipMain");
         RunModal(zip);

@@ -1,6 +1,5 @@
 #include "core/TFormPostMain.h"
 
-#include "core/TxZipCode.h"
 #include "core/ZipCodeTables.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
@@ -14,14 +13,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 using qb::kit::ListButton;
 using qb::kit::TxColumn;
@@ -30,19 +25,11 @@ using qb::tables::DataSet;
 namespace {
 // The area-code column keeps a light blue.
 const QColor kLightBlue(0xA6, 0xCA, 0xF0);
-
-TxEdit* makeBox(QWidget* parent, const char* name, int width) {
-    auto* e = new TxEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetMaxLength(width);
-    return e;
-}
 } // namespace
 
-TFormPostMain::TFormPostMain(QWidget* parent) : TxListForm(parent) {
+TFormPostMain::TFormPostMain(QWidget* parent) : TxPostcodeForm(false, parent) {
     setObjectName(QStringLiteral("FormPostMain"));
     setWindowTitle(QStringLiteral(" 전국우편번호"));
-    setModal(true);
 
     qb::kit::ListSettings s;
     s.positionKey = QStringLiteral("PostMain");
@@ -51,8 +38,6 @@ TFormPostMain::TFormPostMain(QWidget* parent) : TxListForm(parent) {
     s.startAtLast = false;
     configure(s);
 
-    Grid = new qb::kit::TxDBGrid(this);
-    Grid->setObjectName(QStringLiteral("DBGrid1"));
     Grid->setColumns({{QStringLiteral("ZIPCODE"), QStringLiteral("우편번호"), 60},
                       {QStringLiteral("SIDO"), QStringLiteral("시도"), 40},
                       TxColumn(QStringLiteral("DDD"), QStringLiteral("지역번호"), 50).colored(kLightBlue),
@@ -60,8 +45,6 @@ TFormPostMain::TFormPostMain(QWidget* parent) : TxListForm(parent) {
                       {QStringLiteral("DONG"), QStringLiteral("읍면동"), 180},
                       {QStringLiteral("BUNJI"), QStringLiteral("번지"), 80},
                       {QStringLiteral("ETC"), QStringLiteral("주소"), 300}});
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setGrid(Grid);
     ItemExcel = xAddExcelItem(
         Grid, QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
         QStringLiteral("postcode"),
@@ -74,28 +57,12 @@ TFormPostMain::TFormPostMain(QWidget* parent) : TxListForm(parent) {
          {QStringLiteral("ETC"), QStringLiteral("주소")}});
     Grid->addFontItem(QStringLiteral("&2. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
 
-    GroupBoxInput = new QGroupBox(this);
-    GroupBoxInput->setObjectName(QStringLiteral("GroupBoxInput"));
-    xEditZIPCODE = makeBox(GroupBoxInput, "xEditZIPCODE", 7);
-    xEditSIDO = makeBox(GroupBoxInput, "xEditSIDO", 4);
-    xEditGUGUN = makeBox(GroupBoxInput, "xEditGUGUN", 17);
-    xEditDONG = makeBox(GroupBoxInput, "xEditDONG", 52);
-    xEditBUNJI = makeBox(GroupBoxInput, "xEditBUNJI", 17);
-    xEditDDD = makeBox(GroupBoxInput, "xEditDDD", 3);
-    bindField(xEditZIPCODE, QStringLiteral("ZIPCODE"), true);
-    bindField(xEditSIDO, QStringLiteral("SIDO"), true);
-    bindField(xEditGUGUN, QStringLiteral("GUGUN"), true);
-    bindField(xEditDONG, QStringLiteral("DONG"), true);
-    bindField(xEditBUNJI, QStringLiteral("BUNJI"), true);
-    bindField(xEditDDD, QStringLiteral("DDD"), true);
-    setEntryBox(GroupBoxInput);
-    auto* form = new QFormLayout(GroupBoxInput);
-    form->addRow(QStringLiteral("우편번호"), xEditZIPCODE);
-    form->addRow(QStringLiteral("시도"), xEditSIDO);
-    form->addRow(QStringLiteral("시군구"), xEditGUGUN);
-    form->addRow(QStringLiteral("읍면동"), xEditDONG);
-    form->addRow(QStringLiteral("번지"), xEditBUNJI);
-    form->addRow(QStringLiteral("지역번호"), xEditDDD);
+    xEditZIPCODE = addBox("ZIPCODE", QStringLiteral("우편번호"), 7);
+    xEditSIDO = addBox("SIDO", QStringLiteral("시도"), 4);
+    xEditGUGUN = addBox("GUGUN", QStringLiteral("시군구"), 17);
+    xEditDONG = addBox("DONG", QStringLiteral("읍면동"), 52);
+    xEditBUNJI = addBox("BUNJI", QStringLiteral("번지"), 17);
+    xEditDDD = addBox("DDD", QStringLiteral("지역번호"), 3);
 
     CheckBoxAuto = new QCheckBox(QStringLiteral("자동입력기능"), this);
     CheckBoxAuto->setObjectName(QStringLiteral("CheckBoxAuto"));
@@ -113,10 +80,6 @@ TFormPostMain::TFormPostMain(QWidget* parent) : TxListForm(parent) {
     onClick(RadioButtonEtc, [this] { SortBy(2); });
     followBrowse(RadioGroupSort);
 
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
-
     addButton(ListButton::New, QStringLiteral("신규[F2]"));
     addButton(ListButton::Change, QStringLiteral("수정[F3]"));
     addButton(ListButton::Delete, QStringLiteral("삭제[F4]"));
@@ -130,35 +93,11 @@ TFormPostMain::TFormPostMain(QWidget* parent) : TxListForm(parent) {
     addButton(ListButton::Save, QStringLiteral("자료저장[F12]"));
     addButton(ListButton::Cancel, QStringLiteral("저장취소[Esc]"));
     addButton(ListButton::Close, QStringLiteral("완료[Esc]"));
-    connect(Grid, &QAbstractItemView::doubleClicked, this, [this] { press(button(ListButton::Change)); });
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(GroupBoxInput);
-    side->addWidget(CheckBoxAuto);
-    side->addWidget(CheckBoxModify);
-    side->addWidget(RadioGroupSort);
-    auto* buttons = new QGridLayout;
-    const QList<QPushButton*> list = {button(ListButton::New),
-                                      button(ListButton::Change),
-                                      button(ListButton::Delete),
-                                      button(ListButton::Search),
-                                      ButtonRebuild,
-                                      button(ListButton::Save),
-                                      button(ListButton::Cancel),
-                                      button(ListButton::Close)};
-    for (int i = 0; i < list.size(); ++i)
-        buttons->addWidget(list[i], i / 2, i % 2);
-    side->addLayout(buttons);
-    side->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addWidget(createNavigator());
-    top->addWidget(LabelCount);
-    top->addStretch(1);
-    auto* l = new QGridLayout(this);
-    l->addLayout(top, 0, 0);
-    l->addWidget(Grid, 1, 0);
-    l->addLayout(side, 0, 1, 2, 1);
-    resize(1000, 600);
+    layOut({CheckBoxAuto, CheckBoxModify, RadioGroupSort},
+           {button(ListButton::New), button(ListButton::Change), button(ListButton::Delete),
+            button(ListButton::Search), ButtonRebuild, button(ListButton::Save), button(ListButton::Cancel),
+            button(ListButton::Close)});
 }
 
 TFormPostMain::~TFormPostMain() = default;
@@ -170,10 +109,6 @@ QString TFormPostMain::AreaCodeShort(const QString& province, const QString& dis
 void TFormPostMain::OpenTables() {
     OpenPOSTCODE(xServerName(), m_table, true, false);
     setTable(&m_table);
-}
-
-void TFormPostMain::CloseTables() {
-    m_table.close();
 }
 
 void TFormPostMain::FormShow() {
@@ -223,19 +158,6 @@ void TFormPostMain::AfterSave() {
     // Change after change: on to the next record (the last stays on itself).
     m_table.skip(1);
     if (m_table.eof()) m_table.goBottom();
-}
-
-QString TFormPostMain::DeleteQuestion() const {
-    return xTrim(m_table.field(QStringLiteral("ZIPCODE"))) + QStringLiteral("\r\r") +
-           xTrim(m_table.field(QStringLiteral("ETC"))) + QStringLiteral("\r\r확실히 삭제하겠습니까?");
-}
-
-qint64 TFormPostMain::SearchRecord() {
-    GroupBoxInput->setTitle(QStringLiteral("자료찾기"));
-    TxZipCode zip;
-    const qint64 rec = zip.SeekRecord(false);
-    GroupBoxInput->setTitle(stateWord());
-    return rec;
 }
 
 void TFormPostMain::SortBy(int order) {

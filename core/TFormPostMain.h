@@ -6,29 +6,21 @@
 // record from the current one; "자동수정기능" moves on to the next record
 // after each change. Created, shown modally and freed by the main window.
 
-#include "core/DataSet.h"
-#include "core/kit/TxListForm.h"
+#include "core/TxPostcodeForm.h"
 
 class QAction;
 class QCheckBox;
 class QGroupBox;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 class TxEdit;
 
-namespace qb::kit {
-class TxDBGrid;
-}
-
-class TFormPostMain : public qb::kit::TxListForm {
+class TFormPostMain : public TxPostcodeForm {
     Q_OBJECT
   public:
     explicit TFormPostMain(QWidget* parent = nullptr);
     ~TFormPostMain() override;
 
-    qb::kit::TxDBGrid* Grid = nullptr;
-    QGroupBox* GroupBoxInput = nullptr;
     TxEdit* xEditZIPCODE = nullptr;
     TxEdit* xEditSIDO = nullptr;
     TxEdit* xEditGUGUN = nullptr;
@@ -41,10 +33,7 @@ class TFormPostMain : public qb::kit::TxListForm {
     QRadioButton* RadioButtonZip = nullptr;
     QRadioButton* RadioButtonEtc = nullptr;
     QPushButton* ButtonRebuild = nullptr; // "자료구성[F7]"
-    QLabel* LabelCount = nullptr;
     QAction* ItemExcel = nullptr;
-
-    qb::tables::DataSet& Table() { return m_table; }
 
     // Telephone area code of a short province name and a district.
     static QString AreaCodeShort(const QString& province, const QString& district);
@@ -57,18 +46,14 @@ class TFormPostMain : public qb::kit::TxListForm {
 
   protected:
     void OpenTables() override;
-    void CloseTables() override;
     void ClearEntry() override;
     QWidget* FirstEntryInput() const override;
     void WriteEntry() override;
     void AfterSave() override;
     void StateEntered() override;
-    QString DeleteQuestion() const override;
-    qint64 SearchRecord() override;
     void FormShow() override;
     void FormClose() override;
 
   private:
-    qb::tables::DataSet m_table;
     bool m_preset = false; // the new record was preset from the current one
 };

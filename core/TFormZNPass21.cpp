@@ -30,6 +30,9 @@ const QString kDenied = QStringLiteral("불가");
 const QString kEnabled = QStringLiteral("사용");
 const QString kStopped = QStringLiteral("중지");
 const QString kAdminName = QStringLiteral("전산관리자");
+// The rights' cells in order: their controls' names and, after "User", their fields.
+const char* const kCellNames[TFormZNPass21::CellCount] = {"Add", "Rep", "Del", "Prt",
+                                                          "Cos", "CMS", "Sup", "Ena"};
 
 // A cell that answers a click.
 class TCellLabel : public QLabel {
@@ -72,7 +75,6 @@ TFormZNPass21::TFormZNPass21(QWidget* parent) : TxForm(parent) {
                                          "금 전", "자 동", "관리자", "사용"};
     const char* const bottoms[CellCount] = {"권한",  "권한",  "권한",   "출  력",
                                             "관 리", "이 체", "기  능", "중지"};
-    const char* const names[CellCount] = {"Add", "Rep", "Del", "Prt", "Cos", "CMS", "Sup", "Ena"};
     for (int c = 0; c < CellCount; ++c)
         grid->addWidget(heading(tops[c], bottoms[c], this), 0, 4 + c);
 
@@ -95,7 +97,7 @@ TFormZNPass21::TFormZNPass21(QWidget* parent) : TxForm(parent) {
 
         for (int c = 0; c < CellCount; ++c) {
             auto* cell = new TCellLabel(this);
-            cell->setObjectName(QStringLiteral("StaticText") + QLatin1String(names[c]) + no);
+            cell->setObjectName(QStringLiteral("StaticText") + QLatin1String(kCellNames[c]) + no);
             cell->setAlignment(Qt::AlignCenter);
             cell->setFrameShape(QFrame::Panel);
             cell->setFrameShadow(QFrame::Sunken);
@@ -160,9 +162,7 @@ quint32 TFormZNPass21::RightColor(const QString& text) {
 }
 
 QString TFormZNPass21::CellField(int cell) {
-    static const char* const fields[CellCount] = {"UserAdd", "UserRep", "UserDel", "UserPrt",
-                                                  "UserCos", "UserCMS", "UserSup", "UserEna"};
-    return QLatin1String(fields[cell]);
+    return QStringLiteral("User") + QLatin1String(kCellNames[cell]);
 }
 
 void TFormZNPass21::FormShow() {

@@ -281,7 +281,6 @@ void TFormZNServer::ChangeColor() {
     QColorDialog dialog(qb::kit::toQColor(m_colorUser), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted) return;
-    const QColor c = dialog.selectedColor();
-    SetColorUser(quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16));
+    SetColorUser(qb::kit::toBgr(dialog.selectedColor()));
     RadioColor[2]->setChecked(true);
 }

@@ -6,27 +6,19 @@
 // and freed by the main window, which opens it only when the program's
 // ZIPCODE folder holds ZIPCODE.DBF.
 
-#include "core/DataSet.h"
-#include "core/kit/TxListForm.h"
+#include "core/TxPostcodeForm.h"
+#include "core/ZipCodeTables.h"
 
 class QAction;
-class QGroupBox;
 class QLabel;
-class QPushButton;
 class TxEdit;
 
-namespace qb::kit {
-class TxDBGrid;
-}
-
-class TFormZipMain : public qb::kit::TxListForm {
+class TFormZipMain : public TxPostcodeForm {
     Q_OBJECT
   public:
     explicit TFormZipMain(QWidget* parent = nullptr);
     ~TFormZipMain() override;
 
-    qb::kit::TxDBGrid* Grid = nullptr;
-    QGroupBox* GroupBoxInput = nullptr;
     TxEdit* xEditZIPCODE = nullptr;
     TxEdit* xEditSIDO = nullptr;
     TxEdit* xEditGUGUN = nullptr;
@@ -36,12 +28,9 @@ class TFormZipMain : public qb::kit::TxListForm {
     TxEdit* xEditDR = nullptr;
     TxEdit* xEditBNAME = nullptr;
     TxEdit* xEditDDD = nullptr;
-    QLabel* LabelCount = nullptr;
     QLabel* LabelStatus = nullptr;
     QAction* ItemPostal = nullptr;
     QAction* ItemMatch = nullptr;
-
-    qb::tables::DataSet& Table() { return m_table; }
 
     // Telephone area code of a full province name and a district.
     static QString AreaCodeFull(const QString& province, const QString& district);
@@ -54,16 +43,13 @@ class TFormZipMain : public qb::kit::TxListForm {
 
   protected:
     void OpenTables() override;
-    void CloseTables() override;
     void ClearEntry() override;
     void WriteEntry() override;
-    QString DeleteQuestion() const override;
-    qint64 SearchRecord() override;
     void SortTable() override;
 
   private:
+    // The status line and the counter follow an import.
+    qb::zip::ImportProgress importProgress();
     void showFile(int n, int files, const QString& path);
     void showLine(qint64 line);
-
-    qb::tables::DataSet m_table;
 };

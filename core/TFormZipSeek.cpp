@@ -3,13 +3,12 @@
 #include "core/DataSet.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xErrorHandler.h"
+#include "core/kit/xWaitCursor.h"
 #include "core/uLibZN.h"
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
 #include "platform/text/cp949.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,11 +29,6 @@ const QString kHint = QStringLiteral("검색할 자료를 입력하고 [Enter]�
 // Grid columns of the two tabs.
 enum RoadColumn { RNo, RZip, REtc, RRec, RSido, RGugun, RDong, RRoad, RBulk, RLegal, RDdd };
 enum LotColumn { LNo, LZip, LEtc, LRec, LSido, LGugun, LDong, LDdd };
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool digitsOnly(const QString& text) {
     for (QChar c : text)
@@ -199,7 +193,7 @@ void TFormZipSeek::SearchLot() {
 }
 
 void TFormZipSeek::fill(bool road) {
-    WaitCursor wait;
+    qb::kit::WaitCursor wait;
     const QString text = EditSeek->text();
     QString copy = xTrim(text);
     copy.remove(QLatin1Char('-'));

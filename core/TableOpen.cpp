@@ -14,12 +14,6 @@ namespace qb::tables {
 
 namespace {
 
-QString indexPathOf(const QString& folder, const QString& fileName) {
-    QString base = fileName;
-    if (base.endsWith(QStringLiteral(".DBF"), Qt::CaseInsensitive)) base.chop(4);
-    return paths::native(paths::join(folder, base + QStringLiteral(".NSX")));
-}
-
 // Builds the table's tags in an exclusive open. A build that fails leaves no
 // index file behind: a partial one would be taken for the table's index. When
 // the exclusive open is refused, the index being built is someone else's.
@@ -53,7 +47,7 @@ void bindAndOpen(const TableDef& def, const QString& folder, const QString& file
     ds.setDatabaseName(folder);
     ds.setTableName(fileName);
     if (def.encrypted() && !ds.hasPassword()) ds.setPassword(def.password);
-    const QString index = indexPathOf(folder, fileName);
+    const QString index = TablePath{folder, fileName}.indexPath();
     if (def.kind.rebuild && rebuild && paths::exists(index)) QFile::remove(index);
     if (!paths::exists(index) && !def.tags.isEmpty()) buildIndex(def, ds);
     ds.setExclusive(false);

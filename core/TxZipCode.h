@@ -28,4 +28,12 @@ class TxZipCode {
 
     // ZIPCODE.DBF lies in the program's ZIPCODE folder.
     static bool RoadTableInstalled();
+    // True for the lot numbers, or when ZIPCODE.DBF is there; otherwise the
+    // user is told to install it.
+    static bool RoadTableReady(bool roadName = true);
+
+  private:
+    // The search window for `word`; the choice into the fields, Detail the
+    // caller's (keepDetail) or the window's.
+    bool choose(const QString& word, const QString& detail, bool roadName, bool keepDetail);
 };

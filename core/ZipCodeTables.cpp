@@ -260,6 +260,42 @@ void releaseExclusive(DataSet& ds) {
     ds.setExclusive(false);
 }
 
+// Reads a source file line by line into `take`, telling the progress of each
+// line; a file that cannot be read raises an error.
+ImportOutcome importLines(const QString& path, const ImportProgress& progress,
+                          const std::function<void(const QString&, ImportOutcome&)>& take) {
+    ImportOutcome out;
+    const bool read = forEachLine(path, [&](const QString& line, qint64 n) {
+        if (progress.onLine) progress.onLine(n);
+        take(line, out);
+    });
+    if (!read) throw Error(QStringLiteral("Cannot read %1").arg(path));
+    out.done = true;
+    return out;
+}
+
+// The fields of an imported record and the members that fill them.
+template <typename Record> using FieldMap = std::initializer_list<std::pair<const char*, QString Record::*>>;
+
+const FieldMap<PostalRecord> kPostalFields = {
+    {"ZIPCODE", &PostalRecord::ZIPCODE}, {"SIDO", &PostalRecord::SIDO},   {"GUGUN", &PostalRecord::GUGUN},
+    {"DONG", &PostalRecord::DONG},       {"DCODE", &PostalRecord::DCODE}, {"DNAME", &PostalRecord::DNAME},
+    {"DR", &PostalRecord::DR},           {"BNAME", &PostalRecord::BNAME}, {"DDD", &PostalRecord::DDD},
+    {"ETC", &PostalRecord::ETC}};
+const FieldMap<MatchRecord> kMatchFields = {
+    {"SIDO", &MatchRecord::SIDO},       {"GUGUN", &MatchRecord::GUGUN}, {"DONG", &MatchRecord::DONG},
+    {"RI", &MatchRecord::RI},           {"SAN", &MatchRecord::SAN},     {"GBON", &MatchRecord::GBON},
+    {"GBU", &MatchRecord::GBU},         {"DNAME", &MatchRecord::DNAME}, {"SUB", &MatchRecord::SUB},
+    {"KBON", &MatchRecord::KBON},       {"KBU", &MatchRecord::KBU},     {"KNAME", &MatchRecord::KNAME},
+    {"ZIPCODE", &MatchRecord::ZIPCODE}, {"ETC", &MatchRecord::ETC}};
+
+template <typename Record> void appendRecord(DataSet& ds, const Record& r, FieldMap<Record> fields) {
+    ds.append([&](DataSet& d) {
+        for (const auto& [name, member] : fields)
+            d.setField(QLatin1String(name), r.*member);
+    });
+}
+
 // Speed mode for the length of an import, off again (committing) however it ends.
 struct SpeedMode {
     DataSet& ds;
@@ -275,10 +311,8 @@ struct SpeedMode {
 } // namespace
 
 ImportOutcome ImportPostalFile(DataSet& ds, const QString& path, const ImportProgress& progress) {
-    ImportOutcome out;
     const int etcWidth = ds.fieldWidth(QStringLiteral("ETC"));
-    const bool read = forEachLine(path, [&](const QString& line, qint64 n) {
-        if (progress.onLine) progress.onLine(n);
+    return importLines(path, progress, [&](const QString& line, ImportOutcome& out) {
         const PostalRecord r = parsePostalLine(line);
         // The search text as the field will hold it. A record counts as there
         // only when its ETC is exactly this one: a longer text that begins
@@ -288,23 +322,9 @@ ImportOutcome ImportPostalFile(DataSet& ds, const QString& path, const ImportPro
             ++out.skipped;
             return;
         }
-        ds.append([&](DataSet& d) {
-            d.setField(QStringLiteral("ZIPCODE"), r.ZIPCODE);
-            d.setField(QStringLiteral("SIDO"), r.SIDO);
-            d.setField(QStringLiteral("GUGUN"), r.GUGUN);
-            d.setField(QStringLiteral("DONG"), r.DONG);
-            d.setField(QStringLiteral("DCODE"), r.DCODE);
-            d.setField(QStringLiteral("DNAME"), r.DNAME);
-            d.setField(QStringLiteral("DR"), r.DR);
-            d.setField(QStringLiteral("BNAME"), r.BNAME);
-            d.setField(QStringLiteral("DDD"), r.DDD);
-            d.setField(QStringLiteral("ETC"), r.ETC);
-        });
+        appendRecord(ds, r, kPostalFields);
         ++out.added;
     });
-    if (!read) throw Error(QStringLiteral("Cannot read %1").arg(path));
-    out.done = true;
-    return out;
 }
 
 ImportOutcome ImportPostalFiles(DataSet& ds, const QString& sourceFolder, const ImportProgress& progress) {
@@ -354,31 +374,10 @@ ImportOutcome ImportPostalFiles(DataSet& ds, const QString& sourceFolder, const 
 }
 
 ImportOutcome ImportMatchFile(DataSet& ds, const QString& path, const ImportProgress& progress) {
-    ImportOutcome out;
-    const bool read = forEachLine(path, [&](const QString& line, qint64 n) {
-        if (progress.onLine) progress.onLine(n);
-        const MatchRecord r = parseMatchLine(line);
-        ds.append([&](DataSet& d) {
-            d.setField(QStringLiteral("SIDO"), r.SIDO);
-            d.setField(QStringLiteral("GUGUN"), r.GUGUN);
-            d.setField(QStringLiteral("DONG"), r.DONG);
-            d.setField(QStringLiteral("RI"), r.RI);
-            d.setField(QStringLiteral("SAN"), r.SAN);
-            d.setField(QStringLiteral("GBON"), r.GBON);
-            d.setField(QStringLiteral("GBU"), r.GBU);
-            d.setField(QStringLiteral("DNAME"), r.DNAME);
-            d.setField(QStringLiteral("SUB"), r.SUB);
-            d.setField(QStringLiteral("KBON"), r.KBON);
-            d.setField(QStringLiteral("KBU"), r.KBU);
-            d.setField(QStringLiteral("KNAME"), r.KNAME);
-            d.setField(QStringLiteral("ZIPCODE"), r.ZIPCODE);
-            d.setField(QStringLiteral("ETC"), r.ETC);
-        });
+    return importLines(path, progress, [&](const QString& line, ImportOutcome& out) {
+        appendRecord(ds, parseMatchLine(line), kMatchFields);
         ++out.added;
     });
-    if (!read) throw Error(QStringLiteral("Cannot read %1").arg(path));
-    out.done = true;
-    return out;
 }
 
 ImportOutcome ImportMatchFiles(const QString& programFolder, const QString& sourceFolder,

@@ -4,23 +4,15 @@
 #include "core/DataSet.h"
 #include "core/kit/error.h"
 #include "core/kit/xMessage.h"
+#include "core/kit/xWaitCursor.h"
 #include "core/xModule.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 
-#include <QApplication>
-#include <QCursor>
+#include <QCoreApplication>
 #include <QSet>
 
 namespace {
-
-// The hourglass while a procedure runs, also when it leaves by an error.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 constexpr int kMarks = 9999; // "0000" to "9998"
 constexpr int kDraws = 200;  // random draws before the first free mark is taken
@@ -60,7 +52,7 @@ QString xQuoted(const QString& text) {
 }
 
 QString xDrawMark(qb::tables::DataSet& ds, const QString& markField) {
-    // The generator is seeded once for the run (qb::Random), so marks drawn
+    // The generator is started once for the run (qb::Random), so marks drawn
     // in quick succession differ.
     int n = qb::Random::bounded(kMarks);
     if (markField.trimmed().isEmpty() || !ds.active()) return markText(n);
@@ -78,7 +70,7 @@ bool xMarkQuery(qb::tables::DataSet& ds, const QString& markField, const QString
     if (!ds.active()) return false;
     qint64 marked = 0;
     {
-        WaitCursor wait;
+        qb::kit::WaitCursor wait;
         mark = xDrawMark(ds, markField);
         counter = 0;
         filterOut = filter;
@@ -109,7 +101,7 @@ bool xNewMark(qb::tables::DataSet& ds, QString& mark, qint64& counter1, qint64& 
 bool xQueryValue(qb::tables::DataSet& ds, const QString& markField, const QString& mark, qint64 selected,
                  const QString& filter, int /*spare*/, qint64& recNo) {
     if (!ds.active()) return false;
-    WaitCursor wait;
+    qb::kit::WaitCursor wait;
     recNo = ds.recNo();
     if (selected > 0) {
         QString query = markField.trimmed() + QStringLiteral(" = ") + xQuoted(mark);
@@ -128,7 +120,7 @@ bool xQueryValue(qb::tables::DataSet& ds, const QString& markField, const QStrin
 
 bool xQueryRestore(qb::tables::DataSet& ds, const QString& filter, bool useFilter, qint64 recNo) {
     if (!ds.active()) return false;
-    WaitCursor wait;
+    qb::kit::WaitCursor wait;
     ds.setQuery(useFilter ? filter : QString());
     ds.go(recNo);
     return true;

@@ -41,6 +41,14 @@ void writeFields(DataSet& d, const FieldValues& values, const QString& keyField)
         if (name.compare(keyField, Qt::CaseInsensitive) != 0) d.setField(name, value);
 }
 
+// A key that no row of the table holds yet; none, with the message shown,
+// when every try was taken.
+std::optional<QString> freeKey(DataSet& ds, const QString& keyField, const QString& exhausted) {
+    std::optional<QString> key = takeNewKey([&](const QString& k) { return seekExact(ds, keyField, k); });
+    if (!key) xMessage(exhausted);
+    return key;
+}
+
 DeliveryAmounts amountsOf(const FieldRow& d) {
     DeliveryAmounts a;
     a.state = d["QBD02"];
@@ -78,11 +86,8 @@ void OrderRecords::openDeliveries(DataSet& ds, const QString& tag) {
 QString OrderRecords::CreateOrder(const QString& customerNo) {
     DataSet qbh;
     openOrders(qbh);
-    const std::optional<QString> key = takeNewKey([&](const QString& k) { return seekExact(qbh, QBH01, k); });
-    if (!key) {
-        xMessage(orderKeyExhaustedText());
-        return QString();
-    }
+    const std::optional<QString> key = freeKey(qbh, QBH01, orderKeyExhaustedText());
+    if (!key) return QString();
     qbh.append([&](DataSet& d) {
         d.setField(QBH01, *key);
         d.setField(QStringLiteral("QBH05"), customerNo);
@@ -93,11 +98,8 @@ QString OrderRecords::CreateOrder(const QString& customerNo) {
 QString OrderRecords::CreateDelivery(const FieldValues& fields) {
     DataSet qbd;
     openDeliveries(qbd);
-    const std::optional<QString> key = takeNewKey([&](const QString& k) { return seekExact(qbd, QBD77, k); });
-    if (!key) {
-        xMessage(deliveryKeyExhaustedText());
-        return QString();
-    }
+    const std::optional<QString> key = freeKey(qbd, QBD77, deliveryKeyExhaustedText());
+    if (!key) return QString();
     qbd.append([&](DataSet& d) {
         d.setField(QBD77, *key);
         d.setField(QStringLiteral("QBD02"), state::Received);
@@ -151,9 +153,9 @@ QList<FieldRow> OrderRecords::OrderDeliveries(const QString& orderKey) {
     return rows;
 }
 
-void OrderRecords::writeHeader(DataSet& qbh, const QString& orderKey, const FieldValues& header) {
+void OrderRecords::writeHeader(DataSet& qbh, const QList<FieldRow>& deliveries, const FieldValues& header) {
     QList<DeliveryAmounts> amounts;
-    for (const FieldRow& d : OrderDeliveries(orderKey))
+    for (const FieldRow& d : deliveries)
         amounts << amountsOf(d);
     const OrderTotals totals = computeOrderTotals(amounts);
 
@@ -191,14 +193,15 @@ OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const
     }
     const QString* chosen = valueOf(header, QStringLiteral("QBH02"));
     const QString newState = chosen ? *chosen : qbh.field(QStringLiteral("QBH02"));
+    const QList<FieldRow> deliveries = OrderDeliveries(orderKey);
     QStringList states;
-    for (const FieldRow& d : OrderDeliveries(orderKey))
+    for (const FieldRow& d : deliveries)
         states << d["QBD02"];
     if (refusesClosingState(newState, states)) {
         xMessage(closingStateRefusedText());
         return HeaderSave::Refused;
     }
-    writeHeader(qbh, orderKey, header);
+    writeHeader(qbh, deliveries, header);
     return HeaderSave::Saved;
 }
 
@@ -206,7 +209,7 @@ bool OrderRecords::RecomputeTotals(const QString& orderKey) {
     DataSet qbh;
     openOrders(qbh);
     if (!seekExact(qbh, QBH01, orderKey)) return false;
-    writeHeader(qbh, orderKey, {});
+    writeHeader(qbh, OrderDeliveries(orderKey), {});
     return true;
 }
 

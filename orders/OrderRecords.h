@@ -10,7 +10,7 @@
 // closes them before it returns. Table failures (a record another user holds
 // locked, a missing table) are raised as qb::Error for the default handler;
 // the expected outcomes (no free key, a refused state, a record gone) are
-// results, with the message shown where the Part says so.
+// results, with a message shown where an operation below says so.
 
 #include "courier/WaybillFiles.h"
 #include "orders/CourierRun.h"
@@ -112,7 +112,8 @@ class OrderRecords {
     void openDeliveries(tables::DataSet& ds, const QString& tag = QString());
     // Moves an order on once no delivery of it is pending.
     void moveOrderAfterWaybill(tables::DataSet& qbh, tables::DataSet& qbd, const QString& orderKey);
-    void writeHeader(tables::DataSet& qbh, const QString& orderKey, const FieldValues& header);
+    // The header with the totals of the order's deliveries.
+    void writeHeader(tables::DataSet& qbh, const QList<FieldRow>& deliveries, const FieldValues& header);
 
     QString m_folder;
 };

@@ -30,10 +30,6 @@ constexpr int kColorColumn = 3;
 constexpr int kFontColorColumn = 4;
 const QColor kIndexColumnColor(0xFF, 0xFF, 0x80);
 
-quint32 toBgr(const QColor& c) {
-    return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
-}
-
 // Each row in its state's colours; the column of the current order light
 // yellow; on the selected row only the state keeps its colours.
 class StatRowDelegate : public QStyledItemDelegate {

@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -63,17 +62,6 @@ QString columnLetter(int i) {
 QString quoteTime(const QString& value) {
     if (value.size() == 5 && value[2] == QLatin1Char(':')) return QLatin1Char('"') + value + QLatin1Char('"');
     return value;
-}
-
-// The records of a report's work file, whole records only.
-QList<QByteArray> reportRecords(const QString& path) {
-    QList<QByteArray> out;
-    QFile f(paths::native(path));
-    if (!f.open(QIODevice::ReadOnly)) return out;
-    const QByteArray all = f.readAll();
-    for (qsizetype at = 0; at + workfile::RecordSize <= all.size(); at += workfile::RecordSize)
-        out.append(all.mid(at, workfile::RecordSize));
-    return out;
 }
 
 QStringList reportCells(const QByteArray& record) {
@@ -215,7 +203,7 @@ void TFormDBF2Excel::offerColumns() {
             m_offered.append(xTrim(SourceGrid->cell(0, c)));
     } else {
         StaticTextMsg->clear();
-        const QList<QByteArray> records = reportRecords(ReportFile);
+        const QList<QByteArray> records = workfile::records(ReportFile);
         if (records.isEmpty()) {
             xMessage(QStringLiteral("엑셀로 전환할 자료가 존재하지 않아서 더 이상의 진행이 불가능합니다."));
             ButtonSave->setEnabled(false);
@@ -327,6 +315,14 @@ class StagingProgress {
     std::unique_ptr<TFormProgressTerm> m_form;
     QElapsedTimer m_clock;
 };
+
+// The caption row of the sheet: the chosen columns' captions.
+QStringList captionsOf(const QStringList& offered, const QList<int>& chosen) {
+    QStringList captions;
+    for (int c : chosen)
+        captions.append(xTrim(offered[c]));
+    return captions;
+}
 } // namespace
 
 void TFormDBF2Excel::FillFromTable() {
@@ -335,10 +331,7 @@ void TFormDBF2Excel::FillFromTable() {
     TxCursor& ds = *DataSet;
     const QList<int> chosen = ChosenColumns();
     qb::xls::Sheet sheet;
-    QStringList captions;
-    for (int c : chosen)
-        captions.append(xTrim(m_offered[c]));
-    sheet.rows.append(captions);
+    sheet.rows.append(captionsOf(m_offered, chosen));
 
     // Rows are counted as the cursor lets them through (its query, deleted
     // records hidden), so the sheet gets exactly the records listed.
@@ -423,16 +416,13 @@ void TFormDBF2Excel::FillFromGrid() {
 
 void TFormDBF2Excel::FillFromReportFile() {
     m_stopped = false;
-    const QList<QByteArray> records = reportRecords(ReportFile);
+    const QList<QByteArray> records = workfile::records(ReportFile);
     const int n = int(records.size());
     StaticTextMsg->setText(QStringLiteral("해당자료가 %1개 존재합니다").arg(std::max(0, n - 1)));
     if (n == 0) return;
     const QList<int> chosen = ChosenColumns();
     qb::xls::Sheet sheet;
-    QStringList captions;
-    for (int c : chosen)
-        captions.append(xTrim(m_offered[c]));
-    sheet.rows.append(captions);
+    sheet.rows.append(captionsOf(m_offered, chosen));
 
     StagingProgress progress(n - 1);
     for (int j = 0; j < n; ++j) {

@@ -1,7 +1,21 @@
-// The suspension of the grids over a cursor.
+// The default save of a cursor and the suspension of the grids over it.
 #include "core/kit/TxCursor.h"
 
 namespace qb::kit {
+
+void TxCursor::writeRecord(bool append, const std::function<void()>& write) {
+    if (append) appendBlank();
+    lock();
+    try {
+        write();
+    } catch (...) {
+        // The record must not stay locked for the other users.
+        unlock();
+        throw;
+    }
+    unlock();
+    commit();
+}
 
 void TxCursor::enableControls() {
     const std::shared_ptr<Controls> c = m_controls;

@@ -89,6 +89,12 @@ class TxCursor {
     virtual void unlock() = 0;
     virtual void commit() = 0;
     virtual void remove() = 0; // marks the current (locked) record deleted
+    // One save in that order: a blank record appended (append) or the current
+    // one, locked; `write` sets its fields; unlocked, committed. A `write` that
+    // fails unlocks the record and passes the error on. The table layer also
+    // puts the record back as it was, so a half-written record never reaches
+    // the file and a record appended for it does not show up.
+    virtual void writeRecord(bool append, const std::function<void()>& write);
 
     // ---- the table as a whole
     // The table's file name ("QBM.DBF"), for the names of exports; empty when

@@ -408,17 +408,7 @@ void TxListForm::ChangeRecord() {
 void TxListForm::SaveRecord() {
     if (!m_table || !editing()) return;
     if (!BeforeSave()) return;
-    if (m_state == ListState::New) m_table->appendBlank();
-    m_table->lock();
-    try {
-        WriteEntry();
-    } catch (...) {
-        // The record must not stay locked for the other users.
-        m_table->unlock();
-        throw;
-    }
-    m_table->unlock();
-    m_table->commit();
+    m_table->writeRecord(m_state == ListState::New, [this] { WriteEntry(); });
     AfterSave();
     EnterBrowse();
     RefreshList();
@@ -437,15 +427,7 @@ QString TxListForm::DeleteQuestion() const {
 }
 
 void TxListForm::DeleteCurrent() {
-    m_table->lock();
-    try {
-        m_table->remove();
-    } catch (...) {
-        m_table->unlock();
-        throw;
-    }
-    m_table->unlock();
-    m_table->commit();
+    m_table->writeRecord(false, [this] { m_table->remove(); });
 }
 
 void TxListForm::DeleteRecord() {

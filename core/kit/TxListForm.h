@@ -20,10 +20,11 @@
 // not, the inputs are grey and closed. In an edit state only save, cancel and
 // the inputs (white) are enabled. Keys act only through enabled buttons.
 //
-// Save follows the write discipline: a new record is appended blank, the
-// current record is locked, the inputs are written, unlocked and committed.
-// An error on the way (a lock refused) is shown by the default handler and
-// leaves the window in its edit state with the record unlocked.
+// Save follows the write discipline through the cursor's writeRecord: a new
+// record is appended blank, the current record is locked, the inputs are
+// written, unlocked and committed. An error on the way (a lock refused, a
+// failed write) is shown by the default handler and leaves the window in its
+// edit state with the record unlocked and, on a real table, as it was.
 
 #include "core/kit/TxForm.h"
 #include "core/kit/TxSortDialog.h"

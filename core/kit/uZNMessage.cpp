@@ -43,6 +43,14 @@ void prepareMessageWindow(QDialog* dialog) {
     dialog->setFont(f);
 }
 
+QLabel* addMessageLabel(QDialog* dialog) {
+    auto* label = new QLabel(dialog);
+    label->setObjectName(QStringLiteral("LabelMessage"));
+    label->setWordWrap(false);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
 void centreOnScreen(QWidget* w) {
     const QScreen* s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
@@ -57,10 +65,7 @@ using namespace qb::kit;
 TFormZNMessage::TFormZNMessage(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormZNMessage"));
     prepareMessageWindow(this);
-    LabelMessage = new QLabel(this);
-    LabelMessage->setObjectName(QStringLiteral("LabelMessage"));
-    LabelMessage->setWordWrap(false);
-    LabelMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelMessage = addMessageLabel(this);
     ButtonOK = new QPushButton(QStringLiteral("     확인[Esc]"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
     setButtonColor(ButtonOK, 0xEBEBEB);

@@ -40,5 +40,7 @@ int halfToEven(int n);
 QString messageLabelText(const QString& text);
 // Both windows: caption, border, stay-on-top, colours and centring.
 void prepareMessageWindow(QDialog* dialog);
+// The window's message label, "LabelMessage", unwrapped, at the top left.
+QLabel* addMessageLabel(QDialog* dialog);
 void centreOnScreen(QWidget* w);
 } // namespace qb::kit

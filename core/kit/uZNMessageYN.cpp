@@ -12,10 +12,7 @@ using namespace qb::kit;
 TFormZNMessageYN::TFormZNMessageYN(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FormZNMessageYN"));
     prepareMessageWindow(this);
-    LabelMessage = new QLabel(this);
-    LabelMessage->setObjectName(QStringLiteral("LabelMessage"));
-    LabelMessage->setWordWrap(false);
-    LabelMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LabelMessage = addMessageLabel(this);
     ButtonYes = new QPushButton(QStringLiteral("    예 ( &Y )"), this);
     ButtonYes->setObjectName(QStringLiteral("ButtonYes"));
     ButtonNo = new QPushButton(QStringLiteral("   아니오( &N )"), this);

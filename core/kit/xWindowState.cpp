@@ -15,6 +15,10 @@ QColor toQColor(quint32 bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+quint32 toBgr(const QColor& c) {
+    return quint32(c.red()) | quint32(c.green()) << 8 | quint32(c.blue()) << 16;
+}
+
 void setBackground(QWidget* w, quint32 bgr) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, toQColor(bgr));

@@ -14,6 +14,8 @@ class TxGridView;
 
 // A Windows colour value ($BBGGRR) as a colour.
 QColor toQColor(quint32 bgr);
+// A colour as a Windows colour value ($BBGGRR).
+quint32 toBgr(const QColor& c);
 // Paints a window's (or a control's) background.
 void setBackground(QWidget* w, quint32 bgr);
 void setButtonColor(QAbstractButton* b, quint32 bgr);

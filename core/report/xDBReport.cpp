@@ -6,6 +6,7 @@
 #include "core/report/xReportRun.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace qb::report {
 
@@ -21,66 +22,21 @@ bool ask(const std::function<bool()>& event) {
 TxDBReport::TxDBReport() = default;
 TxDBReport::~TxDBReport() = default;
 
-bool TxDBReport::cancelled() const {
-    return StatusForm && StatusForm->Cancelled;
-}
-
-void TxDBReport::status() {
-    if (StatusForm) StatusForm->SetStat(printingPageText(PrtOn->PageNo));
-}
-
 void TxDBReport::Execute() {
-    if (!Table) return;
-    WorkFileName = workfile::path();
-    const kit::ControlsDisabled suspended(*Table);
-    const qint64 startRecord = Table->recNo();
-
-    PrtOn = std::make_unique<TxPrtOn>();
-    struct Free {
-        std::unique_ptr<TxPrtOn>& p;
-        ~Free() { p.reset(); }
-    } freeLater{PrtOn};
-    TxPrtOn& p = *PrtOn;
-    p.RangeKind = QStringLiteral("ALL");
-    p.AutoPrint = false;
-    p.FontName = FontName;
-    p.FontSize = FontSize;
-    p.LPI = LPI;
-    p.CPI = CPI;
-    p.LeftMargin = LeftMargin;
-    p.TopMargin = TopMargin;
-    p.BottomMargin = BottomMargin;
-    p.Landscape = Landscape;
-    p.RangeFree = RangeFree;
-    p.FromStart = FromStart;
-    p.NoPreview = NoPreview;
-    p.ExcelAllowed = true;
-
-    for (;;) {
-        p.PrtSetUp(JobName);
-        if (p.Target == QLatin1String("LOOP")) continue;
-        if (p.Target == QLatin1String("EXIT")) break;
-        if (printsTo(p.Target, true)) {
-            if (p.Range == QStringLiteral("처음부터")) {
-                Run(0);
-            } else if (p.Range == QStringLiteral("현재이하")) {
-                Run(startRecord);
-            } else if (p.Range == QStringLiteral("현재위치")) {
-                // The record that was current when the run began, alone.
-                Table->go(startRecord);
-                const QString kept = RangeMode;
-                RangeMode = QStringLiteral("ONE");
-                struct Restore {
-                    QString& mode;
-                    QString kept;
-                    ~Restore() { mode = kept; }
-                } restore{RangeMode, kept};
-                Run(startRecord);
-            }
+    execute({.rangeKind = "ALL", .excel = true}, [this](const QString& range, qint64 startRecord) {
+        if (range == QStringLiteral("처음부터")) {
+            Run(0);
+        } else if (range == QStringLiteral("현재이하")) {
+            Run(startRecord);
+        } else if (range == QStringLiteral("현재위치")) {
+            // The record that was current when the run began, alone.
+            Table->go(startRecord);
+            const QString kept = RangeMode;
+            RangeMode = QStringLiteral("ONE");
+            const auto restore = qScopeGuard([this, kept] { RangeMode = kept; });
+            Run(startRecord);
         }
-        if (p.RepeatMenu != QLatin1String("Y")) break;
-        QCoreApplication::processEvents();
-    }
+    });
 }
 
 void TxDBReport::Run(qint64 start) {

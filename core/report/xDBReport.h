@@ -22,49 +22,22 @@
 // An event that is not set is skipped. OnFooter learns that the data has ended
 // from Table->eof().
 
-#include "core/report/xPrtOn.h"
+#include "core/report/xReportRun.h"
 
 #include <functional>
-#include <memory>
-
-class TFormPrtStat;
-
-namespace qb::kit {
-class TxCursor;
-}
 
 namespace qb::report {
 
-class TxDBReport {
+class TxDBReport : public TxReportDriver {
   public:
     TxDBReport();
     ~TxDBReport();
-    TxDBReport(const TxDBReport&) = delete;
-    TxDBReport& operator=(const TxDBReport&) = delete;
 
-    QString Title;       // the document's title (printer job, status window)
-    QString JobName;     // the report id: the dialog's section of ZNPRINT.INI and its template
-    int FooterLines = 0; // lines kept free at the page foot
-    kit::TxCursor* Table = nullptr;
+    // Title, JobName (the report id: its template too), Table, the printer
+    // settings, PrtOn and StatusForm: see TxReportDriver.
+    int FooterLines = 0;                  // lines kept free at the page foot
     kit::TxCursor* DetailTable = nullptr; // the table of the detail loop
     QString RangeMode; // blank: walk the records; "ONE": the current record only, not moving
-    bool Landscape = false;
-    bool RangeFree = false; // the user chooses the range
-    bool FromStart = false; // the range is fixed to "처음부터"
-    bool NoPreview = false;
-    bool PassMode = false; // the output is the print class's own: no target, no page breaks
-    // The output object of the run: created by Execute, freed when it returns.
-    std::unique_ptr<TxPrtOn> PrtOn;
-    QString FontName; // printer settings the report fixes (blank or 0: the user's choice)
-    int FontSize = 0;
-    int LPI = 0;
-    QString CPI;
-    QString WorkFileName; // <program>\DOC\DOLVEN.TXT
-    int LeftMargin = 0;   // 0: the user's choice; -1: fixed at 0
-    int TopMargin = 0;
-    int BottomMargin = 0;
-    // The status window of the output pass under way; null outside one.
-    TFormPrtStat* StatusForm = nullptr;
 
     std::function<void()> OnHeader;
     std::function<void()> OnRecord;
@@ -89,8 +62,6 @@ class TxDBReport {
 
   private:
     void records(qint64 start, bool pass);
-    bool cancelled() const;
-    void status();
 };
 
 } // namespace qb::report

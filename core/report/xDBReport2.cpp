@@ -18,66 +18,22 @@ void call(const std::function<void()>& event) {
 TxDBReport2::TxDBReport2() = default;
 TxDBReport2::~TxDBReport2() = default;
 
-bool TxDBReport2::cancelled() const {
-    return StatusForm && StatusForm->Cancelled;
-}
-
-void TxDBReport2::status() {
-    if (StatusForm) StatusForm->SetStat(printingPageText(PrtOn->PageNo));
-}
-
 void TxDBReport2::Execute() {
-    if (!Table) return;
-    WorkFileName = workfile::path();
-    const kit::ControlsDisabled suspended(*Table);
-    const qint64 startRecord = Table->recNo();
-
-    PrtOn = std::make_unique<TxPrtOn>();
-    struct Free {
-        std::unique_ptr<TxPrtOn>& p;
-        ~Free() { p.reset(); }
-    } freeLater{PrtOn};
-    TxPrtOn& p = *PrtOn;
-    p.RangeKind = QStringLiteral("ONE");
-    p.AutoPrint = AutoPrint;
-    p.FontName = FontName;
-    p.FontSize = FontSize;
-    p.LPI = LPI;
-    p.CPI = CPI;
-    p.LeftMargin = LeftMargin;
-    p.TopMargin = TopMargin;
-    p.BottomMargin = BottomMargin;
-    p.Landscape = Landscape;
-    p.RangeFree = RangeFree;
-    p.FromStart = FromStart;
-    p.NoPreview = NoPreview;
-    p.NoPaging = NoPaging;
-    p.ExcelAllowed = false;
-
-    for (;;) {
-        QCoreApplication::processEvents();
-        p.PrtSetUp(JobName);
-        if (p.Target == QLatin1String("LOOP")) continue;
-        if (p.Target == QLatin1String("EXIT")) break;
-        if (printsTo(p.Target, false)) {
-            if (p.Range == QStringLiteral("처음부터")) {
-                Table->goTop();
-                Run(true);
-            } else if (p.Range == QStringLiteral("현재위치")) {
-                // The record that was current when the run began, also after
-                // an earlier output of this run walked the table to its end.
-                Table->go(startRecord);
-                Run(false);
-            } else if (p.Range == QStringLiteral("현재이하")) {
-                Table->go(startRecord);
-                Run(true);
-            }
-        }
-        // An automatic run prints once: its dialog answers by itself, so a
-        // stored "반복표시" would print again and again.
-        if (p.RepeatMenu != QLatin1String("Y") || AutoPrint) break;
-        QCoreApplication::processEvents();
-    }
+    execute({.rangeKind = "ONE", .autoPrint = AutoPrint, .noPaging = NoPaging},
+            [this](const QString& range, qint64 startRecord) {
+                if (range == QStringLiteral("처음부터")) {
+                    Table->goTop();
+                    Run(true);
+                } else if (range == QStringLiteral("현재위치")) {
+                    // The record that was current when the run began, also after
+                    // an earlier output of this run walked the table to its end.
+                    Table->go(startRecord);
+                    Run(false);
+                } else if (range == QStringLiteral("현재이하")) {
+                    Table->go(startRecord);
+                    Run(true);
+                }
+            });
 }
 
 void TxDBReport2::Run(bool all) {

@@ -12,46 +12,21 @@
 // lines to a label printer) inside OnPrint: no target is opened, nothing is
 // filtered and no page is broken.
 
-#include "core/report/xPrtOn.h"
+#include "core/report/xReportRun.h"
 
 #include <functional>
-#include <memory>
-
-class TFormPrtStat;
-
-namespace qb::kit {
-class TxCursor;
-}
 
 namespace qb::report {
 
-class TxDBReport2 {
+class TxDBReport2 : public TxReportDriver {
   public:
     TxDBReport2();
     ~TxDBReport2();
-    TxDBReport2(const TxDBReport2&) = delete;
-    TxDBReport2& operator=(const TxDBReport2&) = delete;
 
-    QString Title;
-    QString JobName; // a report id, or a template file name such as "ZNPRT#L1.TXT"
-    kit::TxCursor* Table = nullptr;
-    bool Landscape = false;
-    bool RangeFree = false;
-    bool FromStart = false;
-    bool NoPreview = false;
-    bool PassMode = false;
-    std::unique_ptr<TxPrtOn> PrtOn; // created by Execute, freed when it returns
-    QString FontName;
-    int FontSize = 0;
-    int LPI = 0;
-    QString CPI;
-    int LeftMargin = 0;
-    int TopMargin = 0;
-    int BottomMargin = 0;
+    // JobName: a report id, or a template file name such as "ZNPRT#L1.TXT".
+    // Title, Table, the printer settings, PrtOn and StatusForm: see TxReportDriver.
     bool AutoPrint = false; // the dialog prints by itself at once
     bool NoPaging = false;  // no automatic page break in TxPrtOn
-    QString WorkFileName;
-    TFormPrtStat* StatusForm = nullptr;
 
     std::function<void()> OnPrint;   // prints the current record, its whole page
     std::function<void()> OnPrepare; // before each record, before the filter
@@ -63,10 +38,6 @@ class TxDBReport2 {
     void Run(bool all);
     void PrintDoc(bool all);
     void PrintPass(bool all);
-
-  private:
-    bool cancelled() const;
-    void status();
 };
 
 } // namespace qb::report

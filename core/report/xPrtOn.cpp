@@ -67,6 +67,16 @@ QStringList cellsOf(QByteArrayView record) {
     return cells;
 }
 
+QList<QByteArray> records(const QString& path) {
+    QList<QByteArray> out;
+    QFile f(paths::native(path));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    const QByteArray all = f.readAll();
+    for (qsizetype at = 0; at + RecordSize <= all.size(); at += RecordSize)
+        out.append(all.mid(at, RecordSize));
+    return out;
+}
+
 } // namespace workfile
 
 // ---------------------------------------------------------------- codes
@@ -260,20 +270,21 @@ void TxPrtOn::CloseOutput() {
     }
 }
 
+namespace {
+// Writes the bytes whole or raises the file's error.
+void writeAll(QFile& file, const QByteArray& bytes) {
+    if (file.write(bytes) != bytes.size())
+        throw qb::Error(QStringLiteral("파일에 쓸 수 없습니다: ") + file.fileName() + QStringLiteral("\r") +
+                        file.errorString());
+}
+} // namespace
+
 void TxPrtOn::writeRecord(const QList<QByteArray>& parts) {
-    if (!RecordFile.isOpen()) return;
-    const QByteArray record = workfile::makeRecord(parts);
-    if (RecordFile.write(record) != record.size())
-        throw qb::Error(QStringLiteral("파일에 쓸 수 없습니다: ") + RecordFile.fileName() +
-                        QStringLiteral("\r") + RecordFile.errorString());
+    if (RecordFile.isOpen()) writeAll(RecordFile, workfile::makeRecord(parts));
 }
 
 void TxPrtOn::writeTextLine(const QString& text) {
-    if (!TextFile.isOpen()) return;
-    const QByteArray bytes = cp::encode(text) + QByteArrayLiteral("\r\n");
-    if (TextFile.write(bytes) != bytes.size())
-        throw qb::Error(QStringLiteral("파일에 쓸 수 없습니다: ") + TextFile.fileName() +
-                        QStringLiteral("\r") + TextFile.errorString());
+    if (TextFile.isOpen()) writeAll(TextFile, cp::encode(text) + QByteArrayLiteral("\r\n"));
 }
 
 void TxPrtOn::output(int line, int column, const QString& text, Via via, int dy, int dx, double lf,

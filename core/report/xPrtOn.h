@@ -58,6 +58,8 @@ QList<QByteArray> slotsOf(QByteArrayView record);
 QString lineOf(QByteArrayView record);
 // The cells of an Excel row: the slots joined, then split at each "||".
 QStringList cellsOf(QByteArrayView record);
+// The whole records of a work file in order; none when it cannot be read.
+QList<QByteArray> records(const QString& path);
 } // namespace workfile
 
 class TxPrtOn {

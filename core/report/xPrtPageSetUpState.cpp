@@ -17,47 +17,52 @@ QString prtSettingsFile() {
     return xProgramLogFile(QStringLiteral("ZNPRINT.INI"));
 }
 
+namespace {
+// The keys of a job's section in the order they are written, each with the
+// setting it holds: a number or a text.
+struct JobKey {
+    const char* name;
+    int PrtJobSettings::*number = nullptr;
+    QString PrtJobSettings::*text = nullptr;
+};
+const JobKey kJobKeys[] = {
+    {"LPI", &PrtJobSettings::LPI},
+    {"CPI", nullptr, &PrtJobSettings::CPI},
+    {"FONTSIZE", &PrtJobSettings::FONTSIZE},
+    {"FONTNAME", nullptr, &PrtJobSettings::FONTNAME},
+    {"DUPEPAGE", &PrtJobSettings::DUPEPAGE},
+    {"LEFTMARGIN", &PrtJobSettings::LEFTMARGIN},
+    {"LEFTMISE", &PrtJobSettings::LEFTMISE},
+    {"TOPMARGIN", &PrtJobSettings::TOPMARGIN},
+    {"TOPMISE", &PrtJobSettings::TOPMISE},
+    {"BOTTOMMARGIN", &PrtJobSettings::BOTTOMMARGIN},
+    {"ORIENTATIONS", &PrtJobSettings::ORIENTATIONS},
+    {"PRINTERINDEX", &PrtJobSettings::PRINTERINDEX},
+    {"LOOPMENU", nullptr, &PrtJobSettings::LOOPMENU},
+    {"FONTBOLD", nullptr, &PrtJobSettings::FONTBOLD},
+    {"TARGETMODE", nullptr, &PrtJobSettings::TARGETMODE},
+};
+} // namespace
+
 PrtJobSettings PrtJobSettings::load(const QString& job) {
     const IniFile ini(prtSettingsFile());
-    PrtJobSettings d;
     PrtJobSettings s;
-    s.LPI = ini.readInteger(job, QStringLiteral("LPI"), d.LPI);
-    s.CPI = ini.readString(job, QStringLiteral("CPI"), d.CPI);
-    s.FONTSIZE = ini.readInteger(job, QStringLiteral("FONTSIZE"), d.FONTSIZE);
-    s.FONTNAME = ini.readString(job, QStringLiteral("FONTNAME"), d.FONTNAME);
-    s.DUPEPAGE = ini.readInteger(job, QStringLiteral("DUPEPAGE"), d.DUPEPAGE);
-    s.LEFTMARGIN = ini.readInteger(job, QStringLiteral("LEFTMARGIN"), d.LEFTMARGIN);
-    s.LEFTMISE = ini.readInteger(job, QStringLiteral("LEFTMISE"), d.LEFTMISE);
-    s.TOPMARGIN = ini.readInteger(job, QStringLiteral("TOPMARGIN"), d.TOPMARGIN);
-    s.TOPMISE = ini.readInteger(job, QStringLiteral("TOPMISE"), d.TOPMISE);
-    s.BOTTOMMARGIN = ini.readInteger(job, QStringLiteral("BOTTOMMARGIN"), d.BOTTOMMARGIN);
-    s.ORIENTATIONS = ini.readInteger(job, QStringLiteral("ORIENTATIONS"), d.ORIENTATIONS);
-    s.PRINTERINDEX = ini.readInteger(job, QStringLiteral("PRINTERINDEX"), d.PRINTERINDEX);
-    s.LOOPMENU = ini.readString(job, QStringLiteral("LOOPMENU"), d.LOOPMENU);
-    s.FONTBOLD = ini.readString(job, QStringLiteral("FONTBOLD"), d.FONTBOLD);
-    s.TARGETMODE = ini.readString(job, QStringLiteral("TARGETMODE"), d.TARGETMODE);
+    for (const JobKey& k : kJobKeys) {
+        const QString key = QLatin1String(k.name);
+        if (k.number)
+            s.*k.number = ini.readInteger(job, key, s.*k.number);
+        else
+            s.*k.text = ini.readString(job, key, s.*k.text);
+    }
     return s;
 }
 
 bool PrtJobSettings::save(const QString& job) const {
     paths::makeDir(xProgramLogDir());
-    auto n = [](int v) { return QString::number(v); };
-    return writeIniEntries(prtSettingsFile(), job,
-                           {{QStringLiteral("LPI"), n(LPI)},
-                            {QStringLiteral("CPI"), CPI},
-                            {QStringLiteral("FONTSIZE"), n(FONTSIZE)},
-                            {QStringLiteral("FONTNAME"), FONTNAME},
-                            {QStringLiteral("DUPEPAGE"), n(DUPEPAGE)},
-                            {QStringLiteral("LEFTMARGIN"), n(LEFTMARGIN)},
-                            {QStringLiteral("LEFTMISE"), n(LEFTMISE)},
-                            {QStringLiteral("TOPMARGIN"), n(TOPMARGIN)},
-                            {QStringLiteral("TOPMISE"), n(TOPMISE)},
-                            {QStringLiteral("BOTTOMMARGIN"), n(BOTTOMMARGIN)},
-                            {QStringLiteral("ORIENTATIONS"), n(ORIENTATIONS)},
-                            {QStringLiteral("PRINTERINDEX"), n(PRINTERINDEX)},
-                            {QStringLiteral("LOOPMENU"), LOOPMENU},
-                            {QStringLiteral("FONTBOLD"), FONTBOLD},
-                            {QStringLiteral("TARGETMODE"), TARGETMODE}});
+    QList<IniEntry> entries;
+    for (const JobKey& k : kJobKeys)
+        entries.append({QLatin1String(k.name), k.number ? QString::number(this->*k.number) : this->*k.text});
+    return writeIniEntries(prtSettingsFile(), job, entries);
 }
 
 namespace {

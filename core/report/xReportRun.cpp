@@ -2,14 +2,66 @@
 #include "core/report/xReportRun.h"
 
 #include "core/excel/TFormDBF2Excel.h"
+#include "core/kit/TxCursor.h"
 #include "core/kit/xMessage.h"
 #include "core/report/xPrtBoard.h"
 #include "core/report/xPrtStat.h"
 #include "platform/fs/paths.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace qb::report {
+
+TxReportDriver::TxReportDriver() = default;
+TxReportDriver::~TxReportDriver() = default;
+
+bool TxReportDriver::cancelled() const {
+    return StatusForm && StatusForm->Cancelled;
+}
+
+void TxReportDriver::status() {
+    if (StatusForm) StatusForm->SetStat(printingPageText(PrtOn->PageNo));
+}
+
+void TxReportDriver::execute(const RunKind& kind,
+                             const std::function<void(const QString& range, qint64 startRecord)>& output) {
+    if (!Table) return;
+    WorkFileName = workfile::path();
+    const kit::ControlsDisabled suspended(*Table);
+    const qint64 startRecord = Table->recNo();
+
+    PrtOn = std::make_unique<TxPrtOn>();
+    const auto freeLater = qScopeGuard([this] { PrtOn.reset(); });
+    TxPrtOn& p = *PrtOn;
+    p.RangeKind = QLatin1String(kind.rangeKind);
+    p.AutoPrint = kind.autoPrint;
+    p.FontName = FontName;
+    p.FontSize = FontSize;
+    p.LPI = LPI;
+    p.CPI = CPI;
+    p.LeftMargin = LeftMargin;
+    p.TopMargin = TopMargin;
+    p.BottomMargin = BottomMargin;
+    p.Landscape = Landscape;
+    p.RangeFree = RangeFree;
+    p.FromStart = FromStart;
+    p.NoPreview = NoPreview;
+    p.NoPaging = kind.noPaging;
+    p.ExcelAllowed = kind.excel;
+
+    for (;;) {
+        QCoreApplication::processEvents();
+        p.PrtSetUp(JobName);
+        if (p.Target == QLatin1String("LOOP")) continue;
+        if (p.Target == QLatin1String("EXIT")) break;
+        if (printsTo(p.Target, kind.excel)) output(p.Range, startRecord);
+        // An automatic run's dialog answers by itself, so a stored "반복표시"
+        // would print again and again.
+        if (p.RepeatMenu != QLatin1String("Y") || kind.autoPrint) break;
+        QCoreApplication::processEvents();
+    }
+}
 
 QString textFileMessage(const QString& fileName) {
     return QStringLiteral("보고서가 텍스트 화일로 생성되었습니다.\r"

@@ -1,6 +1,7 @@
 #pragma once
-// What the two report drivers share: the status window of an output pass and
-// the end of an output (preview, text-file message, Excel export).
+// What the two report drivers share: their settings, the run of the print
+// dialog, the status window of an output pass and the end of an output
+// (preview, text-file message, Excel export).
 
 #include "core/report/xPrtOn.h"
 
@@ -9,7 +10,62 @@
 
 class TFormPrtStat;
 
+namespace qb::kit {
+class TxCursor;
+}
+
 namespace qb::report {
+
+// The fields a print class sets on either driver, and the run both share.
+class TxReportDriver {
+  public:
+    TxReportDriver(const TxReportDriver&) = delete;
+    TxReportDriver& operator=(const TxReportDriver&) = delete;
+
+    QString Title;   // the document's title (printer job, status window)
+    QString JobName; // the dialog's section of ZNPRINT.INI and its template
+    kit::TxCursor* Table = nullptr;
+    bool Landscape = false;
+    bool RangeFree = false; // the user chooses the range
+    bool FromStart = false; // the range is fixed to "처음부터"
+    bool NoPreview = false;
+    bool PassMode = false; // the output is the print class's own: no target, no page breaks
+    // The output object of the run: created by Execute, freed when it returns.
+    std::unique_ptr<TxPrtOn> PrtOn;
+    QString FontName; // printer settings the report fixes (blank or 0: the user's choice)
+    int FontSize = 0;
+    int LPI = 0;
+    QString CPI;
+    QString WorkFileName; // <program>\DOC\DOLVEN.TXT
+    int LeftMargin = 0;   // 0: the user's choice; -1: fixed at 0
+    int TopMargin = 0;
+    int BottomMargin = 0;
+    // The status window of the output pass under way; null outside one.
+    TFormPrtStat* StatusForm = nullptr;
+
+  protected:
+    TxReportDriver();
+    ~TxReportDriver();
+
+    // What a run of one driver fixes beyond the fields above.
+    struct RunKind {
+        const char* rangeKind; // "ALL" or "ONE"
+        bool excel = false;    // "EXC" is offered and printed
+        bool autoPrint = false;
+        bool noPaging = false;
+    };
+    // The whole run: the table's grids suspended, PrtOn created from the
+    // fields (freed when the run ends, also by an error), the dialog shown as
+    // often as the user asks, and `output` called for each output chosen with
+    // its range and the record that was current when the run began. An
+    // automatic run prints once.
+    void execute(const RunKind& kind,
+                 const std::function<void(const QString& range, qint64 startRecord)>& output);
+
+    bool cancelled() const;
+    // The page under way in the status window.
+    void status();
+};
 
 // The message after a text-file output.
 QString textFileMessage(const QString& fileName);

@@ -1,4 +1,5 @@
 // QBRun's program block: the windows of the run and the main window's items.
+#include "common/files.h"
 #include "common/tempdir.h"
 
 #include "apps/QBRun/QBRunProgram.h"
@@ -19,7 +20,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QSet>
 
@@ -43,16 +43,6 @@ struct QBRunStart {
         WindowRegistry::instance().clear();
     }
 };
-
-// The file names and contents of a folder.
-QByteArray digestOf(const QString& folder) {
-    QCryptographicHash h(QCryptographicHash::Md5);
-    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
-        QFile f(folder + '/' + name);
-        if (f.open(QIODevice::ReadOnly)) h.addData(name.toUtf8() + f.readAll());
-    }
-    return h.result();
-}
 
 // Each data-folder table lies in `folder` with the catalogue's fields and,
 // already built, its tags in order.

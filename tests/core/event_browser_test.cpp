@@ -47,12 +47,20 @@ struct EventLog : TablesFixture {
         DataSet log;
         OpenZNEVENT(data(), log, false, false);
         log.setOrder(0);
-        QStringList list;
-        for (log.goTop(); !log.eof(); log.skip(1))
-            list << log.fieldTrim(field);
-        return list;
+        return columnOf(log, field);
     }
 };
+
+// Answers the coming range dialog with a month.
+void chooseMonth(const QString& month) {
+    whenModal([month](QWidget* m) {
+        auto* d = qobject_cast<TFormZNScope92*>(m);
+        ASSERT_TRUE(d);
+        d->RadioButtonMonth->click();
+        d->xEditMonth->SetText(month);
+        d->ButtonSet->click();
+    });
+}
 
 } // namespace
 
@@ -141,13 +149,7 @@ TEST(EventBrowser, ExportsAMonthOrAPeriodWithBothEnds) {
     EXPECT_TRUE(w.ItemExport->isEnabled());
     w.Table().go(2);
 
-    whenModal([](QWidget* m) {
-        auto* d = qobject_cast<TFormZNScope92*>(m);
-        ASSERT_TRUE(d);
-        d->RadioButtonMonth->click();
-        d->xEditMonth->SetText("2024.03");
-        d->ButtonSet->click();
-    });
+    chooseMonth("2024.03");
     w.ItemExport->trigger();
     EXPECT_EQ(order, "ZNEVENT05");
     exported.sort();
@@ -188,13 +190,7 @@ TEST(EventBrowser, MonthExportWritesAWorkbook) {
     dialogs.answer(path);
     TFormZNEvent w;
     w.show();
-    whenModal([](QWidget* m) {
-        auto* d = qobject_cast<TFormZNScope92*>(m);
-        ASSERT_TRUE(d);
-        d->RadioButtonMonth->click();
-        d->xEditMonth->SetText("2024.03");
-        d->ButtonSet->click();
-    });
+    chooseMonth("2024.03");
     whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
         x->ButtonSave->click();
         x->ButtonClose->click();

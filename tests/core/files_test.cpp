@@ -1,5 +1,6 @@
 // File utilities of the procedure library: memo and list files, directory
 // listings, help pages and the component check.
+#include "common/files.h"
 #include "common/tempdir.h"
 #include "core/kit/xMessage.h"
 #include "core/xModuleFiles.h"
@@ -21,15 +22,8 @@
 namespace {
 struct Files : ::testing::Test {
     ProgramDirFixture prog;
-    QByteArray read(const QString& rel) {
-        QFile f(prog.path(rel));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void write(const QString& rel, const QByteArray& bytes) {
-        QFile f(prog.path(rel));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    QByteArray read(const QString& rel) { return fileBytes(prog.path(rel)); }
+    void write(const QString& rel, const QByteArray& bytes) { writeFile(prog.path(rel), bytes); }
 };
 } // namespace
 
@@ -125,8 +119,9 @@ TEST_F(Files, HelpPagesOnTheHostOfTheSettings) {
     // A browser that does not start is told to the user.
     accept = false;
     EXPECT_TRUE(xShowHelp("u_cow134", "u"));
-    EXPECT_EQ(messages.last(), QStringLiteral("인터넷을 통한 도움말자료실에 연결이 안됩니다.\r\r"
-                                              "홈페이지(https://help.example.org)의 컴퓨터활용팁을 참조하십시오."));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("인터넷을 통한 도움말자료실에 연결이 안됩니다.\r\r"
+                             "홈페이지(https://help.example.org)의 컴퓨터활용팁을 참조하십시오."));
     qb::Launcher::reset();
 }
 

@@ -40,12 +40,7 @@ struct Marks : TablesFixture {
         });
     }
     // The names of the records the data set lets through.
-    QStringList names() {
-        QStringList list;
-        for (ds.goTop(); !ds.eof(); ds.skip(1))
-            list << ds.fieldTrim("QBM03");
-        return list;
-    }
+    QStringList names() { return columnOf(ds, "QBM03"); }
     QStringList marks() {
         QStringList list;
         for (qint64 r = 1; r <= ds.recCount(); ++r) {

@@ -59,10 +59,7 @@ struct Postcodes : TablesFixture {
         DataSet t;
         OpenPOSTCODE(data(), t, false, false);
         t.setOrder(0);
-        QStringList list;
-        for (t.goTop(); !t.eof(); t.skip(1))
-            list << t.fieldTrim(field);
-        return list;
+        return columnOf(t, field);
     }
 };
 

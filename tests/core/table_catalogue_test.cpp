@@ -15,7 +15,7 @@ using namespace qb::tables;
 namespace {
 
 // What a DBF header can describe: a two-byte record length, one-byte widths
-// (a C field above 255 needs an engine-specific trick), and what the compound
+// (a C field above 255 needs a trick of one engine), and what the compound
 // index keeps of a tag.
 constexpr int kMaxRecordLength = 65535;
 constexpr int kMaxFields = 255;

@@ -7,8 +7,8 @@
 #include "core/uLibZN.h"
 #include "core/xDataFolder.h"
 #include "core/xModule.h"
+#include "common/files.h"
 
-#include <QCryptographicHash>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -20,15 +20,6 @@ namespace {
 
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
-}
-
-QByteArray digestOf(const QString& folder) {
-    QCryptographicHash h(QCryptographicHash::Md5);
-    for (const QString& name : filesIn(folder)) {
-        QFile f(folder + '/' + name);
-        if (f.open(QIODevice::ReadOnly)) h.addData(name.toUtf8() + f.readAll());
-    }
-    return h.result();
 }
 
 QStringList dataFolderFiles() {

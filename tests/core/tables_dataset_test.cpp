@@ -3,10 +3,12 @@
 #include "tables_support.h"
 
 #include "core/kit/TxGrid.h"
+#include "core/kit/TxListForm.h"
 #include "core/kit/error.h"
 #include "core/uLibQB.h"
 #include "platform/text/cp949.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,15 +16,6 @@
 using qb::tables::DataSet;
 
 namespace {
-
-QString errorOf(const std::function<void()>& act) {
-    try {
-        act();
-    } catch (const qb::Error& e) {
-        return e.text();
-    }
-    return QString();
-}
 
 // Goods: QBG01 C3 number, QBG02 C14 item, QBG03 N9 price, QBG04 C4 stock.
 struct Goods : TablesFixture {
@@ -40,12 +33,29 @@ struct Goods : TablesFixture {
         });
     }
     // Items in the current order, through the query.
-    QStringList items() {
-        QStringList list;
-        for (ds.goTop(); !ds.eof(); ds.skip(1))
-            list << ds.fieldTrim("QBG02");
-        return list;
+    QStringList items() { return columnOf(ds, "QBG02"); }
+};
+
+// A list window over the goods whose own write fails after its input was
+// written into the record.
+class FailingGoodsWindow : public qb::kit::TxListForm {
+  public:
+    explicit FailingGoodsWindow(DataSet& ds) : m_ds(ds) {
+        name = new QLineEdit(this);
+        bindField(name, "QBG02");
+        setTable(&m_ds);
     }
+    QLineEdit* name;
+
+  protected:
+    void OpenTables() override {}
+    void WriteEntry() override {
+        TxListForm::WriteEntry();
+        m_ds.setField("NOSUCH", "x");
+    }
+
+  private:
+    DataSet& m_ds;
 };
 
 } // namespace
@@ -245,6 +255,27 @@ TEST(TablesDataSet, AFailingWriterWritesNothing) {
     EXPECT_NE(errorOf([&] { g.ds.change([](DataSet& d) { d.setInteger("QBG03", 1234567890LL); }); }), "");
     g.ds.go(1);
     EXPECT_EQ(g.ds.integer("QBG03"), 1000);
+
+    DataSet other;
+    OpenQBG(g.data(), other, true, false);
+    other.go(1);
+    EXPECT_NO_THROW(other.lock());
+}
+
+// A list window saves through the data set: a save that fails leaves neither
+// a half-changed record nor a blank row.
+TEST(TablesDataSet, AListWindowsFailedSaveWritesNothing) {
+    Goods g;
+    g.add("001", "사과", 1000);
+    FailingGoodsWindow w(g.ds);
+    g.ds.goTop();
+    w.ChangeRecord();
+    w.name->setText("배");
+    EXPECT_NE(errorOf([&] { w.SaveRecord(); }), "");
+    w.NewRecord();
+    w.name->setText("감");
+    EXPECT_NE(errorOf([&] { w.SaveRecord(); }), "");
+    EXPECT_EQ(g.items(), QStringList({"사과"}));
 
     DataSet other;
     OpenQBG(g.data(), other, true, false);

@@ -20,15 +20,6 @@ using qb::xbase::CommitLevel;
 
 namespace {
 
-QString errorOf(const std::function<void()>& act) {
-    try {
-        act();
-    } catch (const qb::Error& e) {
-        return e.text();
-    }
-    return QString();
-}
-
 // Every routine by its name, so that a catalogue row without one shows up.
 using Routine = std::function<void(const QString&, DataSet&, bool, bool)>;
 const QHash<QString, Routine>& routines() {
@@ -105,9 +96,10 @@ QStringList expectedTags(const TableDef& def) {
     return list;
 }
 
-QStringList fieldList(qb::tables::DataSet& ds) {
+// Fields as "NAME C10.0".
+QStringList fieldList(const QList<qb::xbase::FieldDesc>& fields) {
     QStringList list;
-    for (const qb::xbase::FieldDesc& f : ds.table().schema().fields)
+    for (const qb::xbase::FieldDesc& f : fields)
         list << QStringLiteral("%1 %2%3.%4")
                     .arg(QString::fromLatin1(f.name))
                     .arg(f.type)
@@ -115,16 +107,11 @@ QStringList fieldList(qb::tables::DataSet& ds) {
                     .arg(f.decimals);
     return list;
 }
-
+QStringList fieldList(qb::tables::DataSet& ds) {
+    return fieldList(ds.table().schema().fields);
+}
 QStringList fieldList(const TableDef& def) {
-    QStringList list;
-    for (const qb::xbase::FieldDesc& f : def.fields)
-        list << QStringLiteral("%1 %2%3.%4")
-                    .arg(QString::fromLatin1(f.name))
-                    .arg(f.type)
-                    .arg(f.length)
-                    .arg(f.decimals);
-    return list;
+    return fieldList(def.fields);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,25 @@ struct TablesFixture : ProgramDirFixture {
         qb::tables::createTableFile(def, where + '/' + def.fileName());
     }
 };
+
+// A field of every record the data set lets through, in its current order,
+// trailing blanks dropped.
+inline QStringList columnOf(qb::tables::DataSet& ds, const QString& field) {
+    QStringList list;
+    for (ds.goTop(); !ds.eof(); ds.skip(1))
+        list << ds.fieldTrim(field);
+    return list;
+}
+
+// The text of the error an action raises; empty when it raises none.
+inline QString errorOf(const std::function<void()>& act) {
+    try {
+        act();
+    } catch (const qb::Error& e) {
+        return e.text();
+    }
+    return QString();
+}
 
 // The tags of a data set's index, in order, as "NAME=EXPR" with " desc".
 inline QStringList tagList(qb::tables::DataSet& ds) {

@@ -73,11 +73,8 @@ struct ZipImport : TablesFixture {
             f.write(qb::cp949::encode(l) + "\r\n");
     }
     QStringList etcs(DataSet& ds) {
-        QStringList list;
         ds.setOrder(0);
-        for (ds.goTop(); !ds.eof(); ds.skip(1))
-            list << ds.fieldTrim("ETC");
-        return list;
+        return columnOf(ds, "ETC");
     }
 };
 

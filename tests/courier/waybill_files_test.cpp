@@ -1,4 +1,5 @@
 #include "courier/WaybillFiles.h"
+#include "common/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,11 +11,6 @@ using namespace qb::courier;
 namespace {
 
 const QByteArray kSep("\xA5\xCE");
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -27,18 +27,6 @@ using namespace qb::orders;
 
 namespace {
 
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
-
-void key(QWidget* window, int k) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key(k));
-}
-
 struct Windows : TablesFixture {
     MessageScript messages;
     Windows() {
@@ -81,47 +69,47 @@ TEST(OrderStatusWindow, NewChangeDeleteWithItsOwnQuestion) {
     EXPECT_TRUE(w.DBGrid1->isColumnHidden(3) && w.DBGrid1->isColumnHidden(4));
 
     // The first row of an empty table is proposed "0001".
-    key(&w, Qt::Key_F2);
+    pressKey(&w, Qt::Key_F2);
     EXPECT_EQ(w.GroupBoxInput->title(), "신규입력");
     EXPECT_EQ(w.xEditSeq->Text(), "0001");
     EXPECT_TRUE(w.xEditSeq->hasFocus());
-    key(&w, Qt::Key_Return);
+    pressKey(&w, Qt::Key_Return);
     typeText(w.xEditStat, "접수");
-    key(&w, Qt::Key_Return);
+    pressKey(&w, Qt::Key_Return);
     typeText(w.xEditBigo, "배송제외");
     w.SetSampleColors(0xC0FFFF, 0x800000);
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(w.state(), ListState::Browse);
     EXPECT_EQ(f.rows(OpenQBS, {"SEQ", "STAT", "BIGO", "COLOR", "FCOLOR"}),
               QStringList({"0001|접수|배송제외|  12648447|   8388608"}));
 
     // "7" typed as the number is stored "0007".
-    key(&w, Qt::Key_F2);
+    pressKey(&w, Qt::Key_F2);
     EXPECT_EQ(w.xEditSeq->Text(), "0002");
     typeText(w.xEditSeq, "7");
-    key(&w, Qt::Key_Return);
+    pressKey(&w, Qt::Key_Return);
     EXPECT_EQ(w.xEditSeq->Text(), "0007");
     typeText(w.xEditStat, "입금");
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.rows(OpenQBS, {"SEQ", "STAT"}), QStringList({"0001|접수", "0007|입금"}));
     EXPECT_EQ(w.LabelCount->text(), "2 / 2");
 
     // Change the current row (the new one), then cancel a change.
-    key(&w, Qt::Key_F3);
+    pressKey(&w, Qt::Key_F3);
     EXPECT_EQ(w.GroupBoxInput->title(), "자료수정");
     typeText(w.xEditBigo, "입금상태");
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.rows(OpenQBS, {"STAT", "BIGO"}).last(), "입금|입금상태");
-    key(&w, Qt::Key_F3);
+    pressKey(&w, Qt::Key_F3);
     typeText(w.xEditBigo, "XX");
-    key(&w, Qt::Key_Escape);
+    pressKey(&w, Qt::Key_Escape);
     EXPECT_EQ(w.xEditBigo->Text(), "입금상태");
 
     // Delete asks its own question: no keeps the row, yes deletes it.
     f.messages.answers({false, true});
-    key(&w, Qt::Key_F4);
+    pressKey(&w, Qt::Key_F4);
     EXPECT_EQ(f.rows(OpenQBS, {"STAT"}).size(), 2);
-    key(&w, Qt::Key_F4);
+    pressKey(&w, Qt::Key_F4);
     EXPECT_EQ(f.rows(OpenQBS, {"STAT"}), QStringList({"접수"}));
     const QString question = "입금 " + QString("입금상태").leftJustified(16) + "\r\r확실히 삭제하겠습니까?";
     EXPECT_EQ(f.messages.texts(), QStringList({question, question}));
@@ -130,7 +118,7 @@ TEST(OrderStatusWindow, NewChangeDeleteWithItsOwnQuestion) {
     f.add(OpenQBS, {{"SEQ", "0009"}, {"STAT", "완결"}});
     w.RefreshList();
     EXPECT_EQ(w.NextSeq(), "0010");
-    key(&w, Qt::Key_Escape);
+    pressKey(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -185,35 +173,35 @@ TEST(CodeTableWindows, NewChangeAndDeleteInEachWindow) {
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
         EXPECT_EQ(w->GroupBoxInput->title(), "자료조회");
 
-        key(w.get(), Qt::Key_F2);
+        pressKey(w.get(), Qt::Key_F2);
         EXPECT_EQ(w->GroupBoxInput->title(), "신규입력");
         EXPECT_TRUE(w->xEditSeq->hasFocus());
         typeText(w->xEditSeq, c.typedSeq);
-        key(w.get(), Qt::Key_Return); // leaves the number: filled with "0" where the window does
+        pressKey(w.get(), Qt::Key_Return); // leaves the number: filled with "0" where the window does
         typeText(w->xEditName, c.name);
-        key(w.get(), Qt::Key_F12);
+        pressKey(w.get(), Qt::Key_F12);
         EXPECT_EQ(w->state(), ListState::Browse);
         EXPECT_EQ(f.rows(c.open, {seq, name}), QStringList({QString(c.storedSeq) + "|" + c.name}));
         EXPECT_EQ(w->LabelCount->text(), "1 / 1");
 
-        key(w.get(), Qt::Key_F3);
+        pressKey(w.get(), Qt::Key_F3);
         EXPECT_EQ(w->GroupBoxInput->title(), "자료수정");
         w->xEditName->SetText(QString(c.name) + "2");
-        key(w.get(), Qt::Key_F12);
+        pressKey(w.get(), Qt::Key_F12);
         EXPECT_EQ(f.rows(c.open, {name}), QStringList({QString(c.name) + "2"}));
         w->xEditName->SetText(c.name);
-        key(w.get(), Qt::Key_F3);
+        pressKey(w.get(), Qt::Key_F3);
         w->xEditName->SetText(c.name);
-        key(w.get(), Qt::Key_F12);
+        pressKey(w.get(), Qt::Key_F12);
 
         f.messages.answers({false, true});
-        key(w.get(), Qt::Key_F4);
+        pressKey(w.get(), Qt::Key_F4);
         EXPECT_EQ(f.rows(c.open, {name}).size(), 1);
-        key(w.get(), Qt::Key_F4);
+        pressKey(w.get(), Qt::Key_F4);
         EXPECT_TRUE(f.rows(c.open, {name}).isEmpty());
         EXPECT_EQ(f.messages.texts(), QStringList({c.question, c.question}));
         EXPECT_EQ(w->LabelCount->text(), "0 / 1"); // the deleted row stays in the file until packed
-        key(w.get(), Qt::Key_Escape);
+        pressKey(w.get(), Qt::Key_Escape);
         EXPECT_FALSE(w->isVisible());
     }
 }
@@ -229,26 +217,26 @@ TEST(CodeTableWindows, ItemsKeepPriceAndSoldOutAndStartOnTheFirst) {
     EXPECT_EQ(xTrim(w.xEditPrice->Text()), "12,000");
     EXPECT_FALSE(w.CheckBoxSoldOut->isChecked());
     EXPECT_EQ(w.ActionRenumber, nullptr);
-    key(&w, Qt::Key_Down);
+    pressKey(&w, Qt::Key_Down);
     EXPECT_EQ(w.xEditName->Text(), "곶감");
     EXPECT_TRUE(w.CheckBoxSoldOut->isChecked());
 
-    key(&w, Qt::Key_F2);
+    pressKey(&w, Qt::Key_F2);
     EXPECT_EQ(xTrim(w.xEditPrice->Text()), "0");
     typeText(w.xEditSeq, "003");
     w.xEditName->SetText("양파");
     w.xEditPrice->SetText("9,500");
     w.CheckBoxSoldOut->setChecked(true);
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.rows(OpenQBG, {"QBG01", "QBG02", "QBG03", "QBG04"}).last(), "003|양파|     9500|품절");
     // Changing the price keeps the rest; unticking clears the mark.
-    key(&w, Qt::Key_F3);
+    pressKey(&w, Qt::Key_F3);
     w.xEditPrice->SetText("10000");
     w.CheckBoxSoldOut->setChecked(false);
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.rows(OpenQBG, {"QBG01", "QBG02", "QBG03", "QBG04"}).last(), "003|양파|    10000|");
     EXPECT_EQ(f.messages.count(), 0);
-    key(&w, Qt::Key_Escape);
+    pressKey(&w, Qt::Key_Escape);
 }
 
 TEST(CodeTableWindows, RenumberingATableWhoseNumbersAreOutOfOrder) {
@@ -279,7 +267,7 @@ TEST(CodeTableWindows, RenumberingATableWhoseNumbersAreOutOfOrder) {
         EXPECT_EQ(w->xEditSeq->Text(), "004");
         w->ActionRenumber->trigger(); // numbers in order stay as they are
         EXPECT_EQ(f.rows(c.open, {seq}), QStringList({"004", "002", "003", "001"}));
-        key(w.get(), Qt::Key_Escape);
+        pressKey(w.get(), Qt::Key_Escape);
     }
 }
 
@@ -318,6 +306,6 @@ TEST(CodeTableWindows, TheExcelItemExportsTheWindowsColumns) {
         EXPECT_EQ(section, c.section);
         EXPECT_EQ(captions, c.captions);
         EXPECT_EQ(f.messages.count(), 0);
-        key(w.get(), Qt::Key_Escape);
+        pressKey(w.get(), Qt::Key_Escape);
     }
 }

@@ -1,6 +1,7 @@
 #include "orders/CourierRun.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
+#include "common/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,11 +20,6 @@ struct ClockReset {
 
 QByteArray fixture(const QString& name) {
     QFile f(QStringLiteral(QB_FIXTURES_DIR "/orders/") + name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 

@@ -5,6 +5,7 @@
 
 #include "orders/OrderRecords.h"
 #include "platform/text/cp949.h"
+#include "common/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,17 +17,6 @@ using namespace qb::orders;
 namespace {
 
 const QString O1 = "261212-090000001", O2 = "261212-090000002", O3 = "261212-090000003";
-
-QByteArray fileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 TarvoSettings testSettings() {
     TarvoSettings s;

@@ -1,6 +1,7 @@
 #pragma once
 // What the Excel window tests share: a small customer table, the seams
 // scripted, and reading a workbook back.
+#include "common/files.h"
 #include "common/tempdir.h"
 #include "core/kit/memory_table.h"
 #include "core/kit/xFileDialog.h"
@@ -47,15 +48,6 @@ struct ExcelFixture : ::testing::Test {
         const qb::xls::ReadResult r = qb::xls::readXls(path);
         EXPECT_TRUE(r.ok()) << r.error.toStdString();
         return r.rows;
-    }
-    static QByteArray fileBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    static void writeBytes(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
     }
 };
 

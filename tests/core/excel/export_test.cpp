@@ -116,7 +116,7 @@ TEST_F(ExportTest, LibreOfficeReadsTheTableExport) {
         }
         csv += fields.join(',').toUtf8() + '\n';
     }
-    writeBytes(prog.path("expected.csv"), csv);
+    writeFile(prog.path("expected.csv"), csv);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(QB_SOURCE_DIR "/scripts/xls-libreoffice-check"),
@@ -206,7 +206,7 @@ TEST_F(ExportTest, SaveDialogProposesADatedNameInTheDocFolder) {
 
 TEST_F(ExportTest, DecliningToOverwriteKeepsTheOldFileAndAsksNothingMore) {
     const QString path = prog.path("old.xls");
-    writeBytes(path, "old contents");
+    writeFile(path, "old contents");
     auto w = tableWindow("QBM", path);
     messages.answer(false);
     w->SaveClicked();
@@ -222,7 +222,7 @@ TEST_F(ExportTest, DecliningToOverwriteKeepsTheOldFileAndAsksNothingMore) {
 }
 
 TEST_F(ExportTest, AFailedWriteIsReportedAndLeavesNoFile) {
-    writeBytes(prog.path("blocker"), "a file where a folder should be");
+    writeFile(prog.path("blocker"), "a file where a folder should be");
     const QString path = prog.path("blocker/out.xls");
     auto w = tableWindow("QBM", path);
     w->SaveClicked();
@@ -231,7 +231,7 @@ TEST_F(ExportTest, AFailedWriteIsReportedAndLeavesNoFile) {
 
     // A text too long for a cell: the writer refuses the sheet, the old file stays.
     const QString kept = prog.path("kept.xls");
-    writeBytes(kept, "previous export");
+    writeFile(kept, "previous export");
     MemoryTable memo({{"KEY", 4}, {"MEMO", 0, 'M'}}, {});
     memo.add({"1", QString(40000, QChar(u'가'))});
     TFormDBF2Excel m;
@@ -438,7 +438,7 @@ TEST_F(ReportExportTest, AnEmptyOrCaptionlessReportCannotBeSaved) {
     };
     for (const Case& c : cases) {
         QFile::remove(path);
-        if (qstrcmp(c.name, "no file") != 0) writeBytes(path, c.content);
+        if (qstrcmp(c.name, "no file") != 0) writeFile(path, c.content);
         messages.clear();
         TFormDBF2Excel w;
         w.SourceKind = "SDF";

@@ -30,7 +30,7 @@ QString summary(int total, int blank, int present) {
         .arg(total - blank - present);
 }
 
-// A caller's row callback as the Parts describe it: blank key "E"; a key that
+// A caller's row callback as the import windows' callers write it: blank key "E"; a key that
 // exists "D" under "skip", overwritten under "over"; otherwise appended, "N".
 struct Importer {
     MemoryTable& table;
@@ -169,7 +169,7 @@ TEST_F(ImportTest, HeaderOnlyAndWideSheets) {
 }
 
 TEST_F(ImportTest, AnUnreadableFileChangesNothing) {
-    writeBytes(prog.path("bad.xls"), "코드,상호\r\n0001,해솔\r\n");
+    writeFile(prog.path("bad.xls"), "코드,상호\r\n0001,해솔\r\n");
     auto w = window();
     EXPECT_FALSE(w->LoadFile(prog.path("bad.xls")));
     EXPECT_EQ(messages.texts(), QStringList{kUnreadable});

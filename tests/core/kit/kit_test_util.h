@@ -39,3 +39,18 @@ inline void typeChar(QWidget* w, char c) {
     QWidget* target = w->window()->focusWidget() ? w->window()->focusWidget() : w;
     QTest::keyClick(target, c);
 }
+
+// Text as the user types it, one key event per character carrying the text
+// (QTest::keyClicks cannot type Hangul).
+inline void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+// A key to the widget that has the focus when it is in `window`, else to the window.
+inline void pressKey(QWidget* window, int key) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key(key));
+}

@@ -17,21 +17,6 @@ using namespace qb::kit;
 
 namespace {
 
-// Types text as the user does, one key event per character (Hangul included).
-void typeText(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-    }
-}
-
-void key(QWidget* window, int k) {
-    QWidget* target = QApplication::focusWidget() && QApplication::focusWidget()->window() == window
-                          ? QApplication::focusWidget()
-                          : window;
-    QTest::keyClick(target, Qt::Key(k));
-}
-
 QString gridText(TFormSampleGood& w, int row, int column) {
     return w.Grid->model()->data(w.Grid->model()->index(row, column)).toString();
 }
@@ -57,7 +42,7 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
     EXPECT_FALSE(w.button(ListButton::Save)->isEnabled());
 
     // New: F2, type, F12.
-    key(&w, Qt::Key_F2);
+    pressKey(&w, Qt::Key_F2);
     EXPECT_EQ(w.state(), ListState::New);
     EXPECT_EQ(w.Entry->title(), QStringLiteral("신규입력"));
     EXPECT_TRUE(w.EditCode->hasFocus());
@@ -68,9 +53,9 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
     typeText(w.EditName, QStringLiteral("양파"));
     w.EditPrice->SetText(QStringLiteral("9,500"));
     w.CheckSoldOut->setChecked(true);
-    key(&w, Qt::Key_F4); // no other key acts while editing
+    pressKey(&w, Qt::Key_F4); // no other key acts while editing
     EXPECT_EQ(messages.count(), 0);
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(w.state(), ListState::Browse);
     ASSERT_EQ(table->recCount(), 4);
     EXPECT_EQ(table->value(4, QStringLiteral("CODE02")), QStringLiteral("양파            ").left(14));
@@ -83,27 +68,27 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
     EXPECT_EQ(w.Counter->text(), QStringLiteral("4 / 4"));
 
     // Change: F3 on the record shown, F12.
-    key(&w, Qt::Key_F3);
+    pressKey(&w, Qt::Key_F3);
     EXPECT_EQ(w.Entry->title(), QStringLiteral("자료수정"));
     w.EditName->clear();
     typeText(w.EditName, QStringLiteral("햇양파"));
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(table->value(4, QStringLiteral("CODE02")).trimmed(), QStringLiteral("햇양파"));
     EXPECT_EQ(table->recCount(), 4);
 
     // Esc in an edit state cancels; nothing is written.
-    key(&w, Qt::Key_F3);
+    pressKey(&w, Qt::Key_F3);
     typeText(w.EditName, QStringLiteral("XXX"));
-    key(&w, Qt::Key_Escape);
+    pressKey(&w, Qt::Key_Escape);
     EXPECT_EQ(w.state(), ListState::Browse);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.EditName->text(), QStringLiteral("햇양파"));
 
     // Delete: the window's own question; no keeps the record, yes deletes it.
     messages.answers({false, true});
-    key(&w, Qt::Key_F4);
+    pressKey(&w, Qt::Key_F4);
     EXPECT_FALSE(table->isDeleted(4));
-    key(&w, Qt::Key_F4);
+    pressKey(&w, Qt::Key_F4);
     EXPECT_TRUE(table->isDeleted(4));
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("004 / 햇양파\r\r확실히 삭제하겠습니까?"),
                                              QStringLiteral("004 / 햇양파\r\r확실히 삭제하겠습니까?")}));
@@ -112,7 +97,7 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
 
     // Search: F5 goes to what the search box names.
     w.EditSeek->setText(QStringLiteral("002"));
-    key(&w, Qt::Key_F5);
+    pressKey(&w, Qt::Key_F5);
     EXPECT_EQ(w.EditName->text(), QStringLiteral("곶감"));
     EXPECT_EQ(w.EditPrice->Text(), QStringLiteral("    35,000"));
     EXPECT_TRUE(w.CheckSoldOut->isChecked());
@@ -120,7 +105,7 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
 
     // Sort: F6, then "2" in the dialog chooses the name order and closes it.
     whenModal([](QWidget* d) { QTest::keyClick(d, '2'); });
-    key(&w, Qt::Key_F6);
+    pressKey(&w, Qt::Key_F6);
     EXPECT_EQ(table->order(), 2);
     EXPECT_EQ(w.EditName->text(), QStringLiteral("곶감")); // still on the same record
     EXPECT_EQ(w.Grid->currentIndex().row(), 0);            // 곶감 < 김 < 절임배추
@@ -128,7 +113,7 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
               kSortColumnColor);
 
     // Esc in browse closes the window; its table is closed with it.
-    key(&w, Qt::Key_Escape);
+    pressKey(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.closes, 1);
     EXPECT_EQ(w.table(), nullptr);
@@ -145,13 +130,13 @@ TEST_F(SampleFixture, PositionGridLayoutAndSortOrderSurviveACloseAndReopen) {
         w.Grid->horizontalHeader()->moveSection(1, 0);
         w.Grid->horizontalHeader()->resizeSection(2, 150);
         table->setOrder(2);
-        key(&w, Qt::Key_Escape);
+        pressKey(&w, Qt::Key_Escape);
         ASSERT_FALSE(w.isVisible());
         // The same window shown again (windows that live for the run are only hidden).
         w.show();
         EXPECT_EQ(w.pos(), QPoint(70, 80));
         EXPECT_EQ(w.opens, 2);
-        key(&w, Qt::Key_Escape);
+        pressKey(&w, Qt::Key_Escape);
     }
     TFormSampleGood again(table.get());
     table->setOrder(1);
@@ -182,13 +167,13 @@ TEST_F(SampleFixture, ButtonsFollowTheUserRights) {
     EXPECT_FALSE(w.button(ListButton::Change)->isEnabled());
     EXPECT_FALSE(w.button(ListButton::Delete)->isEnabled());
     EXPECT_TRUE(w.button(ListButton::Sort)->isEnabled());
-    key(&w, Qt::Key_F3);
-    key(&w, Qt::Key_F4);
+    pressKey(&w, Qt::Key_F3);
+    pressKey(&w, Qt::Key_F4);
     EXPECT_EQ(w.state(), ListState::Browse);
     EXPECT_EQ(messages.count(), 0);
-    key(&w, Qt::Key_F2);
+    pressKey(&w, Qt::Key_F2);
     EXPECT_EQ(w.state(), ListState::New);
-    key(&w, Qt::Key_Escape);
+    pressKey(&w, Qt::Key_Escape);
     // Back in browse the rights are applied again.
     EXPECT_FALSE(w.button(ListButton::Change)->isEnabled());
 }
@@ -197,9 +182,9 @@ TEST_F(SampleFixture, ALockHeldByAnotherUserAbandonsTheSaveAndKeepsTheInput) {
     TFormSampleGood w(table.get());
     w.show();
     table->setLockedByOther(1, true);
-    key(&w, Qt::Key_F3);
+    pressKey(&w, Qt::Key_F3);
     w.EditName->setText(QStringLiteral("돌김"));
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(messages.texts(), QStringList{qb::recordLockFailureText()});
     EXPECT_EQ(w.state(), ListState::Change);
     EXPECT_EQ(w.EditName->text(), QStringLiteral("돌김"));
@@ -207,7 +192,7 @@ TEST_F(SampleFixture, ALockHeldByAnotherUserAbandonsTheSaveAndKeepsTheInput) {
 
     // Once the other user lets go, the same save goes through.
     table->setLockedByOther(1, false);
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(w.state(), ListState::Browse);
     EXPECT_EQ(table->value(1, QStringLiteral("CODE02")).trimmed(), QStringLiteral("돌김"));
     EXPECT_EQ(table->lockedCount(), 0);
@@ -223,16 +208,16 @@ TEST_F(SampleFixture, AnEmptyTableHasNothingToChangeOrDelete) {
     TFormSampleGood w(empty.get());
     w.show();
     EXPECT_EQ(w.Counter->text(), QStringLiteral("0 / 0"));
-    key(&w, Qt::Key_F3);
+    pressKey(&w, Qt::Key_F3);
     EXPECT_EQ(w.state(), ListState::Browse);
-    key(&w, Qt::Key_F4);
+    pressKey(&w, Qt::Key_F4);
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다.")});
     EXPECT_EQ(empty->recCount(), 0);
     // The first record goes in as on any table.
-    key(&w, Qt::Key_F2);
+    pressKey(&w, Qt::Key_F2);
     typeText(w.EditCode, QStringLiteral("001"));
-    key(&w, Qt::Key_F12);
+    pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(empty->recCount(), 1);
     EXPECT_EQ(w.Grid->model()->rowCount(), 1);
 }
@@ -251,6 +236,6 @@ TEST_F(SampleFixture, TheNavigatorAndTheGridMoveTheRecordShown) {
     QTest::keyClick(w.Grid, Qt::Key_Up);
     EXPECT_EQ(w.EditCode->text(), QStringLiteral("001"));
     EXPECT_EQ(w.Counter->text(), QStringLiteral("1 / 3"));
-    key(&w, Qt::Key_F2);
+    pressKey(&w, Qt::Key_F2);
     EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("DBNavigator1"))->isEnabled());
 }

@@ -1,5 +1,6 @@
 // The report drivers over a real table: where they call the print class's
 // events, where pages break, ranges, copies, cancel, and the finished outputs.
+#include "common/files.h"
 #include "core/report/report_script.h"
 #include "core/report/sample_report.h"
 #include "core/tables_support.h"
@@ -68,15 +69,10 @@ struct Customers : ::testing::Test, TablesFixture {
         for (ds.goTop(); !ds.eof(); ds.skip(1))
             if (ds.fieldTrim("QBM03") == name) return;
     }
-    QByteArray fileBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QStringList workFileLines() {
-        const QByteArray all = fileBytes(workfile::path());
         QStringList out;
-        for (qsizetype at = 0; at + workfile::RecordSize <= all.size(); at += workfile::RecordSize)
-            out << workfile::lineOf(QByteArrayView(all).sliced(at, workfile::RecordSize));
+        for (const QByteArray& r : workfile::records(workfile::path()))
+            out << workfile::lineOf(r);
         return out;
     }
 };

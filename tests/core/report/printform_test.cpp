@@ -1,4 +1,5 @@
 // Report templates: loading with directives, installing our own, filling.
+#include "common/files.h"
 #include "common/tempdir.h"
 #include "core/kit/xMessage.h"
 #include "core/report/xPrintForm.h"
@@ -18,13 +19,7 @@ struct PrintForm : ::testing::Test {
     QString sysFile(const QString& name) { return prog.path("sys/" + name); }
     void writeTemplate(const QString& name, const QByteArray& bytes) {
         QDir(prog.path()).mkpath("sys");
-        QFile f(sysFile(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        writeFile(sysFile(name), bytes);
     }
 };
 
@@ -107,7 +102,7 @@ TEST_F(PrintForm, OwnTemplateIsInstalledOnlyWhenMissing) {
     QStringList form;
     ASSERT_TRUE(xLoadPrintForm(xPrintFormPath("znprt#test"), form, 9));
     EXPECT_EQ(messages.count(), 0);
-    const QByteArray bytes = readBytes(sysFile("ZNPRT#TEST.TXT"));
+    const QByteArray bytes = fileBytes(sysFile("ZNPRT#TEST.TXT"));
     EXPECT_TRUE(bytes.contains(qb::cp949::encode(u" 출력일자: .DATE")));
     EXPECT_TRUE(bytes.contains("\r\n"));
     EXPECT_FALSE(bytes.contains("\r\r"));

@@ -1,5 +1,6 @@
 // The text-report output object: grid geometry, inline codes, paging and its
 // four targets.
+#include "common/files.h"
 #include "common/tempdir.h"
 #include "core/kit/error.h"
 #include "core/report/xPrtOn.h"
@@ -44,17 +45,9 @@ struct PrtOnTest : ::testing::Test {
             p.Canvas.reset(canvas);
         }
     }
-    QByteArray fileBytes(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
     QList<QByteArray> records() {
-        const QByteArray all = fileBytes(workfile::path());
-        EXPECT_EQ(all.size() % workfile::RecordSize, 0);
-        QList<QByteArray> out;
-        for (qsizetype at = 0; at + workfile::RecordSize <= all.size(); at += workfile::RecordSize)
-            out.append(all.mid(at, workfile::RecordSize));
-        return out;
+        EXPECT_EQ(fileBytes(workfile::path()).size() % workfile::RecordSize, 0);
+        return workfile::records(workfile::path());
     }
     QStringList previewLines() {
         QStringList out;
