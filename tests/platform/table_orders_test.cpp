@@ -92,7 +92,7 @@ TEST(TableOrdersFixture, DumpPrintsTheTagSectionsOfTheReferenceLineForLine) {
         const QString dir = fixture::dir(QString::fromLatin1(folder));
         Result<QByteArray> mine = dump::tags(dir + "/TEST.DBF");
         ASSERT_TRUE(mine.isOk()) << mine.status().message().toStdString();
-        QByteArray ref = readAll(dir + "/DUMP.txt");
+        QByteArray ref = fileBytes(dir + "/DUMP.txt");
         ref = ref.mid(ref.indexOf("[tag 1]"));
         ref.truncate(ref.indexOf("# end"));
         const QList<QByteArray> a = mine.value().split('\n'), b = ref.split('\n');
@@ -105,9 +105,9 @@ TEST(TableOrdersFixture, DumpPrintsTheTagSectionsOfTheReferenceLineForLine) {
 TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
     FixtureCopy copy("nsx_bulk");
     QFile::remove(copy.file("TEST.NSX"));
-    QByteArray dbf = readAll(copy.file("TEST.DBF"));
+    QByteArray dbf = fileBytes(copy.file("TEST.DBF"));
     dbf[28] = 0;
-    writeAll(copy.file("TEST.DBF"), dbf);
+    writeFile(copy.file("TEST.DBF"), dbf);
     {
         Table t;
         ASSERT_TRUE(copy.open(t, OpenMode::Exclusive));
@@ -119,8 +119,8 @@ TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
         ASSERT_TRUE(t.close());
     }
     // Byte for byte the reference index; the table marked as having one.
-    EXPECT_EQ(readAll(copy.file("TEST.NSX")), readAll(xbase_test::fixture("nsx_bulk/TEST.NSX")));
-    EXPECT_EQ(readAll(copy.file("TEST.DBF"))[28], char(1));
+    EXPECT_EQ(fileBytes(copy.file("TEST.NSX")), fileBytes(xbase_test::fixture("nsx_bulk/TEST.NSX")));
+    EXPECT_EQ(fileBytes(copy.file("TEST.DBF"))[28], char(1));
     Table t;
     ASSERT_TRUE(t.open(copy.tmp.path(), "test.dbf", OpenMode::Shared));
     TableOrders o(t);
@@ -237,7 +237,7 @@ TEST(TableOrdersWrites, AFullCommitMakesTheIndexDurableWithTheTable) {
         if (!full) continue;
         // What the file holds now, read by a handle of its own, has the key.
         QTemporaryDir copy;
-        writeAll(copy.filePath("TEST.NSX"), readAll(files.file("TEST.NSX")));
+        writeFile(copy.filePath("TEST.NSX"), fileBytes(files.file("TEST.NSX")));
         NsxOptions ro;
         ro.readOnly = true;
         Result<std::unique_ptr<NsxIndex>> disk = NsxIndex::open(copy.filePath("TEST.NSX"), ro);
@@ -549,9 +549,9 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
     ASSERT_TRUE(t.close());
 
     // A damaged index: opening names the file, check reports it.
-    QByteArray nsx = readAll(copy.file("TEST.NSX"));
+    QByteArray nsx = fileBytes(copy.file("TEST.NSX"));
     nsx[0] = 'x';
-    writeAll(copy.file("TEST.NSX"), nsx);
+    writeFile(copy.file("TEST.NSX"), nsx);
     ASSERT_TRUE(copy.open(t, OpenMode::Shared));
     TableOrders o2(t);
     const Status open = o2.openIndex();

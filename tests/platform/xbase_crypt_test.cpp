@@ -37,8 +37,8 @@ TEST(XbaseCrypt, KeyAndStreamFollowTheTestVectors) {
 TEST(XbaseCrypt, EncryptedUsersReadAsThePlainTableAndWriteBackIdentically) {
     QTemporaryDir tmp;
     copyFixture("encrypted", tmp.path());
-    const QByteArray plain = readAll(fixture("encrypted/USERSPLN.DBF"));
-    const QByteArray stored = readAll(fixture("encrypted/USERSENC.DBF"));
+    const QByteArray plain = fileBytes(fixture("encrypted/USERSPLN.DBF"));
+    const QByteArray stored = fileBytes(fixture("encrypted/USERSENC.DBF"));
 
     Table t;
     ASSERT_TRUE(t.setPassword(kPassword));
@@ -57,12 +57,12 @@ TEST(XbaseCrypt, EncryptedUsersReadAsThePlainTableAndWriteBackIdentically) {
     ASSERT_TRUE(t.go(4));
     EXPECT_TRUE(t.deleted());
     ASSERT_TRUE(t.close());
-    EXPECT_EQ(readAll(tmp.filePath("USERSENC.DBF")), stored);
+    EXPECT_EQ(fileBytes(tmp.filePath("USERSENC.DBF")), stored);
 }
 
 TEST(XbaseCrypt, ATableCreatedWithThePasswordIsTheEncryptedFixture) {
     QTemporaryDir tmp;
-    const QByteArray plain = readAll(fixture("encrypted/USERSPLN.DBF"));
+    const QByteArray plain = fileBytes(fixture("encrypted/USERSPLN.DBF"));
     CreateOptions options;
     options.password = kPassword;
     ASSERT_TRUE(createTable(tmp.filePath("USERSENC.DBF"),
@@ -83,8 +83,8 @@ TEST(XbaseCrypt, ATableCreatedWithThePasswordIsTheEncryptedFixture) {
         }
     }
     ASSERT_TRUE(t.close());
-    QByteArray got = readAll(tmp.filePath("USERSENC.DBF"));
-    QByteArray want = readAll(fixture("encrypted/USERSENC.DBF"));
+    QByteArray got = fileBytes(tmp.filePath("USERSENC.DBF"));
+    QByteArray want = fileBytes(fixture("encrypted/USERSENC.DBF"));
     for (QByteArray* b : {&got, &want}) {
         (*b)[1] = (*b)[2] = (*b)[3] = 0; // date
         (*b)[28] = 0;                    // production index, written by the index layer

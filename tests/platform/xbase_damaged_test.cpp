@@ -13,7 +13,7 @@ using namespace qb::xbase;
 using namespace xbase_test;
 
 TEST(XbaseDamaged, BrokenHeadersAreRefusedAndLeftAlone) {
-    const QByteArray good = readAll(fixture("nsx_bulk/TEST.DBF"));
+    const QByteArray good = fileBytes(fixture("nsx_bulk/TEST.DBF"));
     struct Case {
         const char* name;
         std::function<QByteArray()> bytes;
@@ -42,7 +42,7 @@ TEST(XbaseDamaged, BrokenHeadersAreRefusedAndLeftAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray bytes = c.bytes();
-        writeAll(tmp.filePath("BAD.DBF"), bytes);
+        writeFile(tmp.filePath("BAD.DBF"), bytes);
         QFile::copy(fixture("nsx_bulk/TEST.SMT"), tmp.filePath("BAD.SMT"));
         for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
             Table t;
@@ -51,7 +51,7 @@ TEST(XbaseDamaged, BrokenHeadersAreRefusedAndLeftAlone) {
             EXPECT_TRUE(s.message().contains("BAD.DBF")) << s.message().toStdString();
             EXPECT_TRUE(s.message().contains(c.why)) << s.message().toStdString();
         }
-        EXPECT_EQ(readAll(tmp.filePath("BAD.DBF")), bytes);
+        EXPECT_EQ(fileBytes(tmp.filePath("BAD.DBF")), bytes);
         QFile::remove(tmp.filePath("BAD.SMT"));
     }
 }
@@ -60,8 +60,8 @@ TEST(XbaseDamaged, ACutShortTableStaysReadableAndIsNotWritten) {
     QTemporaryDir tmp;
     copyFixture("nsx_bulk", tmp.path());
     const QString path = tmp.filePath("TEST.DBF");
-    const QByteArray cut = readAll(path).left(258 + 94 * 10 + 50); // 10 records and a half
-    writeAll(path, cut);
+    const QByteArray cut = fileBytes(path).left(258 + 94 * 10 + 50); // 10 records and a half
+    writeFile(path, cut);
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Exclusive));
     EXPECT_TRUE(t.isDamaged());
@@ -75,18 +75,18 @@ TEST(XbaseDamaged, ACutShortTableStaysReadableAndIsNotWritten) {
     EXPECT_EQ(t.setString("CODE", u"X").code(), ErrorCode::Damaged);
     EXPECT_EQ(t.pack().code(), ErrorCode::Damaged);
     ASSERT_TRUE(t.close());
-    EXPECT_EQ(readAll(path), cut);
+    EXPECT_EQ(fileBytes(path), cut);
 }
 
 TEST(XbaseDamaged, AMemoPointerPastTheEndSpoilsOnlyThatMemo) {
     QTemporaryDir tmp;
     copyFixture("nsx_bulk", tmp.path());
     // Record 8's memo (1248 bytes at block 0x81B) now points far beyond the file.
-    QByteArray dbf = readAll(tmp.filePath("TEST.DBF"));
+    QByteArray dbf = fileBytes(tmp.filePath("TEST.DBF"));
     const int noteOffset = 258 + 7 * 94 + 84;
     qToLittleEndian<quint32>(0x00100000, dbf.data() + noteOffset + 6);
-    writeAll(tmp.filePath("TEST.DBF"), dbf);
-    const QByteArray smt = readAll(tmp.filePath("TEST.SMT"));
+    writeFile(tmp.filePath("TEST.DBF"), dbf);
+    const QByteArray smt = fileBytes(tmp.filePath("TEST.SMT"));
 
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
@@ -104,14 +104,14 @@ TEST(XbaseDamaged, AMemoPointerPastTheEndSpoilsOnlyThatMemo) {
     ASSERT_TRUE(t.unlockAll());
     EXPECT_EQ(t.memoBytes("NOTE").value(), "repaired");
     ASSERT_TRUE(t.close());
-    const QByteArray after = readAll(tmp.filePath("TEST.SMT"));
+    const QByteArray after = fileBytes(tmp.filePath("TEST.SMT"));
     EXPECT_EQ(qFromLittleEndian<quint16>(after.constData() + 18), 0); // no free entry invented
     EXPECT_EQ(after.size(), (smt.size() + 31) / 32 * 32 + 8);         // "repaired" went to the end
 
     // The dump shows the error in place of such a memo and goes on.
     // (the saved bytes break records 8 and 9 now)
     qToLittleEndian<quint32>(0x00100000, dbf.data() + 258 + 8 * 94 + 84 + 6);
-    writeAll(tmp.filePath("TEST.DBF"), dbf);
+    writeFile(tmp.filePath("TEST.DBF"), dbf);
     Result<QByteArray> out = dump::table(tmp.filePath("TEST.DBF"));
     ASSERT_TRUE(out);
     EXPECT_EQ(out.value().count("error=\""), 2);

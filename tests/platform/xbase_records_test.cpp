@@ -179,7 +179,7 @@ TEST(XbaseRecords, PackAndZapNeedExclusiveUseAndKeepWhatTheyShould) {
         EXPECT_EQ(t.memoBytes("NOTE").value(), QByteArray("memo ") + QByteArray::number(2 * n - 1));
     }
     ASSERT_TRUE(t.close());
-    const QByteArray packed = readAll(tmp.filePath("T.DBF"));
+    const QByteArray packed = fileBytes(tmp.filePath("T.DBF"));
     const int hdr = qFromLittleEndian<quint16>(packed.constData() + 8);
     const int rl = qFromLittleEndian<quint16>(packed.constData() + 10);
     EXPECT_EQ(packed.size(), hdr + 3 * rl + 1);
@@ -192,8 +192,8 @@ TEST(XbaseRecords, PackAndZapNeedExclusiveUseAndKeepWhatTheyShould) {
     EXPECT_EQ(rec.zapped, 1);
     EXPECT_TRUE(t.eof());
     ASSERT_TRUE(t.close());
-    EXPECT_EQ(readAll(tmp.filePath("T.DBF")).size(), hdr + 1);
-    EXPECT_EQ(readAll(tmp.filePath("T.SMT")).size(), 512);
+    EXPECT_EQ(fileBytes(tmp.filePath("T.DBF")).size(), hdr + 1);
+    EXPECT_EQ(fileBytes(tmp.filePath("T.SMT")).size(), 512);
 }
 
 TEST(XbaseRecords, PhysicalMovesAndTheDeletedFilterOfTheEnvironment) {
@@ -266,7 +266,7 @@ TEST(XbaseRecords, SettingsOfAnOpenTableAreRefusedWithTheEngineTexts) {
 TEST(XbaseRecords, SpeedModeDefersTheHeaderOfAFullCommitTable) {
     QTemporaryDir tmp;
     const QString path = makeTable(tmp);
-    auto countOnDisk = [&] { return qFromLittleEndian<quint32>(readAll(path).constData() + 4); };
+    auto countOnDisk = [&] { return qFromLittleEndian<quint32>(fileBytes(path).constData() + 4); };
     Recorder rec;
     int seen = 0;
     const auto indexSynced = [&] { // since the last look
@@ -358,11 +358,11 @@ TEST(XbaseCreate, AMonthLedgerTableIsCreatedEmptyWithItsMemoFile) {
                                     {"ZNB11", 'N', 9, 0},  {"ZNB12", 'N', 9, 0},  {"ZNB13", 'N', 9, 0},
                                     {"ZNB14", 'N', 8, 0}};
     ASSERT_TRUE(createTable(path, fields));
-    const QByteArray dbf = readAll(path);
+    const QByteArray dbf = fileBytes(path);
     EXPECT_EQ(uchar(dbf[0]), 0xE5);
     EXPECT_EQ(qFromLittleEndian<quint16>(dbf.constData() + 8), 32 + 10 * 32 + 2);
     EXPECT_EQ(dbf.size(), 32 + 10 * 32 + 2 + 1);
-    EXPECT_EQ(readAll(tmp.filePath("DB200610.SMT")).size(), 512);
+    EXPECT_EQ(fileBytes(tmp.filePath("DB200610.SMT")).size(), 512);
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "DB200610.DBF", OpenMode::Shared));
     EXPECT_EQ(t.recordCount().value(), 0u);
@@ -372,5 +372,5 @@ TEST(XbaseCreate, AMonthLedgerTableIsCreatedEmptyWithItsMemoFile) {
     // An existing table is never created over.
     const Status again = createTable(path, fields);
     EXPECT_EQ(again.code(), ErrorCode::Open);
-    EXPECT_EQ(readAll(path), dbf);
+    EXPECT_EQ(fileBytes(path), dbf);
 }

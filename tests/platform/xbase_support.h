@@ -1,5 +1,8 @@
 #pragma once
-// Helpers for the table engine tests: fixture copies and whole-file reads.
+// Helpers for the table engine tests: fixture copies, the lock wait, the
+// network-file mode. Whole files are read and written with common/files.h.
+#include "common/files.h"
+
 #include "platform/xbase/environment.h"
 
 #include <QDir>
@@ -24,16 +27,6 @@ inline void copyFixture(const QString& folder, const QString& dir) {
         QFile::copy(src.filePath(name), to);
         QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
-}
-
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
 // A short lock wait for the duration of a test.

@@ -18,7 +18,7 @@ namespace {
 
 // The [dbf-header] and [records] sections of a fixture's DUMP.txt.
 QByteArray referenceSections(const QString& folder) {
-    const QByteArray all = readAll(fixture(folder + "/DUMP.txt"));
+    const QByteArray all = fileBytes(fixture(folder + "/DUMP.txt"));
     const qsizetype h = all.indexOf("[dbf-header]\n");
     const qsizetype rdd = all.indexOf("[rdd]\n");
     const qsizetype r = all.indexOf("[records]\n");
@@ -107,9 +107,9 @@ TEST(XbaseFixtures, WrittenTableMatchesTheBulkFixtureByteForByte) {
         ASSERT_TRUE(src.skip());
     }
     ASSERT_TRUE(t.close());
-    EXPECT_EQ(maskHeader(readAll(tmp.filePath("TEST.DBF")), true),
-              maskHeader(readAll(fixture("nsx_bulk/TEST.DBF")), true));
-    EXPECT_EQ(readAll(tmp.filePath("TEST.SMT")), readAll(fixture("nsx_bulk/TEST.SMT")));
+    EXPECT_EQ(maskHeader(fileBytes(tmp.filePath("TEST.DBF")), true),
+              maskHeader(fileBytes(fixture("nsx_bulk/TEST.DBF")), true));
+    EXPECT_EQ(fileBytes(tmp.filePath("TEST.SMT")), fileBytes(fixture("nsx_bulk/TEST.SMT")));
 }
 
 TEST(XbaseFixtures, RewritesReuseFreedMemoBlocksAsTheIncrementalFixtureShows) {
@@ -144,7 +144,7 @@ TEST(XbaseFixtures, RewritesReuseFreedMemoBlocksAsTheIncrementalFixtureShows) {
     ASSERT_TRUE(t.go(22));
     ASSERT_TRUE(t.deleteRecord());
     ASSERT_TRUE(t.close());
-    EXPECT_EQ(maskHeader(readAll(tmp.filePath("TEST.DBF")), false),
-              maskHeader(readAll(fixture("nsx_incr/TEST.DBF")), false));
-    EXPECT_EQ(readAll(tmp.filePath("TEST.SMT")), readAll(fixture("nsx_incr/TEST.SMT")));
+    EXPECT_EQ(maskHeader(fileBytes(tmp.filePath("TEST.DBF")), false),
+              maskHeader(fileBytes(fixture("nsx_incr/TEST.DBF")), false));
+    EXPECT_EQ(fileBytes(tmp.filePath("TEST.SMT")), fileBytes(fixture("nsx_incr/TEST.SMT")));
 }
