@@ -100,7 +100,7 @@ using TPickGuestProc = std::function<bool(const TPickGuestContext& context, TPic
 // The product a product picker hands back.
 struct TPickGoodResult {
     QString Name;
-    QString Spec;
+    QString Standard; // 규격: the product's size or grade
     double UnitPrice = 0;
     double Qty = 0;
     double Amount = 0;
