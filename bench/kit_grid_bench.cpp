@@ -5,8 +5,8 @@
 // shared with deleted records hidden and soft seek on, as the program runs.
 // Prints both times and our time as a ratio to SQLite's. Run by hand:
 //   build/bin/kit_grid_bench [records]
-#include "core/DataSet.h"
-#include "core/TableCatalogue.h"
+#include "core/tables/DataSet.h"
+#include "core/tables/TableCatalogue.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/error.h"
 #include "platform/xbase/create.h"

@@ -1,7 +1,7 @@
 // xModule, record queries and selection marks.
 #include "core/xModuleQuery.h"
 
-#include "core/DataSet.h"
+#include "core/tables/DataSet.h"
 #include "core/kit/error.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"

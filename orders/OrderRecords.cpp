@@ -1,9 +1,9 @@
 #include "orders/OrderRecords.h"
 
-#include "core/DataSet.h"
+#include "core/tables/DataSet.h"
 #include "core/kit/error.h"
 #include "core/kit/xMessage.h"
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"

@@ -1,7 +1,7 @@
 #pragma once
 // TFormQBBank (" 자료관리 > 계좌명"): the shop's bank accounts customers pay into (QBB.DBF).
 
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "orders/TFormQBCode.h"
 
 class TFormQBBank : public TFormQBCode {

@@ -6,8 +6,8 @@
 // CodeTableDef says; TFormQBGood, TFormQBCorp, TFormQBBank and TFormQBPart
 // are thin classes over this one.
 
-#include "core/DataSet.h"
-#include "core/TableOpen.h"
+#include "core/tables/DataSet.h"
+#include "core/tables/TableOpen.h"
 #include "core/kit/TxListForm.h"
 
 class QAction;

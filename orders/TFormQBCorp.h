@@ -1,7 +1,7 @@
 #pragma once
 // TFormQBCorp (" 자료관리 > 소개처"): introducers such as web shops and agencies (QBC.DBF).
 
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "orders/TFormQBCode.h"
 
 class TFormQBCorp : public TFormQBCode {

@@ -2,7 +2,7 @@
 // TFormQBGood (" 자료관리 > 품목등록"): the items the shop sells, with their unit
 // prices and sold-out marks (QBG.DBF).
 
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "orders/TFormQBCode.h"
 
 class TFormQBGood : public TFormQBCode {

@@ -1,7 +1,7 @@
 #pragma once
 // TFormQBPart (" 자료관리 > 고객등급"): the customer grades (QBP.DBF).
 
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "orders/TFormQBCode.h"
 
 class TFormQBPart : public TFormQBCode {

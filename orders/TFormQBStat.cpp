@@ -4,7 +4,7 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xWindowState.h"
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 
 #include <QColorDialog>

@@ -4,7 +4,7 @@
 // with a browse state and an edit state; created by the main menu, shown
 // modally and freed.
 
-#include "core/DataSet.h"
+#include "core/tables/DataSet.h"
 #include "core/kit/TxListForm.h"
 
 class QGroupBox;

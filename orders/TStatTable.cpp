@@ -1,7 +1,7 @@
 #include "orders/TStatTable.h"
 
-#include "core/DataSet.h"
-#include "core/uLibQB.h"
+#include "core/tables/DataSet.h"
+#include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 
 namespace qb::orders {

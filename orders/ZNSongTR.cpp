@@ -1,7 +1,7 @@
 #include "orders/ZNSongTR.h"
 
-#include "core/DataSet.h"
-#include "core/TableOpen.h"
+#include "core/tables/DataSet.h"
+#include "core/tables/TableOpen.h"
 #include "core/xModule.h"
 
 namespace qb::orders {

@@ -10,7 +10,7 @@
 #include "platform/seams/launcher.h"
 #include "platform/text/cp949.h"
 
-#include "print_qstring.h"
+#include "core/print_qstring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Selection marks and record queries on a customer table.
-#include "print_qstring.h"
-#include "tables_support.h"
+#include "core/print_qstring.h"
+#include "core/tables/tables_support.h"
 
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "core/xModuleQuery.h"
 
 #include <gtest/gtest.h>

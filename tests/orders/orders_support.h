@@ -1,9 +1,9 @@
 #pragma once
 // A data folder with the order tables, and rows written the short way.
-#include "core/tables_support.h"
+#include "core/tables/tables_support.h"
 
 #include "core/kit/xMessage.h"
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 
 #include <QHash>

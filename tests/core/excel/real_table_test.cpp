@@ -1,12 +1,12 @@
 // The Excel windows over a real table of the data folder (the goods table):
 // the export names its file after the table, and "init" empties the table only
 // when the engine lets this user have it alone.
-#include "../tables_support.h"
+#include "core/tables/tables_support.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/excel/TFormExcel2DBF.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xMessage.h"
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "platform/xls/xlsreader.h"
 
 #include <QDateTime>

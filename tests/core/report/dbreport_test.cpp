@@ -3,7 +3,7 @@
 #include "common/files.h"
 #include "core/report/report_script.h"
 #include "core/report/sample_report.h"
-#include "core/tables_support.h"
+#include "core/tables/tables_support.h"
 
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xMessage.h"
@@ -11,7 +11,7 @@
 #include "core/report/xDBReport2.h"
 #include "core/report/xPrtStat.h"
 #include "core/report/xReportRun.h"
-#include "core/uLibQB.h"
+#include "core/tables/uLibQB.h"
 #include "platform/text/cp949.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,518 @@
+#include "core/tables/DataSet.h"
+
+#include "core/tables/TableCatalogue.h"
+#include "core/kit/error.h"
+#include "platform/fs/paths.h"
+#include "platform/text/cp949.h"
+#include "platform/xbase/expr.h"
+#include "platform/xbase/table_orders.h"
+
+#include <QFileInfo>
+
+namespace qb::tables {
+
+namespace {
+
+void check(const xbase::Status& s) {
+    if (!s) throw Error(s.message());
+}
+
+template <class T> T value(xbase::Result<T> r) {
+    if (!r) throw Error(r.status().message());
+    return std::move(r.value());
+}
+
+QByteArray fieldName(const QString& name) {
+    return name.trimmed().toLatin1();
+}
+
+} // namespace
+
+DataSet::DataSet() : m_table(std::make_unique<xbase::Table>()) {
+    m_orders = std::make_unique<xbase::TableOrders>(*m_table);
+    m_table->setTableType(xbase::TableType::Nsx);
+}
+
+DataSet::DataSet(const QString& tableName) : DataSet() {
+    setTableName(tableName);
+}
+
+DataSet::~DataSet() {
+    // Pending writes go out and locks are released; a failure here has no one to tell.
+    if (m_table->isOpen()) m_table->close();
+    m_orders.reset();
+}
+
+// ---------------------------------------------------------------- settings
+
+void DataSet::setDatabaseName(const QString& folder) {
+    check(m_table->setFolder(folder));
+}
+QString DataSet::databaseName() const {
+    return m_table->folder();
+}
+void DataSet::setTableName(const QString& fileName) {
+    check(m_table->setFileName(fileName));
+}
+QString DataSet::tableName() const {
+    return m_table->fileName();
+}
+void DataSet::setTableType(xbase::TableType type) {
+    check(m_table->setTableType(type));
+}
+xbase::TableType DataSet::tableType() const {
+    return m_table->tableType();
+}
+void DataSet::setExclusive(bool exclusive) {
+    check(m_table->setExclusive(exclusive));
+}
+bool DataSet::exclusive() const {
+    return m_table->exclusive();
+}
+void DataSet::setCommitLevel(xbase::CommitLevel level) {
+    check(m_table->setCommitLevel(level));
+}
+xbase::CommitLevel DataSet::commitLevel() const {
+    return m_table->commitLevel();
+}
+void DataSet::setPassword(const QByteArray& password) {
+    check(m_table->setPassword(password));
+}
+bool DataSet::hasPassword() const {
+    return m_table->hasPassword();
+}
+void DataSet::setSpeedMode(bool on) {
+    check(m_table->setSpeedMode(on));
+}
+bool DataSet::speedMode() const {
+    return m_table->speedMode();
+}
+
+// ---------------------------------------------------------------- open and close
+
+void DataSet::open() {
+    check(m_table->open());
+    if (m_order == 0) return;
+    const xbase::Status s = m_orders->setOrder(m_order);
+    if (!s) {
+        m_table->close();
+        throw Error(s.message());
+    }
+}
+
+void DataSet::close() {
+    if (!m_table->isOpen()) return;
+    m_order = m_orders->order();
+    check(m_table->close());
+}
+
+void DataSet::setActive(bool active) {
+    if (active)
+        open();
+    else
+        close();
+}
+
+bool DataSet::active() const {
+    return m_table->isOpen();
+}
+
+QString DataSet::path() const {
+    if (m_table->isOpen()) return m_table->path();
+    QString name = tableName();
+    if (!name.isEmpty() && !name.contains(u'.')) name += QStringLiteral(".DBF");
+    return paths::native(paths::join(databaseName(), name));
+}
+
+QString DataSet::indexPath() const {
+    if (m_table->isOpen()) return m_orders->indexPath();
+    const QFileInfo dbf(path());
+    return paths::resolve(paths::join(dbf.path(), dbf.completeBaseName() + QStringLiteral(".NSX")));
+}
+
+void DataSet::needOpen() const {
+    if (!m_table->isOpen()) throw Error(QStringLiteral("The table %1 is not open").arg(tableName()));
+}
+
+// ---------------------------------------------------------------- index
+
+void DataSet::createTags(const QList<TagDef>& tags) {
+    needOpen();
+    QList<xbase::TagDesc> engineTags;
+    for (const TagDef& t : tags)
+        engineTags.append(xbase::TagDesc{t.name, t.expression, t.descending, {}, false});
+    check(m_orders->createTags(engineTags));
+}
+
+int DataSet::orderOfTag(const QString& tagName) const {
+    return m_orders->orderOfTag(tagName.trimmed().toLatin1());
+}
+
+void DataSet::setOrderTag(const QString& tagName) {
+    needOpen();
+    check(m_orders->setOrder(QByteArrayView(tagName.trimmed().toLatin1())));
+    m_order = m_orders->order();
+}
+
+int DataSet::tagCount() const {
+    return m_table->isOpen() ? m_orders->tagCount() : 0;
+}
+
+QString DataSet::tagName(int order) const {
+    if (order < 1 || order > tagCount()) return QString();
+    return QString::fromLatin1(m_orders->tagDesc(order).name);
+}
+
+int DataSet::order() const {
+    return m_table->isOpen() ? m_orders->order() : m_order;
+}
+
+void DataSet::setOrder(int order) {
+    if (!m_table->isOpen()) {
+        m_order = order;
+        return;
+    }
+    check(m_orders->setOrder(order));
+    m_order = order;
+}
+
+// ---------------------------------------------------------------- moves and seek
+
+void DataSet::goTop() {
+    check(m_orders->goTop());
+}
+
+void DataSet::goBottom() {
+    check(m_orders->goBottom());
+}
+
+qint64 DataSet::skip(qint64 n) {
+    // One step at a time: the engine's skip walks record by record as well, and
+    // the caller learns how far it came.
+    qint64 moved = 0;
+    while (moved < n) {
+        if (m_table->eof()) break;
+        check(m_orders->skip(1));
+        ++moved;
+        if (m_table->eof()) break;
+    }
+    while (moved > n) {
+        check(m_orders->skip(-1));
+        if (m_orders->bof()) break;
+        --moved;
+    }
+    return moved;
+}
+
+bool DataSet::eof() const {
+    return !m_table->isOpen() || m_table->eof();
+}
+
+bool DataSet::bof() const {
+    return !m_table->isOpen() || m_orders->bof();
+}
+
+bool DataSet::seek(const QString& key) {
+    check(m_orders->seek(cp949::encode(key)));
+    return m_orders->found();
+}
+
+bool DataSet::seekLast(const QString& key) {
+    xbase::SeekOptions options;
+    options.last = true;
+    check(m_orders->seek(cp949::encode(key), options));
+    return m_orders->found();
+}
+
+bool DataSet::found() const {
+    return m_orders->found();
+}
+
+void DataSet::setScope(const QString& top, const QString& bottom) {
+    check(m_orders->setScope(cp949::encode(top), cp949::encode(bottom)));
+}
+
+void DataSet::clearScope() {
+    check(m_orders->clearScope());
+}
+
+qint64 DataSet::recNo() const {
+    return m_table->recNo();
+}
+
+bool DataSet::go(qint64 recNo) {
+    needOpen();
+    if (recNo < 1 || recNo > 0xFFFFFFFFLL) recNo = 0;
+    check(m_orders->go(std::uint32_t(recNo)));
+    return !m_table->eof();
+}
+
+qint64 DataSet::recCount() const {
+    needOpen();
+    return value(m_table->recordCount());
+}
+
+qint64 DataSet::count() {
+    return value(m_orders->count());
+}
+
+qint64 DataSet::queryCount() {
+    return value(m_orders->queryCount());
+}
+
+qint64 DataSet::position() {
+    if (eof()) return 0;
+    return qint64(value(m_orders->orderPosition()));
+}
+
+void DataSet::setQuery(const QString& expression) {
+    needOpen();
+    check(m_orders->setQueryText(expression));
+    goTop();
+}
+
+QString DataSet::query() const {
+    return cp949::decode(m_orders->query());
+}
+
+// ---------------------------------------------------------------- fields
+
+bool DataSet::hasField(const QString& name) const {
+    return m_table->fieldIndex(fieldName(name)) >= 0;
+}
+
+QString DataSet::field(const QString& name) const {
+    needOpen();
+    return value(m_table->getString(fieldName(name)));
+}
+
+QString DataSet::fieldTrim(const QString& name) const {
+    QString text = field(name);
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ')
+        --n;
+    text.truncate(n);
+    return text;
+}
+
+qint64 DataSet::integer(const QString& name) const {
+    needOpen();
+    return value(m_table->getLong(fieldName(name)));
+}
+
+double DataSet::number(const QString& name) const {
+    needOpen();
+    return value(m_table->getDouble(fieldName(name)));
+}
+
+int DataSet::fieldWidth(const QString& name) const {
+    const int i = m_table->fieldIndex(fieldName(name));
+    if (i < 0) throw Error(QStringLiteral("Field not found: %1").arg(name));
+    return m_table->schema().fields[i].length;
+}
+
+char DataSet::fieldType(const QString& name) const {
+    const int i = m_table->fieldIndex(fieldName(name));
+    if (i < 0) throw Error(QStringLiteral("Field not found: %1").arg(name));
+    return m_table->schema().fields[i].type;
+}
+
+void DataSet::setField(const QString& name, const QString& value) {
+    needOpen();
+    check(m_table->setString(fieldName(name), value));
+}
+
+void DataSet::setInteger(const QString& name, qint64 value) {
+    needOpen();
+    check(m_table->setInteger(fieldName(name), value));
+}
+
+void DataSet::setNumber(const QString& name, double value) {
+    needOpen();
+    check(m_table->setDouble(fieldName(name), value));
+}
+
+bool DataSet::deleted() const {
+    return m_table->isOpen() && !m_table->eof() && m_table->deleted();
+}
+
+// ---------------------------------------------------------------- records and locks
+
+void DataSet::appendBlank() {
+    needOpen();
+    check(m_table->appendBlank());
+}
+
+void DataSet::lock() {
+    needOpen();
+    check(m_table->beginEdit());
+}
+
+void DataSet::unlock() {
+    if (!m_table->isOpen() || m_table->eof()) return;
+    check(m_table->unlockRecord(m_table->recNo()));
+}
+
+void DataSet::commit() {
+    needOpen();
+    check(m_table->commit());
+}
+
+void DataSet::remove() {
+    needOpen();
+    check(m_table->deleteRecord());
+}
+
+void DataSet::pack() {
+    needOpen();
+    check(m_table->pack());
+}
+
+void DataSet::zap() {
+    needOpen();
+    check(m_table->zap());
+}
+
+// ---------------------------------------------------------------- the write discipline
+
+void DataSet::writeLocked(const Writer& write, bool appended, bool commit) {
+    const std::uint32_t rec = m_table->recNo();
+    check(m_table->beginEdit());
+    const QByteArray before = m_table->recordBytes().toByteArray();
+    try {
+        write(*this);
+    } catch (...) {
+        // Put back what the writer had changed, so that a half-written record
+        // never reaches the file; a record appended for it is marked deleted.
+        if (m_table->recNo() == rec && !m_table->eof()) {
+            const xbase::Schema& schema = m_table->schema();
+            for (int i = 0; i < schema.fields.size(); ++i) {
+                const xbase::FieldDesc& f = schema.fields[i];
+                if (f.type != 'M') m_table->setBytes(i, QByteArrayView(before).sliced(f.offset, f.length));
+            }
+            if (appended || before.at(0) == '*') {
+                if (!m_table->deleted()) m_table->deleteRecord();
+            } else if (m_table->deleted()) {
+                m_table->recall();
+            }
+        }
+        m_table->unlockRecord(rec);
+        if (commit) m_table->commit();
+        throw;
+    }
+    check(m_table->unlockRecord(rec));
+    if (commit) check(m_table->commit());
+}
+
+void DataSet::change(const Writer& write) {
+    needOpen();
+    if (m_table->eof()) throw Error(QStringLiteral("No current record in %1").arg(tableName()));
+    writeLocked(write, false, true);
+}
+
+void DataSet::append(const Writer& write) {
+    needOpen();
+    check(m_table->appendBlank());
+    writeLocked(write, true, true);
+}
+
+void DataSet::writeRecord(bool appendNew, const std::function<void()>& write) {
+    const Writer writer = [&write](DataSet&) { write(); };
+    if (appendNew)
+        append(writer);
+    else
+        change(writer);
+}
+
+bool DataSet::holdsKey(const QString& key) const {
+    if (m_table->eof() || m_table->deleted()) return false;
+    const int order = m_orders->order();
+    if (order == 0) return false;
+    const xbase::TagDesc tag = m_orders->tagDesc(order);
+    xbase::Result<xbase::Expression> e = xbase::Expression::parseKey(tag.keyExpr, m_table->schema());
+    if (!e) throw Error(e.status().message());
+    if (e.value().keyType() != xbase::KeyType::Char) return m_orders->found();
+    const QByteArray have = e.value().key(m_table->recordBytes().data());
+    QByteArray want = cp949::encode(key);
+    if (want.size() > have.size()) return false;
+    want.append(QByteArray(have.size() - want.size(), ' '));
+    return have == want;
+}
+
+bool DataSet::save(const QString& key, const Writer& write) {
+    needOpen();
+    seek(key);
+    const bool appendNew = !holdsKey(key);
+    if (appendNew) check(m_table->appendBlank());
+    writeLocked(write, appendNew, true);
+    return appendNew;
+}
+
+bool DataSet::removeKey(const QString& key) {
+    needOpen();
+    seek(key);
+    if (!holdsKey(key)) return false;
+    const std::uint32_t rec = m_table->recNo();
+    check(m_table->beginEdit());
+    const xbase::Status s = m_table->deleteRecord();
+    const xbase::Status u = m_table->unlockRecord(rec);
+    check(s);
+    check(u);
+    check(m_table->commit());
+    return true;
+}
+
+qint64 DataSet::bulkChange(const QString& query, const Writer& write) {
+    needOpen();
+    const QByteArray condition = cp949::encode(query);
+    xbase::Expression test;
+    if (!condition.trimmed().isEmpty()) {
+        xbase::Result<xbase::Expression> e = xbase::Expression::parseCondition(condition, m_table->schema());
+        if (!e) throw Error(e.status().message());
+        test = std::move(e.value());
+    }
+
+    // Choose the records first, in record order, through the query.
+    const QByteArray savedQuery = m_orders->query();
+    const int savedOrder = m_orders->order();
+    const std::uint32_t savedRec = m_table->eof() ? 0 : m_table->recNo();
+    QList<std::uint32_t> records;
+    xbase::Status s = m_orders->setOrder(0);
+    if (s) s = m_orders->setQuery(condition);
+    for (s = s ? m_orders->goTop() : s; s && !m_table->eof(); s = m_orders->skip(1))
+        if (!m_table->deleted()) records.append(m_table->recNo());
+    m_orders->setQuery(savedQuery);
+    m_orders->setOrder(savedOrder);
+    check(s);
+
+    const xbase::MemoLoader memo = [this](int f, QByteArrayView) {
+        return m_table->memoBytes(f).valueOr(QByteArray());
+    };
+    const bool wasSpeed = m_table->speedMode();
+    qint64 written = 0;
+    try {
+        check(m_table->setSpeedMode(true));
+        for (const std::uint32_t rec : records) {
+            check(m_orders->go(rec));
+            check(m_table->beginEdit());
+            // Another user may have changed or deleted it since it was chosen.
+            const QByteArrayView bytes = m_table->recordBytes();
+            if (bytes.at(0) == '*' || !(test.isNull() || test.test(bytes.data(), &memo))) {
+                check(m_table->unlockRecord(rec));
+                continue;
+            }
+            writeLocked(write, false, false);
+            ++written;
+        }
+    } catch (...) {
+        m_table->commit();
+        m_table->setSpeedMode(wasSpeed);
+        throw;
+    }
+    check(m_table->commit());
+    check(m_table->setSpeedMode(wasSpeed));
+    check(m_orders->go(savedRec));
+    return written;
+}
+
+} // namespace qb::tables

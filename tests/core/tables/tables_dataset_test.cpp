@@ -1,0 +1,365 @@
+// The data set over the table engine: settings, errors, the cursor a list
+// window runs on, and the write discipline.
+#include "core/tables/tables_support.h"
+
+#include "core/kit/TxGrid.h"
+#include "core/kit/TxListForm.h"
+#include "core/kit/error.h"
+#include "core/tables/uLibQB.h"
+#include "platform/text/cp949.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using qb::tables::DataSet;
+
+namespace {
+
+// Goods: QBG01 C3 number, QBG02 C14 item, QBG03 N9 price, QBG04 C4 stock.
+struct Goods : TablesFixture {
+    DataSet ds;
+    Goods() {
+        create(u"QBG");
+        OpenQBG(data(), ds, true, false);
+    }
+    void add(const QString& no, const QString& item, int price = 0, const QString& stock = QString()) {
+        ds.append([&](DataSet& d) {
+            d.setField("QBG01", no);
+            d.setField("QBG02", item);
+            d.setInteger("QBG03", price);
+            d.setField("QBG04", stock);
+        });
+    }
+    // Items in the current order, through the query.
+    QStringList items() { return columnOf(ds, "QBG02"); }
+};
+
+// A list window over the goods whose own write fails after its input was
+// written into the record.
+class FailingGoodsWindow : public qb::kit::TxListForm {
+  public:
+    explicit FailingGoodsWindow(DataSet& ds) : m_ds(ds) {
+        name = new QLineEdit(this);
+        bindField(name, "QBG02");
+        setTable(&m_ds);
+    }
+    QLineEdit* name;
+
+  protected:
+    void OpenTables() override {}
+    void WriteEntry() override {
+        TxListForm::WriteEntry();
+        m_ds.setField("NOSUCH", "x");
+    }
+
+  private:
+    DataSet& m_ds;
+};
+
+} // namespace
+
+TEST(TablesDataSet, SettingsOfAnOpenTableCannotChange) {
+    Goods g;
+    EXPECT_EQ(errorOf([&] { g.ds.setTableName("QBC.DBF"); }),
+              "Cannot perform this operation on an open table");
+    EXPECT_EQ(errorOf([&] { g.ds.setExclusive(true); }), "Cannot perform this operation on an open table");
+    EXPECT_EQ(errorOf([&] { g.ds.setCommitLevel(qb::xbase::CommitLevel::Normal); }),
+              "Cannot change the commit level while the table is opened");
+    EXPECT_TRUE(g.ds.active());
+    g.ds.close();
+    EXPECT_FALSE(g.ds.active());
+    EXPECT_NO_THROW(g.ds.setExclusive(true));
+    g.ds.close(); // closing a closed data set does nothing
+}
+
+TEST(TablesDataSet, EngineFailuresAreErrorsWithTheEngineText) {
+    Goods g;
+    g.add("001", "사과");
+    DataSet other;
+    OpenQBG(g.data(), other, true, false);
+    other.goTop();
+    g.ds.goTop();
+    g.ds.lock();
+    EXPECT_EQ(errorOf([&] { other.lock(); }), qb::recordLockFailureText());
+    EXPECT_EQ(errorOf([&] { other.change([](DataSet& d) { d.setField("QBG02", "배"); }); }),
+              qb::recordLockFailureText());
+    g.ds.unlock();
+    EXPECT_NO_THROW(other.change([](DataSet& d) { d.setField("QBG02", "배"); }));
+    g.ds.go(1);
+    EXPECT_EQ(g.ds.fieldTrim("QBG02"), "배") << "a change committed by another handle is seen";
+
+    EXPECT_NE(errorOf([&] { g.ds.field("NOSUCH"); }), "");
+    EXPECT_NE(errorOf([&] { g.ds.setQuery("QBG02 = "); }).indexOf("QBG02 = "), -1)
+        << "a bad query names itself";
+    DataSet missing;
+    EXPECT_NE(
+        errorOf([&] { OpenQBC(g.data(), missing, false, false); }).indexOf("QBC.DBF", 0, Qt::CaseInsensitive),
+        -1);
+}
+
+// Widths count CP949 bytes and a double-byte character is never cut in two.
+TEST(TablesDataSet, TextsAreCutToTheFieldOnACharacterBoundary) {
+    Goods g;
+    const struct {
+        const char* field;
+        const char* text;
+        const char* stored;
+    } cases[] = {
+        {"QBG04", "품절", "품절"},                        // exactly the width
+        {"QBG04", "품절상품", "품절"},                    // cut between characters
+        {"QBG04", "a품절", "a품 "},                       // the last character would straddle the cut
+        {"QBG01", "가나", "가 "},                         // C3: the second syllable does not fit
+        {"QBG02", "똠방각하 똠방각하", "똠방각하 똠방 "}, // extended syllables, 14 bytes
+        {"QBG02", "short", "short         "},
+    };
+    for (const auto& c : cases) {
+        g.add("", "");
+        g.ds.change([&](DataSet& d) { d.setField(c.field, QString::fromUtf8(c.text)); });
+        EXPECT_EQ(g.ds.field(c.field), QString::fromUtf8(c.stored)) << c.field << " " << c.text;
+        const QByteArray bytes = g.ds.table().fieldBytes(c.field).value();
+        EXPECT_EQ(bytes, qb::cp949::encode(QString::fromUtf8(c.stored))) << c.text;
+    }
+}
+
+TEST(TablesDataSet, CursorOverTheTable) {
+    Goods g;
+    // An empty table: both ends at once.
+    g.ds.goTop();
+    EXPECT_TRUE(g.ds.eof());
+    EXPECT_TRUE(g.ds.bof());
+    EXPECT_EQ(g.ds.count(), 0);
+    EXPECT_EQ(g.ds.position(), 0);
+
+    for (const auto& [no, item] :
+         {std::pair{"003", "다래"}, {"001", "가지"}, {"002", "나물"}, {"004", "라임"}})
+        g.add(no, item);
+    EXPECT_EQ(g.ds.tagCount(), 2);
+    EXPECT_EQ(g.ds.tagName(1), "QBG01");
+    EXPECT_EQ(g.ds.tagName(3), "");
+    EXPECT_EQ(g.ds.order(), 1);
+    EXPECT_EQ(g.items(), QStringList({"가지", "나물", "다래", "라임"}));
+
+    g.ds.goTop();
+    EXPECT_EQ(g.ds.skip(2), 2);
+    EXPECT_EQ(g.ds.fieldTrim("QBG02"), "다래");
+    EXPECT_EQ(g.ds.position(), 3);
+    EXPECT_EQ(g.ds.skip(5), 2) << "the step past the last record counts";
+    EXPECT_TRUE(g.ds.eof());
+    EXPECT_EQ(g.ds.recNo(), 5);
+    EXPECT_EQ(g.ds.skip(-1), -1);
+    EXPECT_EQ(g.ds.fieldTrim("QBG02"), "라임");
+    EXPECT_EQ(g.ds.skip(-10), -3);
+    EXPECT_TRUE(g.ds.bof());
+    EXPECT_EQ(g.ds.fieldTrim("QBG02"), "가지");
+
+    // Soft seek: the next greater key, or the end.
+    EXPECT_TRUE(g.ds.seek("002"));
+    EXPECT_EQ(g.ds.fieldTrim("QBG02"), "나물");
+    g.ds.setOrderTag("qbg02");
+    EXPECT_EQ(g.ds.order(), 2);
+    EXPECT_FALSE(g.ds.seek("나무"));
+    EXPECT_EQ(g.ds.fieldTrim("QBG02"), "나물");
+    EXPECT_TRUE(g.ds.seek("다"));
+    EXPECT_EQ(g.ds.fieldTrim("QBG02"), "다래");
+    EXPECT_FALSE(g.ds.seek("하"));
+    EXPECT_TRUE(g.ds.eof());
+
+    // Records are remembered by number across orders and queries.
+    EXPECT_TRUE(g.ds.go(1));
+    EXPECT_EQ(g.ds.fieldTrim("QBG01"), "003");
+    EXPECT_FALSE(g.ds.go(99));
+    EXPECT_TRUE(g.ds.eof());
+    EXPECT_EQ(g.ds.recCount(), 4);
+
+    g.ds.setQuery("QBG02 = \"나\" .or. QBG02 = \"라\"");
+    EXPECT_EQ(g.ds.fieldTrim("QBG02"), "나물") << "a new query goes to the first record";
+    EXPECT_EQ(g.ds.count(), 2);
+    EXPECT_EQ(g.items(), QStringList({"나물", "라임"}));
+    g.ds.setQuery("");
+    EXPECT_EQ(g.ds.count(), 4);
+    EXPECT_EQ(g.ds.query(), "");
+
+    // Deleted records are hidden but keep their numbers.
+    EXPECT_TRUE(g.ds.removeKey("나물"));
+    EXPECT_EQ(g.items(), QStringList({"가지", "다래", "라임"}));
+    EXPECT_EQ(g.ds.recCount(), 4);
+    EXPECT_TRUE(g.ds.go(3));
+    EXPECT_TRUE(g.ds.deleted());
+
+    EXPECT_NE(errorOf([&] { g.ds.setOrder(3); }), "");
+    EXPECT_EQ(g.ds.order(), 2);
+}
+
+TEST(TablesDataSet, NewOrReuseMatchesTheWholeKey) {
+    Goods g;
+    // QBC: QBC01 C3, QBC02 C14; tag QBC01.
+    g.create(u"QBC");
+    DataSet c;
+    OpenQBC(g.data(), c, true, false);
+    auto save = [&](const QString& key, const QString& name) {
+        return c.save(key, [&](DataSet& d) {
+            d.setField("QBC01", key);
+            d.setField("QBC02", name);
+        });
+    };
+    EXPECT_TRUE(save("12", "첫째"));
+    EXPECT_TRUE(save("123", "둘째"));
+    EXPECT_FALSE(save("12", "첫째 고침")) << "the record of the key is reused";
+    EXPECT_FALSE(save("12 ", "blanks after the key do not count"));
+    EXPECT_TRUE(save("1", "a key that only begins another is new"));
+    EXPECT_EQ(c.recCount(), 3);
+    EXPECT_TRUE(c.seek("123"));
+    EXPECT_EQ(c.fieldTrim("QBC02"), "둘째");
+
+    // A deleted record is not reused: a new one is appended.
+    EXPECT_FALSE(c.removeKey("9"));
+    EXPECT_FALSE(c.removeKey("1 2"));
+    EXPECT_TRUE(c.removeKey("12"));
+    EXPECT_EQ(c.count(), 2);
+    EXPECT_TRUE(c.seek("123")) << "the longer key stays";
+    EXPECT_TRUE(save("12", "다시"));
+    EXPECT_EQ(c.recCount(), 4);
+    EXPECT_EQ(c.count(), 3);
+
+    // The locks are released after every operation.
+    DataSet other;
+    OpenQBC(g.data(), other, true, false);
+    for (other.goTop(); !other.eof(); other.skip(1)) {
+        EXPECT_NO_THROW(other.lock());
+        other.unlock();
+    }
+}
+
+// A writer that fails leaves the record as it was, unlocked; a record appended
+// for it does not show up as a blank row.
+TEST(TablesDataSet, AFailingWriterWritesNothing) {
+    Goods g;
+    g.add("001", "사과", 1000);
+    g.ds.goTop();
+    auto failing = [](DataSet& d) {
+        d.setField("QBG02", "반쯤");
+        d.setInteger("QBG03", 5);
+        d.setField("NOSUCH", "x");
+    };
+    EXPECT_NE(errorOf([&] { g.ds.change(failing); }), "");
+    g.ds.go(1);
+    EXPECT_EQ(g.ds.fieldTrim("QBG02"), "사과");
+    EXPECT_EQ(g.ds.integer("QBG03"), 1000);
+    EXPECT_NE(errorOf([&] { g.ds.append(failing); }), "");
+    EXPECT_EQ(g.ds.recCount(), 2);
+    EXPECT_EQ(g.ds.count(), 1);
+    EXPECT_EQ(g.items(), QStringList({"사과"}));
+    // A number too wide for its field is refused, not stored as stars.
+    EXPECT_NE(errorOf([&] { g.ds.change([](DataSet& d) { d.setInteger("QBG03", 1234567890LL); }); }), "");
+    g.ds.go(1);
+    EXPECT_EQ(g.ds.integer("QBG03"), 1000);
+
+    DataSet other;
+    OpenQBG(g.data(), other, true, false);
+    other.go(1);
+    EXPECT_NO_THROW(other.lock());
+}
+
+// A list window saves through the data set: a save that fails leaves neither
+// a half-changed record nor a blank row.
+TEST(TablesDataSet, AListWindowsFailedSaveWritesNothing) {
+    Goods g;
+    g.add("001", "사과", 1000);
+    FailingGoodsWindow w(g.ds);
+    g.ds.goTop();
+    w.ChangeRecord();
+    w.name->setText("배");
+    EXPECT_NE(errorOf([&] { w.SaveRecord(); }), "");
+    w.NewRecord();
+    w.name->setText("감");
+    EXPECT_NE(errorOf([&] { w.SaveRecord(); }), "");
+    EXPECT_EQ(g.items(), QStringList({"사과"}));
+
+    DataSet other;
+    OpenQBG(g.data(), other, true, false);
+    other.go(1);
+    EXPECT_NO_THROW(other.lock());
+}
+
+// Marks and renumbering change the very field the query or the order reads;
+// every chosen record is written exactly once all the same.
+TEST(TablesDataSet, BulkChangeVisitsEveryChosenRecordOnce) {
+    Goods g;
+    for (int i = 1; i <= 30; ++i)
+        g.add(QString::number(i).rightJustified(3, u'0'),
+              QStringLiteral("품목%1").arg(i, 2, 10, QLatin1Char('0')), i,
+              i % 3 == 0 ? QStringLiteral("품절") : QString());
+    g.ds.setOrderTag("QBG02");
+    g.ds.setQuery("QBG01 > \"005\"");
+    g.ds.go(7);
+    int calls = 0;
+    const qint64 written = g.ds.bulkChange("QBG04 = \"품절\"", [&](DataSet& d) {
+        ++calls;
+        d.setField("QBG04", "");                          // leaves the query
+        d.setField("QBG02", "가" + d.fieldTrim("QBG02")); // moves to the front of the order
+        d.setInteger("QBG03", d.integer("QBG03") + 1000);
+    });
+    EXPECT_EQ(written, 10);
+    EXPECT_EQ(calls, 10);
+    EXPECT_FALSE(g.ds.speedMode());
+    EXPECT_EQ(g.ds.recNo(), 7) << "the current record stays";
+    EXPECT_EQ(g.ds.order(), 2);
+    EXPECT_EQ(g.ds.query(), "QBG01 > \"005\"");
+    g.ds.setQuery("");
+    for (g.ds.goTop(); !g.ds.eof(); g.ds.skip(1)) {
+        const qint64 n = g.ds.recNo();
+        EXPECT_EQ(g.ds.integer("QBG03"), n % 3 == 0 ? n + 1000 : n) << n;
+        EXPECT_EQ(g.ds.fieldTrim("QBG04"), "") << n;
+    }
+    EXPECT_EQ(g.ds.bulkChange("", [](DataSet&) {}), 30);
+
+    // Deleted records are left alone.
+    g.ds.go(1);
+    g.ds.change([](DataSet& d) { d.remove(); });
+    EXPECT_EQ(g.ds.bulkChange("", [](DataSet& d) { d.setField("QBG04", "표시"); }), 29);
+    g.ds.go(1);
+    EXPECT_EQ(g.ds.fieldTrim("QBG04"), "");
+}
+
+// The kit's data grid on a real table: it follows the order, the query,
+// the user's moves and records another user appended.
+TEST(TablesDataSet, TheDataGridRunsOnIt) {
+    Goods g;
+    for (int i = 1; i <= 500; ++i)
+        g.add(QString::number(i % 1000).rightJustified(3, u'0'), QStringLiteral("품목%1").arg(1000 - i),
+              i * 10);
+    qb::kit::TxDBGrid grid;
+    grid.setColumns(
+        {{"QBG01", "순번", 40}, {"QBG02", "품목", 120}, {"QBG03", "단가", 80, 'R', "##,###,##0"}});
+    grid.resize(400, 300);
+    g.ds.setOrder(2);
+    g.ds.goTop();
+    grid.setCursor(&g.ds);
+    grid.show();
+    QCoreApplication::processEvents();
+    auto cell = [&](int row, int col) {
+        return grid.model()->data(grid.model()->index(row, col)).toString();
+    };
+    EXPECT_EQ(grid.model()->rowCount(), 500);
+    EXPECT_EQ(cell(0, 1), "품목500");
+    EXPECT_EQ(cell(499, 2), "10");
+    EXPECT_EQ(cell(0, 2), "5,000");
+    EXPECT_EQ(g.ds.recNo(), 500) << "reading rows leaves the current record";
+
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(g.ds.recNo(), 1);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(g.ds.recNo(), 2);
+
+    g.ds.setQuery("QBG02 = \"품목99\"");
+    grid.refresh();
+    EXPECT_EQ(grid.model()->rowCount(), 10); // 990 to 999
+    DataSet other;
+    OpenQBG(g.data(), other, true, false);
+    other.append([](DataSet& d) { d.setField("QBG02", "품목99X"); });
+    grid.refresh();
+    EXPECT_EQ(grid.model()->rowCount(), 11);
+    EXPECT_EQ(cell(10, 1), "품목99X");
+}
