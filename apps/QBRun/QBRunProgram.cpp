@@ -4,9 +4,13 @@
 #include "core/kit/WindowRegistry.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
+#include "orders/GuestRecords.h"
 #include "orders/TFormQBGood.h"
+#include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestSeek.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
+#include "orders/uLibQBPrt.h"
 
 namespace qbrun {
 
@@ -39,7 +43,7 @@ QList<StartWindow> StartWindows() {
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
         later("TFormQBOrderData"),
-        later("TFormQBGuest"),
+        {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
         later("TFormQBGuestRep"),
         later("TFormQBGuestSum"),
@@ -95,6 +99,13 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormQBPart"), dialog<TFormQBPart>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBCorp"), dialog<TFormQBCorp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBBank"), dialog<TFormQBBank>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
+
+    TFormMainQB::TMainLinks links;
+    links.PickGuestRecord = PickGuestRecord;
+    links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
+    m_main->SetLinks(std::move(links));
+    // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
 }
 
 } // namespace qbrun
