@@ -434,7 +434,8 @@ void TFormQBGuest::wire() {
 
 void TFormQBGuest::SetLinks(TGuestCardLinks links) {
     m_links = std::move(links);
-    if (!editing()) updateLinkedControls();
+    // The buttons follow at once: rights and links again.
+    if (!editing()) EnterBrowse();
 }
 
 // ---------------------------------------------------------------- tables and show

@@ -114,16 +114,7 @@ TFormQBGuestSeek::TFormQBGuestSeek(QWidget* parent) : TxForm(parent) {
         EditSeek->selectAll();
         return true;
     });
-    bindKey(Qt::Key_Return, [this] {
-        if (!EditSeek->hasFocus()) return false;
-        Search();
-        return true;
-    });
-    bindKey(Qt::Key_Enter, [this] {
-        if (!EditSeek->hasFocus()) return false;
-        Search();
-        return true;
-    });
+    connect(EditSeek, &QLineEdit::returnPressed, this, qb::kit::guard([this] { Search(); }));
     connect(AdvStringGrid1, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this](const QModelIndex& i) {
                 if (i.isValid()) Pick(false);
             }));

@@ -11,6 +11,9 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/xDataFolder.h"
+#include "core/kit/xEdit.h"
+#include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestSeek.h"
 #include "platform/ini/inifile.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/table_orders.h"
@@ -18,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -216,6 +221,64 @@ TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
             EXPECT_EQ(owner, run.program.MainForm());
         }
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The customer card lives for the run: "거래처 관리" shows it, and the tool
+// button "자료검색" runs the customer search and opens the card on the answer.
+TEST(QBRunProgram, TheCustomerSearchOpensTheCardOnTheChosenCustomer) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        for (const char* name : {"홍길동", "김영희"}) {
+            DataSet qbm;
+            OpenQBM(prog.path(), qbm, true, false);
+            const qint64 n = qbm.recCount() + 1;
+            qbm.append([&](DataSet& d) {
+                d.setField("QBM01", QString::number(n).rightJustified(10));
+                d.setField("QBM03", QString::fromUtf8(name));
+            });
+        }
+        TFormMainQB* main = run.program.MainForm();
+        QAction* seek = main->MenuAction(QStringLiteral("자료검색"));
+        ASSERT_NE(seek, nullptr);
+        ASSERT_TRUE(seek->isEnabled());
+        QAction* card = main->MenuAction(QStringLiteral("&1. 거래처 관리 - 거래처 원장을 관리합니다"));
+        ASSERT_TRUE(card && card->isEnabled());
+
+        whenModal([](QWidget* m) {
+            auto* w = qobject_cast<TFormQBGuestSeek*>(m);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->ButtonNew->isEnabled());
+            w->EditSeek->setText(QStringLiteral("/1"));
+            w->Search();
+            w->Pick();
+            if (w->isVisible()) w->reject();
+        });
+        seek->trigger();
+        auto* guest = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(guest, nullptr);
+        EXPECT_TRUE(guest->isVisible());
+        EXPECT_EQ(guest->xEditQBM03->Text(), QStringLiteral("홍길동"));
+
+        // "신규고객" from the search starts a new customer on the card.
+        whenModal([](QWidget* m) {
+            auto* w = qobject_cast<TFormQBGuestSeek*>(m);
+            ASSERT_NE(w, nullptr);
+            w->NewGuest();
+            if (w->isVisible()) w->reject();
+        });
+        seek->trigger();
+        EXPECT_EQ(guest->state(), qb::kit::ListState::New);
+        EXPECT_EQ(guest->xEditQBM01->Text(), QStringLiteral("         3"));
+        messages.answer(true);
+        guest->ButtonCancel->click();
+        guest->close();
+        EXPECT_EQ(messages.unanswered(), 0);
     }
     qb::xbase::environment() = saved;
 }
