@@ -251,13 +251,15 @@ void TFormQBGuest::buildGrid() {
     AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
     AdvStringGrid1->verticalHeader()->hide();
     AdvStringGrid1->setFixedColumns(1);
+    AdvStringGrid1->setTextElideMode(Qt::ElideNone);
     AdvStringGrid1->setBands(true);
+    // The order number is shown whole: its column is a little wider than the others' measure.
     AdvStringGrid1->setColumns(
         {TxColumn({}, QStringLiteral("순번"), 40, 'R'), TxColumn({}, QStringLiteral("상태"), 36, 'C'),
          TxColumn({}, QStringLiteral("접수자"), 50), TxColumn({}, QStringLiteral("품목명"), 290),
          TxColumn({}, QStringLiteral("   판매금액"), 90, 'R'), TxColumn({}, QStringLiteral("입금일자"), 80),
          TxColumn({}, QStringLiteral("입금자명"), 130), TxColumn({}, QStringLiteral("접수일시"), 120),
-         TxColumn({}, QStringLiteral("접수번호"), 124), TxColumn({}, QStringLiteral("묶음"), 44, 'R'),
+         TxColumn({}, QStringLiteral("접수번호"), 134), TxColumn({}, QStringLiteral("묶음"), 44, 'R'),
          TxColumn({}, QStringLiteral("   택배비"), 78, 'R')});
     ActionOrderChange = AdvStringGrid1->addPopupItem(
         QStringLiteral("&1. 오더변경 - 선택된 오더의 내용을 변경합니다"), [this] { guarded([this] { ChangeOrder(); }); });
@@ -537,7 +539,7 @@ void TFormQBGuest::LoadOrderHistory() {
         qbh.setOrderTag(QStringLiteral("QBH01"));
         qbh.setQuery(xQuoted(number()) + QStringLiteral(" = QBH05"));
         for (qbh.goTop(); !qbh.eof() && rows.size() < kMaxOrders; qbh.skip(1)) {
-            const auto f = [&](const char* name) { return qbh.field(QLatin1String(name)); };
+            const auto f = [&](const char* name) { return xTrimRight(qbh.field(QLatin1String(name))); };
             QStringList row;
             row << xPadLeft(QString::number(rows.size() + 1), 4) << f("QBH02") << f("QBH06") << f("QBH31")
                 << xFormatNumber(f("QBH33"), QStringLiteral("999,999,999")) << f("QBH41") << f("QBH43")

@@ -84,6 +84,8 @@ TFormQBGuestSeek::TFormQBGuestSeek(QWidget* parent) : TxForm(parent) {
     AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
     AdvStringGrid1->verticalHeader()->hide();
     AdvStringGrid1->setFixedColumns(1);
+    // The cells hold the fields as stored: their trailing blanks are no cut text.
+    AdvStringGrid1->setTextElideMode(Qt::ElideNone);
     AdvStringGrid1->setColumns(
         {TxColumn({}, QStringLiteral("순번"), 40, 'R'), TxColumn({}, QStringLiteral("  고객번호"), 80, 'R'),
          TxColumn({}, QStringLiteral("등록일자"), 80), TxColumn({}, QStringLiteral("고객명"), 90),

@@ -149,6 +149,8 @@ TFormZNFam::TFormZNFam(QWidget* parent) : TxForm(parent) {
     auto* l = new QVBoxLayout(this);
     l->addLayout(grid);
     l->addLayout(bottom);
+    // A window of fixed rows keeps its designed size.
+    setFixedSize(sizeHint());
 }
 
 TFormZNFam::~TFormZNFam() = default;

@@ -2,6 +2,7 @@
 #include "guest_support.h"
 
 #include "core/address/xAddressGroup.h"
+#include "core/kit/TFormZNCalendar.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -398,4 +400,66 @@ TEST(GuestCard, TheFamilyButtonOpensTheCustomersFamily) {
     EXPECT_EQ(owner, "M         2");
     EXPECT_EQ(name, "김영희");
     EXPECT_EQ(f.rows(OpenZNFAM, {"ZNFAM01", "ZNFAM07"}), QStringList({"M         2|김철수"}));
+}
+
+TEST(GuestCard, TheAddressSearchFillsTheAddressAndTheAreaCode) {
+    CardFixture f;
+    f.create(u"ZIPCODE", f.path("ZIPCODE"));
+    f.create(u"POSTCODE", f.path("ZIPCODE"));
+    f.add([](const QString& folder, DataSet& ds, bool c, bool r) { OpenPOSTCODE(folder, ds, c, r); },
+          {{"ZIPCODE", "135-080"}, {"SIDO", "서울"}, {"GUGUN", "강남구"}, {"DONG", "역삼동"}, {"DDD", "02"},
+           {"ETC", "서울 강남구 역삼동"}});
+    f.open();
+    TFormQBGuest& w = *f.card;
+    pressKey(&w, Qt::Key_F2);
+    w.xEditQBM24->SetText("031 -777-8888");
+    w.Address->Detail->SetText("100번지");
+    // Enter in the postcode with no address: the address of that postcode.
+    w.Address->PostCode->setFocus();
+    typeText(w.Address->PostCode, "135080");
+    pressKey(&w, Qt::Key_Return);
+    EXPECT_EQ(w.Address->PostCode->Text(), "135-080");
+    EXPECT_FALSE(xIsBlank(w.Address->Address->Text()));
+    EXPECT_EQ(w.Address->Detail->Text(), "100번지");
+    EXPECT_EQ(xTrim(w.xEditQBM24->Text()), "02  -777-8888");
+    EXPECT_TRUE(w.Address->Address->hasFocus());
+    // With a postcode and an address, Enter only moves on.
+    pressKey(&w, Qt::Key_Return);
+    EXPECT_TRUE(w.Address->RoadName->hasFocus() || w.Address->Detail->hasFocus());
+    EXPECT_EQ(f.messages.count(), 0);
+}
+
+TEST(GuestCard, TheDateCaptionPicksAndTheMemoOpensOnAFreshLine) {
+    CardFixture f;
+    f.sample();
+    {
+        QDir().mkpath(f.path("MEMO"));
+        QFile memo(f.path("MEMO/QBM-2.TXT"));
+        ASSERT_TRUE(memo.open(QIODevice::WriteOnly));
+        memo.write(qb::cp949::encode(QString("지난 주문 메모\r\n")));
+    }
+    f.open();
+    TFormQBGuest& w = *f.card;
+    EXPECT_EQ(w.MemoGuest->toPlainText(), "지난 주문 메모");
+    pressKey(&w, Qt::Key_F3);
+    EXPECT_TRUE(w.xEditQBM02->hasFocus());
+    // Enter in the empty date box opens the calendar; its day comes back.
+    w.xEditQBM02->SetText("    .  .  ");
+    whenModal([](QWidget* m) {
+        auto* c = qobject_cast<TFormZNCalendar*>(m);
+        ASSERT_NE(c, nullptr);
+        c->SelectedDate = QDate(2026, 11, 3);
+        c->ButtonSelect->click();
+    });
+    pressKey(&w, Qt::Key_Return);
+    EXPECT_EQ(w.xEditQBM02->Text(), "2026.11.03");
+    // Entering the memo puts the cursor on a new first line.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.MemoGuest->setFocus();
+    typeText(w.MemoGuest, "오늘 통화");
+    EXPECT_EQ(w.MemoGuest->toPlainText(), "오늘 통화\n지난 주문 메모");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.guest("2", "QBM02"), "2026.11.03");
+    EXPECT_EQ(f.fileText("MEMO/QBM-2.TXT"), "오늘 통화\r\n지난 주문 메모\r\n");
 }
