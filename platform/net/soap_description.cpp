@@ -6,6 +6,7 @@ namespace qb::net {
 
 using detail::childNamed;
 using detail::localName;
+using detail::namespaceOf;
 
 const SoapOperation* SoapDescription::find(std::string_view operation) const {
     for (const SoapOperation& op : operations)
@@ -16,17 +17,6 @@ const SoapOperation* SoapDescription::find(std::string_view operation) const {
 namespace {
 
 constexpr std::string_view kWsdlSoap11 = "http://schemas.xmlsoap.org/wsdl/soap/";
-
-// The namespace a prefixed name stands for, from the nearest declaration.
-std::string_view namespaceOf(const pugi::xml_node& node) {
-    const std::string_view name(node.name());
-    const size_t colon = name.find(':');
-    const std::string attr =
-        colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(name.substr(0, colon));
-    for (pugi::xml_node n = node; n; n = n.parent())
-        if (const pugi::xml_attribute a = n.attribute(attr.c_str())) return a.value();
-    return {};
-}
 
 // The child element with this local name whose attribute `name` is `value`.
 pugi::xml_node childWithName(const pugi::xml_node& parent, std::string_view element, std::string_view value) {

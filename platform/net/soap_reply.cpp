@@ -7,6 +7,8 @@ namespace qb::net {
 namespace {
 
 constexpr int kMaxDepth = 32;
+constexpr std::string_view kSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr std::string_view kSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 
 bool convert(const pugi::xml_node& node, SoapElement& out, int depth) {
     if (depth > kMaxDepth) return false;
@@ -46,7 +48,8 @@ SoapReply parseSoapReply(std::string_view xml, std::string_view response) {
     if (!first) return unreadable("SOAP 본문이 비어 있습니다");
 
     SoapReply r;
-    if (detail::localName(first) == "Fault") {
+    const std::string_view ns = detail::namespaceOf(first);
+    if (detail::localName(first) == "Fault" && (ns == kSoap11 || ns == kSoap12)) {
         // SOAP 1.1 faultcode/faultstring; SOAP 1.2 Code/Value and Reason/Text.
         r.faultCode = detail::ownText(detail::childNamed(first, "faultcode"));
         r.faultText = detail::ownText(detail::childNamed(first, "faultstring"));

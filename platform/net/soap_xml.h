@@ -20,6 +20,17 @@ inline std::string_view localName(const pugi::xml_node& node) {
     return localName(node.name());
 }
 
+// The namespace a prefixed name stands for, from the nearest declaration.
+inline std::string_view namespaceOf(const pugi::xml_node& node) {
+    const std::string_view name(node.name());
+    const size_t colon = name.find(':');
+    const std::string attr =
+        colon == std::string_view::npos ? "xmlns" : "xmlns:" + std::string(name.substr(0, colon));
+    for (pugi::xml_node n = node; n; n = n.parent())
+        if (const pugi::xml_attribute a = n.attribute(attr.c_str())) return a.value();
+    return {};
+}
+
 // The first child element with this local name.
 inline pugi::xml_node childNamed(const pugi::xml_node& parent, std::string_view name) {
     for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())

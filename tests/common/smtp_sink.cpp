@@ -13,11 +13,17 @@ SmtpSink::SmtpSink(const SinkOptions& options) {
     std::filesystem::create_directories(m_folder);
     for (int attempt = 0; attempt < 3 && !m_ready; ++attempt) {
         m_port = unusedPort();
-        std::vector<std::string> argv{"/usr/bin/python3",     QB_SMTP_SINK_SCRIPT, "--port",
-                                      std::to_string(m_port), "--folder",          m_folder};
+        std::vector<std::string> argv{"/usr/bin/python3", QB_TESTS_COMMON_DIR "/smtp_sink.py",
+                                      "--port",           std::to_string(m_port),
+                                      "--folder",         m_folder};
         for (const std::string& a : options.refuse) {
             argv.push_back("--refuse");
             argv.push_back(a);
+        }
+        if (options.startTls) {
+            argv.push_back("--tls");
+            argv.push_back(QB_TESTS_COMMON_DIR "/loopback-cert.pem");
+            argv.push_back(QB_TESTS_COMMON_DIR "/loopback-key.pem");
         }
         if (options.password) {
             argv.push_back("--password");

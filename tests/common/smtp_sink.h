@@ -2,7 +2,7 @@
 // A mail sink on 127.0.0.1 and a free port: tests/common/smtp_sink.py on
 // Debian's aiosmtpd, started by the constructor (bounded wait) and stopped by
 // the destructor. It stores every accepted message; it can refuse listed
-// addressees with 550 and demand AUTH with a fixed password.
+// addressees with 550, demand AUTH with a fixed password, and demand STARTTLS.
 //
 //   SmtpSink sink({.refuse = {"bad@example.com"}, .password = "secret"});
 //   ASSERT_TRUE(sink.ready()) << sink.log();
@@ -21,6 +21,8 @@ namespace qbtest {
 struct SinkOptions {
     std::vector<std::string> refuse;     // RCPT answered with 550
     std::optional<std::string> password; // AUTH demanded (any user name)
+    bool startTls = false;               // STARTTLS offered and demanded (a self-signed
+                                         // certificate for 127.0.0.1: clients must not verify)
 };
 
 struct SinkMessage {

@@ -6,11 +6,13 @@ NNNN.eml (the bytes as received) with NNNN.env beside it (lines "from=…",
 "to=…" per addressee, "peer=<client port>"); the .eml appears last, whole.
 --refuse ADDRESS (repeatable) answers RCPT for that address with 550.
 --password PW demands AUTH (PLAIN or LOGIN, any user, this password) before
-MAIL, without TLS. Runs until SIGTERM.
+MAIL, without TLS. --tls CERT KEY offers STARTTLS and demands it before MAIL.
+Runs until SIGTERM.
 """
 import argparse
 import os
 import signal
+import ssl
 import threading
 
 from aiosmtpd.controller import Controller
@@ -51,6 +53,7 @@ def main():
     parser.add_argument("--folder", required=True)
     parser.add_argument("--refuse", action="append", default=[])
     parser.add_argument("--password")
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     args = parser.parse_args()
 
     options = {}
@@ -62,6 +65,10 @@ def main():
             return AuthResult(success=getattr(auth_data, "password", None) == expected, handled=False)
 
         options = dict(auth_required=True, auth_require_tls=False, authenticator=authenticator)
+    if args.tls:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(*args.tls)
+        options.update(tls_context=context, require_starttls=True)
     controller = Controller(Sink(args.folder, args.refuse), hostname="127.0.0.1", port=args.port,
                             **options)
     controller.start()

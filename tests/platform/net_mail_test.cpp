@@ -241,6 +241,23 @@ TEST(SmtpClient, MessageArrivesAsComposedWithDotLinesAndUtf8) {
     EXPECT_EQ(stored[1].data, raw);
 }
 
+TEST(SmtpClient, StartTlsWhenTheServerOffersIt) {
+    qbtest::SmtpSink sink({{}, std::nullopt, true});
+    ASSERT_TRUE(sink.ready()) << sink.log();
+    const std::string message = "Subject: tls\r\n\r\nsecret\r\n";
+    // The sink refuses MAIL before STARTTLS: delivery proves the switch.
+    SmtpAccount account = sinkAccount(sink);
+    account.verifyTls = false;
+    const Outcome o = sendMail(account, "shop@example.com", "kim@example.com", message, 5s);
+    ASSERT_TRUE(o) << o.text << "\n" << sink.log();
+    ASSERT_EQ(sink.messages().size(), 1u);
+    EXPECT_EQ(sink.messages()[0].data, message);
+    // Its certificate is its own: a checking client refuses it.
+    account.verifyTls = true;
+    EXPECT_EQ(sendMail(account, "shop@example.com", "kim@example.com", message, 5s).error, NetError::Tls);
+    EXPECT_EQ(sink.messages().size(), 1u);
+}
+
 TEST(SmtpClient, LoginAndDeadServers) {
     qbtest::SmtpSink sink({{}, std::string("6385")});
     ASSERT_TRUE(sink.ready()) << sink.log();

@@ -261,6 +261,8 @@ TEST(SoapReply, ReadsResultsAndFaults) {
                   "<soap:Text xml:lang=\"ko\">거부</soap:Text></soap:Reason></soap:Fault>"),
          NetError::SoapFault, "거부"},
         {"fault without words", envelope("<soap:Fault/>"), NetError::SoapFault, ""},
+        {"a Fault of the service's own namespace is no SOAP fault",
+         envelope("<Fault xmlns=\"urn:x\"><faultstring>x</faultstring></Fault>"), NetError::BadReply, ""},
         {"no envelope", "<OpResponse/>", NetError::BadReply, ""},
         {"no body", "<soap:Envelope xmlns:soap=\"x\"/>", NetError::BadReply, ""},
         {"empty body", envelope(""), NetError::BadReply, ""},
