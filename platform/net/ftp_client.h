@@ -35,7 +35,7 @@ struct FtpAccount {
     FtpMode mode = FtpMode::Passive;
 };
 
-struct FtpSize {
+struct [[nodiscard]] FtpSize {
     Outcome outcome;
     std::int64_t bytes = -1; // the server's answer to SIZE; -1 on failure
 };

@@ -2,7 +2,8 @@
 // What every network call of this layer answers: success, or a failure with
 // our code and a text the operator can read. Calls never throw; the reply's
 // bytes and the server's status travel with the outcome either way (an HTTP
-// error page, a SOAP fault), so a caller can log or show them.
+// error page, a SOAP fault), so a caller can log or show them. An outcome
+// must be looked at; where a failure is meant to pass, say so with (void).
 
 #include <string>
 #include <utility>
@@ -27,7 +28,7 @@ enum class NetError : int {
     BadDescription = 12 // the service description cannot be read or lacks the operation
 };
 
-struct Outcome {
+struct [[nodiscard]] Outcome {
     NetError error = NetError::None;
     std::string text; // the failure in words; empty on success
     long status = 0;  // the HTTP status, or the last FTP or SMTP reply code; 0 when none came

@@ -33,7 +33,7 @@ struct SoapDescription {
     const SoapOperation* find(std::string_view operation) const;
 };
 
-struct ParsedDescription {
+struct [[nodiscard]] ParsedDescription {
     Outcome outcome; // NetError::BadDescription when it cannot be read
     SoapDescription description;
 };

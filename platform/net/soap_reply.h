@@ -11,7 +11,7 @@
 
 namespace qb::net {
 
-struct SoapReply {
+struct [[nodiscard]] SoapReply {
     Outcome outcome;       // NetError::SoapFault or NetError::BadReply on failure
     SoapElement result;    // the response's first child (empty for an operation without result)
     std::string faultCode; // with a fault: its code ("soap:Server") …
