@@ -119,7 +119,22 @@ TFormZNTaxItem::TFormZNTaxItem(QWidget* parent) : TxForm(parent) {
 
     bindHeader();
     bindLines();
+    setEntryOrder();
     setFixedSize(sizeHint());
+}
+
+void TFormZNTaxItem::setEntryOrder() {
+    // Enter and Tab walk the header, then the rows, then the totals.
+    QList<QWidget*> order = {xEditZNTAX01, xEditZNTAX02, xEditZNTAX03, xEditZNTAX04, xEditZNTAX34,
+                             xEditZNTAX05, xEditZNTAX06, xEditZNTAX07, xEditZNTAX08, xEditZNTAX09,
+                             xEditZNTAX10, xEditZNTAX24, xEditZNTAX25, xEditZNTAX26, xEditZNTAX19,
+                             xEditZNTAX20, ComboZNTAX21, ComboZNTAX23, ComboZNTAX29};
+    for (const LineRow& r : Rows)
+        order << r.Date << r.Item << r.Spec << r.Price << r.Qty << r.Unit << r.Included << r.Vat;
+    order << xEditZNTAX13 << xEditZNTAX14 << xEditZNTAX15 << xEditZNTAX16 << xEditZNTAX17 << xEditZNTAX18
+          << ButtonSeek << ButtonSaup << ButtonSave << ButtonCancel;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 TFormZNTaxItem::~TFormZNTaxItem() = default;

@@ -112,6 +112,7 @@ class TFormZNTaxItem : public qb::kit::TxForm {
     QWidget* buildTotals();
     void bindLines();
     void bindHeader();
+    void setEntryOrder();
 
     void showHeader(const qb::billing::TaxDocument& doc);
     void showParty(const qb::billing::TaxCounterparty& p, bool withNotes);

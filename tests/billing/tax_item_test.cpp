@@ -71,8 +71,12 @@ TEST(TaxEntry, ANewDocumentTypedAsAnOperatorTypesIt) {
     EXPECT_TRUE(w.LabelBizError->isVisibleTo(&w)) << "the check digit fails";
     type(w.xEditZNTAX05, "대한상사");
 
-    // Row 1: the date comes from the issue date when the row is entered.
-    w.Rows[0].Date->setFocus();
+    // Enter walks from the last header box through the lists into row 1,
+    // whose date comes from the issue date when the row is entered.
+    w.xEditZNTAX20->setFocus();
+    for (int i = 0; i < 4; ++i)
+        pressKey(&w, Qt::Key_Return);
+    EXPECT_TRUE(w.Rows[0].Date->hasFocus());
     EXPECT_EQ(w.Rows[0].Date->Text(), "2013.05.20");
     type(w.Rows[0].Item, "사과");
     type(w.Rows[0].Price, "1000");
