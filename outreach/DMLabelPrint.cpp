@@ -116,6 +116,9 @@ void DMLabelPrint::clearSheet() {
 }
 
 void DMLabelPrint::PrintCurrent() {
+    // No row, or a row that wants no label: no print job, which would be a
+    // blank sheet on some printers.
+    if (m_source.SourceTable->eof()) return;
     const QString f = flag();
     if (f == QLatin1String("0")) return;
     if (!begin()) return;
@@ -138,7 +141,6 @@ void DMLabelPrint::PrintCurrent() {
 void DMLabelPrint::PrintRange() {
     tables::DataSet& t = *m_source.SourceTable;
     const kit::ControlsDisabled frozen(t);
-    if (!begin()) return;
     clearSheet();
     const int rows = m_paper.stock->rows;
     const int columns = m_paper.stock->columns;
@@ -152,6 +154,8 @@ void DMLabelPrint::PrintRange() {
             continue;
         }
         if (cancelled()) break;
+        // The job starts with its first label: rows that want none print no blank sheet.
+        if (!m_job && !begin()) return;
         if (++column > columns) {
             column = 1;
             if (++row > rows) {
@@ -173,6 +177,7 @@ void DMLabelPrint::PrintRange() {
         any = true;
         if (nextRow) t.skip(1);
     }
+    if (!m_job) return;
     if (any) PrintSheet(false);
     end();
 }

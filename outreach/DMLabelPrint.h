@@ -58,10 +58,11 @@ class DMLabelPrint {
     DMLabelPrint& operator=(const DMLabelPrint&) = delete;
 
     // A sheet of labels of the current row. The source does not move; a row
-    // whose flag is "0" starts no print job.
+    // whose flag is "0" (or no row at all) starts no print job.
     void PrintCurrent();
     // The rows from the current one to the end; the source stays where the
-    // print ended.
+    // print ended. The print job starts with the first label, so rows that
+    // want none print nothing at all.
     void PrintRange();
     // The rows of the request's filter. False when none matches: nothing is
     // printed. Afterwards the source's query and record are what they were.

@@ -121,6 +121,8 @@ TFormZNDM::TFormZNDM(QWidget* parent) : TxForm(parent) {
     for (const DMStock& s : dmStocks())
         ListBoxPaper->addItem(s.listText);
     ListBoxPaper->setFixedWidth(300);
+    // The entries line up in columns of a fixed-pitch font.
+    ListBoxPaper->setFont(QFont(qb::report::drawingFamily(QStringLiteral("굴림체"))));
     (new QVBoxLayout(paperBox))->addWidget(ListBoxPaper);
 
     auto* previewBox = new QGroupBox(QStringLiteral("미리보기"), this);

@@ -100,6 +100,7 @@ TFormZNDMPageSetUp::TFormZNDMPageSetUp(QWidget* parent) : TxForm(parent) {
     layout->addWidget(printerBox);
     layout->addLayout(middle);
     layout->addLayout(buttons);
+    setFixedSize(sizeHint());
 
     onClick(ButtonPrint, [this] { startPrint(); });
     onClick(ButtonCancel, [this] { done(QDialog::Rejected); });

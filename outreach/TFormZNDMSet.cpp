@@ -51,6 +51,7 @@ TFormZNDMSet::TFormZNDMSet(QWidget* parent) : TxForm(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(buttons);
+    setFixedSize(sizeHint());
 
     onClick(ButtonSave, [this] { save(); });
     onClick(ButtonCancel, [this] { done(QDialog::Rejected); });

@@ -73,6 +73,13 @@ TEST_F(LabelWindow, F7FillsOneSheetWithTheCurrentRow) {
         EXPECT_EQ(customers.recNo(), 1);
     }
     EXPECT_EQ(script.setUpTitles, QStringList(3, " 인쇄작업 ( L25 )"));
+
+    // No current row: nothing to label.
+    customers.goBottom();
+    customers.skip(1);
+    rec.ops.clear();
+    EXPECT_EQ(press(request, Qt::Key_F7), QDialog::Accepted);
+    EXPECT_EQ(begins(), 0);
 }
 
 TEST_F(LabelWindow, F7AlternatesBothAddressesOfAFlagThree) {
@@ -100,6 +107,14 @@ TEST_F(LabelWindow, F8PrintsFromTheCurrentRowByEachRowsFlag) {
               QStringList({"직장시 일터구", "자택시 쉼터구", "직장시 일터구", "자택시 쉼터구"}));
     EXPECT_TRUE(anniversaries.eof());
 
+    // Nothing left to print, or only rows that want no label: no print job at all.
+    rec.ops.clear();
+    ASSERT_EQ(press(xDMAnniversaryLabels(anniversaries, "0001"), Qt::Key_F8), QDialog::Accepted);
+    anniversaries.goTop();
+    anniversaries.skip(5); // the last row, whose flag is blank
+    ASSERT_EQ(press(xDMAnniversaryLabels(anniversaries, "0001"), Qt::Key_F8), QDialog::Accepted);
+    EXPECT_EQ(begins(), 0);
+
     rec.ops.clear();
     ASSERT_EQ(press(xDMCustomerLabels(customers, "0001"), Qt::Key_F8), QDialog::Accepted);
     EXPECT_EQ(drawn(),
@@ -116,6 +131,13 @@ TEST_F(LabelWindow, F9WithNothingMarkedPrintsNothingAndPutsTheTableBack) {
     EXPECT_EQ(begins(), 0);
     EXPECT_EQ(customers.query(), "");
     EXPECT_EQ(customers.recNo(), 2);
+
+    // The register's own query comes back too, not only the record.
+    customers.setQuery("ZNM99 = \"0007\"");
+    customers.goBottom();
+    EXPECT_EQ(press(xDMCustomerLabels(customers, "0042"), Qt::Key_F9), QDialog::Accepted);
+    EXPECT_EQ(customers.query(), "ZNM99 = \"0007\"");
+    EXPECT_EQ(customers.recNo(), 3);
 }
 
 TEST_F(LabelWindow, CustomerRegistersMarkedRowsPrintThroughTheRequest) {
