@@ -184,6 +184,8 @@ void DMLabelPrint::PrintRange() {
 
 bool DMLabelPrint::PrintSelected() {
     tables::DataSet& t = *m_source.SourceTable;
+    // The register's grids neither follow the filter nor the print.
+    const kit::ControlsDisabled frozen(t);
     const qint64 saved = t.recNo();
     const QString query = t.query();
     const auto restore = [&] {

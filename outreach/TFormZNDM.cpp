@@ -19,7 +19,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -135,11 +134,11 @@ TFormZNDM::TFormZNDM(QWidget* parent) : TxForm(parent) {
     // Margins, honorifics and options.
     auto* marginBox = new QGroupBox(QStringLiteral("기본여백 + 추가여백(mm)"), this);
     auto* margins = new QFormLayout(marginBox);
-    auto edit = [this](QWidget* box, const char* name, int length) {
-        auto* e = new QLineEdit(box);
+    auto edit = [](QWidget* box, const char* name, int bytes) {
+        auto* e = new TxEdit(box);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(length);
-        e->setFixedWidth(length > 5 ? 200 : 60);
+        e->SetMaxLength(bytes);
+        e->setFixedWidth(bytes > 5 ? 200 : 60);
         return e;
     };
     EditTopMargin = edit(marginBox, "EditTopMargin", 5);
@@ -316,7 +315,7 @@ void TFormZNDM::ShowPaper(int paperNo) {
         ListBoxPaper->setCurrentRow(paperNo - 1);
     }
     for (const EditKey& e : m_edits)
-        e.edit->setText(p[e.key]);
+        e.edit->SetText(p[e.key]);
     for (int i = 0; i < 8; ++i)
         CheckBoxOption[size_t(i)]->setChecked(p.on(kOptions[i].key));
     const bool sender = p.stock->senderOnLabel;
@@ -334,7 +333,7 @@ void TFormZNDM::ChoosePaper(int paperNo) {
 void TFormZNDM::StorePaper() {
     TPaperData& p = paper();
     for (const EditKey& e : m_edits)
-        p[e.key] = e.edit->text();
+        p[e.key] = e.edit->Text();
     for (int i = 0; i < 8; ++i)
         p[kOptions[i].key] =
             CheckBoxOption[size_t(i)]->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");

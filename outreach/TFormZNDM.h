@@ -14,6 +14,7 @@
 // "완료[Esc]" closes.
 
 #include "core/kit/TxForm.h"
+#include "core/kit/xEdit.h"
 #include "core/xDMLabels.h"
 #include "outreach/DMLabelStock.h"
 
@@ -21,7 +22,6 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QStackedWidget;
@@ -50,16 +50,16 @@ class TFormZNDM : public qb::kit::TxForm, public TDMLabelRequest {
 
     QListWidget* ListBoxPaper = nullptr;
     QStackedWidget* NotebookPaper = nullptr;
-    QLineEdit* EditTopMargin = nullptr;
-    QLineEdit* EditLeftMargin = nullptr;
-    QLineEdit* EditRowMargin = nullptr;
-    QLineEdit* EditColMargin = nullptr;
-    QLineEdit* EditCRowMargin = nullptr;
-    QLineEdit* EditPColMargin = nullptr;
-    QLineEdit* EditNameColMargin = nullptr;
-    QLineEdit* EditPostColMargin = nullptr;
-    QLineEdit* EditToIs = nullptr;
-    QLineEdit* EditFromIs = nullptr;
+    TxEdit* EditTopMargin = nullptr;
+    TxEdit* EditLeftMargin = nullptr;
+    TxEdit* EditRowMargin = nullptr;
+    TxEdit* EditColMargin = nullptr;
+    TxEdit* EditCRowMargin = nullptr;
+    TxEdit* EditPColMargin = nullptr;
+    TxEdit* EditNameColMargin = nullptr;
+    TxEdit* EditPostColMargin = nullptr;
+    TxEdit* EditToIs = nullptr;
+    TxEdit* EditFromIs = nullptr;
     // Options 1 to 8.
     std::array<QCheckBox*, 8> CheckBoxOption{};
     QPushButton* ButtonPrintCurrent = nullptr;
@@ -82,7 +82,7 @@ class TFormZNDM : public qb::kit::TxForm, public TDMLabelRequest {
     qb::outreach::TPaperData& paper() { return Papers[size_t(PaperNo - 1)]; }
 
     struct EditKey {
-        QLineEdit* edit;
+        TxEdit* edit;
         qb::outreach::DMKey key;
     };
     std::array<EditKey, 10> m_edits{};

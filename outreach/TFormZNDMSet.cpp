@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,7 +20,7 @@ TFormZNDMSet::TFormZNDMSet(QWidget* parent) : TxForm(parent) {
 
     auto* box = new QGroupBox(QStringLiteral("보내는곳(발 신 자)"), this);
     auto edit = [box](const char* name) {
-        auto* e = new QLineEdit(box);
+        auto* e = new TxEdit(box);
         e->setObjectName(QString::fromLatin1(name));
         e->setMinimumWidth(360);
         return e;
@@ -61,20 +60,20 @@ TFormZNDMSet::TFormZNDMSet(QWidget* parent) : TxForm(parent) {
 
 void TFormZNDMSet::FormShow() {
     const DMSender s = DMSender::load();
-    EditUserAddr1->setText(s.UserAddr1);
-    EditUserAddr2->setText(s.UserAddr2);
-    EditUserAddr3->setText(s.UserAddr3);
-    EditUserCall->setText(s.UserCall);
-    EditUserTele->setText(s.UserTele);
+    EditUserAddr1->SetText(s.UserAddr1);
+    EditUserAddr2->SetText(s.UserAddr2);
+    EditUserAddr3->SetText(s.UserAddr3);
+    EditUserCall->SetText(s.UserCall);
+    EditUserTele->SetText(s.UserTele);
 }
 
 void TFormZNDMSet::save() {
     DMSender s;
-    s.UserAddr1 = EditUserAddr1->text();
-    s.UserAddr2 = EditUserAddr2->text();
-    s.UserAddr3 = EditUserAddr3->text();
-    s.UserCall = EditUserCall->text();
-    s.UserTele = EditUserTele->text();
+    s.UserAddr1 = EditUserAddr1->Text();
+    s.UserAddr2 = EditUserAddr2->Text();
+    s.UserAddr3 = EditUserAddr3->Text();
+    s.UserCall = EditUserCall->Text();
+    s.UserTele = EditUserTele->Text();
     if (!s.save()) {
         // Nothing is lost: the dialog stays open with what was typed.
         xMessage(QStringLiteral("설정을 저장할 수 없습니다.\r\r") +

@@ -5,8 +5,8 @@
 // window reads them again; "저장취소[Esc]" ends with Rejected.
 
 #include "core/kit/TxForm.h"
+#include "core/kit/xEdit.h"
 
-class QLineEdit;
 class QPushButton;
 
 class TFormZNDMSet : public qb::kit::TxForm {
@@ -14,11 +14,11 @@ class TFormZNDMSet : public qb::kit::TxForm {
   public:
     explicit TFormZNDMSet(QWidget* parent = nullptr);
 
-    QLineEdit* EditUserAddr1 = nullptr;
-    QLineEdit* EditUserAddr2 = nullptr;
-    QLineEdit* EditUserAddr3 = nullptr;
-    QLineEdit* EditUserCall = nullptr;
-    QLineEdit* EditUserTele = nullptr;
+    TxEdit* EditUserAddr1 = nullptr;
+    TxEdit* EditUserAddr2 = nullptr;
+    TxEdit* EditUserAddr3 = nullptr;
+    TxEdit* EditUserCall = nullptr;
+    TxEdit* EditUserTele = nullptr;
     QPushButton* ButtonSave = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
