@@ -85,6 +85,13 @@ bool DMLabelPrint::twoAddress() const {
     return !m_source.PostNo2Field.isEmpty();
 }
 
+QString DMLabelPrint::modeOf(const QString& f, bool& second) const {
+    if (!twoAddress() || (f != QLatin1String("2") && f != QLatin1String("3"))) return QStringLiteral("1");
+    if (f == QLatin1String("2")) return QStringLiteral("2");
+    second = !second;
+    return second ? QStringLiteral("1") : QStringLiteral("2");
+}
+
 QString DMLabelPrint::flag() const {
     return trimmedOf(m_source, m_source.MailFlagField);
 }
@@ -123,17 +130,11 @@ void DMLabelPrint::PrintCurrent() {
     if (f == QLatin1String("0")) return;
     if (!begin()) return;
     clearSheet();
-    bool second = false; // flag "3": first and second address by turns
+    bool second = false;
     for (int i = 0; i < m_paper.stock->rows; ++i)
-        for (int j = 0; j < m_paper.stock->columns; ++j) {
-            QString mode = QStringLiteral("1");
-            if (twoAddress() && f == QLatin1String("2")) mode = QStringLiteral("2");
-            if (twoAddress() && f == QLatin1String("3")) {
-                if (second) mode = QStringLiteral("2");
-                second = !second;
-            }
-            m_sheet[size_t(i)][size_t(j)] = labelTexts(BuildPostData(m_source, m_paper, mode), m_paper);
-        }
+        for (int j = 0; j < m_paper.stock->columns; ++j)
+            m_sheet[size_t(i)][size_t(j)] =
+                labelTexts(BuildPostData(m_source, m_paper, modeOf(f, second)), m_paper);
     PrintSheet(false);
     end();
 }
@@ -145,8 +146,7 @@ void DMLabelPrint::PrintRange() {
     const int rows = m_paper.stock->rows;
     const int columns = m_paper.stock->columns;
     int row = 1, column = 0; // the position filled last
-    bool any = false;
-    bool second = false; // flag "3": the first address is printed, the second is next
+    bool second = false;
     while (!t.eof()) {
         const QString f = flag();
         if (f < QLatin1String("1")) {
@@ -164,21 +164,14 @@ void DMLabelPrint::PrintRange() {
                 row = 1;
             }
         }
-        QString mode = QStringLiteral("1");
-        bool nextRow = true;
-        if (twoAddress() && f == QLatin1String("2")) mode = QStringLiteral("2");
-        if (twoAddress() && f == QLatin1String("3")) {
-            if (second) mode = QStringLiteral("2");
-            second = !second;
-            nextRow = !second;
-        }
+        const QString mode = modeOf(f, second);
         m_sheet[size_t(row - 1)][size_t(column - 1)] =
             labelTexts(BuildPostData(m_source, m_paper, mode), m_paper);
-        any = true;
-        if (nextRow) t.skip(1);
+        // A flag "3" stays on its row for the second address.
+        if (!second) t.skip(1);
     }
     if (!m_job) return;
-    if (any) PrintSheet(false);
+    PrintSheet(false);
     end();
 }
 

@@ -78,6 +78,9 @@ class DMLabelPrint {
   private:
     bool twoAddress() const;
     QString flag() const;
+    // The address of a row's next label, "1" or "2", for its flag. A flag
+    // "3" gives both by turns: `second` tells that the second one is next.
+    QString modeOf(const QString& flag, bool& second) const;
     // Starts the print job; false (after telling the user) when the printer
     // cannot start a document.
     bool begin();
