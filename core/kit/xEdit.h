@@ -106,6 +106,11 @@ class TxEdit : public QLineEdit {
     // Mask mode, after a change by the user: a failing check takes the focus
     // back, puts the cursor on the position and throws through ValidateError.
     virtual void ValidateEdit();
+    // Closes what the user typed into a date box: a month or day typed with one
+    // digit gets its leading "0" ("2023.2.5" reads "2023.02.05"). Leaving the
+    // box and Enter do it, and a window's bound keys before they act (TxForm);
+    // a value assigned through SetText is left as laid.
+    void FinishTyping();
 
     KeyEvent OnKeyDown;
     KeyPressEvent OnKeyPress;
@@ -147,6 +152,12 @@ class TxEdit : public QLineEdit {
     // Runs ValidateEdit and shows its error; false when the check failed.
     bool checkEdit();
 
+    // Numeric mode: what of `typed` the box takes. A "." and the digits after
+    // it are refused (every numeric format is whole), and so is a digit beyond
+    // the format's "9"s; a refusal beeps.
+    QString numericAccepted(const QString& typed);
+    void insertTyped(const QString& text);
+
     // Mask mode editing.
     void typeChar(QChar ch);
     void deleteSelection();
@@ -169,6 +180,13 @@ class TxEdit : public QLineEdit {
     int m_anchor = 0;
     int m_caret = 0;
     int m_buttonDownX = 0;
+    // Mask mode: where typing moved the cursor by itself over literals, and
+    // those literals; the next key, when it is one of them, is taken as typed.
+    int m_autoSkipPos = -1;
+    QByteArray m_autoSkipped;
+    // Numeric mode: a "." was refused; digits typed after it are refused too
+    // until the caret moves or the text is edited otherwise.
+    bool m_fraction = false;
     QString m_oldValue;
     QValidator* m_validator = nullptr;
 };
