@@ -213,7 +213,7 @@ void TxEdit::SetText(const QString& value) {
     }
     setModified(false);
     m_oldValue = text();
-    m_autoSkipPos = -1;
+    m_run = {};
     m_fraction = false;
 }
 
@@ -413,10 +413,13 @@ void TxEdit::typeChar(QChar ch) {
     int from = 0, to = 0;
     selectionBytes(from, to);
     const QByteArray c = cp::encode(QString(ch));
+    const TypingRun run = std::exchange(m_run, {});
     // Right after typing moved the cursor over literals by itself, one of those
     // literals typed is taken as that literal: "2023" then "." stays on the month.
-    const int autoSkip = std::exchange(m_autoSkipPos, -1);
-    if (autoSkip >= 0 && from == autoSkip && c.size() == 1 && m_autoSkipped.contains(c[0])) return;
+    if (run.skippedTo >= 0 && from == run.skippedTo && c.size() == 1 && run.skipped.contains(c[0])) {
+        m_run.freshField = run.freshField;
+        return;
+    }
     if (to - from > xEditLib::charWidthAt(d, from)) {
         d = m_mask.blanked(d, from, to);
         from = m_mask.inputAtOrAfter(d, from);
@@ -435,6 +438,11 @@ void TxEdit::typeChar(QChar ch) {
         setDisplay(d, m_mask.nextInput(d, p));
         return;
     }
+    // The end of the date field that holds p.
+    const bool date = m_mask.isDateMask();
+    int fieldEnd = p;
+    while (fieldEnd < m_mask.width() && !m_mask.isLiteral(fieldEnd))
+        ++fieldEnd;
     const QByteArray accepted = m_mask.accept(d, p, c);
     if (accepted.isEmpty()) {
         const int jump = c.size() == 1 ? m_mask.jumpPastLiteral(p, c[0]) : -1;
@@ -442,17 +450,29 @@ void TxEdit::typeChar(QChar ch) {
             beep();
             return;
         }
-        // The literal closes the field: a month or day of one digit gets its "0".
+        // The literal typed after digits closes their field: what stood after
+        // them goes ("20." leaves "20" and blanks, also over an earlier date),
+        // and a month or day of one digit gets its "0".
+        if (date && run.typed) d = m_mask.blanked(d, p, fieldEnd);
         d = m_mask.closedDateField(d, p);
-        setDisplay(d, m_mask.inputAtOrAfter(d, jump));
+        const int next = m_mask.inputAtOrAfter(d, jump);
+        setDisplay(d, next);
+        if (date) m_run.freshField = next;
         return;
     }
+    // A date field the typing went on into is typed anew: the first digit
+    // clears what an earlier date left in the rest of it.
+    if (date && p == run.freshField) d = m_mask.blanked(d, p + int(accepted.size()), fieldEnd);
     d = m_mask.written(d, p, accepted);
     const int next = m_mask.nextInput(d, p);
-    m_autoSkipped.clear();
+    m_run.typed = true;
     for (int q = p + int(accepted.size()); q < next; ++q)
-        if (m_mask.isLiteral(q)) m_autoSkipped.append(m_mask.at(q).literal);
-    if (!m_autoSkipped.isEmpty()) m_autoSkipPos = next;
+        if (m_mask.isLiteral(q)) m_run.skipped.append(m_mask.at(q).literal);
+    if (!m_run.skipped.isEmpty()) {
+        m_run.skippedTo = next;
+        m_run.freshField = next;
+        m_run.typed = false;
+    }
     setDisplay(d, next);
 }
 
@@ -644,7 +664,7 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
     const bool shift = mods & Qt::ShiftModifier;
     const bool ctrl = mods & Qt::ControlModifier;
     // Only a character typed next keeps the automatic move over a literal.
-    if (!isModifierKey(key) && (e->text().isEmpty() || e->text()[0].unicode() < 0x20 || ctrl)) m_autoSkipPos = -1;
+    if (!isModifierKey(key) && (e->text().isEmpty() || e->text()[0].unicode() < 0x20 || ctrl)) m_run = {};
     const QByteArray d = m_mask.normalized(displayBytes());
     switch (key) {
     case Qt::Key_Left:
@@ -800,7 +820,7 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
         return;
     }
     m_entered = true;
-    m_autoSkipPos = -1;
+    m_run = {};
     m_fraction = false;
     if (m_reentering) {
         // Back after a failed check: the old value and the window's handler stay.
@@ -829,7 +849,7 @@ void TxEdit::focusOutEvent(QFocusEvent* e) {
         return;
     }
     m_entered = false;
-    m_autoSkipPos = -1;
+    m_run = {};
     if (m_color == kYellow) SetColor(kWhite);
     if (IsMasked()) {
         FinishTyping();
@@ -848,7 +868,7 @@ void TxEdit::focusOutEvent(QFocusEvent* e) {
 void TxEdit::mousePressEvent(QMouseEvent* e) {
     m_buttonDownX = int(e->position().x());
     m_shiftSelecting = false;
-    m_autoSkipPos = -1;
+    m_run = {};
     m_fraction = false;
     QLineEdit::mousePressEvent(e);
 }

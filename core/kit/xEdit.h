@@ -180,10 +180,15 @@ class TxEdit : public QLineEdit {
     int m_anchor = 0;
     int m_caret = 0;
     int m_buttonDownX = 0;
-    // Mask mode: where typing moved the cursor by itself over literals, and
-    // those literals; the next key, when it is one of them, is taken as typed.
-    int m_autoSkipPos = -1;
-    QByteArray m_autoSkipped;
+    // Mask mode: what the user's typing just did, for the next character. Any
+    // other key, a click or a change of focus ends the run.
+    struct TypingRun {
+        int skippedTo = -1; // typing moved the cursor by itself over literals to here,
+        QByteArray skipped; // passing these: one of them typed next is taken as passed
+        int freshField = -1; // a date field that typing entered: its first digit starts it anew
+        bool typed = false;  // the last key typed a character
+    };
+    TypingRun m_run;
     // Numeric mode: a "." was refused; digits typed after it are refused too
     // until the caret moves or the text is edited otherwise.
     bool m_fraction = false;

@@ -511,15 +511,28 @@ TEST(TxEdit, DateBoxTypedWithDots) {
         {"2023{Left}{Right}.", "2023.  .  ", "2023.  .  ", 0}, // a move in between: the Part's jump
         {"2023{Left}.", "2023.  .  ", "2023.  .  ", 0},
         {"2023.2{Enter}", "2023.02.  ", "2023.02.  ", 0},
+        // Typed over a date the box held: what the typing passes over is typed
+        // anew, single digits put in place stay single-digit changes.
+        {"=2026.12.12 2023.2.5", "2023.02.5 ", "2023.02.05", 0},
+        {"=2026.12.12 2023.12.25", "2023.12.25", "2023.12.25", 0},
+        {"=2026.12.12 20.", "20  .12.12", "20  .12.12", 0},
+        {"=2026.12.12 2023.11", "2023.11.12", "2023.11.12", 0},
+        {"=2026.12.12 {End}{Left}5", "2026.12.15", "2026.12.15", 0},
+        {"=2026.12.12 {Right}{Right}{Right}{Right}3", "2026.32.12", "2026.32.12", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         EditWindow w;
         Seams seams;
         w.box->SetTextFormat("9999.99.99");
+        QString keys = QString::fromUtf8(c.keys);
+        if (keys.startsWith('=')) { // a value the box holds before
+            w.box->SetText(keys.mid(1, 10));
+            keys = keys.mid(12);
+        }
         w.box->SetKeyEnter(false);
         w.box->setFocus(Qt::OtherFocusReason);
-        play(w.box, "{Home}" + QString::fromUtf8(c.keys));
+        play(w.box, "{Home}" + keys);
         EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.typing));
         w.after->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.left));
