@@ -6,10 +6,15 @@
 //   empty              a plain edit box;
 //   holding ",999"     numeric: the text is laid out right-aligned with blanks and
 //                      thousands separators when assigned and when the box is left
-//                      ("999,999,999": "7654321" shows "  7,654,321");
+//                      ("999,999,999": "7654321" shows "  7,654,321"); typing
+//                      refuses, with a beep, a "." and the digits after it (the
+//                      formats are whole) and a digit beyond the format's "9"s;
 //   anything else      an edit mask (xEditLib.h) typed in overwrite mode: the
 //                      literals stand in place, empty positions show the blank
 //                      character ("    .  .  " for an empty "9999.99.99" box).
+//                      Dates are typed with or without their dots: a "." right
+//                      after the cursor moved over it by itself is taken as it,
+//                      one closing a month or day of one digit pads it with "0".
 // KeyEnter and KeyArrow make Enter and the up and down arrows move the focus like
 // Tab and Shift+Tab.
 //
