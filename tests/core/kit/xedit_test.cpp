@@ -508,7 +508,7 @@ TEST(TxEdit, DateBoxTypedWithDots) {
         {"2023.02.05", "2023.02.05", "2023.02.05", 0},
         {"2023..", "2023.  .  ", "2023.  .  ", 0},       // the second "." closes an empty month
         {"2023.12.25.", "2023.12.25", "2023.12.25", 1},  // nothing left to close
-        {"2023{Left}{Right}.", "2023.  .  ", "2023.  .  ", 0}, // a move in between: the Part's jump
+        {"2023{Left}{Right}.", "2023.  .  ", "2023.  .  ", 0}, // a move in between: "." jumps to the month
         {"2023{Left}.", "2023.  .  ", "2023.  .  ", 0},
         {"2023.2{Enter}", "2023.02.  ", "2023.02.  ", 0},
         // Typed over a date the box held: what the typing passes over is typed
@@ -575,7 +575,7 @@ TEST(TxEdit, DateBoxTypedWithDots) {
     EXPECT_EQ(read, "2023.02.05");
     form.hide();
 
-    // An assigned value keeps the Part's layout, also when the box is passed through.
+    // An assigned value keeps its layout, also when the box is passed through.
     w.box->SetTextFormat("9999.99.99");
     w.box->SetText("2024.1.5");
     w.box->setFocus(Qt::OtherFocusReason);
