@@ -11,6 +11,7 @@
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
+#include "outreach/Outreach.h"
 
 namespace qbrun {
 
@@ -91,6 +92,8 @@ void Program::CreateWindows() {
         m_windows.append(window);
         if (!m_main) m_main = qobject_cast<TFormMainQB*>(window);
     }
+    // The windows that the registers open through the core's requests.
+    qb::outreach::install();
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
