@@ -70,7 +70,9 @@ TEST(GuestSeek, TheSearchTextDecidesWhatIsListed) {
         EXPECT_EQ(listed(w), c.numbers);
         EXPECT_EQ(w.LabelMessage->text(), c.label);
         EXPECT_EQ(w.ButtonSelect->isEnabled(), !c.numbers.isEmpty());
-        if (!c.numbers.isEmpty()) EXPECT_EQ(w.AdvStringGrid1->currentDataRow(), c.numbers.size()); // the last
+        if (!c.numbers.isEmpty()) {
+            EXPECT_EQ(w.AdvStringGrid1->currentDataRow(), c.numbers.size()); // the last
+        }
     }
     // A listed row in full: number, date, name, grade, address, detail, telephones, postcode, road name, record.
     w.EditSeek->setText("/1");
