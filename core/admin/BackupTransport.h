@@ -1,0 +1,42 @@
+#pragma once
+// The outside services of a backup: the maker's web-backup server (FTP) that
+// keeps a copy of the archive, and the backup-report endpoint (a web form
+// post). The backup reaches them only through this interface; the program
+// uses defaultBackupTransport(), tests hand in their own.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+namespace qb::admin {
+
+// Where the web backup goes: <program>\LOG\ZNBACK.INI [WEB].
+struct FtpLogin {
+    QString host; // no default: without a host there is no web backup
+    int port = 3387;
+    QString user;
+    QString password;
+    int timeoutMs = 50000;
+};
+
+class BackupTransport {
+  public:
+    virtual ~BackupTransport() = default;
+    // Connects (passive mode), creates `folder` (an error there is ignored),
+    // stores the local file as folder + "/" + name and asks the server for
+    // its size there. The size, or -1 when connecting, storing or asking
+    // failed. The connection is closed in every case.
+    virtual qint64 store(const FtpLogin& login, const QString& folder, const QString& name,
+                         const QString& localPath) = 0;
+    // Posts the fields as a form ("application/x-www-form-urlencoded", the
+    // program's user agent). The reply's text, or none when the request failed.
+    virtual std::optional<QString> postForm(const QString& url, const QList<QPair<QString, QString>>& fields) = 0;
+};
+
+// The program's own transport.
+BackupTransport& defaultBackupTransport();
+
+} // namespace qb::admin
