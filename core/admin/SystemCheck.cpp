@@ -65,8 +65,8 @@ QStringList listFiles(const QString& folder, const QString& mask) {
 
 // A sibling of a table's file: the same name with another extension, as it lies.
 QString sibling(const QString& folder, const QString& fileName, const QString& extension) {
-    QString base = fileName;
-    if (base.endsWith(kDbf, Qt::CaseInsensitive)) base.chop(kDbf.size());
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? fileName : fileName.left(dot);
     return paths::resolve(paths::join(folder, base + extension));
 }
 

@@ -22,10 +22,10 @@ TableHold& TableHold::operator=(TableHold&& other) noexcept {
     return *this;
 }
 
-bool TableHold::open(const QString& dbfPath, bool exclusive) {
+bool TableHold::open(const QString& dbfPath, bool exclusive, bool forWriting) {
     release();
     m_error.clear();
-    m_fd = ::open(QFile::encodeName(dbfPath).constData(), O_RDONLY | O_CLOEXEC);
+    m_fd = ::open(QFile::encodeName(dbfPath).constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (m_fd < 0) {
         m_error = dbfPath + QStringLiteral(": ") + fileio::errorText();
         return false;
@@ -40,11 +40,13 @@ bool TableHold::open(const QString& dbfPath, bool exclusive) {
 }
 
 bool TableHold::holdExclusive(const QString& dbfPath) {
-    return open(dbfPath, true);
+    return open(dbfPath, true, false);
 }
 
 bool TableHold::holdForReading(const QString& dbfPath) {
-    if (!open(dbfPath, false)) return false;
+    // The engine's file lock is a write lock, which the system grants only on
+    // a file opened for writing; nothing is written through it.
+    if (!open(dbfPath, false, true)) return false;
     // The whole-file lock lies where header byte 28 (a production index) puts it.
     unsigned char flags = 0;
     const bool production = fileio::readFully(m_fd, &flags, 1, 28) == 1 && (flags & 1) != 0;

@@ -35,7 +35,7 @@ class TableHold {
     const QString& error() const { return m_error; }
 
   private:
-    bool open(const QString& dbfPath, bool exclusive);
+    bool open(const QString& dbfPath, bool exclusive, bool forWriting);
 
     int m_fd = -1;
     QString m_error;
