@@ -75,15 +75,16 @@ TFormZNBackDisk::TFormZNBackDisk(QWidget* parent) : TxForm(parent) {
     options->addWidget(CheckBoxWeb);
     options->addStretch(1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(LabelStatus, 1);
+    buttons->addStretch(1);
     buttons->addWidget(ButtonRun);
     buttons->addWidget(ButtonClose);
     auto* l = new QVBoxLayout(this);
     l->addWidget(Grid, 1);
     l->addLayout(options);
     l->addWidget(ProgressBar1);
+    l->addWidget(LabelStatus);
     l->addLayout(buttons);
-    resize(680, 440);
+    setFixedSize(680, 440);
 }
 
 TFormZNBackDisk::~TFormZNBackDisk() = default;

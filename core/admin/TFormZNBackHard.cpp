@@ -93,7 +93,7 @@ TFormZNBackHard::TFormZNBackHard(QWidget* parent) : TxForm(parent) {
     l->addWidget(ProgressBar1);
     l->addWidget(GroupNotice);
     l->addLayout(buttons);
-    resize(600, 520);
+    setFixedSize(600, 520);
 }
 
 TFormZNBackHard::~TFormZNBackHard() = default;

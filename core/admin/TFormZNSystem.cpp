@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -147,6 +148,8 @@ QString TFormZNSystem::dataFolder() const {
 }
 
 void TFormZNSystem::FormShow() {
+    // No stored place: the middle of the screen, clear of the main window's strip.
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     LabelTime->setVisible(false);
     LabelTable->setVisible(false);
     ProgressBar1->setVisible(false);
