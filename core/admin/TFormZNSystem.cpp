@@ -170,34 +170,45 @@ void TFormZNSystem::showElapsed() {
     LabelTime->setText(xTimeDiff(now, m_start.toString(QStringLiteral("HH:mm:ss"))).mid(3));
 }
 
-void TFormZNSystem::RunCheck() {
-    if (SystemCheck::isClientPath(dataFolder())) {
-        xMessage(SystemCheck::serverOnlyText(dataFolder()));
-        return;
-    }
+bool TFormZNSystem::refusedHere(bool remote) {
+    if (remote) xMessage(SystemCheck::serverOnlyText(dataFolder()));
+    return remote;
+}
+
+bool TFormZNSystem::runBusy(const std::function<bool()>& work) {
+    qb::kit::WaitCursor wait;
+    m_busy = true;
     bool ok = false;
-    {
-        qb::kit::WaitCursor wait;
+    try {
+        ok = work();
+    } catch (...) {
+        m_busy = false;
+        throw;
+    }
+    m_busy = false;
+    activateWindow();
+    return ok;
+}
+
+void TFormZNSystem::RunCheck() {
+    if (refusedHere(SystemCheck::isClientPath(dataFolder()))) return;
+    // They stay disabled after the check: a second run needs a fresh window.
+    for (QPushButton* b : {ButtonCheck, ButtonEvent, ButtonClose})
+        b->setEnabled(false);
+    const bool ok = runBusy([this] {
         m_start = qb::Clock::now().time();
-        // They stay disabled after the check: a second run needs a fresh window.
-        ButtonCheck->setEnabled(false);
-        ButtonEvent->setEnabled(false);
-        ButtonClose->setEnabled(false);
-        m_busy = true;
         showElapsed();
         LabelTime->setVisible(true);
         LabelTable->setVisible(true);
         m_clock->start();
         m_check.TablesOnly = TablesOnly;
-        ok = m_check.runCheck(dataFolder(), barProgress(ProgressBar1, [this](const QString& t) {
-                                  LabelTable->setText(t);
-                              }));
+        const bool clean = m_check.runCheck(
+            dataFolder(), barProgress(ProgressBar1, [this](const QString& t) { LabelTable->setText(t); }));
         m_clock->stop();
         showElapsed();
         ProgressBar1->setVisible(false);
-        m_busy = false;
-        activateWindow();
-    }
+        return clean;
+    });
     xMessage(ok ? SystemCheck::checkDoneText(dataFolder()) : m_check.checkStoppedText(dataFolder()));
 }
 
@@ -208,22 +219,14 @@ void TFormZNSystem::ShowEvents() {
 }
 
 void TFormZNSystem::DeleteAllData() {
-    if (SystemCheck::isRemoteForDeletion(dataFolder())) {
-        xMessage(SystemCheck::serverOnlyText(dataFolder()));
-        return;
-    }
-    bool ok = false;
-    {
-        qb::kit::WaitCursor wait;
-        m_busy = true;
-        ButtonDelete->setEnabled(false);
-        ok = m_check.deleteAllData(dataFolder(), barProgress(ProgressBar2, [this](const QString& t) {
-                                       EditCode->setText(t);
-                                   }));
+    if (refusedHere(SystemCheck::isRemoteForDeletion(dataFolder()))) return;
+    ButtonDelete->setEnabled(false);
+    const bool ok = runBusy([this] {
+        const bool clean = m_check.deleteAllData(
+            dataFolder(), barProgress(ProgressBar2, [this](const QString& t) { EditCode->setText(t); }));
         ProgressBar2->setVisible(false);
-        m_busy = false;
-        activateWindow();
-    }
+        return clean;
+    });
     xMessage(ok ? SystemCheck::deletionDoneText() : m_check.deletionStoppedText());
     done(1);
 }

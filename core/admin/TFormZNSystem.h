@@ -64,6 +64,10 @@ class TFormZNSystem : public qb::kit::TxForm {
   private:
     QString dataFolder() const;
     void showElapsed();
+    // The server message when `remote`; true then.
+    bool refusedHere(bool remote);
+    // Work under the hourglass; the window cannot be closed meanwhile.
+    bool runBusy(const std::function<bool()>& work);
 
     qb::admin::SystemCheck m_check;
     QTimer* m_clock = nullptr;

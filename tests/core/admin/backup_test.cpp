@@ -358,3 +358,22 @@ TEST(BackupDialog, KeepsItsOptionsListsTheHistoryAndClosesAfterAStoredBackup) {
     EXPECT_TRUE(f.history().isEmpty());
     EXPECT_EQ(xReadString("uBackDiskette", "SKIP", "N"), "N");
 }
+
+TEST(InstallSeri, MadeOnceAndKeptBesideTheCourierSettings) {
+    ProgramDirFixture prog;
+    qb::IniFile tarvo(prog.path("LOG/ZNTARVO.INI"));
+    const QString first = xInstallSeri();
+    EXPECT_TRUE(QRegularExpression("^[0-9A-Z]{16}$").match(first).hasMatch()) << first.toStdString();
+    EXPECT_EQ(xInstallSeri(), first);
+    EXPECT_EQ(tarvo.readString("TARVO", "Seri"), first);
+
+    // A kept value is used as it is; the section's other keys stay; a blank one is made anew.
+    tarvo.writeString("TARVO", "Mode", "TEST");
+    tarvo.writeString("TARVO", "Seri", "SHOP-0001");
+    EXPECT_EQ(xInstallSeri(), "SHOP-0001");
+    tarvo.writeString("TARVO", "Seri", "  ");
+    const QString again = xInstallSeri();
+    EXPECT_EQ(again.size(), 16);
+    EXPECT_EQ(tarvo.readString("TARVO", "Seri"), again);
+    EXPECT_EQ(tarvo.readString("TARVO", "Mode"), "TEST");
+}
