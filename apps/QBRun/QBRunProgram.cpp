@@ -13,6 +13,7 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
+#include "outreach/Outreach.h"
 
 namespace qbrun {
 
@@ -102,6 +103,8 @@ void Program::CreateWindows() {
         m_windows.append(window);
         if (!m_main) m_main = qobject_cast<TFormMainQB*>(window);
     }
+    // The windows that the registers open through the core's requests.
+    qb::outreach::install();
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
