@@ -149,7 +149,11 @@ void SystemCheck::checkTable(const QString& folder, const QString& fileName, con
         addProblem(problemPrefix + fileName);
         return;
     }
-    removeIfThere(index);
+    // An index that cannot go would be opened again as it is: that is a problem too.
+    if (!removeIfThere(index)) {
+        addProblem(problemPrefix + fileName);
+        return;
+    }
     if (!m_problems.isEmpty()) return; // after a problem nothing more is packed or reopened
     try {
         spare.pack();
