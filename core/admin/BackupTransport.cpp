@@ -10,7 +10,7 @@ namespace {
 class NoNetwork final : public BackupTransport {
   public:
     qint64 store(const FtpLogin&, const QString&, const QString&, const QString&) override { return -1; }
-    std::optional<QString> postForm(const QString&, const QList<QPair<QString, QString>>&) override {
+    std::optional<QString> postForm(const QString&, const QList<FormValue>&) override {
         return std::nullopt;
     }
 };

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -22,6 +21,14 @@ struct FtpLogin {
     int timeoutMs = 50000;
 };
 
+// One field of a form post; `encoded` values go through the URL encoder byte by byte.
+struct FormValue {
+    QString name;
+    QString value;
+    bool encoded = false;
+    friend bool operator==(const FormValue&, const FormValue&) = default;
+};
+
 class BackupTransport {
   public:
     virtual ~BackupTransport() = default;
@@ -31,9 +38,9 @@ class BackupTransport {
     // failed. The connection is closed in every case.
     virtual qint64 store(const FtpLogin& login, const QString& folder, const QString& name,
                          const QString& localPath) = 0;
-    // Posts the fields as a form ("application/x-www-form-urlencoded", the
-    // program's user agent). The reply's text, or none when the request failed.
-    virtual std::optional<QString> postForm(const QString& url, const QList<QPair<QString, QString>>& fields) = 0;
+    // Posts the fields in their order as a form ("application/x-www-form-urlencoded",
+    // the program's user agent). The reply's text, or none when the request failed.
+    virtual std::optional<QString> postForm(const QString& url, const QList<FormValue>& fields) = 0;
 };
 
 // The program's own transport.

@@ -221,12 +221,12 @@ QString TFormZNBackDone::UploadBackup(const QString& archiveName, const QString&
 
 QString TFormZNBackDone::SendReport(const QString& date, const QString& time, const QString& computer,
                                     const QString& place, const QString& size, qint64 customers) {
-    const QList<QPair<QString, QString>> fields = {
+    const QList<qb::admin::FormValue> fields = {
         {QStringLiteral("SERI"), xInstallSeri()},
         {QStringLiteral("DATE"), date},
         {QStringLiteral("TIME"), time},
-        {QStringLiteral("USER"), computer},
-        {QStringLiteral("FILE"), place},
+        {QStringLiteral("USER"), computer, true},
+        {QStringLiteral("FILE"), place, true},
         {QStringLiteral("SIZE"), size},
         {QStringLiteral("GCNT"), QString::number(customers)},
         {QStringLiteral("HCNT"), QStringLiteral("0")},

@@ -36,7 +36,7 @@ struct RecordingTransport : qb::admin::BackupTransport {
     bool refuseStore = false;
     std::optional<QString> reply = QStringLiteral("9|정상");
     QStringList stores;                        // host:port user folder name
-    QList<QList<QPair<QString, QString>>> posts;
+    QList<QList<qb::admin::FormValue>> posts;
     QStringList urls;
 
     qint64 store(const qb::admin::FtpLogin& login, const QString& folder, const QString& name,
@@ -45,7 +45,7 @@ struct RecordingTransport : qb::admin::BackupTransport {
         if (refuseStore) return -1;
         return QFileInfo(localPath).size() - storedShortBy;
     }
-    std::optional<QString> postForm(const QString& url, const QList<QPair<QString, QString>>& fields) override {
+    std::optional<QString> postForm(const QString& url, const QList<qb::admin::FormValue>& fields) override {
         urls << url;
         posts << fields;
         return reply;
@@ -170,14 +170,14 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
     ASSERT_EQ(f.transport.posts.size(), 1);
     EXPECT_EQ(f.transport.urls[0], xHelpHost() + "/call/csprogram/csBak.asp");
     EXPECT_EQ(f.transport.posts[0],
-              (QList<QPair<QString, QString>>{{"SERI", xInstallSeri()},
-                                              {"DATE", "2024.03.05"},
-                                              {"TIME", "09:07"},
-                                              {"USER", QSysInfo::machineHostName()},
-                                              {"FILE", archive},
-                                              {"SIZE", size},
-                                              {"GCNT", "3"}, // as the file counts, deleted ones too
-                                              {"HCNT", "0"}}));
+              (QList<qb::admin::FormValue>{{"SERI", xInstallSeri()},
+                                           {"DATE", "2024.03.05"},
+                                           {"TIME", "09:07"},
+                                           {"USER", QSysInfo::machineHostName(), true},
+                                           {"FILE", archive, true},
+                                           {"SIZE", size},
+                                           {"GCNT", "3"}, // as the file counts, deleted ones too
+                                           {"HCNT", "0"}}));
     EXPECT_TRUE(f.transport.stores.isEmpty());
     EXPECT_EQ(f.messages.count(), 0) << "an accepted report says nothing";
 }
@@ -302,8 +302,8 @@ TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
     EXPECT_EQ(row[3], QStringLiteral("웹") + name);
     EXPECT_EQ(row[5], "0");
     ASSERT_EQ(f.transport.posts.size(), 1);
-    EXPECT_EQ(f.transport.posts[0][4], (QPair<QString, QString>{"FILE", QStringLiteral("웹") + name}));
-    EXPECT_EQ(f.transport.posts[0][6], (QPair<QString, QString>{"GCNT", "0"}));
+    EXPECT_EQ(f.transport.posts[0][4], (qb::admin::FormValue{"FILE", QStringLiteral("웹") + name, true}));
+    EXPECT_EQ(f.transport.posts[0][6], (qb::admin::FormValue{"GCNT", "0"}));
     EXPECT_EQ(f.messages.count(), 0);
 
     // Without a host there is no web backup at all.

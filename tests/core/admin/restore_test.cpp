@@ -40,7 +40,7 @@ struct RestoreFolder : ShopFolder {
             qint64 store(const qb::admin::FtpLogin&, const QString&, const QString&, const QString&) override {
                 return -1;
             }
-            std::optional<QString> postForm(const QString&, const QList<QPair<QString, QString>>&) override {
+            std::optional<QString> postForm(const QString&, const QList<qb::admin::FormValue>&) override {
                 return QStringLiteral("9|");
             }
         } quiet;
