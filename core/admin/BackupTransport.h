@@ -32,7 +32,8 @@ struct FormValue {
 class BackupTransport {
   public:
     virtual ~BackupTransport() = default;
-    // Connects (passive mode), creates `folder` (an error there is ignored),
+    // Connects (passive mode), creates `folder` level by level (errors there
+    // are ignored: the folders may exist already),
     // stores the local file as folder + "/" + name and asks the server for
     // its size there. The size, or -1 when connecting, storing or asking
     // failed. The connection is closed in every case.
@@ -43,7 +44,8 @@ class BackupTransport {
     virtual std::optional<QString> postForm(const QString& url, const QList<FormValue>& fields) = 0;
 };
 
-// The program's own transport.
+// The program's own transport: the FTP and form-post clients of platform/net
+// (passive FTP bounded by the login's time-out, the report by 10 seconds).
 BackupTransport& defaultBackupTransport();
 
 } // namespace qb::admin

@@ -19,7 +19,10 @@
 #include "core/tables/uLibQB.h"
 #include "core/tables/uZNEvent.h"
 #include "core/xModule.h"
+#include "platform/ini/inifile.h"
 #include "platform/xbase/environment.h"
+
+#include "common/fake_http_server.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,9 @@ struct QBRunAdmin {
         QCoreApplication::processEvents(); // the start-up routine completes the data folder
         qb::xbase::environment().lockWait = std::chrono::milliseconds(150);
         messages.clear(); // the tables the start made for the new data folder
+        // The maker's report endpoint is nowhere to be reached from a test.
+        qb::IniFile(xProgramLogFile("ZNUSER.INI"))
+            .writeString("HELP", "Host", QString::fromStdString(qbtest::FakeHttpServer::refusedUrl()));
     }
     ~QBRunAdmin() {
         program.MainForm()->hide();

@@ -5,7 +5,6 @@
 #include "core/kit/kit_test_util.h"
 
 #include "core/admin/BackupFiles.h"
-#include "core/admin/BackupTransport.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackDone.h"
 #include "core/kit/TxGrid.h"
@@ -13,7 +12,12 @@
 #include "core/xModule.h"
 #include "core/xModuleShell.h"
 #include "platform/ini/inifile.h"
+#include "platform/text/cp949.h"
 #include "platform/zip/zip.h"
+
+#include "common/fake_http_server.h"
+#include "common/ftp_server.h"
+#include "common/loopback.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,32 +34,14 @@ namespace {
 
 const QDateTime kWhen(QDate(2024, 3, 5), QTime(9, 7, 30));
 
-// The outside services as the backup uses them, answering as scripted.
-struct RecordingTransport : qb::admin::BackupTransport {
-    qint64 storedShortBy = 0; // the server keeps that many bytes less
-    bool refuseStore = false;
-    std::optional<QString> reply = QStringLiteral("9|정상");
-    QStringList stores;                        // host:port user folder name
-    QList<QList<qb::admin::FormValue>> posts;
-    QStringList urls;
-
-    qint64 store(const qb::admin::FtpLogin& login, const QString& folder, const QString& name,
-                 const QString& localPath) override {
-        stores << QStringLiteral("%1:%2 %3 %4 %5").arg(login.host).arg(login.port).arg(login.user, folder, name);
-        if (refuseStore) return -1;
-        return QFileInfo(localPath).size() - storedShortBy;
-    }
-    std::optional<QString> postForm(const QString& url, const QList<qb::admin::FormValue>& fields) override {
-        urls << url;
-        posts << fields;
-        return reply;
-    }
-};
-
+// The maker's report endpoint and web-backup server on loopback.
 struct BackupFolder : ShopFolder {
-    RecordingTransport transport;
+    qbtest::FakeHttpServer web;
+
     BackupFolder() {
         qb::Clock::setFixed(kWhen);
+        web.reply("/call/csprogram/csBak.asp", {200, qb::cp949::encode(u"9|정상").toStdString()});
+        setReportHost(QString::fromStdString(web.url()));
         // What no archive holds, and what it holds besides the tables.
         qb::tables::createTableFile(qb::tables::table(u"POSTCODE"), path("POSTCODE.DBF"));
         qb::tables::createTableFile(qb::tables::table(u"ZNSONGTR"), path("ZNSONGTR.DBF"));
@@ -66,12 +52,36 @@ struct BackupFolder : ShopFolder {
         writeFile(path("MONTH/202401.TXT"), "month");
     }
 
+    void setReportHost(const QString& host) {
+        qb::IniFile(xProgramLogFile("ZNUSER.INI")).writeString("HELP", "Host", host);
+    }
+    void setFtp(int port) {
+        qb::IniFile ini(qb::admin::backupIniPath());
+        ini.writeString("WEB", "Host", "127.0.0.1");
+        ini.writeString("WEB", "Port", QString::number(port));
+    }
+
     TFormZNBackDone backup(bool skip, bool web = false) {
         TFormZNBackDone b;
         b.SkipDialog = skip;
         b.WebBackup = web;
-        b.Transport = &transport;
         return b;
+    }
+
+    // The reports that reached the endpoint, each as its fields decoded.
+    QList<QList<QPair<QString, QString>>> reports() const {
+        QList<QList<QPair<QString, QString>>> list;
+        for (const qbtest::RecordedRequest& r : web.requests("/call/csprogram/csBak.asp")) {
+            QList<QPair<QString, QString>> fields;
+            for (const QByteArray& pair : QByteArray::fromStdString(r.body).split('&')) {
+                QByteArray value = pair.mid(pair.indexOf('=') + 1);
+                value.replace('+', ' ');
+                fields.append({QString::fromLatin1(pair.left(pair.indexOf('='))),
+                               qb::cp949::decode(QByteArray::fromPercentEncoding(value))});
+            }
+            list.append(fields);
+        }
+        return list;
     }
 
     // The history as recorded: one line per record, the fields joined by "|".
@@ -86,6 +96,41 @@ struct BackupFolder : ShopFolder {
                         .join('|');
         return rows;
     }
+};
+
+// pyftpdlib whose SIZE answers one byte less than it holds: an upload cut short.
+class ShortFtpServer {
+  public:
+    ShortFtpServer() : m_root(m_scratch.path() + "/root") {
+        QDir().mkpath(QString::fromStdString(m_root));
+        const std::string script =
+            "import os,sys\n"
+            "from pyftpdlib.authorizers import DummyAuthorizer\n"
+            "from pyftpdlib.handlers import FTPHandler\n"
+            "from pyftpdlib.servers import FTPServer\n"
+            "class Short(FTPHandler):\n"
+            "    def ftp_SIZE(self, path):\n"
+            "        self.respond('213 %d' % (os.path.getsize(path) - 1))\n"
+            "a = DummyAuthorizer()\n"
+            "a.add_user('user', 'wave7146', sys.argv[2], perm='elradfmw')\n"
+            "Short.authorizer = a\n"
+            "FTPServer(('127.0.0.1', int(sys.argv[1])), Short).serve_forever()\n";
+        m_port = qbtest::unusedPort();
+        m_process = std::make_unique<qbtest::ChildProcess>(
+            std::vector<std::string>{"/usr/bin/python3", "-c", script, std::to_string(m_port), m_root},
+            m_scratch.path() + "/ftp.log");
+        m_ready = qbtest::waitForPort(m_port, std::chrono::seconds(15));
+    }
+    bool ready() const { return m_ready; }
+    int port() const { return m_port; }
+    const std::string& root() const { return m_root; }
+
+  private:
+    qbtest::ScratchFolder m_scratch;
+    std::string m_root;
+    int m_port = 0;
+    bool m_ready = false;
+    std::unique_ptr<qbtest::ChildProcess> m_process;
 };
 
 QStringList entryNames(const QString& archive) {
@@ -167,24 +212,26 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
     const QString computer = QSysInfo::machineHostName().left(30);
     ASSERT_EQ(f.history().size(), 1);
     EXPECT_EQ(f.history()[0], QStringList({"2024.03.05", "09:07", computer, archive.left(50), size, "3"}).join('|'));
-    ASSERT_EQ(f.transport.posts.size(), 1);
-    EXPECT_EQ(f.transport.urls[0], xHelpHost() + "/call/csprogram/csBak.asp");
-    EXPECT_EQ(f.transport.posts[0],
-              (QList<qb::admin::FormValue>{{"SERI", xInstallSeri()},
-                                           {"DATE", "2024.03.05"},
-                                           {"TIME", "09:07"},
-                                           {"USER", QSysInfo::machineHostName(), true},
-                                           {"FILE", archive, true},
-                                           {"SIZE", size},
-                                           {"GCNT", "3"}, // as the file counts, deleted ones too
-                                           {"HCNT", "0"}}));
-    EXPECT_TRUE(f.transport.stores.isEmpty());
+    ASSERT_EQ(f.reports().size(), 1);
+    EXPECT_EQ(f.reports()[0], (QList<QPair<QString, QString>>{{"SERI", xInstallSeri()},
+                                                              {"DATE", "2024.03.05"},
+                                                              {"TIME", "09:07"},
+                                                              {"USER", QSysInfo::machineHostName()},
+                                                              {"FILE", archive},
+                                                              {"SIZE", size},
+                                                              {"GCNT", "3"}, // as the file counts, deleted ones too
+                                                              {"HCNT", "0"}}));
+    const qbtest::RecordedRequest post = f.web.requests()[0];
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(post.header("User-Agent"),
+              "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0; .NET CLR 2.0.50727; .NET CLR 1.1.4322)");
     EXPECT_EQ(f.messages.count(), 0) << "an accepted report says nothing";
 }
 
 TEST(BackupRun, ARefusedReportIsShownAndTheBackupStaysRecorded) {
     BackupFolder f;
-    f.transport.reply.reset();
+    f.setReportHost(QString::fromStdString(qbtest::FakeHttpServer::refusedUrl()));
     QLabel status;
     TFormZNBackDone b = f.backup(true);
     b.StatusLine = &status;
@@ -196,7 +243,9 @@ TEST(BackupRun, ARefusedReportIsShownAndTheBackupStaysRecorded) {
 
     // A reply that is no acceptance is shown as it came.
     f.messages.clear();
-    f.transport.reply = QStringLiteral("3|기간만료");
+    f.setReportHost(QString::fromStdString(f.web.url()));
+    // The maker's server answers in the shops' code page.
+    f.web.reply("/call/csprogram/csBak.asp", {200, qb::cp949::encode(u"3|기간만료").toStdString()});
     qb::Clock::setFixed(kWhen.addSecs(60));
     TFormZNBackDone again = f.backup(true);
     ASSERT_EQ(again.RunBackup(), TFormZNBackDone::Outcome::Stored);
@@ -257,26 +306,22 @@ TEST(BackupRun, ATableInUseFailsTheBackupAndLeavesNothingBehind) {
     EXPECT_TRUE(QDir(f.data()).entryList({"dolven*"}).isEmpty());
     EXPECT_TRUE(QDir(f.path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(f.history().isEmpty());
-    EXPECT_TRUE(f.transport.posts.isEmpty());
+    EXPECT_TRUE(f.reports().isEmpty());
 }
 
 TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
     BackupFolder f;
     ASSERT_TRUE(QFile::remove(f.path("QBM.DBF")));
-    qb::IniFile(qb::admin::backupIniPath()).writeString("WEB", "Host", "127.0.0.1");
     const QString name = xInstallSeri() + "-24-03-05-0907-000000.zip";
     const QString local = f.path("BackUp/" + name);
 
-    struct Case {
-        const char* what;
-        bool refuse;
-        qint64 shortBy;
-    };
-    for (const Case& c : {Case{"refused", true, 0}, Case{"short", false, 1}}) {
-        SCOPED_TRACE(c.what);
+    // Nobody listens, or the server holds less than was sent: nothing counts.
+    ShortFtpServer shortServer;
+    ASSERT_TRUE(shortServer.ready());
+    for (const int port : {qbtest::unusedPort(), shortServer.port()}) {
+        SCOPED_TRACE(port);
         f.messages.clear();
-        f.transport.refuseStore = c.refuse;
-        f.transport.storedShortBy = c.shortBy;
+        f.setFtp(port);
         QLabel status;
         TFormZNBackDone b = f.backup(false, true);
         b.StatusLine = &status;
@@ -284,34 +329,44 @@ TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
         EXPECT_EQ(status.text(), QStringLiteral("웹서버에 연결이 되지 않습니다. 고객지원실로 문의하세요"));
         EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("백업서버 접속오류 : 0")});
         EXPECT_TRUE(f.history().isEmpty());
-        EXPECT_TRUE(f.transport.posts.isEmpty());
+        EXPECT_TRUE(f.reports().isEmpty());
         EXPECT_TRUE(unzipTests(local, "60918245")) << "the local archive stays";
     }
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(shortServer.root()) + "/WEB-BACK/2024-03-05/" + name));
 
+    qbtest::FtpServer ftp("user", "wave7146");
+    ASSERT_TRUE(ftp.ready()) << ftp.log();
+    f.setFtp(ftp.port());
     f.messages.clear();
-    f.transport.refuseStore = false;
-    f.transport.storedShortBy = 0;
-    f.transport.stores.clear();
     TFormZNBackDone b = f.backup(false, true);
-    ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored);
-    EXPECT_EQ(f.transport.stores, QStringList{"127.0.0.1:3387 user /WEB-BACK/2024-03-05 " + name});
+    ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << ftp.log();
+    const QString uploaded = QString::fromStdString(ftp.root()) + "/WEB-BACK/2024-03-05/" + name;
+    EXPECT_TRUE(unzipTests(uploaded, "60918245")) << ftp.log();
     EXPECT_FALSE(QFileInfo::exists(local));
+    EXPECT_TRUE(ftp.log().find("<- EPSV") != std::string::npos || ftp.log().find("<- PASV") != std::string::npos);
+    EXPECT_EQ(ftp.log().find("<- PORT"), std::string::npos) << "passive mode";
     ASSERT_EQ(f.history().size(), 1);
     const QStringList row = f.history()[0].split('|');
     EXPECT_EQ(row.mid(0, 2), (QStringList{"2024.03.05", "09:07"}));
     EXPECT_EQ(row[3], QStringLiteral("웹") + name);
+    EXPECT_EQ(row[4], qb::admin::megabyteText(QFileInfo(uploaded).size()));
     EXPECT_EQ(row[5], "0");
-    ASSERT_EQ(f.transport.posts.size(), 1);
-    EXPECT_EQ(f.transport.posts[0][4], (qb::admin::FormValue{"FILE", QStringLiteral("웹") + name, true}));
-    EXPECT_EQ(f.transport.posts[0][6], (qb::admin::FormValue{"GCNT", "0"}));
+    ASSERT_EQ(f.reports().size(), 1);
+    EXPECT_EQ(f.reports()[0][4], (QPair<QString, QString>{"FILE", QStringLiteral("웹") + name}));
+    EXPECT_EQ(f.reports()[0][6], (QPair<QString, QString>{"GCNT", "0"}));
     EXPECT_EQ(f.messages.count(), 0);
+
+    // A second backup the same day finds its folder there.
+    qb::Clock::setFixed(kWhen.addSecs(120));
+    TFormZNBackDone again = f.backup(false, true);
+    ASSERT_EQ(again.RunBackup(), TFormZNBackDone::Outcome::Stored);
+    EXPECT_EQ(QDir(QString::fromStdString(ftp.root()) + "/WEB-BACK/2024-03-05").entryList(QDir::Files).size(), 2);
 
     // Without a host there is no web backup at all.
     qb::IniFile(qb::admin::backupIniPath()).deleteKey("WEB", "Host");
-    f.transport.stores.clear();
     TFormZNBackDone none = f.backup(false, true);
     EXPECT_EQ(none.RunBackup(), TFormZNBackDone::Outcome::Failed);
-    EXPECT_TRUE(f.transport.stores.isEmpty());
+    EXPECT_EQ(f.history().size(), 2);
 }
 
 TEST(BackupDialog, KeepsItsOptionsListsTheHistoryAndClosesAfterAStoredBackup) {
@@ -319,7 +374,6 @@ TEST(BackupDialog, KeepsItsOptionsListsTheHistoryAndClosesAfterAStoredBackup) {
     xWriteString("uBackDiskette", "SKIP", "Y");
     {
         TFormZNBackDisk w;
-        w.Transport = &f.transport;
         w.show();
         EXPECT_EQ(w.windowTitle(), QStringLiteral(" 자료보관(백업)"));
         EXPECT_TRUE(w.CheckBoxSkip->isChecked());
@@ -341,7 +395,6 @@ TEST(BackupDialog, KeepsItsOptionsListsTheHistoryAndClosesAfterAStoredBackup) {
     // A cancelled place keeps the dialog open; the history shows and can be trimmed.
     qb::kit::FileDialogScript dialogs;
     TFormZNBackDisk w;
-    w.Transport = &f.transport;
     w.show();
     EXPECT_EQ(w.Grid->model()->rowCount(), 1);
     w.CheckBoxSkip->setChecked(false);

@@ -5,7 +5,6 @@
 #include "core/kit/kit_test_util.h"
 
 #include "core/admin/BackupRestore.h"
-#include "core/admin/BackupTransport.h"
 #include "core/admin/TFormZNBackDone.h"
 #include "core/admin/TFormZNBackHard.h"
 #include "core/kit/TxGrid.h"
@@ -13,6 +12,8 @@
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/zip/zip.h"
+
+#include "common/fake_http_server.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -34,17 +35,11 @@ struct RestoreFolder : ShopFolder {
     RestoreFolder() {
         qb::Clock::setFixed(QDateTime(QDate(2024, 3, 5), QTime(9, 7)));
         qb::IniFile(xProgramLogFile("ZNBACK.INI")).writeString("BACKUP", "DIRECTORY", outside.path() + "/");
+        // No report server: the backup is kept and says so.
+        qb::IniFile(xProgramLogFile("ZNUSER.INI"))
+            .writeString("HELP", "Host", QString::fromStdString(qbtest::FakeHttpServer::refusedUrl()));
         TFormZNBackDone b;
         b.SkipDialog = true;
-        struct Quiet : qb::admin::BackupTransport {
-            qint64 store(const qb::admin::FtpLogin&, const QString&, const QString&, const QString&) override {
-                return -1;
-            }
-            std::optional<QString> postForm(const QString&, const QList<qb::admin::FormValue>&) override {
-                return QStringLiteral("9|");
-            }
-        } quiet;
-        b.Transport = &quiet;
         EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored)
             << b.LastError().toStdString();
         archive = outside.filePath("dolven-2024-03-05-0907.zip");
@@ -54,6 +49,7 @@ struct RestoreFolder : ShopFolder {
             return copy.filePath(e.name);
         }).ok());
         backedUp = treeState(copy.path());
+        messages.clear();
     }
 
     // The files an archive holds, as they lie in the data folder now.
