@@ -38,8 +38,9 @@ GuestRecall RecallGuest(const QString& dataFolder, const QString& guestNo) {
         if (!r) throw Error(r.message());
     });
     return {true, QStringLiteral("고객번호 ") + xTrim(number) +
-                      QStringLiteral(" 의 고객자료를 복구하였습니다.\r\r고객과 함께 삭제된 주문, 배송, 가족, 기념일, "
-                                     "문서, 사진과 메모자료는 복구되지 않습니다.")};
+                      QStringLiteral(
+                          " 의 고객자료를 복구하였습니다.\r\r고객과 함께 삭제된 주문, 배송, 가족, 기념일, "
+                          "문서, 사진과 메모자료는 복구되지 않습니다.")};
 }
 
 } // namespace qb::orders

@@ -25,9 +25,10 @@ struct Source {
     bool memos;
 };
 const Source kSources[] = {
-    {"", "*.DBF", true},    {"COIN", "*.DBF", true}, {"TIME", "*.DBF", true}, {"DATA", "*.DBF", true},
-    {"MONTH", "*.*", false}, {"IMAGE", "*.*", false}, {"MEMO", "*.TXT", false}, {"BILL", "*.DBF", false},
-    {"DocPay", "*.DBF", false}, {"DocMem", "*.DBF", false}, {"SYS", "*.TXT", false}, {"LOG", "*.INI", false},
+    {"", "*.DBF", true},        {"COIN", "*.DBF", true},  {"TIME", "*.DBF", true},
+    {"DATA", "*.DBF", true},    {"MONTH", "*.*", false},  {"IMAGE", "*.*", false},
+    {"MEMO", "*.TXT", false},   {"BILL", "*.DBF", false}, {"DocPay", "*.DBF", false},
+    {"DocMem", "*.DBF", false}, {"SYS", "*.TXT", false},  {"LOG", "*.INI", false},
 };
 
 bool isTable(const QString& name) {
@@ -80,7 +81,8 @@ QString folderPart(const QString& path) {
 }
 
 QString localArchiveName(const QDateTime& when) {
-    return QStringLiteral("dolven-") + when.toString(QStringLiteral("yyyy-MM-dd-HHmm")) + QStringLiteral(".zip");
+    return QStringLiteral("dolven-") + when.toString(QStringLiteral("yyyy-MM-dd-HHmm")) +
+           QStringLiteral(".zip");
 }
 
 QString webArchiveName(const QString& seri, const QDateTime& when, qint64 customers) {
@@ -104,7 +106,8 @@ qint64 customerCount(const QString& dataFolder) {
     return n ? qint64(n.value()) : 0;
 }
 
-QList<BackupFile> collectBackupFiles(const QString& dataFolder, bool withImages, const std::function<void(int)>& found,
+QList<BackupFile> collectBackupFiles(const QString& dataFolder, bool withImages,
+                                     const std::function<void(int)>& found,
                                      const std::function<void()>& counted) {
     struct Listed {
         const Source* source;
@@ -137,7 +140,8 @@ QList<BackupFile> collectBackupFiles(const QString& dataFolder, bool withImages,
             if (l.prefix.isEmpty() && excludedFromRoot(name)) continue;
             BackupFile f{l.prefix + name, paths::join(l.folder, name), isTable(name), {}, {}};
             if (f.table && l.source->memos) {
-                const QString memo = paths::resolve(paths::join(l.folder, name.chopped(4) + QStringLiteral(".SMT")));
+                const QString memo =
+                    paths::resolve(paths::join(l.folder, name.chopped(4) + QStringLiteral(".SMT")));
                 if (QFileInfo(memo).isFile()) {
                     f.memoName = l.prefix + QFileInfo(memo).fileName();
                     f.memoPath = memo;

@@ -17,7 +17,8 @@ namespace qb::admin {
 
 namespace {
 
-const QString kRefused = QStringLiteral("백업자료를 복구하지 못하였습니다. 자료폴더는 바뀌지 않았습니다.\r\r");
+const QString kRefused =
+    QStringLiteral("백업자료를 복구하지 못하였습니다. 자료폴더는 바뀌지 않았습니다.\r\r");
 
 QString readFailure(const zip::Status& s) {
     switch (s.code) {
@@ -61,10 +62,10 @@ bool move(const QString& from, const QString& to) {
 }
 
 struct Planned {
-    int index = 0;     // the entry's index in the archive
-    QString name;      // its safe relative name
-    QString target;    // where it lands
-    QString staged;    // where it was extracted to
+    int index = 0;  // the entry's index in the archive
+    QString name;   // its safe relative name
+    QString target; // where it lands
+    QString staged; // where it was extracted to
 };
 
 // The moves done so far, undone in reverse order on a failure.
@@ -121,7 +122,8 @@ class Swap {
 
 } // namespace
 
-RestoreResult restoreArchive(const QString& archive, const QString& dataFolder, const zip::Progress& progress) {
+RestoreResult restoreArchive(const QString& archive, const QString& dataFolder,
+                             const zip::Progress& progress) {
     RestoreResult result;
     const auto refuse = [&](const QString& why) {
         result.message = kRefused + why;
@@ -138,15 +140,18 @@ RestoreResult restoreArchive(const QString& archive, const QString& dataFolder, 
     QHash<QString, qsizetype> byTarget;
     QStringList folders;
     for (const zip::Entry& e : listing.entries) {
-        if (e.isLink) return refuse(QStringLiteral("백업파일에 링크 항목이 있어 복구할 수 없습니다 : ") + e.name);
+        if (e.isLink)
+            return refuse(QStringLiteral("백업파일에 링크 항목이 있어 복구할 수 없습니다 : ") + e.name);
         const std::optional<QString> name = zip::safeName(e.name);
         if (!name)
-            return refuse(QStringLiteral("백업파일에 자료폴더 밖을 가리키는 항목이 있어 복구할 수 없습니다 : ") +
-                          e.name);
+            return refuse(
+                QStringLiteral("백업파일에 자료폴더 밖을 가리키는 항목이 있어 복구할 수 없습니다 : ") +
+                e.name);
         const QString target = paths::resolve(root + QLatin1Char('/') + *name);
         if (!staysInside(root, target))
-            return refuse(QStringLiteral("백업파일에 자료폴더 밖을 가리키는 항목이 있어 복구할 수 없습니다 : ") +
-                          e.name);
+            return refuse(
+                QStringLiteral("백업파일에 자료폴더 밖을 가리키는 항목이 있어 복구할 수 없습니다 : ") +
+                e.name);
         if (e.isDir) {
             folders << target;
             continue;
@@ -167,10 +172,10 @@ RestoreResult restoreArchive(const QString& archive, const QString& dataFolder, 
         if (!isTable(p.name) || !QFileInfo(p.target).isFile()) continue;
         holds.emplace_back();
         if (!holds.back().holdExclusive(p.target))
-            return refuse(QStringLiteral("다른 컴퓨터나 창에서 사용중인 파일이 있어 복구할 수 없습니다 : ") +
-                          p.name +
-                          QStringLiteral("\r\r모든 창을 닫고 네트웍상의 다른 컴퓨터에서도 프로그램을 종료한 후 "
-                                         "다시 시도하십시오."));
+            return refuse(
+                QStringLiteral("다른 컴퓨터나 창에서 사용중인 파일이 있어 복구할 수 없습니다 : ") + p.name +
+                QStringLiteral("\r\r모든 창을 닫고 네트웍상의 다른 컴퓨터에서도 프로그램을 종료한 후 "
+                               "다시 시도하십시오."));
     }
 
     // Every entry decrypted and checked before the data folder changes.
@@ -205,8 +210,8 @@ RestoreResult restoreArchive(const QString& archive, const QString& dataFolder, 
         // A restored table must not meet the index of the table it replaces.
         if (ok && isTable(p.name)) {
             const QFileInfo t(p.target);
-            ok = swap.setAside(paths::resolve(t.path() + QLatin1Char('/') + t.completeBaseName() +
-                                              QStringLiteral(".NSX")));
+            ok = swap.setAside(
+                paths::resolve(t.path() + QLatin1Char('/') + t.completeBaseName() + QStringLiteral(".NSX")));
         }
         ok = ok && swap.place(p.staged, p.target);
         if (!ok) {

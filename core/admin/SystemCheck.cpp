@@ -22,11 +22,11 @@ const QString kDbf = QStringLiteral(".DBF");
 
 // The family's tables in the order the check takes them.
 const char* const kFamilyTables[] = {
-    "HJDOC",  "HJDOCLST", "ZNBACK", "ZNBANK",  "ZNCARD", "ZNC",    "ZNCCM",  "ZNCID",  "ZNCIDT",
-    "ZNCMEM", "ZNCMS",    "ZNCMSH", "ZNCMSB",  "ZNCMSP", "ZNCMSD", "ZNCMSBK", "ZNCOM", "ZNCOMT",
-    "ZND",    "ZNDOC",    "ZNECASH", "ZNEVENT", "ZNFAM", "ZNFRONT", "ZNG",   "ZNGJ",   "ZNGJS",
-    "ZNL",    "ZNLENT",   "ZNLST",  "ZNM",     "ZNMAIL", "ZNMODEL", "ZNMS",  "ZNREL",  "ZNRASA",
-    "ZNSMS",  "ZNSONG",   "ZNTAX",  "ZNTAXB",  "ZNWITH", "ZNTRANS", "ZNSYNC",
+    "HJDOC",  "HJDOCLST", "ZNBACK",  "ZNBANK",  "ZNCARD", "ZNC",     "ZNCCM",   "ZNCID", "ZNCIDT",
+    "ZNCMEM", "ZNCMS",    "ZNCMSH",  "ZNCMSB",  "ZNCMSP", "ZNCMSD",  "ZNCMSBK", "ZNCOM", "ZNCOMT",
+    "ZND",    "ZNDOC",    "ZNECASH", "ZNEVENT", "ZNFAM",  "ZNFRONT", "ZNG",     "ZNGJ",  "ZNGJS",
+    "ZNL",    "ZNLENT",   "ZNLST",   "ZNM",     "ZNMAIL", "ZNMODEL", "ZNMS",    "ZNREL", "ZNRASA",
+    "ZNSMS",  "ZNSONG",   "ZNTAX",   "ZNTAXB",  "ZNWITH", "ZNTRANS", "ZNSYNC",
 };
 
 // A sub-folder of period tables as the check goes through it.
@@ -37,10 +37,10 @@ struct PeriodFolder {
     int maxNameLength;   // pack-only folders: names shorter than this
 };
 const PeriodFolder kPeriodFolders[] = {
-    {"COIN", "*.DBF", "OpenCOINDB", 0},   {"TIME", "*.DBF", "OpenTIMEZN", 0},
-    {"MONTH", "*.DBF", nullptr, 13},      {"GOON", "*.DBF", nullptr, 13},
-    {"DATA", "*.DBF", nullptr, 13},       {"BILL", "m*.DBF", "OpenBILL", 0},
-    {"DocPay", "*.DBF", "OpenDOCPAY", 0}, {"DocMem", "*.DBF", "OpenDOCMEM", 0},
+    {"COIN", "*.DBF", "OpenCOINDB", 0},    {"TIME", "*.DBF", "OpenTIMEZN", 0},
+    {"MONTH", "*.DBF", nullptr, 13},       {"GOON", "*.DBF", nullptr, 13},
+    {"DATA", "*.DBF", nullptr, 13},        {"BILL", "m*.DBF", "OpenBILL", 0},
+    {"DocPay", "*.DBF", "OpenDOCPAY", 0},  {"DocMem", "*.DBF", "OpenDOCMEM", 0},
     {"DocAut", "a*.DBF", "OpenDOCAUT", 0},
 };
 
@@ -100,7 +100,8 @@ std::optional<QString> periodOf(const tables::TableDef& def, const QString& file
     const QString stem = fileName.chopped(kDbf.size());
     if (!stem.startsWith(def.period.prefix, Qt::CaseInsensitive)) return std::nullopt;
     const QString digits = stem.mid(def.period.prefix.size());
-    if (digits.isEmpty() || (def.period.digits > 0 && digits.size() != def.period.digits)) return std::nullopt;
+    if (digits.isEmpty() || (def.period.digits > 0 && digits.size() != def.period.digits))
+        return std::nullopt;
     for (QChar c : digits)
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
     return digits;
@@ -325,18 +326,20 @@ QString SystemCheck::serverOnlyText(const QString& dataFolder, const QString& wo
 }
 
 QString SystemCheck::checkDoneText(const QString& dataFolder) {
-    return QStringLiteral("시스템점검을 완료하였습니다.\r\r만약, 문제가 계속 발생한다면 더 이상 다른 작업을 하지 마시고\r"
+    return QStringLiteral("시스템점검을 완료하였습니다.\r\r만약, 문제가 계속 발생한다면 더 이상 다른 작업을 "
+                          "하지 마시고\r"
                           "현재 프로그램이 설치된 ") +
            dataFolder + QStringLiteral(" 폴더를 압축하여") + QStringLiteral("\r") + uploadLine();
 }
 
 QString SystemCheck::checkStoppedText(const QString& dataFolder) const {
-    QString text = QStringLiteral(
-        "시스템점검을 중지하였습니다.\r\r원인은 시스템점검 외의 모든 창이 닫혀 있지 않거나 네트웍상에 다른 사용자가\r"
-        "프로그램을 사용중이기 때문입니다.\r\r"
-        "1. 프로그램을 완전히 종료하고 다시 시작한 후 곧바로 시스템점검을 하십시오.\r"
-        "2. 그래도 같은 문제가 생기면 컴퓨터를 다시 시작한 후 시스템점검을 하십시오.\r"
-        "3. 그래도 해결되지 않으면 현재 프로그램이 설치된 ");
+    QString text =
+        QStringLiteral("시스템점검을 중지하였습니다.\r\r원인은 시스템점검 외의 모든 창이 닫혀 있지 않거나 "
+                       "네트웍상에 다른 사용자가\r"
+                       "프로그램을 사용중이기 때문입니다.\r\r"
+                       "1. 프로그램을 완전히 종료하고 다시 시작한 후 곧바로 시스템점검을 하십시오.\r"
+                       "2. 그래도 같은 문제가 생기면 컴퓨터를 다시 시작한 후 시스템점검을 하십시오.\r"
+                       "3. 그래도 해결되지 않으면 현재 프로그램이 설치된 ");
     text += dataFolder + QStringLiteral(" 폴더를 압축하여") + QStringLiteral("\r") + uploadLine();
     text += QStringLiteral("\r\r\r");
     text += QStringLiteral("다음과 같은 파일들에서 문제가 발견되었습니다.\r"
@@ -347,11 +350,13 @@ QString SystemCheck::checkStoppedText(const QString& dataFolder) const {
 }
 
 QString SystemCheck::deletionDoneText() {
-    return QStringLiteral("모든 자료를 삭제하였습니다.\r\r경우에 따라 제품정보는 삭제되지 않을수도 있습니다.\r");
+    return QStringLiteral(
+        "모든 자료를 삭제하였습니다.\r\r경우에 따라 제품정보는 삭제되지 않을수도 있습니다.\r");
 }
 
 QString SystemCheck::deletionStoppedText() const {
-    QString text = QStringLiteral("모든자료삭제를 중지하였습니다.\r\r화일의 삭제중에 문제가 발생하였습니다.\r\r\r\r");
+    QString text =
+        QStringLiteral("모든자료삭제를 중지하였습니다.\r\r화일의 삭제중에 문제가 발생하였습니다.\r\r\r\r");
     text += QStringLiteral("다음과 같은 파일들을 찾지못하거나 다른사용자가 사용중입니다.\r"
                            "------------------------------------------------------------\r");
     for (const QString& p : m_problems)

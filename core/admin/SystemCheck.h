@@ -22,7 +22,8 @@
 namespace qb::admin {
 
 // An open routine: folder, data set, commit flag, rebuild flag.
-using OpenRoutine = std::function<void(const QString& folder, tables::DataSet& ds, bool commit, bool rebuild)>;
+using OpenRoutine =
+    std::function<void(const QString& folder, tables::DataSet& ds, bool commit, bool rebuild)>;
 
 struct CheckEntry {
     QString fileName; // "QBM.DBF"
@@ -72,7 +73,8 @@ class SystemCheck {
     static bool isRemoteForDeletion(const QString& dataFolder);
 
     // The texts of the outcome, as the window shows them.
-    static QString serverOnlyText(const QString& dataFolder, const QString& work = QStringLiteral("시스템점검을"));
+    static QString serverOnlyText(const QString& dataFolder,
+                                  const QString& work = QStringLiteral("시스템점검을"));
     static QString checkDoneText(const QString& dataFolder);
     QString checkStoppedText(const QString& dataFolder) const;
     static QString deletionDoneText();

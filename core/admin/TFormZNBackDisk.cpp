@@ -36,12 +36,13 @@ TFormZNBackDisk::TFormZNBackDisk(QWidget* parent) : TxForm(parent) {
     Grid = new qb::kit::TxDBGrid(this);
     Grid->setObjectName(QStringLiteral("DBGrid1"));
     Grid->setGridName(kKey);
-    Grid->setColumns({{QStringLiteral("ZNBACK01"), QStringLiteral("보관일자"), 80},
-                      {QStringLiteral("ZNBACK02"), QStringLiteral("시간"), 45},
-                      {QStringLiteral("ZNBACK03"), QStringLiteral("컴퓨터이름"), 110},
-                      {QStringLiteral("ZNBACK04"), QStringLiteral("저장위치"), 250},
-                      {QStringLiteral("ZNBACK05"), QStringLiteral("용량(MB)"), 60, 'R'},
-                      {QStringLiteral("ZNBACK11"), QStringLiteral(" 고객자료"), 65, 'R', QStringLiteral("###,###,##0")}});
+    Grid->setColumns(
+        {{QStringLiteral("ZNBACK01"), QStringLiteral("보관일자"), 80},
+         {QStringLiteral("ZNBACK02"), QStringLiteral("시간"), 45},
+         {QStringLiteral("ZNBACK03"), QStringLiteral("컴퓨터이름"), 110},
+         {QStringLiteral("ZNBACK04"), QStringLiteral("저장위치"), 250},
+         {QStringLiteral("ZNBACK05"), QStringLiteral("용량(MB)"), 60, 'R'},
+         {QStringLiteral("ZNBACK11"), QStringLiteral(" 고객자료"), 65, 'R', QStringLiteral("###,###,##0")}});
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ItemDelete = Grid->addPopupItem(QStringLiteral("&1. 자료삭제 - 현재위치의 자료를 삭제합니다"),
                                     [this] { DeleteHistory(); });
@@ -101,8 +102,10 @@ void TFormZNBackDisk::FormShow() {
     Grid->setCursor(m_table.active() ? &m_table : nullptr);
     Grid->markSortColumn();
     Grid->refresh();
-    CheckBoxSkip->setChecked(xReadString(kKey, QStringLiteral("SKIP"), QStringLiteral("N")) == QLatin1String("Y"));
-    CheckBoxWeb->setChecked(xReadString(kKey, QStringLiteral("WEB"), QStringLiteral("N")) == QLatin1String("Y"));
+    CheckBoxSkip->setChecked(xReadString(kKey, QStringLiteral("SKIP"), QStringLiteral("N")) ==
+                             QLatin1String("Y"));
+    CheckBoxWeb->setChecked(xReadString(kKey, QStringLiteral("WEB"), QStringLiteral("N")) ==
+                            QLatin1String("Y"));
     LabelStatus->clear();
 }
 

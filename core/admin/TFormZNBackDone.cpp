@@ -40,7 +40,8 @@ bool stage(const QString& from, const QString& to) {
 
 } // namespace
 
-TFormZNBackDone::TFormZNBackDone(QWidget* owner) : Transport(&qb::admin::defaultBackupTransport()), m_owner(owner) {}
+TFormZNBackDone::TFormZNBackDone(QWidget* owner)
+    : Transport(&qb::admin::defaultBackupTransport()), m_owner(owner) {}
 
 TFormZNBackDone::~TFormZNBackDone() = default;
 
@@ -75,7 +76,8 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
     QString archiveName;
     if (WebBackup) {
         archiveName = qb::admin::webArchiveName(xInstallSeri(), when, customers);
-        path = paths::native(paths::join(paths::join(m_programFolder, QStringLiteral("BackUp")), archiveName));
+        path =
+            paths::native(paths::join(paths::join(m_programFolder, QStringLiteral("BackUp")), archiveName));
     } else {
         path = ChooseBackupFile(SkipDialog);
         archiveName = QFileInfo(path).fileName();
@@ -197,16 +199,18 @@ bool TFormZNBackDone::ZipBackup(const QString& path) {
         sources.append({f.name, copy});
         if (!f.memoPath.isEmpty()) sources.append({f.memoName, memoCopy});
     }
-    const qb::zip::Status s = qb::zip::create(path, sources, qb::admin::backupPassword(), [this](double done) {
-        if (ProgressBar) ProgressBar->setValue(int(done * 100));
-        repaint();
-        return true;
-    });
+    const qb::zip::Status s =
+        qb::zip::create(path, sources, qb::admin::backupPassword(), [this](double done) {
+            if (ProgressBar) ProgressBar->setValue(int(done * 100));
+            repaint();
+            return true;
+        });
     if (!s) m_error = s.message;
     return s.ok();
 }
 
-QString TFormZNBackDone::UploadBackup(const QString& archiveName, const QString& localPath, const QDateTime& when) {
+QString TFormZNBackDone::UploadBackup(const QString& archiveName, const QString& localPath,
+                                      const QDateTime& when) {
     hideBar();
     setStatus(QStringLiteral("전송작업"));
     repaint();

@@ -35,12 +35,12 @@ class TFormZNBackDone {
     ~TFormZNBackDone();
 
     // Set by the backup dialog.
-    bool SkipDialog = false;                 // back up to the last place without asking
-    bool WebBackup = false;                  // to the web-backup server
-    bool WithImages = true;                  // the pictures folder goes in (always set)
-    QProgressBar* ProgressBar = nullptr;     // may be null
-    QLabel* StatusLine = nullptr;            // may be null
-    qb::admin::BackupTransport* Transport;   // the outside services (the program's by default)
+    bool SkipDialog = false;               // back up to the last place without asking
+    bool WebBackup = false;                // to the web-backup server
+    bool WithImages = true;                // the pictures folder goes in (always set)
+    QProgressBar* ProgressBar = nullptr;   // may be null
+    QLabel* StatusLine = nullptr;          // may be null
+    qb::admin::BackupTransport* Transport; // the outside services (the program's by default)
 
     // One backup with the fields above; the status line then tells its result.
     Outcome RunBackup();
@@ -58,8 +58,8 @@ class TFormZNBackDone {
     // the backup time when the server holds the whole file, else "0".
     QString UploadBackup(const QString& archiveName, const QString& localPath, const QDateTime& when);
     // Posts the backup report; the reply ("-21|접속오류|0" when the request failed).
-    QString SendReport(const QString& date, const QString& time, const QString& computer, const QString& place,
-                       const QString& size, qint64 customers);
+    QString SendReport(const QString& date, const QString& time, const QString& computer,
+                       const QString& place, const QString& size, qint64 customers);
 
     // The code of a report's reply: the number before its first "|", -21 without one.
     static int ReplyCode(const QString& reply);

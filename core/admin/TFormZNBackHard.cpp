@@ -107,7 +107,8 @@ void TFormZNBackHard::FormShow() {
 }
 
 void TFormZNBackHard::OpenArchive() {
-    const QString folder = qb::paths::native(qb::admin::folderPart(qb::admin::backupDirectory(xServerName())));
+    const QString folder =
+        qb::paths::native(qb::admin::folderPart(qb::admin::backupDirectory(xServerName())));
     const QString chosen =
         xOpenFileDialog(this, folder, QStringLiteral("zip"), QStringLiteral("백업화일|*.ZIP"));
     if (chosen.isEmpty()) return;

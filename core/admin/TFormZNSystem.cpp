@@ -60,12 +60,12 @@ TFormZNSystem::TFormZNSystem(QWidget* parent) : TxForm(parent) {
     // The check.
     auto* general = new QWidget;
     auto* gl = new QVBoxLayout(general);
-    gl->addWidget(note(QStringLiteral(
-                           "정전이나 프로그램의 비정상적인 종료로 자료화일에 문제가 생긴 경우, 모든 자료화일을 "
-                           "정리하고 색인(인덱스)을 다시 만들어 복구합니다.\n\n"
-                           "점검 전에 이 창 외의 모든 창을 닫고, 네트웍상의 다른 컴퓨터에서도 프로그램을 모두 "
-                           "종료하십시오. 자료의 양에 따라 몇 분이 걸릴 수 있습니다."),
-                       general));
+    gl->addWidget(note(
+        QStringLiteral("정전이나 프로그램의 비정상적인 종료로 자료화일에 문제가 생긴 경우, 모든 자료화일을 "
+                       "정리하고 색인(인덱스)을 다시 만들어 복구합니다.\n\n"
+                       "점검 전에 이 창 외의 모든 창을 닫고, 네트웍상의 다른 컴퓨터에서도 프로그램을 모두 "
+                       "종료하십시오. 자료의 양에 따라 몇 분이 걸릴 수 있습니다."),
+        general));
     LabelTable = new QLabel(general);
     LabelTable->setObjectName(QStringLiteral("LabelTable"));
     LabelTime = new QLabel(general);
@@ -95,12 +95,12 @@ TFormZNSystem::TFormZNSystem(QWidget* parent) : TxForm(parent) {
     // The deletion of all data.
     auto* clear = new QWidget;
     auto* cl = new QVBoxLayout(clear);
-    cl->addWidget(note(QStringLiteral(
-                           "모든 고객, 주문, 배송자료와 금전, 일정자료를 삭제하여 처음 설치한 상태로 되돌립니다. "
-                           "삭제한 자료는 되살릴 수 없으므로 반드시 자료를 백업한 후에 진행하십시오.\n\n"
-                           "이 작업은 서버 컴퓨터에서 다른 모든 컴퓨터의 프로그램을 종료한 후에만 할 수 있으며, "
-                           "고객지원실에서 알려드린 확인번호를 넣어야 진행됩니다."),
-                       clear));
+    cl->addWidget(note(
+        QStringLiteral("모든 고객, 주문, 배송자료와 금전, 일정자료를 삭제하여 처음 설치한 상태로 되돌립니다. "
+                       "삭제한 자료는 되살릴 수 없으므로 반드시 자료를 백업한 후에 진행하십시오.\n\n"
+                       "이 작업은 서버 컴퓨터에서 다른 모든 컴퓨터의 프로그램을 종료한 후에만 할 수 있으며, "
+                       "고객지원실에서 알려드린 확인번호를 넣어야 진행됩니다."),
+        clear));
     cl->addStretch(1);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(new QLabel(QStringLiteral("확인번호"), clear));
@@ -125,8 +125,9 @@ TFormZNSystem::TFormZNSystem(QWidget* parent) : TxForm(parent) {
     onClick(ButtonClose, [this] { done(2); });
     onClick(ButtonDelete, [this] { DeleteAllData(); });
     bindKey(Qt::Key_Escape, ButtonClose);
-    connect(EditCode, &QLineEdit::textChanged, this,
-            [this](const QString& text) { ButtonDelete->setEnabled(!m_busy && text == SystemCheck::accessCode()); });
+    connect(EditCode, &QLineEdit::textChanged, this, [this](const QString& text) {
+        ButtonDelete->setEnabled(!m_busy && text == SystemCheck::accessCode());
+    });
 
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);

@@ -50,10 +50,10 @@ bool TableHold::holdForReading(const QString& dbfPath) {
     // The whole-file lock lies where header byte 28 (a production index) puts it.
     unsigned char flags = 0;
     const bool production = fileio::readFully(m_fd, &flags, 1, 28) == 1 && (flags & 1) != 0;
-    const xbase::Status s =
-        locks::lockRange(m_fd, locks::scheme3::fileLockOffset(production), locks::scheme3::fileLockLength(production),
-                         locks::Kind::Write, xbase::environment().lockWait,
-                         QStringLiteral("File Lock Failure. May be locked by another user or task."));
+    const xbase::Status s = locks::lockRange(
+        m_fd, locks::scheme3::fileLockOffset(production), locks::scheme3::fileLockLength(production),
+        locks::Kind::Write, xbase::environment().lockWait,
+        QStringLiteral("File Lock Failure. May be locked by another user or task."));
     if (!s) {
         m_error = s.message();
         release();

@@ -112,7 +112,8 @@ Entry entryAt(zip_t* za, zip_uint64_t i) {
 // Reads one entry through, handing each block to `sink` (which answers false
 // on a failed write). The entry's CRC is checked when its end is read.
 Status readEntry(zip_t* za, const Entry& e, const QByteArray& password, const QString& archive,
-                 const std::function<bool(const char*, qint64)>& sink, const std::function<bool(qint64)>& advance) {
+                 const std::function<bool(const char*, qint64)>& sink,
+                 const std::function<bool(qint64)>& advance) {
     EntryFile f(zip_fopen_index_encrypted(za, zip_uint64_t(e.index), 0,
                                           password.isEmpty() ? nullptr : password.constData()));
     if (!f) {
@@ -195,7 +196,9 @@ Status create(const QString& archive, const QList<SourceFile>& files, const QByt
     if (files.isEmpty()) return {Code::NotFound, archive + QStringLiteral(": no files to store")};
     int err = 0;
     zip_t* raw = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!raw) return {codeOf(err) == Code::NotFound ? Code::Io : codeOf(err), archive + QStringLiteral(": ") + errorText(err)};
+    if (!raw)
+        return {codeOf(err) == Code::NotFound ? Code::Io : codeOf(err),
+                archive + QStringLiteral(": ") + errorText(err)};
     Archive za(raw);
 
     for (const SourceFile& f : files) {
@@ -210,8 +213,8 @@ Status create(const QString& archive, const QList<SourceFile>& files, const QByt
         }
         if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0) < 0)
             return failure(f.name, zip_get_error(za.get()));
-        if (!password.isEmpty() &&
-            zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.constData()) < 0)
+        if (!password.isEmpty() && zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                                           password.constData()) < 0)
             return failure(f.name, zip_get_error(za.get()));
     }
 
@@ -243,7 +246,8 @@ Listing list(const QString& archive) {
 
 Status verify(const QString& archive, const QByteArray& password) {
     return readAll(archive, {}, [&](zip_t* za, const Entry& e, const std::function<bool(qint64)>& advance) {
-        return readEntry(za, e, password, archive, [](const char*, qint64) { return true; }, advance);
+        return readEntry(
+            za, e, password, archive, [](const char*, qint64) { return true; }, advance);
     });
 }
 

@@ -53,8 +53,8 @@ struct SourceFile {
 
 // Writes `archive` from the files in the given order. An empty password
 // stores the entries unencrypted.
-[[nodiscard]] Status create(const QString& archive, const QList<SourceFile>& files, const QByteArray& password,
-                            const Progress& progress = {});
+[[nodiscard]] Status create(const QString& archive, const QList<SourceFile>& files,
+                            const QByteArray& password, const Progress& progress = {});
 
 // One entry of an archive's directory, as stored.
 struct Entry {
@@ -82,7 +82,8 @@ struct Listing {
 // On an error the file being written is removed; files written before it stay
 // (the caller extracts into a folder of its own).
 [[nodiscard]] Status extract(const QString& archive, const QByteArray& password,
-                             const std::function<QString(const Entry&)>& target, const Progress& progress = {});
+                             const std::function<QString(const Entry&)>& target,
+                             const Progress& progress = {});
 
 // An entry's name as a relative path inside the folder it is extracted to:
 // its parts joined with "/", "\" counting as a separator too, empty parts and

@@ -50,8 +50,8 @@ TEST(GuestRecall, BringsBackTheLatestDeletedRecordOfAFreeNumberOnly) {
     }
     EXPECT_TRUE(RecallGuest(f.data(), "2").text.contains(QStringLiteral("이미 있으므로")))
         << "a restored customer is live";
-    EXPECT_EQ(liveNames(f.data()), (QStringList{QStringLiteral("김하나"), QStringLiteral("이둘 새"),
-                                                QStringLiteral("최셋")}));
+    EXPECT_EQ(liveNames(f.data()),
+              (QStringList{QStringLiteral("김하나"), QStringLiteral("이둘 새"), QStringLiteral("최셋")}));
     EXPECT_TRUE(RecallGuest(f.data(), "1").text.contains(QStringLiteral("이미 있으므로")));
 }
 

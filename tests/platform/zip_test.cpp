@@ -56,7 +56,8 @@ struct ZipFixture : ::testing::Test {
             zip_source_t* src = zip_source_buffer(za, data, 1, 0);
             const zip_int64_t i = zip_file_add(za, name.constData(), src, 0);
             ASSERT_GE(i, 0);
-            zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, zip_uint32_t(mode) << 16);
+            zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(mode) << 16);
         }
         ASSERT_EQ(zip_close(za), 0);
     }
@@ -76,9 +77,9 @@ TEST_F(ZipFixture, WritesAnEncryptedArchiveThatUnzipOpensAndReadsItBack) {
     QDir().mkpath(path("out"));
     steps.clear();
     ASSERT_TRUE(create(path("out/backup.zip"), files, kPassword, [&](double d) {
-        steps << d;
-        return true;
-    }).ok());
+                    steps << d;
+                    return true;
+                }).ok());
     ASSERT_FALSE(steps.isEmpty());
     EXPECT_DOUBLE_EQ(steps.last(), 1.0);
     EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
@@ -105,8 +106,8 @@ TEST_F(ZipFixture, WritesAnEncryptedArchiveThatUnzipOpensAndReadsItBack) {
     EXPECT_TRUE(verify(path("out/backup.zip"), kPassword).ok());
     QDir().mkpath(path("back/COIN"));
     ASSERT_TRUE(extract(path("out/backup.zip"), kPassword, [&](const Entry& e) {
-        return path("back/") + *safeName(e.name);
-    }).ok());
+                    return path("back/") + *safeName(e.name);
+                }).ok());
     EXPECT_EQ(fileBytes(path("back/QBM.DBF")), fileBytes(path("src/QBM.DBF")));
     EXPECT_EQ(fileBytes(path("back/COIN/DB202401.DBF")), fileBytes(path("src/COIN/DB202401.DBF")));
 }
@@ -160,7 +161,8 @@ TEST_F(ZipFixture, ACancelledOrFailedWriteKeepsTheEarlierArchive) {
 }
 
 TEST_F(ZipFixture, ListsFoldersLinksAndRefusesSplitArchives) {
-    rawArchive(path("raw.zip"), {{"DATA/", S_IFDIR | 0755}, {"DATA/link", S_IFLNK | 0777}, {"DATA/f.TXT", S_IFREG | 0644}});
+    rawArchive(path("raw.zip"),
+               {{"DATA/", S_IFDIR | 0755}, {"DATA/link", S_IFLNK | 0777}, {"DATA/f.TXT", S_IFREG | 0644}});
     const Listing l = list(path("raw.zip"));
     ASSERT_TRUE(l.status.ok());
     ASSERT_EQ(l.entries.size(), 3);

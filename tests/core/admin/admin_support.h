@@ -62,12 +62,12 @@ inline TreeState treeState(const QString& folder) {
 class OtherProcess {
   public:
     explicit OtherProcess(const QString& path, bool exclusive = false) {
-        const QString script = QStringLiteral(
-            "import fcntl,sys,time\n"
-            "f=open(sys.argv[1],'rb')\n"
-            "fcntl.flock(f, fcntl.LOCK_EX if sys.argv[2]=='x' else fcntl.LOCK_SH)\n"
-            "print('held', flush=True)\n"
-            "time.sleep(60)\n");
+        const QString script =
+            QStringLiteral("import fcntl,sys,time\n"
+                           "f=open(sys.argv[1],'rb')\n"
+                           "fcntl.flock(f, fcntl.LOCK_EX if sys.argv[2]=='x' else fcntl.LOCK_SH)\n"
+                           "print('held', flush=True)\n"
+                           "time.sleep(60)\n");
         m_process.start("/usr/bin/python3", {"-c", script, path, exclusive ? "x" : "s"});
         m_held = m_process.waitForReadyRead(10000) && m_process.readAll().startsWith("held");
     }
@@ -105,10 +105,14 @@ struct ShopFolder : TablesFixture {
         qbm.close();
 
         const QString folder = data();
-        addPeriodRows([&](qb::tables::DataSet& ds) { OpenCOINDB(folder, ds, true, false, "202401"); }, "ZNB02");
-        addPeriodRows([&](qb::tables::DataSet& ds) { OpenBILL(folder, ds, true, false, "200610"); }, "BCMS01");
-        addPeriodRows([&](qb::tables::DataSet& ds) { OpenDOCPAY(folder, ds, true, false, "20061001"); }, "DPAY01");
-        addPeriodRows([&](qb::tables::DataSet& ds) { OpenDOCAUT(folder, ds, true, false, "2006"); }, "DAUT01");
+        addPeriodRows([&](qb::tables::DataSet& ds) { OpenCOINDB(folder, ds, true, false, "202401"); },
+                      "ZNB02");
+        addPeriodRows([&](qb::tables::DataSet& ds) { OpenBILL(folder, ds, true, false, "200610"); },
+                      "BCMS01");
+        addPeriodRows([&](qb::tables::DataSet& ds) { OpenDOCPAY(folder, ds, true, false, "20061001"); },
+                      "DPAY01");
+        addPeriodRows([&](qb::tables::DataSet& ds) { OpenDOCAUT(folder, ds, true, false, "2006"); },
+                      "DAUT01");
         {
             qb::tables::DataSet year;
             OpenTIMEZN(data(), year, true, false, 2024);

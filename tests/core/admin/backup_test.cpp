@@ -90,9 +90,9 @@ struct BackupFolder : ShopFolder {
         OpenZNBACK(data(), h, false, false);
         QStringList rows;
         for (h.goTop(); !h.eof(); h.skip(1))
-            rows << QStringList{h.fieldTrim("ZNBACK01"), h.fieldTrim("ZNBACK02"), h.fieldTrim("ZNBACK03"),
-                                h.fieldTrim("ZNBACK04"), h.fieldTrim("ZNBACK05"),
-                                QString::number(h.integer("ZNBACK11"))}
+            rows << QStringList{h.fieldTrim("ZNBACK01"), h.fieldTrim("ZNBACK02"),
+                                h.fieldTrim("ZNBACK03"), h.fieldTrim("ZNBACK04"),
+                                h.fieldTrim("ZNBACK05"), QString::number(h.integer("ZNBACK11"))}
                         .join('|');
         return rows;
     }
@@ -103,18 +103,17 @@ class ShortFtpServer {
   public:
     ShortFtpServer() : m_root(m_scratch.path() + "/root") {
         QDir().mkpath(QString::fromStdString(m_root));
-        const std::string script =
-            "import os,sys\n"
-            "from pyftpdlib.authorizers import DummyAuthorizer\n"
-            "from pyftpdlib.handlers import FTPHandler\n"
-            "from pyftpdlib.servers import FTPServer\n"
-            "class Short(FTPHandler):\n"
-            "    def ftp_SIZE(self, path):\n"
-            "        self.respond('213 %d' % (os.path.getsize(path) - 1))\n"
-            "a = DummyAuthorizer()\n"
-            "a.add_user('user', 'wave7146', sys.argv[2], perm='elradfmw')\n"
-            "Short.authorizer = a\n"
-            "FTPServer(('127.0.0.1', int(sys.argv[1])), Short).serve_forever()\n";
+        const std::string script = "import os,sys\n"
+                                   "from pyftpdlib.authorizers import DummyAuthorizer\n"
+                                   "from pyftpdlib.handlers import FTPHandler\n"
+                                   "from pyftpdlib.servers import FTPServer\n"
+                                   "class Short(FTPHandler):\n"
+                                   "    def ftp_SIZE(self, path):\n"
+                                   "        self.respond('213 %d' % (os.path.getsize(path) - 1))\n"
+                                   "a = DummyAuthorizer()\n"
+                                   "a.add_user('user', 'wave7146', sys.argv[2], perm='elradfmw')\n"
+                                   "Short.authorizer = a\n"
+                                   "FTPServer(('127.0.0.1', int(sys.argv[1])), Short).serve_forever()\n";
         m_port = qbtest::unusedPort();
         m_process = std::make_unique<qbtest::ChildProcess>(
             std::vector<std::string>{"/usr/bin/python3", "-c", script, std::to_string(m_port), m_root},
@@ -173,10 +172,10 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
     EXPECT_FALSE(unzipTests(archive, "60918244"));
 
     QStringList names = entryNames(archive);
-    for (const char* in : {"QBM.DBF", "ZNEVENT.DBF", "HJDOC.SMT", "COIN/DB202401.DBF", "COIN/DB202401.SMT",
-                           "TIME/ZN2024.DBF", "DATA/ZNG.DBF", "bill/M200610.DBF", "DocPay/p20061001.DBF",
-                           "MONTH/202401.TXT", "IMAGE/M1.OLE", "MEMO/QBM-1.TXT", "sys/QBPRT#31.TXT",
-                           "LOG/ZNCOLOR.INI"})
+    for (const char* in :
+         {"QBM.DBF", "ZNEVENT.DBF", "HJDOC.SMT", "COIN/DB202401.DBF", "COIN/DB202401.SMT", "TIME/ZN2024.DBF",
+          "DATA/ZNG.DBF", "bill/M200610.DBF", "DocPay/p20061001.DBF", "MONTH/202401.TXT", "IMAGE/M1.OLE",
+          "MEMO/QBM-1.TXT", "sys/QBPRT#31.TXT", "LOG/ZNCOLOR.INI"})
         EXPECT_TRUE(names.contains(in)) << in;
     for (const QString& n : names) {
         EXPECT_FALSE(n.endsWith(".NSX")) << n.toStdString();
@@ -200,9 +199,9 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
     // history gained its record after the archive was written).
     QTemporaryDir out;
     ASSERT_TRUE(qb::zip::extract(archive, "60918245", [&](const qb::zip::Entry& e) {
-        QDir().mkpath(QFileInfo(out.filePath(e.name)).path());
-        return out.filePath(e.name);
-    }).ok());
+                    QDir().mkpath(QFileInfo(out.filePath(e.name)).path());
+                    return out.filePath(e.name);
+                }).ok());
     names.removeAll("ZNBACK.DBF");
     for (const QString& n : names)
         EXPECT_EQ(fileBytes(out.filePath(n)), fileBytes(f.path(n))) << n.toStdString();
@@ -211,16 +210,18 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
     const QString size = qb::admin::megabyteText(QFileInfo(archive).size());
     const QString computer = QSysInfo::machineHostName().left(30);
     ASSERT_EQ(f.history().size(), 1);
-    EXPECT_EQ(f.history()[0], QStringList({"2024.03.05", "09:07", computer, archive.left(50), size, "3"}).join('|'));
+    EXPECT_EQ(f.history()[0],
+              QStringList({"2024.03.05", "09:07", computer, archive.left(50), size, "3"}).join('|'));
     ASSERT_EQ(f.reports().size(), 1);
-    EXPECT_EQ(f.reports()[0], (QList<QPair<QString, QString>>{{"SERI", xInstallSeri()},
-                                                              {"DATE", "2024.03.05"},
-                                                              {"TIME", "09:07"},
-                                                              {"USER", QSysInfo::machineHostName()},
-                                                              {"FILE", archive},
-                                                              {"SIZE", size},
-                                                              {"GCNT", "3"}, // as the file counts, deleted ones too
-                                                              {"HCNT", "0"}}));
+    EXPECT_EQ(f.reports()[0],
+              (QList<QPair<QString, QString>>{{"SERI", xInstallSeri()},
+                                              {"DATE", "2024.03.05"},
+                                              {"TIME", "09:07"},
+                                              {"USER", QSysInfo::machineHostName()},
+                                              {"FILE", archive},
+                                              {"SIZE", size},
+                                              {"GCNT", "3"}, // as the file counts, deleted ones too
+                                              {"HCNT", "0"}}));
     const qbtest::RecordedRequest post = f.web.requests()[0];
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.header("Content-Type"), "application/x-www-form-urlencoded");
@@ -267,7 +268,8 @@ TEST(BackupRun, ThePlaceIsAskedForAndKeptUnlessTheLastOneIsUsed) {
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_EQ(dialogs.requests()[0].fileName, "dolven-2024-03-05-0907.zip");
     EXPECT_EQ(dialogs.requests()[0].filter, QStringLiteral("백업화일(*.zip)|*.zip"));
-    EXPECT_EQ(QFileInfo(dialogs.requests()[0].folder).canonicalFilePath(), QFileInfo(f.data()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(dialogs.requests()[0].folder).canonicalFilePath(),
+              QFileInfo(f.data()).canonicalFilePath());
     EXPECT_TRUE(f.history().isEmpty());
     EXPECT_TRUE(QDir(f.data()).entryList({"*.zip"}).isEmpty());
 
@@ -304,7 +306,8 @@ TEST(BackupRun, ATableInUseFailsTheBackupAndLeavesNothingBehind) {
     ASSERT_EQ(f.messages.count(), 1);
     EXPECT_TRUE(f.messages.last().contains("QBH.DBF")) << f.messages.last().toStdString();
     EXPECT_TRUE(QDir(f.data()).entryList({"dolven*"}).isEmpty());
-    EXPECT_TRUE(QDir(f.path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(
+        QDir(f.path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(f.history().isEmpty());
     EXPECT_TRUE(f.reports().isEmpty());
 }
@@ -332,7 +335,8 @@ TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
         EXPECT_TRUE(f.reports().isEmpty());
         EXPECT_TRUE(unzipTests(local, "60918245")) << "the local archive stays";
     }
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(shortServer.root()) + "/WEB-BACK/2024-03-05/" + name));
+    EXPECT_TRUE(
+        QFileInfo::exists(QString::fromStdString(shortServer.root()) + "/WEB-BACK/2024-03-05/" + name));
 
     qbtest::FtpServer ftp("user", "wave7146");
     ASSERT_TRUE(ftp.ready()) << ftp.log();
@@ -343,7 +347,8 @@ TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
     const QString uploaded = QString::fromStdString(ftp.root()) + "/WEB-BACK/2024-03-05/" + name;
     EXPECT_TRUE(unzipTests(uploaded, "60918245")) << ftp.log();
     EXPECT_FALSE(QFileInfo::exists(local));
-    EXPECT_TRUE(ftp.log().find("<- EPSV") != std::string::npos || ftp.log().find("<- PASV") != std::string::npos);
+    EXPECT_TRUE(ftp.log().find("<- EPSV") != std::string::npos ||
+                ftp.log().find("<- PASV") != std::string::npos);
     EXPECT_EQ(ftp.log().find("<- PORT"), std::string::npos) << "passive mode";
     ASSERT_EQ(f.history().size(), 1);
     const QStringList row = f.history()[0].split('|');
@@ -360,7 +365,8 @@ TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
     qb::Clock::setFixed(kWhen.addSecs(120));
     TFormZNBackDone again = f.backup(false, true);
     ASSERT_EQ(again.RunBackup(), TFormZNBackDone::Outcome::Stored);
-    EXPECT_EQ(QDir(QString::fromStdString(ftp.root()) + "/WEB-BACK/2024-03-05").entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(QString::fromStdString(ftp.root()) + "/WEB-BACK/2024-03-05").entryList(QDir::Files).size(),
+              2);
 
     // Without a host there is no web backup at all.
     qb::IniFile(qb::admin::backupIniPath()).deleteKey("WEB", "Host");

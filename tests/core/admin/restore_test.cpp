@@ -40,14 +40,13 @@ struct RestoreFolder : ShopFolder {
             .writeString("HELP", "Host", QString::fromStdString(qbtest::FakeHttpServer::refusedUrl()));
         TFormZNBackDone b;
         b.SkipDialog = true;
-        EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored)
-            << b.LastError().toStdString();
+        EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << b.LastError().toStdString();
         archive = outside.filePath("dolven-2024-03-05-0907.zip");
         QTemporaryDir copy;
         EXPECT_TRUE(qb::zip::extract(archive, "60918245", [&](const qb::zip::Entry& e) {
-            QDir().mkpath(QFileInfo(copy.filePath(e.name)).path());
-            return copy.filePath(e.name);
-        }).ok());
+                        QDir().mkpath(QFileInfo(copy.filePath(e.name)).path());
+                        return copy.filePath(e.name);
+                    }).ok());
         backedUp = treeState(copy.path());
         messages.clear();
     }
@@ -63,7 +62,8 @@ struct RestoreFolder : ShopFolder {
     }
 
     // An archive of our own making with the backup's password.
-    QString archiveOf(const QList<QPair<QString, QByteArray>>& entries, const QByteArray& password = "60918245") {
+    QString archiveOf(const QList<QPair<QString, QByteArray>>& entries,
+                      const QByteArray& password = "60918245") {
         const QString file = outside.filePath(QStringLiteral("made%1.zip").arg(m_made++));
         QList<qb::zip::SourceFile> sources;
         for (const auto& [name, bytes] : entries) {
@@ -138,7 +138,8 @@ TEST(Restore, BringsBackTheBackedUpFilesAndTheIndexesFollow) {
 
 TEST(Restore, EntriesLandOnTheFolderOfTheSameNameWhateverItsCase) {
     RestoreFolder f;
-    const QString made = f.archiveOf({{"SYS/QBPRT#31.TXT", "restored template"}, {"Log\\ZNCOLOR.INI", "[COLOR]"},
+    const QString made = f.archiveOf({{"SYS/QBPRT#31.TXT", "restored template"},
+                                      {"Log\\ZNCOLOR.INI", "[COLOR]"},
                                       {"IMAGE/M1.OLE", "picture"}});
     const qb::admin::RestoreResult r = qb::admin::restoreArchive(made, f.data());
     ASSERT_TRUE(r.restored) << r.message.toStdString();
@@ -229,8 +230,10 @@ TEST(RestoreDialog, ListsTheArchiveAndRestoresForAdministratorsOnly) {
     ASSERT_GT(coin, 0);
     EXPECT_EQ(w.GridEntries->cell(coin, 4), "COIN");
     EXPECT_EQ(w.GridEntries->cell(coin, 3),
-              qb::kit::formatDisplay(QString::number(QFileInfo(f.path("COIN/DB202401.DBF")).size()), "###,###,##0"));
-    EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d$").match(w.GridEntries->cell(coin, 1)).hasMatch());
+              qb::kit::formatDisplay(QString::number(QFileInfo(f.path("COIN/DB202401.DBF")).size()),
+                                     "###,###,##0"));
+    EXPECT_TRUE(
+        QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d$").match(w.GridEntries->cell(coin, 1)).hasMatch());
     ASSERT_TRUE(w.ButtonRestore->isEnabled());
 
     // A data folder reached over the network: refused, the dialog stays.
@@ -246,8 +249,8 @@ TEST(RestoreDialog, ListsTheArchiveAndRestoresForAdministratorsOnly) {
     f.messages.clear();
     QTest::keyClick(&w, Qt::Key_F12);
     const QString count = QString::number(qb::zip::list(f.archive).entries.size());
-    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("dolven-2024-03-05-0907.zip으로부터 \r") + count +
-                                              QStringLiteral("개의 파일을 복구하였습니다.\r")});
+    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("dolven-2024-03-05-0907.zip으로부터 \r") +
+                                              count + QStringLiteral("개의 파일을 복구하였습니다.\r")});
     EXPECT_EQ(w.LabelFile->text(),
               QStringLiteral("dolven-2024-03-05-0907.zip  파일복구 갯수:  ") + count + QStringLiteral("개"));
     EXPECT_EQ(w.result(), TFormZNBackHard::ResultRestored);

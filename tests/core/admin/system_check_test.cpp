@@ -40,8 +40,8 @@ void addProductTables(SystemCheck& check) {
 // The table files of the data folder and of the period folders the check reopens.
 QStringList tablesOf(const ShopFolder& f) {
     QStringList files;
-    for (const QString& folder : {QString(), QString("COIN"), QString("TIME"), QString("bill"), QString("DocPay"),
-                                  QString("DocAut")})
+    for (const QString& folder :
+         {QString(), QString("COIN"), QString("TIME"), QString("bill"), QString("DocPay"), QString("DocAut")})
         for (const QString& name : QDir(f.path(folder)).entryList({"*.DBF"}, QDir::Files))
             files << (folder.isEmpty() ? name : folder + '/' + name);
     return files;
@@ -77,7 +77,8 @@ TEST(SystemCheckRun, PacksEveryTableAndBuildsEachIndexAgain) {
 
     int maximum = 0;
     QStringList steps;
-    ASSERT_TRUE(check.runCheck(f.data(), {[&](int m) { maximum = m; }, [&](const QString& t) { steps << t; }}))
+    ASSERT_TRUE(
+        check.runCheck(f.data(), {[&](int m) { maximum = m; }, [&](const QString& t) { steps << t; }}))
         << check.problems().join('\n').toStdString();
     EXPECT_EQ(steps.size(), maximum);
     EXPECT_EQ(steps.first(), QStringLiteral("인덱스검사: HJDOC.DBF"));
@@ -93,7 +94,8 @@ TEST(SystemCheckRun, PacksEveryTableAndBuildsEachIndexAgain) {
     const QStringList tables = tablesOf(f);
     EXPECT_GT(tables.size(), 55);
     for (const QString& t : tables) {
-        if (t == "ZNWITH.DBF" || t == "ZNCOMT.DBF" || t == "ZNPASS21.DBF" || t.startsWith("COIN/XY")) continue; // no index of their own
+        if (t == "ZNWITH.DBF" || t == "ZNCOMT.DBF" || t == "ZNPASS21.DBF" || t.startsWith("COIN/XY"))
+            continue; // no index of their own
         EXPECT_TRUE(QFileInfo::exists(f.path(indexOf(t)))) << t.toStdString();
         EXPECT_TRUE(indexAgrees(f.path(t))) << t.toStdString();
     }
@@ -139,8 +141,9 @@ TEST(SystemCheckRun, AMissingOrBusyTableStopsTheRepairAndKeepsWhatIsInUse) {
 
         const QString stopped = check.checkStoppedText(f.data());
         EXPECT_TRUE(stopped.startsWith(QStringLiteral("시스템점검을 중지하였습니다.\r\r")));
-        EXPECT_TRUE(stopped.endsWith(QStringLiteral("---------------------------------------------------------------\r") +
-                                     line + "\r"));
+        EXPECT_TRUE(stopped.endsWith(
+            QStringLiteral("---------------------------------------------------------------\r") + line +
+            "\r"));
     }
 }
 
@@ -154,7 +157,8 @@ TEST(SystemCheckWindow, ChecksOnlyWhereTheDataLies) {
         w.ButtonCheck->click();
         ASSERT_EQ(f.messages.count(), 1);
         // Messages show every "\" as "/".
-        EXPECT_EQ(f.messages.last(), SystemCheck::serverOnlyText(QString::fromLatin1(client)).replace('\\', '/'));
+        EXPECT_EQ(f.messages.last(),
+                  SystemCheck::serverOnlyText(QString::fromLatin1(client)).replace('\\', '/'));
         EXPECT_TRUE(w.ButtonCheck->isEnabled()) << "nothing ran";
         w.close();
     }
@@ -173,7 +177,8 @@ TEST(SystemCheckWindow, ChecksOnlyWhereTheDataLies) {
     EXPECT_FALSE(w.ButtonCheck->isEnabled());
     EXPECT_FALSE(w.ButtonEvent->isEnabled());
     EXPECT_FALSE(w.ButtonClose->isEnabled());
-    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d$").match(w.LabelTime->text()).hasMatch()) << w.LabelTime->text().toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d$").match(w.LabelTime->text()).hasMatch())
+        << w.LabelTime->text().toStdString();
     EXPECT_EQ(recordsIn(f.path("QBM.DBF")), 3) << "the product's tables come from the main window";
     w.close();
 }
@@ -224,8 +229,8 @@ TEST(SystemCheckDeletion, EmptiesEverythingButThreeTablesBehindTheAccessCode) {
     EXPECT_TRUE(indexAgrees(f.path("QBS.DBF")));
 
     // The period tables of the ledger, the planner and DATA go with their files.
-    for (const char* gone : {"COIN/DB202401.DBF", "COIN/DB202401.SMT", "COIN/DB202401.NSX",
-                             "TIME/ZN2024.DBF", "TIME/ZN2024.NSX", "DATA/ZN20240101.DBF"})
+    for (const char* gone : {"COIN/DB202401.DBF", "COIN/DB202401.SMT", "COIN/DB202401.NSX", "TIME/ZN2024.DBF",
+                             "TIME/ZN2024.NSX", "DATA/ZN20240101.DBF"})
         EXPECT_FALSE(QFileInfo::exists(f.path(gone))) << gone;
     EXPECT_TRUE(QFileInfo::exists(f.path("DATA/ZNG.DBF")));
     EXPECT_TRUE(QFileInfo::exists(f.path("COIN/XY999999.DBF"))) << "no month of the ledger";
