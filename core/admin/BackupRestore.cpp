@@ -157,6 +157,11 @@ RestoreResult restoreArchive(const QString& archive, const QString& dataFolder,
             continue;
         }
         if (isIndex(*name)) continue; // rebuilt from the tables
+        // A file never takes the place of a folder (and everything in it).
+        if (QFileInfo(target).isDir())
+            return refuse(
+                QStringLiteral("백업파일의 항목이 자료폴더의 폴더와 이름이 같아 복구할 수 없습니다 : ") +
+                e.name);
         const Planned p{e.index, *name, target, {}};
         if (byTarget.contains(target)) {
             plan[byTarget.value(target)] = p; // the later entry of one file wins, as with any unzip

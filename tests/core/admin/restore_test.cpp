@@ -194,6 +194,22 @@ TEST(Restore, AnyFaultRefusesTheWholeArchiveAndChangesNothing) {
     }
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(f.data()).path() + "/escaped.TXT"));
 
+    // A file where the data folder has a folder of that name.
+    const qb::admin::RestoreResult folder = qb::admin::restoreArchive(f.archiveOf({{"sys", "x"}}), f.data());
+    EXPECT_FALSE(folder.restored);
+    EXPECT_TRUE(folder.message.contains(QStringLiteral("폴더와 이름이 같아")))
+        << folder.message.toStdString();
+    EXPECT_EQ(treeState(f.data()), before);
+
+    // A failure while the files move in: what moved goes back. The template is
+    // replaced first; the next entry needs a folder where a table lies.
+    const QString late = f.archiveOf({{"sys/QBPRT#31.TXT", "new template"}, {"QBM.DBF/under.TXT", "x"}});
+    const qb::admin::RestoreResult moved = qb::admin::restoreArchive(late, f.data());
+    EXPECT_FALSE(moved.restored);
+    EXPECT_TRUE(moved.message.contains(QStringLiteral("원래의 자료로 되돌렸습니다")))
+        << moved.message.toStdString();
+    EXPECT_EQ(treeState(f.data()), before);
+
     // A table of the archive that another PC has open.
     OtherProcess other(f.path("QBD.DBF"));
     ASSERT_TRUE(other.held());
