@@ -591,8 +591,9 @@ bool TFormMainQB::StartUp() {
     ApplyWindowState(dispFull == QLatin1String("1"));
     ApplyCompanyWord();
 
-    // The data folder gets the tables it lacks before any window opens one.
-    xPrepareDataFolder(xServerName());
+    // The data folder gets the tables it lacks before any window opens one; a
+    // folder made for it takes the name in the case the user typed it.
+    xPrepareDataFolder(xServerFolder());
     return true;
 }
 

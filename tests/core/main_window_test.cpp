@@ -269,8 +269,9 @@ TEST_F(MainWindowTest, StartUpTakesTheDataFolderAsWrittenAndTheUserOfThisPc) {
     w.StartUp();
     EXPECT_EQ(w.ServerName, QStringLiteral("//server/Data/")); // not upper-cased, unlike xServerName
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("   사용자명: 김영희")));
-    // A server that cannot be reached is said so; no folder of this PC takes its place.
-    EXPECT_EQ(messages.texts(), QStringList{xNoNetworkFolderText(QStringLiteral("//SERVER/DATA/"))});
+    // A server that cannot be reached is said so, named as the user typed it;
+    // no folder of this PC takes its place.
+    EXPECT_EQ(messages.texts(), QStringList{xNoNetworkFolderText(QStringLiteral("//server/Data/"))});
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/SERVER")));
 }
 
