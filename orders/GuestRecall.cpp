@@ -1,6 +1,6 @@
 #include "orders/GuestRecall.h"
 
-#include "core/kit/error.h"
+#include "core/tables/EngineError.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
@@ -27,16 +27,21 @@ GuestRecall RecallGuest(const QString& dataFolder, const QString& guestNo) {
         if (bytes.at(0) == '*' && bytes.sliced(f.offset, f.length) == key) found = recno;
         return true;
     });
-    if (!s) throw Error(s.message());
+    if (!s) tables::raiseEngineError(s, qbm.path());
     if (found == 0)
         return {false, QStringLiteral("복구할 고객자료가 없습니다.\r\r시스템점검을 한 뒤에는 삭제된 자료가 "
                                       "완전히 지워지므로 복구할 수 없습니다.")};
 
+    // The record is marked afresh under its lock: lock, recall, unlock, commit.
     qbm.go(found);
-    qbm.change([](tables::DataSet& d) {
-        const xbase::Status r = d.table().recall();
-        if (!r) throw Error(r.message());
-    });
+    xbase::Table& table = qbm.table();
+    const auto check = [&](const xbase::Status& status) {
+        if (!status) tables::raiseEngineError(status, qbm.path());
+    };
+    check(table.lockRecord(found));
+    if (table.deleted()) check(table.recall());
+    check(table.unlockRecord(found));
+    check(table.commit());
     return {true, QStringLiteral("고객번호 ") + xTrim(number) +
                       QStringLiteral(
                           " 의 고객자료를 복구하였습니다.\r\r고객과 함께 삭제된 주문, 배송, 가족, 기념일, "
