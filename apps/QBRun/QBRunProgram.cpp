@@ -2,6 +2,7 @@
 
 #include "core/TFormMainQB.h"
 #include "core/kit/WindowRegistry.h"
+#include "core/xSMSRequest.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
 #include "orders/TFormQBGood.h"
@@ -93,6 +94,15 @@ void Program::CreateWindows() {
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
+    TFormMainQB::TMainLinks links;
+    // Texts go out only through a gateway window; without one the item stays disabled.
+    if (xSMSReady())
+        links.SendSmsNew = [] {
+            TxSMS request;
+            request.Mode = QStringLiteral("N");
+            xSMSSend(request);
+        };
+    m_main->SetLinks(links);
     m_main->SetDialogFactory(QStringLiteral("TFormQBGood"), dialog<TFormQBGood>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBStat"), dialog<TFormQBStat>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBPart"), dialog<TFormQBPart>());
