@@ -33,6 +33,8 @@ TFormZNSMSExcel::TFormZNSMSExcel(QWidget* parent) : TxForm(parent) {
     buttons->addWidget(SpeedButtonOpen);
     buttons->addWidget(SpeedButtonExit);
     layout->addLayout(buttons);
+    // A dialog of its designed size: no stored size applies.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     onClick(SpeedButtonOpen, [this] { SpeedButtonOpenClick(); });
     onClick(SpeedButtonExit, [this] { SpeedButtonExitClick(); });

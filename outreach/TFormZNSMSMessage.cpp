@@ -101,7 +101,8 @@ TFormZNSMSMessage::TFormZNSMSMessage(QWidget* parent) : TxListForm(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
-    resize(980, 330);
+    // A dialog of its designed size: no stored size applies.
+    setFixedSize(960, 320);
 }
 
 TFormZNSMSMessage::~TFormZNSMSMessage() = default;

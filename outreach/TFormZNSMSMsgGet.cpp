@@ -37,6 +37,8 @@ TFormZNSMSMsgGet::TFormZNSMSMsgGet(QWidget* parent) : TxForm(parent) {
     layout->addWidget(BitBtnCancel, 2, 2);
     // About sixteen Hangul syllables a line, as a phone shows them.
     MemoMessage->setFixedSize(220, 200);
+    // A dialog of its designed size: no stored size applies.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     onClick(BitBtnOk, [this] { BitBtnOkClick(); });
     onClick(BitBtnCancel, [this] { reject(); });

@@ -202,3 +202,19 @@ TEST_F(ExcelTest, ColumnsCountFromTheSheetNotFromTheFilledRange) {
     EXPECT_EQ(dialog.Rows[0].Mobile, "");
     EXPECT_EQ(dialog.Rows[0].Name, "이름만");
 }
+
+// The dialogs keep their designed size (a stored or default size of a
+// sizeable window would not apply) and fit a 1366 x 768 screen where they open.
+TEST_F(TemplateTest, DialogsKeepTheirSizeOnALaptopScreen) {
+    TFormZNSMSMessage list;
+    TFormZNSMSMsgGet editor;
+    TFormZNSMSExcel excel;
+    for (qb::kit::TxForm* d : std::initializer_list<qb::kit::TxForm*>{&list, &editor, &excel}) {
+        SCOPED_TRACE(d->objectName().toStdString());
+        d->show();
+        EXPECT_EQ(d->minimumSize(), d->maximumSize());
+        EXPECT_LE(d->x() + d->width(), 1366);
+        EXPECT_LE(d->y() + d->height(), 768);
+        d->hide();
+    }
+}
