@@ -1,8 +1,14 @@
 #include "apps/QBRun/QBRunProgram.h"
 
 #include "core/TFormMainQB.h"
+#include "core/admin/TFormZNBackDisk.h"
+#include "core/admin/TFormZNBackHard.h"
+#include "core/admin/TFormZNSystem.h"
 #include "core/kit/WindowRegistry.h"
+#include "core/kit/xMessage.h"
+#include "core/xModule.h"
 #include "core/xSMSRequest.h"
+#include "orders/GuestRecall.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
 #include "orders/TFormQBGood.h"
@@ -20,6 +26,15 @@ template <typename T> std::function<QWidget*()> make() {
 
 template <typename T> TFormMainQB::TDialogFactory dialog() {
     return [](QWidget* owner) { return new T(owner); };
+}
+
+// The audit-log browser's restore of a deleted record: customers are brought
+// back here; companies wait for the company records.
+bool RecallRecord(const QString& key, const QString& module) {
+    if (xTrim(module) != QLatin1String("QBM")) return false;
+    const qb::orders::GuestRecall r = qb::orders::RecallGuest(xServerName(), key);
+    xMessage(r.text);
+    return r.restored;
 }
 
 // A window that a later step of the build adds: it has no maker yet.
@@ -108,6 +123,13 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormQBPart"), dialog<TFormQBPart>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBCorp"), dialog<TFormQBCorp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBBank"), dialog<TFormQBBank>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNSystem"), [](QWidget* owner) {
+        auto* check = new TFormZNSystem(owner);
+        check->OnRecall = RecallRecord;
+        return check;
+    });
+    m_main->SetDialogFactory(QStringLiteral("TFormZNBackDisk"), dialog<TFormZNBackDisk>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
 }
 
 } // namespace qbrun

@@ -13,6 +13,7 @@
 #include "core/tables/xDataFolder.h"
 #include "core/kit/xEdit.h"
 #include "outreach/TFormZNSmsCall.h"
+#include "core/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/table_orders.h"
@@ -184,6 +185,31 @@ TEST(QBRunProgram, AnEmptyNamedFolderIsFilledOnlyAfterYes) {
         EXPECT_EQ(messages.shown()[0].text, xNewDataFolderQuestion());
     }
     expectCompleteDataFolder(prog.path("SHOP") + '/');
+    qb::xbase::environment() = saved;
+}
+
+// A data folder typed in lower and mixed case is made in that case; the
+// program still finds it through its upper-cased name.
+TEST(QBRunProgram, ANewDataFolderKeepsTheCaseItWasTypedIn) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    QDir().mkpath(prog.path("LOG"));
+    const QString typed = prog.path("shop/Data") + '/';
+    qb::IniFile(prog.path("LOG/ZNUSER.INI"))
+        .writeString(QStringLiteral("SERVER"), QStringLiteral("ServerName"), typed);
+    qb::kit::MessageScript messages;
+    {
+        messages.answer(true);
+        QBRunStart run;
+        EXPECT_EQ(messages.shown().value(0).text, xNewDataFolderQuestion());
+    }
+    EXPECT_EQ(QDir(prog.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"LOG", "shop"}));
+    EXPECT_EQ(QDir(prog.path("shop")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Data"}));
+    expectCompleteDataFolder(typed);
+    EXPECT_EQ(xServerName(), typed.toUpper());
+    DataSet qbs;
+    OpenQBS(xServerName(), qbs, false, false); // found without regard to case
+    EXPECT_TRUE(qbs.active());
     qb::xbase::environment() = saved;
 }
 
