@@ -167,6 +167,11 @@ TEST_F(DispatchTest, MessageAndSenderOfTheRequest) {
         EXPECT_EQ(munjane->ListBoxNames->count(), 0);
         munjane->hide();
     }
+    // Show brings the window back as it was.
+    xSMSShow(TxSMS());
+    EXPECT_TRUE(munjane->isVisible());
+    EXPECT_EQ(munjane->MessageText(), "새 글");
+    munjane->hide();
 }
 
 // Each gateway code shows its window; code "2" tells the Surem window to use

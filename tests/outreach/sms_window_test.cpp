@@ -5,6 +5,7 @@
 
 #include "common/files.h"
 #include "core/kit/xFileDialog.h"
+#include "core/kit/kit_test_util.h"
 #include "core/kit/xLauncher.h"
 #include "platform/text/cp949.h"
 
@@ -505,6 +506,9 @@ TEST_F(WindowTest, SymbolsPackAndClear) {
     (*w)->SpeedButtonSaveNoClick();
     EXPECT_EQ((*w)->MessageText(), "");
     EXPECT_EQ((*w)->xEditTo->Text(), "");
+    // Esc closes the window, from the message box too.
+    QTest::keyClick((*w)->MemoMessage, Qt::Key_Escape);
+    EXPECT_FALSE((*w)->isVisible());
 }
 
 TEST_F(WindowTest, PictureAttachesAndGoesWithTheSend) {
