@@ -7,6 +7,7 @@
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xMessage.h"
 #include "core/xModule.h"
+#include "core/xSMSRequest.h"
 #include "orders/GuestRecall.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
@@ -112,6 +113,17 @@ void Program::CreateWindows() {
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
+    TFormMainQB::TMainLinks links;
+    // Texts go out only through a gateway window; without one the item stays disabled.
+    if (xSMSReady())
+        links.SendSmsNew = [] {
+            TxSMS request;
+            request.Mode = QStringLiteral("N");
+            xSMSSend(request);
+        };
+    links.PickGuestRecord = PickGuestRecord;
+    links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
+    m_main->SetLinks(std::move(links));
     m_main->SetDialogFactory(QStringLiteral("TFormQBGood"), dialog<TFormQBGood>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBStat"), dialog<TFormQBStat>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBPart"), dialog<TFormQBPart>());
@@ -125,11 +137,6 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackDisk"), dialog<TFormZNBackDisk>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
-
-    TFormMainQB::TMainLinks links;
-    links.PickGuestRecord = PickGuestRecord;
-    links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
-    m_main->SetLinks(std::move(links));
     // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
 }
 

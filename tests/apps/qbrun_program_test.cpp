@@ -14,6 +14,7 @@
 #include "core/kit/xEdit.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "outreach/TFormZNSmsCall.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/xbase/environment.h"
@@ -28,6 +29,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QSet>
+#include <QToolButton>
 
 using qb::kit::WindowRegistry;
 using qb::tables::DataSet;
@@ -306,5 +308,57 @@ TEST(QBRunProgram, TheCustomerSearchOpensTheCardOnTheChosenCustomer) {
         guest->close();
         EXPECT_EQ(messages.unanswered(), 0);
     }
+    qb::xbase::environment() = saved;
+}
+
+namespace {
+// A gateway whose service is not reached: every call fails.
+class UnreachableLink : public qb::outreach::TSmsGatewayLink {
+  public:
+    qb::outreach::TSmsLoginReply Login(const qb::outreach::TSmsAccount&) override { return {}; }
+    qb::outreach::TSmsBalanceReply QueryBalance(const qb::outreach::TSmsAccount&) override { return {}; }
+    QString BalanceText() const override { return {}; }
+    qb::outreach::TSmsAllowance Allowance(const qb::outreach::TSmsMessage&) const override { return {}; }
+    qb::outreach::TSmsSendReply SendOne(const qb::outreach::TSmsMessage&, const QString&, const QString&,
+                                        int) override {
+        return {};
+    }
+    QString PageAddress(qb::outreach::TSmsPage, const qb::outreach::TSmsAccount&) const override {
+        return {};
+    }
+};
+} // namespace
+
+// The text-message item and tool button wait for a gateway window; with one
+// they open it empty, through the dispatcher that the program block installs.
+TEST(QBRunProgram, TextMessageItemNeedsAGatewayWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    const QString caption = QStringLiteral("&4. 휴대폰 문자메세지(SMS) 발송");
+    {
+        QBRunStart run;
+        EXPECT_FALSE(run.program.MainForm()->MenuAction(caption)->isEnabled());
+        EXPECT_FALSE(run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"))->isEnabled());
+    }
+    qb::outreach::TFormZNSmsCall gateway(qb::outreach::xSmsTraits(qb::outreach::TSmsGateway::Munjane),
+                                         std::make_unique<UnreachableLink>());
+    WindowRegistry::instance().clear();
+    WindowRegistry::instance().add(&gateway);
+    {
+        qbrun::Program program;
+        program.CreateWindows();
+        program.MainForm()->show();
+        QCoreApplication::processEvents();
+        QToolButton* tool = program.MainForm()->ToolButton(QStringLiteral("문자메시지"));
+        ASSERT_TRUE(tool->isEnabled());
+        gateway.xEditTo->SetText(QStringLiteral("010-1234-5678"));
+        tool->click();
+        EXPECT_TRUE(gateway.isVisible());
+        EXPECT_EQ(gateway.xEditTo->Text(), QString());
+        gateway.hide();
+        program.MainForm()->hide();
+    }
+    WindowRegistry::instance().clear();
     qb::xbase::environment() = saved;
 }
