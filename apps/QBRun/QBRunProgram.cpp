@@ -1,5 +1,8 @@
 #include "apps/QBRun/QBRunProgram.h"
 
+#include "billing/TFormZNECash.h"
+#include "billing/TFormZNECashKT.h"
+#include "billing/TFormZNECashPri.h"
 #include "core/TFormMainQB.h"
 #include "core/kit/WindowRegistry.h"
 #include "orders/TFormQBBank.h"
@@ -43,8 +46,8 @@ QList<StartWindow> StartWindows() {
         later("TFormZNImage"),
         later("TFormQBGuestRep"),
         later("TFormQBGuestSum"),
-        later("TFormZNECash"),
-        later("TFormZNECashPri"),
+        {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
+        {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         later("TFormCorpMain"),
         later("TFormCorpRep"),
         later("TFormYearData"),
@@ -95,6 +98,12 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormQBPart"), dialog<TFormQBPart>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBCorp"), dialog<TFormQBCorp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBBank"), dialog<TFormQBBank>());
+    // The cash-receipt service window from the menu: the merchant page, no send.
+    m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
+        auto* w = new TFormZNECashKT(owner);
+        w->HelpMode = true;
+        return w;
+    });
 }
 
 } // namespace qbrun
