@@ -1,5 +1,6 @@
 #include "billing/TFormZNECash.h"
 
+#include "billing/ECashGrid.h"
 #include "billing/ECashRecords.h"
 #include "billing/ECashService.h"
 #include "billing/TFormZNECashCancel.h"
@@ -41,11 +42,6 @@ namespace {
 const QString kKey = QStringLiteral("ZNECash7");
 const QString kMarkField = QStringLiteral("ZNEC99");
 const QString kStateField = QStringLiteral("ZNEC10");
-
-TxColumn column(const char* field, int width, char align = 'L', const char* format = nullptr) {
-    const QString f = QLatin1String(field);
-    return TxColumn(f, ECashCaption(f), width, align, format ? QString::fromUtf8(format) : QString());
-}
 
 // The grid's drawing: cancelled receipts in red, failed ones in blue, both on
 // light yellow while selected; text fields drawn 2 pixels in from the cell's
@@ -136,26 +132,26 @@ TFormZNECash::TFormZNECash(QWidget* parent) : TxListForm(parent) {
                                  return xTrim(c.field(kMarkField)) == SelMark ? QStringLiteral("선택")
                                                                               : QString();
                              }),
-                         column("ZNEC18", 80),
-                         column("ZNEC01", 76),
-                         column("ZNEC02", 56),
-                         column("ZNEC14", 70),
-                         column("ZNEC15", 110),
-                         column("ZNEC03", 40),
-                         column("ZNEC04", 120),
-                         column("ZNEC10", 64),
-                         column("ZNEC05", 72),
-                         column("ZNEC06", 80, 'R', "###,###,##0"),
-                         column("ZNEC07", 70, 'R', "##,###,##0"),
-                         column("ZNEC09", 80, 'R', "###,###,##0"),
-                         column("ZNEC13", 130),
-                         column("ZNEC17", 120),
-                         column("ZNEC21", 76),
-                         column("ZNEC22", 72),
-                         column("ZNEC23", 130),
-                         column("ZNEC11", 72),
-                         column("ZNEC12", 76),
-                         column("ZNEC24", 110)});
+                         ECashColumn("ZNEC18", 80),
+                         ECashColumn("ZNEC01", 76),
+                         ECashColumn("ZNEC02", 64),
+                         ECashColumn("ZNEC14", 70),
+                         ECashColumn("ZNEC15", 110),
+                         ECashColumn("ZNEC03", 40),
+                         ECashColumn("ZNEC04", 120),
+                         ECashColumn("ZNEC10", 64),
+                         ECashColumn("ZNEC05", 80),
+                         ECashColumn("ZNEC06", 80, 'R', "###,###,##0"),
+                         ECashColumn("ZNEC07", 70, 'R', "##,###,##0"),
+                         ECashColumn("ZNEC09", 80, 'R', "###,###,##0"),
+                         ECashColumn("ZNEC13", 130),
+                         ECashColumn("ZNEC17", 120),
+                         ECashColumn("ZNEC21", 76),
+                         ECashColumn("ZNEC22", 72),
+                         ECashColumn("ZNEC23", 130),
+                         ECashColumn("ZNEC11", 72),
+                         ECashColumn("ZNEC12", 76),
+                         ECashColumn("ZNEC24", 110)});
     DBGrid1->setItemDelegate(new ReceiptDelegate(DBGrid1, [this](const QString& field) {
         return m_table.active() && m_table.hasField(field) ? m_table.fieldWidth(field) : 4;
     }));
@@ -231,7 +227,8 @@ TFormZNECash::TFormZNECash(QWidget* parent) : TxListForm(parent) {
     l->addLayout(top);
     l->addWidget(DBGrid1, 1);
     l->addLayout(buttons);
-    resize(1040, 560);
+    // Fixed, so that it fits a 1366x768 screen where it is placed.
+    setFixedSize(1022, 590);
 
     m_table.setTableName(QStringLiteral("ZNECASH.DBF"));
 }
@@ -273,19 +270,16 @@ void TFormZNECash::reload() {
 // ---------------------------------------------------------------- entry
 
 void TFormZNECash::NewReceipt() {
-    if (!m_table.active()) return;
-    TFormZNECashData d(this);
-    d.Mode = QStringLiteral("신규");
-    d.Table = &m_table;
-    d.OnPickSaup = OnPickSaup;
-    d.exec();
-    reload();
+    if (m_table.active()) runEntry(QStringLiteral("신규"));
 }
 
 void TFormZNECash::ChangeReceipt() {
-    if (!m_table.active() || m_table.eof()) return;
+    if (m_table.active() && !m_table.eof()) runEntry(QStringLiteral("수정"));
+}
+
+void TFormZNECash::runEntry(const QString& mode) {
     TFormZNECashData d(this);
-    d.Mode = QStringLiteral("수정");
+    d.Mode = mode;
     d.Table = &m_table;
     d.OnPickSaup = OnPickSaup;
     d.exec();

@@ -86,6 +86,8 @@ class TFormZNECash : public qb::kit::TxListForm, public TFamilyHooks {
     TFormZNECashPri* historyWindow();
     // Shows the data set's current record again after others wrote to it.
     void reload();
+    // The entry window in that mode on the list's data set.
+    void runEntry(const QString& mode);
 
     qb::tables::DataSet m_table;
     TFormZNECashPri* m_history = nullptr;

@@ -1,12 +1,10 @@
 #include "billing/TFormZNECashPri.h"
 
+#include "billing/ECashGrid.h"
 #include "billing/ECashRecords.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
-#include "core/kit/xErrorHandler.h"
-#include "core/kit/xWindowState.h"
 #include "core/kit/xWaitCursor.h"
-#include "core/tables/uLibZN.h"
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
 
@@ -22,11 +20,6 @@ namespace {
 
 const QString kKey = QStringLiteral("ZNECashPri2");
 
-TxColumn column(const char* field, int width, char align = 'L', const char* format = nullptr) {
-    const QString f = QLatin1String(field);
-    return TxColumn(f, ECashCaption(f), width, align, format ? QString::fromUtf8(format) : QString());
-}
-
 } // namespace
 
 TFormZNECashPri::TFormZNECashPri(QWidget* parent) : TxForm(parent) {
@@ -40,13 +33,13 @@ TFormZNECashPri::TFormZNECashPri(QWidget* parent) : TxForm(parent) {
     DBGrid1 = new qb::kit::TxDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGridName(kKey);
-    DBGrid1->setColumns({column("ZNEC01", 76), column("ZNEC02", 56), column("ZNEC03", 40),
-                         column("ZNEC04", 120), column("ZNEC05", 72),
-                         column("ZNEC06", 80, 'R', "###,###,##0"), column("ZNEC07", 70, 'R', "##,###,##0"),
-                         column("ZNEC08", 70, 'R', "##,###,##0"), column("ZNEC09", 80, 'R', "###,###,##0"),
-                         column("ZNEC10", 64), column("ZNEC11", 72), column("ZNEC12", 76),
-                         column("ZNEC13", 130), column("ZNEC16", 30, 'C'), column("ZNEC17", 120),
-                         column("ZNEC18", 80)});
+    DBGrid1->setColumns(
+        {ECashColumn("ZNEC01", 76), ECashColumn("ZNEC02", 64), ECashColumn("ZNEC03", 40),
+         ECashColumn("ZNEC04", 120), ECashColumn("ZNEC05", 80), ECashColumn("ZNEC06", 80, 'R', "###,###,##0"),
+         ECashColumn("ZNEC07", 70, 'R', "##,###,##0"), ECashColumn("ZNEC08", 70, 'R', "##,###,##0"),
+         ECashColumn("ZNEC09", 80, 'R', "###,###,##0"), ECashColumn("ZNEC10", 64), ECashColumn("ZNEC11", 72),
+         ECashColumn("ZNEC12", 76), ECashColumn("ZNEC13", 130), ECashColumn("ZNEC16", 30, 'C'),
+         ECashColumn("ZNEC17", 120), ECashColumn("ZNEC18", 80)});
     ActionExcel = xAddExcelItem(
         DBGrid1, QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), kKey,
         {{"ZNEC18", "문서번호"},
@@ -76,7 +69,7 @@ TFormZNECashPri::TFormZNECashPri(QWidget* parent) : TxForm(parent) {
     auto* l = new QVBoxLayout(this);
     l->addWidget(DBGrid1, 1);
     l->addLayout(bottom);
-    resize(900, 380);
+    setFixedSize(940, 400);
 
     onClick(ButtonClose, [this] { close(); });
     bindKey(Qt::Key_Escape, ButtonClose);
@@ -87,30 +80,24 @@ TFormZNECashPri::TFormZNECashPri(QWidget* parent) : TxForm(parent) {
 TFormZNECashPri::~TFormZNECashPri() = default;
 
 void TFormZNECashPri::FormShow() {
-    DBGrid1->setFixedColor(qb::kit::toQColor(formColor()));
-    // A table that cannot be opened has been reported; the list shows empty.
-    qb::kit::guarded([this] {
-        OpenZNECASH(xServerName(), m_table, false, false);
-        m_table.setOrderTag(QStringLiteral("ZNEC01"));
-    });
-    DBGrid1->setCursor(m_table.active() ? &m_table : nullptr);
-    DBGrid1->loadLayout();
-    DBGrid1->markSortColumn();
+    ShowECashTable(DBGrid1, m_table, xServerName(), QStringLiteral("ZNEC01"), formColor());
 }
 
 void TFormZNECashPri::FormClose() {
-    DBGrid1->saveLayout();
-    DBGrid1->setCursor(nullptr);
-    m_table.close();
+    CloseECashTable(DBGrid1, m_table);
 }
 
 void TFormZNECashPri::LoadHistory() {
     qb::kit::WaitCursor hourglass;
     setWindowTitle(QStringLiteral(" 개별발행이력 : ") + xTrim(GuestName));
     if (!m_table.active()) return;
-    // Compared at the field's full width, so a blank number finds the
-    // receipts without one rather than every receipt.
-    m_table.setQuery(QStringLiteral("ZNEC14 = ") + xQuoted(xPadLeft(xTrimRight(GuestNo), 10)));
+    // Compared at the field's full width, so that a blank number does not
+    // find every receipt; a receipt without a customer number is someone's
+    // only by its name.
+    QString query = QStringLiteral("ZNEC14 = ") + xQuoted(xPadLeft(xTrimRight(GuestNo), 10));
+    if (xIsBlank(GuestNo))
+        query += QStringLiteral(" .and. ZNEC15 = ") + xQuoted(xPadRight(xTrimRight(GuestName), 30));
+    m_table.setQuery(query);
     m_table.goTop();
     LabelCount->setText(QStringLiteral("%1 건").arg(m_table.count()));
     DBGrid1->refresh();

@@ -1,9 +1,8 @@
 #pragma once
-// TFormZNECashPri (" 개별 발행이력"): the cash receipts of one customer number,
-// shown beside the list. Created at start and kept for the run; the list sets
-// GuestName and GuestNo, shows it and calls LoadHistory, also while it is
-// open (the new customer's receipts replace the old). The pop-up exports the
-// list to Excel. "확인[Esc]" closes it.
+// TFormZNECashPri (" 개별 발행이력"): the cash receipts of one customer number
+// (of one name among the receipts that have no number), shown beside the list. Created at start and kept for
+// the run; the list sets GuestName and GuestNo, shows it and calls LoadHistory, also while it is open (the
+// new customer's receipts replace the old). The pop-up exports the list to Excel. "확인[Esc]" closes it.
 
 #include "core/kit/TxForm.h"
 #include "core/tables/DataSet.h"

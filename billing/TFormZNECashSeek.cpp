@@ -1,11 +1,10 @@
 #include "billing/TFormZNECashSeek.h"
 
+#include "billing/ECashGrid.h"
 #include "billing/ECashRecords.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
-#include "core/kit/xWindowState.h"
-#include "core/tables/uLibZN.h"
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
 
@@ -20,14 +19,7 @@
 using namespace qb::billing;
 using qb::kit::TxColumn;
 
-namespace {
-
-TxColumn column(const char* field, int width, char align = 'L', const char* format = nullptr) {
-    const QString f = QLatin1String(field);
-    return TxColumn(f, ECashCaption(f), width, align, format ? QString::fromUtf8(format) : QString());
-}
-
-} // namespace
+namespace {} // namespace
 
 TFormZNECashSeek::TFormZNECashSeek(QWidget* parent) : TxForm(parent) {
     setObjectName(QStringLiteral("FormZNECashSeek"));
@@ -57,11 +49,12 @@ TFormZNECashSeek::TFormZNECashSeek(QWidget* parent) : TxForm(parent) {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGridName(QStringLiteral("ZNECashSeek4"));
     DBGrid1->setColumns(
-        {column("ZNEC18", 80), column("ZNEC01", 76), column("ZNEC02", 56), column("ZNEC14", 70),
-         column("ZNEC15", 110), column("ZNEC03", 40), column("ZNEC04", 120), column("ZNEC05", 72),
-         column("ZNEC06", 80, 'R', "###,###,##0"), column("ZNEC07", 70, 'R', "##,###,##0"),
-         column("ZNEC09", 80, 'R', "###,###,##0"), column("ZNEC10", 64), column("ZNEC13", 130),
-         column("ZNEC11", 72), column("ZNEC12", 76), column("ZNEC17", 120)});
+        {ECashColumn("ZNEC18", 80), ECashColumn("ZNEC01", 76), ECashColumn("ZNEC02", 64),
+         ECashColumn("ZNEC14", 70), ECashColumn("ZNEC15", 110), ECashColumn("ZNEC03", 40),
+         ECashColumn("ZNEC04", 120), ECashColumn("ZNEC05", 80), ECashColumn("ZNEC06", 80, 'R', "###,###,##0"),
+         ECashColumn("ZNEC07", 70, 'R', "##,###,##0"), ECashColumn("ZNEC09", 80, 'R', "###,###,##0"),
+         ECashColumn("ZNEC10", 64), ECashColumn("ZNEC13", 130), ECashColumn("ZNEC11", 72),
+         ECashColumn("ZNEC12", 76), ECashColumn("ZNEC17", 120)});
     DBGrid1->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
     DBGrid1->addResetItem(
         QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
@@ -90,7 +83,7 @@ TFormZNECashSeek::TFormZNECashSeek(QWidget* parent) : TxForm(parent) {
     l->addWidget(items, 1, 0);
     l->addWidget(DBGrid1, 2, 0);
     l->addLayout(bottom, 3, 0);
-    resize(900, 460);
+    setFixedSize(940, 460);
 
     onClick(ButtonSeek, [this] { RunSearch(); });
     onClick(ButtonOK, [this] { Choose(); });
@@ -132,25 +125,16 @@ void TFormZNECashSeek::focusSeek() {
 }
 
 void TFormZNECashSeek::FormShow() {
-    DBGrid1->setFixedColor(qb::kit::toQColor(formColor()));
     FoundRecNo = 0;
-    // A table that cannot be opened has been reported; the list shows empty.
-    qb::kit::guarded([this] {
-        OpenZNECASH(xServerName(), m_table, false, false);
-        m_table.setOrderTag(QStringLiteral("ZNEC01"));
-    });
-    DBGrid1->setCursor(m_table.active() ? &m_table : nullptr);
-    DBGrid1->loadLayout();
-    if (m_table.active()) setQuery(callerQuery());
+    if (ShowECashTable(DBGrid1, m_table, xServerName(), QStringLiteral("ZNEC01"), formColor()))
+        setQuery(callerQuery());
     xEditSeek->SetText(QStringLiteral(" "));
     LabelResult->clear();
     focusSeek();
 }
 
 void TFormZNECashSeek::FormClose() {
-    DBGrid1->saveLayout();
-    DBGrid1->setCursor(nullptr);
-    m_table.close();
+    CloseECashTable(DBGrid1, m_table);
 }
 
 void TFormZNECashSeek::RunSearch() {

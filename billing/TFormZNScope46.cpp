@@ -5,6 +5,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,15 +70,19 @@ TFormZNScope46::TFormZNScope46(QWidget* parent) : TFormZNScope92(parent) {
     o->addWidget(RadioButtonOptionN);
     o->addWidget(RadioButtonOptionY);
 
-    // The range group of the common dialog on top, then these, then its buttons.
+    // The date group of the common dialog with the option below it, the scope
+    // beside them, the buttons at the foot: low enough for a laptop screen.
     auto* l = static_cast<QGridLayout*>(layout());
     l->removeWidget(ButtonSet);
     l->removeWidget(ButtonCancel);
-    l->addWidget(GroupBoxRange, 1, 0, 1, 2);
-    l->addWidget(GroupBoxOption, 2, 0, 1, 2);
-    l->addWidget(ButtonSet, 3, 0);
-    l->addWidget(ButtonCancel, 3, 1);
-    setFixedSize(sizeHint().expandedTo(QSize(330, 0)));
+    l->addWidget(GroupBoxOption, 1, 0, 1, 2);
+    l->addWidget(GroupBoxRange, 0, 2, 2, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonSet);
+    buttons->addWidget(ButtonCancel);
+    l->addLayout(buttons, 2, 0, 1, 3);
+    setFixedSize(sizeHint());
 }
 
 void TFormZNScope46::FormShow() {

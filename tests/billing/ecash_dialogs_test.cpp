@@ -143,6 +143,17 @@ TEST_F(Dialogs, HistoryOfACustomerAndItsExport) {
     EXPECT_EQ(history.windowTitle(), " 개별발행이력 : 해솔상회");
     EXPECT_EQ(history.LabelCount->text(), "1 건");
 
+    // Receipts typed without a customer number are told apart by the name:
+    // a blank number is no customer's.
+    add("1000-00005", "", {{"ZNEC15", "박똠"}});
+    add("1000-00006", "", {{"ZNEC15", "최솔"}});
+    w.RefreshList();
+    go("1000-00005");
+    qb::kit::TxForm::press(w.ButtonHistory);
+    EXPECT_EQ(columnOf(history.Table(), "ZNEC18"), QStringList({"1000-00005"}));
+    go("1000-00003");
+    qb::kit::TxForm::press(w.ButtonHistory);
+
     const QString xls = path("history.xls");
     whenModalOf<TFormDBF2Excel>([&](TFormDBF2Excel* x) {
         x->FileName = xls;
