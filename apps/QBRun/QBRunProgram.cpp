@@ -2,12 +2,14 @@
 
 #include "core/TFormMainQB.h"
 #include "core/kit/WindowRegistry.h"
+#include "courier/vbTarvo.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
 #include "outreach/Outreach.h"
+#include "platform/seams/components.h"
 
 namespace qbrun {
 
@@ -90,6 +92,9 @@ void Program::CreateWindows() {
     }
     // The windows that the registers open through the core's requests.
     qb::outreach::install();
+    // The courier's bridge is served by this build (courier/vbTarvo.h); the
+    // delivery window takes it from qb::courier::dvTarvoBridge().
+    qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
