@@ -69,7 +69,7 @@ struct BridgeFixture : ControlFixture {
         setWaybillControlMaker([this, answers] {
             auto c = std::make_unique<RecordingControl>();
             c->answers = answers;
-            c->resultPath = result;
+            c->resultPath = result.startsWith("/dev/") ? QString() : result; // a device is not read back
             control = c.get();
             return c;
         });
@@ -167,6 +167,17 @@ TEST(FormTarvo, TheRunStopsAtTheFirstParcelWithoutANumber) {
             EXPECT_EQ(lines[i], WaybillResultFile::line(QString("k%1").arg(i + 1), c.numbers[i]).chopped(1))
                 << c.name;
     }
+}
+
+TEST(FormTarvo, AResultLineThatCannotBeWrittenStopsTheRunAndShowsTheNumber) {
+    BridgeFixture f;
+    f.useRecordingControl({"60000000012", "60000000023"});
+    writeFile(f.job, jobBytes(kHeader, {"k1              x", "k2              y"}));
+    f.result = "/dev/full"; // every write fails: the disk is full
+    const auto form = f.send();
+    EXPECT_EQ(f.control->calls.size(), 1);
+    EXPECT_EQ(f.messages.texts(),
+              QStringList({"결과 파일에 쓸 수 없습니다 : /dev/full\nk1               - 60000000012"}));
 }
 
 TEST(FormTarvo, WhereTheJobEndsAndWhatItsHeaderNumbersBecome) {

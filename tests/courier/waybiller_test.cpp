@@ -284,6 +284,12 @@ TEST(Waybiller, WhatTheSaveAnswers) {
         const QString spent = QString::fromStdString(f.edi.calls(FakeTarvoService::kSave)[0].args[3]);
         EXPECT_NE(a.run(control), spent);
         EXPECT_TRUE(f.layouts->printed.size() == 1);
+
+        // A refusal without words still fails the parcel.
+        f.messages.clear();
+        f.edi.scriptCall(FakeTarvoService::kSave, 0, {Scripted::Answer, "FALSEΞ"});
+        EXPECT_EQ(a.run(control), "");
+        EXPECT_EQ(f.messages.texts(), QStringList({printStartFailure(0, "", "")}));
     }
     {
         // "TRUE" alone: registered; the record's address lines are printed.
