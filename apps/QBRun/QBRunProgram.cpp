@@ -12,6 +12,7 @@
 #include "core/xModule.h"
 #include "core/xSMSRequest.h"
 #include "orders/GuestRecall.h"
+#include "courier/vbTarvo.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
 #include "orders/GuestRecords.h"
@@ -22,6 +23,7 @@
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
+#include "platform/seams/components.h"
 
 namespace qbrun {
 
@@ -113,6 +115,9 @@ void Program::CreateWindows() {
     }
     // The windows that the registers open through the core's requests.
     qb::outreach::install();
+    // The courier's bridge is served by this build (courier/vbTarvo.h); the
+    // delivery window takes it from qb::courier::dvTarvoBridge().
+    qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
