@@ -82,6 +82,8 @@ class TFormMainQB : public QMainWindow {
 
     void SetDialogFactory(const QString& target, TDialogFactory factory);
     void SetLinks(TMainLinks links);
+    // The links set so far: the program block adds each subsystem's to them.
+    const TMainLinks& Links() const { return m_links; }
 
     // The start-up routine: reads <program>\LOG\ZNUSER.INI [SERVER] and
     // CORPMAIN.INI afresh and sets the data folder, caption and window state,

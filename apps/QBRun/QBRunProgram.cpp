@@ -7,7 +7,10 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
+#include "core/xMailSend.h"
 #include "outreach/Outreach.h"
+#include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNinitHelp.h"
 
 namespace qbrun {
 
@@ -32,7 +35,7 @@ QList<StartWindow> StartWindows() {
     return {
         {QStringLiteral("TFormMainQB"), make<TFormMainQB>()},
         later("TFormZNFront"),
-        later("TFormZNMailSend"),
+        {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
         later("TFormZNTaxMain"),
         later("TFormZNSmsNamooCall"),
         later("TFormZNSmsSuremCall"),
@@ -98,6 +101,11 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormQBPart"), dialog<TFormQBPart>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBCorp"), dialog<TFormQBCorp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBBank"), dialog<TFormQBBank>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
+    // The e-mail window with an empty list.
+    TFormMainQB::TMainLinks links = m_main->Links();
+    links.ShowMailNew = [] { xMailSend(xMailNone()); };
+    m_main->SetLinks(std::move(links));
 }
 
 } // namespace qbrun

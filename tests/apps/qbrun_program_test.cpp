@@ -245,3 +245,39 @@ TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
     }
     qb::xbase::environment() = saved;
 }
+
+// The e-mail item shows the e-mail window of the run with an empty list; the
+// account-management item opens its dialog, owned by the main window.
+TEST(QBRunProgram, MailAndAccountFolderItems) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        TFormMainQB* main = run.program.MainForm();
+        QAction* mail = main->MenuAction(QStringLiteral("&9. 이메일(e-Mail) 보내기"));
+        ASSERT_TRUE(mail && mail->isEnabled());
+        mail->trigger();
+        QWidget* window = WindowRegistry::instance().find(QStringLiteral("FormZNMailSend"));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        window->close();
+
+        QAction* folder = main->MenuAction(QStringLiteral("&b. 통합계좌관리 회원가입 및 이용안내"));
+        ASSERT_TRUE(folder && folder->isEnabled());
+        QString shown;
+        QWidget* owner = nullptr;
+        whenModal([&](QWidget* m) {
+            shown = m->objectName();
+            owner = m->parentWidget();
+            QTest::keyClick(m, Qt::Key_Escape);
+        });
+        folder->trigger();
+        EXPECT_EQ(shown, QStringLiteral("FormZNinitHelp"));
+        EXPECT_EQ(owner, main);
+        EXPECT_EQ(qb::IniFile(prog.path("LOG/ZNUSER.INI")).readString("AUTOINIT", "PATH"),
+                  QStringLiteral("C:/"));
+        messages.clear();
+    }
+    qb::xbase::environment() = saved;
+}

@@ -136,7 +136,11 @@ int main(int argc, char** argv) {
         QAction* a = main->MenuAction(item.Caption);
         if (!a || !a->isEnabled()) continue;
         say(QStringLiteral("-- %1").arg(item.Caption));
-        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        // The windows on the screen before: a window of the run the item shows
+        // existed all along, hidden.
+        QList<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) before << w;
         a->trigger(); // a modal window returns once the watcher closed it
         QTest::qWait(100);
         for (QWidget* w : QApplication::topLevelWidgets()) {
