@@ -82,8 +82,6 @@ class TFormMainQB : public QMainWindow {
 
     void SetDialogFactory(const QString& target, TDialogFactory factory);
     void SetLinks(TMainLinks links);
-    // The links set so far: the program block adds each subsystem's to them.
-    const TMainLinks& Links() const { return m_links; }
 
     // The start-up routine: reads <program>\LOG\ZNUSER.INI [SERVER] and
     // CORPMAIN.INI afresh and sets the data folder, caption and window state,
@@ -137,6 +135,10 @@ class TFormMainQB : public QMainWindow {
     void ApplyWindowState(bool full);
     void StartCaller();
     void GuestSeek();
+    // The system check with the product's tables; the restore and, after it,
+    // the removal of every index file. Both run StartUp again.
+    void RunSystemCheck();
+    void RunRestore();
 
     QList<QMenu*> m_menus;
     QList<QAction*> m_actions; // one per MenuItems() entry

@@ -8,6 +8,7 @@
 #include "core/xMailSend.h"
 #include "outreach/TFormZNDM.h"
 #include "outreach/TFormZNMailSend.h"
+#include "outreach/xSMS.h"
 
 namespace qb::outreach {
 
@@ -50,6 +51,7 @@ bool runMail(const TMailRequest& request) {
 void install() {
     setDMLabelRunner(runLabels);
     setMailRunner(runMail);
+    setSmsDispatcher(std::make_unique<SmsDispatcher>());
 }
 
 } // namespace qb::outreach

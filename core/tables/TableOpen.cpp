@@ -153,6 +153,19 @@ void createTableFile(const TableDef& def, const QString& path) {
 
 // ---------------------------------------------------------------- data folders
 
+void appendInitialRows(const TableDef& def, DataSet& ds) {
+    for (const FixedRow& row : def.initialRows) {
+        ds.append([&row](DataSet& d) {
+            for (const FieldValue& v : row) {
+                if (v.value.typeId() == QMetaType::QString)
+                    d.setField(QString::fromLatin1(v.field), v.value.toString());
+                else
+                    d.setInteger(QString::fromLatin1(v.field), v.value.toLongLong());
+            }
+        });
+    }
+}
+
 bool holdsCatalogueTables(const QString& dataFolder) {
     for (const TableDef* def : dataFolderTables())
         if (paths::exists(tablePath(*def, dataFolder).path())) return true;
@@ -174,16 +187,7 @@ FolderCompletion createMissingTables(const QString& dataFolder) {
             result.created.append(def->fileName());
             DataSet ds;
             openTable(*def, dataFolder, ds, false, false);
-            for (const FixedRow& row : def->initialRows) {
-                ds.append([&row](DataSet& d) {
-                    for (const FieldValue& v : row) {
-                        if (v.value.typeId() == QMetaType::QString)
-                            d.setField(QString::fromLatin1(v.field), v.value.toString());
-                        else
-                            d.setInteger(QString::fromLatin1(v.field), v.value.toLongLong());
-                    }
-                });
-            }
+            appendInitialRows(*def, ds);
             ds.close();
         }
     } catch (const Error& e) {

@@ -136,8 +136,7 @@ int main(int argc, char** argv) {
         QAction* a = main->MenuAction(item.Caption);
         if (!a || !a->isEnabled()) continue;
         say(QStringLiteral("-- %1").arg(item.Caption));
-        // The windows on the screen before: a window of the run the item shows
-        // existed all along, hidden.
+        // The windows shown before: a window of the run is created at start and only shown.
         QList<QWidget*> before;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible()) before << w;
@@ -145,6 +144,10 @@ int main(int argc, char** argv) {
         QTest::qWait(100);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (before.contains(w) || !w->isVisible() || w == main) continue;
+            if (const char* shots = std::getenv("QB_FIT_SHOTS"))
+                w->screen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png")
+                                                    .arg(QString::fromLocal8Bit(shots), w->objectName())
+                                                    .arg(++shotNo, 2, 10, QLatin1Char('0')));
             check(w, QStringLiteral("window"));
             w->close();
         }
