@@ -119,9 +119,9 @@ void TFormZNMailMessage::SetTemplateRights() {
 }
 
 QString TFormZNMailMessage::DeleteQuestion() const {
-    return QStringLiteral("메시지 그룹 : ") + m_table.field(QStringLiteral("MAILGRP")) +
+    return QStringLiteral("메시지 그룹 : ") + m_table.fieldTrim(QStringLiteral("MAILGRP")) +
            QStringLiteral("\r\r") + QStringLiteral("메시지 내용 : ") +
-           m_table.field(QStringLiteral("MAILMSG")) + QStringLiteral("\r\r\r") +
+           m_table.fieldTrim(QStringLiteral("MAILMSG")) + QStringLiteral("\r\r\r") +
            QStringLiteral(" 확실히 삭제하겠습니까 ?");
 }
 

@@ -149,9 +149,8 @@ TEST_F(MailTemplates, TheEditorAddsAndChangesAndTheListDeletes) {
     // F4 asks; no keeps it, yes deletes it.
     messages.answer(false);
     QTest::keyClick(&list, Qt::Key_F4);
-    EXPECT_EQ(messages.last(), QStringLiteral("메시지 그룹 : ") + QString(20, ' ') +
-                                   QStringLiteral("\r\r메시지 내용 : ") + QString(50, ' ') +
-                                   QStringLiteral("\r\r\r 확실히 삭제하겠습니까 ?"));
+    EXPECT_EQ(messages.last(),
+              QStringLiteral("메시지 그룹 : \r\r메시지 내용 : \r\r\r 확실히 삭제하겠습니까 ?"));
     EXPECT_EQ(stored().size(), 1);
     messages.answer(true);
     QTest::keyClick(&list, Qt::Key_F4);
