@@ -1,5 +1,8 @@
 #include "apps/QBRun/QBRunProgram.h"
 
+#include "billing/TFormZNECash.h"
+#include "billing/TFormZNECashKT.h"
+#include "billing/TFormZNECashPri.h"
 #include "core/TFormMainQB.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackHard.h"
@@ -67,8 +70,8 @@ QList<StartWindow> StartWindows() {
         later("TFormZNImage"),
         later("TFormQBGuestRep"),
         later("TFormQBGuestSum"),
-        later("TFormZNECash"),
-        later("TFormZNECashPri"),
+        {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
+        {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         later("TFormCorpMain"),
         later("TFormCorpRep"),
         later("TFormYearData"),
@@ -143,6 +146,12 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
+    // The cash-receipt service window from the menu: the merchant page, no send.
+    m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
+        auto* w = new TFormZNECashKT(owner);
+        w->HelpMode = true;
+        return w;
+    });
     // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
     if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
         TGuestCardLinks cardLinks = card->Links();

@@ -31,6 +31,9 @@
 #include <QDir>
 #include <QSet>
 #include <QToolButton>
+#include "billing/TFormZNECash.h"
+#include "billing/TFormZNECashKT.h"
+#include <QTabWidget>
 
 using qb::kit::WindowRegistry;
 using qb::tables::DataSet;
@@ -361,6 +364,50 @@ TEST(QBRunProgram, TextMessageItemNeedsAGatewayWindow) {
         program.MainForm()->hide();
     }
     WindowRegistry::instance().clear();
+    qb::xbase::environment() = saved;
+}
+
+// The cash-receipt register opens from its menu item with the business
+// picker's hook; the service window's item opens it on its merchant page with
+// sending disabled.
+TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QAction* a =
+            run.program.MainForm()->MenuAction(QStringLiteral("&8. 현금영수증 관리 (KT&&국세청연동)"));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        auto* list = WindowRegistry::instance().find<TFormZNECash>(QStringLiteral("FormZNECash"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(bool(list->OnPickSaup));
+        EXPECT_TRUE(list->Table().active());
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNECashPri")), nullptr);
+        list->close();
+
+        QAction* kt =
+            run.program.MainForm()->MenuAction(QStringLiteral("&7. 현금영수증 가맹점등록 및 이용안내"));
+        ASSERT_NE(kt, nullptr);
+        ASSERT_TRUE(kt->isEnabled());
+        bool helpPage = false;
+        bool sendOff = false;
+        whenModal([&](QWidget* m) {
+            if (auto* w = qobject_cast<TFormZNECashKT*>(m)) {
+                helpPage = w->PageControl1->currentIndex() == 1;
+                sendOff = !w->SpeedButtonSend->isEnabled();
+            }
+            qobject_cast<QDialog*>(m)->close();
+        });
+        kt->trigger();
+        EXPECT_TRUE(helpPage);
+        EXPECT_TRUE(sendOff);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
     qb::xbase::environment() = saved;
 }
 
