@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -370,4 +371,71 @@ TEST_F(PrtOnTest, EachPrinterOutputUsesItsOwnDevice) {
     }
     EXPECT_TRUE(QFile::exists(prog.path("first.pdf")));
     EXPECT_TRUE(QFile::exists(prog.path("second.pdf")));
+}
+
+// The faces a stored font name is drawn with: the old drivers' Korean faces
+// (and the proportional 나눔고딕) take the fixed-pitch fallback in column
+// layouts and NanumGothic on forms; a Latin face keeps the Korean fallback
+// behind it for Hangul.
+TEST(DrawingFamilies, ByLayout) {
+    using qb::report::drawingFamilies;
+    using qb::report::PrtLayout;
+    const QString coding = "NanumGothicCoding", gothic = "NanumGothic";
+    const struct {
+        const char* name;
+        PrtLayout layout;
+        QStringList want;
+    } cases[] = {
+        {"굴림체", PrtLayout::Columns, {coding}},
+        {"나눔고딕", PrtLayout::Columns, {coding}},
+        {"맑은 고딕", PrtLayout::Columns, {coding}},
+        {"", PrtLayout::Columns, {coding}},
+        {"DejaVu Sans Mono", PrtLayout::Columns, {"DejaVu Sans Mono", coding}},
+        {"돋움체", PrtLayout::Form, {gothic}},
+        {"나눔고딕", PrtLayout::Form, {gothic}},
+        {"Arial Narrow", PrtLayout::Form, {"DejaVu Sans Condensed", gothic}},
+        {"굴림체", PrtLayout::Plain, {coding}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drawingFamilies(QString::fromUtf8(c.name), c.layout), c.want) << c.name;
+}
+
+// On the fixed-pitch grid a double-byte character takes exactly two cells of
+// the font, whatever face draws it: with a Latin monospace (Hangul from
+// another font, narrower than two cells) and with a proportional face, a
+// line of Hangul ends where a line of as many bytes of Latin ends.
+TEST_F(PrtOnTest, DoubleByteCharactersTakeTwoCellsInPdf) {
+    for (const char* tool : {"pdftotext"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    for (const char* face : {"DejaVu Sans Mono", "NanumGothic"}) {
+        SCOPED_TRACE(face);
+        TxPrtOn q;
+        q.Target = "PRT";
+        q.Device.pdf = true;
+        q.Device.pdfFileName = prog.path("cells.pdf");
+        q.Device.font = {QString::fromLatin1(face), 10};
+        const auto page = qb::report::printerPage(q.Device);
+        q.PageHeightDots = page.heightDots;
+        q.PageWidthDots = page.widthDots;
+        q.LinesPerPage = 66;
+        q.CharsPerLine = 96;
+        q.LastLine = 66;
+        ASSERT_TRUE(q.OpenOutput("cells"));
+        q.PrtText(1, 1, QStringLiteral("업체명  : 0000"));
+        q.PrtText(3, 1, QStringLiteral("00000000: 0000"));
+        q.CloseOutput();
+
+        // The right end of each line, over the words pdftotext makes of it.
+        const QString boxes = run("pdftotext", {"-bbox", prog.path("cells.pdf"), "-"});
+        const QRegularExpression word(
+            R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        QMap<int, double> ends;
+        for (auto m = word.globalMatch(boxes); m.hasNext();) {
+            const auto w = m.next();
+            const int line = qRound(w.captured(1).toDouble() / 10); // lines 24 points apart
+            ends[line] = std::max(ends.value(line), w.captured(2).toDouble());
+        }
+        ASSERT_EQ(ends.size(), 2);
+        EXPECT_NEAR(ends.first(), ends.last(), 0.3);
+    }
 }
