@@ -1,11 +1,6 @@
 // The tax invoice on form paper.
 #include "billing/TZNPrt3S.h"
 
-#include "core/report/xDBReport2.h"
-#include "core/tables/DataSet.h"
-
-#include <QScopeGuard>
-
 using namespace qb::billing;
 
 namespace {
@@ -39,46 +34,23 @@ void boxes(const TaxCopy& c, int row, const QString& text, std::initializer_list
         c.text(row, *col++, text.mid(pos - 1, 1), 0, dy);
 }
 
-QString coded(const QString& text) {
-    return QStringLiteral("#F09") + text + QStringLiteral("#L");
-}
-
 } // namespace
 
 TZNPrt3S::TZNPrt3S() = default;
 TZNPrt3S::~TZNPrt3S() = default;
 
 QString TZNPrt3S::JobNameOf(const QString& layout) {
-    const QString l = xTrim(layout);
-    if (l == QLatin1String("1")) return JobS2;
-    if (l == QLatin1String("2")) return JobS3;
-    if (l == QLatin1String("3")) return JobS4;
-    if (l == QLatin1String("4")) return JobS5;
-    return QString();
-}
-
-TxPrtOn& TZNPrt3S::out() const {
-    return *m_report->PrtOn;
+    return TaxDocumentPrint::JobNameOf(QLatin1Char('S'), layout);
 }
 
 void TZNPrt3S::Execute(const QString& title) {
-    if (!DocTable || !LineTable) return;
     m_jobName = JobNameOf(Settings.SGS_SFORM());
-    TxDBReport2 r;
-    r.Title = title;
-    r.JobName = m_jobName;
-    r.Table = DocTable;
-    r.RangeFree = NoRangeDefault;
-    r.FromStart = Marked;
+    Presets presets;
     if (m_jobName == JobS2 || m_jobName == JobS3 || m_jobName == JobS4) {
-        r.CPI = QStringLiteral("12");
-        r.LPI = 6;
+        presets.cpi = QStringLiteral("12");
+        presets.lpi = 6;
     }
-    r.OnPrepare = [this] { ClearLines(); };
-    r.OnPrint = [this] { PrintDocument(); };
-    m_report = &r;
-    const auto done = qScopeGuard([this] { m_report = nullptr; });
-    r.Execute();
+    run(title, m_jobName, presets, [this] { ClearLines(); }, [this] { PrintDocument(); });
 }
 
 void TZNPrt3S::ClearLines() {
@@ -86,14 +58,13 @@ void TZNPrt3S::ClearLines() {
 }
 
 void TZNPrt3S::PrintDocument() {
-    if (!m_report || !m_report->PrtOn) return;
-    Doc = ReadTaxPrintDocument(*DocTable, false);
-    const QList<TaxLine> lines = TaxDocuments(*DocTable, *LineTable).Lines(Doc.number);
-    Lines = TaxInvoiceSlots(lines, Doc, Settings);
+    Doc = readDocument();
+    Date = TaxDateOf(Doc.date);
+    Lines = TaxInvoiceSlots(Doc, Settings);
     SupplyCells = qb::billing::TaxCells(Lines.totals.supply, m_jobName == JobS5 ? 11 : 10);
     TaxCells = qb::billing::TaxCells(Lines.totals.tax, 10);
     SpacedFrNo = TaxSpacedNumber(Settings.SGS_FRNO());
-    SpacedBizNo = TaxSpacedNumber(Doc.bizNo);
+    SpacedBizNo = TaxSpacedNumber(Doc.party.bizNo);
 
     // The second copy counts its rows from the first copy's last row.
     if (m_jobName == JobS2) {
@@ -129,27 +100,27 @@ void TZNPrt3S::printLayout12(int rowsDown, double x, double y, bool codedBusines
     c.text(3, 54, SpacedBizNo);
     c.text(5, 15, s.SGS_FRCOMP());
     c.text(5, 35, s.SGS_FRNAME());
-    c.text(5, 51, Doc.name);
-    c.text(5, 74, Doc.representative);
+    c.text(5, 51, Doc.party.name);
+    c.text(5, 74, Doc.party.representative);
     addressRow(c, 7, 15, s.SGS_FRADDR1(), s.SGS_FRADDR2(), -0.3, 0.5);
-    addressRow(c, 7, 51, Doc.addr1, Doc.addr2, -0.3, 0.5);
+    addressRow(c, 7, 51, Doc.party.addr1, Doc.party.addr2, -0.3, 0.5);
 
-    const QString business[] = {s.SGS_FRUP(), s.SGS_FRJONG(), Doc.businessType, Doc.businessItem};
+    const QString business[] = {s.SGS_FRUP(), s.SGS_FRJONG(), Doc.party.businessType, Doc.party.businessItem};
     const int businessColumns[] = {15, 31, 51, 67};
     if (codedBusiness) {
         // Two rows in a 9-point font, the first 16 bytes above the rest.
         for (int i = 0; i < 4; ++i)
-            c.text(9, businessColumns[i], coded(TaxSplit(business[i], 16).first));
+            c.text(9, businessColumns[i], TaxCoded9(TaxSplit(business[i], 16).first));
         for (int i = 0; i < 4; ++i)
-            c.text(10, businessColumns[i], coded(TaxSplit(business[i], 16).rest), 0, -0.2);
+            c.text(10, businessColumns[i], TaxCoded9(TaxSplit(business[i], 16).rest), 0, -0.2);
     } else {
         for (int i = 0; i < 4; ++i)
             c.text(9, businessColumns[i], business[i]);
     }
 
-    c.text(13, 8, Doc.year(), 0.7);
-    c.text(13, 13, Doc.month(), 0.4);
-    c.text(13, 17, Doc.day(), 0.4);
+    c.text(13, 8, Date.year, 0.7);
+    c.text(13, 13, Date.month, 0.4);
+    c.text(13, 17, Date.day, 0.4);
     if (TaxShowsCells(Lines.totals, s)) {
         c.text(13, 22, QString::number(SupplyCells.blanks));
         for (int k = 0; k < 10; ++k)
@@ -164,7 +135,7 @@ void TZNPrt3S::printLayout12(int rowsDown, double x, double y, bool codedBusines
         slotRow12(c, 16 + 2 * k, Lines.rows[k]);
     c.bare(25, 0, QString());
     if (TaxShowsCells(Lines.totals, s)) c.text(25, 8, TaxFigure(Lines.totals.sum, MaskTotal), 0, 0.2);
-    c.text(25, 77, Doc.issueWord, 0, -0.4);
+    c.text(25, 77, Doc.issueKind, 0, -0.4);
     c.text(27, 9, s.SGS_SLINEOK() == Yes ? s.SGS_SLINE() : QString(), 0, 0.5);
 }
 
@@ -211,7 +182,7 @@ void TZNPrt3S::PrintLayout3(int rowsDown) {
         int column;
     };
     const Party parties[] = {{xTrim(s.SGS_FRCOMP()), s.SGS_FRADDR1(), s.SGS_FRADDR2(), 18},
-                             {xTrim(Doc.name), Doc.addr1, Doc.addr2, 62}};
+                             {xTrim(Doc.party.name), Doc.party.addr1, Doc.party.addr2, 62}};
     for (const Party& p : parties)
         if (xLength(p.name) > 14) c.dots(3, p.column, TaxSplit(p.name, 14).first, 50, 0);
     for (const Party& p : parties) {
@@ -221,7 +192,7 @@ void TZNPrt3S::PrintLayout3(int rowsDown) {
             c.bare(4, p.column, p.name);
     }
     c.bare(4, 39, s.SGS_FRNAME());
-    c.bare(4, 83, Doc.representative);
+    c.bare(4, 83, Doc.party.representative);
     for (const Party& p : parties)
         if (!xIsBlank(p.addr2)) c.dots(5, p.column, p.addr1, 50, 0);
     for (const Party& p : parties) {
@@ -232,8 +203,8 @@ void TZNPrt3S::PrintLayout3(int rowsDown) {
     }
     c.bare(8, 18, s.SGS_FRUP());
     c.bare(8, 35, s.SGS_FRJONG());
-    c.bare(8, 62, Doc.businessType);
-    c.bare(8, 79, Doc.businessItem);
+    c.bare(8, 62, Doc.party.businessType);
+    c.bare(8, 79, Doc.party.businessItem);
 
     c.bare(12, 6, Doc.date);
     c.dots(12, 17, QString::number(SupplyCells.blanks), 0, 40);
@@ -252,7 +223,7 @@ void TZNPrt3S::PrintLayout3(int rowsDown) {
     const int dy[] = {20, 0, -20, -40};
     for (int k = 0; k < 4; ++k)
         slotRow3(c, 15 + 2 * k, dy[k], Lines.rows[k]);
-    c.bare(23, 87, Doc.issueWord);
+    c.bare(23, 87, Doc.issueKind);
     c.dots(23, 5, TaxFigure(Lines.totals.sum, MaskTotal), 40, 0);
 }
 
@@ -281,20 +252,20 @@ void TZNPrt3S::PrintLayout4(int rowsDown, double y) {
     boxes(c, 0, Doc.number, {1, 2, 4, 5, 6, 7}, {60, 63, 69, 72, 75, 78}, 0.2);
     c.text(2, 18, SpacedFrNo);
     // The ten digits of a number written 999-99-99999, one per box.
-    boxes(c, 2, Doc.bizNo, {1, 2, 3, 5, 6, 8, 9, 10, 11, 12}, {51, 53, 55, 61, 63, 70, 72, 74, 76, 78}, 0);
+    boxes(c, 2, Doc.party.bizNo, {1, 2, 3, 5, 6, 8, 9, 10, 11, 12}, {51, 53, 55, 61, 63, 70, 72, 74, 76, 78}, 0);
     c.text(4, 16, s.SGS_FRCOMP());
     c.text(4, 33, s.SGS_FRNAME());
-    c.text(4, 51, Doc.name);
-    c.text(4, 69, Doc.representative);
+    c.text(4, 51, Doc.party.name);
+    c.text(4, 69, Doc.party.representative);
     addressRow(c, 6, 16, s.SGS_FRADDR1(), s.SGS_FRADDR2(), -0.4, 0.3);
-    addressRow(c, 6, 51, Doc.addr1, Doc.addr2, -0.4, 0.3);
+    addressRow(c, 6, 51, Doc.party.addr1, Doc.party.addr2, -0.4, 0.3);
     c.text(8, 16, s.SGS_FRUP());
     c.text(8, 31, s.SGS_FRJONG());
-    c.text(8, 51, Doc.businessType);
-    c.text(8, 67, Doc.businessItem);
+    c.text(8, 51, Doc.party.businessType);
+    c.text(8, 67, Doc.party.businessItem);
     c.text(12, 8, Doc.date.mid(2, 2));
-    c.text(12, 11, Doc.month());
-    c.text(12, 14, Doc.day());
+    c.text(12, 11, Date.month);
+    c.text(12, 14, Date.day);
     if (TaxShowsCells(Lines.totals, s)) {
         c.text(12, 17, QString::number(SupplyCells.blanks), 0.2);
         for (int k = 0; k < 11; ++k)
@@ -311,9 +282,9 @@ void TZNPrt3S::PrintLayout4(int rowsDown, double y) {
         return;
     }
     const QString circle = QStringLiteral("○"), none = QStringLiteral("  ");
-    c.text(23, 73, Doc.issueWord == QStringLiteral("영수") ? circle : none, 0, -0.4);
+    c.text(23, 73, Doc.issueKind == QStringLiteral("영수") ? circle : none, 0, -0.4);
     c.text(24, 7, TaxFigure(Lines.totals.sum, MaskTotal), 0, -0.4);
-    c.text(24, 73, Doc.issueWord == QStringLiteral("청구") ? circle : none);
+    c.text(24, 73, Doc.issueKind == QStringLiteral("청구") ? circle : none);
 }
 
 void TZNPrt3S::slotRow4(const TaxCopy& c, int row, const TaxPrintSlot& slot) const {

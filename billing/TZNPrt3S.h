@@ -15,26 +15,12 @@
 
 #include <QString>
 
-namespace qb::report {
-class TxDBReport2;
-}
-
-class TZNPrt3S {
+class TZNPrt3S : public qb::billing::TaxDocumentPrint {
   public:
     TZNPrt3S();
     ~TZNPrt3S();
-    TZNPrt3S(const TZNPrt3S&) = delete;
-    TZNPrt3S& operator=(const TZNPrt3S&) = delete;
 
-    // Set by the register: its ZNTAX.DBF data set (restricted to the marked
-    // documents while some are marked) and ZNTAXB.DBF data set, the dialog's
-    // switches (NoRangeDefault: "현재위치" is not preselected; Marked: the
-    // range is "처음부터") and a copy of its settings.
-    qb::tables::DataSet* DocTable = nullptr;
-    qb::tables::DataSet* LineTable = nullptr;
-    bool NoRangeDefault = false;
-    bool Marked = false;
-    TSGSet Settings;
+    // DocTable, LineTable, NoRangeDefault, Marked and Settings: see TaxDocumentPrint.
 
     // The print dialog under the layout's job name, then every document of
     // the chosen range. An unknown layout prints empty pages.
@@ -54,7 +40,8 @@ class TZNPrt3S {
     void PrintLayout4(int rowsDown, double y);
 
     // The document under way.
-    qb::billing::TaxPrintDocument Doc;
+    qb::billing::TaxDocument Doc;
+    qb::billing::TaxDateParts Date;
     qb::billing::TaxInvoiceLines Lines;
     qb::billing::TaxAmountCells SupplyCells; // ten characters (layout 4: eleven)
     qb::billing::TaxAmountCells TaxCells;
@@ -62,12 +49,10 @@ class TZNPrt3S {
     QString SpacedBizNo;
 
   private:
-    TxPrtOn& out() const;
     void printLayout12(int rowsDown, double x, double y, bool codedBusiness);
     void slotRow12(const qb::billing::TaxCopy& c, int row, const qb::billing::TaxPrintSlot& slot) const;
     void slotRow3(const qb::billing::TaxCopy& c, int row, int dy, const qb::billing::TaxPrintSlot& slot) const;
     void slotRow4(const qb::billing::TaxCopy& c, int row, const qb::billing::TaxPrintSlot& slot) const;
 
     QString m_jobName;
-    qb::report::TxDBReport2* m_report = nullptr; // the run under way
 };

@@ -1,11 +1,6 @@
 // The transaction statement.
 #include "billing/TZNPrt3T.h"
 
-#include "core/report/xDBReport2.h"
-#include "core/tables/DataSet.h"
-
-#include <QScopeGuard>
-
 using namespace qb::billing;
 
 namespace {
@@ -28,22 +23,13 @@ QString pageText(int page, int pages) {
     return QString::number(page) + QStringLiteral(" / ") + QString::number(pages);
 }
 
-QString coded(const QString& text) {
-    return QStringLiteral("#F09") + text + QStringLiteral("#L");
-}
-
 } // namespace
 
 TZNPrt3T::TZNPrt3T() = default;
 TZNPrt3T::~TZNPrt3T() = default;
 
 QString TZNPrt3T::JobNameOf(const QString& layout) {
-    const QString l = xTrim(layout);
-    if (l == QLatin1String("1")) return JobT2;
-    if (l == QLatin1String("2")) return JobT3;
-    if (l == QLatin1String("3")) return JobT4;
-    if (l == QLatin1String("4")) return JobT5;
-    return QString();
+    return TaxDocumentPrint::JobNameOf(QLatin1Char('T'), layout);
 }
 
 int TZNPrt3T::SlotsPerPage(const QString& jobName) {
@@ -52,35 +38,19 @@ int TZNPrt3T::SlotsPerPage(const QString& jobName) {
     return 15;
 }
 
-TxPrtOn& TZNPrt3T::out() const {
-    return *m_report->PrtOn;
-}
-
 void TZNPrt3T::Execute(const QString& title) {
     if (!DocTable || !LineTable) return;
     m_jobName = JobNameOf(Settings.SGS_GFORM());
     const bool templated = m_jobName == JobT4 || m_jobName == JobT5;
     if (templated && !xLoadPrintForm(xPrintFormPath(m_jobName), Form, kFormLast)) return;
-    TxDBReport2 r;
-    r.Title = title;
-    r.JobName = m_jobName;
-    r.Table = DocTable;
-    r.RangeFree = NoRangeDefault;
-    r.FromStart = Marked;
+    Presets presets;
     if (m_jobName == JobT2) {
-        r.CPI = QStringLiteral("12");
-        r.LPI = 8;
+        presets.cpi = QStringLiteral("12");
+        presets.lpi = 8;
     } else if (m_jobName == JobT4) {
-        r.Landscape = true;
-        r.FontSize = 8;
-        r.CPI = QStringLiteral("12");
-        r.LPI = 8;
+        presets = {QStringLiteral("12"), 8, true, 8};
     }
-    r.OnPrepare = [this] { ClearTotals(); };
-    r.OnPrint = [this] { PrintDocument(); };
-    m_report = &r;
-    const auto done = qScopeGuard([this] { m_report = nullptr; });
-    r.Execute();
+    run(title, m_jobName, presets, [this] { ClearTotals(); }, [this] { PrintDocument(); });
 }
 
 void TZNPrt3T::ClearTotals() {
@@ -93,16 +63,15 @@ const TaxPrintSlot& TZNPrt3T::slotAt(int slot) const {
 }
 
 void TZNPrt3T::PrintDocument() {
-    if (!m_report || !m_report->PrtOn) return;
-    Doc = ReadTaxPrintDocument(*DocTable, true);
+    Doc = readDocument();
+    Date = TaxDateOf(Doc.date);
     Slots = QList<TaxPrintSlot>(kSlots);
-    const QList<TaxLine> lines = TaxDocuments(*DocTable, *LineTable).Lines(Doc.number);
-    LineCount = TaxFillDetailSlots(lines, kLines, Settings, Slots, Totals);
+    LineCount = TaxFillDetailSlots(Doc.lines, kLines, Settings, Slots, Totals);
     SlotCount = LineCount;
     if (Settings.SGS_GSPCOK() == Yes && SlotCount % SlotsPerPage(m_jobName) != 0) Slots[SlotCount++] = TaxMarkerSlot();
     // The settings stay as they are: a second document would space the
     // spaced number again.
-    SpacedBizNo = TaxSpacedNumber(Doc.bizNo);
+    SpacedBizNo = TaxSpacedNumber(Doc.party.bizNo);
     SpacedFrNo = TaxSpacedNumber(Settings.SGS_FRNO());
 
     if (m_jobName == JobT2) {
@@ -136,25 +105,25 @@ void TZNPrt3T::PrintLayout1Copy(int page, int pages, int rowsDown, double y, int
         c.text(0, 74, pageText(page, pages), 0, 0.5);
     else
         c.text(0, 74, QString());
-    c.text(2, 6, Doc.year(), 0, -0.1);
-    c.text(2, 14, Doc.month(), 0, -0.1);
-    c.text(2, 21, Doc.day(), 0, -0.1);
+    c.text(2, 6, Date.year, 0, -0.1);
+    c.text(2, 14, Date.month, 0, -0.1);
+    c.text(2, 21, Date.day, 0, -0.1);
     c.text(4, 18, SpacedFrNo, 0, -0.1);
     c.text(4, 58, SpacedBizNo, 0, -0.1);
     c.text(6, 16, s.SGS_FRCOMP(), 0, -0.1);
     c.text(6, 34, s.SGS_FRNAME(), 0, -0.1);
-    c.text(6, 55, Doc.name, 0, -0.1);
-    c.text(6, 73, Doc.representative, 0, -0.1);
+    c.text(6, 55, Doc.party.name, 0, -0.1);
+    c.text(6, 73, Doc.party.representative, 0, -0.1);
     addresses1(c);
 
     // Business type and item in a 9-point font, two rows each.
     const TaxTextParts business[] = {TaxSplit(s.SGS_FRUP(), 14), TaxSplit(s.SGS_FRJONG(), 16),
-                                     TaxSplit(Doc.businessType, 14), TaxSplit(Doc.businessItem, 16)};
+                                     TaxSplit(Doc.party.businessType, 14), TaxSplit(Doc.party.businessItem, 16)};
     const int columns[] = {16, 31, 55, 70};
     for (int i = 0; i < 4; ++i)
-        c.text(10, columns[i], coded(business[i].first));
+        c.text(10, columns[i], TaxCoded9(business[i].first));
     for (int i = 0; i < 4; ++i)
-        c.text(11, columns[i], coded(business[i].rest));
+        c.text(11, columns[i], TaxCoded9(business[i].rest));
     c.bare(13, 0, QString());
     for (int k = 1; k <= 14; ++k)
         lineRow1(c, k, slotAt(firstSlot + k - 1));
@@ -181,24 +150,24 @@ void TZNPrt3T::PrintLayout1Copy(int page, int pages, int rowsDown, double y, int
 
 void TZNPrt3T::addresses1(const TaxCopy& c) const {
     const TSGSet& s = Settings;
-    const bool supplier2 = !xIsBlank(s.SGS_FRADDR2()), buyer2 = !xIsBlank(Doc.addr2);
+    const bool supplier2 = !xIsBlank(s.SGS_FRADDR2()), buyer2 = !xIsBlank(Doc.party.addr2);
     const double down = 0.7;
     if (supplier2 && buyer2) {
         c.text(7, 16, s.SGS_FRADDR1(), 0, down);
-        c.text(7, 55, Doc.addr1, 0, down);
+        c.text(7, 55, Doc.party.addr1, 0, down);
         c.text(8, 16, s.SGS_FRADDR2(), 0, down);
-        c.text(8, 55, Doc.addr2, 0, down);
+        c.text(8, 55, Doc.party.addr2, 0, down);
     } else if (supplier2) {
         c.text(7, 16, s.SGS_FRADDR1(), 0, down);
         c.text(8, 16, s.SGS_FRADDR2(), 0, down);
-        c.text(8, 55, Doc.addr1, 0, down);
+        c.text(8, 55, Doc.party.addr1, 0, down);
     } else if (buyer2) {
         c.text(7, 16, s.SGS_FRADDR1(), 0, down);
-        c.text(7, 55, Doc.addr1, 0, down);
-        c.text(8, 55, Doc.addr2, 0, down);
+        c.text(7, 55, Doc.party.addr1, 0, down);
+        c.text(8, 55, Doc.party.addr2, 0, down);
     } else {
         c.text(8, 16, s.SGS_FRADDR1());
-        c.text(8, 55, Doc.addr1);
+        c.text(8, 55, Doc.party.addr1);
     }
 }
 
@@ -239,13 +208,13 @@ void TZNPrt3T::PrintLayout2() {
     const TSGSet& s = Settings;
     const TaxCopy c{out(), out().CurLine()};
     c.bare(3, 46, SpacedBizNo);
-    c.bare(6, 46, Doc.name);
-    c.bare(6, 62, Doc.representative);
-    c.bare(9, 46, Doc.addr1);
-    c.bare(9, 75, Doc.issueWord == QStringLiteral("영수") ? QStringLiteral("   ===") : QStringLiteral("==="));
-    c.bare(10, 46, Doc.addr2);
-    c.bare(12, 46, Doc.businessType);
-    c.bare(12, 61, Doc.businessItem);
+    c.bare(6, 46, Doc.party.name);
+    c.bare(6, 62, Doc.party.representative);
+    c.bare(9, 46, Doc.party.addr1);
+    c.bare(9, 75, Doc.issueKind == QStringLiteral("영수") ? QStringLiteral("   ===") : QStringLiteral("==="));
+    c.bare(10, 46, Doc.party.addr2);
+    c.bare(12, 46, Doc.party.businessType);
+    c.bare(12, 61, Doc.party.businessItem);
     c.bare(12, 74, TaxFigure(Totals.sum, MaskTotal));
     c.bare(16, 0, QString());
     int row = 16;
@@ -279,11 +248,11 @@ aReplaceItems TZNPrt3T::TemplateFields(int page, int pages, int firstSlot) const
     const TSGSet& s = Settings;
     const bool last = page == pages;
     aReplaceItems t = {
-        {QStringLiteral(".PYYYY"), QStringLiteral(" ") + Doc.year(), {}},
-        {QStringLiteral(".PMM"), QStringLiteral("  ") + Doc.month(), {}},
-        {QStringLiteral(".PDD"), QStringLiteral("  ") + Doc.day(), {}},
-        {QStringLiteral(".NAME"), Doc.name, {}},
-        {QStringLiteral(".INFO"), Doc.representative, {}},
+        {QStringLiteral(".PYYYY"), QStringLiteral(" ") + Date.year, {}},
+        {QStringLiteral(".PMM"), QStringLiteral("  ") + Date.month, {}},
+        {QStringLiteral(".PDD"), QStringLiteral("  ") + Date.day, {}},
+        {QStringLiteral(".NAME"), Doc.party.name, {}},
+        {QStringLiteral(".INFO"), Doc.party.representative, {}},
         {QStringLiteral(".BURU"), QString(), {}},
         {QStringLiteral(".GHOME"), QString(), {}},
         {QStringLiteral(".GMAIL"), QString(), {}},

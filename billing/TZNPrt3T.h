@@ -18,23 +18,12 @@
 
 #include <functional>
 
-namespace qb::report {
-class TxDBReport2;
-}
-
-class TZNPrt3T {
+class TZNPrt3T : public qb::billing::TaxDocumentPrint {
   public:
     TZNPrt3T();
     ~TZNPrt3T();
-    TZNPrt3T(const TZNPrt3T&) = delete;
-    TZNPrt3T& operator=(const TZNPrt3T&) = delete;
 
-    // Set by the register, as for TZNPrt3S.
-    qb::tables::DataSet* DocTable = nullptr;
-    qb::tables::DataSet* LineTable = nullptr;
-    bool NoRangeDefault = false;
-    bool Marked = false;
-    TSGSet Settings;
+    // DocTable, LineTable, NoRangeDefault, Marked and Settings: see TaxDocumentPrint.
 
     // Loads the template of layouts "3" and "4" (a template that is missing
     // and cannot be installed ends the print with the loader's message, before
@@ -61,7 +50,8 @@ class TZNPrt3T {
     static int SlotsPerPage(const QString& jobName);
 
     QStringList Form; // the template of layouts "3" and "4"
-    qb::billing::TaxPrintDocument Doc;
+    qb::billing::TaxDocument Doc; // the buyer's texts trimmed
+    qb::billing::TaxDateParts Date;
     QList<qb::billing::TaxPrintSlot> Slots; // 21: twenty lines and a marker
     int LineCount = 0;                      // lines filled
     int SlotCount = 0;                      // lines and the marker
@@ -70,12 +60,10 @@ class TZNPrt3T {
     QString SpacedBizNo;
 
   private:
-    TxPrtOn& out() const;
     const qb::billing::TaxPrintSlot& slotAt(int slot) const; // 1-based; an empty slot past the end
     void lineRow1(const qb::billing::TaxCopy& c, int k, const qb::billing::TaxPrintSlot& slot) const;
     void addresses1(const qb::billing::TaxCopy& c) const;
     void pages(int perPage, const std::function<void(int page, int pages, int firstSlot)>& print);
 
     QString m_jobName;
-    qb::report::TxDBReport2* m_report = nullptr;
 };

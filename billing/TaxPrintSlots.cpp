@@ -1,9 +1,10 @@
 // The preparation of a printed trade document.
 #include "billing/TaxPrintSlots.h"
 
+#include "core/report/xDBReport2.h"
 #include "core/tables/DataSet.h"
 
-#include <cstdlib>
+#include <QScopeGuard>
 
 namespace qb::billing {
 
@@ -46,31 +47,11 @@ TaxPrintSlot TaxMarkerSlot() {
     return s;
 }
 
-TaxPrintDocument ReadTaxPrintDocument(const tables::DataSet& h, bool trimmed) {
-    auto text = [&](const char* field) {
-        const QString v = h.field(QLatin1String(field));
-        return trimmed ? xTrim(v) : v;
-    };
-    TaxPrintDocument d;
-    d.number = h.field(QStringLiteral("ZNTAX01"));
-    d.date = h.field(QStringLiteral("ZNTAX02"));
-    d.bizNo = h.field(QStringLiteral("ZNTAX04"));
-    d.name = text("ZNTAX05");
-    d.representative = text("ZNTAX06");
-    d.addr1 = text("ZNTAX07");
-    d.addr2 = text("ZNTAX08");
-    d.businessType = text("ZNTAX09");
-    d.businessItem = text("ZNTAX10");
-    d.issueWord = xTrim(h.field(QStringLiteral("ZNTAX21")));
-    d.subNo = h.field(QStringLiteral("ZNTAX34"));
-    d.supply = h.integer(QStringLiteral("ZNTAX13"));
-    d.tax = h.integer(QStringLiteral("ZNTAX14"));
-    d.previous = h.integer(QStringLiteral("ZNTAX16"));
-    d.balance = h.integer(QStringLiteral("ZNTAX18"));
-    return d;
+TaxDateParts TaxDateOf(const QString& date) {
+    return {date.mid(0, 4), date.mid(5, 2), date.mid(8, 2)};
 }
 
-// ---------------------------------------------------------------- rows
+// ---------------------------------------------------------------- slots
 
 TaxPrintSlot TaxSlotOfLine(const TaxLine& line, const TSGSet& settings) {
     TaxPrintSlot s;
@@ -107,10 +88,11 @@ int TaxFillDetailSlots(const QList<TaxLine>& lines, int maxSlots, const TSGSet& 
     return n;
 }
 
-TaxPrintSlot TaxSummarySlot(const QList<TaxLine>& lines, const TaxPrintDocument& doc) {
+TaxPrintSlot TaxSummarySlot(const TaxDocument& doc) {
+    const QList<TaxLine>& lines = doc.lines;
     TaxPrintSlot s;
-    s.month = doc.month();
-    s.day = doc.day();
+    s.month = TaxDateOf(doc.date).month;
+    s.day = TaxDateOf(doc.date).day;
     const QString first = lines.isEmpty() ? QString() : xTrim(lines.first().item);
     if (lines.size() < 2) {
         s.item = first;
@@ -121,7 +103,7 @@ TaxPrintSlot TaxSummarySlot(const QList<TaxLine>& lines, const TaxPrintDocument&
     s.quantity = 1;
     s.unitPrice = doc.supply;
     s.supply = doc.supply;
-    s.tax = doc.tax;
+    s.tax = doc.vat;
     return s;
 }
 
@@ -133,28 +115,24 @@ void markAfter(TaxInvoiceLines& out, int filled, const TSGSet& settings) {
 }
 } // namespace
 
-TaxInvoiceLines LoadDetailLines(const QList<TaxLine>& lines, const TaxPrintDocument& doc,
-                                const TSGSet& settings) {
-    if (lines.size() > kInvoiceSlots) return LoadSummaryLine(lines, doc, settings);
+TaxInvoiceLines LoadDetailLines(const TaxDocument& doc, const TSGSet& settings) {
+    if (doc.lines.size() > kInvoiceSlots) return LoadSummaryLine(doc, settings);
     TaxInvoiceLines out;
-    markAfter(out, TaxFillDetailSlots(lines, kInvoiceSlots, settings, out.rows, out.totals), settings);
+    markAfter(out, TaxFillDetailSlots(doc.lines, kInvoiceSlots, settings, out.rows, out.totals), settings);
     return out;
 }
 
-TaxInvoiceLines LoadSummaryLine(const QList<TaxLine>& lines, const TaxPrintDocument& doc,
-                                const TSGSet& settings) {
+TaxInvoiceLines LoadSummaryLine(const TaxDocument& doc, const TSGSet& settings) {
     TaxInvoiceLines out;
     out.summary = true;
-    out.rows[0] = TaxSummarySlot(lines, doc);
-    out.totals = {doc.supply, doc.tax, doc.supply + doc.tax};
+    out.rows[0] = TaxSummarySlot(doc);
+    out.totals = {doc.supply, doc.vat, doc.supply + doc.vat};
     markAfter(out, 1, settings);
     return out;
 }
 
-TaxInvoiceLines TaxInvoiceSlots(const QList<TaxLine>& lines, const TaxPrintDocument& doc,
-                                const TSGSet& settings) {
-    return on(settings.SGS_DETOK()) ? LoadDetailLines(lines, doc, settings)
-                                    : LoadSummaryLine(lines, doc, settings);
+TaxInvoiceLines TaxInvoiceSlots(const TaxDocument& doc, const TSGSet& settings) {
+    return on(settings.SGS_DETOK()) ? LoadDetailLines(doc, settings) : LoadSummaryLine(doc, settings);
 }
 
 // ---------------------------------------------------------------- figures
@@ -182,6 +160,10 @@ TaxTextParts TaxSplit(const QString& text, int bytes) {
     TaxTextParts p;
     xSplitText(text, 1, bytes, p.rest, p.first);
     return p;
+}
+
+QString TaxCoded9(const QString& text) {
+    return QStringLiteral("#F09") + text + QStringLiteral("#L");
 }
 
 QString TaxSpacedNumber(const QString& number) {
@@ -221,6 +203,51 @@ bool TaxShowsCells(const TaxPrintTotals& totals, const TSGSet& settings) {
 QString TaxItemText(const TaxPrintSlot& slot, const TSGSet& settings) {
     if (on(settings.SGS_DANOK()) && !xIsBlank(slot.spec)) return xTrim(slot.item) + QLatin1Char(' ') + xTrim(slot.spec);
     return xTrim(slot.item);
+}
+
+// ---------------------------------------------------------------- the run
+
+TaxDocumentPrint::TaxDocumentPrint() = default;
+TaxDocumentPrint::~TaxDocumentPrint() = default;
+
+QString TaxDocumentPrint::JobNameOf(QChar kind, const QString& layout) {
+    const QString l = xTrim(layout);
+    if (l.size() != 1 || l[0] < QLatin1Char('1') || l[0] > QLatin1Char('4')) return QString();
+    return QStringLiteral("ZNPRT#") + kind + QString::number(l.toInt() + 1) + QStringLiteral(".TXT");
+}
+
+void TaxDocumentPrint::run(const QString& title, const QString& jobName, const Presets& presets,
+                           const std::function<void()>& prepare, const std::function<void()>& print) {
+    if (!DocTable || !LineTable) return;
+    report::TxDBReport2 r;
+    r.Title = title;
+    r.JobName = jobName;
+    r.Table = DocTable;
+    r.RangeFree = NoRangeDefault;
+    r.FromStart = Marked;
+    r.CPI = presets.cpi;
+    r.LPI = presets.lpi;
+    r.Landscape = presets.landscape;
+    r.FontSize = presets.fontSize;
+    r.OnPrepare = prepare;
+    r.OnPrint = [this, print] {
+        if (running()) print();
+    };
+    m_report = &r;
+    const auto done = qScopeGuard([this] { m_report = nullptr; });
+    r.Execute();
+}
+
+bool TaxDocumentPrint::running() const {
+    return m_report && m_report->PrtOn;
+}
+
+TxPrtOn& TaxDocumentPrint::out() const {
+    return *m_report->PrtOn;
+}
+
+TaxDocument TaxDocumentPrint::readDocument() const {
+    return TaxDocuments(*DocTable, *LineTable).Read();
 }
 
 } // namespace qb::billing

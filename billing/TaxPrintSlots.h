@@ -1,7 +1,7 @@
 #pragma once
 // What the printed tax invoice, the printed statement and the A4 invoice form
-// make of one stored document before any layout places it: the header values,
-// the line slots (one prepared item line each), the totals, the amount cells
+// make of one stored document (TaxDocuments::Read) before any layout places
+// it: the line slots (one prepared item line each), the totals, the amount cells
 // with their blank count and the spaced registration numbers, and the rules
 // that decide which of a slot's figures a layout shows.
 //
@@ -15,8 +15,13 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace qb::tables {
 class DataSet;
+}
+namespace qb::report {
+class TxDBReport2;
 }
 
 namespace qb::billing {
@@ -49,30 +54,11 @@ struct TaxPrintTotals {
     qint64 sum = 0;
 };
 
-// The header values of the current document of a ZNTAX.DBF data set: the
-// texts as stored, or trimmed (the statement trims the buyer's texts).
-struct TaxPrintDocument {
-    QString number;  // ZNTAX01
-    QString date;    // ZNTAX02 "YYYY.MM.DD"
-    QString bizNo;   // ZNTAX04
-    QString name;    // ZNTAX05
-    QString representative; // ZNTAX06
-    QString addr1;   // ZNTAX07
-    QString addr2;   // ZNTAX08
-    QString businessType; // ZNTAX09
-    QString businessItem; // ZNTAX10
-    QString issueWord;    // ZNTAX21 "영수", "청구", "제외"
-    QString subNo;        // ZNTAX34
-    qint64 supply = 0;    // ZNTAX13
-    qint64 tax = 0;       // ZNTAX14
-    qint64 previous = 0;  // ZNTAX16
-    qint64 balance = 0;   // ZNTAX18
-
-    QString year() const { return date.mid(0, 4); }
-    QString month() const { return date.mid(5, 2); }
-    QString day() const { return date.mid(8, 2); }
+// Year, month and day of a date "YYYY.MM.DD".
+struct TaxDateParts {
+    QString year, month, day;
 };
-TaxPrintDocument ReadTaxPrintDocument(const tables::DataSet& header, bool trimmed);
+TaxDateParts TaxDateOf(const QString& date);
 
 // ---- line slots ---------------------------------------------------------------------
 // A stored line as a slot: month and day of its date, the unit centred; a
@@ -88,7 +74,7 @@ int TaxFillDetailSlots(const QList<TaxLine>& lines, int maxSlots, const TSGSet& 
 // The one summary line of a document: its date, the first line's item (with
 // " 외<n-1>건" when there are more lines), quantity 1, the header's supply as
 // unit price and supply, the header's VAT; the totals are the header's.
-TaxPrintSlot TaxSummarySlot(const QList<TaxLine>& lines, const TaxPrintDocument& doc);
+TaxPrintSlot TaxSummarySlot(const TaxDocument& doc);
 
 // The four item slots of a tax invoice and its totals. With SGS_SSPCOK the
 // marker follows the last filled slot when one is free.
@@ -100,14 +86,11 @@ struct TaxInvoiceLines {
 // The lines one by one, their sums the totals; a document of more than four
 // lines is printed as its summary line instead, since four of its lines would
 // disagree with its totals (and with the electronic invoice).
-TaxInvoiceLines LoadDetailLines(const QList<TaxLine>& lines, const TaxPrintDocument& doc,
-                                const TSGSet& settings);
+TaxInvoiceLines LoadDetailLines(const TaxDocument& doc, const TSGSet& settings);
 // The summary line with the header's totals.
-TaxInvoiceLines LoadSummaryLine(const QList<TaxLine>& lines, const TaxPrintDocument& doc,
-                                const TSGSet& settings);
+TaxInvoiceLines LoadSummaryLine(const TaxDocument& doc, const TSGSet& settings);
 // LoadDetailLines under SGS_DETOK "Y", else LoadSummaryLine.
-TaxInvoiceLines TaxInvoiceSlots(const QList<TaxLine>& lines, const TaxPrintDocument& doc,
-                                const TSGSet& settings);
+TaxInvoiceLines TaxInvoiceSlots(const TaxDocument& doc, const TSGSet& settings);
 
 // ---- figures -------------------------------------------------------------------------
 // An amount as a number mask shows it ("999,999,999"): digits grouped by
@@ -129,6 +112,8 @@ struct TaxTextParts {
     QString rest;
 };
 TaxTextParts TaxSplit(const QString& text, int bytes);
+// A text in the 9-point font code of the report path: "#F09" + text + "#L".
+QString TaxCoded9(const QString& text);
 // Positions 1 to 12 of a registration number, each followed by one blank
 // (nothing past its end): "123-45-67890" -> "1 2 3 - 4 5 - 6 7 8 9 0 ".
 QString TaxSpacedNumber(const QString& number);
@@ -165,6 +150,51 @@ struct TaxCopy {
     void dots(int row, int column, const QString& s, int dy, int dx) const {
         out.PrtTextAt(first + row, column, s, dy, dx);
     }
+};
+
+// ---- the run -----------------------------------------------------------------------------
+// What the invoice and the statement prints share: the register's fields, the
+// one-record driver run under a job name, and its output.
+class TaxDocumentPrint {
+  public:
+    TaxDocumentPrint(const TaxDocumentPrint&) = delete;
+    TaxDocumentPrint& operator=(const TaxDocumentPrint&) = delete;
+
+    // Set by the register: its ZNTAX.DBF data set (restricted to the marked
+    // documents while some are marked) and ZNTAXB.DBF data set, the dialog's
+    // switches (NoRangeDefault: "현재위치" is not preselected; Marked: the
+    // range is "처음부터") and a copy of its settings.
+    tables::DataSet* DocTable = nullptr;
+    tables::DataSet* LineTable = nullptr;
+    bool NoRangeDefault = false;
+    bool Marked = false;
+    TSGSet Settings;
+
+    // "ZNPRT#<kind>2.TXT" to "ZNPRT#<kind>5.TXT" for layouts "1" to "4", else empty.
+    static QString JobNameOf(QChar kind, const QString& layout);
+
+  protected:
+    TaxDocumentPrint();
+    ~TaxDocumentPrint();
+
+    // What a job fixes in the print dialog.
+    struct Presets {
+        QString cpi;
+        int lpi = 0;
+        bool landscape = false;
+        int fontSize = 0;
+    };
+    // The print dialog under the job name, then for each document of the
+    // range `prepare` and `print`.
+    void run(const QString& title, const QString& jobName, const Presets& presets,
+             const std::function<void()>& prepare, const std::function<void()>& print);
+    bool running() const;
+    TxPrtOn& out() const;
+    // The driver's current document with its lines.
+    TaxDocument readDocument() const;
+
+  private:
+    report::TxDBReport2* m_report = nullptr;
 };
 
 } // namespace qb::billing

@@ -198,9 +198,19 @@ void PainterCanvas::drawBox(const QRect& box, int radius) {
 
 void PainterCanvas::drawTextIn(const QRect& box, const QString& text, int align, bool wrap) {
     if (!active()) return;
-    m_painter->setFont(qtFont(font, layout));
+    QFont f = qtFont(font, layout);
+    m_painter->setFont(f);
     m_painter->setPen(QColor::fromRgba(pen.colour));
-    m_painter->drawText(box, align | (wrap ? Qt::TextWordWrap : 0), text);
+    const int flags = align | (wrap ? Qt::TextWordWrap : 0);
+    // A wrapped text that still overflows its box is drawn smaller rather
+    // than cut off at the box.
+    for (int i = 0; wrap && i < 10; ++i) {
+        const QRect need = m_painter->boundingRect(box, flags, text);
+        if (need.height() <= box.height() && need.width() <= box.width()) break;
+        f.setPointSizeF(f.pointSizeF() * 0.9);
+        m_painter->setFont(f);
+    }
+    m_painter->drawText(box, flags, text);
 }
 
 PrinterCanvas::PrinterCanvas(const PrtDevice& device)

@@ -64,7 +64,8 @@ class PrtCanvas {
     virtual void drawText(int x, int y, const QString& text) = 0;
     // Forms: a line and a box (corners rounded by `radius` dots) in the
     // current pen, and a text inside a box, aligned by Qt::Alignment flags and,
-    // with `wrap`, broken at words. Canvases without forms draw nothing.
+    // with `wrap`, broken at words and made smaller while it overflows the box.
+    // Canvases without forms draw nothing.
     virtual void drawLine(int x1, int y1, int x2, int y2) { (void)x1, (void)y1, (void)x2, (void)y2; }
     virtual void drawBox(const QRect& box, int radius) { (void)box, (void)radius; }
     virtual void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) {

@@ -33,12 +33,13 @@ QList<TaxLine> apples(int n) {
     return lines;
 }
 
-TaxPrintDocument header(qint64 supply, qint64 tax) {
-    TaxPrintDocument d;
+TaxDocument header(qint64 supply, qint64 tax, const QList<TaxLine>& lines = {}) {
+    TaxDocument d;
     d.number = QStringLiteral("1000-00001");
     d.date = QStringLiteral("2013.05.20");
     d.supply = supply;
-    d.tax = tax;
+    d.vat = tax;
+    d.lines = lines;
     return d;
 }
 
@@ -82,7 +83,7 @@ TEST(TaxPrintSlots, InvoiceSlotsByMode) {
         TSGSet s = settings();
         s.SGS_DETOK() = c.detail;
         s.SGS_SSPCOK() = c.marker;
-        const TaxInvoiceLines l = TaxInvoiceSlots(apples(c.lines), header(777777, 77777), s);
+        const TaxInvoiceLines l = TaxInvoiceSlots(header(777777, 77777, apples(c.lines)), s);
         EXPECT_EQ(items(l), c.want);
         EXPECT_EQ(l.summary, c.summary);
         if (c.summary) {
@@ -105,7 +106,7 @@ TEST(TaxPrintSlots, InvoiceSlotsByMode) {
 TEST(TaxPrintSlots, SummaryOfOneLineKeepsItsTexts) {
     TSGSet s = settings();
     s.SGS_DETOK() = "N";
-    const TaxInvoiceLines l = TaxInvoiceSlots(apples(1), header(20000, 2000), s);
+    const TaxInvoiceLines l = TaxInvoiceSlots(header(20000, 2000, apples(1)), s);
     EXPECT_EQ(l.rows[0].item, "사과");
     EXPECT_EQ(l.rows[0].spec, "10kg");
     EXPECT_EQ(l.rows[0].quantity, 1);
@@ -113,7 +114,7 @@ TEST(TaxPrintSlots, SummaryOfOneLineKeepsItsTexts) {
     EXPECT_TRUE(l.rows[0].unit.isEmpty());
     // A one-item summary still shows its quantity and price; "외n건" does not.
     EXPECT_TRUE(TaxShowsQuantity(l.rows[0], s, l.summary, false));
-    const TaxInvoiceLines many = TaxInvoiceSlots(apples(3), header(60000, 6000), s);
+    const TaxInvoiceLines many = TaxInvoiceSlots(header(60000, 6000, apples(3)), s);
     EXPECT_FALSE(TaxShowsQuantity(many.rows[0], s, many.summary, false));
     EXPECT_FALSE(TaxShowsUnitPrice(many.rows[0], s, many.summary, false));
     // In detail mode an item that happens to hold " 외" is an item like any other.
@@ -201,7 +202,7 @@ TEST(TaxPrintSlots, FiguresNeverLoseDigits) {
 // statement's totals keep the figure.
 TEST(TaxPrintSlots, SixBillionKeepsItsFigure) {
     TSGSet s = settings();
-    const TaxInvoiceLines l = TaxInvoiceSlots(apples(5), header(6000000000, 600000000), s);
+    const TaxInvoiceLines l = TaxInvoiceSlots(header(6000000000, 600000000, apples(5)), s);
     EXPECT_EQ(l.rows[0].supply, 6000000000);
     EXPECT_EQ(l.totals.sum, 6600000000);
     EXPECT_EQ(TaxCells(l.totals.supply, 10).blanks, 0);

@@ -1,6 +1,7 @@
 // The text-report output object: grid geometry, inline codes, paging and its
 // four targets.
 #include "common/files.h"
+#include "common/tools.h"
 #include "common/tempdir.h"
 #include "core/kit/error.h"
 #include "core/report/xPrtOn.h"
@@ -309,15 +310,6 @@ TEST_F(PrtOnTest, TwoPageListAsTextFileMatchesTheGoldenFile) {
     EXPECT_EQ(out, golden) << "written to " << qPrintable(QDir::temp().filePath("two_pages.actual.txt"));
 }
 
-namespace {
-QString run(const QString& program, const QStringList& args) {
-    QProcess proc;
-    proc.start(program, args);
-    if (!proc.waitForFinished(30000)) return {};
-    return QString::fromUtf8(proc.readAllStandardOutput());
-}
-} // namespace
-
 TEST_F(PrtOnTest, TwoPageListAsPdfEmbedsTheKoreanFont) {
     for (const char* tool : {"pdffonts", "pdftotext", "pdfinfo"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
@@ -340,19 +332,19 @@ TEST_F(PrtOnTest, TwoPageListAsPdfEmbedsTheKoreanFont) {
     EXPECT_EQ(p.PageNo, 2);
 
     const QString file = prog.path("list.pdf");
-    EXPECT_TRUE(run("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+2\\b")));
-    const QString fonts = run("pdffonts", {file});
+    EXPECT_TRUE(toolOutput("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+2\\b")));
+    const QString fonts = toolOutput("pdffonts", {file});
     EXPECT_TRUE(fonts.contains(QRegularExpression("NanumGothicCoding\\S*\\s.*\\byes\\b")))
         << qPrintable(fonts);
     // pdftotext gives the blanks of this font as spaces, control characters or
     // nothing at all: compare without them.
     const QRegularExpression blanks("[\\s\\x{1}-\\x{1f}]");
-    const QString text = run("pdftotext", {"-layout", file, "-"}).remove(blanks);
+    const QString text = toolOutput("pdftotext", {"-layout", file, "-"}).remove(blanks);
     for (const char* word :
          {"고객목록", "출력일자:2024.03.05", "번호고객명전화번호금액", "남궁민수", "박똠", "합계"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
     // The first page ends with its footer line and the second starts with the header.
-    QStringList pages = run("pdftotext", {"-layout", file, "-"}).split(QChar('\f'));
+    QStringList pages = toolOutput("pdftotext", {"-layout", file, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].remove(blanks).endsWith("----------"));
     EXPECT_TRUE(pages[1].remove(blanks).startsWith("고객목록출력일자:2024.03.052"));
@@ -426,7 +418,7 @@ TEST_F(PrtOnTest, DoubleByteCharactersTakeTwoCellsInPdf) {
         q.CloseOutput();
 
         // The right end of each line, over the words pdftotext makes of it.
-        const QString boxes = run("pdftotext", {"-bbox", prog.path("cells.pdf"), "-"});
+        const QString boxes = toolOutput("pdftotext", {"-bbox", prog.path("cells.pdf"), "-"});
         const QRegularExpression word(
             R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
         QMap<int, double> ends;
