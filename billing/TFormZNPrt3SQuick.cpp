@@ -44,8 +44,9 @@ PrtFont fontOf(Face face) {
         int pixels;
         bool bold;
     };
-    static const F faces[] = {{"나눔고딕", 11, false}, {"돋움체", 32, true},     {"돋움체", 15, false},
-                              {"Arial Narrow", 12, false}, {"Arial Narrow", 13, false}, {"Arial Narrow", 15, false},
+    static const F faces[] = {{"나눔고딕", 11, false},     {"돋움체", 32, true},
+                              {"돋움체", 15, false},       {"Arial Narrow", 12, false},
+                              {"Arial Narrow", 13, false}, {"Arial Narrow", 15, false},
                               {"나눔고딕", 12, false}};
     const F& f = faces[int(face)];
     PrtFont font;
@@ -95,25 +96,27 @@ const QList<Spec>& specs() {
             {"QRLabelCntGong", 122, 245, 30, 14, Face::Caption, C},
         };
         for (int i = 1; i <= 10; ++i)
-            s.append({QStringLiteral("QRLabelGong%1").arg(i, 2, 10, QLatin1Char('0')), 158 + 16 * (i - 1), 245, 12,
-                      14, Face::Caption, C});
+            s.append({QStringLiteral("QRLabelGong%1").arg(i, 2, 10, QLatin1Char('0')), 158 + 16 * (i - 1),
+                      245, 12, 14, Face::Caption, C});
         for (int i = 2; i <= 10; ++i)
-            s.append({QStringLiteral("QRLabelSaes%1").arg(i, 2, 10, QLatin1Char('0')), 318 + 16 * (i - 2), 245, 12,
-                      14, Face::Caption, C});
+            s.append({QStringLiteral("QRLabelSaes%1").arg(i, 2, 10, QLatin1Char('0')), 318 + 16 * (i - 2),
+                      245, 12, 14, Face::Caption, C});
         struct Column {
             const char* prefix;
             int left, width;
             Face face;
             int align;
         };
-        const Column columns[] = {{"QRLabelMon", 21, 16, Face::Data12, C}, {"QRLabelDay", 41, 16, Face::Data12, C},
-                                  {"QRLabelPum", 61, 205, Face::Data13, L}, {"QRLabelUnt", 272, 70, Face::Data12, C},
-                                  {"QRLabelEas", 349, 54, Face::Data12, R}, {"QRLabelDan", 409, 70, Face::Data12, R},
-                                  {"QRLabelGon", 486, 76, Face::Data12, R}, {"QRLabelSae", 570, 76, Face::Data12, R}};
+        const Column columns[] = {
+            {"QRLabelMon", 21, 16, Face::Data12, C},  {"QRLabelDay", 41, 16, Face::Data12, C},
+            {"QRLabelPum", 61, 205, Face::Data13, L}, {"QRLabelUnt", 272, 70, Face::Data12, C},
+            {"QRLabelEas", 349, 54, Face::Data12, R}, {"QRLabelDan", 409, 70, Face::Data12, R},
+            {"QRLabelGon", 486, 76, Face::Data12, R}, {"QRLabelSae", 570, 76, Face::Data12, R}};
         for (int k = 1; k <= 4; ++k)
             for (const Column& c : columns)
-                s.append({QString::fromLatin1(c.prefix) + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')),
-                          c.left, 288 + 31 * (k - 1), c.width, 16, c.face, c.align});
+                s.append(
+                    {QString::fromLatin1(c.prefix) + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0')),
+                     c.left, 288 + 31 * (k - 1), c.width, 16, c.face, c.align});
         s.append({"QRLabelSumTotal", 26, 432, 100, 16, Face::Data13, R});
         s.append({"QRLabelTax21", 575, 421, 40, 16, Face::Word12, C});
         s.append({"QRLabelSLine", 17, 461, 690, 16, Face::Data13, L});
@@ -138,7 +141,9 @@ struct Pen {
     double scale;
     int dy = 0;
     int d(double px) const { return int(std::lround(px * scale)); }
-    QRect box(int l, int t, int r, int b) const { return QRect(QPoint(d(l), d(t + dy)), QPoint(d(r), d(b + dy))); }
+    QRect box(int l, int t, int r, int b) const {
+        return QRect(QPoint(d(l), d(t + dy)), QPoint(d(r), d(b + dy)));
+    }
     void line(int x1, int y1, int x2, int y2) const { c.drawLine(d(x1), d(y1 + dy), d(x2), d(y2 + dy)); }
     void hline(int y, int x1, int x2) const { line(x1, y, x2, y); }
     void vline(int x, int y1, int y2) const { line(x, y1, x, y2); }
@@ -153,7 +158,8 @@ struct Pen {
 void drawDesign(const Pen& p, bool upper) {
     PrtCanvas& c = p.c;
     c.pen = {kNavy, std::max(1, p.d(1))};
-    p.text(4, 0, 200, 14, QStringLiteral("( 별지 제11호 서식)"), Face::Caption, Qt::AlignLeft | Qt::AlignVCenter);
+    p.text(4, 0, 200, 14, QStringLiteral("( 별지 제11호 서식)"), Face::Caption,
+           Qt::AlignLeft | Qt::AlignVCenter);
     p.text(560, 0, 714, 14, upper ? QStringLiteral("( 청색 )") : QStringLiteral("( 적색 )"), Face::Caption,
            Qt::AlignRight | Qt::AlignVCenter);
     c.drawBox(p.box(4, 16, 714, 452), p.d(6));
@@ -161,7 +167,8 @@ void drawDesign(const Pen& p, bool upper) {
     // Title row: the title, the copy's words, page and serial number.
     p.text(110, 18, 330, 62, QStringLiteral("세금계산서"), Face::Title);
     p.text(332, 18, 344, 62, QStringLiteral("("), Face::CopyWord);
-    p.text(344, 18, 430, 40, upper ? QStringLiteral("공급받는자") : QStringLiteral("공  급  자"), Face::CopyWord);
+    p.text(344, 18, 430, 40, upper ? QStringLiteral("공급받는자") : QStringLiteral("공  급  자"),
+           Face::CopyWord);
     p.text(344, 40, 430, 62, QStringLiteral("보  관  용"), Face::CopyWord);
     p.text(430, 18, 442, 62, QStringLiteral(")"), Face::CopyWord);
     p.vline(470, 16, 64);
@@ -237,10 +244,10 @@ void drawDesign(const Pen& p, bool upper) {
         int from, to;
         const char* caption;
     };
-    const Head heads[] = {{4, 58, "월   일"},       {58, 268, "품                       목"},
-                          {268, 345, "단   위"},    {345, 405, "수   량"},
-                          {405, 482, "단   가"},    {482, 566, "공급가액"},
-                          {566, 650, "세  액"},     {650, 714, "비  고"}};
+    const Head heads[] = {{4, 58, "월   일"},    {58, 268, "품                       목"},
+                          {268, 345, "단   위"}, {345, 405, "수   량"},
+                          {405, 482, "단   가"}, {482, 566, "공급가액"},
+                          {566, 650, "세  액"},  {650, 714, "비  고"}};
     for (const Head& h : heads) {
         if (h.from > 4) p.vline(h.from, 262, 408);
         p.text(h.from, 262, h.to, 284, QString::fromUtf8(h.caption));
@@ -251,8 +258,11 @@ void drawDesign(const Pen& p, bool upper) {
     p.hline(408, 4, 714);
 
     // The foot.
-    const Head foot[] = {{4, 130, "합 계 금 액"}, {130, 222, "현       금"}, {222, 314, "수       표"},
-                         {314, 406, "어       음"}, {406, 500, "외상미수금"}};
+    const Head foot[] = {{4, 130, "합 계 금 액"},
+                         {130, 222, "현       금"},
+                         {222, 314, "수       표"},
+                         {314, 406, "어       음"},
+                         {406, 500, "외상미수금"}};
     for (const Head& h : foot) {
         if (h.from > 4) p.vline(h.from, 408, 452);
         p.text(h.from, 408, h.to, 426, QString::fromUtf8(h.caption));
@@ -424,7 +434,8 @@ void TFormZNPrt3SQuick::FillTaxPage() {
             set(label("QRLabelDan"), TaxFigure(slot.unitPrice, QStringLiteral("999,999,999")));
         if (TaxShowsSupply(slot, s)) {
             set(label("QRLabelGon"), TaxFigure(slot.supply, QStringLiteral("9,999,999,999")));
-            if (s.SGS_BUGAOK() == Yes) set(label("QRLabelSae"), TaxFigure(slot.tax, QStringLiteral("999,999,999")));
+            if (s.SGS_BUGAOK() == Yes)
+                set(label("QRLabelSae"), TaxFigure(slot.tax, QStringLiteral("999,999,999")));
         }
     }
     set("QRLabelTax21", Doc.issueKind);
@@ -460,8 +471,9 @@ void TFormZNPrt3SQuick::PaintPage(PrtCanvas& canvas, int page, double dotsPerInc
     canvas.pen = {kBlack, 1};
     for (const Label& l : PageLabels(page)) {
         if (l.caption.isEmpty()) continue;
-        const Spec* s = specOf(l.name.startsWith(QLatin1String("QRLabel_")) ? QStringLiteral("QRLabel") + l.name.mid(8)
-                                                                            : l.name);
+        const Spec* s =
+            specOf(l.name.startsWith(QLatin1String("QRLabel_")) ? QStringLiteral("QRLabel") + l.name.mid(8)
+                                                                : l.name);
         if (!s) continue;
         canvas.font = fontOf(s->face);
         // Data labels keep their size and wrap at words.
@@ -489,8 +501,8 @@ bool TFormZNPrt3SQuick::PrintTo(const qb::report::PrtDevice& device) {
     QPrinter printer(QPrinter::HighResolution);
     qb::report::configurePrinter(printer, device);
     printer.setDocName(windowTitle().trimmed());
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&printer)) {
         xMessage(QStringLiteral("프린터를 사용할 수 없습니다"));

@@ -50,7 +50,8 @@ void TZNPrt3S::Execute(const QString& title) {
         presets.cpi = QStringLiteral("12");
         presets.lpi = 6;
     }
-    run(title, m_jobName, presets, [this] { ClearLines(); }, [this] { PrintDocument(); });
+    run(
+        title, m_jobName, presets, [this] { ClearLines(); }, [this] { PrintDocument(); });
 }
 
 void TZNPrt3S::ClearLines() {
@@ -208,7 +209,7 @@ void TZNPrt3S::PrintLayout3(int rowsDown) {
 
     c.bare(12, 6, Doc.date);
     c.dots(12, 17, QString::number(SupplyCells.blanks), 0, 40);
-    auto cells = [&](const QString& text, const int (&columns)[10], const int (&dx)[10]) {
+    auto cells = [&](const QString& text, const int(&columns)[10], const int(&dx)[10]) {
         for (int k = 0; k < 10; ++k) {
             if (dx[k] == 0)
                 c.bare(12, columns[k], text.mid(k, 1));
@@ -252,7 +253,8 @@ void TZNPrt3S::PrintLayout4(int rowsDown, double y) {
     boxes(c, 0, Doc.number, {1, 2, 4, 5, 6, 7}, {60, 63, 69, 72, 75, 78}, 0.2);
     c.text(2, 18, SpacedFrNo);
     // The ten digits of a number written 999-99-99999, one per box.
-    boxes(c, 2, Doc.party.bizNo, {1, 2, 3, 5, 6, 8, 9, 10, 11, 12}, {51, 53, 55, 61, 63, 70, 72, 74, 76, 78}, 0);
+    boxes(c, 2, Doc.party.bizNo, {1, 2, 3, 5, 6, 8, 9, 10, 11, 12}, {51, 53, 55, 61, 63, 70, 72, 74, 76, 78},
+          0);
     c.text(4, 16, s.SGS_FRCOMP());
     c.text(4, 33, s.SGS_FRNAME());
     c.text(4, 51, Doc.party.name);
@@ -299,6 +301,7 @@ void TZNPrt3S::slotRow4(const TaxCopy& c, int row, const TaxPrintSlot& slot) con
         c.text(row, 42, TaxFigure(slot.unitPrice, QStringLiteral("99,999,999")), -0.4);
     if (TaxShowsSupply(slot, Settings)) {
         c.text(row, 51, TaxFigure(slot.supply, MaskTotal));
-        if (Settings.SGS_BUGAOK() == Yes) c.text(row, 64, TaxFigure(slot.tax, QStringLiteral("9,999,999,999")));
+        if (Settings.SGS_BUGAOK() == Yes)
+            c.text(row, 64, TaxFigure(slot.tax, QStringLiteral("9,999,999,999")));
     }
 }

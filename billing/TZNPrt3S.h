@@ -51,7 +51,8 @@ class TZNPrt3S : public qb::billing::TaxDocumentPrint {
   private:
     void printLayout12(int rowsDown, double x, double y, bool codedBusiness);
     void slotRow12(const qb::billing::TaxCopy& c, int row, const qb::billing::TaxPrintSlot& slot) const;
-    void slotRow3(const qb::billing::TaxCopy& c, int row, int dy, const qb::billing::TaxPrintSlot& slot) const;
+    void slotRow3(const qb::billing::TaxCopy& c, int row, int dy,
+                  const qb::billing::TaxPrintSlot& slot) const;
     void slotRow4(const qb::billing::TaxCopy& c, int row, const qb::billing::TaxPrintSlot& slot) const;
 
     QString m_jobName;

@@ -50,7 +50,8 @@ void TZNPrt3T::Execute(const QString& title) {
     } else if (m_jobName == JobT4) {
         presets = {QStringLiteral("12"), 8, true, 8};
     }
-    run(title, m_jobName, presets, [this] { ClearTotals(); }, [this] { PrintDocument(); });
+    run(
+        title, m_jobName, presets, [this] { ClearTotals(); }, [this] { PrintDocument(); });
 }
 
 void TZNPrt3T::ClearTotals() {
@@ -68,7 +69,8 @@ void TZNPrt3T::PrintDocument() {
     Slots = QList<TaxPrintSlot>(kSlots);
     LineCount = TaxFillDetailSlots(Doc.lines, kLines, Settings, Slots, Totals);
     SlotCount = LineCount;
-    if (Settings.SGS_GSPCOK() == Yes && SlotCount % SlotsPerPage(m_jobName) != 0) Slots[SlotCount++] = TaxMarkerSlot();
+    if (Settings.SGS_GSPCOK() == Yes && SlotCount % SlotsPerPage(m_jobName) != 0)
+        Slots[SlotCount++] = TaxMarkerSlot();
     // The settings stay as they are: a second document would space the
     // spaced number again.
     SpacedBizNo = TaxSpacedNumber(Doc.party.bizNo);
@@ -118,7 +120,8 @@ void TZNPrt3T::PrintLayout1Copy(int page, int pages, int rowsDown, double y, int
 
     // Business type and item in a 9-point font, two rows each.
     const TaxTextParts business[] = {TaxSplit(s.SGS_FRUP(), 14), TaxSplit(s.SGS_FRJONG(), 16),
-                                     TaxSplit(Doc.party.businessType, 14), TaxSplit(Doc.party.businessItem, 16)};
+                                     TaxSplit(Doc.party.businessType, 14),
+                                     TaxSplit(Doc.party.businessItem, 16)};
     const int columns[] = {16, 31, 55, 70};
     for (int i = 0; i < 4; ++i)
         c.text(10, columns[i], TaxCoded9(business[i].first));
@@ -266,7 +269,9 @@ aReplaceItems TZNPrt3T::TemplateFields(int page, int pages, int firstSlot) const
         {QStringLiteral(".FRADDR2"), s.SGS_FRADDR2(), {}},
         {QStringLiteral(".FRUP"), s.SGS_FRUP(), {}},
         {QStringLiteral(".FRJONG"), s.SGS_FRJONG(), {}},
-        {QStringLiteral(".FS"), last ? TaxFigure(Totals.supply, QStringLiteral("9999,999,999")) : QString(), {}},
+        {QStringLiteral(".FS"),
+         last ? TaxFigure(Totals.supply, QStringLiteral("9999,999,999")) : QString(),
+         {}},
         {QStringLiteral(".HS"), last ? TaxFigure(Totals.tax, QStringLiteral("9,999,999")) : QString(), {}},
         {QStringLiteral(".SUMMISU"), QString(), {}},
         {QStringLiteral(".PAGE"), pages > 1 ? pageText(page, pages) : QString(), {}},

@@ -49,7 +49,7 @@ class TZNPrt3T : public qb::billing::TaxDocumentPrint {
     // when its page has room left.
     static int SlotsPerPage(const QString& jobName);
 
-    QStringList Form; // the template of layouts "3" and "4"
+    QStringList Form;             // the template of layouts "3" and "4"
     qb::billing::TaxDocument Doc; // the buyer's texts trimmed
     qb::billing::TaxDateParts Date;
     QList<qb::billing::TaxPrintSlot> Slots; // 21: twenty lines and a marker

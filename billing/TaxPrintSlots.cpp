@@ -111,7 +111,8 @@ namespace {
 constexpr int kInvoiceSlots = 4;
 
 void markAfter(TaxInvoiceLines& out, int filled, const TSGSet& settings) {
-    if (on(settings.SGS_SSPCOK()) && filled >= 1 && filled < kInvoiceSlots) out.rows[filled] = TaxMarkerSlot();
+    if (on(settings.SGS_SSPCOK()) && filled >= 1 && filled < kInvoiceSlots)
+        out.rows[filled] = TaxMarkerSlot();
 }
 } // namespace
 
@@ -201,7 +202,8 @@ bool TaxShowsCells(const TaxPrintTotals& totals, const TSGSet& settings) {
 }
 
 QString TaxItemText(const TaxPrintSlot& slot, const TSGSet& settings) {
-    if (on(settings.SGS_DANOK()) && !xIsBlank(slot.spec)) return xTrim(slot.item) + QLatin1Char(' ') + xTrim(slot.spec);
+    if (on(settings.SGS_DANOK()) && !xIsBlank(slot.spec))
+        return xTrim(slot.item) + QLatin1Char(' ') + xTrim(slot.spec);
     return xTrim(slot.item);
 }
 

@@ -27,9 +27,10 @@ namespace {
 // here, and 나눔고딕 is proportional where a column layout wants the fixed pitch.
 bool isKoreanFace(const QString& name) {
     static const QStringList faces = {
-        QStringLiteral("굴림체"), QStringLiteral("돋움체"), QStringLiteral("바탕체"), QStringLiteral("궁서체"),
-        QStringLiteral("굴림"),   QStringLiteral("돋움"),   QStringLiteral("바탕"),   QStringLiteral("궁서"),
-        QStringLiteral("새굴림"), QStringLiteral("맑은 고딕"), QStringLiteral("나눔고딕")};
+        QStringLiteral("굴림체"),    QStringLiteral("돋움체"),  QStringLiteral("바탕체"),
+        QStringLiteral("궁서체"),    QStringLiteral("굴림"),    QStringLiteral("돋움"),
+        QStringLiteral("바탕"),      QStringLiteral("궁서"),    QStringLiteral("새굴림"),
+        QStringLiteral("맑은 고딕"), QStringLiteral("나눔고딕")};
     return faces.contains(name);
 }
 } // namespace

@@ -163,7 +163,7 @@ class RecordingCanvas : public PrtCanvas {
         int y = 0;
         QString text;
         PrtFont font;
-        QRect box; // Line: from the top-left to the bottom-right corner; Box, TextIn: the box
+        QRect box;     // Line: from the top-left to the bottom-right corner; Box, TextIn: the box
         int align = 0; // TextIn: the alignment; Box: the corner radius
         Pen pen;
     };

@@ -65,7 +65,8 @@ TEST_F(TaxForm, APagePerMarkedDocumentWithBothCopiesAlike) {
             EXPECT_EQ(lower.top, upper.top + 522);
         }
         EXPECT_EQ(caption(labels, "QRLabelDoc01"), numbers[page]);
-        EXPECT_EQ(caption(labels, "QRLabelDoc03").trimmed(), page == 2 ? "푸른들영농조합법인 청송지" : "대한상사");
+        EXPECT_EQ(caption(labels, "QRLabelDoc03").trimmed(),
+                  page == 2 ? "푸른들영농조합법인 청송지" : "대한상사");
         EXPECT_EQ(caption(labels, "QRLabelFrNo"), "2 1 4 - 8 6 - 1 2 3 4 5 ");
         EXPECT_EQ(caption(labels, "QRLabelTax21"), QStringList({"영수", "청구", "제외"})[page]);
     }
@@ -141,7 +142,9 @@ TEST_F(TaxForm, PageOnARecordingCanvas) {
             EXPECT_EQ(op.pen.colour, 0xff000080u);
             EXPECT_TRUE(op.font.bold);
         }
-        if (op.kind == Kind::TextIn && op.text == "1000-00001") EXPECT_EQ(op.pen.colour, 0xff000000u);
+        if (op.kind == Kind::TextIn && op.text == "1000-00001") {
+            EXPECT_EQ(op.pen.colour, 0xff000000u);
+        }
     }
     EXPECT_EQ(boxes, 2);
     EXPECT_EQ(titles, 2);

@@ -132,7 +132,8 @@ TEST(TaxPrintSlots, UnitPriceFormulas) {
         qint64 unitPrice, supply, tax;
     } cases[] = {
         {"VAT included, amount / quantity", line("사과", 5500, 2, 1000, true), "Y", "N", 5000, 10000, 1000},
-        {"VAT included, (amount + VAT) / quantity", line("사과", 5500, 2, 1000, true), "Y", "Y", 5500, 10000, 1000},
+        {"VAT included, (amount + VAT) / quantity", line("사과", 5500, 2, 1000, true), "Y", "Y", 5500, 10000,
+         1000},
         {"VAT included, stored price", line("사과", 5500, 2, 1000, true), "N", "N", 5500, 10000, 1000},
         {"halves to even: 10,001 / 2", line("사과", 5501, 2, 1001, true), "Y", "N", 5000, 10001, 1001},
         {"halves to even: 10,003 / 2", line("사과", 5502, 2, 1001, true), "Y", "N", 5002, 10003, 1001},

@@ -36,7 +36,7 @@ struct TaxPrintFixture : TaxFixture {
     }
 
     static QStringList fruits() {
-        return {"사과", "배",     "감귤",   "단감", "포도",   "복숭아", "자두", "참외",
+        return {"사과", "배",   "감귤",     "단감", "포도",   "복숭아", "자두", "참외",
                 "수박", "딸기", "블루베리", "키위", "청매실", "대추",   "밤",   "호두"};
     }
     // A document of `n` lines: the first VAT-inclusive when `included`.

@@ -90,7 +90,8 @@ TEST_F(TaxPrint, StatementLayoutsAsTextFiles) {
 TEST_F(TaxPrint, StatementReceivableModes) {
     go("1000-00004");
     const TaxDocument d = TaxDocuments(header, lines).Read();
-    const QString sum = TaxFigureOf(d.total), balance = TaxFigureOf(d.balance), previous = TaxFigureOf(d.previous);
+    const QString sum = TaxFigureOf(d.total), balance = TaxFigureOf(d.balance),
+                  previous = TaxFigureOf(d.previous);
     const struct {
         const char* mode;
         int sums, balances, previousLabels, balanceLabels;
@@ -174,7 +175,8 @@ TEST_F(TaxPrint, InvoiceOffsetsOnThePrinter) {
         const Grid g("ZNPRT#S2.TXT", 6);
         // Copy 1 from line 2 (+0.9 column, +0.5 line), copy 2 from six rows
         // below its last row, line 29 (+0.9, +0.4).
-        EXPECT_EQ(at(rec, "1000-00004"), (QList<QPoint>{g.offset(3, 68, 0.9, 0.8), g.offset(36, 68, 0.9, 0.7)}));
+        EXPECT_EQ(at(rec, "1000-00004"),
+                  (QList<QPoint>{g.offset(3, 68, 0.9, 0.8), g.offset(36, 68, 0.9, 0.7)}));
         EXPECT_EQ(at(rec, "2013"), (QList<QPoint>{g.offset(15, 8, 1.6, 0.5), g.offset(48, 8, 1.6, 0.4)}));
         EXPECT_EQ(at(rec, sum), (QList<QPoint>{g.offset(27, 8, 0.9, 0.7), g.offset(60, 8, 0.9, 0.6)}));
     }
@@ -242,4 +244,34 @@ TEST_F(TaxPrint, UnknownLayoutPrintsEmptyPages) {
     EXPECT_EQ(script.dialogs, 1);
     EXPECT_TRUE(rec.texts().isEmpty());
     EXPECT_EQ(rec.page, 4);
+}
+
+// A statement without lines prints nothing in layout 1 and the templates (the
+// continuous paper of layout 2 still gets its header); layout 1 prints
+// quantities and unit prices only under SGS_NODANS "N".
+TEST_F(TaxPrint, StatementEdgeCases) {
+    TaxDocument empty = document("1000-00009");
+    add(empty);
+    auto one = [&](const char* number, const char* layout) {
+        go(number);
+        settings.SGS_GFORM() = layout;
+        chosenFile = path("one.txt");
+        QFile::remove(chosenFile);
+        script.steps = {ReportScript::answer(Qt::Key_F7, QStringLiteral("현재위치"))};
+        TZNPrt3T p;
+        p.DocTable = &header;
+        p.LineTable = &lines;
+        p.NoRangeDefault = true;
+        p.Settings = settings;
+        p.Execute("거래명세서 인쇄");
+        return qb::cp949::decode(fileBytes(chosenFile));
+    };
+    for (const char* layout : {"1", "3", "4"})
+        EXPECT_TRUE(one("1000-00009", layout).isEmpty()) << layout;
+    EXPECT_TRUE(one("1000-00009", "2").contains("대한 상사"));
+
+    const QString unitPrice = TaxFigureOf(3000).right(11); // "999,999,999"
+    EXPECT_TRUE(one("1000-00004", "1").contains(unitPrice));
+    settings.SGS_NODANS() = "Y";
+    EXPECT_FALSE(one("1000-00004", "1").contains(unitPrice));
 }
