@@ -27,13 +27,17 @@ QString xProgramLogFile(const QString& name) { return paths::join(xProgramLogDir
 QString xDataLogDir() { return paths::join(xServerName(), QStringLiteral("LOG")); }
 QString xDataLogFile(const QString& name) { return paths::join(xDataLogDir(), name); }
 
-QString xServerName() {
+QString xServerFolder() {
     QString name = xProgramDir();
     if (programLogExists())
         name = IniFile(xProgramLogFile(QStringLiteral("ZNUSER.INI")))
                    .readString(QStringLiteral("SERVER"), QStringLiteral("ServerName"), xProgramDir());
     if (xIsBlank(name)) name = xProgramDir();
-    return xUpperAscii(paths::toNative(name));
+    return paths::toNative(name);
+}
+
+QString xServerName() {
+    return xUpperAscii(xServerFolder());
 }
 
 bool xAutoSave() {

@@ -32,7 +32,11 @@ QString xDataLogDir();
 QString xDataLogFile(const QString& name);
 
 // ---------------------------------------------------------------- settings
+// The data folder, upper-cased (names are found without regard to case).
 QString xServerName();
+// The same folder as the settings hold it, in the case it was typed: the name
+// a data folder is created under.
+QString xServerFolder();
 bool xAutoSave();
 bool xPassNoUse();
 QString xUserName();

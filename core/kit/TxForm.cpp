@@ -1,5 +1,6 @@
 #include "core/kit/TxForm.h"
 
+#include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xWindowState.h"
 
@@ -64,11 +65,15 @@ bool TxForm::dispatchKey(QKeyEvent* e) {
         const QKeyCombination k = e->keyCombination();
         // The keypad's Enter counts as Enter.
         const QKeyCombination plain(k.keyboardModifiers() & ~Qt::KeypadModifier, k.key());
-        for (const Binding& b : std::as_const(m_keys))
-            if (b.key == plain && b.press()) {
+        for (const Binding& b : std::as_const(m_keys)) {
+            if (b.key != plain) continue;
+            // What is being typed into a box is finished before the key acts on it.
+            if (auto* box = qobject_cast<TxEdit*>(QApplication::focusWidget())) box->FinishTyping();
+            if (b.press()) {
                 handled = true;
                 return;
             }
+        }
     });
     return handled;
 }
