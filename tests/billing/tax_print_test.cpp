@@ -229,19 +229,29 @@ TEST_F(TaxPrint, StatementTemplateThatCannotBeInstalled) {
 }
 
 // A layout the print does not know: the dialog, and a page per document
-// with nothing on it.
+// with nothing on it (here every marked one).
 TEST_F(TaxPrint, UnknownLayoutPrintsEmptyPages) {
     RecordingCanvas rec;
     const RecordPrinter printer(rec);
     chosenFile = path("x.pdf");
     settings.SGS_SFORM() = "7";
-    script.steps = {ReportScript::answer(Qt::Key_F5, QStringLiteral("처음부터"))};
+    // Marked documents: the dialog holds the range at "처음부터".
+    QString range;
+    bool rangeLocked = false;
+    script.steps = {[&](TFormPrtPageSetUp* f) {
+        range = f->ComboBoxRange->currentText();
+        rangeLocked = !f->ComboBoxRange->isEnabled();
+        QTest::keyClick(f, Qt::Key_F5);
+    }};
     TZNPrt3S p;
     p.DocTable = &header;
     p.LineTable = &lines;
+    p.Marked = true;
     p.Settings = settings;
     p.Execute("세금계산서 인쇄");
     EXPECT_EQ(script.dialogs, 1);
+    EXPECT_EQ(range, "처음부터");
+    EXPECT_TRUE(rangeLocked);
     EXPECT_TRUE(rec.texts().isEmpty());
     EXPECT_EQ(rec.page, 4);
 }
