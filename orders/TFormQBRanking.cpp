@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -69,7 +70,7 @@ TFormQBRanking::TFormQBRanking(QWidget* parent, Kind kind) : TxForm(parent), m_k
     AdvStringGrid1->setColumns(m_kind.columns);
     ActionExcel = AdvStringGrid1->addPopupItem(
         QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), [this, name] {
-            const QString folder = qb::paths::join(xProgramDir(), QStringLiteral("DOC"));
+            const QString folder = QDir::cleanPath(qb::paths::join(xProgramDir(), QStringLiteral("DOC")));
             const QString file = qb::paths::join(
                 folder, m_kind.excelName + qb::Clock::today().toString(QStringLiteral("-yy-MM-dd")) +
                             QStringLiteral(".XLS"));
@@ -108,7 +109,11 @@ void TFormQBRanking::setRange() {
         list = Compute();
     }
     AdvStringGrid1->loadRows(list.Rows);
-    if (!list.Rows.isEmpty()) AdvStringGrid1->setFocus();
+    if (!list.Rows.isEmpty()) {
+        // The first customer is the current one, for " 거래처정보[F2]" at once.
+        AdvStringGrid1->setCurrentIndex(AdvStringGrid1->model()->index(0, 0));
+        AdvStringGrid1->setFocus();
+    }
     if (!list.Notice.isEmpty()) xMessage(list.Notice);
 }
 
