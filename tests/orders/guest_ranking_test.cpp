@@ -51,7 +51,8 @@ struct Ranking : ::testing::Test, ReportFixture {
                                  {"QBM05", "2026.12.0" + QString::number(i + 1)}});
         int key = 0;
         auto o = [&](int guest, const char* date, int goods, int freight, const char* state = "완결") {
-            order(QString("2612%1-%2").arg(++key, 2, 10, QChar('0')).arg(key, 9, 10, QChar('0')), no(guest),
+            ++key;
+            order(QString("2612%1-%2").arg(key, 2, 10, QChar('0')).arg(key, 9, 10, QChar('0')), no(guest),
                   date, state, "김", 1, goods, freight);
         };
         o(1, "2026.12.01", 10000, 3000);
