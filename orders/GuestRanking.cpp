@@ -1,17 +1,22 @@
 #include "orders/GuestRanking.h"
 
 #include "core/tables/DataSet.h"
+#include "core/tables/EngineError.h"
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 #include "orders/OrderReports.h"
 #include "platform/text/cp949.h"
+#include "platform/xbase/environment.h"
 #include "platform/xbase/fieldcodec.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <map>
 #include <numeric>
+#include <string_view>
 #include <vector>
 
 namespace qb::orders {
@@ -56,21 +61,21 @@ class Fenwick {
 };
 
 // The customer columns of a row: registration date, number, name,
-// telephones, address, receipt kind, last trade.
-QStringList guestColumns(DataSet& qbm, bool found, const QString& number) {
-    if (!found)
+// telephones, address, receipt kind, last trade; `text` gives a field of the
+// customer without its trailing blanks, or nothing for a customer not found.
+QStringList guestColumns(const QString& number, const std::function<QString(const char*)>& text = {}) {
+    if (!text)
         return {QString(), number,    QString(), QString(), QString(),
                 QString(), QString(), QString(), QString()};
-    const auto f = [&](const char* name) { return qbm.fieldTrim(QLatin1String(name)); };
-    return {f("QBM02"),
+    return {text("QBM02"),
             number,
-            f("QBM03"),
-            f("QBM24"),
-            f("QBM25"),
-            f("QBM26"),
-            xTrim(f("QBM22")) + QLatin1Char(' ') + xTrim(f("QBM23")),
-            f("QBM07"),
-            f("QBM05")};
+            text("QBM03"),
+            text("QBM24"),
+            text("QBM25"),
+            text("QBM26"),
+            xTrim(text("QBM22")) + QLatin1Char(' ') + xTrim(text("QBM23")),
+            text("QBM07"),
+            text("QBM05")};
 }
 
 QString runningNumber(int n) {
@@ -178,7 +183,11 @@ GuestListRows BestGuestRows(const QString& folder, const QString& from, const QS
         const bool found = !xIsBlank(g.GuestNo) && qbm.seek(g.GuestNo) && !qbm.eof() && number.bytes() == key;
         QStringList row{runningNumber(int(list.Rows.size()) + 1),
                         ReportAmount(g.Count, QStringLiteral("9,999")), ReportAmount(g.Amount)};
-        row += guestColumns(qbm, found, g.GuestNo);
+        if (found)
+            row +=
+                guestColumns(g.GuestNo, [&](const char* name) { return qbm.fieldTrim(QLatin1String(name)); });
+        else
+            row += guestColumns(g.GuestNo);
         list.Rows.append(row);
     }
     return list;
@@ -186,28 +195,115 @@ GuestListRows BestGuestRows(const QString& folder, const QString& from, const QS
 
 // ---------------------------------------------------------------- dormant customers
 
-GuestListRows DormantGuestRows(const QString& folder, const QString& from, const QString& to) {
-    GuestListRows list;
-    DataSet qbm, qbh;
-    OpenQBM(folder, qbm, false, false);
-    qbm.setOrderTag(QStringLiteral("QBM01"));
+namespace {
+
+// A field's place in the records of a table, to read records in bulk.
+struct FieldPlace {
+    qsizetype offset = 0, length = 0;
+    FieldPlace(DataSet& ds, const char* name) {
+        const int i = ds.table().fieldIndex(name);
+        if (i < 0) ds.field(QLatin1String(name)); // the table layer's error for a field the file lacks
+        offset = ds.table().schema().fields[i].offset;
+        length = ds.table().schema().fields[i].length;
+    }
+    QByteArrayView in(QByteArrayView record) const { return record.sliced(offset, length); }
+};
+
+// Every record the environment shows, in record order, read in large blocks.
+void eachRecord(DataSet& ds, const std::function<void(QByteArrayView)>& visit) {
+    const bool hideDeleted = xbase::environment().hideDeleted;
+    const xbase::Status s = ds.table().forEachRecord([&](std::uint32_t, QByteArrayView record) {
+        if (!hideDeleted || record[0] != '*') visit(record);
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, ds.path());
+}
+
+// Customer numbers as stored (all of one width), in one block of bytes with
+// an open-addressed table of places: a look-up copies nothing.
+class NumberSet {
+  public:
+    explicit NumberSet(qsizetype width) : m_width(width), m_slots(1024, 0) {}
+    bool contains(QByteArrayView number) const { return m_slots[find(number)] != 0; }
+    void insert(QByteArrayView number) {
+        const size_t slot = find(number);
+        if (m_slots[slot]) return;
+        m_bytes.append(number);
+        m_slots[slot] = quint32(m_bytes.size() / m_width);
+        if (2 * m_bytes.size() / m_width > qsizetype(m_slots.size())) grow();
+    }
+
+  private:
+    QByteArrayView at(quint32 place) const { return {m_bytes.constData() + (place - 1) * m_width, m_width}; }
+    // The slot holding `number`, or the empty one where it belongs.
+    size_t find(QByteArrayView number) const {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = qHash(number) & mask;; i = (i + 1) & mask)
+            if (!m_slots[i] || at(m_slots[i]) == number) return i;
+    }
+    void grow() {
+        std::vector<quint32> old(m_slots.size() * 2, 0);
+        old.swap(m_slots);
+        for (quint32 place : old)
+            if (place) m_slots[find(at(place))] = place;
+    }
+
+    qsizetype m_width;
+    QByteArray m_bytes;
+    std::vector<quint32> m_slots; // 1-based places in m_bytes; 0: empty
+};
+
+// The customers with an order from `first` to `last`. A seek of a customer's
+// number and the from date on the QBH05 tag reaches that customer's key with
+// a date not after the to date exactly when there is such an order; one pass
+// over the orders answers it for every customer at once.
+NumberSet customersWithOrders(const QString& folder, const QByteArray& first, const QByteArray& last) {
+    DataSet qbh;
     OpenQBH(folder, qbh, false, false);
-    qbh.setOrderTag(QStringLiteral("QBH05"));
-    const FieldReader guestNo(qbm, "QBM01"), orderer(qbh, "QBH05"), date(qbh, "QBH03");
-    const QByteArray first = cp949::encode(from), last = cp949::encode(to);
-    for (qbm.goTop(); !qbm.eof(); qbm.skip(1)) {
-        const QByteArray no = guestNo.bytes().toByteArray();
-        qbh.seek(cp949::decode(no + first));
-        const bool active = !qbh.eof() && orderer.bytes() == no && date.bytes() >= QByteArrayView(first) &&
-                            date.bytes() <= QByteArrayView(last);
-        if (active) continue;
+    const FieldPlace number(qbh, "QBH05"), date(qbh, "QBH03");
+    NumberSet active(number.length);
+    eachRecord(qbh, [&](QByteArrayView record) {
+        const QByteArrayView d = date.in(record);
+        if (d >= QByteArrayView(first) && d <= QByteArrayView(last)) active.insert(number.in(record));
+    });
+    return active;
+}
+
+} // namespace
+
+// The customers come in the order of the QBM01 tag: by number as stored,
+// equal numbers by record number.
+GuestListRows DormantGuestRows(const QString& folder, const QString& from, const QString& to) {
+    const NumberSet active = customersWithOrders(folder, cp949::encode(from), cp949::encode(to));
+    DataSet qbm;
+    OpenQBM(folder, qbm, false, false);
+    const FieldPlace number(qbm, "QBM01");
+    struct Dormant {
+        QByteArray number;
+        QByteArray record;
+    };
+    std::vector<Dormant> dormant;
+    eachRecord(qbm, [&](QByteArrayView record) {
+        const QByteArrayView no = number.in(record);
+        if (!active.contains(no)) dormant.push_back({no.toByteArray(), record.toByteArray()});
+    });
+    std::stable_sort(dormant.begin(), dormant.end(),
+                     [](const Dormant& a, const Dormant& b) { return a.number < b.number; });
+
+    GuestListRows list;
+    std::map<std::string_view, FieldPlace> places;
+    for (const Dormant& d : dormant) {
         if (list.Rows.size() >= kRankedGuests) {
             const QStringList& shown = list.Rows.constLast();
             list.Notice = dormantGuestsCappedText(xTrim(shown[2]), shown[3]);
             break;
         }
         QStringList row{runningNumber(int(list.Rows.size()) + 1)};
-        row += guestColumns(qbm, true, cp949::decode(no));
+        row += guestColumns(cp949::decode(d.number), [&](const char* name) {
+            auto it = places.find(name);
+            if (it == places.end()) it = places.emplace(name, FieldPlace(qbm, name)).first;
+            return xTrimRight(cp949::decode(it->second.in(d.record).toByteArray()));
+        });
         list.Rows.append(row);
     }
     return list;

@@ -151,6 +151,25 @@ TEST_F(Ranking, ListsWorkedOutByHand) {
                    "   2|2026.01.08|         8|아|02-100-0008|||서울 종로구 8번지|발행안함|2026.12.08"})));
     // A range that ends the day before: 자's order on 12.01 is then outside too.
     EXPECT_EQ(DormantGuestRows(folder(), "2026.12.02", "2026.12.10").Rows.size(), 3);
+
+    // Deleted records count for nothing: 자's deleted order leaves 자 dormant
+    // and out of the best, 아's deleted card leaves 아 out of the list.
+    auto remove = [&](OpenProc open, const char* tag, const QString& key) {
+        DataSet ds;
+        open(data(), ds, true, false);
+        ds.setOrderTag(tag);
+        ASSERT_TRUE(ds.seek(key));
+        ds.lock();
+        ds.remove();
+        ds.unlock();
+    };
+    remove(OpenQBH, "QBH05", no(9));
+    remove(OpenQBM, "QBM01", no(8));
+    QStringList dormantNames;
+    for (const QStringList& row : DormantGuestRows(folder(), "2026.12.01", "2026.12.10").Rows)
+        dormantNames << row[3];
+    EXPECT_EQ(dormantNames, QStringList({"사", "자"}));
+    EXPECT_EQ(BestGuestRows(folder(), "2026.12.01", "2026.12.10", {1}).Rows.size(), 7);
 }
 
 // Without any order every customer is dormant and none is a best customer.
