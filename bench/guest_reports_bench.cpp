@@ -346,10 +346,10 @@ struct Lite {
     double best(std::int64_t& check) {
         const auto t0 = Clock::now();
         sqlite3_stmt* st = prepare(
-            "SELECT h.qbh05, count(*), sum(h.qbh33 + h.qbh34) AS amount, m.qbm02, m.qbm03, m.qbm24, m.qbm25, "
-            "m.qbm26, m.qbm22, m.qbm23, m.qbm07, m.qbm05 FROM qbh h LEFT JOIN qbm m ON m.qbm01 = h.qbh05 "
-            "WHERE h.qbh03 >= '2000.01.01' AND h.qbh03 <= '2099.12.31' GROUP BY h.qbh05 "
-            "ORDER BY amount DESC LIMIT 30000");
+            "SELECT g.qbh05, g.n, g.amount, m.qbm02, m.qbm03, m.qbm24, m.qbm25, m.qbm26, m.qbm22, m.qbm23, "
+            "m.qbm07, m.qbm05 FROM (SELECT qbh05, count(*) AS n, sum(qbh33 + qbh34) AS amount FROM qbh "
+            "WHERE qbh03 >= '2000.01.01' AND qbh03 <= '2099.12.31' GROUP BY qbh05) g "
+            "LEFT JOIN qbm m ON m.qbm01 = g.qbh05 ORDER BY g.amount DESC LIMIT 30000");
         QList<QStringList> rows;
         qint64 total = 0;
         const auto text = [st](int c) {
@@ -524,7 +524,8 @@ int main(int argc, char** argv) {
     if (args.wanted("flat")) {
         const Timing flat = timeBoth([&](std::int64_t& c) { return ourBest(wide, c); },
                                      [&](std::int64_t& c) { return ourBest(dir, c); }, args.repeats);
-        print("flat", "best, +100,000 customers without orders / best", flat, verdict(flat, best.checkOurs));
+        // Both columns are ours here: the wider customer table, then the usual one.
+        print("flat", "best, 100,000 more idle customers (ours/ours)", flat, verdict(flat, best.checkOurs));
     }
     if (args.wanted("dormant")) {
         const Timing t = timeBoth(
