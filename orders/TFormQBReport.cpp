@@ -115,8 +115,15 @@ void TFormQBReport::layOut() {
     r->addWidget(xEditDay, 0, 1);
     r->addWidget(xEditMonth, 1, 1);
     r->addWidget(xEditFrom, 2, 1);
-    r->addWidget(new QLabel(QStringLiteral("~"), GroupBoxRange), 2, 2);
+    m_tilde = new QLabel(QStringLiteral("~"), GroupBoxRange);
+    r->addWidget(m_tilde, 2, 2);
     r->addWidget(xEditTo, 2, 3);
+    // A hidden box keeps its place: the window does not change its size with the range.
+    for (QWidget* w : std::initializer_list<QWidget*>{xEditDay, xEditMonth, xEditFrom, xEditTo, m_tilde}) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
     for (TxEdit* e : {xEditDay, xEditMonth, xEditFrom, xEditTo})
         e->setFixedWidth(96);
     r->setColumnStretch(4, 1);
@@ -213,6 +220,7 @@ void TFormQBReport::followRange() {
             e->setVisible(button->isChecked());
         if (button->isChecked() && !edits.isEmpty()) edits.first()->setFocus();
     }
+    m_tilde->setVisible(RadioButtonTerm->isChecked());
 }
 
 bool TFormQBReport::CanPrint() const {

@@ -91,6 +91,7 @@ class TFormQBReport : public qb::kit::TxForm {
     QString section() const;
 
     Kind m_kind;
+    QLabel* m_tilde = nullptr; // between the period's dates
     int m_sortNo = 1;
     TQBPrtGuest m_guest;
     QString m_guestNo; // as stored; empty until one is chosen
