@@ -224,6 +224,12 @@ void liteTable(sqlite3* db, const char* name, std::int64_t n, const std::functio
 
 // ---- SQLite doing what the program does -----------------------------------------------
 
+// A column's text as SQLite holds it (without trailing blanks).
+QString columnText(sqlite3_stmt* st, int col) {
+    return cp::decode(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, col)),
+                                 sqlite3_column_bytes(st, col)));
+}
+
 // The text of a column, padded as the table stores it; a number through its mask.
 QString cell(sqlite3_stmt* st, int col, const qb::xbase::FieldDesc& f, const char* mask) {
     if (sqlite3_column_type(st, col) == SQLITE_NULL) return xSpace(f.length);
@@ -233,8 +239,7 @@ QString cell(sqlite3_stmt* st, int col, const qb::xbase::FieldDesc& f, const cha
         return mask ? qb::orders::ReportAmount(v, QLatin1String(mask))
                     : QString::number(v).rightJustified(f.length);
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return xPadRight(cp::decode(QByteArray(text, sqlite3_column_bytes(st, col))), f.length);
+    return xPadRight(columnText(st, col), f.length);
 }
 
 // The columns of a statement by name.
@@ -352,10 +357,7 @@ struct Lite {
             "LEFT JOIN qbm m ON m.qbm01 = g.qbh05 ORDER BY g.amount DESC LIMIT 30000");
         QList<QStringList> rows;
         qint64 total = 0;
-        const auto text = [st](int c) {
-            return cp::decode(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                         sqlite3_column_bytes(st, c)));
-        };
+        const auto text = [st](int c) { return columnText(st, c); };
         while (sqlite3_step(st) == SQLITE_ROW) {
             const qint64 amount = sqlite3_column_int64(st, 2);
             total += amount;
@@ -378,10 +380,7 @@ struct Lite {
             "FROM qbm m WHERE NOT EXISTS (SELECT 1 FROM qbh h WHERE h.qbh05 = m.qbm01 AND "
             "h.qbh03 >= '2000.01.01' AND h.qbh03 <= '2099.12.31') ORDER BY m.qbm01 LIMIT 30000");
         QList<QStringList> rows;
-        const auto text = [st](int c) {
-            return cp::decode(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                         sqlite3_column_bytes(st, c)));
-        };
+        const auto text = [st](int c) { return columnText(st, c); };
         while (sqlite3_step(st) == SQLITE_ROW)
             rows.append({xIntToStrPad(rows.size() + 1, 4), text(0), text(1), text(2), text(3), text(4),
                          text(5), xTrim(text(6)) + ' ' + xTrim(text(7)), text(8), text(9)});
@@ -391,45 +390,50 @@ struct Lite {
         return r;
     }
 
-    // Report 33 over every order date, in order-number order, with its customers.
-    double report33(std::int64_t& check) {
+    // A report over the rows of `sql`: the items of each row, the goods and
+    // freight columns for the sums. The size of the file written is the check.
+    double report(const qb::orders::OrderReportLayout& layout, const QString& title, const char* file,
+                  const char* sql, const std::function<void(sqlite3_stmt*, aReplaceItems&)>& fill,
+                  const char* goods, const char* freight, std::int64_t& check) {
         const auto t0 = Clock::now();
-        LiteReport out(TQBPrt33::Layout, QStringLiteral("기간별 오더현황 ( 전체기간 )"), dir + "/lite33.txt");
-        sqlite3_stmt* st =
-            prepare("SELECT h.*, m.* FROM qbh h LEFT JOIN qbm m ON m.qbm01 = h.qbh05 ORDER BY h.qbh01");
+        LiteReport out(layout, title, dir + "/" + file);
+        sqlite3_stmt* st = prepare(sql);
+        const int g = column(st, goods), f = column(st, freight);
         while (sqlite3_step(st) == SQLITE_ROW) {
             aReplaceItems items{
                 {QStringLiteral(".SEQ"), xIntToStrPad(out.count() + 1, 3), QStringLiteral("순번")}};
-            appendItems(items, st, "QBH", "", qb::orders::OrderReportFields(true));
-            appendItems(items, st, "QBM", "", qb::orders::GuestReportFields());
-            out.record(items, sqlite3_column_int64(st, column(st, "QBH33")),
-                       sqlite3_column_int64(st, column(st, "QBH34")));
+            fill(st, items);
+            out.record(items, sqlite3_column_int64(st, g), sqlite3_column_int64(st, f));
         }
         sqlite3_finalize(st);
         check = out.finish();
         return ms(Clock::now() - t0);
     }
 
+    // Report 33 over every order date, in order-number order, with its customers.
+    double report33(std::int64_t& check) {
+        return report(
+            TQBPrt33::Layout, QStringLiteral("기간별 오더현황 ( 전체기간 )"), "lite33.txt",
+            "SELECT h.*, m.* FROM qbh h LEFT JOIN qbm m ON m.qbm01 = h.qbh05 ORDER BY h.qbh01",
+            [](sqlite3_stmt* st, aReplaceItems& items) {
+                appendItems(items, st, "QBH", "", qb::orders::OrderReportFields(true));
+                appendItems(items, st, "QBM", "", qb::orders::GuestReportFields());
+            },
+            "QBH33", "QBH34", check);
+    }
+
     // Report 34 over every delivery date, in order-number order, with order date and orderer.
     double report34(std::int64_t& check) {
-        const auto t0 = Clock::now();
-        LiteReport out(TQBPrt34::Layout, QStringLiteral("기간별 배송현황 ( 전체기간 )"), dir + "/lite34.txt");
-        sqlite3_stmt* st =
-            prepare("SELECT d.*, h.qbh03 AS h_qbh03, m.* FROM qbd d LEFT JOIN qbh h ON h.qbh01 = d.qbd01 "
-                    "LEFT JOIN qbm m ON m.qbm01 = h.qbh05 WHERE d.qbd38 > '0' "
-                    "ORDER BY d.qbd01, d.rowid");
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            aReplaceItems items{
-                {QStringLiteral(".SEQ"), xIntToStrPad(out.count() + 1, 3), QStringLiteral("순번")}};
-            appendItems(items, st, "QBD", "", qb::orders::DeliveryReportFields(true));
-            appendItems(items, st, "QBH", "h_", {{".H03", "QBH03", "접수일자"}});
-            appendItems(items, st, "QBM", "", qb::orders::OrdererReportFields());
-            out.record(items, sqlite3_column_int64(st, column(st, "QBD33")),
-                       sqlite3_column_int64(st, column(st, "QBD34")));
-        }
-        sqlite3_finalize(st);
-        check = out.finish();
-        return ms(Clock::now() - t0);
+        return report(
+            TQBPrt34::Layout, QStringLiteral("기간별 배송현황 ( 전체기간 )"), "lite34.txt",
+            "SELECT d.*, h.qbh03 AS h_qbh03, m.* FROM qbd d LEFT JOIN qbh h ON h.qbh01 = d.qbd01 "
+            "LEFT JOIN qbm m ON m.qbm01 = h.qbh05 WHERE d.qbd38 > '0' ORDER BY d.qbd01, d.rowid",
+            [](sqlite3_stmt* st, aReplaceItems& items) {
+                appendItems(items, st, "QBD", "", qb::orders::DeliveryReportFields(true));
+                appendItems(items, st, "QBH", "h_", {{".H03", "QBH03", "접수일자"}});
+                appendItems(items, st, "QBM", "", qb::orders::OrdererReportFields());
+            },
+            "QBD33", "QBD34", check);
     }
 };
 

@@ -259,11 +259,19 @@ void OrderReportRun::PrintLine(int n, const aReplaceItems& items) {
                            items.isEmpty() ? line : xReplaceFields(line, items));
 }
 
-void OrderReportRun::PrintRecord(const aReplaceItems& items) {
+aReplaceItems OrderReportRun::NextRecord() {
+    return {{QStringLiteral(".SEQ"), xIntToStrPad(++Count, 3), QStringLiteral("순번")}};
+}
+
+void OrderReportRun::PrintRecord(const aReplaceItems& items, const tables::DataSet& amounts,
+                                 const char* goods, const char* freight, bool lastOfGroup) {
     if (!FirstOfPage && !NoLine) PrintLine(Layout.Separator);
     for (int i = 0; i < Layout.RecordLines; ++i)
         PrintLine(Layout.Record + i, items);
     Report->PrtOn->PrtRow(items);
+    Sum33 += amounts.integer(QLatin1String(goods));
+    Sum34 += amounts.integer(QLatin1String(freight));
+    if (lastOfGroup) FirstOfPage = false;
 }
 
 void OrderReportRun::PrintFooter() {

@@ -103,9 +103,13 @@ class OrderReportRun {
     void PrintHeader();
     // Template line n filled on the next line.
     void PrintLine(int n, const aReplaceItems& items = {});
+    // The next record's running number (".SEQ", "%3d"), its first item.
+    aReplaceItems NextRecord();
     // A record: the separator unless it is the page's first or separators are
-    // off, its lines filled, its Excel row.
-    void PrintRecord(const aReplaceItems& items);
+    // off, its lines filled, its Excel row; its goods and freight added to the
+    // sums. The page's first record is behind when `lastOfGroup`.
+    void PrintRecord(const aReplaceItems& items, const tables::DataSet& amounts, const char* goods,
+                     const char* freight, bool lastOfGroup = true);
     // The page foot: the totals when the main table has ended, then the footer.
     void PrintFooter();
     // Room for one more record on the page (as the driver's record loop asks).

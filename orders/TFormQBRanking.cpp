@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QHideEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -60,11 +59,6 @@ TFormQBRanking::TFormQBRanking(QWidget* parent, Kind kind) : TxForm(parent), m_k
     ButtonClose = newButton("ButtonClose", QStringLiteral(" 닫기[Esc]"));
     AdvStringGrid1 = new TxStringGrid(this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    AdvStringGrid1->verticalHeader()->hide();
     AdvStringGrid1->setFixedColumns(1);
     AdvStringGrid1->setTextElideMode(Qt::ElideNone);
     AdvStringGrid1->setColumns(m_kind.columns);

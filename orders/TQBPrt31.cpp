@@ -17,13 +17,9 @@ void TQBPrt31::Execute(const QString& title) {
     m_run.Execute(Layout, title, OpenQBH, SortNo, Filter, [this](TxDBReport& r) {
         r.OnRecord = [this] {
             DataSet& qbh = m_run.Table;
-            aReplaceItems items{
-                {QStringLiteral(".SEQ"), xIntToStrPad(++m_run.Count, 3), QStringLiteral("순번")}};
+            aReplaceItems items = m_run.NextRecord();
             AppendReportItems(items, qbh, OrderReportFields(true));
-            m_run.Sum33 += qbh.integer(QStringLiteral("QBH33"));
-            m_run.Sum34 += qbh.integer(QStringLiteral("QBH34"));
-            m_run.PrintRecord(items);
-            m_run.FirstOfPage = false;
+            m_run.PrintRecord(items, qbh, "QBH33", "QBH34");
         };
     });
 }

@@ -30,16 +30,13 @@ void TQBPrt32::Execute(const QString& title) {
                  !m_deliveries.eof() && m_deliveries.field(QStringLiteral("QBD01")) == key;
                  m_deliveries.skip(1)) {
                 if (m_run.PageFull()) m_run.BreakPage();
-                aReplaceItems items{
-                    {QStringLiteral(".SEQ"), xIntToStrPad(++m_run.Count, 3), QStringLiteral("순번")}};
+                aReplaceItems items = m_run.NextRecord();
                 items += order;
                 AppendReportItems(items, m_deliveries, DeliveryReportFields(false));
-                m_run.Sum33 += m_deliveries.integer(QStringLiteral("QBD33"));
-                m_run.Sum34 += m_deliveries.integer(QStringLiteral("QBD34"));
-                m_run.PrintRecord(items);
+                // The deliveries of a page's first order go without separators.
+                m_run.PrintRecord(items, m_deliveries, "QBD33", "QBD34", false);
                 printed = true;
             }
-            // The deliveries of a page's first order go without separators.
             if (printed) m_run.FirstOfPage = false;
         };
     });

@@ -20,16 +20,12 @@ void TQBPrt33::Execute(const QString& title) {
         m_guests.setOrderTag(QStringLiteral("QBM01"));
         r.OnRecord = [this] {
             DataSet& qbh = m_run.Table;
-            aReplaceItems items{
-                {QStringLiteral(".SEQ"), xIntToStrPad(++m_run.Count, 3), QStringLiteral("순번")}};
+            aReplaceItems items = m_run.NextRecord();
             AppendReportItems(items, qbh, OrderReportFields(true));
             AppendReportItems(
                 items, m_guests, GuestReportFields(),
                 seekExact(m_guests, QStringLiteral("QBM01"), qbh.field(QStringLiteral("QBH05"))));
-            m_run.Sum33 += qbh.integer(QStringLiteral("QBH33"));
-            m_run.Sum34 += qbh.integer(QStringLiteral("QBH34"));
-            m_run.PrintRecord(items);
-            m_run.FirstOfPage = false;
+            m_run.PrintRecord(items, qbh, "QBH33", "QBH34");
         };
     });
 }

@@ -25,8 +25,7 @@ void TQBPrt34::Execute(const QString& title) {
         m_guests.setOrderTag(QStringLiteral("QBM01"));
         r.OnRecord = [this] {
             DataSet& qbd = m_run.Table;
-            aReplaceItems items{
-                {QStringLiteral(".SEQ"), xIntToStrPad(++m_run.Count, 3), QStringLiteral("순번")}};
+            aReplaceItems items = m_run.NextRecord();
             AppendReportItems(items, qbd, DeliveryReportFields(true));
             const bool order =
                 seekExact(m_orders, QStringLiteral("QBH01"), qbd.field(QStringLiteral("QBD01")));
@@ -34,10 +33,7 @@ void TQBPrt34::Execute(const QString& title) {
             const bool guest = order && seekExact(m_guests, QStringLiteral("QBM01"),
                                                   m_orders.field(QStringLiteral("QBH05")));
             AppendReportItems(items, m_guests, OrdererReportFields(), guest);
-            m_run.Sum33 += qbd.integer(QStringLiteral("QBD33"));
-            m_run.Sum34 += qbd.integer(QStringLiteral("QBD34"));
-            m_run.PrintRecord(items);
-            m_run.FirstOfPage = false;
+            m_run.PrintRecord(items, qbd, "QBD33", "QBD34");
         };
     });
 }
