@@ -26,6 +26,23 @@ inline void whenModal(std::function<void(QWidget*)> act) {
     QTimer::singleShot(0, *poll);
 }
 
+// Runs `act` once a modal window of class T is the active one (a dialog that
+// another modal window opens). Gives up after about two seconds.
+template <typename T> void whenModalOf(std::function<void(T*)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            // Keys go where the focus is once the window is active.
+            (void)QTest::qWaitForWindowActive(w);
+            act(w);
+            return;
+        }
+        if (++*tries < 200) QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
 // A key as the user types it, to the widget that has the focus in `w`'s window.
 inline void typeKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
                     const QString& text = {}) {
