@@ -143,6 +143,7 @@ TFormChangeNo::TFormChangeNo(QWidget* parent) : TxChangeNoDialog(parent) {
     boxes->addWidget(new QLabel(QStringLiteral("변경후"), this), 1, 0);
     boxes->addWidget(xEditNewNo, 1, 1);
     boxes->addWidget(xEditNewName, 1, 2);
+    boxes->setColumnStretch(3, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ButtonOK);

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -272,6 +273,7 @@ TFormZNTable::TFormZNTable(const qb::CodeListDef& list, QWidget* parent) : TxFor
     Grid->setObjectName(QStringLiteral("DBGrid1"));
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setColumns(qb::xCodeListColumns(list.columns));
+    Grid->horizontalHeader()->setStretchLastSection(true);
 
     LabelHelp = new QLabel(helpText(), this);
     LabelHelp->setObjectName(QStringLiteral("LabelHelp"));

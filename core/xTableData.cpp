@@ -67,6 +67,7 @@ TFormZNTableData::TFormZNTableData(const QStringList& columns, QWidget* parent)
     Grid->setObjectName(QStringLiteral("DBGrid1"));
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setColumns(qb::xCodeListColumns(columns));
+    Grid->horizontalHeader()->setStretchLastSection(true);
     setGrid(Grid);
 
     GroupBoxInput = new QGroupBox(this);
@@ -242,7 +243,8 @@ TFormZNTableImport::TFormZNTableImport(const QString& fileName, DataSet& table, 
     strip->addWidget(ButtonOpen);
     strip->addWidget(ButtonSave);
     strip->addWidget(ButtonClose);
-    strip->addWidget(ProgressBar, 1);
+    strip->addStretch(1);
+    strip->addWidget(ProgressBar, 2);
     auto* l = new QVBoxLayout(this);
     l->addWidget(Grid, 1);
     l->addLayout(strip);
