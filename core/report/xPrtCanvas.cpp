@@ -1,6 +1,7 @@
 // Page canvases of the printer target.
 #include "core/report/xPrtCanvas.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMarginsF>
@@ -17,6 +18,32 @@ QString drawingFamily(const QString& name) {
     const QString trimmed = name.trimmed();
     if (!trimmed.isEmpty() && QFontDatabase::hasFamily(trimmed)) return trimmed;
     return QString::fromLatin1(FallbackFontFamily);
+}
+
+PrtFace printerFace(const QString& name) {
+    const QString fallback = QString::fromLatin1(FaceFallbackFamily);
+    const QString sans = QStringLiteral("Liberation Sans");
+    const QString face = name.trimmed();
+    auto is = [&](const char16_t* known) {
+        return face.compare(QStringView(known), Qt::CaseInsensitive) == 0;
+    };
+    if (is(u"Arial")) return {{sans, fallback}, false};
+    if (is(u"Arial Black")) return {{sans, fallback}, true};
+    if (is(u"HY견고딕")) return {{fallback}, true};
+    if (!face.isEmpty() && face.compare(fallback, Qt::CaseInsensitive) != 0 && QFontDatabase::hasFamily(face))
+        return {{face, fallback}, false};
+    return {{fallback}, false};
+}
+
+QFont printerFaceFont(const PrtFont& font, double points) {
+    const PrtFace face = printerFace(font.name);
+    QFont f;
+    f.setFamilies(face.families);
+    f.setPointSizeF(points > 0 ? points : 1);
+    f.setBold(font.bold || face.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
 }
 
 QString pdfTargetName() {
@@ -36,6 +63,14 @@ void configurePrinter(QPrinter& printer, const PrtDevice& device) {
     }
     printer.setFullPage(false);
     printer.setPageOrientation(device.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!device.labelMm.isEmpty()) {
+        // A label: its own size, drawn from its corner.
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageSize(
+            QPageSize(device.labelMm, QPageSize::Millimeter, QStringLiteral("Label"), QPageSize::ExactMatch));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        printer.setFullPage(true);
+    }
 }
 
 PrtPage printerPage(const PrtDevice& device) {
@@ -71,6 +106,7 @@ PrinterCanvas::PrinterCanvas(const PrtDevice& device)
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     configurePrinter(*m_printer, device);
     font = device.font;
+    if (device.pdf) m_pdfFile = device.pdfFileName;
 }
 
 PrinterCanvas::~PrinterCanvas() {
@@ -108,6 +144,33 @@ bool PrinterCanvas::aborted() const {
     return m_printer->printerState() == QPrinter::Aborted;
 }
 
+void PrinterCanvas::fillRect(const QRectF& area) {
+    if (m_painter && m_painter->isActive()) m_painter->fillRect(area, Qt::black);
+}
+
+void PrinterCanvas::drawAngledText(const QPointF& at, double degrees, double height, const QString& text) {
+    if (!m_painter || !m_painter->isActive()) return;
+    const QFont f = printerFaceFont(font, height * 72.0 / dotsPerInch());
+    m_painter->save();
+    m_painter->setFont(f);
+    m_painter->setPen(Qt::black);
+    m_painter->translate(at);
+    m_painter->rotate(-degrees); // Qt turns clockwise
+    m_painter->drawText(QPointF(0, QFontMetricsF(f, m_printer.get()).ascent()), text);
+    m_painter->restore();
+}
+
+void PrinterCanvas::abortDoc() {
+    if (!m_painter || !m_painter->isActive()) return;
+    m_printer->abort();
+    if (m_painter->isActive()) m_painter->end();
+    if (!m_pdfFile.isEmpty()) QFile::remove(m_pdfFile);
+}
+
+double PrinterCanvas::dotsPerInch() const {
+    return m_printer->resolution();
+}
+
 bool RecordingCanvas::beginDoc(const QString& docTitle) {
     if (failBegin) return false;
     title = docTitle;
@@ -131,6 +194,19 @@ void RecordingCanvas::drawText(int x, int y, const QString& text) {
 
 void RecordingCanvas::printerCodes(const QByteArray& codes) {
     ops.append({Kind::Codes, page, 0, 0, QString::fromLatin1(codes), font});
+}
+
+void RecordingCanvas::fillRect(const QRectF& area) {
+    ops.append({Kind::Rect, page, qRound(area.x()), qRound(area.y()), QString(), font, area});
+}
+
+void RecordingCanvas::drawAngledText(const QPointF& at, double degrees, double height, const QString& text) {
+    ops.append({Kind::AngledText, page, qRound(at.x()), qRound(at.y()), text, font, QRectF(at, QSizeF()),
+                degrees, height});
+}
+
+void RecordingCanvas::abortDoc() {
+    ops.append({Kind::Abort, page, 0, 0, QString(), font});
 }
 
 QList<RecordingCanvas::Op> RecordingCanvas::texts() const {

@@ -4,8 +4,13 @@
 // system printer or a PDF file); the recording one keeps every call so that
 // tests can check geometry and fonts without paper.
 
+#include <QFont>
 #include <QList>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -33,6 +38,20 @@ struct PrtFont {
 QString drawingFamily(const QString& name);
 inline constexpr const char* FallbackFontFamily = "NanumGothicCoding";
 
+// The faces that waybills and labels name, drawn with the fonts installed
+// here (names compared without case): "Arial" is Liberation Sans, "Arial
+// Black" Liberation Sans in bold, "HY견고딕" NanumGothic in bold; any other
+// installed face is itself. Hangul a face lacks comes from NanumGothic, which
+// also stands for a face that is not installed.
+struct PrtFace {
+    QStringList families; // wanted first, the Korean fallback last
+    bool bold = false;    // the face is a bold one
+};
+PrtFace printerFace(const QString& name);
+inline constexpr const char* FaceFallbackFamily = "NanumGothic";
+// The Qt font of a face at a size in points (fractions kept).
+QFont printerFaceFont(const PrtFont& font, double points);
+
 class PrtCanvas {
   public:
     virtual ~PrtCanvas() = default;
@@ -48,6 +67,21 @@ class PrtCanvas {
     virtual void printerCodes(const QByteArray& codes) { (void)codes; }
     virtual bool aborted() const { return false; }
 
+    // Waybills and labels. A rectangle filled in black.
+    virtual void fillRect(const QRectF& area) { (void)area; }
+    // The text in the face of the current font (printerFace), `height` dots
+    // from the top of its letters to the bottom (the em), its top-left corner
+    // at `at` and turned `degrees` counter-clockwise about that corner.
+    virtual void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) {
+        (void)at, (void)degrees, (void)height, (void)text;
+    }
+    // Gives the document up: nothing more is drawn and a PDF file is removed;
+    // a system printer is asked to withdraw the job, which Qt cannot always
+    // do, so a caller begins a document only when it has something to print.
+    virtual void abortDoc() { endDoc(); }
+    // Device dots per inch.
+    virtual double dotsPerInch() const { return 600; }
+
     PrtFont font;
 };
 
@@ -58,6 +92,9 @@ struct PrtDevice {
     QString pdfFileName; // the file for pdf
     bool landscape = false;
     PrtFont font; // the base font of the run
+    // A label printed on its whole page, this wide and high in millimetres;
+    // empty for the printer's own paper.
+    QSizeF labelMm;
 };
 
 // The name under which the PDF target appears in the printer list.
@@ -93,15 +130,20 @@ class PrinterCanvas : public PrtCanvas {
     void newPage() override;
     void drawText(int x, int y, const QString& text) override;
     bool aborted() const override;
+    void fillRect(const QRectF& area) override;
+    void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) override;
+    void abortDoc() override;
+    double dotsPerInch() const override;
 
   private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    QString m_pdfFile; // the PDF file written, when the device is one
 };
 
 class RecordingCanvas : public PrtCanvas {
   public:
-    enum class Kind { Begin, End, NewPage, Text, Codes };
+    enum class Kind { Begin, End, NewPage, Text, Codes, Rect, AngledText, Abort };
     struct Op {
         Kind kind;
         int page = 1;
@@ -109,14 +151,22 @@ class RecordingCanvas : public PrtCanvas {
         int y = 0;
         QString text;
         PrtFont font;
+        QRectF area;       // Rect: the rectangle; AngledText: the corner (x, y rounded)
+        double angle = 0;  // AngledText: degrees counter-clockwise
+        double height = 0; // AngledText: the em in dots
     };
     bool beginDoc(const QString& title) override;
     void endDoc() override;
     void newPage() override;
     void drawText(int x, int y, const QString& text) override;
     void printerCodes(const QByteArray& codes) override; // an op with the bytes as Latin-1 text
+    void fillRect(const QRectF& area) override;
+    void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) override;
+    void abortDoc() override;
+    double dotsPerInch() const override { return dpi; }
 
     QList<Op> ops;
+    double dpi = 600; // the resolution it claims: a layout's own unit records its own numbers
     QString title;
     int page = 1;
     bool failBegin = false; // a printer that cannot start a document
