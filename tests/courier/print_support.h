@@ -27,37 +27,37 @@ using qb::report::RecordingCanvas;
 // characters, addresses up to 30 characters, goods of 40, a note of 20.
 inline qb::courier::WaybillRecord sampleRecord() {
     const QStringList f = {
-        "2024-05-02",                                             // AcceptDate
-        "60512345678",                                            // WaybillNo
-        "깨짐주의",                                               // LabelNote
-        "신용",                                                   // FreightKind
-        "5(B)",                                                   // Fare, as displayed
-        "항공선불",                                               // AirFreightKind
-        "제주",                                                   // SeaArea
-        "할증운임",                                               // SurchargeLabel
-        "2,000",                                                  // Surcharge
-        "농산물",                                                 // GoodsCategory
-        "김민지",                                                 // ReceiverName
-        "010-2345-6789",                                          // ReceiverPhone
-        "02-345-6789",                                            // ReceiverMobile
-        "서울특별시 강남구 테헤란로 152 강남파이낸스센",          // ReceiverAddr1, 30
-        "21층 2103호 해솔상사 총무팀",                            // ReceiverAddr2
-        "박해솔",                                                 // SenderName
-        "061-532-1234",                                           // SenderPhone
-        "010-8765-4321",                                          // SenderMobile
-        "전라남도 해남군 해남읍 중앙1로 123",                     // SenderAddr1
-        "해솔담 영농조합",                                        // SenderAddr2
-        "2",                                                      // MarkNo
-        "3-1",                                                    // BoxLabel
-        "240502-0001",                                            // OrderRef
-        "최기사 해남",                                            // PickupName
-        "010-1111-2222",                                          // PickupPhone
-        "해남 절임배추 20kg 세 상자와 고춧가루 1kg 참기름 두 병", // GoodsName, 40
-        "부재시 경비실에 맡겨 주세요 감사",                       // Note, 20
-        "2024-05-03",                                             // DeliveryDate
-        "562",                                                    // BranchCode
-        "해남",                                                   // BranchName
-        "B562",                                                   // SortCode
+        "2024-05-02",                                                    // AcceptDate
+        "60512345678",                                                   // WaybillNo
+        "깨짐주의",                                                      // LabelNote
+        "신용",                                                          // FreightKind
+        "5(B)",                                                          // Fare, as displayed
+        "항공선불",                                                      // AirFreightKind
+        "제주",                                                          // SeaArea
+        "할증운임",                                                      // SurchargeLabel
+        "2,000",                                                         // Surcharge
+        "농산물",                                                        // GoodsCategory
+        "김민지",                                                        // ReceiverName
+        "010-2345-6789",                                                 // ReceiverPhone
+        "02-345-6789",                                                   // ReceiverMobile
+        "서울특별시 강남구 테헤란로 152 강남파이낸스센터 3층",           // ReceiverAddr1, 30
+        "21층 2103호 해솔상사 총무팀",                                   // ReceiverAddr2
+        "박해솔",                                                        // SenderName
+        "061-532-1234",                                                  // SenderPhone
+        "010-8765-4321",                                                 // SenderMobile
+        "전라남도 해남군 해남읍 중앙1로 123",                            // SenderAddr1
+        "해솔담 영농조합",                                               // SenderAddr2
+        "2",                                                             // MarkNo
+        "3-1",                                                           // BoxLabel
+        "240502-0001",                                                   // OrderRef
+        "최기사 해남",                                                   // PickupName
+        "010-1111-2222",                                                 // PickupPhone
+        "해남 절임배추 20kg 세 상자, 고춧가루 1kg, 참기름 두 병 들기름", // GoodsName, 40
+        "부재시 경비실에 맡겨 주세요 감사해요",                          // Note, 20
+        "2024-05-03",                                                    // DeliveryDate
+        "562",                                                           // BranchCode
+        "해남",                                                          // BranchName
+        "B562",                                                          // SortCode
     };
     qb::courier::WaybillRecord r;
     for (int i = 0; i < qb::courier::WaybillRecord::FieldCount; ++i)
@@ -289,8 +289,8 @@ inline void expectGolden(const QStringList& lines, const QString& name) {
         QFile out(QDir::temp().filePath(name));
         if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) out.write(actual.toUtf8());
     }
-    EXPECT_EQ(actual.toStdString(), golden.toStdString())
-        << "written to " << qPrintable(QDir::temp().filePath(name));
+    EXPECT_TRUE(actual == golden) << name.toStdString() << " differs: the lines are written to "
+                                  << qPrintable(QDir::temp().filePath(name));
 }
 
 // A tool's standard output; the test fails when it does not run to its end.
