@@ -498,4 +498,34 @@ QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft,
     return {};
 }
 
+PrintedLayouts::PrintedLayouts() = default;
+PrintedLayouts::~PrintedLayouts() = default;
+
+bool PrintedLayouts::print(const QString& printType, const QString& strPrtGb, qint16 iCnt, float pTop,
+                           float pLeft, const QString& printName, const WaybillRecord& record,
+                           QString* failure) {
+    const QString doc = waybillDocName(record.fields[size_t(WaybillNo)], printType);
+    QString message;
+    if (printType == QLatin1String("LaserC")) {
+        endDocument();
+        m_sheet = std::make_unique<WaybillPrinter>(waybillDevice(defaultWaybillPrinterName()), doc);
+        message = LaserC(*m_sheet, strPrtGb, iCnt, pTop, record);
+    } else if (printType == QLatin1String("LabelTSC")) {
+        message = LabelTSC(*makeTscLib(doc), printName, pTop, pLeft, record);
+    } else if (printType == QLatin1String("LabelTECB")) {
+        message = LabelTECB(*makeTbsDriver(doc), strPrtGb, printName, pTop, pLeft, record);
+    } else if (printType == QLatin1String("LabelTECSV4B")) {
+        message = LabelTECSV4B(*makeTbsDriver(doc), strPrtGb, printName, pTop, pLeft, record);
+    } else {
+        return false;
+    }
+    if (failure) *failure = message;
+    return true;
+}
+
+void PrintedLayouts::endDocument() {
+    if (m_sheet) m_sheet->EndDoc();
+    m_sheet.reset();
+}
+
 } // namespace qb::courier

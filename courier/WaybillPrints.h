@@ -17,6 +17,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace qb::courier {
 
 // The waybill number as printed: characters 1 to 3, "-", 4 to 7, "-", the last 4.
@@ -37,5 +39,24 @@ QString LabelTECSV4B(TbsDriver& driver, const QString& strPrtGb, const QString& 
 
 // The TSC label: `pTop` across it, `pLeft` along it.
 QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft, const WaybillRecord& record);
+
+// The layouts on this program's printers: the A4 sheet on the default
+// printer, each label through its printer's stand-in on the printer named.
+// Each sheet or label is one document; the A4 one stays open until
+// endDocument, as the waybill control ends it.
+class PrintedLayouts {
+  public:
+    PrintedLayouts();
+    ~PrintedLayouts();
+    // False for a key that names no layout: nothing is printed. A layout's
+    // failure message goes to `failure` (empty when it printed).
+    bool print(const QString& printType, const QString& strPrtGb, qint16 iCnt, float pTop, float pLeft,
+               const QString& printName, const WaybillRecord& record, QString* failure);
+    // Ends the A4 document, when a layout began one.
+    void endDocument();
+
+  private:
+    std::unique_ptr<WaybillPrinter> m_sheet;
+};
 
 } // namespace qb::courier
