@@ -174,9 +174,9 @@ TEST_P(PdfTest, OnePageOfItsSizeWithItsTextsFontsAndBarcodes) {
     // pdftotext drops or garbles the blanks between Hangul words: compare without them.
     QString text = runTool("pdftotext", {pdf, "-"});
     text.remove(QRegularExpression("[\\s\\x01]"));
-    for (const QString& expected :
+    for (const char* expected :
          {"605-1234-5678", "김민지", "서울특별시강남구", "해솔담영농조합", "2024-05-02"})
-        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in " << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in " << text.toStdString();
 
     // Each barcode, cut out with its quiet zone, reads back as the number (the
     // reader reports a number found twice in one picture once).
