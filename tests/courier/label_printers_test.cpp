@@ -46,6 +46,31 @@ TEST(LabelPrinters, PrinterNamesMatchWithoutCaseAndThePdfTargetCounts) {
     EXPECT_EQ(waybillDocName("605-1234/56 78", "LabelTSC"), "WAYBILL-605-1234_56_78-LabelTSC");
 }
 
+TEST(LabelPrinters, FacesOfTheWaybillsAreDrawnWithTheFontsInstalled) {
+    using qb::report::printerFace;
+    struct Case {
+        const char* name;
+        QStringList families;
+        bool bold;
+    };
+    const Case cases[] = {
+        {"Arial", {"Liberation Sans", "NanumGothic"}, false},
+        {"arial black", {"Liberation Sans", "NanumGothic"}, true},
+        {"HY견고딕", {"NanumGothic"}, true},
+        {"굴림체", {"NanumGothic"}, false}, // not installed: the Korean face
+        {"", {"NanumGothic"}, false},
+        {"DejaVu Sans", {"DejaVu Sans", "NanumGothic"}, false},
+    };
+    for (const Case& c : cases) {
+        const auto face = printerFace(c.name);
+        EXPECT_EQ(face.families, c.families) << c.name;
+        EXPECT_EQ(face.bold, c.bold) << c.name;
+    }
+    // The face's own weight wins over a font asked for plain.
+    EXPECT_TRUE(qb::report::printerFaceFont({"HY견고딕", 10}, 9.5).bold());
+    EXPECT_EQ(qb::report::printerFaceFont({"Arial", 10}, 9.5).pointSizeF(), 9.5);
+}
+
 TEST(LabelPrinters, TecTextsAndBarcodesTurnUpTheLabel) {
     ProgramDirFixture prog;
     Printers printers{{"TEC B-SX4"}};
