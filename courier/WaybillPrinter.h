@@ -13,6 +13,7 @@
 // layout that fails before drawing leaves no empty sheet and no file.
 
 #include "core/report/xPrtCanvas.h"
+#include "courier/TarvoEdi.h"
 
 #include <QRectF>
 #include <QString>
@@ -23,12 +24,10 @@
 
 namespace qb::courier {
 
-// A failure inside a layout: the error number and description its message shows.
-struct PrintFailure {
-    int code = 0;
-    QString description;
-    bool failed() const { return code != 0; }
-};
+// A failure inside a layout: the error number and description its message
+// shows, as the control's other steps report theirs; the layouts' own
+// numbers start at 201.
+using PrintFailure = TarvoFailure;
 
 enum class PrintError : int {
     BarcodeText = 201,     // a barcode text with a character its code cannot take

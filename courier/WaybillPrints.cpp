@@ -1,8 +1,11 @@
 // The four waybill layouts.
 #include "courier/WaybillPrints.h"
 
+#include "core/kit/xMessage.h"
 #include "courier/LASER.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QList>
 
 #include <cmath>
@@ -11,45 +14,7 @@
 namespace qb::courier {
 namespace {
 
-// The record's fields by their numbers.
-enum Field {
-    AcceptDate,
-    WaybillNo,
-    LabelNote,
-    FreightKind,
-    Fare,
-    AirFreightKind,
-    SeaArea,
-    SurchargeLabel,
-    Surcharge,
-    GoodsCategory,
-    ReceiverName,
-    ReceiverPhone,
-    ReceiverMobile,
-    ReceiverAddr1,
-    ReceiverAddr2,
-    SenderName,
-    SenderPhone,
-    SenderMobile,
-    SenderAddr1,
-    SenderAddr2,
-    MarkNo,
-    BoxLabel,
-    OrderRef,
-    PickupName,
-    PickupPhone,
-    GoodsName,
-    Note,
-    DeliveryDate,
-    BranchCode,
-    BranchName,
-    SortCode
-};
-
-struct Fields {
-    const WaybillRecord& record;
-    const QString& operator[](Field f) const { return record.fields[size_t(f)]; }
-};
+using F = WaybillRecord::Field;
 
 // Characters `first` to `last` (from 1); empty beyond the end.
 QString chars(const QString& text, int first, int last) {
@@ -92,12 +57,13 @@ struct LaserText {
 };
 
 // Items 1 to 61 of the sheet.
-QList<LaserText> laserTexts(const Fields& r, const QString& number) {
-    const QString surcharge = r[SurchargeLabel] + QLatin1Char(' ') + r[Surcharge] + QStringLiteral("원");
-    const QString receiverPhones = r[ReceiverPhone] + QStringLiteral(" / ") + r[ReceiverMobile];
+QList<LaserText> laserTexts(const WaybillRecord& r, const QString& number) {
+    const QString surcharge =
+        r[F::SurchargeLabel] + QLatin1Char(' ') + r[F::Surcharge] + QStringLiteral("원");
+    const QString receiverPhones = r[F::ReceiverPhone] + QStringLiteral(" / ") + r[F::ReceiverMobile];
     const QString sender =
-        r[SenderName] + QLatin1Char(' ') + r[SenderPhone] + QStringLiteral(" / ") + r[SenderMobile];
-    const QString& goods = r[GoodsName];
+        r[F::SenderName] + QLatin1Char(' ') + r[F::SenderPhone] + QStringLiteral(" / ") + r[F::SenderMobile];
+    const QString& goods = r[F::GoodsName];
     return {
         {number, 14.0, 0, 12},
         {number, 1.7, 0.7, 11},
@@ -105,51 +71,51 @@ QList<LaserText> laserTexts(const Fields& r, const QString& number) {
         {number, 5.2, 0, 9},
         {number, 15.9, 5.25, 9},
         {number, 15.9, 7.6, 13},
-        {r[AcceptDate], 1.7, 0.1, 10},
-        {r[AcceptDate], 1.7, 4.3, 10},
-        {r[AcceptDate], 18.6, 0.3, 10},
-        {r[ReceiverName], 1.7, 1.35, 9},
-        {r[ReceiverName], 1.7, 6.75, 9},
-        {r[FreightKind], 1.7, 2.05, 9},
-        {r[FreightKind], 1.7, 7.5, 9},
-        {r[FreightKind], 5.5, 6.35, 8},
-        {r[FreightKind], 16.3, 4.1, 8},
-        {r[AirFreightKind], 1.7, 2.4, 9},
-        {r[AirFreightKind], 1.7, 7.85, 9},
-        {r[AirFreightKind], 5.5, 6.65, 8},
-        {r[AirFreightKind], 16.3, 4.4, 8},
-        {r[Fare], 1.7, 2.75, 9},
-        {r[Fare], 1.7, 8.2, 9},
-        {r[Fare], 6.7, 6.35, 8},
-        {r[Fare], 17.2, 4.1, 8},
+        {r[F::AcceptDate], 1.7, 0.1, 10},
+        {r[F::AcceptDate], 1.7, 4.3, 10},
+        {r[F::AcceptDate], 18.6, 0.3, 10},
+        {r[F::ReceiverName], 1.7, 1.35, 9},
+        {r[F::ReceiverName], 1.7, 6.75, 9},
+        {r[F::FreightKind], 1.7, 2.05, 9},
+        {r[F::FreightKind], 1.7, 7.5, 9},
+        {r[F::FreightKind], 5.5, 6.35, 8},
+        {r[F::FreightKind], 16.3, 4.1, 8},
+        {r[F::AirFreightKind], 1.7, 2.4, 9},
+        {r[F::AirFreightKind], 1.7, 7.85, 9},
+        {r[F::AirFreightKind], 5.5, 6.65, 8},
+        {r[F::AirFreightKind], 16.3, 4.4, 8},
+        {r[F::Fare], 1.7, 2.75, 9},
+        {r[F::Fare], 1.7, 8.2, 9},
+        {r[F::Fare], 6.7, 6.35, 8},
+        {r[F::Fare], 17.2, 4.1, 8},
         {surcharge, 1.7, 3.1, 9},
         {surcharge, 1.7, 8.55, 9},
         {surcharge, 5.5, 6.95, 8},
         {surcharge, 16.3, 4.7, 8},
-        {r[SeaArea], 1.7, 3.45, 9},
-        {r[SeaArea], 1.7, 8.9, 9},
-        {r[SeaArea], 5.5, 7.25, 8},
-        {r[SeaArea], 16.3, 5.0, 8},
-        {r[BranchCode] + QLatin1Char(' ') + r[BranchName], 5.0, 1.1, 17},
-        {r[BranchName], 8.3, 0.1, 17},
-        {r[SortCode], 10.2, 0.1, 19},
-        {r[SortCode], 4.9, 2.2, 40},
-        {r[BoxLabel], 5.5, 4.7, 20},
-        {r[OrderRef], 4.8, 6.0, 9},
-        {r[ReceiverName], 10.0, 1.0, 9},
+        {r[F::SeaArea], 1.7, 3.45, 9},
+        {r[F::SeaArea], 1.7, 8.9, 9},
+        {r[F::SeaArea], 5.5, 7.25, 8},
+        {r[F::SeaArea], 16.3, 5.0, 8},
+        {r[F::BranchCode] + QLatin1Char(' ') + r[F::BranchName], 5.0, 1.1, 17},
+        {r[F::BranchName], 8.3, 0.1, 17},
+        {r[F::SortCode], 10.2, 0.1, 19},
+        {r[F::SortCode], 4.9, 2.2, 40},
+        {r[F::BoxLabel], 5.5, 4.7, 20},
+        {r[F::OrderRef], 4.8, 6.0, 9},
+        {r[F::ReceiverName], 10.0, 1.0, 9},
         {receiverPhones, 8.4, 1.3, 9},
-        {r[ReceiverAddr1], 8.4, 1.6, 9},
-        {r[ReceiverAddr2], 8.4, 1.9, 9},
-        {r[ReceiverName] + QLatin1Char(' ') + receiverPhones, 6.0, 7.7, 9},
-        {r[ReceiverAddr1], 5.0, 8.0, 9},
-        {r[ReceiverAddr2], 5.0, 8.3, 9},
+        {r[F::ReceiverAddr1], 8.4, 1.6, 9},
+        {r[F::ReceiverAddr2], 8.4, 1.9, 9},
+        {r[F::ReceiverName] + QLatin1Char(' ') + receiverPhones, 6.0, 7.7, 9},
+        {r[F::ReceiverAddr1], 5.0, 8.0, 9},
+        {r[F::ReceiverAddr2], 5.0, 8.3, 9},
         {sender, 10.0, 2.3, 9},
-        {r[SenderAddr1], 8.4, 2.6, 9},
-        {r[SenderAddr2], 8.4, 2.9, 9},
+        {r[F::SenderAddr1], 8.4, 2.6, 9},
+        {r[F::SenderAddr2], 8.4, 2.9, 9},
         {sender, 6.0, 8.6, 9},
-        {r[SenderAddr1] + r[SenderAddr2], 5.0, 8.9, 9},
-        {r[PickupName].left(6).trimmed(), 14.3, 5.6, 9},
-        {r[PickupPhone], 14.3, 5.9, 9},
+        {r[F::SenderAddr1] + r[F::SenderAddr2], 5.0, 8.9, 9},
+        {r[F::PickupName].left(6).trimmed(), 14.3, 5.6, 9},
+        {r[F::PickupPhone], 14.3, 5.9, 9},
         {chars(goods, 1, 15), 8.8, 6.4, 9},
         {chars(goods, 16, 32), 8.4, 6.7, 9},
         {chars(goods, 33, 49), 8.4, 7.0, 9},
@@ -158,8 +124,8 @@ QList<LaserText> laserTexts(const Fields& r, const QString& number) {
         {chars(goods, 82, 98), 14.6, 6.7, 9},
         {chars(goods, 99, 115), 14.6, 7.0, 9},
         {chars(goods, 116, 132), 14.6, 7.3, 9},
-        {chars(r[Note], 1, 20), 9.0, 3.4, 9},
-        {chars(r[Note], 21, 45), 8.4, 3.75, 9},
+        {chars(r[F::Note], 1, 20), 9.0, 3.4, 9},
+        {chars(r[F::Note], 21, 45), 8.4, 3.75, 9},
     };
 }
 
@@ -217,8 +183,8 @@ PrintFailure runTec(TbsDriver& driver, const QString& printName, float pTop, flo
     return {};
 }
 
-QString tecBarcode(const Fields& r) {
-    return QStringLiteral("A") + r[WaybillNo] + QStringLiteral("A");
+QString tecBarcode(const WaybillRecord& r) {
+    return QStringLiteral("A") + r[F::WaybillNo] + QStringLiteral("A");
 }
 
 // ---- TSC -------------------------------------------------------------------
@@ -241,8 +207,8 @@ QString waybillGroupCaption(const QString& strPrtGb) {
 
 QString LaserC(WaybillPrinter& printer, const QString& strPrtGb, qint16 iCnt, float pTop,
                const WaybillRecord& record) {
-    const Fields r{record};
-    const QString number = waybillNumberText(r[WaybillNo]);
+    const WaybillRecord& r = record;
+    const QString number = waybillNumberText(r[F::WaybillNo]);
     auto fail = [&](const PrintFailure& f) { return codedMessage(number, QStringLiteral("LaserC"), f); };
 
     printer.font.bold = true;
@@ -252,7 +218,7 @@ QString LaserC(WaybillPrinter& printer, const QString& strPrtGb, qint16 iCnt, fl
     if (iCnt >= 0) slot = iCnt % 3 == 1 ? 0 : iCnt % 3 == 2 ? 9.85 : 19.5;
     const double top = double(pTop) + slot;
     const double left = -0.4;
-    const QString barcode = QStringLiteral("a") + r[WaybillNo] + QStringLiteral("a");
+    const QString barcode = QStringLiteral("a") + r[F::WaybillNo] + QStringLiteral("a");
 
     for (const LaserBar& b : kLaserBars)
         if (PrintFailure f = DrawBarcode(printer, (left + b.dx) * kTwipsPerCm, (top + b.dy) * kTwipsPerCm,
@@ -266,7 +232,7 @@ QString LaserC(WaybillPrinter& printer, const QString& strPrtGb, qint16 iCnt, fl
     };
     for (const LaserText& t : laserTexts(r, number))
         if (PrintFailure f = text(t.text, t.dx, t.dy, t.size); f.failed()) return fail(f);
-    if (const QString mark = r[MarkNo]; !mark.isEmpty()) {
+    if (const QString mark = r[F::MarkNo]; !mark.isEmpty()) {
         bool whole = false;
         const int box = mark.trimmed().toInt(&whole);
         if (!whole)
@@ -274,7 +240,7 @@ QString LaserC(WaybillPrinter& printer, const QString& strPrtGb, qint16 iCnt, fl
                                      QStringLiteral("표시할 칸 번호가 정수가 아닙니다: \"%1\"").arg(mark)));
         if (PrintFailure f = text(QStringLiteral("√"), 7.8 + box, 5.6, 9); f.failed()) return fail(f);
     }
-    if (PrintFailure f = text(r[DeliveryDate], 16.0, 3.7, 9); f.failed()) return fail(f);
+    if (PrintFailure f = text(r[F::DeliveryDate], 16.0, 3.7, 9); f.failed()) return fail(f);
     if (PrintFailure f = text(caption, 16.7, 5.6, 10); f.failed()) return fail(f);
     if (iCnt % 3 == 0) printer.NewPage();
     return {};
@@ -282,60 +248,65 @@ QString LaserC(WaybillPrinter& printer, const QString& strPrtGb, qint16 iCnt, fl
 
 QString LabelTECB(TbsDriver& driver, const QString& strPrtGb, const QString& printName, float pTop,
                   float pLeft, const WaybillRecord& record) {
-    const Fields r{record};
-    const QString number = waybillNumberText(r[WaybillNo]);
-    const QString surcharge = r[SurchargeLabel] + QLatin1Char(' ') + r[Surcharge];
-    const QString sender = r[SenderName] + QLatin1Char(' ') + r[SenderPhone];
+    const WaybillRecord& r = record;
+    const QString number = waybillNumberText(r[F::WaybillNo]);
+    const QString surcharge = r[F::SurchargeLabel] + QLatin1Char(' ') + r[F::Surcharge];
+    const QString sender = r[F::SenderName] + QLatin1Char(' ') + r[F::SenderPhone];
     QList<TecText> texts = {
-        {r[AcceptDate], 25, 2300, 40},
-        {r[DeliveryDate], 25, 1740, 40},
-        {r[ReceiverName] + QLatin1Char(' ') + r[ReceiverPhone] + QLatin1Char(' ') + r[ReceiverMobile], 90,
-         2220, 35},
-        {r[ReceiverAddr1], 125, 2400, 35},
-        {r[ReceiverAddr2], 160, 2400, 35},
+        {r[F::AcceptDate], 25, 2300, 40},
+        {r[F::DeliveryDate], 25, 1740, 40},
+        {r[F::ReceiverName] + QLatin1Char(' ') + r[F::ReceiverPhone] + QLatin1Char(' ') +
+             r[F::ReceiverMobile],
+         90, 2220, 35},
+        {r[F::ReceiverAddr1], 125, 2400, 35},
+        {r[F::ReceiverAddr2], 160, 2400, 35},
         {sender, 210, 2220, 35},
-        {r[SenderAddr1], 250, 2400, 35},
-        {r[SenderAddr2], 290, 2400, 35},
-        {r[BoxLabel], 120, 1540, 60},
-        {r[AirFreightKind], 200, 1520, 30},
-        {r[Fare], 230, 1520, 40},
-        {r[FreightKind], 270, 1520, 35},
-        {r[SeaArea], 310, 1520, 35},
+        {r[F::SenderAddr1], 250, 2400, 35},
+        {r[F::SenderAddr2], 290, 2400, 35},
+        {r[F::BoxLabel], 120, 1540, 60},
+        {r[F::AirFreightKind], 200, 1520, 30},
+        {r[F::Fare], 230, 1520, 40},
+        {r[F::FreightKind], 270, 1520, 35},
+        {r[F::SeaArea], 310, 1520, 35},
         {surcharge, 350, 1520, 35},
         {number, 350, 2150, 60},
-        {r[BranchCode], 580, 2280, 45},
-        {r[BranchName], 620, 2400, 70},
-        {r[MarkNo], 710, 2400, 35},
+        {r[F::BranchCode], 580, 2280, 45},
+        {r[F::BranchName], 620, 2400, 70},
+        {r[F::MarkNo], 710, 2400, 35},
         {waybillGroupCaption(strPrtGb), 530, 2100, 40},
-        {r[SortCode], 580, 2170, 160, QStringLiteral("arial black")},
+        {r[F::SortCode], 580, 2170, 160, QStringLiteral("arial black")},
         {number, 570, 1930, 45},
-        {chars(r[Note], 1, 16), 620, 1930, 35},
-        {chars(r[Note], 17, 32), 655, 1930, 35},
-        {chars(r[Note], 33, 48), 690, 1930, 35},
-        {chars(r[Note], 49, 64), 725, 1930, 35},
-        {r[ReceiverName], 770, 2220, 35},
-        {r[ReceiverPhone], 760, 1930, 35},
-        {r[ReceiverMobile], 790, 1930, 35},
-        {r[ReceiverAddr1], 810, 2400, 35},
-        {r[ReceiverAddr2], 850, 2400, 35},
-        {r[AirFreightKind], 760, 1520, 30},
-        {r[Fare], 790, 1520, 40},
-        {r[FreightKind], 830, 1520, 35},
-        {r[SeaArea], 870, 1520, 35},
+        {chars(r[F::Note], 1, 16), 620, 1930, 35},
+        {chars(r[F::Note], 17, 32), 655, 1930, 35},
+        {chars(r[F::Note], 33, 48), 690, 1930, 35},
+        {chars(r[F::Note], 49, 64), 725, 1930, 35},
+        {r[F::ReceiverName], 770, 2220, 35},
+        {r[F::ReceiverPhone], 760, 1930, 35},
+        {r[F::ReceiverMobile], 790, 1930, 35},
+        {r[F::ReceiverAddr1], 810, 2400, 35},
+        {r[F::ReceiverAddr2], 850, 2400, 35},
+        {r[F::AirFreightKind], 760, 1520, 30},
+        {r[F::Fare], 790, 1520, 40},
+        {r[F::FreightKind], 830, 1520, 35},
+        {r[F::SeaArea], 870, 1520, 35},
         {surcharge, 870, 1740, 35},
         {sender, 910, 2220, 35},
-        {r[PickupName] + QLatin1Char(' ') + r[PickupPhone], 950, 2220, 35},
-        {r[LabelNote], 905, 1540, 35},
-        {r[AcceptDate], 955, 1540, 35},
-        {r[OrderRef], 1005, 1540, 35},
-        {r[BoxLabel], 1110, 1500, 60},
-        {QStringLiteral("주문번호: ") + r[OrderRef], 20, 1200, 40},
+        {r[F::PickupName] + QLatin1Char(' ') + r[F::PickupPhone], 950, 2220, 35},
+        {r[F::LabelNote], 905, 1540, 35},
+        {r[F::AcceptDate], 955, 1540, 35},
+        {r[F::OrderRef], 1005, 1540, 35},
+        {r[F::BoxLabel], 1110, 1500, 60},
+        {QStringLiteral("주문번호: ") + r[F::OrderRef], 20, 1200, 40},
     };
     for (int k = 0; k <= 18; ++k)
-        texts.append({chars(r[GoodsName], 25 * k + 1, 25 * k + 25), 75 + 50 * k, 1200, 40});
+        texts.append({chars(r[F::GoodsName], 25 * k + 1, 25 * k + 25), 75 + 50 * k, 1200, 40});
     texts += QList<TecText>{
-        {number, 930, 900, 60},    {r[AirFreightKind], 940, 1220, 35}, {r[FreightKind], 980, 1220, 35},
-        {r[Fare], 1020, 1220, 45}, {r[SeaArea], 1070, 1220, 35},       {surcharge, 1120, 1220, 35},
+        {number, 930, 900, 60},
+        {r[F::AirFreightKind], 940, 1220, 35},
+        {r[F::FreightKind], 980, 1220, 35},
+        {r[F::Fare], 1020, 1220, 45},
+        {r[F::SeaArea], 1070, 1220, 35},
+        {surcharge, 1120, 1220, 35},
     };
     const QList<TecBar> bars = {{400, 2200, 96, 150}, {985, 950, 96, 200}};
     const PrintFailure f = runTec(driver, printName, pTop, pLeft, tecBarcode(r), bars, texts);
@@ -344,61 +315,61 @@ QString LabelTECB(TbsDriver& driver, const QString& strPrtGb, const QString& pri
 
 QString LabelTECSV4B(TbsDriver& driver, const QString& strPrtGb, const QString& printName, float pTop,
                      float pLeft, const WaybillRecord& record) {
-    const Fields r{record};
-    const QString number = waybillNumberText(r[WaybillNo]);
-    const QString surcharge = r[SurchargeLabel] + QLatin1Char(' ') + r[Surcharge];
-    const QString sender = r[SenderName] + QLatin1Char(' ') + r[SenderPhone];
+    const WaybillRecord& r = record;
+    const QString number = waybillNumberText(r[F::WaybillNo]);
+    const QString surcharge = r[F::SurchargeLabel] + QLatin1Char(' ') + r[F::Surcharge];
+    const QString sender = r[F::SenderName] + QLatin1Char(' ') + r[F::SenderPhone];
     QList<TecText> texts = {
-        {r[AcceptDate], 0, 1560, 28},
-        {r[DeliveryDate], 0, 1150, 28},
-        {r[ReceiverName], 35, 1505, 25},
-        {r[ReceiverPhone], 35, 1300, 24},
-        {r[ReceiverMobile], 55, 1300, 24},
-        {r[ReceiverAddr1], 70, 1625, 25},
-        {r[ReceiverAddr2], 95, 1625, 25},
+        {r[F::AcceptDate], 0, 1560, 28},
+        {r[F::DeliveryDate], 0, 1150, 28},
+        {r[F::ReceiverName], 35, 1505, 25},
+        {r[F::ReceiverPhone], 35, 1300, 24},
+        {r[F::ReceiverMobile], 55, 1300, 24},
+        {r[F::ReceiverAddr1], 70, 1625, 25},
+        {r[F::ReceiverAddr2], 95, 1625, 25},
         {sender, 127, 1505, 24},
-        {r[SenderAddr1], 152, 1625, 24},
-        {r[SenderAddr2], 177, 1625, 24},
-        {r[BoxLabel], 48, 1040, 50},
-        {r[AirFreightKind], 110, 1030, 24},
-        {r[Fare], 138, 1030, 30},
-        {r[FreightKind], 170, 1030, 24},
-        {r[SeaArea], 200, 1030, 24},
+        {r[F::SenderAddr1], 152, 1625, 24},
+        {r[F::SenderAddr2], 177, 1625, 24},
+        {r[F::BoxLabel], 48, 1040, 50},
+        {r[F::AirFreightKind], 110, 1030, 24},
+        {r[F::Fare], 138, 1030, 30},
+        {r[F::FreightKind], 170, 1030, 24},
+        {r[F::SeaArea], 200, 1030, 24},
         {surcharge, 230, 1030, 24},
         {number, 215, 1480, 32},
-        {r[BranchCode], 360, 1555, 30},
-        {r[BranchName], 385, 1625, 45},
-        {r[MarkNo], 450, 1625, 25},
+        {r[F::BranchCode], 360, 1555, 30},
+        {r[F::BranchName], 385, 1625, 45},
+        {r[F::MarkNo], 450, 1625, 25},
         {waybillGroupCaption(strPrtGb), 380, 1480, 25},
-        {r[SortCode], 400, 1480, 60},
+        {r[F::SortCode], 400, 1480, 60},
         {number, 355, 1300, 35},
-        {chars(r[Note], 1, 16), 390, 1300, 23},
-        {chars(r[Note], 17, 32), 413, 1300, 24},
-        {chars(r[Note], 33, 48), 436, 1300, 23},
-        {chars(r[Note], 49, 64), 459, 1300, 23},
-        {r[ReceiverName], 495, 1505, 25},
-        {r[ReceiverPhone], 485, 1300, 25},
-        {r[ReceiverMobile], 505, 1300, 25},
-        {r[ReceiverAddr1], 530, 1625, 25},
-        {r[ReceiverAddr2], 555, 1625, 25},
-        {r[AirFreightKind], 487, 1020, 24},
-        {r[Fare], 510, 1020, 32},
-        {r[FreightKind], 539, 1020, 24},
-        {r[SeaArea], 564, 1020, 24},
+        {chars(r[F::Note], 1, 16), 390, 1300, 23},
+        {chars(r[F::Note], 17, 32), 413, 1300, 24},
+        {chars(r[F::Note], 33, 48), 436, 1300, 23},
+        {chars(r[F::Note], 49, 64), 459, 1300, 23},
+        {r[F::ReceiverName], 495, 1505, 25},
+        {r[F::ReceiverPhone], 485, 1300, 25},
+        {r[F::ReceiverMobile], 505, 1300, 25},
+        {r[F::ReceiverAddr1], 530, 1625, 25},
+        {r[F::ReceiverAddr2], 555, 1625, 25},
+        {r[F::AirFreightKind], 487, 1020, 24},
+        {r[F::Fare], 510, 1020, 32},
+        {r[F::FreightKind], 539, 1020, 24},
+        {r[F::SeaArea], 564, 1020, 24},
         {surcharge, 564, 1180, 24},
         {sender, 590, 1503, 24},
-        {r[PickupName] + QLatin1Char(' ') + r[PickupPhone], 620, 1500, 24},
-        {r[LabelNote], 590, 1045, 24},
-        {r[AcceptDate], 617, 1045, 24},
-        {r[OrderRef], 652, 1045, 24},
-        {r[BoxLabel], 720, 1025, 50},
-        {QStringLiteral("주문번호: ") + r[OrderRef], 0, 840, 25},
+        {r[F::PickupName] + QLatin1Char(' ') + r[F::PickupPhone], 620, 1500, 24},
+        {r[F::LabelNote], 590, 1045, 24},
+        {r[F::AcceptDate], 617, 1045, 24},
+        {r[F::OrderRef], 652, 1045, 24},
+        {r[F::BoxLabel], 720, 1025, 50},
+        {QStringLiteral("주문번호: ") + r[F::OrderRef], 0, 840, 25},
     };
     for (int i = 1; i <= 21; ++i)
-        texts.append({chars(r[GoodsName], 27 * (i - 1) + 1, 27 * i), 27 * i, 840, 25});
+        texts.append({chars(r[F::GoodsName], 27 * (i - 1) + 1, 27 * i), 27 * i, 840, 25});
     texts += QList<TecText>{
-        {number, 595, 650, 40},  {r[AirFreightKind], 600, 850, 25}, {r[FreightKind], 630, 850, 25},
-        {r[Fare], 655, 850, 35}, {r[SeaArea], 690, 850, 25},        {surcharge, 720, 850, 25},
+        {number, 595, 650, 40},     {r[F::AirFreightKind], 600, 850, 25}, {r[F::FreightKind], 630, 850, 25},
+        {r[F::Fare], 655, 850, 35}, {r[F::SeaArea], 690, 850, 25},        {surcharge, 720, 850, 25},
     };
     const QList<TecBar> bars = {{255, 1535, 100, 90}, {630, 680, 1, 150}};
     const PrintFailure f = runTec(driver, printName, pTop, pLeft, tecBarcode(r), bars, texts);
@@ -407,9 +378,9 @@ QString LabelTECSV4B(TbsDriver& driver, const QString& strPrtGb, const QString& 
 
 QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft,
                  const WaybillRecord& record) {
-    const Fields r{record};
-    const QString number = waybillNumberText(r[WaybillNo]);
-    const QString barcode = QStringLiteral("A") + r[WaybillNo] + QStringLiteral("A");
+    const WaybillRecord& r = record;
+    const QString number = waybillNumberText(r[F::WaybillNo]);
+    const QString barcode = QStringLiteral("A") + r[F::WaybillNo] + QStringLiteral("A");
     auto fail = [&](const QString& description) { return kTrouble + description; };
     const BarcodeSymbols symbols = barcodeSymbols(BarcodeKind::Codabar, barcode, BarcodeEnds::LabelFonts);
     if (!symbols.ok()) return fail(symbols.failure);
@@ -430,29 +401,36 @@ QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft,
                             t.style, 0, kTecFont, t.text);
     };
     QList<TscText> head = {
-        {QStringLiteral("주문번호:") + r[OrderRef], 827, 850, 35},
+        {QStringLiteral("주문번호:") + r[F::OrderRef], 827, 850, 35},
         {QStringLiteral("- 상품명 - "), 780, 850, 30},
     };
-    const QString& goods = r[GoodsName];
+    const QString& goods = r[F::GoodsName];
     if (goods.size() <= 30)
         head.append({goods, 740, 850, 24});
     else
         for (int i = 1; 30 * (i - 1) < goods.size(); ++i)
             head.append({chars(goods, 30 * (i - 1) + 1, 30 * i), 740 - 33 * (i - 1), 850, 24});
-    const QString& note = r[Note];
+    const QString& note = r[F::Note];
     if (note.size() <= 15)
         head.append({QStringLiteral("비고:") + note, 420, 420, 24});
     else
         for (int i = 1; 15 * (i - 1) < note.size(); ++i)
             head.append({chars(note, 15 * (i - 1) + 1, 15 * i), 420 - 30 * (i - 1), 420, 24});
     head += QList<TscText>{
-        {r[AcceptDate], 815, 120, 25},     {r[DeliveryDate], 815, 520, 25},
-        {r[ReceiverName], 780, 175, 25},   {r[ReceiverPhone], 780, 400, 25},
-        {r[ReceiverMobile], 760, 400, 25}, {r[ReceiverAddr1], 745, 60, 24},
-        {r[ReceiverAddr2], 720, 60, 24},   {r[SenderName] + QLatin1Char(' ') + r[SenderPhone], 695, 182, 24},
-        {r[SenderAddr1], 670, 60, 24},     {r[SenderAddr2], 645, 60, 24},
-        {r[BranchName], 420, 60, 50, 2},   {r[BranchCode], 450, 120, 30, 2},
-        {r[SortCode], 430, 200, 80},       {QStringLiteral("집하자 ") + r[PickupName], 360, 60, 23},
+        {r[F::AcceptDate], 815, 120, 25},
+        {r[F::DeliveryDate], 815, 520, 25},
+        {r[F::ReceiverName], 780, 175, 25},
+        {r[F::ReceiverPhone], 780, 400, 25},
+        {r[F::ReceiverMobile], 760, 400, 25},
+        {r[F::ReceiverAddr1], 745, 60, 24},
+        {r[F::ReceiverAddr2], 720, 60, 24},
+        {r[F::SenderName] + QLatin1Char(' ') + r[F::SenderPhone], 695, 182, 24},
+        {r[F::SenderAddr1], 670, 60, 24},
+        {r[F::SenderAddr2], 645, 60, 24},
+        {r[F::BranchName], 420, 60, 50, 2},
+        {r[F::BranchCode], 450, 120, 30, 2},
+        {r[F::SortCode], 430, 200, 80},
+        {QStringLiteral("집하자 ") + r[F::PickupName], 360, 60, 23},
     };
     draw(head);
     const struct {
@@ -467,27 +445,27 @@ QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft,
         {number, 600, 220, 38},
         {number, 455, 420, 35},
         {number, 260, 1030, 38},
-        {r[BoxLabel], 760, 650, 50},
-        {r[BoxLabel], 90, 670, 50},
-        {r[FreightKind], 696, 700, 24},
-        {r[FreightKind], 320, 700, 24},
-        {r[FreightKind], 180, 860, 24},
-        {r[Fare], 670, 660, 30},
-        {r[Fare], 295, 660, 30},
-        {r[Fare], 220, 860, 30},
-        {r[AirFreightKind], 635, 660, 23},
-        {r[AirFreightKind], 260, 660, 23},
-        {r[AirFreightKind], 150, 860, 23},
-        {r[ReceiverName], 320, 182, 25},
-        {r[ReceiverPhone], 330, 400, 24},
-        {r[ReceiverMobile], 305, 400, 24},
-        {r[ReceiverAddr1], 290, 60, 24},
-        {r[ReceiverAddr2], 265, 60, 24},
-        {r[SenderName] + QLatin1Char(' ') + r[SenderPhone], 220, 175, 23},
-        {r[PickupName] + QLatin1Char(' ') + r[PickupPhone], 190, 155, 23},
-        {r[LabelNote], 220, 632, 23},
-        {r[AcceptDate], 190, 632, 23},
-        {r[OrderRef], 160, 632, 26},
+        {r[F::BoxLabel], 760, 650, 50},
+        {r[F::BoxLabel], 90, 670, 50},
+        {r[F::FreightKind], 696, 700, 24},
+        {r[F::FreightKind], 320, 700, 24},
+        {r[F::FreightKind], 180, 860, 24},
+        {r[F::Fare], 670, 660, 30},
+        {r[F::Fare], 295, 660, 30},
+        {r[F::Fare], 220, 860, 30},
+        {r[F::AirFreightKind], 635, 660, 23},
+        {r[F::AirFreightKind], 260, 660, 23},
+        {r[F::AirFreightKind], 150, 860, 23},
+        {r[F::ReceiverName], 320, 182, 25},
+        {r[F::ReceiverPhone], 330, 400, 24},
+        {r[F::ReceiverMobile], 305, 400, 24},
+        {r[F::ReceiverAddr1], 290, 60, 24},
+        {r[F::ReceiverAddr2], 265, 60, 24},
+        {r[F::SenderName] + QLatin1Char(' ') + r[F::SenderPhone], 220, 175, 23},
+        {r[F::PickupName] + QLatin1Char(' ') + r[F::PickupPhone], 190, 155, 23},
+        {r[F::LabelNote], 220, 632, 23},
+        {r[F::AcceptDate], 190, 632, 23},
+        {r[F::OrderRef], 160, 632, 26},
     });
     if (lib.printlabel(QStringLiteral("1"), QStringLiteral("1")) <= 0) {
         lib.closeport();
@@ -501,31 +479,38 @@ QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft,
 PrintedLayouts::PrintedLayouts() = default;
 PrintedLayouts::~PrintedLayouts() = default;
 
-bool PrintedLayouts::print(const QString& printType, const QString& strPrtGb, qint16 iCnt, float pTop,
-                           float pLeft, const QString& printName, const WaybillRecord& record,
-                           QString* failure) {
-    const QString doc = waybillDocName(record.fields[size_t(WaybillNo)], printType);
-    QString message;
+std::optional<QString> PrintedLayouts::printLayout(const QString& printType, const WaybillPrint& w) {
+    const QString doc = waybillDocName(w.record[F::WaybillNo], printType);
     if (printType == QLatin1String("LaserC")) {
         endDocument();
         m_sheet = std::make_unique<WaybillPrinter>(waybillDevice(defaultWaybillPrinterName()), doc);
-        message = LaserC(*m_sheet, strPrtGb, iCnt, pTop, record);
-    } else if (printType == QLatin1String("LabelTSC")) {
-        message = LabelTSC(*makeTscLib(doc), printName, pTop, pLeft, record);
-    } else if (printType == QLatin1String("LabelTECB")) {
-        message = LabelTECB(*makeTbsDriver(doc), strPrtGb, printName, pTop, pLeft, record);
-    } else if (printType == QLatin1String("LabelTECSV4B")) {
-        message = LabelTECSV4B(*makeTbsDriver(doc), strPrtGb, printName, pTop, pLeft, record);
-    } else {
-        return false;
+        return LaserC(*m_sheet, w.strPrtGb, w.iCnt, w.pTop, w.record);
     }
-    if (failure) *failure = message;
-    return true;
+    if (printType == QLatin1String("LabelTSC"))
+        return LabelTSC(*makeTscLib(doc), w.printName, w.pTop, w.pLeft, w.record);
+    if (printType == QLatin1String("LabelTECB"))
+        return LabelTECB(*makeTbsDriver(doc), w.strPrtGb, w.printName, w.pTop, w.pLeft, w.record);
+    if (printType == QLatin1String("LabelTECSV4B"))
+        return LabelTECSV4B(*makeTbsDriver(doc), w.strPrtGb, w.printName, w.pTop, w.pLeft, w.record);
+    return std::nullopt;
+}
+
+bool PrintedLayouts::print(const QString& printType, const WaybillPrint& waybill) {
+    const bool cursor = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    if (cursor) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const std::optional<QString> failure = printLayout(printType, waybill);
+    if (cursor) QApplication::restoreOverrideCursor();
+    if (failure && !failure->isEmpty()) xSystemMessage(*failure, QStringLiteral("Waybiller"));
+    return failure.has_value();
 }
 
 void PrintedLayouts::endDocument() {
     if (m_sheet) m_sheet->EndDoc();
     m_sheet.reset();
+}
+
+void installWaybillPrinting() {
+    setWaybillLayoutsMaker([] { return std::make_unique<PrintedLayouts>(); });
 }
 
 } // namespace qb::courier

@@ -13,11 +13,13 @@
 #include "courier/TECB852.h"
 #include "courier/TSCTTP245.h"
 #include "courier/WaybillFiles.h"
+#include "courier/WaybillLayouts.h"
 #include "courier/WaybillPrinter.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace qb::courier {
 
@@ -40,23 +42,28 @@ QString LabelTECSV4B(TbsDriver& driver, const QString& strPrtGb, const QString& 
 // The TSC label: `pTop` across it, `pLeft` along it.
 QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft, const WaybillRecord& record);
 
-// The layouts on this program's printers: the A4 sheet on the default
-// printer, each label through its printer's stand-in on the printer named.
-// Each sheet or label is one document; the A4 one stays open until
-// endDocument, as the waybill control ends it.
-class PrintedLayouts {
+// The layouts on this program's printers, as the waybill control uses them:
+// the A4 sheet on the default printer, each label through its printer's
+// stand-in on the printer named. Each sheet or label is one document; the A4
+// one stays open until endDocument, as the control ends it.
+class PrintedLayouts : public WaybillLayouts {
   public:
     PrintedLayouts();
-    ~PrintedLayouts();
-    // False for a key that names no layout: nothing is printed. A layout's
-    // failure message goes to `failure` (empty when it printed).
-    bool print(const QString& printType, const QString& strPrtGb, qint16 iCnt, float pTop, float pLeft,
-               const QString& printName, const WaybillRecord& record, QString* failure);
-    // Ends the A4 document, when a layout began one.
-    void endDocument();
+    ~PrintedLayouts() override;
+    // Prints with the wait cursor; a layout's failure is shown in the
+    // system's message box once the cursor is normal again.
+    bool print(const QString& printType, const WaybillPrint& waybill) override;
+    void endDocument() override;
+
+    // The layout alone: nothing for a key that names no layout (nothing
+    // printed), otherwise its failure message, empty when it printed.
+    std::optional<QString> printLayout(const QString& printType, const WaybillPrint& waybill);
 
   private:
     std::unique_ptr<WaybillPrinter> m_sheet;
 };
+
+// Makes every waybill control made from now on print with PrintedLayouts.
+void installWaybillPrinting();
 
 } // namespace qb::courier

@@ -5,6 +5,7 @@
 #include "core/tables/DataSet.h"
 #include "core/xDMLabels.h"
 #include "outreach/TFormZNDM.h"
+#include "outreach/xSMS.h"
 
 namespace qb::outreach {
 
@@ -29,6 +30,7 @@ void runLabels(const TDMLabelRequest& request) {
 
 void install() {
     setDMLabelRunner(runLabels);
+    setSmsDispatcher(std::make_unique<SmsDispatcher>());
 }
 
 } // namespace qb::outreach

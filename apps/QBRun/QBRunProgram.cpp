@@ -1,5 +1,8 @@
 #include "apps/QBRun/QBRunProgram.h"
 
+#include "billing/TFormZNECash.h"
+#include "billing/TFormZNECashKT.h"
+#include "billing/TFormZNECashPri.h"
 #include "core/TFormMainQB.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackHard.h"
@@ -7,13 +10,21 @@
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xMessage.h"
 #include "core/xModule.h"
+#include "core/xSMSRequest.h"
 #include "orders/GuestRecall.h"
+#include "courier/WaybillPrints.h"
+#include "courier/vbTarvo.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
+#include "orders/GuestRecords.h"
 #include "orders/TFormQBGood.h"
+#include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestSeek.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
+#include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
+#include "platform/seams/components.h"
 
 namespace qbrun {
 
@@ -55,12 +66,12 @@ QList<StartWindow> StartWindows() {
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
         later("TFormQBOrderData"),
-        later("TFormQBGuest"),
+        {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
         later("TFormQBGuestRep"),
         later("TFormQBGuestSum"),
-        later("TFormZNECash"),
-        later("TFormZNECashPri"),
+        {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
+        {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         later("TFormCorpMain"),
         later("TFormCorpRep"),
         later("TFormYearData"),
@@ -105,9 +116,25 @@ void Program::CreateWindows() {
     }
     // The windows that the registers open through the core's requests.
     qb::outreach::install();
+    // The courier's bridge is served by this build (courier/vbTarvo.h); the
+    // delivery window takes it from qb::courier::dvTarvoBridge().
+    qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
+    // Its waybill control prints with the layouts of this program's printers.
+    qb::courier::installWaybillPrinting();
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
+    TFormMainQB::TMainLinks links;
+    // Texts go out only through a gateway window; without one the item stays disabled.
+    if (xSMSReady())
+        links.SendSmsNew = [] {
+            TxSMS request;
+            request.Mode = QStringLiteral("N");
+            xSMSSend(request);
+        };
+    links.PickGuestRecord = PickGuestRecord;
+    links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
+    m_main->SetLinks(std::move(links));
     m_main->SetDialogFactory(QStringLiteral("TFormQBGood"), dialog<TFormQBGood>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBStat"), dialog<TFormQBStat>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBPart"), dialog<TFormQBPart>());
@@ -120,6 +147,14 @@ void Program::CreateWindows() {
     });
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackDisk"), dialog<TFormZNBackDisk>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
+    // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
+    // The cash-receipt service window from the menu: the merchant page, no send.
+    m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
+        auto* w = new TFormZNECashKT(owner);
+        w->HelpMode = true;
+        return w;
+    });
 }
 
 } // namespace qbrun

@@ -598,11 +598,15 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
     int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
     if (OnKeyDown) {
+        // A character without a key code (Hangul from the input method) has key 0
+        // already: only a key the handler cleared is stopped.
+        const int pressed = key;
         OnKeyDown(key, mods);
-        if (key == 0) {
+        if (key == 0 && pressed != 0) {
             e->accept();
             return;
         }
+        if (pressed == 0) key = 0;
     }
 
     // Focus moves, all modes.

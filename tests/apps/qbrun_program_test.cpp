@@ -11,6 +11,10 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/xDataFolder.h"
+#include "core/kit/xEdit.h"
+#include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestSeek.h"
+#include "outreach/TFormZNSmsCall.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/xbase/environment.h"
@@ -19,10 +23,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QSet>
+#include <QToolButton>
+#include "billing/TFormZNECash.h"
+#include "billing/TFormZNECashKT.h"
+#include <QTabWidget>
 
 using qb::kit::WindowRegistry;
 using qb::tables::DataSet;
@@ -241,6 +251,160 @@ TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
             EXPECT_EQ(shown, QLatin1String(window));
             EXPECT_EQ(owner, run.program.MainForm());
         }
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The customer card lives for the run: "거래처 관리" shows it, and the tool
+// button "자료검색" runs the customer search and opens the card on the answer.
+TEST(QBRunProgram, TheCustomerSearchOpensTheCardOnTheChosenCustomer) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        for (const char* name : {"홍길동", "김영희"}) {
+            DataSet qbm;
+            OpenQBM(prog.path(), qbm, true, false);
+            const qint64 n = qbm.recCount() + 1;
+            qbm.append([&](DataSet& d) {
+                d.setField("QBM01", QString::number(n).rightJustified(10));
+                d.setField("QBM03", QString::fromUtf8(name));
+            });
+        }
+        TFormMainQB* main = run.program.MainForm();
+        QAction* seek = main->MenuAction(QStringLiteral("자료검색"));
+        ASSERT_NE(seek, nullptr);
+        ASSERT_TRUE(seek->isEnabled());
+        QAction* card = main->MenuAction(QStringLiteral("&1. 거래처 관리 - 거래처 원장을 관리합니다"));
+        ASSERT_TRUE(card && card->isEnabled());
+
+        whenModal([](QWidget* m) {
+            auto* w = qobject_cast<TFormQBGuestSeek*>(m);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->ButtonNew->isEnabled());
+            w->EditSeek->setText(QStringLiteral("/1"));
+            w->Search();
+            w->Pick();
+            if (w->isVisible()) w->reject();
+        });
+        seek->trigger();
+        auto* guest = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(guest, nullptr);
+        EXPECT_TRUE(guest->isVisible());
+        EXPECT_EQ(guest->xEditQBM03->Text(), QStringLiteral("홍길동"));
+
+        // "신규고객" from the search starts a new customer on the card.
+        whenModal([](QWidget* m) {
+            auto* w = qobject_cast<TFormQBGuestSeek*>(m);
+            ASSERT_NE(w, nullptr);
+            w->NewGuest();
+            if (w->isVisible()) w->reject();
+        });
+        seek->trigger();
+        EXPECT_EQ(guest->state(), qb::kit::ListState::New);
+        EXPECT_EQ(guest->xEditQBM01->Text(), QStringLiteral("         3"));
+        messages.answer(true);
+        guest->ButtonCancel->click();
+        guest->close();
+        EXPECT_EQ(messages.unanswered(), 0);
+    }
+    qb::xbase::environment() = saved;
+}
+
+namespace {
+// A gateway whose service is not reached: every call fails.
+class UnreachableLink : public qb::outreach::TSmsGatewayLink {
+  public:
+    qb::outreach::TSmsLoginReply Login(const qb::outreach::TSmsAccount&) override { return {}; }
+    qb::outreach::TSmsBalanceReply QueryBalance(const qb::outreach::TSmsAccount&) override { return {}; }
+    QString BalanceText() const override { return {}; }
+    qb::outreach::TSmsAllowance Allowance(const qb::outreach::TSmsMessage&) const override { return {}; }
+    qb::outreach::TSmsSendReply SendOne(const qb::outreach::TSmsMessage&, const QString&, const QString&,
+                                        int) override {
+        return {};
+    }
+    QString PageAddress(qb::outreach::TSmsPage, const qb::outreach::TSmsAccount&) const override {
+        return {};
+    }
+};
+} // namespace
+
+// The text-message item and tool button wait for a gateway window; with one
+// they open it empty, through the dispatcher that the program block installs.
+TEST(QBRunProgram, TextMessageItemNeedsAGatewayWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    const QString caption = QStringLiteral("&4. 휴대폰 문자메세지(SMS) 발송");
+    {
+        QBRunStart run;
+        EXPECT_FALSE(run.program.MainForm()->MenuAction(caption)->isEnabled());
+        EXPECT_FALSE(run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"))->isEnabled());
+    }
+    qb::outreach::TFormZNSmsCall gateway(qb::outreach::xSmsTraits(qb::outreach::TSmsGateway::Munjane),
+                                         std::make_unique<UnreachableLink>());
+    WindowRegistry::instance().clear();
+    WindowRegistry::instance().add(&gateway);
+    {
+        qbrun::Program program;
+        program.CreateWindows();
+        program.MainForm()->show();
+        QCoreApplication::processEvents();
+        QToolButton* tool = program.MainForm()->ToolButton(QStringLiteral("문자메시지"));
+        ASSERT_TRUE(tool->isEnabled());
+        gateway.xEditTo->SetText(QStringLiteral("010-1234-5678"));
+        tool->click();
+        EXPECT_TRUE(gateway.isVisible());
+        EXPECT_EQ(gateway.xEditTo->Text(), QString());
+        gateway.hide();
+        program.MainForm()->hide();
+    }
+    WindowRegistry::instance().clear();
+    qb::xbase::environment() = saved;
+}
+
+// The cash-receipt register opens from its menu item with the business
+// picker's hook; the service window's item opens it on its merchant page with
+// sending disabled.
+TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QAction* a =
+            run.program.MainForm()->MenuAction(QStringLiteral("&8. 현금영수증 관리 (KT&&국세청연동)"));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        auto* list = WindowRegistry::instance().find<TFormZNECash>(QStringLiteral("FormZNECash"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(bool(list->OnPickSaup));
+        EXPECT_TRUE(list->Table().active());
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNECashPri")), nullptr);
+        list->close();
+
+        QAction* kt =
+            run.program.MainForm()->MenuAction(QStringLiteral("&7. 현금영수증 가맹점등록 및 이용안내"));
+        ASSERT_NE(kt, nullptr);
+        ASSERT_TRUE(kt->isEnabled());
+        bool helpPage = false;
+        bool sendOff = false;
+        whenModal([&](QWidget* m) {
+            if (auto* w = qobject_cast<TFormZNECashKT*>(m)) {
+                helpPage = w->PageControl1->currentIndex() == 1;
+                sendOff = !w->SpeedButtonSend->isEnabled();
+            }
+            qobject_cast<QDialog*>(m)->close();
+        });
+        kt->trigger();
+        EXPECT_TRUE(helpPage);
+        EXPECT_TRUE(sendOff);
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     }
     qb::xbase::environment() = saved;

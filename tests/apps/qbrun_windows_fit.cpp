@@ -136,11 +136,18 @@ int main(int argc, char** argv) {
         QAction* a = main->MenuAction(item.Caption);
         if (!a || !a->isEnabled()) continue;
         say(QStringLiteral("-- %1").arg(item.Caption));
-        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        // The windows shown before: a window of the run is created at start and only shown.
+        QList<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) before << w;
         a->trigger(); // a modal window returns once the watcher closed it
         QTest::qWait(100);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (before.contains(w) || !w->isVisible() || w == main) continue;
+            if (const char* shots = std::getenv("QB_FIT_SHOTS"))
+                w->screen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png")
+                                                    .arg(QString::fromLocal8Bit(shots), w->objectName())
+                                                    .arg(++shotNo, 2, 10, QLatin1Char('0')));
             check(w, QStringLiteral("window"));
             w->close();
         }

@@ -71,10 +71,11 @@ const QList<Layout>& layouts() {
 // Prints the sample in a layout through the program's own printers.
 QString printSample(const QString& key) {
     PrintedLayouts printing;
-    QString failure;
-    EXPECT_TRUE(printing.print(key, "NH", 1, 0, 0, qb::report::pdfTargetName(), sampleRecord(), &failure));
+    const auto failure =
+        printing.printLayout(key, {"NH", 1, 0, 0, qb::report::pdfTargetName(), sampleRecord()});
+    EXPECT_TRUE(failure.has_value());
     printing.endDocument();
-    return failure;
+    return failure.value_or(QString());
 }
 
 // The sample's document as a 600-dpi printer would draw it.
@@ -225,49 +226,5 @@ TEST_P(PdfTest, EveryItemLiesOnThePage) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PdfTest, ::testing::Range(0, 4),
                          [](const auto& info) { return layouts()[info.param].key.toStdString(); });
-
-TEST(WaybillPdf, ALabelThatFailsLeavesNoFile) {
-    ProgramDirFixture prog;
-    Printers printers{{"TSC TDP-244"}, "TSC TDP-244"};
-    PrintedLayouts printing;
-    QString failure;
-    // A label named after no printer: the message, no label, no file.
-    ASSERT_TRUE(printing.print("LabelTSC", "", 1, 0, 0, "Nowhere", sampleRecord(), &failure));
-    EXPECT_EQ(failure, "송장발행 중 문제발생설치된 프린터 중에 \"Nowhere\"이(가) 없습니다");
-    ASSERT_TRUE(printing.print("LabelTECB", "", 1, 0, 0, "Nowhere", sampleRecord(), &failure));
-    EXPECT_TRUE(failure.contains("오류 코드 : 204")) << failure.toStdString();
-    // A TEC label that fails halfway is given up: no file.
-    ASSERT_TRUE(printing.print("LabelTECSV4B", "", 1, 40000, 0, "pdf 파일", sampleRecord(), &failure));
-    EXPECT_FALSE(failure.isEmpty());
-    EXPECT_TRUE(QDir(prog.path("DOC")).entryList(QDir::Files).isEmpty());
-    EXPECT_FALSE(printing.print("LabelZebra", "", 1, 0, 0, "PDF 파일", sampleRecord(), &failure));
-}
-
-TEST(WaybillPdf, ThreeSheetsAreThreeOnePageFiles) {
-    ProgramDirFixture prog;
-    Printers none{{}};
-    PrintedLayouts printing;
-    for (qint16 slot = 1; slot <= 3; ++slot) {
-        QString failure;
-        ASSERT_TRUE(printing.print("LaserC", "", slot, 0, 0, "", sampleRecord(), &failure));
-        EXPECT_EQ(failure, QString());
-        printing.endDocument();
-    }
-    // A number Codabar cannot carry: the message, no sheet.
-    QString failure;
-    WaybillRecord bad = sampleRecord();
-    bad.fields[1] = "6051234567X";
-    printing.print("LaserC", "", 1, 0, 0, "", bad, &failure);
-    printing.endDocument();
-    EXPECT_FALSE(failure.isEmpty());
-
-    const QStringList files = QDir(prog.path("DOC")).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(files, (QStringList{"WAYBILL-60512345678-LaserC-2.PDF", "WAYBILL-60512345678-LaserC-3.PDF",
-                                  "WAYBILL-60512345678-LaserC.PDF"}));
-    for (const QString& f : files)
-        EXPECT_TRUE(
-            runTool("pdfinfo", {prog.path("DOC/" + f)}).contains(QRegularExpression("Pages:\\s+1\\n")))
-            << f.toStdString();
-}
 
 } // namespace

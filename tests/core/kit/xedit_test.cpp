@@ -659,6 +659,13 @@ TEST(TxEdit, EnterAndArrowsMoveTheFocus) {
         w.box->setFocus(Qt::OtherFocusReason);
         play(w.box, "{Down}");
         EXPECT_TRUE(w.box->hasFocus());
+        // A character that comes without a key code (Hangul) still reaches a plain box.
+        if (w.box->TextFormat().isEmpty()) {
+            w.box->SetText(QString());
+            QKeyEvent hangul(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("한"));
+            QApplication::sendEvent(w.box, &hangul);
+            EXPECT_EQ(w.box->Text(), QStringLiteral("한"));
+        }
 
         // Without the switches the keys stay in the box.
         w.box->OnKeyDown = {};
