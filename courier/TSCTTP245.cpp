@@ -3,6 +3,8 @@
 
 #include "courier/LabelPrinter.h"
 
+#include <optional>
+
 namespace qb::courier {
 namespace {
 
