@@ -9,6 +9,7 @@
 #include "core/admin/TFormZNSystem.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xMessage.h"
+#include "core/xMailSend.h"
 #include "core/xModule.h"
 #include "core/xSMSRequest.h"
 #include "orders/GuestRecall.h"
@@ -24,6 +25,8 @@
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
+#include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNinitHelp.h"
 #include "platform/seams/components.h"
 
 namespace qbrun {
@@ -58,7 +61,7 @@ QList<StartWindow> StartWindows() {
     return {
         {QStringLiteral("TFormMainQB"), make<TFormMainQB>()},
         later("TFormZNFront"),
-        later("TFormZNMailSend"),
+        {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
         later("TFormZNTaxMain"),
         later("TFormZNSmsNamooCall"),
         later("TFormZNSmsSuremCall"),
@@ -132,6 +135,8 @@ void Program::CreateWindows() {
             request.Mode = QStringLiteral("N");
             xSMSSend(request);
         };
+    // The e-mail window with an empty list.
+    links.ShowMailNew = [] { xMailSend(xMailNone()); };
     links.PickGuestRecord = PickGuestRecord;
     links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
     m_main->SetLinks(std::move(links));
@@ -148,13 +153,21 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackDisk"), dialog<TFormZNBackDisk>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
-    // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
+    m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
     // The cash-receipt service window from the menu: the merchant page, no send.
     m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
         auto* w = new TFormZNECashKT(owner);
         w->HelpMode = true;
         return w;
     });
+    // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
+    if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
+        TGuestCardLinks cardLinks = card->Links();
+        cardLinks.SendMail = [](const QString& name, const QString& address) {
+            xMailSend(xMailOne(name, address));
+        };
+        card->SetLinks(std::move(cardLinks));
+    }
 }
 
 } // namespace qbrun

@@ -14,6 +14,7 @@
 #include "core/kit/xEdit.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNSmsCall.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
@@ -406,6 +407,58 @@ TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
         EXPECT_TRUE(helpPage);
         EXPECT_TRUE(sendOff);
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The e-mail item shows the e-mail window of the run with an empty list, the
+// customer card's "e-메일전송" with the customer in it; the account-management
+// item opens its dialog, owned by the main window.
+TEST(QBRunProgram, MailAndAccountFolderItems) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        TFormMainQB* main = run.program.MainForm();
+        QAction* mail = main->MenuAction(QStringLiteral("&9. 이메일(e-Mail) 보내기"));
+        ASSERT_TRUE(mail && mail->isEnabled());
+        mail->trigger();
+        auto* window = WindowRegistry::instance().find<TFormZNMailSend>(QStringLiteral("FormZNMailSend"));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->Address(1), QString());
+        window->close();
+
+        auto* guest = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(guest, nullptr);
+        guest->show();
+        guest->xEditQBM03->SetText(QStringLiteral("홍길동"));
+        guest->xEditZNM18->SetText(QStringLiteral("hong@example.com"));
+        ASSERT_TRUE(guest->SpeedButtonMail->isEnabled());
+        guest->SpeedButtonMail->click();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->MailMode, QStringLiteral("P"));
+        EXPECT_EQ(window->Address(1), QStringLiteral("hong@example.com"));
+        EXPECT_EQ(window->Name(1).trimmed(), QStringLiteral("홍길동"));
+        window->close();
+        guest->close();
+
+        QAction* folder = main->MenuAction(QStringLiteral("&b. 통합계좌관리 회원가입 및 이용안내"));
+        ASSERT_TRUE(folder && folder->isEnabled());
+        QString shown;
+        QWidget* owner = nullptr;
+        whenModal([&](QWidget* m) {
+            shown = m->objectName();
+            owner = m->parentWidget();
+            QTest::keyClick(m, Qt::Key_Escape);
+        });
+        folder->trigger();
+        EXPECT_EQ(shown, QStringLiteral("FormZNinitHelp"));
+        EXPECT_EQ(owner, main);
+        EXPECT_EQ(qb::IniFile(prog.path("LOG/ZNUSER.INI")).readString("AUTOINIT", "PATH"),
+                  QStringLiteral("C:/"));
+        messages.clear();
     }
     qb::xbase::environment() = saved;
 }
