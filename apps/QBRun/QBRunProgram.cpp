@@ -28,6 +28,9 @@
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNinitHelp.h"
 #include "platform/seams/components.h"
+#include "outreach/TFormZNSmsHelp.h"
+#include "outreach/TFormZNSmsMSoftCall.h"
+#include "outreach/TFormZNSmsMunjane.h"
 
 namespace qbrun {
 
@@ -65,7 +68,7 @@ QList<StartWindow> StartWindows() {
         later("TFormZNTaxMain"),
         later("TFormZNSmsNamooCall"),
         later("TFormZNSmsSuremCall"),
-        later("TFormZNSmsMSoftCall"),
+        {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
         later("TFormQBOrderData"),
@@ -90,7 +93,7 @@ QList<StartWindow> StartWindows() {
         later("TFormQBQueryShow"),
         later("TFormQBHuman"),
         later("TFormZNGJMain"),
-        later("TFormZNSmsMunjane"),
+        {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
         later("TFormQBSongResv"),
         later("TFormQBResvShow"),
         later("TFormDVBoard"),
@@ -152,8 +155,10 @@ void Program::CreateWindows() {
     });
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackDisk"), dialog<TFormZNBackDisk>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNSmsHelp"), dialog<qb::outreach::TFormZNSmsHelp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
+    WireGuestCardTexts();
     // The cash-receipt service window from the menu: the merchant page, no send.
     m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
         auto* w = new TFormZNECashKT(owner);
@@ -168,6 +173,18 @@ void Program::CreateWindows() {
         };
         card->SetLinks(std::move(cardLinks));
     }
+}
+
+void Program::WireGuestCardTexts() {
+    auto* guest = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+    // Without a gateway window the card's "개별문자" stays disabled.
+    if (!guest || !xSMSReady()) return;
+    TGuestCardLinks links = guest->Links();
+    links.SendSms = [](TGuestCardLinks::Table&, const QString& name, const QString& mobile) {
+        TxSMS request = xSMSPerson(name, mobile);
+        xSMSSend(request);
+    };
+    guest->SetLinks(std::move(links));
 }
 
 } // namespace qbrun
