@@ -31,6 +31,16 @@ QString codedMessage(const QString& number, const QString& layoutKey, const Prin
         .arg(f.description);
 }
 
+// A label printer's name that no installed printer has.
+QString noPrinterText(const QString& printName) {
+    return QStringLiteral("설치된 프린터 중에 \"%1\"이(가) 없습니다").arg(printName.trimmed());
+}
+
+// The labels' barcode: the number between the printer fonts' "A" and "A".
+QString labelBarcode(const WaybillRecord& r) {
+    return QStringLiteral("A") + r[F::WaybillNo] + QStringLiteral("A");
+}
+
 // Whole units as the label drivers take them: the nearest, halves to the even one.
 double whole(double v) {
     return std::nearbyint(v);
@@ -162,10 +172,7 @@ PrintFailure runTec(TbsDriver& driver, const QString& printName, float pTop, flo
     driver.SetPaperOffset(30, 10);
     driver.SetPrinterCopies(printName.trimmed(), 1);
     const int handle = driver.PrinterOpen(printName.trimmed(), QStringLiteral("tec"), barcode);
-    if (handle <= 0)
-        return printFailure(
-            PrintError::NoSuchPrinter,
-            QStringLiteral("설치된 프린터 중에 \"%1\"이(가) 없습니다").arg(printName.trimmed()));
+    if (handle <= 0) return printFailure(PrintError::NoSuchPrinter, noPrinterText(printName));
     qint16 x = 0, y = 0;
     for (const TecBar& b : bars) {
         if (PrintFailure f = tecCoordinate(pLeft, b.a, x); f.failed()) return f;
@@ -181,10 +188,6 @@ PrintFailure runTec(TbsDriver& driver, const QString& printName, float pTop, flo
     if (driver.PrinterClose(handle) <= 0)
         return printFailure(PrintError::PrinterUnusable, QStringLiteral("프린터를 사용할 수 없습니다"));
     return {};
-}
-
-QString tecBarcode(const WaybillRecord& r) {
-    return QStringLiteral("A") + r[F::WaybillNo] + QStringLiteral("A");
 }
 
 // ---- TSC -------------------------------------------------------------------
@@ -309,7 +312,7 @@ QString LabelTECB(TbsDriver& driver, const QString& strPrtGb, const QString& pri
         {surcharge, 1120, 1220, 35},
     };
     const QList<TecBar> bars = {{400, 2200, 96, 150}, {985, 950, 96, 200}};
-    const PrintFailure f = runTec(driver, printName, pTop, pLeft, tecBarcode(r), bars, texts);
+    const PrintFailure f = runTec(driver, printName, pTop, pLeft, labelBarcode(r), bars, texts);
     return f.failed() ? codedMessage(number, QStringLiteral("LabelTECB"), f) : QString();
 }
 
@@ -372,7 +375,7 @@ QString LabelTECSV4B(TbsDriver& driver, const QString& strPrtGb, const QString& 
         {r[F::Fare], 655, 850, 35}, {r[F::SeaArea], 690, 850, 25},        {surcharge, 720, 850, 25},
     };
     const QList<TecBar> bars = {{255, 1535, 100, 90}, {630, 680, 1, 150}};
-    const PrintFailure f = runTec(driver, printName, pTop, pLeft, tecBarcode(r), bars, texts);
+    const PrintFailure f = runTec(driver, printName, pTop, pLeft, labelBarcode(r), bars, texts);
     return f.failed() ? number + kTrouble + f.description : QString();
 }
 
@@ -380,13 +383,12 @@ QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft,
                  const WaybillRecord& record) {
     const WaybillRecord& r = record;
     const QString number = waybillNumberText(r[F::WaybillNo]);
-    const QString barcode = QStringLiteral("A") + r[F::WaybillNo] + QStringLiteral("A");
+    const QString barcode = labelBarcode(r);
     auto fail = [&](const QString& description) { return kTrouble + description; };
     const BarcodeSymbols symbols = barcodeSymbols(BarcodeKind::Codabar, barcode, BarcodeEnds::LabelFonts);
     if (!symbols.ok()) return fail(symbols.failure);
     const std::optional<QString> printer = labelPrinterName(printName);
-    if (!printer)
-        return fail(QStringLiteral("설치된 프린터 중에 \"%1\"이(가) 없습니다").arg(printName.trimmed()));
+    if (!printer) return fail(noPrinterText(printName));
 
     lib.setup(QStringLiteral("108"), QStringLiteral("197"), QStringLiteral("4"), QStringLiteral("5"),
               QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"));
