@@ -4,12 +4,19 @@
 // system printer or a PDF file); the recording one keeps every call so that
 // tests can check geometry and fonts without paper.
 
+#include <QFont>
 #include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QPainter;
 
@@ -24,7 +31,16 @@ struct PrtFont {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    double exactSize = 0; // points; above 0 it wins over size (forms sized in pixels)
     bool operator==(const PrtFont&) const = default;
+};
+
+// How a canvas lays its texts out.
+enum class PrtLayout {
+    Plain,   // each text at the font's own advance (labels)
+    Columns, // the text reports' fixed-pitch grid: every CP949 byte one cell of
+             // the font, so a double-byte character takes exactly two cells
+    Form,    // forms: proportional faces, boxes and lines
 };
 
 // The family actually drawn for a stored font name: the name itself when it
@@ -32,6 +48,28 @@ struct PrtFont {
 // bytes (Hangul two columns, Latin one) still line up.
 QString drawingFamily(const QString& name);
 inline constexpr const char* FallbackFontFamily = "NanumGothicCoding";
+inline constexpr const char* FormFontFamily = "NanumGothic";
+inline constexpr const char* NarrowFontFamily = "DejaVu Sans Condensed";
+// The families drawn for a stored name in a layout, the first one wanted and
+// the Korean fallback after it for the Hangul a Latin face lacks. The Korean
+// faces of the old printer drivers (굴림체, 돋움체, 맑은 고딕, 나눔고딕 ...) are
+// drawn with the fixed-pitch fallback in column layouts and with NanumGothic
+// on forms; "Arial Narrow" with a condensed sans. Plain keeps drawingFamily.
+QStringList drawingFamilies(const QString& name, PrtLayout layout);
+
+// The faces that waybills and labels name, drawn with the fonts installed
+// here (names compared without case): "Arial" is Liberation Sans, "Arial
+// Black" Liberation Sans in bold, "HY견고딕" NanumGothic in bold; any other
+// installed face is itself. Hangul a face lacks comes from NanumGothic, which
+// also stands for a face that is not installed.
+struct PrtFace {
+    QStringList families; // wanted first, the Korean fallback last
+    bool bold = false;    // the face is a bold one
+};
+PrtFace printerFace(const QString& name);
+inline constexpr const char* FaceFallbackFamily = "NanumGothic";
+// The Qt font of a face at a size in points (fractions kept).
+QFont printerFaceFont(const PrtFont& font, double points);
 
 class PrtCanvas {
   public:
@@ -42,13 +80,44 @@ class PrtCanvas {
     virtual void newPage() = 0;
     // Draws with the current font, the text's top-left corner at (x, y).
     virtual void drawText(int x, int y, const QString& text) = 0;
+    // Forms: a line and a box (corners rounded by `radius` dots) in the
+    // current pen, and a text inside a box, aligned by Qt::Alignment flags and,
+    // with `wrap`, broken at words and made smaller while it overflows the box.
+    // Canvases without forms draw nothing.
+    virtual void drawLine(int x1, int y1, int x2, int y2) { (void)x1, (void)y1, (void)x2, (void)y2; }
+    virtual void drawBox(const QRect& box, int radius) { (void)box, (void)radius; }
+    virtual void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) {
+        (void)box, (void)text, (void)align, (void)wrap;
+    }
     // Control bytes meant for the printer itself (a line printer's bold
     // switch). A Qt printer has no channel for them and draws nothing: the
     // run's font carries the bold already.
     virtual void printerCodes(const QByteArray& codes) { (void)codes; }
     virtual bool aborted() const { return false; }
 
+    // Waybills and labels. A rectangle filled in black.
+    virtual void fillRect(const QRectF& area) { (void)area; }
+    // The text in the face of the current font (printerFace), `height` dots
+    // from the top of its letters to the bottom (the em), its top-left corner
+    // at `at` and turned `degrees` counter-clockwise about that corner.
+    virtual void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) {
+        (void)at, (void)degrees, (void)height, (void)text;
+    }
+    // Gives the document up: nothing more is drawn and a PDF file is removed;
+    // a system printer is asked to withdraw the job, which Qt cannot always
+    // do, so a caller begins a document only when it has something to print.
+    virtual void abortDoc() { endDoc(); }
+    // Device dots per inch.
+    virtual double dotsPerInch() const { return 600; }
+
     PrtFont font;
+    PrtLayout layout = PrtLayout::Plain;
+    // The pen of lines and boxes: colour (0xAARRGGBB) and width in dots.
+    struct Pen {
+        quint32 colour = 0xff000000;
+        int width = 1;
+        bool operator==(const Pen&) const = default;
+    } pen;
 };
 
 // What the print dialog settled for the printer target.
@@ -58,6 +127,9 @@ struct PrtDevice {
     QString pdfFileName; // the file for pdf
     bool landscape = false;
     PrtFont font; // the base font of the run
+    // A label printed on its whole page, this wide and high in millimetres;
+    // empty for the printer's own paper.
+    QSizeF labelMm;
 };
 
 // The name under which the PDF target appears in the printer list.
@@ -84,24 +156,48 @@ using CanvasFactory = std::function<std::unique_ptr<PrtCanvas>(const PrtDevice&)
 CanvasFactory setCanvasFactory(CanvasFactory factory);
 std::unique_ptr<PrtCanvas> makeCanvas(const PrtDevice& device);
 
-class PrinterCanvas : public PrtCanvas {
+// Draws on a painter opened by someone else (Qt's print preview hands one
+// over); newPage goes to its paged device.
+class PainterCanvas : public PrtCanvas {
+  public:
+    PainterCanvas(QPainter* painter, QPagedPaintDevice* device);
+    bool beginDoc(const QString& title) override;
+    void endDoc() override {}
+    void newPage() override;
+    void drawText(int x, int y, const QString& text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawBox(const QRect& box, int radius) override;
+    void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) override;
+    void fillRect(const QRectF& area) override;
+    void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) override;
+    double dotsPerInch() const override;
+
+  protected:
+    PainterCanvas() = default;
+    bool active() const;
+    QPainter* m_painter = nullptr;
+    QPagedPaintDevice* m_device = nullptr;
+};
+
+class PrinterCanvas : public PainterCanvas {
   public:
     explicit PrinterCanvas(const PrtDevice& device);
     ~PrinterCanvas() override;
     bool beginDoc(const QString& title) override;
     void endDoc() override;
-    void newPage() override;
-    void drawText(int x, int y, const QString& text) override;
     bool aborted() const override;
+    void abortDoc() override;
+    double dotsPerInch() const override;
 
   private:
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QPainter> m_ownPainter;
+    QString m_pdfFile; // the PDF file written, when the device is one
 };
 
 class RecordingCanvas : public PrtCanvas {
   public:
-    enum class Kind { Begin, End, NewPage, Text, Codes };
+    enum class Kind { Begin, End, NewPage, Text, Codes, Line, Box, TextIn, Rect, AngledText, Abort };
     struct Op {
         Kind kind;
         int page = 1;
@@ -109,14 +205,28 @@ class RecordingCanvas : public PrtCanvas {
         int y = 0;
         QString text;
         PrtFont font;
+        QRect box;     // Line: from the top-left to the bottom-right corner; Box, TextIn: the box
+        int align = 0; // TextIn: the alignment; Box: the corner radius
+        Pen pen;
+        QRectF area = {};  // Rect: the rectangle; AngledText: the corner (x, y rounded)
+        double angle = 0;  // AngledText: degrees counter-clockwise
+        double height = 0; // AngledText: the em in dots
     };
     bool beginDoc(const QString& title) override;
     void endDoc() override;
     void newPage() override;
     void drawText(int x, int y, const QString& text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawBox(const QRect& box, int radius) override;
+    void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) override;
     void printerCodes(const QByteArray& codes) override; // an op with the bytes as Latin-1 text
+    void fillRect(const QRectF& area) override;
+    void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) override;
+    void abortDoc() override;
+    double dotsPerInch() const override { return dpi; }
 
     QList<Op> ops;
+    double dpi = 600; // the resolution it claims: a layout's own unit records its own numbers
     QString title;
     int page = 1;
     bool failBegin = false; // a printer that cannot start a document
