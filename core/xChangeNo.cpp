@@ -96,6 +96,26 @@ TxChangeNoDialog::TxChangeNoDialog(QWidget* parent) : TxForm(parent) {
     bindKey(Qt::Key_Escape, ButtonCancel);
 }
 
+QGridLayout* TxChangeNoDialog::numberRows(QWidget* oldName, QWidget* newName) {
+    auto* boxes = new QGridLayout;
+    boxes->addWidget(new QLabel(QStringLiteral("변경전"), this), 0, 0);
+    boxes->addWidget(xEditOldNo, 0, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("변경후"), this), 1, 0);
+    boxes->addWidget(xEditNewNo, 1, 1);
+    if (oldName) boxes->addWidget(oldName, 0, 2);
+    if (newName) boxes->addWidget(newName, 1, 2);
+    boxes->setColumnStretch(3, 1);
+    return boxes;
+}
+
+QHBoxLayout* TxChangeNoDialog::buttonRow() {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+    return buttons;
+}
+
 QString TxChangeNoDialog::blankText() {
     return QStringLiteral("변경후 고유번호가 공백이므로 작업이 불가능합니다.");
 }
@@ -136,24 +156,12 @@ TFormChangeNo::TFormChangeNo(QWidget* parent) : TxChangeNoDialog(parent) {
     CheckBoxNext = new QCheckBox(QStringLiteral("고유번호 변경후에 변경이전의 다음위치로 이동"), this);
     CheckBoxNext->setObjectName(QStringLiteral("CheckBoxNext"));
 
-    auto* boxes = new QGridLayout;
-    boxes->addWidget(new QLabel(QStringLiteral("변경전"), this), 0, 0);
-    boxes->addWidget(xEditOldNo, 0, 1);
-    boxes->addWidget(xEditOldName, 0, 2);
-    boxes->addWidget(new QLabel(QStringLiteral("변경후"), this), 1, 0);
-    boxes->addWidget(xEditNewNo, 1, 1);
-    boxes->addWidget(xEditNewName, 1, 2);
-    boxes->setColumnStretch(3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
     auto* l = new QVBoxLayout(this);
-    l->addLayout(boxes);
+    l->addLayout(numberRows(xEditOldName, xEditNewName));
     l->addWidget(CheckBoxNext);
     l->addWidget(note(this, QStringLiteral("현재위치 한건의 자료에 대해서만 변경작업을 합니다.")));
     l->addWidget(LabelMessage);
-    l->addLayout(buttons);
+    l->addLayout(buttonRow());
     setFixedSize(460, 200);
 }
 
@@ -198,12 +206,6 @@ TFormChangeNoAuto::TFormChangeNoAuto(QWidget* parent) : TxChangeNoDialog(parent)
     setWindowTitle(QStringLiteral(" 고유번호 자동변경(관리번호,고객번호,접수번호)변경"));
     setPositionKey(QStringLiteral("xChangeNoAuto"), 200, 200);
 
-    auto* boxes = new QGridLayout;
-    boxes->addWidget(new QLabel(QStringLiteral("변경전"), this), 0, 0);
-    boxes->addWidget(xEditOldNo, 0, 1);
-    boxes->addWidget(new QLabel(QStringLiteral("변경후"), this), 1, 0);
-    boxes->addWidget(xEditNewNo, 1, 1);
-    boxes->setColumnStretch(2, 1);
     auto* notes = new QVBoxLayout;
     notes->setSpacing(1);
     for (const QString& line :
@@ -217,16 +219,12 @@ TFormChangeNoAuto::TFormChangeNoAuto(QWidget* parent) : TxChangeNoDialog(parent)
         notes->addWidget(note(this, line));
     auto* warning = note(this, QStringLiteral("작업전에 반드시 확인하십시오."));
     warning->setStyleSheet(QStringLiteral("color: blue"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
     auto* l = new QVBoxLayout(this);
-    l->addLayout(boxes);
+    l->addLayout(numberRows());
     l->addLayout(notes);
     l->addWidget(warning);
     l->addWidget(LabelMessage);
-    l->addLayout(buttons);
+    l->addLayout(buttonRow());
     setFixedSize(460, 320);
 }
 

@@ -32,6 +32,8 @@
 #include <memory>
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class TxEdit;
@@ -113,6 +115,10 @@ class TxChangeNoDialog : public qb::kit::TxForm {
     void FormShow() override;
     // A last check of the new number; false keeps the dialog open.
     virtual bool AcceptNumber() { return true; }
+    // The layouts: the number boxes under their labels (name boxes beside
+    // them when given), and the two buttons at the right.
+    QGridLayout* numberRows(QWidget* oldName = nullptr, QWidget* newName = nullptr);
+    QHBoxLayout* buttonRow();
 };
 
 // TFormChangeNo (" 고유번호(관리번호,고객번호,접수번호)변경"): the number of one
