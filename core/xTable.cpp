@@ -114,35 +114,40 @@ void CodeList::writeEntry(DataSet& d, const QStringList& values) const {
         d.setField(m_columns[i], values.value(i));
 }
 
-void CodeList::rewrite(const QList<qint64>& recs, int from, const QList<QStringList>& values) {
+void CodeList::rewrite(const QList<qint64>& recs, const std::function<QList<QStringList>()>& values,
+                       const std::function<void()>& written) {
     tables::RowLocks rows;
     std::map<qint64, QStringList> next;
-    rows.add(m_table, recs.mid(from), [&](DataSet& d) { writeEntry(d, next[d.recNo()]); });
+    rows.add(m_table, recs, [&](DataSet& d) {
+        writeEntry(d, next[d.recNo()]);
+        if (written) written();
+    });
     rows.lockAll();
-    for (int i = from; i < recs.size(); ++i)
-        next[recs[i]] = values.value(i - from);
+    // Read under the locks: what another user saved before we had them counts.
+    const QList<QStringList> v = values();
+    for (int i = 0; i < recs.size(); ++i)
+        next[recs[i]] = v.value(i);
     rows.writeAll();
 }
 
 void CodeList::InsertBlank() {
     const QList<qint64> recs = records();
     const int current = m_table.eof() ? int(recs.size()) - 1 : int(recs.indexOf(m_table.recNo()));
-    const int first = current + 1; // the blank entry's place
-    tables::RowLocks rows;
-    std::map<qint64, QStringList> next;
-    const QList<qint64> later = recs.mid(first);
-    rows.add(m_table, later, [&](DataSet& d) { writeEntry(d, next[d.recNo()]); });
-    rows.lockAll();
-    // Read under the locks: what another user saved before we had them counts.
-    QStringList moved; // the entry that falls off the end, into the new record
-    for (const qint64 rec : later) {
-        m_table.go(rec);
-        next[rec] = moved;
-        moved = entry();
-    }
-    m_table.append([&](DataSet& d) { writeEntry(d, moved); });
-    const qint64 added = m_table.recNo();
-    rows.writeAll();
+    const QList<qint64> later = recs.mid(current + 1); // the blank entry's place on
+    qint64 added = 0;
+    rewrite(later, [&] {
+        QList<QStringList> values;
+        QStringList moved; // blank first; then each entry one record down
+        for (const qint64 rec : later) {
+            m_table.go(rec);
+            values << moved;
+            moved = entry();
+        }
+        // The last entry goes into a new record.
+        m_table.append([&](DataSet& d) { writeEntry(d, moved); });
+        added = m_table.recNo();
+        return values;
+    });
     m_table.go(later.isEmpty() ? added : later.first());
 }
 
@@ -150,21 +155,17 @@ void CodeList::DeleteEntry() {
     if (m_table.eof()) return;
     const qint64 current = m_table.recNo();
     const QList<qint64> recs = records();
-    const int at = int(recs.indexOf(current));
-    if (at < 0) return;
-    tables::RowLocks rows;
-    std::map<qint64, QStringList> next;
-    rows.add(m_table, recs.mid(at), [&](DataSet& d) { writeEntry(d, next[d.recNo()]); });
-    rows.lockAll();
-    for (int i = at; i < recs.size(); ++i) {
-        if (i + 1 < recs.size()) {
-            m_table.go(recs[i + 1]);
-            next[recs[i]] = entry();
-        } else {
-            next[recs[i]] = QStringList();
+    const QList<qint64> from = recs.mid(std::max<qsizetype>(0, recs.indexOf(current)));
+    if (from.isEmpty() || from.first() != current) return;
+    rewrite(from, [&] {
+        // Each entry one record up, the last one blank.
+        QList<QStringList> values;
+        for (int i = 1; i < from.size(); ++i) {
+            m_table.go(from[i]);
+            values << entry();
         }
-    }
-    rows.writeAll();
+        return values;
+    });
     m_table.go(current);
 }
 
@@ -192,16 +193,11 @@ void CodeList::Import(const QList<QStringList>& entries, const std::function<voi
     const QList<qint64> recs = records();
     const qsizetype existing = std::min(recs.size(), entries.size());
     int row = 0;
-    std::map<qint64, QStringList> values;
-    for (qsizetype i = 0; i < existing; ++i)
-        values[recs[i]] = entries[i];
-    tables::RowLocks rows;
-    rows.add(m_table, recs.mid(0, existing), [&](DataSet& d) {
-        writeEntry(d, values[d.recNo()]);
+    const auto step = [&] {
         if (progress) progress(++row);
-    });
-    rows.lockAll();
-    rows.writeAll();
+    };
+    rewrite(
+        recs.mid(0, existing), [&] { return entries.mid(0, existing); }, step);
     // The rest in new records, appended (each locked as it is added) and
     // written in the speed mode, with one commit at the end.
     tables::SpeedMode fast(m_table);
@@ -209,7 +205,7 @@ void CodeList::Import(const QList<QStringList>& entries, const std::function<voi
         m_table.appendBlank();
         writeEntry(m_table, entries[i]);
         m_table.unlock();
-        if (progress) progress(++row);
+        step();
     }
     fast.commit();
 }

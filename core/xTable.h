@@ -100,9 +100,11 @@ class CodeList {
     // The entry of the current record, one text per column.
     QStringList entry() const;
     void writeEntry(tables::DataSet& d, const QStringList& values) const;
-    // Rewrites the records from `from` (an index into `recs`) on with `values`
-    // (one per record), all locked first.
-    void rewrite(const QList<qint64>& recs, int from, const QList<QStringList>& values);
+    // Rewrites the records `recs`, all locked first, with the entries
+    // `values` gives (read once the locks are held; one per record, missing
+    // ones blank); `written` is told after each record.
+    void rewrite(const QList<qint64>& recs, const std::function<QList<QStringList>()>& values,
+                 const std::function<void()>& written = {});
 
     tables::DataSet& m_table;
     QStringList m_columns;
