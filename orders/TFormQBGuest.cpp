@@ -3,8 +3,6 @@
 #include "core/address/xAddressGroup.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
-#include "core/kit/WindowRegistry.h"
-#include "core/kit/xCalendar.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -15,6 +13,8 @@
 #include "core/xModule.h"
 #include "core/xModuleFiles.h"
 #include "core/xModuleQuery.h"
+#include "orders/EntryBoxes.h"
+#include "orders/TFormQBOrderData.h"
 #include "orders/TFormQBGuestSeek.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
@@ -32,8 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -381,21 +379,11 @@ void TFormQBGuest::wire() {
     connect(AdvStringGrid1, &QAbstractItemView::doubleClicked, this, guard([this](const QModelIndex& i) {
                 if (i.isValid() && ButtonOrderChange->isEnabled()) ChangeOrder();
             }));
-    onClick(StaticTextQBM02, [this] { pickRegDate(); });
-    xEditQBM02->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && xEditQBM02->EditText() == QLatin1String("    .  .  ")) {
-            key = 0;
-            guarded([this] { pickRegDate(); });
-        }
-    };
-    // Typing a number selects the part after the area code; leaving lays the number out.
-    xEditQBM24->OnEnter = [this] {
-        if (!xEditQBM24->EditText().startsWith(QLatin1Char(' '))) xEditQBM24->setSelection(5, 10);
-    };
-    for (TxEdit* mobile : {xEditQBM25, xEditQBM26})
-        mobile->OnEnter = [mobile] { mobile->setSelection(2, 12); };
-    for (TxEdit* phone : {xEditQBM24, xEditQBM25, xEditQBM26})
-        phone->OnExit = [phone] { phone->SetText(xPhoneFormat(phone->Text())); };
+    qb::orders::dateBox(xEditQBM02, StaticTextQBM02);
+    qb::orders::phoneBox(xEditQBM24);
+    qb::orders::mobileBox(xEditQBM25);
+    qb::orders::mobileBox(xEditQBM26);
+    qb::orders::freshLineMemo(MemoGuest);
 
     onClick(SpeedButtonFam, [this] { OpenFamily(); });
     onClick(SpeedButtonDoc, [this] {
@@ -749,6 +737,10 @@ void TFormQBGuest::RefreshGuest() {
     ShowCurrent();
 }
 
+void TFormQBGuest::OrderWindowClosed(const QString&, const QString&) {
+    RefreshGuest();
+}
+
 // ---------------------------------------------------------------- the buttons
 
 qint64 TFormQBGuest::SearchRecord() {
@@ -779,7 +771,7 @@ void TFormQBGuest::PrintRecords() {
 void TFormQBGuest::NewOrder() {
     if (!m_links.OpenOrderWindow) return;
     TOrderWindowArgs a;
-    a.Name = QStringLiteral("QBOrder") + qb::Clock::now().toString(QStringLiteral("yyMMddHHmmsszzz"));
+    a.Name = qb::orders::OrderWindowName();
     a.Caller = QStringLiteral("QBGuest");
     a.Mode = QStringLiteral("ADD");
     a.GuestNo = number();
@@ -795,14 +787,8 @@ void TFormQBGuest::ChangeOrder() {
         xMessage(blankOrderText());
         return;
     }
-    const QString windowName = QStringLiteral("QBOrder") + xTrim(order).remove(QLatin1Char('-'));
-    if (QWidget* open = WindowRegistry::instance().findOpen(windowName)) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
     TOrderWindowArgs a;
-    a.Name = windowName;
+    a.Name = qb::orders::OrderWindowName(order);
     a.Caller = QStringLiteral("QBGuest");
     a.Mode = QStringLiteral("REP");
     a.GuestNo = number();
@@ -817,12 +803,6 @@ void TFormQBGuest::OpenFamily() {
     family.OwnerName = name();
     family.ChooseCalendar = m_links.ChooseSolarLunar;
     family.exec();
-}
-
-void TFormQBGuest::pickRegDate() {
-    if (!editing()) return;
-    QString date;
-    if (xCalendar(date)) xEditQBM02->SetText(date);
 }
 
 // ---------------------------------------------------------------- keys
@@ -840,18 +820,4 @@ bool TFormQBGuest::FormKeyDown(QKeyEvent* e) {
         return true;
     }
     return false;
-}
-
-bool TFormQBGuest::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == MemoGuest && e->type() == QEvent::FocusIn && editing()) {
-        // The memo opens on a fresh first line above what was written before.
-        QTextCursor c(MemoGuest->document());
-        if (!xIsBlank(MemoGuest->document()->firstBlock().text())) {
-            c.movePosition(QTextCursor::Start);
-            c.insertText(QStringLiteral("\n"));
-        }
-        c.movePosition(QTextCursor::Start);
-        MemoGuest->setTextCursor(c);
-    }
-    return TxListForm::eventFilter(obj, e);
 }

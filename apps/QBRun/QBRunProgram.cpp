@@ -15,6 +15,7 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBOrderData.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
@@ -59,6 +60,7 @@ QList<StartWindow> StartWindows() {
         later("TFormZNSmsMSoftCall"),
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
+        // Order windows are made per use (OpenOrderWindow): their row creates none.
         later("TFormQBOrderData"),
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
@@ -122,6 +124,7 @@ void Program::CreateWindows() {
             xSMSSend(request);
         };
     links.PickGuestRecord = PickGuestRecord;
+    links.PickGoodItem = PickGoodItem;
     links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
     m_main->SetLinks(std::move(links));
     m_main->SetDialogFactory(QStringLiteral("TFormQBGood"), dialog<TFormQBGood>());
@@ -138,6 +141,13 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
     // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
+    if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
+        TGuestCardLinks cardLinks = card->Links();
+        cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
+            qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
+        };
+        card->SetLinks(std::move(cardLinks));
+    }
 }
 
 } // namespace qbrun
