@@ -991,7 +991,7 @@ void TFormQBOrderData::ChangeGuest() {
 }
 
 void TFormQBOrderData::CancelGuest() {
-    if (xTrim(ButtonGuestCancel->text()) == QLatin1String("작업완료[Esc]") || Mode == QLatin1String("NEW")) {
+    if (xTrim(ButtonGuestCancel->text()) == QStringLiteral("작업완료[Esc]") || Mode == QLatin1String("NEW")) {
         close();
         return;
     }
@@ -1110,13 +1110,14 @@ void TFormQBOrderData::ListDeliveries(const QString& selectKey) {
     QList<int> cancelled;
     if (!m_orderKey.isEmpty()) {
         for (const FieldRow& d : OrderRecords(m_folder).OrderDeliveries(m_orderKey)) {
+            const auto f = [&](const char* name) { return xTrimRight(d[QLatin1String(name)]); };
             QStringList row;
-            row << xPadLeft(QString::number(rows.size() + 1), 4) << d["QBD02"] << d["QBD03"] << d["QBD31"]
+            row << xPadLeft(QString::number(rows.size() + 1), 4) << f("QBD02") << f("QBD03") << f("QBD31")
                 << xFormatNumber(d["QBD33"], QStringLiteral("999,999,999"))
-                << xTrim(d["QBD22"]) + QLatin1Char(' ') + xTrim(d["QBD23"]) << d["QBD24"] << d["QBD25"]
-                << d["QBD26"] << xPadLeft(xTrim(d["QBD32"]), 3)
-                << d["QBD35"] + xFormatNumber(d["QBD34"], QStringLiteral("999,999")) << d["QBD42"] << d["QBD41"]
-                << d["QBD37"] << d["QBD38"] << d["QBD05"] << d["QBD77"];
+                << xTrim(d["QBD22"]) + QLatin1Char(' ') + xTrim(d["QBD23"]) << f("QBD24") << f("QBD25")
+                << f("QBD26") << xPadLeft(xTrim(d["QBD32"]), 3)
+                << d["QBD35"] + xFormatNumber(d["QBD34"], QStringLiteral("999,999")) << f("QBD42") << f("QBD41")
+                << f("QBD37") << f("QBD38") << d["QBD05"] << d["QBD77"];
             rows << row;
             if (qb::orders::isState(d["QBD02"], qb::orders::state::Cancelled)) cancelled << int(rows.size());
         }
