@@ -1,5 +1,6 @@
 #include "orders/EntryBoxes.h"
 
+#include "core/kit/TxGrid.h"
 #include "core/kit/xCalendar.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
@@ -7,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -55,6 +58,34 @@ class FreshLine : public QObject {
 
 } // namespace
 
+TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format) {
+    auto* e = new TxEdit(parent);
+    e->setObjectName(name);
+    if (format.isEmpty())
+        e->SetMaxLength(maxLength);
+    else
+        e->SetTextFormat(format);
+    e->SetKeyEnter(true);
+    return e;
+}
+
+QLabel* boxCaption(QWidget* parent, const QString& text) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+void rowList(kit::TxStringGrid* grid) {
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+    grid->verticalHeader()->hide();
+    grid->setFixedColumns(1);
+    // The cells hold the fields as stored: their trailing blanks are no cut text.
+    grid->setTextElideMode(Qt::ElideNone);
+}
+
 void phoneBox(TxEdit* box) {
     box->OnEnter = [box] {
         if (!box->EditText().startsWith(QLatin1Char(' '))) box->setSelection(5, 10);
@@ -72,8 +103,8 @@ void dateBox(TxEdit* box, QAbstractButton* caption, std::function<void()> picked
         QObject::connect(caption, &QAbstractButton::clicked, box,
                          kit::guard([box, picked] { pickDate(box, picked); }));
     box->OnKeyDown = [box, picked](int& key, Qt::KeyboardModifiers) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && box->EditText() == QLatin1String("    .  .  ") &&
-            writable(box)) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            box->EditText() == QLatin1String("    .  .  ") && writable(box)) {
             key = 0;
             kit::guarded([&] { pickDate(box, picked); });
         }

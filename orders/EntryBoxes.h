@@ -1,15 +1,32 @@
 #pragma once
-// What the boxes of the customer and order windows do by themselves: the
-// telephone boxes select the part to type and lay the number out, date boxes
-// open the calendar, memos open on a fresh first line. Each call wires one box.
+// The boxes of the customer and order windows: how they are made, and what
+// they do by themselves: the telephone boxes select the part to type and lay
+// the number out, date boxes open the calendar, memos open on a fresh first
+// line. Each wiring call wires one box.
+
+#include <QString>
 
 #include <functional>
 
 class QAbstractButton;
+class QLabel;
 class QPlainTextEdit;
+class QWidget;
 class TxEdit;
 
+namespace qb::kit {
+class TxStringGrid;
+}
+
 namespace qb::orders {
+
+// A box named `name`: plain of `maxLength` bytes, or with a text format; Enter moves on.
+TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString());
+// A caption standing right of its box.
+QLabel* boxCaption(QWidget* parent, const QString& text);
+// A list the window fills row by row: whole rows selected one at a time, not
+// edited, rows of 18 pixels, one fixed column, cells shown whole.
+void rowList(kit::TxStringGrid* grid);
 
 // A telephone box ("####-#########"): entering it while it holds an area code
 // selects the ten characters after the code and its dash; leaving it lays the

@@ -292,7 +292,9 @@ QString GuestRecords::duplicateNumberQuestion() {
 }
 
 QString GuestRecords::duplicateNumberQuestion(const QString& firstLine) {
-    return firstLine + QStringLiteral("\r중복되어서는 안됩니다.!\r\r새로운 고객번호를 자동으로 부여한 후\r저장하겠습니까 ?");
+    return firstLine +
+           QStringLiteral(
+               "\r중복되어서는 안됩니다.!\r\r새로운 고객번호를 자동으로 부여한 후\r저장하겠습니까 ?");
 }
 
 QString GuestRecords::deleteQuestion() {

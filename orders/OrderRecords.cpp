@@ -220,8 +220,8 @@ OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const
         writeHeader(qbh, deliveries, header);
     } else {
         const QString* kind = valueOf(header, QStringLiteral("QBH07"));
-        const QString receiptState =
-            receiptStateOnSave(kind ? *kind : qbh.field(QStringLiteral("QBH07")), qbh.field(QStringLiteral("QBH10")));
+        const QString receiptState = receiptStateOnSave(kind ? *kind : qbh.field(QStringLiteral("QBH07")),
+                                                        qbh.field(QStringLiteral("QBH10")));
         qbh.change([&](DataSet& d) {
             writeFields(d, header, QBH01);
             d.setField(QStringLiteral("QBH10"), receiptState);

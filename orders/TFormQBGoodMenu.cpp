@@ -26,7 +26,8 @@ TFormQBGoodMenu::TFormQBGoodMenu(QWidget* parent) : TxForm(parent) {
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setColumns(
-        {qb::kit::TxColumn(QStringLiteral("QBG01"), QStringLiteral("순번"), 40).colored(qb::kit::kSortColumnColor),
+        {qb::kit::TxColumn(QStringLiteral("QBG01"), QStringLiteral("순번"), 40)
+             .colored(qb::kit::kSortColumnColor),
          {QStringLiteral("QBG02"), QStringLiteral("품목"), 140},
          {QStringLiteral("QBG03"), QStringLiteral("단가"), 80, 'R', QStringLiteral("##,###,##0")},
          {QStringLiteral("QBG04"), QStringLiteral("재고"), 40}});

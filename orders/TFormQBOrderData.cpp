@@ -64,31 +64,36 @@ const QString kSongSelf = QStringLiteral("본인수령");
 const QString kSongNewGuest = QStringLiteral("고객등록");
 const QString kSongGuest = QStringLiteral("기존고객");
 
-const QStringList kReceipts = {QStringLiteral("발행안함"), QStringLiteral("전자세금"), QStringLiteral("현금영수")};
+const QStringList kReceipts = {QStringLiteral("발행안함"), QStringLiteral("전자세금"),
+                               QStringLiteral("현금영수")};
 const QStringList kFreightKinds = {QStringLiteral("선불"), QStringLiteral("착불"), QStringLiteral("무료"),
                                    QStringLiteral("항공"), QStringLiteral("본사")};
 const QStringList kSongStates = {QStringLiteral("접수"), QStringLiteral("완료"), QStringLiteral("취소")};
 
 // The delivery list's columns.
 enum SongColumn {
-    SNo, SState, SName, SGoods, SSales, SAddress, SPhone, SMobile1, SMobile2, SBundles, SFreight, SPlanned,
-    SNote, SWaybill, SSent, SGuestNo, SKey
+    SNo,
+    SState,
+    SName,
+    SGoods,
+    SSales,
+    SAddress,
+    SPhone,
+    SMobile1,
+    SMobile2,
+    SBundles,
+    SFreight,
+    SPlanned,
+    SNote,
+    SWaybill,
+    SSent,
+    SGuestNo,
+    SKey
 };
 
 TOrderWindowLinks& links() {
     static TOrderWindowLinks l;
     return l;
-}
-
-TxEdit* makeBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString()) {
-    auto* e = new TxEdit(parent);
-    e->setObjectName(name);
-    if (format.isEmpty())
-        e->SetMaxLength(maxLength);
-    else
-        e->SetTextFormat(format);
-    e->SetKeyEnter(true);
-    return e;
 }
 
 QToolButton* makeCaption(QWidget* parent, const QString& name, const QString& text) {
@@ -113,12 +118,6 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
-}
-
-QLabel* label(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
 }
 
 // Selects the entry equal (trimmed) to a stored word. A word the list does
@@ -181,12 +180,13 @@ namespace qb::orders {
 
 QString OrderWindowName(const QString& orderKey) {
     const QString key = xTrim(orderKey);
-    if (key.isEmpty()) return QStringLiteral("QBOrder") + Clock::now().toString(QStringLiteral("yyMMddHHmmsszzz"));
+    if (key.isEmpty())
+        return QStringLiteral("QBOrder") + Clock::now().toString(QStringLiteral("yyMMddHHmmsszzz"));
     return QStringLiteral("QBOrder") + QString(key).remove(QLatin1Char('-'));
 }
 
-TFormQBOrderData* OpenOrderWindow(QWidget* opener, const QString& caller, const QString& mode, const QString& guestNo,
-                                  const QString& orderNo) {
+TFormQBOrderData* OpenOrderWindow(QWidget* opener, const QString& caller, const QString& mode,
+                                  const QString& guestNo, const QString& orderNo) {
     const bool existing = mode == QLatin1String("REP");
     const QString name = OrderWindowName(existing ? orderNo : QString());
     if (existing) {
@@ -238,8 +238,8 @@ QString TFormQBOrderData::cancelDeliveryQuestion(const QString& name, const QStr
 TFormQBOrderData::TFormQBOrderData(QWidget* opener) : TxForm(opener) {
     setObjectName(QStringLiteral("FormQBOrderData"));
     setWindowTitle(QStringLiteral(" 거래처관리 "));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setPositionKey(QStringLiteral("QBOrderData"), 210, 160);
 
@@ -258,21 +258,22 @@ void TFormQBOrderData::buildGuestPart() {
     GroupBoxGuest = new QGroupBox(QStringLiteral("주문자"), this);
     GroupBoxGuest->setObjectName(QStringLiteral("GroupBoxGuest"));
     QWidget* g = GroupBoxGuest;
-    xEditQBM01 = makeBox(g, QStringLiteral("xEditQBM01"), 10);
+    xEditQBM01 = qb::orders::entryBox(g, QStringLiteral("xEditQBM01"), 10);
     StaticTextQBM02 = makeCaption(g, QStringLiteral("StaticTextQBM02"), QStringLiteral("*등록일자"));
-    xEditQBM02 = makeBox(g, QStringLiteral("xEditQBM02"), 0, QStringLiteral("9999.99.99"));
-    xEditQBM03 = makeBox(g, QStringLiteral("xEditQBM03"), 20);
+    xEditQBM02 = qb::orders::entryBox(g, QStringLiteral("xEditQBM02"), 0, QStringLiteral("9999.99.99"));
+    xEditQBM03 = qb::orders::entryBox(g, QStringLiteral("xEditQBM03"), 20);
     xEditQBM03->SetImeMode(TxEdit::ImeMode::Hangul);
     ComboBoxQBM04 = makeList(g, QStringLiteral("ComboBoxQBM04"));
     ComboBoxQBM07 = makeList(g, QStringLiteral("ComboBoxQBM07"), kReceipts);
     Address = new TxAddressGroup(qb::orders::guestAddressFields(), g);
-    xEditQBM24 = makeBox(g, QStringLiteral("xEditQBM24"), 0, QStringLiteral("####-#########"));
-    xEditQBM25 = makeBox(g, QStringLiteral("xEditQBM25"), 0, QStringLiteral("###-##########"));
-    xEditQBM26 = makeBox(g, QStringLiteral("xEditQBM26"), 0, QStringLiteral("###-##########"));
+    xEditQBM24 = qb::orders::entryBox(g, QStringLiteral("xEditQBM24"), 0, QStringLiteral("####-#########"));
+    xEditQBM25 = qb::orders::entryBox(g, QStringLiteral("xEditQBM25"), 0, QStringLiteral("###-##########"));
+    xEditQBM26 = qb::orders::entryBox(g, QStringLiteral("xEditQBM26"), 0, QStringLiteral("###-##########"));
     Address->SetPhoneBoxes({xEditQBM24});
     Memo1 = new QPlainTextEdit(g);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    ButtonGuestChange = makeButton(g, QStringLiteral("ButtonGuestChange"), QStringLiteral(" 주문자 변경[F3]"));
+    ButtonGuestChange =
+        makeButton(g, QStringLiteral("ButtonGuestChange"), QStringLiteral(" 주문자 변경[F3]"));
     ButtonSaup = makeButton(g, QStringLiteral("ButtonSaup"), QStringLiteral(" 영수증정보[F4]"));
     ButtonGuestSave = makeButton(g, QStringLiteral("ButtonGuestSave"), QStringLiteral(" 자료저장[F12]"));
     ButtonGuestCancel = makeButton(g, QStringLiteral("ButtonGuestCancel"), QStringLiteral(" 저장취소[Esc]"));
@@ -283,23 +284,24 @@ void TFormQBOrderData::buildHeaderPart() {
     GroupBoxOrder->setObjectName(QStringLiteral("GroupBoxOrder"));
     QWidget* g = GroupBoxOrder;
     StaticTextQBH03 = makeCaption(g, QStringLiteral("StaticTextQBH03"), QStringLiteral("*접수일자"));
-    xEditQBH03 = makeBox(g, QStringLiteral("xEditQBH03"), 0, QStringLiteral("9999.99.99"));
-    xEditQBH04 = makeBox(g, QStringLiteral("xEditQBH04"), 0, QStringLiteral("99:99"));
-    xEditQBH06 = makeBox(g, QStringLiteral("xEditQBH06"), 20);
+    xEditQBH03 = qb::orders::entryBox(g, QStringLiteral("xEditQBH03"), 0, QStringLiteral("9999.99.99"));
+    xEditQBH04 = qb::orders::entryBox(g, QStringLiteral("xEditQBH04"), 0, QStringLiteral("99:99"));
+    xEditQBH06 = qb::orders::entryBox(g, QStringLiteral("xEditQBH06"), 20);
     ComboBoxQBH02 = makeList(g, QStringLiteral("ComboBoxQBH02"));
     ComboBoxQBH07 = makeList(g, QStringLiteral("ComboBoxQBH07"), kReceipts);
-    xEditQBH08 = makeBox(g, QStringLiteral("xEditQBH08"), 10);
-    xEditQBH31 = makeBox(g, QStringLiteral("xEditQBH31"), 40);
+    xEditQBH08 = qb::orders::entryBox(g, QStringLiteral("xEditQBH08"), 10);
+    xEditQBH31 = qb::orders::entryBox(g, QStringLiteral("xEditQBH31"), 40);
     xEditQBH31->SetImeMode(TxEdit::ImeMode::Hangul);
-    xEditQBH32 = makeBox(g, QStringLiteral("xEditQBH32"), 0, QStringLiteral("999"));
-    xEditQBH33 = makeBox(g, QStringLiteral("xEditQBH33"), 0, QStringLiteral("999,999,999"));
-    xEditQBH34 = makeBox(g, QStringLiteral("xEditQBH34"), 0, QStringLiteral("9,999,999"));
+    xEditQBH32 = qb::orders::entryBox(g, QStringLiteral("xEditQBH32"), 0, QStringLiteral("999"));
+    xEditQBH33 = qb::orders::entryBox(g, QStringLiteral("xEditQBH33"), 0, QStringLiteral("999,999,999"));
+    xEditQBH34 = qb::orders::entryBox(g, QStringLiteral("xEditQBH34"), 0, QStringLiteral("9,999,999"));
     StaticTextQBH41 = makeCaption(g, QStringLiteral("StaticTextQBH41"), QStringLiteral("*입금일"));
-    xEditQBH41 = makeBox(g, QStringLiteral("xEditQBH41"), 0, QStringLiteral("9999.99.99"));
+    xEditQBH41 = qb::orders::entryBox(g, QStringLiteral("xEditQBH41"), 0, QStringLiteral("9999.99.99"));
     ComboBoxQBH42 = makeList(g, QStringLiteral("ComboBoxQBH42"));
-    xEditQBH43 = makeBox(g, QStringLiteral("xEditQBH43"), 32);
+    xEditQBH43 = qb::orders::entryBox(g, QStringLiteral("xEditQBH43"), 32);
     xEditQBH43->SetImeMode(TxEdit::ImeMode::Hangul);
-    ButtonOrderChange = makeButton(g, QStringLiteral("ButtonOrderChange"), QStringLiteral(" 주문정보 변경[F5]"));
+    ButtonOrderChange =
+        makeButton(g, QStringLiteral("ButtonOrderChange"), QStringLiteral(" 주문정보 변경[F5]"));
     ButtonOrderSave = makeButton(g, QStringLiteral("ButtonOrderSave"), QStringLiteral(" 주문정보 저장[F12]"));
     ButtonOrderCancel = makeButton(g, QStringLiteral("ButtonOrderCancel"), QStringLiteral(" 저장취소[Esc]"));
 }
@@ -314,35 +316,41 @@ void TFormQBOrderData::buildSongPart() {
     LabelStatSong->setMinimumWidth(64);
     LabelStatSong->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
     StaticTextQBD03 = makeCaption(g, QStringLiteral("StaticTextQBD03"), QStringLiteral("*고 객 명"));
-    xEditQBD03 = makeBox(g, QStringLiteral("xEditQBD03"), 20);
+    xEditQBD03 = qb::orders::entryBox(g, QStringLiteral("xEditQBD03"), 20);
     xEditQBD03->SetImeMode(TxEdit::ImeMode::Hangul);
-    xEditQBD05 = makeBox(g, QStringLiteral("xEditQBD05"), 10);
+    xEditQBD05 = qb::orders::entryBox(g, QStringLiteral("xEditQBD05"), 10);
     StaticTextSongQBM02 = makeCaption(g, QStringLiteral("StaticTextSongQBM02"), QStringLiteral("*등록일자"));
-    xEditSongQBM02 = makeBox(g, QStringLiteral("xEditSongQBM02"), 0, QStringLiteral("9999.99.99"));
+    xEditSongQBM02 =
+        qb::orders::entryBox(g, QStringLiteral("xEditSongQBM02"), 0, QStringLiteral("9999.99.99"));
     ComboBoxSongQBM04 = makeList(g, QStringLiteral("ComboBoxSongQBM04"));
-    SongAddress = new TxAddressGroup({QStringLiteral("QBD20"), QStringLiteral("QBD21"), QStringLiteral("QBD22"),
-                                      QStringLiteral("QBD23"), {}, {}, {}},
+    SongAddress = new TxAddressGroup({QStringLiteral("QBD20"),
+                                      QStringLiteral("QBD21"),
+                                      QStringLiteral("QBD22"),
+                                      QStringLiteral("QBD23"),
+                                      {},
+                                      {},
+                                      {}},
                                      g);
-    xEditQBD24 = makeBox(g, QStringLiteral("xEditQBD24"), 0, QStringLiteral("####-#########"));
-    xEditQBD25 = makeBox(g, QStringLiteral("xEditQBD25"), 0, QStringLiteral("###-##########"));
-    xEditQBD26 = makeBox(g, QStringLiteral("xEditQBD26"), 0, QStringLiteral("###-##########"));
+    xEditQBD24 = qb::orders::entryBox(g, QStringLiteral("xEditQBD24"), 0, QStringLiteral("####-#########"));
+    xEditQBD25 = qb::orders::entryBox(g, QStringLiteral("xEditQBD25"), 0, QStringLiteral("###-##########"));
+    xEditQBD26 = qb::orders::entryBox(g, QStringLiteral("xEditQBD26"), 0, QStringLiteral("###-##########"));
     SongAddress->SetPhoneBoxes({xEditQBD24});
     StaticTextQBD31 = makeCaption(g, QStringLiteral("StaticTextQBD31"), QStringLiteral("*품 목 명"));
-    xEditQBD31 = makeBox(g, QStringLiteral("xEditQBD31"), 40);
+    xEditQBD31 = qb::orders::entryBox(g, QStringLiteral("xEditQBD31"), 40);
     xEditQBD31->SetImeMode(TxEdit::ImeMode::Hangul);
-    xEditQBD32 = makeBox(g, QStringLiteral("xEditQBD32"), 0, QStringLiteral("999"));
-    xEditQBD33 = makeBox(g, QStringLiteral("xEditQBD33"), 0, QStringLiteral("999,999,999"));
+    xEditQBD32 = qb::orders::entryBox(g, QStringLiteral("xEditQBD32"), 0, QStringLiteral("999"));
+    xEditQBD33 = qb::orders::entryBox(g, QStringLiteral("xEditQBD33"), 0, QStringLiteral("999,999,999"));
     ComboBoxQBD35 = makeList(g, QStringLiteral("ComboBoxQBD35"), kFreightKinds);
-    xEditQBD34 = makeBox(g, QStringLiteral("xEditQBD34"), 0, QStringLiteral("999,999"));
+    xEditQBD34 = qb::orders::entryBox(g, QStringLiteral("xEditQBD34"), 0, QStringLiteral("999,999"));
     StaticTextQBD36 = makeCaption(g, QStringLiteral("StaticTextQBD36"), QStringLiteral("*도착점"));
-    xEditQBD36 = makeBox(g, QStringLiteral("xEditQBD36"), 6);
-    xEditQBD41 = makeBox(g, QStringLiteral("xEditQBD41"), 50);
+    xEditQBD36 = qb::orders::entryBox(g, QStringLiteral("xEditQBD36"), 6);
+    xEditQBD41 = qb::orders::entryBox(g, QStringLiteral("xEditQBD41"), 50);
     xEditQBD41->SetImeMode(TxEdit::ImeMode::Hangul);
     StaticTextQBD42 = makeCaption(g, QStringLiteral("StaticTextQBD42"), QStringLiteral("*배송예정"));
-    xEditQBD42 = makeBox(g, QStringLiteral("xEditQBD42"), 0, QStringLiteral("9999.99.99"));
+    xEditQBD42 = qb::orders::entryBox(g, QStringLiteral("xEditQBD42"), 0, QStringLiteral("9999.99.99"));
     EditWeekQBD42 = new QLineEdit(g);
     StaticTextQBD38 = makeCaption(g, QStringLiteral("StaticTextQBD38"), QStringLiteral("*배송완료"));
-    xEditQBD38 = makeBox(g, QStringLiteral("xEditQBD38"), 0, QStringLiteral("9999.99.99"));
+    xEditQBD38 = qb::orders::entryBox(g, QStringLiteral("xEditQBD38"), 0, QStringLiteral("9999.99.99"));
     EditWeekQBD38 = new QLineEdit(g);
     for (QLineEdit* week : {EditWeekQBD42, EditWeekQBD38}) {
         week->setReadOnly(true);
@@ -352,11 +360,11 @@ void TFormQBOrderData::buildSongPart() {
     }
     EditWeekQBD42->setObjectName(QStringLiteral("EditWeekQBD42"));
     EditWeekQBD38->setObjectName(QStringLiteral("EditWeekQBD38"));
-    xEditQBD37 = makeBox(g, QStringLiteral("xEditQBD37"), 16);
+    xEditQBD37 = qb::orders::entryBox(g, QStringLiteral("xEditQBD37"), 16);
     ComboBoxQBD02 = makeList(g, QStringLiteral("ComboBoxQBD02"), kSongStates);
-    xEditQBD51 = makeBox(g, QStringLiteral("xEditQBD51"), 20);
+    xEditQBD51 = qb::orders::entryBox(g, QStringLiteral("xEditQBD51"), 20);
     xEditQBD51->SetImeMode(TxEdit::ImeMode::Hangul);
-    xEditQBD52 = makeBox(g, QStringLiteral("xEditQBD52"), 0, QStringLiteral("####-#########"));
+    xEditQBD52 = qb::orders::entryBox(g, QStringLiteral("xEditQBD52"), 0, QStringLiteral("####-#########"));
     Memo2 = new QPlainTextEdit(g);
     Memo2->setObjectName(QStringLiteral("Memo2"));
     CheckBoxUpdate = new QCheckBox(QStringLiteral("변경된 신상을 고객정보에 반영"), g);
@@ -373,13 +381,7 @@ void TFormQBOrderData::buildSongPart() {
 void TFormQBOrderData::buildList() {
     AdvStringGrid1 = new TxStringGrid(this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    AdvStringGrid1->verticalHeader()->hide();
-    AdvStringGrid1->setFixedColumns(1);
-    AdvStringGrid1->setTextElideMode(Qt::ElideNone);
+    qb::orders::rowList(AdvStringGrid1);
     AdvStringGrid1->setColumns(
         {TxColumn({}, QStringLiteral("순번"), 40, 'R'), TxColumn({}, QStringLiteral("상태"), 36, 'C'),
          TxColumn({}, QStringLiteral("고객명"), 90), TxColumn({}, QStringLiteral("품목명"), 290),
@@ -402,9 +404,10 @@ void TFormQBOrderData::buildList() {
             guarded([this] {
                 const QString doc = qb::paths::join(xProgramDir(), QStringLiteral("DOC"));
                 qb::paths::makeDir(doc);
-                const QString file = qb::paths::join(
-                    doc, QStringLiteral("DOLVEN-거래처관리") +
-                             qb::Clock::today().toString(QStringLiteral("-yy-MM-dd")) + QStringLiteral(".XLS"));
+                const QString file =
+                    qb::paths::join(doc, QStringLiteral("DOLVEN-거래처관리") +
+                                             qb::Clock::today().toString(QStringLiteral("-yy-MM-dd")) +
+                                             QStringLiteral(".XLS"));
                 xExcelFromGrid(this, AdvStringGrid1, QStringLiteral("QBOrderData"), file);
             });
         });
@@ -415,27 +418,27 @@ void TFormQBOrderData::layOut() {
     auto* gl = new QGridLayout(GroupBoxGuest);
     gl->setHorizontalSpacing(4);
     gl->setVerticalSpacing(3);
-    gl->addWidget(label(GroupBoxGuest, QStringLiteral("고객번호")), 0, 0);
+    gl->addWidget(qb::orders::boxCaption(GroupBoxGuest, QStringLiteral("고객번호")), 0, 0);
     gl->addWidget(xEditQBM01, 0, 1);
     gl->addWidget(StaticTextQBM02, 0, 2, Qt::AlignRight);
     gl->addWidget(xEditQBM02, 0, 3);
-    gl->addWidget(label(GroupBoxGuest, QStringLiteral("고 객 명")), 1, 0);
+    gl->addWidget(qb::orders::boxCaption(GroupBoxGuest, QStringLiteral("고 객 명")), 1, 0);
     gl->addWidget(xEditQBM03, 1, 1);
-    gl->addWidget(label(GroupBoxGuest, QStringLiteral("고객등급")), 1, 2);
+    gl->addWidget(qb::orders::boxCaption(GroupBoxGuest, QStringLiteral("고객등급")), 1, 2);
     gl->addWidget(ComboBoxQBM04, 1, 3);
-    gl->addWidget(label(GroupBoxGuest, QStringLiteral("영 수 증")), 2, 2);
-    gl->addWidget(ComboBoxQBM07, 2, 3);
-    gl->addWidget(label(GroupBoxGuest, QStringLiteral(" 주    소")), 3, 0);
+    gl->addWidget(qb::orders::boxCaption(GroupBoxGuest, QStringLiteral("영 수 증")), 2, 0);
+    gl->addWidget(ComboBoxQBM07, 2, 1);
+    gl->addWidget(qb::orders::boxCaption(GroupBoxGuest, QStringLiteral(" 주    소")), 3, 0);
     auto* address = new QHBoxLayout;
     address->addWidget(Address->PostCode);
     address->addWidget(Address->Address, 1);
     address->addWidget(Address->RoadName);
     gl->addLayout(address, 3, 1, 1, 4);
     gl->addWidget(Address->Detail, 4, 1, 1, 4);
-    gl->addWidget(label(GroupBoxGuest, QStringLiteral("전화번호")), 2, 0);
-    gl->addWidget(xEditQBM24, 2, 1);
-    gl->addWidget(label(GroupBoxGuest, QStringLiteral("휴대폰")), 5, 0);
+    gl->addWidget(qb::orders::boxCaption(GroupBoxGuest, QStringLiteral("전화번호")), 5, 0);
     auto* mobiles = new QHBoxLayout;
+    mobiles->addWidget(xEditQBM24);
+    mobiles->addWidget(new QLabel(QStringLiteral("휴대폰"), GroupBoxGuest));
     mobiles->addWidget(xEditQBM25);
     mobiles->addWidget(xEditQBM26);
     mobiles->addStretch(1);
@@ -466,31 +469,31 @@ void TFormQBOrderData::layOut() {
     when->addWidget(xEditQBH03);
     when->addWidget(xEditQBH04);
     hl->addLayout(when, 0, 1);
-    hl->addWidget(label(GroupBoxOrder, QStringLiteral("접수자")), 0, 2);
+    hl->addWidget(qb::orders::boxCaption(GroupBoxOrder, QStringLiteral("접수자")), 0, 2);
     hl->addWidget(xEditQBH06, 0, 3);
-    hl->addWidget(label(GroupBoxOrder, QStringLiteral("상태")), 1, 0);
+    hl->addWidget(qb::orders::boxCaption(GroupBoxOrder, QStringLiteral("상태")), 1, 0);
     hl->addWidget(ComboBoxQBH02, 1, 1);
-    hl->addWidget(label(GroupBoxOrder, QStringLiteral("영 수 증")), 1, 2);
+    hl->addWidget(qb::orders::boxCaption(GroupBoxOrder, QStringLiteral("영 수 증")), 1, 2);
     auto* receipt = new QHBoxLayout;
     receipt->addWidget(ComboBoxQBH07);
     receipt->addWidget(new QLabel(QStringLiteral("문서번호"), GroupBoxOrder));
     receipt->addWidget(xEditQBH08);
     hl->addLayout(receipt, 1, 3);
-    hl->addWidget(label(GroupBoxOrder, QStringLiteral("품 목 명")), 2, 0);
+    hl->addWidget(qb::orders::boxCaption(GroupBoxOrder, QStringLiteral("품 목 명")), 2, 0);
     hl->addWidget(xEditQBH31, 2, 1, 1, 3);
-    hl->addWidget(label(GroupBoxOrder, QStringLiteral("묶음")), 3, 0);
+    hl->addWidget(qb::orders::boxCaption(GroupBoxOrder, QStringLiteral("묶음")), 3, 0);
     auto* amounts = new QHBoxLayout;
     amounts->addWidget(xEditQBH32);
     amounts->addWidget(new QLabel(QStringLiteral("판매금액"), GroupBoxOrder));
     amounts->addWidget(xEditQBH33);
     hl->addLayout(amounts, 3, 1);
-    hl->addWidget(label(GroupBoxOrder, QStringLiteral("택배비")), 3, 2);
+    hl->addWidget(qb::orders::boxCaption(GroupBoxOrder, QStringLiteral("택배비")), 3, 2);
     hl->addWidget(xEditQBH34, 3, 3, Qt::AlignLeft);
     hl->addWidget(StaticTextQBH41, 4, 0, Qt::AlignRight);
     hl->addWidget(xEditQBH41, 4, 1, Qt::AlignLeft);
-    hl->addWidget(label(GroupBoxOrder, QStringLiteral("은행")), 4, 2);
+    hl->addWidget(qb::orders::boxCaption(GroupBoxOrder, QStringLiteral("은행")), 4, 2);
     hl->addWidget(ComboBoxQBH42, 4, 3, Qt::AlignLeft);
-    hl->addWidget(label(GroupBoxOrder, QStringLiteral("입금자명")), 5, 0);
+    hl->addWidget(qb::orders::boxCaption(GroupBoxOrder, QStringLiteral("입금자명")), 5, 0);
     hl->addWidget(xEditQBH43, 5, 1, 1, 3);
     auto* orderButtons = new QHBoxLayout;
     for (QPushButton* b : {ButtonOrderChange, ButtonOrderSave, ButtonOrderCancel})
@@ -524,14 +527,14 @@ void TFormQBOrderData::layOut() {
     who->addWidget(CheckBoxUpdate);
     who->addStretch(1);
     sl->addLayout(who, 0, 1, 1, 3);
-    sl->addWidget(label(GroupBoxSong, QStringLiteral(" 주    소")), 1, 0);
+    sl->addWidget(qb::orders::boxCaption(GroupBoxSong, QStringLiteral(" 주    소")), 1, 0);
     auto* songAddress = new QHBoxLayout;
     songAddress->addWidget(SongAddress->PostCode);
     songAddress->addWidget(SongAddress->Address, 2);
     songAddress->addWidget(SongAddress->RoadName);
     songAddress->addWidget(SongAddress->Detail, 3);
     sl->addLayout(songAddress, 1, 1, 1, 3);
-    sl->addWidget(label(GroupBoxSong, QStringLiteral("전화번호")), 2, 0);
+    sl->addWidget(qb::orders::boxCaption(GroupBoxSong, QStringLiteral("전화번호")), 2, 0);
     auto* phones = new QHBoxLayout;
     phones->addWidget(xEditQBD24);
     phones->addWidget(new QLabel(QStringLiteral("휴대폰"), GroupBoxSong));
@@ -557,9 +560,10 @@ void TFormQBOrderData::layOut() {
     goods->addWidget(StaticTextQBD36);
     goods->addWidget(xEditQBD36);
     sl->addLayout(goods, 3, 1, 1, 2);
-    sl->addWidget(label(GroupBoxSong, QStringLiteral("배송참조")), 4, 0);
+    sl->addWidget(qb::orders::boxCaption(GroupBoxSong, QStringLiteral("배송참조")), 4, 0);
     auto* dates = new QHBoxLayout;
     dates->addWidget(xEditQBD41, 1);
+    xEditQBD41->setMinimumWidth(330);
     dates->addWidget(StaticTextQBD42);
     dates->addWidget(xEditQBD42);
     dates->addWidget(EditWeekQBD42);
@@ -570,10 +574,11 @@ void TFormQBOrderData::layOut() {
     dates->addWidget(xEditQBD37);
     dates->addWidget(new QLabel(QStringLiteral("상태"), GroupBoxSong));
     dates->addWidget(ComboBoxQBD02);
-    sl->addLayout(dates, 4, 1, 1, 2);
-    sl->addWidget(Memo2, 2, 3, 3, 1);
+    sl->addLayout(dates, 4, 1, 1, 3);
+    sl->addWidget(Memo2, 2, 3, 2, 1);
     auto* songButtons = new QHBoxLayout;
-    for (QPushButton* b : {ButtonSongAdd, ButtonSelf, ButtonSeek, ButtonSongSaveNext, ButtonSongSave, ButtonSongCancel})
+    for (QPushButton* b :
+         {ButtonSongAdd, ButtonSelf, ButtonSeek, ButtonSongSaveNext, ButtonSongSave, ButtonSongCancel})
         songButtons->addWidget(b);
     songButtons->addStretch(1);
     sl->addLayout(songButtons, 5, 0, 1, 4);
@@ -594,7 +599,7 @@ void TFormQBOrderData::layOut() {
     xEditQBD36->setFixedWidth(60);
     xEditQBD42->setFixedWidth(86);
     xEditQBD38->setFixedWidth(86);
-    xEditQBD37->setFixedWidth(130);
+    xEditQBD37->setFixedWidth(120);
     ComboBoxQBD02->setFixedWidth(64);
     Memo2->setMinimumWidth(170);
     sl->setColumnStretch(3, 1);
@@ -608,6 +613,27 @@ void TFormQBOrderData::layOut() {
     l->addLayout(upper);
     l->addWidget(GroupBoxSong);
     l->addWidget(AdvStringGrid1, 1);
+    // Enter and Tab walk each part as it reads, left to right and down.
+    const QList<QWidget*> guestOrder = {
+        xEditQBM01, xEditQBM02,        xEditQBM03,       ComboBoxQBM04,     ComboBoxQBM07,
+        Memo1,      Address->PostCode, Address->Address, Address->RoadName, Address->Detail,
+        xEditQBM24, xEditQBM25,        xEditQBM26};
+    const QList<QWidget*> songOrder = {xEditQBD03,           xEditQBD05,
+                                       xEditSongQBM02,       ComboBoxSongQBM04,
+                                       CheckBoxUpdate,       SongAddress->PostCode,
+                                       SongAddress->Address, SongAddress->RoadName,
+                                       SongAddress->Detail,  xEditQBD24,
+                                       xEditQBD25,           xEditQBD26,
+                                       xEditQBD51,           xEditQBD52,
+                                       xEditQBD31,           xEditQBD32,
+                                       xEditQBD33,           ComboBoxQBD35,
+                                       xEditQBD34,           xEditQBD36,
+                                       xEditQBD41,           xEditQBD42,
+                                       xEditQBD38,           xEditQBD37,
+                                       ComboBoxQBD02,        Memo2};
+    for (const QList<QWidget*>* chain : {&guestOrder, &songOrder})
+        for (qsizetype i = 1; i < chain->size(); ++i)
+            setTabOrder(chain->at(i - 1), chain->at(i));
     // A window of fixed design: on a 1366x768 screen it stands whole, title bar included.
     setFixedSize(1240, 700);
 }
@@ -751,8 +777,8 @@ void TFormQBOrderData::updateListActions() {
 
 void TFormQBOrderData::setGuestEditable(bool on, bool numberWritable) {
     m_guestEditing = on;
-    for (TxEdit* box : {xEditQBM02, xEditQBM03, Address->PostCode, Address->Address, Address->Detail, xEditQBM24,
-                        xEditQBM25, xEditQBM26})
+    for (TxEdit* box : {xEditQBM02, xEditQBM03, Address->PostCode, Address->Address, Address->Detail,
+                        xEditQBM24, xEditQBM25, xEditQBM26})
         editable(box, on);
     editable(xEditQBM01, on && numberWritable);
     editable(ComboBoxQBM04, on);
@@ -760,9 +786,9 @@ void TFormQBOrderData::setGuestEditable(bool on, bool numberWritable) {
     Address->RoadName->setEnabled(on);
     editable(Memo1, on);
     StaticTextQBM02->setEnabled(on);
-    Address->SetMode(!on                                ? TxAddressGroup::Mode::Browse
+    Address->SetMode(!on                            ? TxAddressGroup::Mode::Browse
                      : Mode == QLatin1String("REP") ? TxAddressGroup::Mode::Change
-                                                        : TxAddressGroup::Mode::New);
+                                                    : TxAddressGroup::Mode::New);
 }
 
 void TFormQBOrderData::setHeaderEditable(bool on) {
@@ -779,12 +805,24 @@ void TFormQBOrderData::setHeaderEditable(bool on) {
 
 void TFormQBOrderData::setSongEditable(bool on) {
     m_songEditing = on;
-    const QList<TxEdit*> boxes = {xEditQBD03,       xEditSongQBM02,       SongAddress->PostCode,
-                                  SongAddress->Address, SongAddress->Detail, xEditQBD24,
-                                  xEditQBD25,       xEditQBD26,           xEditQBD31,
-                                  xEditQBD32,       xEditQBD33,           xEditQBD34,
-                                  xEditQBD36,       xEditQBD41,           xEditQBD42,
-                                  xEditQBD38,       xEditQBD37,           xEditQBD51,
+    const QList<TxEdit*> boxes = {xEditQBD03,
+                                  xEditSongQBM02,
+                                  SongAddress->PostCode,
+                                  SongAddress->Address,
+                                  SongAddress->Detail,
+                                  xEditQBD24,
+                                  xEditQBD25,
+                                  xEditQBD26,
+                                  xEditQBD31,
+                                  xEditQBD32,
+                                  xEditQBD33,
+                                  xEditQBD34,
+                                  xEditQBD36,
+                                  xEditQBD41,
+                                  xEditQBD42,
+                                  xEditQBD38,
+                                  xEditQBD37,
+                                  xEditQBD51,
                                   xEditQBD52};
     // In browse the boxes take no tab stops: Tab goes from the list to the buttons.
     const Qt::FocusPolicy focus = on ? Qt::StrongFocus : Qt::ClickFocus;
@@ -835,7 +873,8 @@ void TFormQBOrderData::fillLists() {
             ComboBoxQBH42->addItem(xTrim(qbb.field(QStringLiteral("QBB02"))));
     });
     guarded([this] {
-        ComboBoxQBH02->addItems(qb::orders::StatWords(qb::orders::LoadStatTable(m_folder, qb::orders::kStatTableRows - 1)));
+        ComboBoxQBH02->addItems(
+            qb::orders::StatWords(qb::orders::LoadStatTable(m_folder, qb::orders::kStatTableRows - 1)));
     });
 }
 
@@ -959,7 +998,8 @@ bool TFormQBOrderData::SaveGuest() {
     if (isNew) {
         // Another PC may have taken the number meanwhile.
         while (records.NumberTaken(xEditQBM01->Text())) {
-            const QString first = QStringLiteral("고객번호(") + xTrim(xEditQBM01->Text()) + QStringLiteral(")는");
+            const QString first =
+                QStringLiteral("고객번호(") + xTrim(xEditQBM01->Text()) + QStringLiteral(")는");
             if (!xMessageYN(GuestRecords::duplicateNumberQuestion(first))) {
                 setGuestEditable(false);
                 setButtons(ButtonSet::Browse);
@@ -1116,8 +1156,8 @@ void TFormQBOrderData::ListDeliveries(const QString& selectKey) {
                 << xFormatNumber(d["QBD33"], QStringLiteral("999,999,999"))
                 << xTrim(d["QBD22"]) + QLatin1Char(' ') + xTrim(d["QBD23"]) << f("QBD24") << f("QBD25")
                 << f("QBD26") << xPadLeft(xTrim(d["QBD32"]), 3)
-                << d["QBD35"] + xFormatNumber(d["QBD34"], QStringLiteral("999,999")) << f("QBD42") << f("QBD41")
-                << f("QBD37") << f("QBD38") << d["QBD05"] << d["QBD77"];
+                << d["QBD35"] + xFormatNumber(d["QBD34"], QStringLiteral("999,999")) << f("QBD42")
+                << f("QBD41") << f("QBD37") << f("QBD38") << d["QBD05"] << d["QBD77"];
             rows << row;
             if (qb::orders::isState(d["QBD02"], qb::orders::state::Cancelled)) cancelled << int(rows.size());
         }
@@ -1142,9 +1182,9 @@ void TFormQBOrderData::loadListedRow(int row) {
 }
 
 void TFormQBOrderData::clearSong() {
-    for (TxEdit* box : {xEditQBD03, xEditQBD05, SongAddress->PostCode, SongAddress->Address, SongAddress->Detail,
-                        xEditQBD24, xEditQBD31, xEditQBD36, xEditQBD41, xEditQBD51, xEditQBD52, xEditQBD38,
-                        xEditQBD37})
+    for (TxEdit* box :
+         {xEditQBD03, xEditQBD05, SongAddress->PostCode, SongAddress->Address, SongAddress->Detail,
+          xEditQBD24, xEditQBD31, xEditQBD36, xEditQBD41, xEditQBD51, xEditQBD52, xEditQBD38, xEditQBD37})
         box->Clear();
     Memo2->clear();
     const QString today = xDateStr(qb::Clock::today());
@@ -1285,7 +1325,8 @@ FieldValues TFormQBOrderData::deliveryValues() const {
     return {{QStringLiteral("QBD01"), m_orderKey},
             {QStringLiteral("QBD03"), xEditQBD03->Text()},
             {QStringLiteral("QBD05"), GuestRecords::GuestNo(xEditQBD05->Text())},
-            {QStringLiteral("QBD20"), SongAddress->RoadName->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
+            {QStringLiteral("QBD20"),
+             SongAddress->RoadName->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
             {QStringLiteral("QBD21"), SongAddress->PostCode->Text()},
             {QStringLiteral("QBD22"), SongAddress->Address->Text()},
             {QStringLiteral("QBD23"), SongAddress->Detail->Text()},
@@ -1392,7 +1433,8 @@ void TFormQBOrderData::CancelListedDelivery() {
     }
     const QString key = AdvStringGrid1->cell(row, SKey);
     if (!LoadDelivery(key, AdvStringGrid1->cell(row, SGuestNo))) return;
-    if (!xMessageYN(cancelDeliveryQuestion(AdvStringGrid1->cell(row, SName), AdvStringGrid1->cell(row, SAddress),
+    if (!xMessageYN(cancelDeliveryQuestion(AdvStringGrid1->cell(row, SName),
+                                           AdvStringGrid1->cell(row, SAddress),
                                            AdvStringGrid1->cell(row, SGoods))))
         return;
     bool cancelled = false;
@@ -1414,7 +1456,8 @@ void TFormQBOrderData::CancelListedDelivery() {
 void TFormQBOrderData::LookupDestination(bool loud) {
     if (!m_destinationCodes) return;
     const QString code =
-        qb::orders::LookupBranch(m_folder, SongAddress->PostCode->Text(), SongAddress->Address->Text()).sortCode;
+        qb::orders::LookupBranch(m_folder, SongAddress->PostCode->Text(), SongAddress->Address->Text())
+            .sortCode;
     if (!loud)
         xEditQBD36->SetText(code);
     else if (!code.isEmpty())

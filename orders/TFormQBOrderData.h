@@ -196,7 +196,7 @@ class TFormQBOrderData : public qb::kit::TxForm {
     TxEdit* xEditQBD51 = nullptr;
     TxEdit* xEditQBD52 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
-    QCheckBox* CheckBoxUpdate = nullptr; // "변경된 신상을 고객정보에 반영"
+    QCheckBox* CheckBoxUpdate = nullptr;       // "변경된 신상을 고객정보에 반영"
     QPushButton* ButtonSongAdd = nullptr;      // " 배송지추가[F6]"
     QPushButton* ButtonSelf = nullptr;         // " 본인수령[F7] "
     QPushButton* ButtonSeek = nullptr;         // " 고객검색[F8]"

@@ -29,7 +29,8 @@ constexpr int kRows = TFormQBOrderGood::Cells / kPanels;
 const QString kSoldOut = QStringLiteral("품절");
 
 QString cellName(char kind, int i) {
-    return QStringLiteral("StaticText") + QLatin1Char(kind) + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+    return QStringLiteral("StaticText") + QLatin1Char(kind) +
+           QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
 }
 
 QLabel* makeCell(QWidget* parent, const QString& name, int width, Qt::Alignment align) {
@@ -48,7 +49,8 @@ QLabel* makeCell(QWidget* parent, const QString& name, int width, Qt::Alignment 
 
 TFormQBOrderGood::TFormQBOrderGood(QWidget* parent) : TxForm(parent) {
     setObjectName(QStringLiteral("FormQBOrderGood"));
-    setWindowTitle(QStringLiteral(" 품목을 클릭하면 수량이 1개 증가하며  수량을 클릭하면 수량이 1개 감소합니다 "));
+    setWindowTitle(
+        QStringLiteral(" 품목을 클릭하면 수량이 1개 증가하며  수량을 클릭하면 수량이 1개 감소합니다 "));
     setModal(true);
     setPositionKey(QStringLiteral("QBOrderGood"), 190, 60);
 
@@ -109,7 +111,8 @@ void TFormQBOrderGood::FormShow() {
         qbg.setOrderTag(QStringLiteral("QBG01"));
         for (qbg.goTop(); !qbg.eof() && m_entries.size() < Cells; qbg.skip(1)) {
             if (xTrim(qbg.field(QStringLiteral("QBG04"))) == kSoldOut) continue;
-            m_entries.append({xTrim(qbg.field(QStringLiteral("QBG02"))), qint64(qbg.number(QStringLiteral("QBG03"))), 0});
+            m_entries.append(
+                {xTrim(qbg.field(QStringLiteral("QBG02"))), qint64(qbg.number(QStringLiteral("QBG03"))), 0});
         }
     });
     // The goods text as the picker wrote it: names with their quantities in
@@ -170,7 +173,8 @@ void TFormQBOrderGood::Confirm() {
     for (int i = 0; i < m_entries.size(); ++i) {
         const int quantity = xStrToInt(StaticTextB[i]->text());
         if (quantity <= 0) continue;
-        text += QLatin1Char(' ') + m_entries[i].name + QLatin1Char('(') + QString::number(quantity) + QLatin1Char(')');
+        text += QLatin1Char(' ') + m_entries[i].name + QLatin1Char('(') + QString::number(quantity) +
+                QLatin1Char(')');
         amount += m_entries[i].price * quantity;
     }
     ChosenText = xTrim(text);

@@ -59,6 +59,6 @@ class TFormQBOrderGood : public qb::kit::TxForm {
 
     QList<Entry> m_entries;
     QList<QFrame*> m_panels;
-    int m_touched = -1;       // the pair touched last
+    int m_touched = -1; // the pair touched last
     quint32 m_touchedColor = 0;
 };

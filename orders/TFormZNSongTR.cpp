@@ -167,11 +167,13 @@ bool TFormZNSongTR::SeekText(bool fromStart) {
 }
 
 void TFormZNSongTR::ExportExcel() {
-    const QList<TFormDBF2Excel::FieldPair> fields = {
-        {QStringLiteral("POST"), QStringLiteral("우편번호")}, {QStringLiteral("DONG"), QStringLiteral("행정구역")},
-        {QStringLiteral("TCODE"), QStringLiteral("지점코드")}, {QStringLiteral("TNAME"), QStringLiteral("지점명")},
-        {QStringLiteral("BCODE"), QStringLiteral("분류코드")}, {QStringLiteral("TCODE2"), QStringLiteral("항공")},
-        {QStringLiteral("TCODE3"), QStringLiteral("도서")}};
+    const QList<TFormDBF2Excel::FieldPair> fields = {{QStringLiteral("POST"), QStringLiteral("우편번호")},
+                                                     {QStringLiteral("DONG"), QStringLiteral("행정구역")},
+                                                     {QStringLiteral("TCODE"), QStringLiteral("지점코드")},
+                                                     {QStringLiteral("TNAME"), QStringLiteral("지점명")},
+                                                     {QStringLiteral("BCODE"), QStringLiteral("분류코드")},
+                                                     {QStringLiteral("TCODE2"), QStringLiteral("항공")},
+                                                     {QStringLiteral("TCODE3"), QStringLiteral("도서")}};
     {
         DBGrid1->freeze();
         const auto resume = qScopeGuard([this] { DBGrid1->unfreeze(); });

@@ -33,8 +33,8 @@ void TZNSongTRimport::Run(QWidget* parent) {
     import.Table = &m_table;
     import.OnImportRow = [this](const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
         ImportRow(choice, cells, answer);
-    };
-    import.exec();
+};
+import.exec();
 }
 
 void TZNSongTRimport::ImportRow(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
@@ -51,7 +51,8 @@ void TZNSongTRimport::ImportRow(const QString& choice, const TFormExcel2DBF::Cel
         answer = QStringLiteral("D");
         return;
     }
-    const QString etc = QStringList({post, xTrim(Cells[1]), xTrim(Cells[3]), xTrim(Cells[4])}).join(QLatin1Char(','));
+    const QString etc =
+        QStringList({post, xTrim(Cells[1]), xTrim(Cells[3]), xTrim(Cells[4])}).join(QLatin1Char(','));
     m_table.append([&](DataSet& d) {
         d.setField(kPost, post);
         d.setField(QStringLiteral("DONG"), Cells[1]);

@@ -26,8 +26,9 @@ namespace {
 const QString kSheet = QStringLiteral(QB_FIXTURES_DIR "/xls/songtr_codes.xls");
 
 QString summary(int total, int blank, int present) {
-    return QString("전체 자료갯수 %1중에 \r자료가 공백이라서 제외된 자료가 %2개 이고\r기존에 존재하는 자료라서 "
-                   "제외된 자료가 %3개 입니다.\r\r정상적으로 %4개의 자료가 처리되었습니다.")
+    return QString(
+               "전체 자료갯수 %1중에 \r자료가 공백이라서 제외된 자료가 %2개 이고\r기존에 존재하는 자료라서 "
+               "제외된 자료가 %3개 입니다.\r\r정상적으로 %4개의 자료가 처리되었습니다.")
         .arg(total)
         .arg(blank)
         .arg(present)
@@ -61,10 +62,13 @@ struct CodesFixture : GuestFixture {
         window->ButtonImport->click();
     }
     QString codes() {
-        return rows(OpenSongTR, {"POST", "DONG", "TCODE", "TNAME", "BCODE", "TCODE2", "TCODE3", "ETC"}).join('\n');
+        return rows(OpenSongTR, {"POST", "DONG", "TCODE", "TNAME", "BCODE", "TCODE2", "TCODE3", "ETC"})
+            .join('\n');
     }
     QString shown() const { return messages.texts().join('\n'); }
-    static void OpenSongTR(const QString& folder, DataSet& ds, bool commit, bool) { OpenZNSONGTR(folder, ds, commit); }
+    static void OpenSongTR(const QString& folder, DataSet& ds, bool commit, bool) {
+        OpenZNSONGTR(folder, ds, commit);
+    }
 };
 
 } // namespace
@@ -82,9 +86,10 @@ TEST(DestinationCodes, TheWindowMakesAnEmptyListImportsTheSheetAndTheLookupFinds
 
     f.import("skip");
     EXPECT_EQ(f.shown(), summary(4, 1, 0));
-    EXPECT_EQ(f.codes(), "16400|경기 수원시 팔달구 인계동|401|수원|C7|||16400,경기 수원시 팔달구 인계동,수원,C7\n"
-                         "06236|서울 강남구 역삼동|101|강남|A12|||06236,서울 강남구 역삼동,강남,A12\n"
-                         "63000|제주 제주시 연동|901|제주|J1|Y|Y|63000,제주 제주시 연동,제주,J1");
+    EXPECT_EQ(f.codes(),
+              "16400|경기 수원시 팔달구 인계동|401|수원|C7|||16400,경기 수원시 팔달구 인계동,수원,C7\n"
+              "06236|서울 강남구 역삼동|101|강남|A12|||06236,서울 강남구 역삼동,강남,A12\n"
+              "63000|제주 제주시 연동|901|제주|J1|Y|Y|63000,제주 제주시 연동,제주,J1");
     EXPECT_EQ(w.LabelCount->text().section(" / ", 1), "3");
     EXPECT_EQ(w.Table().order(), 1); // the order is kept
 
@@ -119,8 +124,8 @@ TEST(DestinationCodes, TheSearchWalksTheSearchTexts) {
     {
         DataSet ds;
         OpenZNSONGTR(f.data(), ds, true);
-        for (const char* etc : {"10000,서울 종로구,종로,A1", "20000,부산 중구,부산,B1", "30000,서울 중구,중구,A2",
-                                "40000,대구 중구,대구,D1"})
+        for (const char* etc : {"10000,서울 종로구,종로,A1", "20000,부산 중구,부산,B1",
+                                "30000,서울 중구,중구,A2", "40000,대구 중구,대구,D1"})
             ds.append([&](DataSet& d) {
                 d.setField("POST", QString::fromUtf8(etc).left(5));
                 d.setField("ETC", QString::fromUtf8(etc));
@@ -135,13 +140,13 @@ TEST(DestinationCodes, TheSearchWalksTheSearchTexts) {
         const char* post; // current afterwards
         bool found;
     } steps[] = {
-        {"중구", true, "20000", true},   // Enter: from the first record
-        {"중구", false, "30000", true},  // F11: from the next one
+        {"중구", true, "20000", true},  // Enter: from the first record
+        {"중구", false, "30000", true}, // F11: from the next one
         {"중구", false, "40000", true},
         {"중구", false, "40000", false}, // the end: back where it started, and the message
         {"서울", true, "10000", true},
-        {"a1", true, "10000", false},    // case counts
-        {"", true, "10000", false},      // an empty text finds nothing
+        {"a1", true, "10000", false}, // case counts
+        {"", true, "10000", false},   // an empty text finds nothing
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);
@@ -166,10 +171,11 @@ TEST(CourierSettings, DefaultsAndTrimmedValuesFromTheProgramsLogFolder) {
     QDir(f.path("LOG")).removeRecursively();
     TarvoSettings s = LoadTarvoSettings(f.data());
     EXPECT_TRUE(QDir(f.path("LOG")).exists());
-    EXPECT_EQ(QStringList({s.PrtGb, s.EdiComCd, s.UserID, s.UserPwd, s.PrtNm, s.PrintType, s.PrintName, s.PrintTop,
-                           s.PrintLeft, s.FromName, s.FromGood, s.TackCode, s.TackCorp, s.Mode, s.TCode}),
-              QStringList({"해솔담", "73915062", "haesoldam", "6385", "TDP-244", "LabelTSC", "TSC TDP-244", "0", "0",
-                           "해솔담", "농산물", "406", "보령", "TEST", "Y"}));
+    EXPECT_EQ(
+        QStringList({s.PrtGb, s.EdiComCd, s.UserID, s.UserPwd, s.PrtNm, s.PrintType, s.PrintName, s.PrintTop,
+                     s.PrintLeft, s.FromName, s.FromGood, s.TackCode, s.TackCorp, s.Mode, s.TCode}),
+        QStringList({"해솔담", "73915062", "haesoldam", "6385", "TDP-244", "LabelTSC", "TSC TDP-244", "0",
+                     "0", "해솔담", "농산물", "406", "보령", "TEST", "Y"}));
     EXPECT_TRUE(s.testMode());
     EXPECT_TRUE(s.destinationCodes());
     qb::IniFile ini(f.path("LOG/ZNTARVO.INI"));

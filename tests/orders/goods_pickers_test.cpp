@@ -66,12 +66,26 @@ TEST(GoodsPicker, StartsFromTheGoodsTextAndReturnsWhatIsChosen) {
         const char* text;
         qint64 amount;
     } cases[] = {
-        {"P twice and Q, confirmed as they are", "한과(2) 곶감(1)", {}, {"1", "0", "2"}, "곶감(1) 한과(2)", 55000},
+        {"P twice and Q, confirmed as they are",
+         "한과(2) 곶감(1)",
+         {},
+         {"1", "0", "2"},
+         "곶감(1) 한과(2)",
+         55000},
         {"a name with a blank of its own", "햇 사과(3)", {}, {"0", "3", "0"}, "햇 사과(3)", 60000},
-        {"sold out and unknown names dropped", "배(2) 감자(1) 곶감(1)", {}, {"1", "0", "0"}, "곶감(1)", 30000},
+        {"sold out and unknown names dropped",
+         "배(2) 감자(1) 곶감(1)",
+         {},
+         {"1", "0", "0"},
+         "곶감(1)",
+         30000},
         {"a name twice is summed", "곶감(1) 곶감(2)", {}, {"3", "0", "0"}, "곶감(3)", 90000},
-        {"a click adds, a click on the quantity takes away", "곶감(1)", {2, 2, -3, -1, -1}, {"1", "0", "0"},
-         "한과(1)", 12500},
+        {"a click adds, a click on the quantity takes away",
+         "곶감(1)",
+         {2, 2, -3, -1, -1},
+         {"1", "0", "0"},
+         "한과(1)",
+         12500},
         {"all at zero", "곶감(1)", {-1}, {"1", "0", "0"}, "", 0},
         {"an empty text", "", {}, {"0", "0", "0"}, "", 0},
     };
@@ -87,8 +101,10 @@ TEST(GoodsPicker, StartsFromTheGoodsTextAndReturnsWhatIsChosen) {
 TEST(GoodsPicker, OffersTheFirstHundredProductsNotSoldOutAndEscCancels) {
     GuestFixture f;
     for (int i = 1; i <= 103; ++i)
-        f.add(OpenQBG, {{"QBG01", QString::number(i).rightJustified(3, '0')}, {"QBG02", "P" + QString::number(i)},
-                        {"QBG03", "100"}, {"QBG04", i == 2 ? "품절" : ""}});
+        f.add(OpenQBG, {{"QBG01", QString::number(i).rightJustified(3, '0')},
+                        {"QBG02", "P" + QString::number(i)},
+                        {"QBG03", "100"},
+                        {"QBG04", i == 2 ? "품절" : ""}});
     TFormQBOrderGood p;
     p.GoodsText = "P101(1) P102(1)";
     QStringList last;

@@ -366,8 +366,13 @@ TEST(GuestRecords, ALockedRowStopsTheDeletionBeforeAnythingIsGone) {
 // from its delivery part.
 TEST(GuestRecords, TheOrderWindowsWritesKeepTheAddressFormAndMoveTheLastTradeOn) {
     GuestFixture f;
-    f.addGuest("         1", {{"QBM03", "홍길동"}, {"ZNM80", "Y"}, {"QBM21", "135-081"}, {"QBM22", "서울 테헤란로 1"},
-                              {"QBM05", "2030.01.01"}, {"QBM07", "전자세금"}, {"ZNM18", "hong@example.com"}});
+    f.addGuest("         1", {{"QBM03", "홍길동"},
+                              {"ZNM80", "Y"},
+                              {"QBM21", "135-081"},
+                              {"QBM22", "서울 테헤란로 1"},
+                              {"QBM05", "2030.01.01"},
+                              {"QBM07", "전자세금"},
+                              {"ZNM18", "hong@example.com"}});
     f.addGuest("         2", {{"QBM03", "김영희"}, {"QBM05", "2026.01.01"}});
     GuestRecords r(f.folder());
     GuestParticulars p;
@@ -383,8 +388,8 @@ TEST(GuestRecords, TheOrderWindowsWritesKeepTheAddressFormAndMoveTheLastTradeOn)
     p.Memo = "단골";
     // The orderer, switched to the lot-number form; a last trade later than today stays.
     r.SaveOrderer(p, "현금영수");
-    const QStringList fields = {"QBM01", "QBM02", "QBM03", "QBM04", "QBM05", "QBM06", "QBM07", "QBM21",
-                                "QBM22", "ZNM18", "ZNM55", "ZNM80", "ZNM81", "ZNM82"};
+    const QStringList fields = {"QBM01", "QBM02", "QBM03", "QBM04", "QBM05", "QBM06", "QBM07",
+                                "QBM21", "QBM22", "ZNM18", "ZNM55", "ZNM80", "ZNM81", "ZNM82"};
     EXPECT_EQ(f.rows(OpenQBM, fields, "QBM01 = \"         1\""),
               QStringList({"         1|2020.02.02|홍길순|일반|2030.01.01||현금영수|135-080|서울 역삼동 100|"
                            "hong@example.com|0212345678,01011112222,01|N|135-081|서울 테헤란로 1"}));
@@ -405,8 +410,9 @@ TEST(GuestRecords, TheOrderWindowsWritesKeepTheAddressFormAndMoveTheLastTradeOn)
     EXPECT_EQ(f.guest("3", "QBM03"), "<none>");
     p.Name = "박새로";
     r.RegisterRecipient(p, "         1");
-    EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03", "QBM05", "QBM06", "QBM22", "ZNM55"}, "QBM01 = \"         3\""),
-              QStringList({"         3|박새로|2026.12.12|         1|서울 역삼동 100|0212345678,01011112222,01"}));
+    EXPECT_EQ(
+        f.rows(OpenQBM, {"QBM01", "QBM03", "QBM05", "QBM06", "QBM22", "ZNM55"}, "QBM01 = \"         3\""),
+        QStringList({"         3|박새로|2026.12.12|         1|서울 역삼동 100|0212345678,01011112222,01"}));
     // The orderer saved again appends nothing.
     r.SaveOrderer(p, "발행안함");
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 3);

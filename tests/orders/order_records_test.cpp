@@ -104,8 +104,8 @@ TEST(OrderRecords, AHeaderSavedByHandKeepsItsTotalsTillTheNextTotalsRun) {
     f.addOrder(O1, "후불");
     f.addDelivery("261212-090000101", O1, "접수", {{"QBD31", "A"}, {"QBD33", "100"}, {"QBD34", "10"}});
     OrderRecords r(f.data());
-    const FieldValues typed = {{"QBH31", "선물세트"}, {"QBH32", "3"}, {"QBH33", "999"}, {"QBH34", "50"},
-                               {"QBH07", "전자세금"}};
+    const FieldValues typed = {
+        {"QBH31", "선물세트"}, {"QBH32", "3"}, {"QBH33", "999"}, {"QBH34", "50"}, {"QBH07", "전자세금"}};
     EXPECT_EQ(r.SaveHeader(O1, typed + FieldValues{{"QBH02", "완결"}}, OrderRecords::Totals::AsTyped),
               OrderRecords::HeaderSave::Refused);
     EXPECT_EQ(f.order(O1, "QBH31"), "");

@@ -52,9 +52,16 @@ struct OrderFixture : GuestFixture {
         add(OpenQBG, {{"QBG01", "002"}, {"QBG02", "사과"}, {"QBG03", "20000"}});
         add(OpenQBG, {{"QBG01", "003"}, {"QBG02", "배"}, {"QBG03", "15000"}, {"QBG04", "품절"}});
         codes({{"16400", "경기 수원시 팔달구 인계동", "수원", "C7"}});
-        addGuest("         1", {{"QBM02", "2020.01.02"}, {"QBM03", "홍길동"}, {"QBM04", "VIP"}, {"QBM21", "164-00"},
-                                 {"QBM22", "경기 수원시 팔달구 인계동"}, {"QBM23", "12번지"}, {"QBM24", "031 -234-5678"},
-                                 {"QBM25", "010-1111-2222"}, {"QBM26", "01 -"}, {"QBM05", "2020.01.02"}});
+        addGuest("         1", {{"QBM02", "2020.01.02"},
+                                {"QBM03", "홍길동"},
+                                {"QBM04", "VIP"},
+                                {"QBM21", "164-00"},
+                                {"QBM22", "경기 수원시 팔달구 인계동"},
+                                {"QBM23", "12번지"},
+                                {"QBM24", "031 -234-5678"},
+                                {"QBM25", "010-1111-2222"},
+                                {"QBM26", "01 -"},
+                                {"QBM05", "2020.01.02"}});
     }
     ~OrderFixture() {
         qb::Clock::reset();
@@ -113,22 +120,38 @@ struct OrderFixture : GuestFixture {
     // The buttons that are enabled, by caption, joined by "|".
     static QString enabled(TFormQBOrderData& w) {
         QStringList out;
-        for (QPushButton* b : {w.ButtonGuestChange, w.ButtonSaup, w.ButtonGuestSave, w.ButtonGuestCancel,
-                               w.ButtonOrderChange, w.ButtonOrderSave, w.ButtonOrderCancel, w.ButtonSongAdd,
-                               w.ButtonSelf, w.ButtonSeek, w.ButtonSongSaveNext, w.ButtonSongSave,
-                               w.ButtonSongCancel})
+        for (QPushButton* b :
+             {w.ButtonGuestChange, w.ButtonSaup, w.ButtonGuestSave, w.ButtonGuestCancel, w.ButtonOrderChange,
+              w.ButtonOrderSave, w.ButtonOrderCancel, w.ButtonSongAdd, w.ButtonSelf, w.ButtonSeek,
+              w.ButtonSongSaveNext, w.ButtonSongSave, w.ButtonSongCancel})
             if (b->isEnabled()) out << xTrim(b->text());
         return out.join('|');
     }
 
-    // An existing order of customer 1: the header and deliveries (key, state, goods, sales, freight kind, freight).
+    // An existing order of customer 1: the header and deliveries (key, state, goods, sales, freight kind,
+    // freight).
     void order1(const QString& state, std::initializer_list<std::array<const char*, 6>> songs) {
-        add(OpenQBH, {{"QBH01", "261201-100000000"}, {"QBH02", state}, {"QBH03", "2026.12.01"}, {"QBH04", "10:00"},
-                      {"QBH05", "         1"}, {"QBH06", "김"}, {"QBH07", "발행안함"}, {"QBH42", "농협"}});
+        add(OpenQBH, {{"QBH01", "261201-100000000"},
+                      {"QBH02", state},
+                      {"QBH03", "2026.12.01"},
+                      {"QBH04", "10:00"},
+                      {"QBH05", "         1"},
+                      {"QBH06", "김"},
+                      {"QBH07", "발행안함"},
+                      {"QBH42", "농협"}});
         for (const auto& s : songs)
-            add(OpenQBD, {{"QBD77", s[0]}, {"QBD01", "261201-100000000"}, {"QBD02", s[1]}, {"QBD03", "홍길동"},
-                          {"QBD05", "         1"}, {"QBD31", s[2]}, {"QBD32", "1"}, {"QBD33", s[3]}, {"QBD35", s[4]},
-                          {"QBD34", s[5]}, {"QBD22", "경기 수원시 팔달구 인계동"}, {"QBD23", "12번지"}});
+            add(OpenQBD, {{"QBD77", s[0]},
+                          {"QBD01", "261201-100000000"},
+                          {"QBD02", s[1]},
+                          {"QBD03", "홍길동"},
+                          {"QBD05", "         1"},
+                          {"QBD31", s[2]},
+                          {"QBD32", "1"},
+                          {"QBD33", s[3]},
+                          {"QBD35", s[4]},
+                          {"QBD34", s[5]},
+                          {"QBD22", "경기 수원시 팔달구 인계동"},
+                          {"QBD23", "12번지"}});
     }
 };
 
@@ -182,8 +205,7 @@ TEST(OrderWindow, ANewCustomerAndAnOrderWithTwoDeliveriesByKeys) {
     ASSERT_EQ(key.size(), 16);
     EXPECT_EQ(f.table(OpenQBH, {"QBH01", "QBH02", "QBH03", "QBH05"}), key + "|||2");
     EXPECT_EQ(w.Mode, "REP");
-    EXPECT_EQ(OrderFixture::enabled(w),
-              "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
+    EXPECT_EQ(OrderFixture::enabled(w), "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
 
     // A delivery to himself, goods from the picker: "접수" with the destination code.
     pressKey(&w, Qt::Key_F6);
@@ -204,17 +226,16 @@ TEST(OrderWindow, ANewCustomerAndAnOrderWithTwoDeliveriesByKeys) {
     w.xEditQBD41->SetText("문 앞에 두세요");
     pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.shown(), "");
-    EXPECT_EQ(f.deliveries({"QBD01", "QBD02", "QBD03", "QBD05", "QBD21", "QBD31", "QBD32", "QBD33", "QBD35", "QBD36",
-                            "QBD41", "QBD42"}),
+    EXPECT_EQ(f.deliveries({"QBD01", "QBD02", "QBD03", "QBD05", "QBD21", "QBD31", "QBD32", "QBD33", "QBD35",
+                            "QBD36", "QBD41", "QBD42"}),
               key + "|접수|김철수|2|164-00|곶감(2) 사과(1)|1|80000|선불|C7|문 앞에 두세요|" + kToday);
     // The header reaches the table with the delivery: "후불", the day, the taker, the totals.
-    EXPECT_EQ(f.table(OpenQBH, {"QBH02", "QBH03", "QBH04", "QBH05", "QBH06", "QBH07", "QBH10", "QBH31", "QBH32",
-                                "QBH33", "QBH34", "QBH42"}),
+    EXPECT_EQ(f.table(OpenQBH, {"QBH02", "QBH03", "QBH04", "QBH05", "QBH06", "QBH07", "QBH10", "QBH31",
+                                "QBH32", "QBH33", "QBH34", "QBH42"}),
               "후불|" + kToday + "|10:20|2|사용자|발행안함|승인제외|곶감(2) 사과(1)|1|80000|0|농협");
     EXPECT_EQ(xTrim(w.xEditQBH33->Text()), "80,000");
     EXPECT_EQ(w.AdvStringGrid1->rowCount(), 2);
-    EXPECT_EQ(OrderFixture::enabled(w),
-              "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
+    EXPECT_EQ(OrderFixture::enabled(w), "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
 
     // A gift: the recipient registered on the spot, freight paid by him; F11 goes on.
     pressKey(&w, Qt::Key_F6);
@@ -304,7 +325,9 @@ TEST(OrderWindow, StatesOfAnExistingOrder) {
     EXPECT_EQ(f.shown(), question + "\n" + question);
     EXPECT_EQ(f.deliveries({"QBD02"}), "완료\n취소");
     EXPECT_EQ(w.AdvStringGrid1->cell(2, 1), "취소");
-    EXPECT_EQ(w.AdvStringGrid1->model()->data(w.AdvStringGrid1->model()->index(1, 1), Qt::ForegroundRole).value<QColor>(),
+    EXPECT_EQ(w.AdvStringGrid1->model()
+                  ->data(w.AdvStringGrid1->model()->index(1, 1), Qt::ForegroundRole)
+                  .value<QColor>(),
               QColor(255, 0, 0));
     // The totals leave the cancelled delivery out; the header is saved from its boxes.
     EXPECT_EQ(f.order("261201-100000000", "QBH31") + "|" + f.order("261201-100000000", "QBH33") + "|" +
@@ -337,12 +360,9 @@ TEST(OrderWindow, TypedAmountsStayUntilTheNextDeliveryRecomputesThem) {
     w.ComboBoxQBH07->setCurrentText("현금영수");
     pressKey(&w, Qt::Key_F12);
     const QString key = "261201-100000000";
-    auto header = [&] {
-        return f.table(OpenQBH, {"QBH31", "QBH32", "QBH33", "QBH34", "QBH07", "QBH10"});
-    };
+    auto header = [&] { return f.table(OpenQBH, {"QBH31", "QBH32", "QBH33", "QBH34", "QBH07", "QBH10"}); };
     EXPECT_EQ(header(), "선물세트|3|100000|5000|현금영수|승인대기");
-    EXPECT_EQ(OrderFixture::enabled(w),
-              "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
+    EXPECT_EQ(OrderFixture::enabled(w), "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
 
     pressKey(&w, Qt::Key_F6);
     pressKey(&w, Qt::Key_F7);
@@ -387,7 +407,8 @@ TEST(OrderWindow, OpeningAnOrderTwiceFocusesTheFirstAndClosingReloadsTheCard) {
     EXPECT_EQ(card.AdvStringGrid1->rowCount(), 3);
 
     // An opener that is not there (the order desk is not part of this run): closed quietly.
-    QPointer<TFormQBOrderData> loose = OpenOrderWindow(nullptr, "QBOrder", "REP", "         1", "261201-100000000");
+    QPointer<TFormQBOrderData> loose =
+        OpenOrderWindow(nullptr, "QBOrder", "REP", "         1", "261201-100000000");
     EXPECT_EQ(loose.data(), first); // the same order is still open
     first->close();
     loose = OpenOrderWindow(nullptr, "QBOrder", "REP", "         1", "261201-100000000");
@@ -553,7 +574,8 @@ TEST(OrderWindow, WritingTheRecipientBackIntoHisRecord) {
         SCOPED_TRACE(c.name);
         OrderFixture f;
         f.order1("후불", {});
-        f.addGuest("         2", {{"QBM03", "김영희"}, {"QBM22", "서울 강남구 역삼동"}, {"QBM05", "2030.01.01"}});
+        f.addGuest("         2",
+                   {{"QBM03", "김영희"}, {"QBM22", "서울 강남구 역삼동"}, {"QBM05", "2030.01.01"}});
         TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
         pressKey(&w, Qt::Key_F6);
         typeText(w.xEditQBD03, "김영");
