@@ -2,6 +2,7 @@
 // courier's sheet and the lookup on what was imported.
 #include "guest_support.h"
 
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/excel/TFormExcel2DBF.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
@@ -113,6 +114,22 @@ TEST(DestinationCodes, TheWindowMakesAnEmptyListImportsTheSheetAndTheLookupFinds
     EXPECT_EQ(f.messages.count(), 3); // the question, "관련 자료를 삭제하였습니다", the summary
     EXPECT_EQ(f.codes().count('\n'), 2);
     EXPECT_EQ(w.LabelCount->text().section(" / ", 1), "3");
+
+    // The export offers the columns under their own captions.
+    QString offered, section, kind;
+    whenModal([&](QWidget* m) {
+        auto* x = qobject_cast<TFormDBF2Excel*>(m);
+        const auto close = qScopeGuard([m] { static_cast<QDialog*>(m)->reject(); });
+        ASSERT_NE(x, nullptr);
+        offered = x->Offered().join('|');
+        section = x->Section;
+        kind = x->SourceKind;
+    });
+    w.ButtonExport->click();
+    EXPECT_EQ(kind, "DBF");
+    EXPECT_EQ(section, "SongTR2");
+    EXPECT_EQ(offered, "우편번호|행정구역|지점코드|지점명|분류코드|항공|도서");
+
     pressKey(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(xTrim(qb::IniFile(f.path("LOG/ZNSTRING.INI")).readString("SongTR2", "SORT")), "1");

@@ -553,6 +553,13 @@ TEST(OrderWindow, AListedDeliveryIsChangedInPlace) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.ButtonSongSave->isEnabled());
     EXPECT_EQ(f.deliveries({"QBD31"}).section('\n', 0, 0), "곶감(3)");
+    // While a delivery is being added, a row selected shows its values; they are saved as a new delivery.
+    pressKey(&w, Qt::Key_F6);
+    w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(1, 2));
+    EXPECT_EQ(w.xEditQBD31->Text(), "사과(1)");
+    EXPECT_EQ(w.SongMode(), "배송추가");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.deliveries({"QBD31"}), "곶감(3)\n사과(1)\n사과(1)");
     // Without a selected row there is nothing to change or cancel.
     w.AdvStringGrid1->setCurrentIndex(QModelIndex());
     f.messages.clear();
@@ -591,4 +598,28 @@ TEST(OrderWindow, WritingTheRecipientBackIntoHisRecord) {
         EXPECT_EQ(f.guest("2", "QBM22").trimmed(), c.stored);
         EXPECT_EQ(f.guest("2", "QBM05"), "2030.01.01"); // the last trade never goes back
     }
+}
+
+TEST(OrderWindow, TheReceiptButtonWaitsForTheBusinessRegistrationWindow) {
+    OrderFixture f;
+    f.order1("후불", {});
+    {
+        TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+        EXPECT_FALSE(w.ButtonSaup->isEnabled());
+        w.close();
+    }
+    QList<TSaupDefaults> asked;
+    TOrderWindowLinks links;
+    links.OpenBusinessInfo = [&](QWidget*, const TSaupDefaults& d) { asked << d; };
+    TFormQBOrderData::SetLinks(links);
+    const auto unlink = qScopeGuard([] { TFormQBOrderData::SetLinks({}); });
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    pressKey(&w, Qt::Key_F4);
+    ASSERT_EQ(asked.size(), 1);
+    const TSaupDefaults& d = asked[0];
+    EXPECT_EQ(QStringList({d.OwnerNo, d.OwnerKind, d.TradeName, d.Representative, d.Contact, d.Address, d.Detail,
+                           d.Mobile, d.Email})
+                  .join('|')
+                  .toStdString(),
+              "         1|||홍길동|홍길동|경기 수원시 팔달구 인계동|12번지|010-1111-2222 |");
 }
