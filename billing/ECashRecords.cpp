@@ -6,6 +6,7 @@
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
+#include "platform/text/cp949.h"
 
 #include <QHash>
 
@@ -16,6 +17,7 @@ using tables::DataSet;
 namespace {
 
 const QString ZNEC18 = QStringLiteral("ZNEC18");
+constexpr int kReceiptNoWidth = 10;
 const QString kMerchantFile = QStringLiteral("ZNECASH.INI");
 
 QString merchantIni(const QString& dataFolder) {
@@ -35,6 +37,16 @@ void writeEntryFields(DataSet& d, const ReceiptEntry& e) {
     d.setField(QStringLiteral("ZNEC16"), e.ownerKind);
     d.setField(QStringLiteral("ZNEC17"), e.item);
     d.setField(ZNEC18, e.receiptNo);
+}
+
+// The entry window's write: its fields, then the search text from the
+// stored receipt number, identity, approval number and name.
+void writeEntry(DataSet& d, const ReceiptEntry& e) {
+    writeEntryFields(d, e);
+    QStringList parts;
+    for (const char* f : {"ZNEC18", "ZNEC04", "ZNEC05", "ZNEC15"})
+        parts << d.field(QLatin1String(f));
+    d.setField(QStringLiteral("ZNEC65"), ECashRecords::SearchText(parts));
 }
 
 } // namespace
@@ -140,7 +152,8 @@ QString ReadECashServer(const QString& dataFolder) {
 // ---------------------------------------------------------------- records
 
 bool SeekReceipt(DataSet& ds, const QString& receiptNo) {
-    const QString no = xTrimRight(receiptNo);
+    // A longer number is stored cut to the field's width and compared so.
+    const QString no = xTrimRight(cp949::left(xTrim(receiptNo), kReceiptNoWidth));
     if (no.isEmpty()) return false;
     ds.setOrderTag(ZNEC18);
     ds.seek(no);
@@ -177,25 +190,35 @@ QString ECashRecords::SearchText(const QStringList& parts) {
     return cleaned.join(QLatin1Char(','));
 }
 
+qint64 ECashRecords::ReceiptHolder(DataSet& ds, const QString& receiptNo) {
+    const int order = ds.order();
+    const bool atEnd = ds.eof();
+    const qint64 current = ds.recNo();
+    const qint64 holder = SeekReceipt(ds, receiptNo) ? ds.recNo() : 0;
+    ds.setOrder(order);
+    if (atEnd) {
+        ds.goBottom();
+        ds.skip(1);
+    } else {
+        ds.go(current);
+    }
+    return holder;
+}
+
 bool ECashRecords::SaveNew(const ReceiptEntry& entry) {
     DataSet ds;
     Open(ds);
-    if (SeekReceipt(ds, entry.receiptNo)) return false;
-    ds.append([&](DataSet& d) {
-        writeEntryFields(d, entry);
-        d.setField(QStringLiteral("ZNEC65"),
-                   SearchText({entry.receiptNo, entry.identity, QString(), entry.ownerName}));
-    });
+    return SaveNew(ds, entry);
+}
+
+bool ECashRecords::SaveNew(DataSet& ds, const ReceiptEntry& entry) {
+    if (ReceiptHolder(ds, entry.receiptNo) > 0) return false;
+    ds.append([&](DataSet& d) { writeEntry(d, entry); });
     return true;
 }
 
 void ECashRecords::SaveChanged(DataSet& ds, const ReceiptEntry& entry) {
-    ds.change([&](DataSet& d) {
-        writeEntryFields(d, entry);
-        d.setField(QStringLiteral("ZNEC65"),
-                   SearchText({entry.receiptNo, entry.identity, d.field(QStringLiteral("ZNEC05")),
-                               entry.ownerName}));
-    });
+    ds.change([&](DataSet& d) { writeEntry(d, entry); });
 }
 
 void ECashRecords::WriteIssued(DataSet& d, const ECashRequest& r) {

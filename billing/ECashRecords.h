@@ -138,8 +138,15 @@ class ECashRecords {
     static QString SearchText(const QStringList& parts);
 
     // ---- the entry window -------------------------------------------------------
+    // The record number of the live record that holds the receipt number (its
+    // first 10 bytes, as stored), 0 when none does. The data set keeps its
+    // order and its current record.
+    static qint64 ReceiptHolder(tables::DataSet& ds, const QString& receiptNo);
     // Appends a receipt; false (nothing written) when another record holds its number.
     bool SaveNew(const ReceiptEntry& entry);
+    // The same into the caller's data set, which keeps its order and stands on
+    // the new record afterwards.
+    static bool SaveNew(tables::DataSet& ds, const ReceiptEntry& entry);
     // Writes the entry into the data set's current record.
     static void SaveChanged(tables::DataSet& ds, const ReceiptEntry& entry);
 
@@ -169,8 +176,8 @@ class ECashRecords {
     QString m_folder;
 };
 
-// Positions a data set in ZNEC18 order on that receipt number; false when no
-// record holds it.
+// Positions a data set in ZNEC18 order on that receipt number (its first 10
+// bytes, the field's width); false when no live record holds it.
 bool SeekReceipt(tables::DataSet& ds, const QString& receiptNo);
 
 } // namespace qb::billing

@@ -128,8 +128,11 @@ bool cancellable(const QString& state) {
 } // namespace
 
 ECashRequest ECashService::CancelRecord(DataSet& ds, const QString& reason) {
-    if (!ECashRecords::LockCurrent(ds)) return {};
-    if (!cancellable(ds.field(ZNEC10))) {
+    if (ds.eof()) return {};
+    // A record another user holds: the engine's error reaches the caller's
+    // handler, before anything is sent.
+    ds.lock();
+    if (ds.deleted() || !cancellable(ds.field(ZNEC10))) {
         ds.unlock();
         return {};
     }

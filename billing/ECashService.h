@@ -52,10 +52,11 @@ class ECashService {
                                const QString& kind, qint64 supply, qint64 vat, const QString& reason);
 
     // Cancels the receipt the data set stands on, as the list's cancel does:
-    // the record locked, the request sent with its fields and `reason`, the
-    // outcome written. Nothing is sent, and the result is not accepted, when
-    // the record is held by another user or is neither "승인완료" nor
-    // "취소예정" any more.
+    // the record locked and read again, the request sent with its fields and
+    // `reason`, the outcome written before the lock is released. A record
+    // another user holds raises the engine's lock error and nothing is sent;
+    // one that is neither "승인완료" nor "취소예정" any more (or was deleted)
+    // sends nothing either: the result is not accepted and has no request time.
     ECashRequest CancelRecord(tables::DataSet& ds, const QString& reason);
 
     struct SendCounts {

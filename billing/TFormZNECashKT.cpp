@@ -1,11 +1,11 @@
 #include "billing/TFormZNECashKT.h"
 
+#include "billing/ECashGrid.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
-#include "core/kit/xWindowState.h"
 #include "core/xModule.h"
 
 #include <QCloseEvent>
@@ -24,11 +24,6 @@ using qb::kit::TxColumn;
 namespace {
 
 const QString kLayout = QStringLiteral("ZNECashKT5");
-
-TxColumn column(const char* field, int width, char align = 'L', const char* format = nullptr) {
-    const QString f = QLatin1String(field);
-    return TxColumn(f, ECashCaption(f), width, align, format ? QString::fromUtf8(format) : QString());
-}
 
 QString helpText() {
     return QStringLiteral(
@@ -76,12 +71,13 @@ TFormZNECashKT::TFormZNECashKT(QWidget* parent) : TxForm(parent), m_service(xSer
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setGridName(kLayout);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setColumns({column("ZNEC18", 80), column("ZNEC01", 76), column("ZNEC02", 64),
-                         column("ZNEC14", 70), column("ZNEC15", 110), column("ZNEC03", 40),
-                         column("ZNEC04", 120), column("ZNEC10", 64), column("ZNEC05", 72),
-                         column("ZNEC06", 80, 'R', "###,###,##0"), column("ZNEC07", 70, 'R', "##,###,##0"),
-                         column("ZNEC09", 80, 'R', "###,###,##0"), column("ZNEC13", 130),
-                         column("ZNEC17", 120), column("ZNEC24", 110)});
+    DBGrid1->setColumns({ECashColumn("ZNEC18", 80), ECashColumn("ZNEC01", 76), ECashColumn("ZNEC02", 64),
+                         ECashColumn("ZNEC14", 70), ECashColumn("ZNEC15", 110), ECashColumn("ZNEC03", 40),
+                         ECashColumn("ZNEC04", 120), ECashColumn("ZNEC10", 64), ECashColumn("ZNEC05", 72),
+                         ECashColumn("ZNEC06", 80, 'R', "###,###,##0"),
+                         ECashColumn("ZNEC07", 70, 'R', "##,###,##0"),
+                         ECashColumn("ZNEC09", 80, 'R', "###,###,##0"), ECashColumn("ZNEC13", 130),
+                         ECashColumn("ZNEC17", 120), ECashColumn("ZNEC24", 110)});
     DBGrid1->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
     DBGrid1->addResetItem(
         QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
@@ -199,25 +195,17 @@ bool TFormZNECashKT::CheckMerchantNo() {
 // ---------------------------------------------------------------- show and close
 
 void TFormZNECashKT::FormShow() {
-    DBGrid1->setFixedColor(qb::kit::toQColor(formColor()));
     LabelCheck->clear();
-    // A table that cannot be opened has been reported; the page shows empty.
-    qb::kit::guarded([this] {
-        ECashRecords(m_service.dataFolder()).Open(m_table);
-        ApplyPendingFilter();
-    });
-    DBGrid1->setCursor(m_table.active() ? &m_table : nullptr);
-    DBGrid1->loadLayout();
-    DBGrid1->markSortColumn();
-    DBGrid1->refresh();
+    if (ShowECashTable(DBGrid1, m_table, m_service.dataFolder(), QStringLiteral("ZNEC18"), formColor())) {
+        qb::kit::guarded([this] { ApplyPendingFilter(); });
+        DBGrid1->refresh();
+    }
     PageControl1->setCurrentIndex(HelpMode ? 1 : 0);
     SpeedButtonSend->setEnabled(!HelpMode && m_table.active());
 }
 
 void TFormZNECashKT::FormClose() {
-    DBGrid1->saveLayout();
-    DBGrid1->setCursor(nullptr);
-    m_table.close();
+    CloseECashTable(DBGrid1, m_table);
 }
 
 void TFormZNECashKT::ApplyPendingFilter() {

@@ -1,10 +1,13 @@
 // The runners the outreach part installs.
 #include "outreach/Outreach.h"
 
+#include "core/kit/WindowRegistry.h"
 #include "core/kit/error.h"
 #include "core/tables/DataSet.h"
 #include "core/xDMLabels.h"
+#include "core/xMailSend.h"
 #include "outreach/TFormZNDM.h"
+#include "outreach/TFormZNMailSend.h"
 #include "outreach/xSMS.h"
 
 namespace qb::outreach {
@@ -26,10 +29,28 @@ void runLabels(const TDMLabelRequest& request) {
     window.exec();
 }
 
+// The e-mail window of the run takes the request; an open one only comes to
+// the front and keeps its list.
+bool runMail(const TMailRequest& request) {
+    auto* window = kit::WindowRegistry::instance().find<TFormZNMailSend>(QStringLiteral("FormZNMailSend"));
+    if (!window) return false;
+    if (window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+        return true;
+    }
+    static_cast<TMailRequest&>(*window) = request;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return true;
+}
+
 } // namespace
 
 void install() {
     setDMLabelRunner(runLabels);
+    setMailRunner(runMail);
     setSmsDispatcher(std::make_unique<SmsDispatcher>());
 }
 

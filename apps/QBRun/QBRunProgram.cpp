@@ -1,14 +1,19 @@
 #include "apps/QBRun/QBRunProgram.h"
 
+#include "billing/TFormZNECash.h"
+#include "billing/TFormZNECashKT.h"
+#include "billing/TFormZNECashPri.h"
 #include "core/TFormMainQB.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackHard.h"
 #include "core/admin/TFormZNSystem.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xMessage.h"
+#include "core/xMailSend.h"
 #include "core/xModule.h"
 #include "core/xSMSRequest.h"
 #include "orders/GuestRecall.h"
+#include "courier/vbTarvo.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
 #include "orders/GuestRecords.h"
@@ -20,6 +25,12 @@
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
+#include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNinitHelp.h"
+#include "platform/seams/components.h"
+#include "outreach/TFormZNSmsHelp.h"
+#include "outreach/TFormZNSmsMSoftCall.h"
+#include "outreach/TFormZNSmsMunjane.h"
 
 namespace qbrun {
 
@@ -53,11 +64,11 @@ QList<StartWindow> StartWindows() {
     return {
         {QStringLiteral("TFormMainQB"), make<TFormMainQB>()},
         later("TFormZNFront"),
-        later("TFormZNMailSend"),
+        {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
         later("TFormZNTaxMain"),
         later("TFormZNSmsNamooCall"),
         later("TFormZNSmsSuremCall"),
-        later("TFormZNSmsMSoftCall"),
+        {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
         // Order windows are made per use (OpenOrderWindow): their row creates none.
@@ -66,8 +77,8 @@ QList<StartWindow> StartWindows() {
         later("TFormZNImage"),
         later("TFormQBGuestRep"),
         later("TFormQBGuestSum"),
-        later("TFormZNECash"),
-        later("TFormZNECashPri"),
+        {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
+        {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         later("TFormCorpMain"),
         later("TFormCorpRep"),
         later("TFormYearData"),
@@ -83,7 +94,7 @@ QList<StartWindow> StartWindows() {
         later("TFormQBQueryShow"),
         later("TFormQBHuman"),
         later("TFormZNGJMain"),
-        later("TFormZNSmsMunjane"),
+        {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
         later("TFormQBSongResv"),
         later("TFormQBResvShow"),
         later("TFormDVBoard"),
@@ -112,6 +123,9 @@ void Program::CreateWindows() {
     }
     // The windows that the registers open through the core's requests.
     qb::outreach::install();
+    // The courier's bridge is served by this build (courier/vbTarvo.h); the
+    // delivery window takes it from qb::courier::dvTarvoBridge().
+    qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
@@ -123,6 +137,8 @@ void Program::CreateWindows() {
             request.Mode = QStringLiteral("N");
             xSMSSend(request);
         };
+    // The e-mail window with an empty list.
+    links.ShowMailNew = [] { xMailSend(xMailNone()); };
     links.PickGuestRecord = PickGuestRecord;
     links.PickGoodItem = PickGoodItem;
     links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
@@ -139,15 +155,39 @@ void Program::CreateWindows() {
     });
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackDisk"), dialog<TFormZNBackDisk>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNSmsHelp"), dialog<qb::outreach::TFormZNSmsHelp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
+    WireGuestCardTexts();
+    // The cash-receipt service window from the menu: the merchant page, no send.
+    m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
+        auto* w = new TFormZNECashKT(owner);
+        w->HelpMode = true;
+        return w;
+    });
     // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
     if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
         TGuestCardLinks cardLinks = card->Links();
         cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
             qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
         };
+        cardLinks.SendMail = [](const QString& name, const QString& address) {
+            xMailSend(xMailOne(name, address));
+        };
         card->SetLinks(std::move(cardLinks));
     }
+}
+
+void Program::WireGuestCardTexts() {
+    auto* guest = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+    // Without a gateway window the card's "개별문자" stays disabled.
+    if (!guest || !xSMSReady()) return;
+    TGuestCardLinks links = guest->Links();
+    links.SendSms = [](TGuestCardLinks::Table&, const QString& name, const QString& mobile) {
+        TxSMS request = xSMSPerson(name, mobile);
+        xSMSSend(request);
+    };
+    guest->SetLinks(std::move(links));
 }
 
 } // namespace qbrun

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace qb::kit {
 
@@ -29,6 +30,14 @@ bool TxForm::press(QAbstractButton* button) {
     if (!button || !button->isEnabled() || !button->isVisibleTo(button->window())) return false;
     button->click();
     return true;
+}
+
+QPushButton* TxForm::newButton(const char* name, const QString& caption, const QString& hint) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty()) b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
 }
 
 void TxForm::bindKey(QKeyCombination key, QAbstractButton* button) {

@@ -362,7 +362,8 @@ void TFormPrtPageSetUp::showGeometry() {
 }
 
 void TFormPrtPageSetUp::showSample() {
-    QFont f(report::drawingFamily(ComboBoxFont->currentText()));
+    QFont f;
+    f.setFamilies(report::drawingFamilies(ComboBoxFont->currentText(), report::PrtLayout::Columns));
     const int size = xStrToInt(EditFontSize->text());
     if (size > 0) f.setPointSize(size);
     f.setFixedPitch(true);

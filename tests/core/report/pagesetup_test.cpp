@@ -1,5 +1,6 @@
 // The print-job dialog, the printing-status window, and PDF printing through them.
 #include "common/tempdir.h"
+#include "common/tools.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
@@ -315,15 +316,6 @@ TEST_F(PageSetUp, StatusWindowCancels) {
     EXPECT_EQ(messages.texts(), QStringList{"인쇄가 취소되었습니다."});
 }
 
-namespace {
-QString outputOf(const QString& program, const QStringList& args) {
-    QProcess proc;
-    proc.start(program, args);
-    if (!proc.waitForFinished(30000)) return {};
-    return QString::fromUtf8(proc.readAllStandardOutput());
-}
-} // namespace
-
 // Without a printer, automatic printing writes a dated PDF in <program>\DOC.
 TEST_F(PageSetUp, AutomaticPrintingWithoutAPrinterWritesAPdf) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
@@ -343,7 +335,7 @@ TEST_F(PageSetUp, AutomaticPrintingWithoutAPrinterWritesAPdf) {
     p.CloseOutput();
     EXPECT_EQ(p.PageNo, 2);
     const QRegularExpression blanks("[\\s\\x{1}-\\x{1f}]");
-    QStringList pages = outputOf("pdftotext", {"-layout", p.Device.pdfFileName, "-"}).split(QChar('\f'));
+    QStringList pages = toolOutput("pdftotext", {"-layout", p.Device.pdfFileName, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     const QString first = pages[0].remove(blanks);
     const QString second = pages[1].remove(blanks);
