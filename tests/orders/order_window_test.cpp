@@ -617,9 +617,39 @@ TEST(OrderWindow, TheReceiptButtonWaitsForTheBusinessRegistrationWindow) {
     pressKey(&w, Qt::Key_F4);
     ASSERT_EQ(asked.size(), 1);
     const TSaupDefaults& d = asked[0];
-    EXPECT_EQ(QStringList({d.OwnerNo, d.OwnerKind, d.TradeName, d.Representative, d.Contact, d.Address, d.Detail,
-                           d.Mobile, d.Email})
+    EXPECT_EQ(QStringList({d.OwnerNo, d.OwnerKind, d.TradeName, d.Representative, d.Contact, d.Address,
+                           d.Detail, d.Mobile, d.Email})
                   .join('|')
                   .toStdString(),
               "         1|||홍길동|홍길동|경기 수원시 팔달구 인계동|12번지|010-1111-2222 |");
+}
+
+// A recipient registered with a delivery that could not be stored is
+// registered once: the next try stores the delivery to him.
+TEST(OrderWindow, ARecipientIsRegisteredOnceWhenHisDeliveryCannotBeStored) {
+    OrderFixture f;
+    f.order1("후불", {});
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    pressKey(&w, Qt::Key_F6);
+    onModal<TFormQBGuestSeek>([](TFormQBGuestSeek* s) { s->NewGuest(); });
+    pressKey(&w, Qt::Key_F8);
+    w.xEditQBD03->SetText("박새로");
+    // The clock stands still on a key another delivery holds: no free key.
+    const QDateTime stuck(QDate(2026, 12, 12), QTime(11, 0, 0, 0));
+    qb::Clock::setFixed(stuck);
+    f.add(OpenQBD, {{"QBD77", formatRecordKey(stuck)}, {"QBD01", "261201-199999999"}});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        f.messages.clear();
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.shown(), deliveryKeyExhaustedText());
+        EXPECT_TRUE(w.ButtonSongSave->isEnabled());
+        EXPECT_EQ(f.guests({"QBM03", "QBM06"}, "2"), "박새로|1");
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 2);
+    }
+    qb::Clock::setFixed(stuck.addMSecs(5));
+    f.messages.clear();
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(f.deliveries({"QBD01", "QBD03", "QBD05"}), "261201-199999999||\n261201-100000000|박새로|2");
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 2);
 }
