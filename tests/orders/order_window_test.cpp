@@ -299,6 +299,9 @@ TEST(OrderWindow, StatesOfAnExistingOrder) {
     // "완결" is refused while a delivery is "접수"; the list returns to the state loaded.
     pressKey(&w, Qt::Key_F5);
     EXPECT_TRUE(w.xEditQBH31->hasFocus());
+    // While the header is edited, no listed delivery is changed or cancelled.
+    EXPECT_FALSE(w.ActionSongChange->isEnabled());
+    EXPECT_FALSE(w.ActionSongCancel->isEnabled());
     w.ComboBoxQBH02->setCurrentText("완결");
     pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.shown(), closingStateRefusedText());
@@ -652,4 +655,23 @@ TEST(OrderWindow, ARecipientIsRegisteredOnceWhenHisDeliveryCannotBeStored) {
     EXPECT_EQ(f.shown(), "");
     EXPECT_EQ(f.deliveries({"QBD01", "QBD03", "QBD05"}), "261201-199999999||\n261201-100000000|박새로|2");
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 2);
+}
+
+// A state or bank the lists no longer offer is shown and saved back, not blanked.
+TEST(OrderWindow, AStoredWordTheListsLackIsKept) {
+    OrderFixture f;
+    f.order1("보류", {});
+    {
+        DataSet qbh;
+        OpenQBH(f.data(), qbh, true, false);
+        qbh.setOrderTag("QBH01");
+        ASSERT_TRUE(qbh.seek("261201-100000000"));
+        qbh.change([](DataSet& d) { d.setField("QBH42", "우체국"); });
+    }
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    EXPECT_EQ(w.ComboBoxQBH02->currentText(), "보류");
+    EXPECT_EQ(w.ComboBoxQBH42->currentText(), "우체국");
+    pressKey(&w, Qt::Key_F5);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.table(OpenQBH, {"QBH02", "QBH42"}), "보류|우체국");
 }
