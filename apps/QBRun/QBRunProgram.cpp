@@ -21,6 +21,7 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBOrderData.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
@@ -71,6 +72,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
+        // Order windows are made per use (OpenOrderWindow): their row creates none.
         later("TFormQBOrderData"),
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
@@ -141,6 +143,7 @@ void Program::CreateWindows() {
     // The e-mail window with an empty list.
     links.ShowMailNew = [] { xMailSend(xMailNone()); };
     links.PickGuestRecord = PickGuestRecord;
+    links.PickGoodItem = PickGoodItem;
     links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
     m_main->SetLinks(std::move(links));
     m_main->SetDialogFactory(QStringLiteral("TFormQBGood"), dialog<TFormQBGood>());
@@ -168,6 +171,9 @@ void Program::CreateWindows() {
     // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
     if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
         TGuestCardLinks cardLinks = card->Links();
+        cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
+            qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
+        };
         cardLinks.SendMail = [](const QString& name, const QString& address) {
             xMailSend(xMailOne(name, address));
         };

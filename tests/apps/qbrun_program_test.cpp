@@ -6,6 +6,7 @@
 #include "core/tables/DataSet.h"
 #include "core/TFormMainQB.h"
 #include "core/tables/TableCatalogue.h"
+#include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xMessage.h"
@@ -14,6 +15,7 @@
 #include "core/kit/xEdit.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBOrderData.h"
 #include "common/fake_http_server.h"
 #include "core/xSMSRequest.h"
 #include "outreach/TFormZNSmsHelp.h"
@@ -28,6 +30,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QDialog>
@@ -318,6 +321,51 @@ TEST(QBRunProgram, TheCustomerSearchOpensTheCardOnTheChosenCustomer) {
         guest->ButtonCancel->click();
         guest->close();
         EXPECT_EQ(messages.unanswered(), 0);
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The card's " 오더추가[F11]" opens an order window of its own; the order it
+// takes is on the card's list once the window is closed.
+TEST(QBRunProgram, TheCardOpensOrderWindowsThatReloadItWhenTheyClose) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        {
+            DataSet qbm;
+            OpenQBM(prog.path(), qbm, true, false);
+            qbm.append([](DataSet& d) {
+                d.setField("QBM01", "         1");
+                d.setField("QBM03", QStringLiteral("홍길동"));
+            });
+        }
+        auto* card = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(card, nullptr);
+        card->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+        EXPECT_TRUE(card->ButtonOrderAdd->isEnabled());
+        EXPECT_EQ(card->AdvStringGrid1->rowCount(), 1);
+        pressKey(card, Qt::Key_F11);
+        QPointer<TFormQBOrderData> order;
+        for (QWidget* w : WindowRegistry::instance().windows())
+            if (auto* o = qobject_cast<TFormQBOrderData*>(w)) order = o;
+        ASSERT_FALSE(order.isNull());
+        EXPECT_TRUE(order->isVisible());
+        EXPECT_EQ(order->parentWidget(), card);
+        EXPECT_EQ(order->Caller, QStringLiteral("QBGuest"));
+        EXPECT_EQ(order->Mode, QStringLiteral("ADD"));
+        EXPECT_EQ(order->xEditQBM03->Text(), QStringLiteral("홍길동"));
+        order->ButtonGuestSave->click();
+        ASSERT_FALSE(order->OrderKey().isEmpty());
+        order->ButtonGuestCancel->click(); // " 작업완료[Esc]"
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(order.isNull());
+        EXPECT_EQ(card->AdvStringGrid1->rowCount(), 2);
+        EXPECT_EQ(messages.count(), 0);
+        card->close();
     }
     qb::xbase::environment() = saved;
 }
