@@ -25,6 +25,8 @@
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
 #include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNSmsNamooCall.h"
+#include "outreach/TFormZNSmsSuremCall.h"
 #include "outreach/TFormZNinitHelp.h"
 #include "platform/seams/components.h"
 
@@ -62,8 +64,8 @@ QList<StartWindow> StartWindows() {
         later("TFormZNFront"),
         {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
         later("TFormZNTaxMain"),
-        later("TFormZNSmsNamooCall"),
-        later("TFormZNSmsSuremCall"),
+        {QStringLiteral("TFormZNSmsNamooCall"), make<qb::outreach::TFormZNSmsNamooCall>()},
+        {QStringLiteral("TFormZNSmsSuremCall"), make<qb::outreach::TFormZNSmsSuremCall>()},
         later("TFormZNSmsMSoftCall"),
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
@@ -121,6 +123,10 @@ void Program::CreateWindows() {
     // The courier's bridge is served by this build (courier/vbTarvo.h); the
     // delivery window takes it from qb::courier::dvTarvoBridge().
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
+    // The text-message services' component classes (outreach/SmsComponents.h)
+    // are not served by this build: a client of one registers its class entry
+    // here (qb::components::registerClass), and the Surem and Namoonet windows
+    // take it up. Without one they tell the user the class is not registered.
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;

@@ -16,6 +16,7 @@
 #include "orders/TFormQBGuestSeek.h"
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNSmsCall.h"
+#include "outreach/TFormZNSmsSuremCall.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/xbase/environment.h"
@@ -333,17 +334,37 @@ class UnreachableLink : public qb::outreach::TSmsGatewayLink {
 };
 } // namespace
 
-// The text-message item and tool button wait for a gateway window; with one
-// they open it empty, through the dispatcher that the program block installs.
-TEST(QBRunProgram, TextMessageItemNeedsAGatewayWindow) {
+// The text-message item and tool button open the window of this PC's gateway
+// empty, through the dispatcher that the program block installs. The program
+// has the Surem and Namoonet windows; this build serves neither's component,
+// so the Surem window tells the user its class is not registered.
+TEST(QBRunProgram, TextMessageItemOpensTheGatewayWindow) {
     ProgramDirFixture prog;
     const qb::xbase::Environment saved = qb::xbase::environment();
     qb::kit::MessageScript messages;
     const QString caption = QStringLiteral("&4. 휴대폰 문자메세지(SMS) 발송");
     {
         QBRunStart run;
-        EXPECT_FALSE(run.program.MainForm()->MenuAction(caption)->isEnabled());
-        EXPECT_FALSE(run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"))->isEnabled());
+        EXPECT_TRUE(run.program.MainForm()->MenuAction(caption)->isEnabled());
+        QToolButton* tool = run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"));
+        ASSERT_TRUE(tool->isEnabled());
+        qb::IniFile user(prog.path("LOG/ZNUSER.INI"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("1"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("UserSID"), QStringLiteral("shop"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("UserSPass"), QStringLiteral("pw"));
+        messages.clear();
+        tool->click();
+        auto* surem = WindowRegistry::instance().find<qb::outreach::TFormZNSmsSuremCall>(
+            QStringLiteral("FormZNSmsSuremCall"));
+        ASSERT_NE(surem, nullptr);
+        EXPECT_TRUE(surem->isVisible());
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(
+            QStringLiteral("클래스가 등록되어있지 않습니다 (SMSCALL.SMSCALLMSG)")));
+        EXPECT_FALSE(surem->SpeedButtonSendOK->isEnabled());
+        surem->hide();
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNSmsNamooCall")), nullptr);
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("5"));
     }
     qb::outreach::TFormZNSmsCall gateway(qb::outreach::xSmsTraits(qb::outreach::TSmsGateway::Munjane),
                                          std::make_unique<UnreachableLink>());
