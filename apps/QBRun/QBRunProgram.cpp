@@ -27,6 +27,8 @@
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
 #include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNSmsNamooCall.h"
+#include "outreach/TFormZNSmsSuremCall.h"
 #include "outreach/TFormZNinitHelp.h"
 #include "platform/seams/components.h"
 #include "outreach/TFormZNSmsHelp.h"
@@ -67,8 +69,8 @@ QList<StartWindow> StartWindows() {
         later("TFormZNFront"),
         {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
         later("TFormZNTaxMain"),
-        later("TFormZNSmsNamooCall"),
-        later("TFormZNSmsSuremCall"),
+        {QStringLiteral("TFormZNSmsNamooCall"), make<qb::outreach::TFormZNSmsNamooCall>()},
+        {QStringLiteral("TFormZNSmsSuremCall"), make<qb::outreach::TFormZNSmsSuremCall>()},
         {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
@@ -129,6 +131,10 @@ void Program::CreateWindows() {
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
     // Its waybill control prints with the layouts of this program's printers.
     qb::courier::installWaybillPrinting();
+    // The text-message services' component classes (outreach/SmsComponents.h)
+    // are not served by this build: a client of one registers its class entry
+    // here (qb::components::registerClass), and the Surem and Namoonet windows
+    // take it up. Without one they tell the user the class is not registered.
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;

@@ -42,6 +42,7 @@
 #include <QTabWidget>
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNSmsCall.h"
+#include "outreach/TFormZNSmsSuremCall.h"
 
 using qb::kit::WindowRegistry;
 using qb::outreach::TFormZNSmsMSoftCall;
@@ -621,5 +622,39 @@ TEST(QBRunProgram, MailAndAccountFolderItems) {
                   QStringLiteral("C:/"));
         messages.clear();
     }
+    qb::xbase::environment() = saved;
+}
+
+// With gateway "1" chosen, the item opens the Surem window, which says that its
+// vendor class is not registered and refuses to send.
+TEST(QBRunProgram, TextMessageItemOpensTheSuremWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    const QString caption = QStringLiteral("&4. 휴대폰 문자메세지(SMS) 발송");
+    {
+        QBRunStart run;
+        EXPECT_TRUE(run.program.MainForm()->MenuAction(caption)->isEnabled());
+        QToolButton* tool = run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"));
+        ASSERT_TRUE(tool->isEnabled());
+        qb::IniFile user(prog.path("LOG/ZNUSER.INI"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("1"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("UserSID"), QStringLiteral("shop"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("UserSPass"), QStringLiteral("pw"));
+        messages.clear();
+        tool->click();
+        auto* surem = WindowRegistry::instance().find<qb::outreach::TFormZNSmsSuremCall>(
+            QStringLiteral("FormZNSmsSuremCall"));
+        ASSERT_NE(surem, nullptr);
+        EXPECT_TRUE(surem->isVisible());
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(
+            QStringLiteral("클래스가 등록되어있지 않습니다 (SMSCALL.SMSCALLMSG)")));
+        EXPECT_FALSE(surem->SpeedButtonSendOK->isEnabled());
+        surem->hide();
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNSmsNamooCall")), nullptr);
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("5"));
+    }
+    WindowRegistry::instance().clear();
     qb::xbase::environment() = saved;
 }
