@@ -3,6 +3,7 @@
 #include "billing/ECashGrid.h"
 #include "billing/ECashRecords.h"
 #include "billing/ECashService.h"
+#include "billing/RegisterMarks.h"
 #include "billing/StateGridDelegate.h"
 #include "billing/TFormZNECashCancel.h"
 #include "billing/TFormZNECashData.h"
@@ -264,12 +265,7 @@ void TFormZNECash::SortTable() {
 // ---------------------------------------------------------------- marks and the receipt
 
 void TFormZNECash::ToggleMark() {
-    if (!m_table.active() || m_table.eof()) return;
-    xToggleMark(m_table, kMarkField, SelMark, SelCount);
-    // Past the last receipt the last one stays current.
-    if (m_table.eof()) m_table.goBottom();
-    RefreshList();
-    ShowCurrent();
+    ToggleRegisterMark(*this, m_table, kMarkField, SelMark, SelCount);
 }
 
 void TFormZNECash::PrintReceipt() {

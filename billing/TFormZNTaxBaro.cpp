@@ -75,13 +75,7 @@ TFormZNTaxBaro::TFormZNTaxBaro(QWidget* parent) : TxListForm(parent) {
     setWindowTitle(QStringLiteral(" 전자세금계산서"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    qb::kit::ListSettings s;
-    s.positionKey = kKey;
-    s.defaultTop = 190;
-    s.defaultLeft = 280;
-    s.gridName = kKey;
-    s.startAtLast = false;
-    configure(s);
+    configure({.positionKey = kKey, .defaultTop = 190, .defaultLeft = 280, .gridName = kKey, .sortSection = {}, .startAtLast = false});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -101,42 +95,30 @@ TFormZNTaxBaro::TFormZNTaxBaro(QWidget* parent) : TxListForm(parent) {
     });
     onClick(SpeedButtonSend, [this] { SpeedButtonSendClick(); });
     onClick(SpeedButtonStat, [this] { SpeedButtonStatClick(); });
-    onClick(SpeedButtonSave, [this] {
-        openPage([this](const TaxBaroClient& c) {
-            const EtaxSettings& e = Service().Etax;
-            return c.GetBaroBillURL(e.CorpNum(), e.ID, e.PW, QStringLiteral("INTEROPBOX"));
-        });
-    });
-    onClick(SpeedButtonSale, [this] {
-        openPage([this](const TaxBaroClient& c) {
-            const EtaxSettings& e = Service().Etax;
-            return c.GetBaroBillURL(e.CorpNum(), e.ID, e.PW, QStringLiteral("SALESBOX"));
-        });
-    });
-    onClick(SpeedButtonBaroSite, [this] {
-        openPage([this](const TaxBaroClient& c) {
-            const EtaxSettings& e = Service().Etax;
-            return c.GetLoginURL(e.CorpNum(), e.ID, e.PW);
-        });
-    });
-    onClick(SpeedButtonCashBank, [this] {
-        openPage([this](const TaxBaroClient& c) {
-            const EtaxSettings& e = Service().Etax;
-            return c.GetCashChargeURL(e.CorpNum(), e.ID, e.PW);
-        });
-    });
-    onClick(SpeedButtonCredSave, [this] {
-        openPage([this](const TaxBaroClient& c) {
-            const EtaxSettings& e = Service().Etax;
-            return c.GetCertificateRegistURL(e.CorpNum(), e.ID, e.PW);
-        });
-    });
-    onClick(SpeedButton2, [this] {
-        openPage([this](const TaxBaroClient& c) {
-            const EtaxSettings& e = Service().Etax;
-            return c.GetJicInRegistURL(e.CorpNum(), e.ID, e.PW);
-        });
-    });
+    // The service's pages, each at the address the service gives for the member.
+    using Address = std::function<QString(const TaxBaroClient&, const EtaxSettings&)>;
+    const QList<QPair<QPushButton*, Address>> pages = {
+        {SpeedButtonSave,
+         [](const TaxBaroClient& c, const EtaxSettings& e) {
+             return c.GetBaroBillURL(e.CorpNum(), e.ID, e.PW, QStringLiteral("INTEROPBOX"));
+         }},
+        {SpeedButtonSale,
+         [](const TaxBaroClient& c, const EtaxSettings& e) {
+             return c.GetBaroBillURL(e.CorpNum(), e.ID, e.PW, QStringLiteral("SALESBOX"));
+         }},
+        {SpeedButtonBaroSite,
+         [](const TaxBaroClient& c, const EtaxSettings& e) { return c.GetLoginURL(e.CorpNum(), e.ID, e.PW); }},
+        {SpeedButtonCashBank,
+         [](const TaxBaroClient& c, const EtaxSettings& e) { return c.GetCashChargeURL(e.CorpNum(), e.ID, e.PW); }},
+        {SpeedButtonCredSave,
+         [](const TaxBaroClient& c, const EtaxSettings& e) {
+             return c.GetCertificateRegistURL(e.CorpNum(), e.ID, e.PW);
+         }},
+        {SpeedButton2,
+         [](const TaxBaroClient& c, const EtaxSettings& e) { return c.GetJicInRegistURL(e.CorpNum(), e.ID, e.PW); }},
+    };
+    for (const auto& [button, address] : pages)
+        onClick(button, [this, address = address] { openPage(address); });
     onClick(BitBtnExit, [this] { close(); });
     onClick(SpeedButtonCheck, [this] { SpeedButtonCheckClick(); });
     onClick(SpeedButtonLoginNew, [this] { SpeedButtonLoginNewClick(); });
@@ -170,7 +152,7 @@ QWidget* TFormZNTaxBaro::buildSendTab() {
     DBGrid1->setColumns({TaxColumn("ZNTAX01", 80),        TaxColumn("ZNTAX02", 76),
                          TaxColumn("ZNTAX29", 64),        TaxColumn("ZNTAX27", 130),
                          TaxColumn("ZNTAX21", 40),        TaxColumn("ZNTAX03", 70),
-                         TaxColumn("ZNTAX04", 90),        TaxColumn("ZNTAX05", 150),
+                         TaxColumn("ZNTAX04", 100),        TaxColumn("ZNTAX05", 150),
                          TaxColumn("ZNTAX15", 80, true),  TaxColumn("ZNTAX06", 70),
                          TaxColumn("ZNTAX13", 80, true),  TaxColumn("ZNTAX14", 70, true),
                          TaxColumn("ZNTAX16", 80, true),  TaxColumn("ZNTAX17", 80, true),
@@ -587,11 +569,11 @@ QString TFormZNTaxBaro::refusal(qint64 answer) {
     return QString::number(answer) + QStringLiteral(" : ") + Service().ErrorText(int(answer));
 }
 
-void TFormZNTaxBaro::openPage(const std::function<QString(const TaxBaroClient&)>& address) {
+void TFormZNTaxBaro::openPage(const std::function<QString(const TaxBaroClient&, const EtaxSettings&)>& address) {
     QString url;
     {
         qb::kit::WaitCursor hourglass;
-        url = xTrim(address(Service().Client()));
+        url = xTrim(address(Service().Client(), Service().Etax));
     }
     // A negative code in place of an address is the service's refusal.
     bool number = false;

@@ -148,7 +148,8 @@ class TFormZNTaxBaro : public qb::kit::TxListForm {
     void openLogin(bool open);
     void openPassword(bool open);
     // Asks the service for a page's address and hands it to the browser.
-    void openPage(const std::function<QString(const qb::billing::TaxBaroClient&)>& address);
+    void openPage(
+        const std::function<QString(const qb::billing::TaxBaroClient&, const qb::billing::EtaxSettings&)>& address);
     // "answer : words" of a negative answer.
     QString refusal(qint64 answer);
     void refreshRegister();

@@ -1,5 +1,6 @@
 #include "billing/TFormZNTaxMain.h"
 
+#include "billing/RegisterMarks.h"
 #include "billing/StateGridDelegate.h"
 #include "billing/TFormZNPrt3SQuick.h"
 #include "billing/TFormZNScope43.h"
@@ -108,14 +109,7 @@ TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
 
-    qb::kit::ListSettings s;
-    s.positionKey = kKey;
-    s.defaultTop = 130;
-    s.defaultLeft = 12;
-    s.gridName = kKey;
-    s.sortSection = kKey;
-    s.startAtLast = true;
-    configure(s);
+    configure({.positionKey = kKey, .defaultTop = 130, .defaultLeft = 12, .gridName = kKey, .sortSection = kKey});
 
     LabelHint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
     LabelHint->setObjectName(QStringLiteral("LabelHint"));
@@ -134,7 +128,7 @@ TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
                          TaxColumn("ZNTAX01", 80),       TaxColumn("ZNTAX02", 76),
                          TaxColumn("ZNTAX29", 64),       TaxColumn("ZNTAX27", 130),
                          TaxColumn("ZNTAX21", 40),       TaxColumn("ZNTAX03", 70),
-                         TaxColumn("ZNTAX04", 90),       TaxColumn("ZNTAX05", 150),
+                         TaxColumn("ZNTAX04", 100),       TaxColumn("ZNTAX05", 150),
                          TaxColumn("ZNTAX13", 80, true), TaxColumn("ZNTAX14", 70, true),
                          TaxColumn("ZNTAX15", 80, true), TaxColumn("ZNTAX23", 40),
                          TaxColumn("ZNTAX16", 80, true), TaxColumn("ZNTAX17", 80, true),
@@ -278,6 +272,7 @@ void TFormZNTaxMain::reload() {
     if (!m_table.eof()) m_table.go(m_table.recNo());
     RefreshList();
     ShowCurrent();
+    DBGrid1->setFocus();
 }
 
 QString TFormZNTaxMain::rangeQuery() const {
@@ -323,12 +318,7 @@ void TFormZNTaxMain::SortTable() {
 // ---------------------------------------------------------------- marks, range
 
 void TFormZNTaxMain::ToggleMark() {
-    if (!m_table.active() || m_table.eof()) return;
-    xToggleMark(m_table, kMarkField, SelMark, SelCount);
-    // Past the last document the last one stays current.
-    if (m_table.eof()) m_table.goBottom();
-    RefreshList();
-    ShowCurrent();
+    ToggleRegisterMark(*this, m_table, kMarkField, SelMark, SelCount);
 }
 
 QString TFormZNTaxMain::RangeFilterOf(int dateMode, const QString& from, const QString& to, int etaxScope) {
@@ -364,6 +354,7 @@ void TFormZNTaxMain::SetRange() {
     }
     RefreshList();
     ShowCurrent();
+    DBGrid1->setFocus();
 }
 
 void TFormZNTaxMain::AllDocuments() {
@@ -372,6 +363,7 @@ void TFormZNTaxMain::AllDocuments() {
     RangeFilter.clear();
     RefreshList();
     ShowCurrent();
+    DBGrid1->setFocus();
 }
 
 // ---------------------------------------------------------------- prints
@@ -391,6 +383,14 @@ void TFormZNTaxMain::printMarked(const std::function<void(bool marked)>& print) 
     print(marked);
 }
 
+void TFormZNTaxMain::setUpPrint(TaxDocumentPrint& p, bool marked) {
+    p.DocTable = &m_table;
+    p.LineTable = &m_lines;
+    p.NoRangeDefault = true;
+    p.Marked = marked;
+    p.Settings = Settings;
+}
+
 void TFormZNTaxMain::PrintInvoices() {
     printMarked([this](bool marked) {
         if (Settings.SGS_SFORM() == QLatin1String("5")) {
@@ -406,11 +406,7 @@ void TFormZNTaxMain::PrintInvoices() {
             return;
         }
         TZNPrt3S p;
-        p.DocTable = &m_table;
-        p.LineTable = &m_lines;
-        p.NoRangeDefault = true;
-        p.Marked = marked;
-        p.Settings = Settings;
+        setUpPrint(p, marked);
         p.Execute(QStringLiteral("세금계산서 인쇄"));
     });
 }
@@ -418,11 +414,7 @@ void TFormZNTaxMain::PrintInvoices() {
 void TFormZNTaxMain::PrintStatements() {
     printMarked([this](bool marked) {
         TZNPrt3T p;
-        p.DocTable = &m_table;
-        p.LineTable = &m_lines;
-        p.NoRangeDefault = true;
-        p.Marked = marked;
-        p.Settings = Settings;
+        setUpPrint(p, marked);
         p.Execute(QStringLiteral("거래명세서 인쇄"));
     });
 }
@@ -444,6 +436,7 @@ void TFormZNTaxMain::PrintPeriodList() {
     TFormZNScope43 scope;
     scope.DetailAllowed = 1;
     scope.exec();
+    DBGrid1->setFocus();
     if (scope.DateMode == 0) return;
     const IssueList list = PeriodList(scope.DateMode, scope.DateFrom, scope.DateTo, scope.CorpMode,
                                       scope.CorpText, scope.IssueScope);
@@ -472,6 +465,7 @@ void TFormZNTaxMain::PrintCompanyList() {
     }
     scope.DetailAllowed = 0;
     scope.exec();
+    DBGrid1->setFocus();
     if (scope.DateMode == 0) return;
     const IssueList list = CompanyList(scope.DateMode, scope.DateFrom, scope.DateTo, scope.CorpMode,
                                        scope.CorpText, scope.IssueScope);
@@ -485,18 +479,21 @@ void TFormZNTaxMain::PrintCompanyList() {
 
 // ---------------------------------------------------------------- windows of the register
 
+namespace {
+// The window of the run by that name, or one of the register's own.
+template <typename T> T* runWindow(const char* name, T*& own, QWidget* owner) {
+    if (auto* w = qb::kit::WindowRegistry::instance().find<T>(QLatin1String(name))) return w;
+    if (!own) own = new T(owner);
+    return own;
+}
+} // namespace
+
 TFormZNTaxBaro* TFormZNTaxMain::etaxWindow() {
-    if (auto* w = qb::kit::WindowRegistry::instance().find<TFormZNTaxBaro>(QStringLiteral("FormZNTaxBaro")))
-        return w;
-    if (!m_etax) m_etax = new TFormZNTaxBaro(this);
-    return m_etax;
+    return runWindow("FormZNTaxBaro", m_etax, this);
 }
 
 TFormZNTaxPri* TFormZNTaxMain::historyWindow() {
-    if (auto* w = qb::kit::WindowRegistry::instance().find<TFormZNTaxPri>(QStringLiteral("FormZNTaxPri")))
-        return w;
-    if (!m_history) m_history = new TFormZNTaxPri(this);
-    return m_history;
+    return runWindow("FormZNTaxPri", m_history, this);
 }
 
 void TFormZNTaxMain::ShowETax() {

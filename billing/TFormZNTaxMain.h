@@ -30,6 +30,9 @@ class TFormZNTaxPri;
 namespace qb::kit {
 class TxDBGrid;
 }
+namespace qb::billing {
+class TaxDocumentPrint;
+}
 
 class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     Q_OBJECT
@@ -127,6 +130,8 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     void runEntry(const QString& mode);
     // Narrows the list to the marked documents for a print and puts it back.
     void printMarked(const std::function<void(bool marked)>& print);
+    // The invoice and statement prints on the register's tables.
+    void setUpPrint(qb::billing::TaxDocumentPrint& p, bool marked);
     // The range, or no query.
     QString rangeQuery() const;
 

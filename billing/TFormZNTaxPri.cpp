@@ -25,13 +25,7 @@ TFormZNTaxPri::TFormZNTaxPri(QWidget* parent) : TxListForm(parent) {
     // Shown beside the register, which stays on top.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    qb::kit::ListSettings s;
-    s.positionKey = kKey;
-    s.defaultTop = 120;
-    s.defaultLeft = 120;
-    s.gridName = kKey;
-    s.startAtLast = false;
-    configure(s);
+    configure({.positionKey = kKey, .defaultTop = 120, .defaultLeft = 120, .gridName = kKey, .sortSection = {}, .startAtLast = false});
 
     LabelCount = new QLabel(this);
     LabelCount->setObjectName(QStringLiteral("LabelCount"));

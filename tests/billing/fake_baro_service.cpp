@@ -140,21 +140,9 @@ std::string description(const std::string& ns, const std::string& endpoint) {
            endpoint + "\" /></wsdl:port></wsdl:service></wsdl:definitions>";
 }
 
-std::string envelope(const std::string& inner) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-           "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" +
-           inner + "</soap:Body></soap:Envelope>";
-}
-
-std::string localName(const char* name) {
-    const std::string n = name;
-    const size_t colon = n.find(':');
-    return colon == std::string::npos ? n : n.substr(colon + 1);
-}
-
 qb::net::SoapElement elementOf(const pugi::xml_node& node) {
     qb::net::SoapElement e;
-    e.name = localName(node.name());
+    e.name = soapLocalName(node.name());
     for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
         if (c.type() == pugi::node_element)
             e.children.push_back(elementOf(c));
@@ -283,32 +271,23 @@ std::string FakeBaroService::pageUrl(const std::string& operation, const std::st
 }
 
 void FakeBaroService::script(const std::string& operation, Script script) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_scripts[operation] = std::move(script);
+    m_log.script(operation, std::move(script));
 }
 
 void FakeBaroService::scriptCall(const std::string& operation, int nth, Scripted reply) {
-    script(operation, [nth, reply](const Call&, int n) -> std::optional<Scripted> {
-        if (nth == 0 || n == nth) return reply;
-        return std::nullopt;
-    });
+    m_log.scriptCall(operation, nth, std::move(reply));
 }
 
 void FakeBaroService::clearScripts() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_scripts.clear();
+    m_log.clearScripts();
 }
 
 std::vector<FakeBaroService::Call> FakeBaroService::calls() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_calls;
+    return m_log.calls();
 }
 
 std::vector<FakeBaroService::Call> FakeBaroService::calls(const std::string& operation) const {
-    std::vector<Call> out;
-    for (const Call& c : calls())
-        if (c.operation == operation) out.push_back(c);
-    return out;
+    return m_log.calls(operation);
 }
 
 std::vector<std::string> FakeBaroService::operations() const {
@@ -319,9 +298,7 @@ std::vector<std::string> FakeBaroService::operations() const {
 }
 
 void FakeBaroService::clearCalls() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_calls.clear();
-    m_counts.clear();
+    m_log.clearCalls();
 }
 
 void FakeBaroService::stop() {
@@ -333,51 +310,18 @@ HttpReply FakeBaroService::serve(const RecordedRequest& request) {
     if (!doc.load_buffer(request.body.data(), request.body.size())) return {400, "not XML"};
     pugi::xml_node body;
     for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling())
-        if (localName(n.name()) == "Body") body = n;
+        if (soapLocalName(n.name()) == "Body") body = n;
     const pugi::xml_node op = body.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
     Call call;
-    call.operation = localName(op.name());
+    call.operation = soapLocalName(op.name());
     call.soapAction = request.header("SOAPAction");
     call.request = elementOf(op);
     call.body = request.body;
 
-    Script script;
-    int nth = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_calls.push_back(call);
-        nth = ++m_counts[call.operation];
-        auto it = m_scripts.find(call.operation);
-        if (it != m_scripts.end()) script = it->second;
-    }
-    const std::optional<Scripted> scripted = script ? script(call, nth) : std::nullopt;
-    std::string result;
-    if (scripted) {
-        switch (scripted->kind) {
-        case Scripted::Stall:
-            return HttpReply::stalled();
-        case Scripted::Http500:
-            return {500, "Internal Server Error", "text/html"};
-        case Scripted::SoapFault:
-            return {500,
-                    envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" +
-                             qb::net::xmlEscape(scripted->text.empty() ? "서버 처리 오류" : scripted->text) +
-                             "</faultstring></soap:Fault>"),
-                    "text/xml; charset=utf-8"};
-        case Scripted::NotXml:
-            return {200, "<html><body>점검 중입니다</body></html>", "text/html"};
-        case Scripted::Answer:
-            result = qb::net::xmlEscape(scripted->text);
-            break;
-        }
-    } else {
-        result = answer(call);
-    }
-    const std::string& n = call.operation;
-    return {200,
-            envelope("<" + n + "Response xmlns=\"" + ns() + "\"><" + n + "Result>" + result + "</" + n +
-                     "Result></" + n + "Response>"),
-            "text/xml; charset=utf-8"};
+    const std::optional<Scripted> scripted = m_log.record(call);
+    if (scripted)
+        if (std::optional<HttpReply> failure = scriptedFailure(*scripted)) return *failure;
+    return soapFakeResponse(ns(), call.operation, scripted ? qb::net::xmlEscape(scripted->text) : answer(call));
 }
 
 // The result element's content (escaped XML) of an unscripted call.

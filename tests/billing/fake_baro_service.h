@@ -14,6 +14,7 @@
 // a page that is not XML. stop() refuses every later connection.
 
 #include "common/fake_http_server.h"
+#include "common/soap_fake.h"
 #include "platform/net/soap_envelope.h"
 
 #include <cstdint>
@@ -42,11 +43,8 @@ class FakeBaroService {
         std::vector<std::string> names() const;
     };
 
-    struct Scripted {
-        enum Kind { Answer, Stall, Http500, SoapFault, NotXml } kind = Answer;
-        std::string text;
-    };
-    using Script = std::function<std::optional<Scripted>(const Call& call, int nth)>;
+    using Scripted = SoapScripted;
+    using Script = SoapCallLog<Call>::Script;
 
     // A registered invoice.
     struct Invoice {
@@ -116,9 +114,7 @@ class FakeBaroService {
     std::map<int, std::string> m_errors;
     std::map<std::string, int> m_states;
     std::map<std::string, Invoice> m_invoices;
-    std::map<std::string, Script> m_scripts;
-    std::map<std::string, int> m_counts;
-    std::vector<Call> m_calls;
+    SoapCallLog<Call> m_log;
     std::map<int, int> m_prices = {{1, 100}, {11, 20}};
     int64_t m_balance = 10000;
     std::string m_expiry = "20261231";
