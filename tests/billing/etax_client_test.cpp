@@ -158,6 +158,11 @@ TEST_F(Etax, RemarkPaymentAndItemColumn) {
             << c.pay;
     }
     TTaxBaro r = recordOf(s, "1000-00001");
+    // Amounts past 32 bits go as they are.
+    r.SupplyTotal = 3'000'000'000;
+    r.GrandTotal = 3'300'000'000;
+    EXPECT_EQ(s.BuildInvoice(r, "k", false).AmountTotal, "3000000000");
+    EXPECT_EQ(s.BuildInvoice(r, "k", false).TotalAmount, "3300000000");
     r.Lines[0].Spec = "5kg";
     r.Summary.Spec = "5kg";
     s.Settings.SGS_DANOK() = "Y";
@@ -560,4 +565,48 @@ TEST_F(Etax, CancelRecord) {
     baro.clearCalls();
     EXPECT_FALSE(s.CancelRecord(header).has_value());
     EXPECT_EQ(baro.calls().size(), 0u);
+}
+
+// A statement file that cannot be written after the invoice was registered:
+// the document keeps its key as "수정예정" with the error, and the send stops
+// with the error shown.
+TEST_F(Etax, AFailureAfterTheRegistrationKeepsTheKey) {
+    etax({{"FILE", "Y"}});
+    writeFile(path("DOC"), "not a folder");
+    addDoc("1000-00001", "연동예정");
+    addDoc("1000-00002", "연동예정");
+    TaxBaroService s(data());
+    header.setOrderTag("ZNTAX01");
+    header.setQuery("ZNTAX29 = \"연동예정\"");
+    EXPECT_TRUE(errorOf([&] { (void)s.Send(header, lines); }).startsWith("거래명세서 파일을 만들 수 없습니다"));
+    const QString key = doc("1000-00001", "ZNTAX28");
+    EXPECT_EQ(doc("1000-00001", "ZNTAX29"), "수정예정");
+    EXPECT_TRUE(baro.has(key.toStdString()));
+    EXPECT_EQ(etaxOf("1000-00002"), "연동예정||");
+}
+
+// A document another PC holds locked is passed over by the send, with no
+// request; its cancellation reports the lock.
+TEST_F(Etax, ALockedDocumentSendsNothing) {
+    addDoc("1000-00001", "연동예정");
+    addDoc("1000-00002", "연동완료", 1, "dvB");
+    DataSet other;
+    OpenZNTAX(data(), other, false, false);
+    other.setOrderTag("ZNTAX01");
+    ASSERT_TRUE(other.seek(qb::billing::TaxNumberKey("1000-00001")));
+    other.lock();
+    TaxBaroService s(data());
+    header.setOrderTag("ZNTAX01");
+    header.setQuery("ZNTAX29 = \"연동예정\"");
+    const TaxBaroService::SendCounts n = s.Send(header, lines);
+    EXPECT_EQ(n.sent + n.failed, 0);
+    EXPECT_TRUE(baro.calls().empty());
+    other.unlock();
+    ASSERT_TRUE(other.seek(qb::billing::TaxNumberKey("1000-00002")));
+    other.lock();
+    header.setQuery("");
+    go("1000-00002");
+    EXPECT_FALSE(errorOf([&] { (void)s.CancelRecord(header); }).isEmpty());
+    EXPECT_TRUE(baro.calls().empty());
+    other.unlock();
 }
