@@ -3,6 +3,9 @@
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNECashPri.h"
+#include "billing/TFormZNTaxBaro.h"
+#include "billing/TFormZNTaxMain.h"
+#include "billing/TFormZNTaxPri.h"
 #include "core/TFormMainQB.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackHard.h"
@@ -68,11 +71,11 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormMainQB"), make<TFormMainQB>()},
         later("TFormZNFront"),
         {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
-        later("TFormZNTaxMain"),
+        {QStringLiteral("TFormZNTaxMain"), make<TFormZNTaxMain>()},
         {QStringLiteral("TFormZNSmsNamooCall"), make<qb::outreach::TFormZNSmsNamooCall>()},
         {QStringLiteral("TFormZNSmsSuremCall"), make<qb::outreach::TFormZNSmsSuremCall>()},
         {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
-        later("TFormZNTaxPri"),
+        {QStringLiteral("TFormZNTaxPri"), make<TFormZNTaxPri>()},
         later("TFormQBOrder"),
         // Order windows are made per use (OpenOrderWindow): their row creates none.
         later("TFormQBOrderData"),
@@ -103,7 +106,7 @@ QList<StartWindow> StartWindows() {
         later("TFormDVBoard"),
         later("TFormQBMisu"),
         later("TFormZNMemoScan"),
-        later("TFormZNTaxBaro"),
+        {QStringLiteral("TFormZNTaxBaro"), make<TFormZNTaxBaro>()},
     };
 }
 
@@ -171,6 +174,12 @@ void Program::CreateWindows() {
     // The cash-receipt service window from the menu: the merchant page, no send.
     m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
         auto* w = new TFormZNECashKT(owner);
+        w->HelpMode = true;
+        return w;
+    });
+    // The e-tax window from the menu: sign-up and member pages, no send.
+    m_main->SetDialogFactory(QStringLiteral("TFormZNTaxBaro"), [](QWidget* owner) {
+        auto* w = new TFormZNTaxBaro(owner);
         w->HelpMode = true;
         return w;
     });

@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
+#include "billing/TFormZNTaxBaro.h"
+#include "billing/TFormZNTaxMain.h"
 #include <QTabWidget>
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNSmsCall.h"
@@ -568,6 +570,58 @@ TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
         kt->trigger();
         EXPECT_TRUE(helpPage);
         EXPECT_TRUE(sendOff);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The tax-invoice register opens from its menu item with the business
+// picker's hook, beside the history and the e-tax window of the run; the
+// sign-up item opens another e-tax window on its member tab, sending disabled.
+TEST(QBRunProgram, TaxInvoiceItemsOpenTheRegisterAndTheETaxWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QAction* a = run.program.MainForm()->MenuAction(
+            QStringLiteral("&7. 전자세금계산서/거래명세서 (바로빌&&국세청연동)"));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        auto* reg = WindowRegistry::instance().find<TFormZNTaxMain>(QStringLiteral("FormZNTaxMain"));
+        ASSERT_NE(reg, nullptr);
+        EXPECT_TRUE(reg->isVisible());
+        EXPECT_TRUE(bool(reg->OnPickSaup));
+        EXPECT_TRUE(reg->Table().active());
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNTaxPri")), nullptr);
+        auto* etax = WindowRegistry::instance().find<TFormZNTaxBaro>(QStringLiteral("FormZNTaxBaro"));
+        ASSERT_NE(etax, nullptr);
+        TFormZNTaxMain::press(reg->ButtonETax);
+        EXPECT_TRUE(etax->isVisible()) << "the register shows the e-tax window of the run";
+        etax->close();
+        reg->close();
+
+        QAction* help =
+            run.program.MainForm()->MenuAction(QStringLiteral("&6. 전자세금계산서 회원가입 및 이용안내"));
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->isEnabled());
+        bool memberTab = false;
+        bool sendOff = false;
+        bool other = false;
+        whenModal([&](QWidget* m) {
+            if (auto* w = qobject_cast<TFormZNTaxBaro*>(m)) {
+                memberTab = w->PageControl1->currentIndex() == 1;
+                sendOff = !w->SpeedButtonSend->isEnabled() && !w->SpeedButtonStat->isEnabled();
+                other = w != etax;
+            }
+            qobject_cast<QDialog*>(m)->close();
+        });
+        help->trigger();
+        EXPECT_TRUE(memberTab);
+        EXPECT_TRUE(sendOff);
+        EXPECT_TRUE(other);
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     }
     qb::xbase::environment() = saved;

@@ -4,7 +4,7 @@
 // text typed into the boxes.
 #include "ecash_support.h"
 
-#include "core/kit/kit_test_util.h"
+#include "window_support.h"
 
 #include "billing/TFormZNECash.h"
 #include "core/kit/TxGrid.h"
@@ -40,15 +40,3 @@ struct RegisterFixture : ECashFixture {
     }
 };
 
-// A box emptied and filled as the user types it.
-inline void typeInto(TxEdit* box, const QString& text) {
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    typeText(box, text);
-}
-
-// Leaves the focused box the way Enter does in these windows.
-inline void leave(QWidget* window) {
-    pressKey(window, Qt::Key_Return);
-}
