@@ -46,7 +46,7 @@ IntentLog::~IntentLog() {
     close();
 }
 
-bool IntentLog::open(const QString& path, int recordLength, bool network) {
+bool IntentLog::open(const QString& path, int recordLength, bool network, bool create) {
     close();
     m_path = path;
     m_recordLength = recordLength;
@@ -55,7 +55,7 @@ bool IntentLog::open(const QString& path, int recordLength, bool network) {
     m_own = -1;
     m_noSlot = false;
     const QByteArray native = QFile::encodeName(path);
-    m_fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    m_fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
     if (m_fd < 0) return false;
     const QByteArray want = headerFor(recordLength, m_slotSize);
     QByteArray have(kHeaderBytes, '\0');

@@ -62,11 +62,11 @@ class IntentLog {
     IntentLog(const IntentLog&) = delete;
     IntentLog& operator=(const IntentLog&) = delete;
 
-    // Opens (creating when missing) the side file for records of
-    // `recordLength` bytes. False when it cannot be used (a folder that cannot
-    // be written, a file of another table that is in use): the table then
-    // works without it.
-    bool open(const QString& path, int recordLength, bool network);
+    // Opens the side file for records of `recordLength` bytes, creating it
+    // when missing and `create` is set (a reader has no intents to record).
+    // False when it cannot be used (missing, a folder that cannot be written,
+    // a file of another table that is in use): the table then works without it.
+    bool open(const QString& path, int recordLength, bool network, bool create);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }

@@ -76,12 +76,15 @@ Status TableOrders::openIndex() {
     return openIndexFile(false);
 }
 
-void TableOrders::openIntents() {
-    if (m_intents.isOpen() || m_table.isDamaged() || m_table.isReadOnlyFile()) return;
+void TableOrders::openIntents(bool create) {
+    if (m_intents.isOpen() || m_intentsRefused || m_table.isDamaged() || m_table.isReadOnlyFile()) return;
+    const QString path = IntentLog::pathFor(m_table.path());
+    if (!create && !QFileInfo::exists(path)) return;
     // Whether other computers share the folder is judged by the table file.
     const bool network =
         environment().networkFiles.value_or(paths::isSharedAcrossComputers(m_table.fileDescriptor()));
-    m_intents.open(IntentLog::pathFor(m_table.path()), m_table.recordLength(), network);
+    // Refused once (a folder that cannot be written): not tried again until the table closes.
+    m_intentsRefused = !m_intents.open(path, m_table.recordLength(), network, create) && create;
 }
 
 void TableOrders::attachIndex(std::unique_ptr<NsxIndex> index) {
@@ -89,6 +92,7 @@ void TableOrders::attachIndex(std::unique_ptr<NsxIndex> index) {
     m_index->setWriteHook([this]() -> Status {
         // Pages are about to change: a death from here on leaves the whole
         // index to be built again.
+        openIntents(true);
         if (m_intents.isOpen()) m_intents.markRewriting(syncIntents());
         return Status::ok();
     });
@@ -99,7 +103,7 @@ Status TableOrders::openIndexFile(bool forCheck) {
     closeIndex();
     m_indexLooked = true;
     if (!forCheck) {
-        openIntents();
+        openIntents(false);
         Status s = rebuildAfterDeadRewrite();
         if (!s) return s;
     }
@@ -1177,7 +1181,9 @@ Status TableOrders::recordWriting(Table&, Change change, std::uint32_t recno, QB
     Status s = ensureIndex(false);
     if (!s) return s;
     if (!m_tagProblem.isOk()) return m_tagProblem;
-    if (!m_index || m_index->tagCount() == 0 || !m_intents.isOpen()) return Status::ok();
+    if (!m_index || m_index->tagCount() == 0) return Status::ok();
+    openIntents(true);
+    if (!m_intents.isOpen()) return Status::ok(); // a folder where it cannot be made: as before
     if (m_table.exclusive()) {
         // The index waits in memory: until it is written, a death means a rebuild.
         m_intents.markRewriting(syncIntents());
@@ -1293,7 +1299,8 @@ Status TableOrders::tableChanging(Table&) {
     if (!s) return s;
     // Records are about to move or go: until the index is built again, a
     // death means a rebuild.
-    if (m_index && m_intents.isOpen()) m_intents.markRewriting(syncIntents());
+    if (m_index) openIntents(true);
+    if (m_intents.isOpen()) m_intents.markRewriting(syncIntents());
     return Status::ok();
 }
 
@@ -1317,6 +1324,7 @@ void TableOrders::tableClosing(Table&) {
     // too, an exclusive handle's slot is empty again.
     if (closeIndex() && m_table.exclusive()) m_intents.clear();
     m_intents.close();
+    m_intentsRefused = false;
     m_indexLooked = false;
     m_query = Expression();
     m_queryText.clear();

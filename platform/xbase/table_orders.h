@@ -192,8 +192,9 @@ class TableOrders final : public IndexMaintainer {
     Status openIndexFile(bool forCheck);
     void attachIndex(std::unique_ptr<NsxIndex> index);
     Status prepareTags();
-    // The intent log, opened beside a table this handle may write.
-    void openIntents();
+    // The intent log beside a table this handle may write: opened where it
+    // exists, made at the first change (`create`).
+    void openIntents(bool create);
     bool syncIntents() const { return m_table.commitLevel() == CommitLevel::Full; }
     // Shared use, after a group of index changes: the slot is emptied, or
     // let go for repair when the changes failed.
@@ -246,6 +247,7 @@ class TableOrders final : public IndexMaintainer {
     QByteArray m_queryText;
     MemoLoader m_memo;
     IntentLog m_intents;
+    bool m_intentsRefused = false; // the side file could not be made
     Status m_tagProblem; // a tag that cannot be kept: the table is read-only
     bool m_inWrite = false; // inside the table's write of a record: no flush from here
 };
