@@ -209,6 +209,13 @@ QByteArray SmtFile::encodeHeader(const Header& h) const {
     return b;
 }
 
+bool SmtFile::meetsRun(const std::vector<FreeRun>& runs, std::uint64_t first, std::uint64_t end) {
+    // The last run that starts before `end`; the ones before it end before it starts.
+    auto it = std::upper_bound(runs.begin(), runs.end(), end,
+                               [](std::uint64_t e, const FreeRun& r) { return e <= r.block; });
+    return it != runs.begin() && std::uint64_t(std::prev(it)->block) + std::prev(it)->length > first;
+}
+
 void SmtFile::giveBack(std::vector<FreeRun>& list, std::uint32_t block, std::uint32_t length) {
     while (length > 0) {
         const std::uint32_t part = std::min(length, kMaxRun);

@@ -100,6 +100,14 @@ public:
     // The header as stored now (under a read lock in shared mode).
     Result<Header> readHeader(std::chrono::milliseconds lockWait);
 
+    // Blocks a memo of `length` bytes takes.
+    static std::uint64_t blocksOf(std::uint64_t length, std::uint32_t blockSize) {
+        return (length + blockSize - 1) / blockSize;
+    }
+    // Whether blocks [first, end) meet a run of `runs`, which are sorted by
+    // block and do not overlap each other.
+    static bool meetsRun(const std::vector<FreeRun>& runs, std::uint64_t first, std::uint64_t end);
+
     // Free-list bookkeeping, exposed for tests: give a run back, take a run.
     static void giveBack(std::vector<FreeRun>& list, std::uint32_t block, std::uint32_t length);
     static bool takeRun(std::vector<FreeRun>& list, std::uint32_t length, std::uint32_t& block);

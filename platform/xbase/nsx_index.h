@@ -108,6 +108,7 @@ class NsxIndex {
     Status sync();
     const QString& path() const { return m_path; }
     bool shared() const { return m_opt.shared; }
+    bool readOnly() const { return m_opt.readOnly; }
 
     // ---- tags --------------------------------------------------------------------
     Status refresh(); // re-reads the header when another process changed it

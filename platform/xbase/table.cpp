@@ -392,11 +392,7 @@ struct Table::Impl {
                     const MemoPointer p =
                         SmtFile::decodePointer(QByteArrayView(buf.constData() + qint64(i) * rl + off, 10));
                     if (p.blank || p.length == 0 || bs == 0) continue;
-                    const std::uint64_t end = p.block + (std::uint64_t(p.length) + bs - 1) / bs;
-                    // The last run starting before the memo's end.
-                    auto it = std::upper_bound(runs.begin(), runs.end(), end,
-                                               [](std::uint64_t e, const SmtFile::FreeRun& r) { return e <= r.block; });
-                    if (it != runs.begin() && std::uint64_t(std::prev(it)->block) + std::prev(it)->length > p.block)
+                    if (SmtFile::meetsRun(runs, p.block, p.block + SmtFile::blocksOf(p.length, bs)))
                         return Status{ErrorCode::Damaged,
                                       QStringLiteral("%1 is damaged: its free list holds blocks of the memo of record %2")
                                           .arg(memo.path())

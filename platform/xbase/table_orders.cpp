@@ -102,6 +102,7 @@ Status TableOrders::openIndexFile(bool forCheck) {
     if (!m_table.isOpen()) return {ErrorCode::InvalidState, QStringLiteral("The table is not open")};
     closeIndex();
     m_indexLooked = true;
+    m_openedForCheck = forCheck;
     if (!forCheck) {
         openIntents(false);
         Status s = rebuildAfterDeadRewrite();
@@ -142,6 +143,11 @@ Status TableOrders::ensureIndex(bool flushFirst) {
     if (flushFirst && !m_inWrite && m_table.isOpen()) {
         Status f = m_table.flushRecord();
         if (!f) return f;
+    }
+    // An index a check opened for reading is opened as usual for any other use.
+    if (m_index && m_openedForCheck) {
+        Status s = openIndex();
+        if (!s) return s;
     }
     if (m_index && m_index->tagsGeneration() != m_tagsGeneration) {
         // The tags changed (another process added or rebuilt one): the keys
