@@ -18,6 +18,7 @@ namespace qb::xbase {
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'B', 'N', 'S', 'J', 0x1A, 0, 1};
+constexpr QLatin1StringView kSuffix(".NSJ");
 constexpr int kHeaderBytes = 64;
 constexpr qint64 kStatesAt = 64;
 constexpr qint64 kSlotsAt = 1024;
@@ -39,7 +40,11 @@ QByteArray headerFor(int recordLength, int slotSize) {
 
 QString IntentLog::pathFor(const QString& tablePath) {
     const QFileInfo fi(tablePath);
-    return paths::resolve(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".NSJ"));
+    return paths::resolve(fi.path() + QLatin1Char('/') + fi.completeBaseName() + kSuffix);
+}
+
+bool IntentLog::isSideFile(const QString& fileName) {
+    return fileName.endsWith(kSuffix, Qt::CaseInsensitive);
 }
 
 IntentLog::~IntentLog() {

@@ -56,6 +56,8 @@ class IntentLog {
 
     // The side file of the table at `tablePath`.
     static QString pathFor(const QString& tablePath);
+    // Whether a file name is such a side file (a backup leaves these out).
+    static bool isSideFile(const QString& fileName);
 
     IntentLog() = default;
     ~IntentLog();

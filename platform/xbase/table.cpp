@@ -786,11 +786,12 @@ Status Table::open() {
 Status Table::close() {
     if (!d->isOpen()) return Status::ok();
     Status s = d->flush();
-    if (d->exclusive && !d->damaged && !d->readOnly) {
+    const bool writable = d->writable().isOk();
+    if (d->exclusive && writable) {
         Status h = d->writeExclusiveHeader();
         if (s) s = h;
     }
-    if ((d->level == CommitLevel::Full || d->syncPending) && !d->damaged && !d->readOnly) {
+    if ((d->level == CommitLevel::Full || d->syncPending) && writable) {
         Status y = d->syncFiles();
         if (s) s = y;
     }
@@ -915,6 +916,12 @@ Status Table::appendBlank() {
     if (!s) return s;
     d->editing = false;
     if (d->exclusive) {
+        // Nothing reaches the file yet; the index hook hears of it all the same.
+        if (d->maintainer) {
+            d->blank();
+            s = d->maintainer->recordWriting(*this, IndexMaintainer::Change::Append, d->count + 1, {}, d->rec);
+            if (!s) return s;
+        }
         ++d->count;
         d->headerDirty = true;
         d->recno = d->count;
@@ -1438,7 +1445,7 @@ Status Table::commit() {
     if (!d->isOpen()) return d->notOpen();
     Status s = d->flush();
     if (!s) return s;
-    if (d->damaged || d->readOnly) return Status::ok();
+    if (!d->writable()) return Status::ok();
     if (d->exclusive) {
         s = d->writeExclusiveHeader();
         if (!s) return s;

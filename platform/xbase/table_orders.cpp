@@ -288,6 +288,9 @@ Status TableOrders::repairDeadWriters() {
     if (!m_intents.isOpen() || !m_intents.othersBusy()) return Status::ok();
     std::vector<IntentLog::Slot> dead = m_intents.takeDead();
     if (dead.empty()) return Status::ok();
+    // Their slots are emptied before the repair is on disk (an exclusive
+    // handle writes it at close): a death in between must leave a rebuild.
+    m_intents.markRewriting(syncIntents());
     Status s;
     const bool rewrite = std::any_of(dead.begin(), dead.end(),
                                      [](const IntentLog::Slot& d) { return d.state == IntentLog::Rewriting; });

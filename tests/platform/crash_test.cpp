@@ -16,6 +16,7 @@
 #include "core/tables/TableOpen.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
+#include "platform/xbase/intent_log.h"
 #include "platform/xbase/memo_check.h"
 #include "platform/xbase/table_orders.h"
 
@@ -205,6 +206,7 @@ Rec randomRec(std::mt19937& g) {
 
 struct Figures {
     int trials = 0, failingToOpen = 0, recordsLost = 0, memosDamaged = 0, tagsWrong = 0;
+    int repairs = 0, rebuilds = 0; // trials that left intents of one record / a rebuild behind
     int writerFailures = 0; // writers that stopped on an error before the kill
     bool clean() const { return !failingToOpen && !recordsLost && !memosDamaged && !tagsWrong && !writerFailures; }
 };
@@ -323,6 +325,19 @@ void runTrial(const QString& exe, const QString& templateDir, const QString& dir
         if (verbose)
             std::printf("  trial %d (%s): %s\n", fig.trials, scenarioName(scenario), qPrintable(what));
     };
+    {
+        // What the killed writers left to repair.
+        xbase::IntentLog look;
+        if (look.open(xbase::IntentLog::pathFor(dir + QLatin1Char('/') + table().fileName()), 59, false, false)) {
+            bool rebuild = false, repair = false;
+            for (const xbase::IntentLog::Slot& slot : look.takeDead()) {
+                (slot.state == xbase::IntentLog::Rewriting ? rebuild : repair) = true;
+                look.release(slot);
+            }
+            fig.rebuilds += rebuild;
+            fig.repairs += repair && !rebuild;
+        }
+    }
     // The program's open routine, as the next user runs it.
     DataSet ds;
     try {
@@ -480,6 +495,8 @@ int main(int argc, char** argv) {
                     "%d memos damaged, %d tags silently wrong\n",
                     full ? "full" : "normal", fig.trials, fig.failingToOpen, fig.recordsLost, fig.memosDamaged,
                     fig.tagsWrong);
+        std::printf("  (the kills left %d single records and %d whole indexes to repair)\n", fig.repairs,
+                    fig.rebuilds);
         if (fig.writerFailures)
             std::printf("  (%d writers stopped on an error before they were killed)\n", fig.writerFailures);
         std::fflush(stdout);

@@ -562,6 +562,14 @@ TEST(ForeignTags, ATagThisEngineCannotEvaluateLeavesTheTableReadOnly) {
     ASSERT_TRUE(c);
     EXPECT_TRUE(c.value().join('\n').contains("QTYCODE"));
     ASSERT_TRUE(t.close());
+    // The same where the append comes first, before anything opened the index.
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        Table first;
+        ASSERT_TRUE(first.open(tmp.path(), "F.DBF", mode));
+        TableOrders fo(first);
+        EXPECT_EQ(first.appendBlank().code(), ErrorCode::ReadOnly);
+        ASSERT_TRUE(first.close());
+    }
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), names);
     for (const QString& n : names) EXPECT_EQ(fileBytes(tmp.filePath(n)), before[n]) << n.toStdString();
 }
