@@ -209,6 +209,11 @@ QByteArray SmtFile::encodeHeader(const Header& h) const {
     return b;
 }
 
+std::vector<SmtFile::FreeRun> SmtFile::byBlock(std::vector<FreeRun> list) {
+    std::sort(list.begin(), list.end(), [](const FreeRun& a, const FreeRun& b) { return a.block < b.block; });
+    return list;
+}
+
 bool SmtFile::meetsRun(const std::vector<FreeRun>& runs, std::uint64_t first, std::uint64_t end) {
     // The last run that starts before `end`; the ones before it end before it starts.
     auto it = std::upper_bound(runs.begin(), runs.end(), end,
@@ -224,7 +229,7 @@ void SmtFile::giveBack(std::vector<FreeRun>& list, std::uint32_t block, std::uin
         length -= part;
     }
     // Join neighbours (in block order) while the joined run still fits its entry.
-    std::sort(list.begin(), list.end(), [](const FreeRun& a, const FreeRun& b) { return a.block < b.block; });
+    list = byBlock(std::move(list));
     std::vector<FreeRun> joined;
     for (const FreeRun& r : list) {
         if (!joined.empty() && joined.back().block + joined.back().length == r.block &&
@@ -281,9 +286,8 @@ bool sameList(const std::vector<SmtFile::FreeRun>& a, const std::vector<SmtFile:
 }
 
 // Runs of the list that share a block: where two memos would be written.
-bool runsOverlap(std::vector<SmtFile::FreeRun> list) {
-    std::sort(list.begin(), list.end(),
-              [](const SmtFile::FreeRun& a, const SmtFile::FreeRun& b) { return a.block < b.block; });
+bool runsOverlap(const std::vector<SmtFile::FreeRun>& runs) {
+    const std::vector<SmtFile::FreeRun> list = SmtFile::byBlock(runs);
     for (std::size_t i = 1; i < list.size(); ++i)
         if (std::uint64_t(list[i - 1].block) + list[i - 1].length > list[i].block) return true;
     return false;
@@ -293,9 +297,7 @@ bool runsOverlap(std::vector<SmtFile::FreeRun> list) {
 
 Result<QByteArray> SmtFile::write(QByteArrayView data, std::chrono::milliseconds lockWait,
                                   const FreeListCheck& check) {
-    if (m_fd < 0) return Status{ErrorCode::InvalidState, QStringLiteral("No memo file is open")};
-    if (m_readOnly) return Status{ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(m_path)};
-    if (m_blockSize == 0) return damaged(m_headerProblem);
+    if (Status s = changeable(); !s) return s;
     if (quint64(data.size()) > 0xFFFFFFFFull)
         return Status{ErrorCode::BadValue, QStringLiteral("A memo of %1 bytes is too long").arg(data.size())};
     MemoLock lock(m_fd, !m_exclusive, locks::Kind::Write, lockWait, m_path);
@@ -336,42 +338,47 @@ Result<QByteArray> SmtFile::write(QByteArrayView data, std::chrono::milliseconds
         if (!writeFully(m_fd, data.data(), data.size(), qint64(p.block) * h.blockSize))
             return ioError(m_path, "write");
     }
+    // (Blocks taken from a sound list leave a sound list.)
     if (!sameList(h.freeList, before) || h.nextFree != nextBefore) {
-        QByteArray hb = encodeHeader(h);
-        // Keep the signature as the file has it.
-        std::memcpy(hb.data() + 8, buf.constData() + 8, 10);
-        if (!writeFully(m_fd, hb.constData(), hb.size(), 0)) return ioError(m_path, "write");
-        // Blocks taken from a sound list leave a sound list.
-        if (m_listChecked && sameList(m_checkedList, before)) m_checkedList = h.freeList;
+        if (!(s = storeHeader(h, buf, before))) return s;
     }
     return encodePointer(p);
+}
+
+Status SmtFile::changeable() const {
+    if (m_fd < 0) return {ErrorCode::InvalidState, QStringLiteral("No memo file is open")};
+    if (m_readOnly) return {ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(m_path)};
+    if (m_blockSize == 0) return damaged(m_headerProblem);
+    return Status::ok();
+}
+
+Status SmtFile::storeHeader(const Header& h, const QByteArray& raw, const std::vector<FreeRun>& before) {
+    QByteArray hb = encodeHeader(h);
+    // Keep the signature as the file has it.
+    std::memcpy(hb.data() + 8, raw.constData() + 8, 10);
+    if (!writeFully(m_fd, hb.constData(), hb.size(), 0)) return ioError(m_path, "write");
+    // A list this handle knew sound stays known after this handle's change.
+    if (m_listChecked && sameList(m_checkedList, before)) m_checkedList = h.freeList;
+    return Status::ok();
 }
 
 Status SmtFile::release(QByteArrayView raw10, std::chrono::milliseconds lockWait) {
     const MemoPointer old = decodePointer(raw10);
     if (old.blank || old.length == 0) return Status::ok();
-    if (m_fd < 0) return Status{ErrorCode::InvalidState, QStringLiteral("No memo file is open")};
-    if (m_readOnly) return Status{ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(m_path)};
-    if (m_blockSize == 0) return damaged(m_headerProblem);
+    Status s = changeable();
+    if (!s) return s;
     MemoLock lock(m_fd, !m_exclusive, locks::Kind::Write, lockWait, m_path);
     if (!lock.status()) return lock.status();
     QByteArray buf;
     Header h;
-    Status s = loadHeader(buf, h);
-    if (!s) return s;
-    if (old.block < firstDataBlock(h.blockSize)) return Status::ok();
-    const std::uint64_t blocks = (std::uint64_t(old.length) + h.blockSize - 1) / h.blockSize;
-    if (old.block + blocks > h.nextFree) return Status::ok();
-    for (const FreeRun& r : h.freeList)
-        if (r.block < old.block + blocks && std::uint64_t(r.block) + r.length > old.block) return Status::ok();
+    if (!(s = loadHeader(buf, h))) return s;
+    const std::uint64_t blocks = blocksOf(old.length, h.blockSize);
+    if (old.block < firstDataBlock(h.blockSize) || old.block + blocks > h.nextFree) return Status::ok();
+    if (meetsRun(byBlock(h.freeList), old.block, old.block + blocks)) return Status::ok();
     const std::vector<FreeRun> before = h.freeList;
     giveBack(h.freeList, old.block, std::uint32_t(blocks));
-    QByteArray hb = encodeHeader(h);
-    std::memcpy(hb.data() + 8, buf.constData() + 8, 10);
-    if (!writeFully(m_fd, hb.constData(), hb.size(), 0)) return ioError(m_path, "write");
-    // Blocks nobody points at join a sound list and keep it sound.
-    if (m_listChecked && sameList(m_checkedList, before)) m_checkedList = h.freeList;
-    return Status::ok();
+    // (Blocks nobody points at join a sound list and keep it sound.)
+    return storeHeader(h, buf, before);
 }
 
 Status SmtFile::zap() {

@@ -104,6 +104,8 @@ public:
     static std::uint64_t blocksOf(std::uint64_t length, std::uint32_t blockSize) {
         return (length + blockSize - 1) / blockSize;
     }
+    // The runs in block order.
+    static std::vector<FreeRun> byBlock(std::vector<FreeRun> list);
     // Whether blocks [first, end) meet a run of `runs`, which are sorted by
     // block and do not overlap each other.
     static bool meetsRun(const std::vector<FreeRun>& runs, std::uint64_t first, std::uint64_t end);
@@ -119,6 +121,10 @@ private:
     // holds the memo lock.
     Status loadHeader(QByteArray& raw, Header& out) const;
     QByteArray encodeHeader(const Header& h) const;
+    // Open for writing, with a usable header.
+    Status changeable() const;
+    // Writes `h` over the header read as `raw` (the list was `before`).
+    Status storeHeader(const Header& h, const QByteArray& raw, const std::vector<FreeRun>& before);
 
     QString m_path;
     int m_fd = -1;

@@ -28,9 +28,7 @@ Result<QStringList> checkMemos(Table& table) {
     const qint64 fileSize = ::fstat(smt.fd(), &st) == 0 ? qint64(st.st_size) : -1;
     const std::uint64_t firstData = (SmtFile::kHeaderSize + h.blockSize - 1) / h.blockSize;
 
-    std::vector<SmtFile::FreeRun> runs = h.freeList;
-    std::sort(runs.begin(), runs.end(),
-              [](const SmtFile::FreeRun& a, const SmtFile::FreeRun& b) { return a.block < b.block; });
+    const std::vector<SmtFile::FreeRun> runs = SmtFile::byBlock(h.freeList);
     for (std::size_t i = 1; i < runs.size(); ++i)
         if (std::uint64_t(runs[i - 1].block) + runs[i - 1].length > runs[i].block)
             problems << QStringLiteral("%1: free-list runs at blocks %2 and %3 overlap")

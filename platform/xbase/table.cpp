@@ -370,9 +370,7 @@ struct Table::Impl {
     Status checkMemoFreeList(const std::vector<SmtFile::FreeRun>& list) {
         Status s = drain();
         if (!s) return s;
-        std::vector<SmtFile::FreeRun> runs = list;
-        std::sort(runs.begin(), runs.end(),
-                  [](const SmtFile::FreeRun& a, const SmtFile::FreeRun& b) { return a.block < b.block; });
+        const std::vector<SmtFile::FreeRun> runs = SmtFile::byBlock(list);
         std::vector<int> memoOffsets;
         for (const FieldDesc& f : schema.fields)
             if (f.type == 'M') memoOffsets.push_back(f.offset);
