@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -98,7 +99,9 @@ bool IntentLog::open(const QString& path, int recordLength, bool network, bool c
         close();
         return false;
     }
-    if (!network) {
+    // Mapped only where every block of the file is allocated: a write through
+    // a map into a hole of a full disk would kill the process.
+    if (!network && ::posix_fallocate(m_fd, 0, length) == 0) {
         void* map = ::mmap(nullptr, std::size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
         if (map != MAP_FAILED) {
             m_map = static_cast<std::uint8_t*>(map);
@@ -241,13 +244,20 @@ bool IntentLog::othersBusy() {
     return false;
 }
 
-std::vector<IntentLog::Slot> IntentLog::takeDead() {
+std::vector<IntentLog::Slot> IntentLog::takeDead(bool everySlot) {
     std::vector<Slot> dead;
     std::vector<std::uint8_t> states;
     if (m_fd < 0 || !readStates(states)) return dead;
+    const std::int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+    constexpr std::int64_t kRetryNs = 20'000'000;
+    m_liveUntil.resize(std::size_t(m_slots), 0);
     for (int i = 0; i < m_slots; ++i) {
         if (i == m_own || states[std::size_t(i)] == Free) continue;
-        if (!locks::tryLockRange(m_fd, lockOffset(i), 1, locks::Kind::Write)) continue; // a live writer's
+        if (!everySlot && now < m_liveUntil[std::size_t(i)]) continue;
+        if (!locks::tryLockRange(m_fd, lockOffset(i), 1, locks::Kind::Write)) {
+            m_liveUntil[std::size_t(i)] = now + kRetryNs; // a live writer's
+            continue;
+        }
         Slot s;
         s.index = i;
         s.state = stateOf(i); // again, under the lock: another repairer may have emptied it

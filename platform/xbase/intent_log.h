@@ -91,8 +91,10 @@ class IntentLog {
     // A quick look: some slot other than this handle's is not free.
     bool othersBusy();
     // The slots other than this handle's that hold an intent and whose lock
-    // this handle could take (it now holds them).
-    std::vector<Slot> takeDead();
+    // this handle could take (it now holds them). A slot found held by a live
+    // writer is tried again only after a short while, unless `everySlot`
+    // (busy writers would otherwise cost each other a lock call per write).
+    std::vector<Slot> takeDead(bool everySlot = true);
     // Empties a slot taken by takeDead and lets it go.
     void finish(const Slot& slot);
     // Lets a taken slot go as it is (its repair failed).
@@ -123,6 +125,7 @@ class IntentLog {
     State m_ownState = Free;
     bool m_noSlot = false; // every slot was taken: work without one
     QByteArray m_scratch;
+    std::vector<std::int64_t> m_liveUntil; // per slot: found held, not tried again before (steady ns)
 };
 
 } // namespace qb::xbase

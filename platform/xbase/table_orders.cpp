@@ -122,7 +122,7 @@ Status TableOrders::openIndexFile(bool forCheck) {
     if (!s || forCheck || !m_intents.isOpen() || !m_intents.othersBusy() || !m_tagProblem.isOk()) return s;
     s = m_index->beginUpdate();
     if (!s) return s;
-    s = repairDeadWriters();
+    s = repairDeadWriters(true);
     Status e = m_index->endUpdate();
     return settleIntents(s ? e : s);
 }
@@ -284,9 +284,9 @@ Status TableOrders::rebuildAfterDeadRewrite() {
     return Status::ok();
 }
 
-Status TableOrders::repairDeadWriters() {
+Status TableOrders::repairDeadWriters(bool everySlot) {
     if (!m_intents.isOpen() || !m_intents.othersBusy()) return Status::ok();
-    std::vector<IntentLog::Slot> dead = m_intents.takeDead();
+    std::vector<IntentLog::Slot> dead = m_intents.takeDead(everySlot);
     if (dead.empty()) return Status::ok();
     // Their slots are emptied before the repair is on disk (an exclusive
     // handle writes it at close): a death in between must leave a rebuild.
@@ -1219,7 +1219,7 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
         if (m_order > m_index->tagCount()) m_order = 0;
     }
     // What writers that died left unfinished, first.
-    Status problem = repairDeadWriters();
+    Status problem = repairDeadWriters(false);
     QByteArray oldKey, newKey;
     for (int t = 0; t < m_index->tagCount() && t < int(m_tags.size()); ++t) {
         const TagRuntime& rt = m_tags[std::size_t(t)];

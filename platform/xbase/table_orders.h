@@ -204,8 +204,9 @@ class TableOrders final : public IndexMaintainer {
     // leaves the whole index to be built again from its tag definitions.
     Status rebuildAfterDeadRewrite();
     // Under the index write lock: the records of dead writers' intents get
-    // their keys back from the records as stored.
-    Status repairDeadWriters();
+    // their keys back from the records as stored. `everySlot`: also slots
+    // found held a moment ago (an open looks at all).
+    Status repairDeadWriters(bool everySlot);
     Status repairRecord(const IntentLog::Slot& slot);
     Status keysFor(const TagDefinitions& tags, std::vector<NsxBuildData>& data);
     // Writes a new index file with these tags under "<index>~" and moves it
