@@ -17,7 +17,8 @@
 // close, and before pack or zap. In shared mode a record can only be changed
 // while this handle holds its lock (lockRecord, beginEdit, or appendBlank,
 // which locks the new record); in exclusive mode no lock is needed. Every
-// flush goes through one place that also calls the IndexMaintainer.
+// flush goes through one place that also calls the IndexMaintainer, before
+// the record reaches the file and after.
 //
 // Commit levels. Full: a flushed record (and the header after an append) is
 // made durable with fdatasync before the operation returns, the memo file and
@@ -227,7 +228,10 @@ public:
     Status setDouble(QByteArrayView name, double value);
     Status setLogical(QByteArrayView name, bool value);
     // Memo: writes the text into the memo file now (reusing free blocks) and
-    // the new pointer into the record buffer.
+    // the new pointer into the record buffer. The blocks of the memo it
+    // replaces are freed once the record is written. A free list that holds
+    // blocks of a record's memo is damage: the write is refused and the
+    // table is damaged (read-only) from then on.
     Status setMemo(QByteArrayView name, QByteArrayView bytes);
     Status setMemo(int index, QByteArrayView bytes);
 
