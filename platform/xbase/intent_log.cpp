@@ -2,6 +2,7 @@
 
 #include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
+#include "platform/xbase/environment.h"
 #include "platform/xbase/locks.h"
 
 #include <QFile>
@@ -40,8 +41,9 @@ QByteArray headerFor(int recordLength, int slotSize) {
 } // namespace
 
 QString IntentLog::pathFor(const QString& tablePath) {
+    // Named after the table as it is spelled (every user opens the same file).
     const QFileInfo fi(tablePath);
-    return paths::resolve(fi.path() + QLatin1Char('/') + fi.completeBaseName() + kSuffix);
+    return fi.path() + QLatin1Char('/') + fi.completeBaseName() + kSuffix;
 }
 
 bool IntentLog::isSideFile(const QString& fileName) {
@@ -52,7 +54,7 @@ IntentLog::~IntentLog() {
     close();
 }
 
-bool IntentLog::open(const QString& path, int recordLength, bool network, bool create) {
+bool IntentLog::open(const QString& path, int recordLength, bool create) {
     close();
     m_path = path;
     m_recordLength = recordLength;
@@ -93,28 +95,30 @@ bool IntentLog::open(const QString& path, int recordLength, bool network, bool c
             return false;
         }
     }
+    return true;
+}
+
+void IntentLog::mapForWriting() {
+    if (m_mapTried) return;
+    m_mapTried = true;
     const qint64 length = kSlotsAt + qint64(m_slots) * m_slotSize;
     struct stat st;
-    if (::fstat(m_fd, &st) != 0 || (st.st_size < length && ::ftruncate(m_fd, length) != 0)) {
-        close();
-        return false;
-    }
+    if (::fstat(m_fd, &st) != 0 || (st.st_size < length && ::ftruncate(m_fd, length) != 0)) return;
+    if (environment().networkFiles.value_or(paths::isSharedAcrossComputers(m_fd))) return;
     // Mapped only where every block of the file is allocated: a write through
     // a map into a hole of a full disk would kill the process.
-    if (!network && ::posix_fallocate(m_fd, 0, length) == 0) {
-        void* map = ::mmap(nullptr, std::size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
-        if (map != MAP_FAILED) {
-            m_map = static_cast<std::uint8_t*>(map);
-            m_mapLength = std::size_t(length);
-        }
-    }
-    return true;
+    if (::posix_fallocate(m_fd, 0, length) != 0) return;
+    void* map = ::mmap(nullptr, std::size_t(length), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+    if (map == MAP_FAILED) return;
+    m_map = static_cast<std::uint8_t*>(map);
+    m_mapLength = std::size_t(length);
 }
 
 void IntentLog::close() {
     if (m_map) ::munmap(m_map, m_mapLength);
     m_map = nullptr;
     m_mapLength = 0;
+    m_mapTried = false;
     if (m_fd >= 0) ::close(m_fd); // drops every slot lock of this handle
     m_fd = -1;
     m_own = -1;
@@ -181,6 +185,7 @@ bool IntentLog::syncFile() {
 bool IntentLog::acquire() {
     if (m_own >= 0) return true;
     if (m_fd < 0 || m_noSlot) return false;
+    mapForWriting();
     for (int i = 0; i < m_slots; ++i) {
         if (!locks::tryLockRange(m_fd, lockOffset(i), 1, locks::Kind::Write)) continue;
         if (stateOf(i) == Free) {

@@ -68,7 +68,9 @@ class IntentLog {
     // when missing and `create` is set (a reader has no intents to record).
     // False when it cannot be used (missing, a folder that cannot be written,
     // a file of another table that is in use): the table then works without it.
-    bool open(const QString& path, int recordLength, bool network, bool create);
+    // A handle that records intents maps the file at its first (on a local
+    // disk; Environment::networkFiles or the file system decides).
+    bool open(const QString& path, int recordLength, bool create);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }
@@ -105,6 +107,7 @@ class IntentLog {
 
   private:
     std::uint64_t lockOffset(int slot) const;
+    void mapForWriting();
     qint64 slotOffset(int slot) const;
     bool acquire();
     void setState(int slot, State state);
@@ -118,6 +121,7 @@ class IntentLog {
     int m_fd = -1;
     std::uint8_t* m_map = nullptr;
     std::size_t m_mapLength = 0;
+    bool m_mapTried = false;
     int m_recordLength = 0;
     int m_slotSize = 0;
     int m_slots = 0;

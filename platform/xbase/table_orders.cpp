@@ -78,13 +78,9 @@ Status TableOrders::openIndex() {
 
 void TableOrders::openIntents(bool create) {
     if (m_intents.isOpen() || m_intentsRefused || m_table.isDamaged() || m_table.isReadOnlyFile()) return;
-    const QString path = IntentLog::pathFor(m_table.path());
-    if (!create && !QFileInfo::exists(path)) return;
-    // Whether other computers share the folder is judged by the table file.
-    const bool network =
-        environment().networkFiles.value_or(paths::isSharedAcrossComputers(m_table.fileDescriptor()));
     // Refused once (a folder that cannot be written): not tried again until the table closes.
-    m_intentsRefused = !m_intents.open(path, m_table.recordLength(), network, create) && create;
+    m_intentsRefused =
+        !m_intents.open(IntentLog::pathFor(m_table.path()), m_table.recordLength(), create) && create;
 }
 
 void TableOrders::attachIndex(std::unique_ptr<NsxIndex> index) {

@@ -328,7 +328,7 @@ void runTrial(const QString& exe, const QString& templateDir, const QString& dir
     {
         // What the killed writers left to repair.
         xbase::IntentLog look;
-        if (look.open(xbase::IntentLog::pathFor(dir + QLatin1Char('/') + table().fileName()), 59, false, false)) {
+        if (look.open(xbase::IntentLog::pathFor(dir + QLatin1Char('/') + table().fileName()), 59, false)) {
             bool rebuild = false, repair = false;
             for (const xbase::IntentLog::Slot& slot : look.takeDead()) {
                 (slot.state == xbase::IntentLog::Rewriting ? rebuild : repair) = true;

@@ -104,7 +104,7 @@ QByteArray withCode(QByteArray rec, const QByteArray& code) {
 // no lock on it.
 void deadIntent(const QString& dir, std::uint32_t recno, const QByteArray& before, const QByteArray& after) {
     IntentLog log;
-    ASSERT_TRUE(log.open(IntentLog::pathFor(dir + "/K.DBF"), kRecord, false, true));
+    ASSERT_TRUE(log.open(IntentLog::pathFor(dir + "/K.DBF"), kRecord, true));
     if (after.isEmpty())
         ASSERT_TRUE(log.markRewriting(false));
     else
@@ -114,7 +114,7 @@ void deadIntent(const QString& dir, std::uint32_t recno, const QByteArray& befor
 // Whether some slot of the side file holds anything (locked or not).
 bool sideFileBusy(const QString& dir) {
     IntentLog log;
-    return log.open(IntentLog::pathFor(dir + "/K.DBF"), kRecord, false, false) && log.othersBusy();
+    return log.open(IntentLog::pathFor(dir + "/K.DBF"), kRecord, false) && log.othersBusy();
 }
 
 } // namespace
@@ -218,7 +218,7 @@ TEST(IntentLog, TwoDataSetsOfOneProcessKeepTheirSlotsApart) {
     ASSERT_TRUE(a.appendBlank());
     ASSERT_TRUE(sideFileBusy(tmp.path()));
     IntentLog look;
-    ASSERT_TRUE(look.open(IntentLog::pathFor(tmp.filePath("K.DBF")), kRecord, false, false));
+    ASSERT_TRUE(look.open(IntentLog::pathFor(tmp.filePath("K.DBF")), kRecord, false));
     {
         // B opens, takes the index write lock for a change and closes:
         // A's slot is neither repaired nor freed.
@@ -259,7 +259,7 @@ TEST(IntentLog, WithoutASideFileATableWorksAsBefore) {
     // A side file restored from elsewhere (another table's) is taken over.
     ASSERT_TRUE(QDir().rmdir(IntentLog::pathFor(tmp.filePath("K.DBF"))));
     IntentLog other;
-    ASSERT_TRUE(other.open(IntentLog::pathFor(tmp.filePath("K.DBF")), 500, false, true));
+    ASSERT_TRUE(other.open(IntentLog::pathFor(tmp.filePath("K.DBF")), 500, true));
     ASSERT_TRUE(other.begin(3, QByteArray(500, 'x'), QByteArray(500, 'y'), false));
     other.close();
     ASSERT_TRUE(o.openIndex());
