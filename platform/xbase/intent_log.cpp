@@ -200,16 +200,26 @@ bool IntentLog::acquire() {
     return false;
 }
 
-bool IntentLog::begin(std::uint32_t recno, const QByteArray& before, const QByteArray& after, bool sync) {
+bool IntentLog::begin(std::uint32_t recno, QByteArrayView before, QByteArrayView after, bool sync) {
     if (!acquire()) return false;
-    m_scratch.fill('\0', m_slotSize);
-    char* b = m_scratch.data();
+    if (m_ownState == Intent && m_ownRecno == recno && !m_ownBefore && before.isEmpty())
+        return true; // the append of that record, recorded already: its repair reads the record as stored
+    // The slot's bytes must never be half old, half new while it holds an
+    // intent: meanwhile a death means a rebuild.
+    if (m_ownState != Free) setState(m_own, Rewriting);
+    m_ownRecno = recno;
+    m_ownBefore = !before.isEmpty();
+    const std::size_t length = std::size_t(kSlotHead + 2 * m_recordLength);
+    // Into the map directly, else through a buffer.
+    if (!m_map) m_scratch.resize(qsizetype(length));
+    std::uint8_t* b = m_map ? m_map + slotOffset(m_own) : reinterpret_cast<std::uint8_t*>(m_scratch.data());
+    std::memset(b, 0, length);
     qToLittleEndian<quint32>(recno, b);
     b[4] = before.isEmpty() ? 0 : 1;
-    std::memcpy(b + kSlotHead, before.constData(), std::size_t(std::min<qsizetype>(before.size(), m_recordLength)));
-    std::memcpy(b + kSlotHead + m_recordLength, after.constData(),
+    std::memcpy(b + kSlotHead, before.data(), std::size_t(std::min<qsizetype>(before.size(), m_recordLength)));
+    std::memcpy(b + kSlotHead + m_recordLength, after.data(),
                 std::size_t(std::min<qsizetype>(after.size(), m_recordLength)));
-    if (!writeBytes(slotOffset(m_own), b, std::size_t(kSlotHead + 2 * m_recordLength))) return false;
+    if (!m_map && !writeBytes(slotOffset(m_own), b, length)) return false;
     setState(m_own, Intent);
     return !sync || syncFile();
 }
@@ -242,6 +252,11 @@ void IntentLog::abandon() {
 
 bool IntentLog::othersBusy() {
     if (m_fd < 0) return false;
+    if (m_map) {
+        for (int i = 0; i < m_slots; ++i)
+            if (i != m_own && __atomic_load_n(m_map + kStatesAt + i, __ATOMIC_ACQUIRE) != Free) return true;
+        return false;
+    }
     std::vector<std::uint8_t> states;
     if (!readStates(states)) return false;
     for (int i = 0; i < m_slots; ++i)

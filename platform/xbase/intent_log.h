@@ -79,7 +79,7 @@ class IntentLog {
     // Records an intent in this handle's slot (taken at its first use and held
     // until close). False when no slot could be had. `sync`: made durable
     // before it returns.
-    bool begin(std::uint32_t recno, const QByteArray& before, const QByteArray& after, bool sync);
+    bool begin(std::uint32_t recno, QByteArrayView before, QByteArrayView after, bool sync);
     // Marks this handle's slot rewriting (taking one when needed).
     bool markRewriting(bool sync);
     State state() const;
@@ -127,6 +127,8 @@ class IntentLog {
     int m_slots = 0;
     int m_own = -1; // this handle's slot, -1 before its first use
     State m_ownState = Free;
+    std::uint32_t m_ownRecno = 0; // of the intent in this handle's slot
+    bool m_ownBefore = false;
     bool m_noSlot = false; // every slot was taken: work without one
     QByteArray m_scratch;
     std::vector<std::int64_t> m_liveUntil; // per slot: found held, not tried again before (steady ns)

@@ -1194,8 +1194,12 @@ Status TableOrders::recordWriting(Table&, Change change, std::uint32_t recno, QB
         m_intents.markRewriting(syncIntents());
         return Status::ok();
     }
-    m_intents.begin(recno, before.isEmpty() ? QByteArray() : m_table.storedBytes(before), m_table.storedBytes(after),
-                    syncIntents());
+    // As the table stores them: encrypted records stay encrypted here too.
+    if (m_table.hasPassword())
+        m_intents.begin(recno, before.isEmpty() ? QByteArray() : m_table.storedBytes(before),
+                        m_table.storedBytes(after), syncIntents());
+    else
+        m_intents.begin(recno, before, after, syncIntents());
     return Status::ok();
 }
 
