@@ -4,12 +4,14 @@
 #include "core/address/TFormPostMain.h"
 #include "core/admin/TFormZNPass21.h"
 #include "core/admin/TFormZNServer.h"
+#include "core/admin/TFormZNSystem.h"
 #include "core/address/TFormZipMain.h"
 #include "core/address/TxZipCode.h"
 #include "core/kit/TFormZNCalendar.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
+#include "core/tables/TableOpen.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/xDataFolder.h"
 #include "core/xModule.h"
@@ -355,8 +357,8 @@ bool TFormMainQB::Available(const Item& item) const {
     if (t == QLatin1String("ZipMain")) return m_factories.contains(QStringLiteral("TFormZipMain"));
     if (t == QLatin1String("SmsNew")) return bool(m_links.SendSmsNew);
     if (t == QLatin1String("MailNew")) return bool(m_links.ShowMailNew);
-    // The system check and the restore wait for the system check window, which
-    // is not built yet.
+    if (t == QLatin1String("SystemCheck")) return m_factories.contains(QStringLiteral("TFormZNSystem"));
+    if (t == QLatin1String("Restore")) return m_factories.contains(QStringLiteral("TFormZNBackHard"));
     return false;
 }
 
@@ -448,9 +450,47 @@ void TFormMainQB::RunCustom(const Item& item) {
         if (m_links.ShowMailNew) m_links.ShowMailNew();
     } else if (t == QLatin1String("RemoteUser")) {
         qb::Launcher::open(xMakerSite() + QStringLiteral("/RemoteUser.htm")); // a failure is not reported
+    } else if (t == QLatin1String("SystemCheck")) {
+        RunSystemCheck();
+    } else if (t == QLatin1String("Restore")) {
+        RunRestore();
     } else if (t == QLatin1String("Exit")) {
         close();
     }
+}
+
+void TFormMainQB::RunSystemCheck() {
+    const auto it = m_factories.constFind(QStringLiteral("TFormZNSystem"));
+    if (it == m_factories.constEnd()) return;
+    {
+        std::unique_ptr<QDialog> dialog((*it)(this));
+        if (auto* check = qobject_cast<TFormZNSystem*>(dialog.get())) {
+            // The product's tables follow the family's, with the data folder as read at start.
+            check->ServerName = ServerName;
+            check->TablesOnly = false;
+            const QList<QPair<const char*, qb::tables::OpenTableProc>> product = {
+                {"QBB.DBF", OpenQBB}, {"QBC.DBF", OpenQBC}, {"QBD.DBF", OpenQBD},
+                {"QBG.DBF", OpenQBG}, {"QBH.DBF", OpenQBH}, {"QBM.DBF", OpenQBM},
+                {"QBP.DBF", OpenQBP}, {"QBS.DBF", OpenQBS}, {"QBT.DBF", OpenQBT}};
+            for (const auto& [file, open] : product)
+                check->AddTable(QString::fromLatin1(file), open);
+        }
+        if (dialog) dialog->exec();
+    }
+    StartUp();
+}
+
+void TFormMainQB::RunRestore() {
+    const auto it = m_factories.constFind(QStringLiteral("TFormZNBackHard"));
+    if (it == m_factories.constEnd()) return;
+    int result = 0;
+    {
+        std::unique_ptr<QDialog> dialog((*it)(this));
+        if (dialog) result = dialog->exec();
+    }
+    // The restored tables build their indexes again at their next open.
+    if (result == 1) TFormZNSystem(nullptr).RemoveAllIndexFiles();
+    StartUp();
 }
 
 void TFormMainQB::StartCaller() {
@@ -551,8 +591,9 @@ bool TFormMainQB::StartUp() {
     ApplyWindowState(dispFull == QLatin1String("1"));
     ApplyCompanyWord();
 
-    // The data folder gets the tables it lacks before any window opens one.
-    xPrepareDataFolder(xServerName());
+    // The data folder gets the tables it lacks before any window opens one; a
+    // folder made for it takes the name in the case the user typed it.
+    xPrepareDataFolder(xServerFolder());
     return true;
 }
 

@@ -135,6 +135,10 @@ class TFormMainQB : public QMainWindow {
     void ApplyWindowState(bool full);
     void StartCaller();
     void GuestSeek();
+    // The system check with the product's tables; the restore and, after it,
+    // the removal of every index file. Both run StartUp again.
+    void RunSystemCheck();
+    void RunRestore();
 
     QList<QMenu*> m_menus;
     QList<QAction*> m_actions; // one per MenuItems() entry

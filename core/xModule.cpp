@@ -27,13 +27,17 @@ QString xProgramLogFile(const QString& name) { return paths::join(xProgramLogDir
 QString xDataLogDir() { return paths::join(xServerName(), QStringLiteral("LOG")); }
 QString xDataLogFile(const QString& name) { return paths::join(xDataLogDir(), name); }
 
-QString xServerName() {
+QString xServerFolder() {
     QString name = xProgramDir();
     if (programLogExists())
         name = IniFile(xProgramLogFile(QStringLiteral("ZNUSER.INI")))
                    .readString(QStringLiteral("SERVER"), QStringLiteral("ServerName"), xProgramDir());
     if (xIsBlank(name)) name = xProgramDir();
-    return xUpperAscii(paths::toNative(name));
+    return paths::toNative(name);
+}
+
+QString xServerName() {
+    return xUpperAscii(xServerFolder());
 }
 
 bool xAutoSave() {
@@ -188,4 +192,60 @@ bool xResetGrid(const QString& name) {
     ensureProgramLog();
     IniFile(gridFile(name)).writeString(QStringLiteral("VAR"), QStringLiteral("STA"), QStringLiteral("NO"));
     return true;
+}
+
+// ---------------------------------------------------------------- tax-invoice settings
+
+const QList<TSGSetKey>& xSgsKeys() {
+    // The supplier's name, representative and address are neutral samples
+    // until the settings window is saved.
+    static const QList<TSGSetKey> keys = {
+        {0, "SGS_FRNO", QStringLiteral("000-00-00000")},
+        {1, "SGS_FRNOJONG", QStringLiteral("000-00-00000")},
+        {2, "SGS_FRCOMP", QStringLiteral("견본상사")},
+        {3, "SGS_FRNAME", QStringLiteral("홍길동")},
+        {4, "SGS_FRADDR1", QStringLiteral("서울특별시 중구")},
+        {5, "SGS_FRADDR2", QStringLiteral("_")},
+        {6, "SGS_FRUP", QStringLiteral("서비스")},
+        {7, "SGS_FRJONG", QStringLiteral("소프트웨어개발")},
+        {8, "SGS_FRCONTACT", QStringLiteral("Y")},
+        {9, "SGS_FRMOBILE", QStringLiteral("Y")},
+        {10, "SGS_FREMAIL", QStringLiteral("Y")},
+        {11, "SGS_HANName", QStringLiteral("Y")},
+        {12, "SGS_HANSpec", QStringLiteral("Y")},
+        {13, "SGS_SFORM", QStringLiteral("1")},
+        {14, "SGS_GFORM", QStringLiteral("1")},
+        {16, "SGS_NODANS", QStringLiteral("N")},
+        {17, "SGS_ZEROHIDE", QStringLiteral("N")},
+        {18, "SGS_ZEROBUGA", QStringLiteral("N")},
+        {19, "SGS_ORGDAN", QStringLiteral("N")},
+        {20, "SGS_NEWDAN", QStringLiteral("N")},
+        {21, "SGS_GDATE", QStringLiteral("N")},
+        {22, "SGS_DANOK", QStringLiteral("Y")},
+        {23, "SGS_SEQOK", QStringLiteral("N")},
+        {24, "SGS_SLINEOK", QStringLiteral("Y")},
+        {25, "SGS_SLINE", QStringLiteral("_")},
+        {26, "SGS_GLINEOK", QStringLiteral("N")},
+        {27, "SGS_GLINE", QStringLiteral("_")},
+        {28, "SGS_BUGAOK", QStringLiteral("Y")},
+        {29, "SGS_BUGAPER", QStringLiteral("10")},
+        {30, "SGS_ChangeNo", QStringLiteral("N")},
+        {32, "SGS_DETOK", QStringLiteral("Y")},
+        {33, "SGS_FRTEL1", QStringLiteral("010-")},
+        {42, "SGS_GMISMODE", QStringLiteral("0")},
+        {43, "SGS_GSPCOK", QStringLiteral("N")},
+        {44, "SGS_SSPCOK", QStringLiteral("N")},
+        {45, "SGS_GTrmOK", QStringLiteral("N")},
+    };
+    return keys;
+}
+
+TSGSet LoadSgsSettings() {
+    ensureProgramLog();
+    const IniFile ini(xProgramLogFile(QStringLiteral("ZNTYPE.INI")));
+    const QString section = QStringLiteral("SGS");
+    TSGSet set;
+    for (const TSGSetKey& k : xSgsKeys())
+        set.Slots[size_t(k.slot)] = ini.readString(section, QLatin1String(k.key), k.def);
+    return set;
 }

@@ -32,7 +32,11 @@ QString xDataLogDir();
 QString xDataLogFile(const QString& name);
 
 // ---------------------------------------------------------------- settings
+// The data folder, upper-cased (names are found without regard to case).
 QString xServerName();
+// The same folder as the settings hold it, in the case it was typed: the name
+// a data folder is created under.
+QString xServerFolder();
 bool xAutoSave();
 bool xPassNoUse();
 QString xUserName();
@@ -92,6 +96,69 @@ struct GridLayout {
 GridLayout xLoadGridLayout(const QString& name, const GridLayout& present);
 bool xSaveGridLayout(const QString& name, const GridLayout& layout);
 bool xResetGrid(const QString& name);
+
+// ---------------------------------------------------------------- tax-invoice settings
+// TSGSet: the tax-invoice and statement settings of this PC (section [SGS] of
+// <program>\LOG\ZNTYPE.INI) as the tax-document register reads them and hands
+// copies to the entry window, the prints and the e-tax client. 48 text slots;
+// 36 are read from the file, the others stay empty. Flags hold "Y" or "N".
+struct TSGSet {
+    std::array<QString, 48> Slots;
+
+    // A slot by the name of its key.
+#define QB_SGS_SLOT(key, n)                                                                                  \
+    QString& key() { return Slots[n]; }                                                                      \
+    const QString& key() const { return Slots[n]; }
+    QB_SGS_SLOT(SGS_FRNO, 0)       // supplier's business registration number
+    QB_SGS_SLOT(SGS_FRNOJONG, 1)   // supplier's sub-workplace number
+    QB_SGS_SLOT(SGS_FRCOMP, 2)     // supplier's trade name
+    QB_SGS_SLOT(SGS_FRNAME, 3)     // representative
+    QB_SGS_SLOT(SGS_FRADDR1, 4)    // address, first part
+    QB_SGS_SLOT(SGS_FRADDR2, 5)    // address, second part
+    QB_SGS_SLOT(SGS_FRUP, 6)       // business type
+    QB_SGS_SLOT(SGS_FRJONG, 7)     // business item
+    QB_SGS_SLOT(SGS_FRCONTACT, 8)  // contact person
+    QB_SGS_SLOT(SGS_FRMOBILE, 9)   // contact's mobile
+    QB_SGS_SLOT(SGS_FREMAIL, 10)   // contact's e-mail
+    QB_SGS_SLOT(SGS_HANName, 11)   // item names typed in Korean
+    QB_SGS_SLOT(SGS_HANSpec, 12)   // specifications typed in Korean
+    QB_SGS_SLOT(SGS_SFORM, 13)     // tax-invoice layout "1" to "5"
+    QB_SGS_SLOT(SGS_GFORM, 14)     // statement layout "1" to "4"
+    QB_SGS_SLOT(SGS_NODANS, 16)    // never print unit price and quantity
+    QB_SGS_SLOT(SGS_ZEROHIDE, 17)  // a zero unit price or quantity printed blank
+    QB_SGS_SLOT(SGS_ZEROBUGA, 18)  // a zero amount or VAT printed blank
+    QB_SGS_SLOT(SGS_ORGDAN, 19)    // unit price printed as amount / quantity
+    QB_SGS_SLOT(SGS_NEWDAN, 20)    // unit price printed as (amount + VAT) / quantity
+    QB_SGS_SLOT(SGS_GDATE, 21)     // statement: trade date in the item column too
+    QB_SGS_SLOT(SGS_DANOK, 22)     // tax invoice: item and specification in one column
+    QB_SGS_SLOT(SGS_SEQOK, 23)     // tax invoice: document number not printed
+    QB_SGS_SLOT(SGS_SLINEOK, 24)   // tax invoice: bottom-margin text printed
+    QB_SGS_SLOT(SGS_SLINE, 25)     // tax invoice: bottom-margin text
+    QB_SGS_SLOT(SGS_GLINEOK, 26)   // statement: bottom-margin text printed
+    QB_SGS_SLOT(SGS_GLINE, 27)     // statement: bottom-margin text
+    QB_SGS_SLOT(SGS_BUGAOK, 28)    // VAT is used
+    QB_SGS_SLOT(SGS_BUGAPER, 29)   // VAT rate in per cent
+    QB_SGS_SLOT(SGS_ChangeNo, 30)  // a saved document keeps its number
+    QB_SGS_SLOT(SGS_DETOK, 32)     // several items: "Y" each line, "N" one summed line
+    QB_SGS_SLOT(SGS_FRTEL1, 33)    // supplier's telephone
+    QB_SGS_SLOT(SGS_GMISMODE, 42)  // statement: previous receivable and balance "0", "1", "2"
+    QB_SGS_SLOT(SGS_GSPCOK, 43)    // statement: marker line after the last item
+    QB_SGS_SLOT(SGS_SSPCOK, 44)    // tax invoice: marker line after the last item
+    QB_SGS_SLOT(SGS_GTrmOK, 45)    // statement: item and specification close together
+#undef QB_SGS_SLOT
+};
+
+// One key of [SGS] the register reads: its slot and the register's default.
+struct TSGSetKey {
+    int slot;
+    const char* key;
+    QString def;
+};
+// The 36 keys in slot order.
+const QList<TSGSetKey>& xSgsKeys();
+// Reads the 36 keys of <program>\LOG\ZNTYPE.INI [SGS] (keys without regard to
+// case) with the register's defaults; creates <program>\LOG when missing.
+TSGSet LoadSgsSettings();
 
 // ---------------------------------------------------------------- text
 // Fill characters of code 0 mean a blank.

@@ -46,13 +46,19 @@ QStringList readLines(const QString& path, bool* ok) {
 
 bool xSaveMemo(QPlainTextEdit* memo, const QString& fileName) {
     if (!memo) return false;
-    const QString text = memo->toPlainText();
+    return xSaveMemoText(memo->toPlainText(), fileName);
+}
+
+bool xSaveMemoText(const QString& text, const QString& fileName) {
     if (text.isEmpty()) return false;
     const QString path = paths::native(fileName);
     const QString folder = QFileInfo(path).path();
     if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
 
-    QStringList lines = text.split(QLatin1Char('\n'));
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = plain.split(QLatin1Char('\n'));
     if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast(); // a last line end is no line
     QByteArray bytes;
     for (const QString& line : lines)

@@ -26,6 +26,8 @@ using aDirectory = QList<aDirectoryRecord>;
 // missing. An empty memo writes nothing and leaves an existing file as it is:
 // false. A file that cannot be written is false too.
 bool xSaveMemo(QPlainTextEdit* memo, const QString& fileName);
+// The same for a memo's text (lines ended by LF, CR LF or CR).
+bool xSaveMemoText(const QString& text, const QString& fileName);
 // Loads the file into the memo, or empties the memo when there is no file.
 bool xLoadMemo(QPlainTextEdit* memo, const QString& fileName);
 // Loads the file's lines; true when there is at least one. No file: empty, false.

@@ -2,6 +2,7 @@
 #include "core/xModuleQuery.h"
 
 #include "core/tables/DataSet.h"
+#include "core/tables/EngineError.h"
 #include "core/kit/error.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
@@ -35,7 +36,7 @@ QSet<int> marksInUse(qb::tables::DataSet& ds, const QString& markField) {
         if (ok && n >= 0 && n < kMarks) used.insert(n);
         return true;
     });
-    if (!s) throw qb::Error(s.message());
+    if (!s) qb::tables::raiseEngineError(s, ds.path());
     return used;
 }
 

@@ -2,7 +2,9 @@
 
 #include "core/kit/xMessage.h"
 #include "core/xModule.h"
+#include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
+#include "platform/seams/clock.h"
 #include "platform/seams/launcher.h"
 
 QString xMakerSite() {
@@ -34,4 +36,20 @@ bool xShowHelp(const QString& page, const QString& kind) {
         xMessage(QStringLiteral("인터넷을 통한 도움말자료실에 연결이 안됩니다.\r\r홈페이지(") + xHelpHost() +
                  QStringLiteral(")의 컴퓨터활용팁을 참조하십시오."));
     return true;
+}
+
+QString xInstallSeri() {
+    const QString section = QStringLiteral("TARVO");
+    const QString key = QStringLiteral("Seri");
+    qb::paths::makeDir(xProgramLogDir());
+    qb::IniFile ini(xProgramLogFile(QStringLiteral("ZNTARVO.INI")));
+    QString seri = ini.readString(section, key).trimmed();
+    if (!seri.isEmpty()) return seri;
+    static const char digits[] = "0123456789ABCDEFGHJKLMNPQRSTUVWXYZ";
+    for (int i = 0; i < 16; ++i)
+        seri += QLatin1Char(digits[qb::Random::bounded(int(sizeof digits) - 1)]);
+    ini.writeString(section, key, seri);
+    // Another program of this PC may have made one at the same moment: the kept one counts.
+    const QString kept = ini.readString(section, key).trimmed();
+    return kept.isEmpty() ? seri : kept;
 }

@@ -21,3 +21,9 @@ QString xHelpHost();
 bool xShowHelp(const QString& page, const QString& kind);
 // The address xShowHelp opens.
 QString xHelpAddress(const QString& page, const QString& kind);
+
+// The installation identifier the maker's services know this PC by: sixteen
+// capital letters and digits, made once and kept in <program>\LOG\ZNTARVO.INI
+// [TARVO] Seri (the LOG folder is made when missing). A kept value is used as
+// it is; a blank one is made anew.
+QString xInstallSeri();

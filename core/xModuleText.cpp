@@ -91,10 +91,11 @@ QString xPadLeft(const QString& text, int length, char fill) {
     const QByteArray b = cp::encode(text);
     if (length <= 0) return {};
     if (b.size() > length) {
-        // Keep the left part; a double-byte character at the cut is left out
-        // and its place filled in front, so the width stays exact.
+        // Keep the left part where it starts; a double-byte character at the
+        // cut is left out and its place filled after it, so the width stays
+        // exact and fixed-width output does not shift.
         QByteArray cut = cp::leftBytes(b, length);
-        return cp::decode(QByteArray(length - cut.size(), fillChar(fill)) + cut);
+        return cp::decode(cut + QByteArray(length - cut.size(), fillChar(fill)));
     }
     return cp::decode(QByteArray(length - b.size(), fillChar(fill)) + b);
 }

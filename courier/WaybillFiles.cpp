@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cmath>
+#include <limits>
+
 namespace qb::courier {
 namespace {
 
@@ -61,6 +64,15 @@ QString WaybillRecord::text() const {
     return out;
 }
 
+std::optional<WaybillRecord> WaybillRecord::split(const QString& text) {
+    const QStringList parts = text.split(QChar(kWaybillSeparator));
+    if (parts.size() < FieldCount) return std::nullopt;
+    WaybillRecord r;
+    for (int i = 0; i < FieldCount; ++i)
+        r.fields[size_t(i)] = parts[i];
+    return r;
+}
+
 QString WaybillJobFile::lineKey(const QString& key) {
     const QString k = trimmed(key);
     if (k.size() >= kWaybillKeyWidth) return k.left(kWaybillKeyWidth);
@@ -99,6 +111,76 @@ WaybillJobFile::Lines WaybillJobFile::parse(QByteArrayView bytes) {
         out.parcels << lines[i];
     }
     return out;
+}
+
+double leadingNumber(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')))
+        ++i;
+    const auto digit = [&](qsizetype at) {
+        return at < n && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9');
+    };
+    QString number;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) number += text[i++];
+    qsizetype digits = 0;
+    for (; digit(i); ++i, ++digits)
+        number += text[i];
+    if (i < n && text[i] == QLatin1Char('.')) {
+        number += text[i++];
+        for (; digit(i); ++i, ++digits)
+            number += text[i];
+    }
+    if (digits == 0) return 0;
+    // An exponent counts only with a digit after its letter and sign.
+    if (i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == QLatin1Char('+') || text[j] == QLatin1Char('-'))) ++j;
+        if (digit(j)) {
+            number += text.mid(i, j - i);
+            for (i = j; digit(i); ++i)
+                number += text[i];
+        }
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    if (ok) return value;
+    // Out of range: too large is infinite, too small is nothing.
+    return std::isinf(value) ? value : 0.0;
+}
+
+std::optional<WaybillJobHeader> WaybillJobHeader::read(const QStringList& lines, QString* error) {
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (lines.size() < WaybillJobFile::HeaderLines)
+        return fail(
+            QStringLiteral("작업 파일의 머리글이 %1줄뿐입니다 (10줄이어야 합니다).").arg(lines.size()));
+    WaybillJobHeader h;
+    h.strPrtGb = lines[0];
+    h.strPrtNm = lines[1];
+    h.strEdiComCd = lines[2];
+    h.strUserId = lines[3];
+    h.strPwd = lines[4];
+    h.printType = lines[8];
+    h.printName = lines[9];
+
+    // Nearest integer, halves to the even one.
+    const double count = leadingNumber(lines[5]);
+    const double rounded = std::isfinite(count) ? std::nearbyint(count) : count;
+    if (!(rounded >= std::numeric_limits<qint16>::min() && rounded <= std::numeric_limits<qint16>::max()))
+        return fail(QStringLiteral("작업 파일 6번째 줄의 값이 범위를 벗어났습니다: \"%1\"").arg(lines[5]));
+    h.iCnt = qint16(rounded);
+    for (int line : {7, 8}) {
+        const float value = float(leadingNumber(lines[line - 1]));
+        if (!std::isfinite(value))
+            return fail(QStringLiteral("작업 파일 %1번째 줄의 값이 범위를 벗어났습니다: \"%2\"")
+                            .arg(line)
+                            .arg(lines[line - 1]));
+        (line == 7 ? h.pTop : h.pLeft) = value;
+    }
+    return h;
 }
 
 WaybillRunFiles waybillRunFiles(const QString& folder, const QString& stamp) {

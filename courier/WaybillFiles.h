@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace qb::courier {
 
@@ -28,6 +29,43 @@ struct WaybillRecord {
     static constexpr int FieldCount = 31;
     std::array<QString, FieldCount> fields;
 
+    // The fields by name, numbered from 0 as the waybill control reads them.
+    enum Field {
+        AcceptDate,
+        WaybillNo,
+        LabelNote,
+        FreightKind,
+        Fare,
+        AirFreightKind,
+        SeaArea,
+        SurchargeLabel,
+        Surcharge,
+        GoodsCategory,
+        ReceiverName,
+        ReceiverPhone,
+        ReceiverMobile,
+        ReceiverAddr1,
+        ReceiverAddr2,
+        SenderName,
+        SenderPhone,
+        SenderMobile,
+        SenderAddr1,
+        SenderAddr2,
+        MarkNo,
+        BoxLabel,
+        OrderRef,
+        PickupName,
+        PickupPhone,
+        GoodsName,
+        Note,
+        DeliveryDate,
+        BranchCode,
+        BranchName,
+        SortCode
+    };
+    QString& operator[](Field f) { return fields[size_t(f)]; }
+    const QString& operator[](Field f) const { return fields[size_t(f)]; }
+
     // Sets a field by its 1-based position (1..31), as the delivery window
     // numbers them.
     void setAt(int position, const QString& value) { fields.at(size_t(position - 1)) = value; }
@@ -38,6 +76,10 @@ struct WaybillRecord {
     // becomes a blank; otherwise it would split the field or the line.
     QString text() const;
     static QString cleanField(const QString& value);
+    // A record as the waybill control takes it: the text split at the
+    // separator, fields 0 to 30 (any beyond are ignored). Nothing when it has
+    // fewer than 31 fields.
+    static std::optional<WaybillRecord> split(const QString& text);
 };
 
 // One parcel line of a job: the key, cut or padded to 16 characters, then the record.
@@ -67,6 +109,24 @@ struct WaybillJobFile {
         QStringList parcels;
     };
     static Lines parse(QByteArrayView bytes);
+};
+
+// The leading number of a header line: blanks skipped, then a sign, digits, a
+// decimal point with digits and an exponent, read as far as they continue a
+// number ("1.5" 1.5, " 3x" 3, "abc" 0, "2e3" 2000). Infinite when too large.
+double leadingNumber(QStringView text);
+
+// The ten header lines converted as the waybill control takes them.
+struct WaybillJobHeader {
+    QString strPrtGb, strPrtNm, strEdiComCd, strUserId, strPwd;
+    qint16 iCnt = 0;           // line 6 rounded to the nearest integer, halves to the even one
+    float pTop = 0, pLeft = 0; // lines 7 and 8
+    QString printType, printName;
+
+    // Nothing, with the reason in `error`, when the header has fewer than ten
+    // lines, line 6 lies outside 16 bits or line 7 or 8 is not a finite
+    // single-precision number.
+    static std::optional<WaybillJobHeader> read(const QStringList& lines, QString* error = nullptr);
 };
 
 // The stamp-named pair of files of one run in the courier folder:

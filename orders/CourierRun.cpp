@@ -101,11 +101,18 @@ QList<courier::WaybillParcel> waybillParcels(const FieldRow& d, const SenderSour
         return parcels;
     }
     // The further boxes go at a fixed freight; the first carries the rest,
-    // right-aligned in the mask's seven characters, negative when the
-    // delivery's freight is smaller than the fixed part.
-    const qint64 first = qint64(xStrToInt(freight)) - (boxes - 1) * kFurtherBoxFreight;
+    // right-aligned in the mask's seven characters. When the delivery's
+    // freight does not cover the fixed part, the first box carries it all and
+    // the others nothing: the total stays and no box goes out negative.
+    const qint64 total = xStrToInt(freight);
+    qint64 first = total - (boxes - 1) * kFurtherBoxFreight;
+    QString further = QStringLiteral("5,000");
+    if (first < 0) {
+        first = total;
+        further = QStringLiteral("0");
+    }
     for (int i = 1; i <= boxes; ++i) {
-        r.setAt(5, i == 1 ? xFormat(QString::number(first), kFreightMask) : QStringLiteral("5,000"));
+        r.setAt(5, i == 1 ? xFormat(QString::number(first), kFreightMask) : further);
         r.setAt(22, QStringLiteral("%1-%2").arg(boxes).arg(i));
         parcels << courier::WaybillParcel{key, r};
     }

@@ -1,12 +1,32 @@
 #include "apps/QBRun/QBRunProgram.h"
 
+#include "billing/TFormZNECash.h"
+#include "billing/TFormZNECashKT.h"
+#include "billing/TFormZNECashPri.h"
 #include "core/TFormMainQB.h"
+#include "core/admin/TFormZNBackDisk.h"
+#include "core/admin/TFormZNBackHard.h"
+#include "core/admin/TFormZNSystem.h"
 #include "core/kit/WindowRegistry.h"
+#include "core/kit/xMessage.h"
+#include "core/xMailSend.h"
+#include "core/xModule.h"
+#include "core/xSMSRequest.h"
+#include "orders/GuestRecall.h"
+#include "courier/vbTarvo.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
+#include "orders/GuestRecords.h"
 #include "orders/TFormQBGood.h"
+#include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestSeek.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
+#include "orders/uLibQBPrt.h"
+#include "outreach/Outreach.h"
+#include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNinitHelp.h"
+#include "platform/seams/components.h"
 
 namespace qbrun {
 
@@ -20,6 +40,15 @@ template <typename T> TFormMainQB::TDialogFactory dialog() {
     return [](QWidget* owner) { return new T(owner); };
 }
 
+// The audit-log browser's restore of a deleted record: customers are brought
+// back here; companies wait for the company records.
+bool RecallRecord(const QString& key, const QString& module) {
+    if (xTrim(module) != QLatin1String("QBM")) return false;
+    const qb::orders::GuestRecall r = qb::orders::RecallGuest(xServerName(), key);
+    xMessage(r.text);
+    return r.restored;
+}
+
 // A window that a later step of the build adds: it has no maker yet.
 StartWindow later(const char* className) {
     return {QString::fromLatin1(className), {}};
@@ -31,7 +60,7 @@ QList<StartWindow> StartWindows() {
     return {
         {QStringLiteral("TFormMainQB"), make<TFormMainQB>()},
         later("TFormZNFront"),
-        later("TFormZNMailSend"),
+        {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
         later("TFormZNTaxMain"),
         later("TFormZNSmsNamooCall"),
         later("TFormZNSmsSuremCall"),
@@ -39,12 +68,12 @@ QList<StartWindow> StartWindows() {
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
         later("TFormQBOrderData"),
-        later("TFormQBGuest"),
+        {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
         later("TFormQBGuestRep"),
         later("TFormQBGuestSum"),
-        later("TFormZNECash"),
-        later("TFormZNECashPri"),
+        {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
+        {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         later("TFormCorpMain"),
         later("TFormCorpRep"),
         later("TFormYearData"),
@@ -87,14 +116,55 @@ void Program::CreateWindows() {
         m_windows.append(window);
         if (!m_main) m_main = qobject_cast<TFormMainQB*>(window);
     }
+    // The windows that the registers open through the core's requests.
+    qb::outreach::install();
+    // The courier's bridge is served by this build (courier/vbTarvo.h); the
+    // delivery window takes it from qb::courier::dvTarvoBridge().
+    qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
+    TFormMainQB::TMainLinks links;
+    // Texts go out only through a gateway window; without one the item stays disabled.
+    if (xSMSReady())
+        links.SendSmsNew = [] {
+            TxSMS request;
+            request.Mode = QStringLiteral("N");
+            xSMSSend(request);
+        };
+    // The e-mail window with an empty list.
+    links.ShowMailNew = [] { xMailSend(xMailNone()); };
+    links.PickGuestRecord = PickGuestRecord;
+    links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
+    m_main->SetLinks(std::move(links));
     m_main->SetDialogFactory(QStringLiteral("TFormQBGood"), dialog<TFormQBGood>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBStat"), dialog<TFormQBStat>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBPart"), dialog<TFormQBPart>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBCorp"), dialog<TFormQBCorp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBBank"), dialog<TFormQBBank>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNSystem"), [](QWidget* owner) {
+        auto* check = new TFormZNSystem(owner);
+        check->OnRecall = RecallRecord;
+        return check;
+    });
+    m_main->SetDialogFactory(QStringLiteral("TFormZNBackDisk"), dialog<TFormZNBackDisk>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
+    // The cash-receipt service window from the menu: the merchant page, no send.
+    m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
+        auto* w = new TFormZNECashKT(owner);
+        w->HelpMode = true;
+        return w;
+    });
+    // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
+    if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
+        TGuestCardLinks cardLinks = card->Links();
+        cardLinks.SendMail = [](const QString& name, const QString& address) {
+            xMailSend(xMailOne(name, address));
+        };
+        card->SetLinks(std::move(cardLinks));
+    }
 }
 
 } // namespace qbrun

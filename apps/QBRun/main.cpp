@@ -2,6 +2,7 @@
 #include "apps/QBRun/QBRunProgram.h"
 #include "core/TFormMainQB.h"
 #include "core/kit/xErrorHandler.h"
+#include "core/kit/xTranslations.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     // Errors that escape an event handler are shown, never carried through the event loop.
     qb::kit::KitApplication app(argc, argv);
+    // Qt's own dialogs in Korean, as the program's windows are.
+    xLoadQtTranslations();
     QCoreApplication::setApplicationName(TFormMainQB::AppTitle());
     // The main window ends the program; windows of the run left open do not keep it alive.
     app.setQuitOnLastWindowClosed(false);

@@ -6,8 +6,10 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xProgress.h"
+#include "core/tables/TableCatalogue.h"
 #include "core/tables/uLibZN.h"
 #include "core/xModule.h"
+#include "platform/fs/paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +108,23 @@ QString TFormPostMain::AreaCodeShort(const QString& province, const QString& dis
     return qb::zip::AreaCodeShort(province, district);
 }
 
+QString TFormPostMain::PostTablePath() {
+    return qb::tables::tablePath(qb::tables::table(u"POSTCODE"), xServerName()).path();
+}
+
+QString TFormPostMain::NoPostTableText() {
+    return QStringLiteral("자료실에서 전국우편번호(지번주소) 자료를 다운받아 설치하셔야 합니다\r\r%1")
+        .arg(qb::paths::toNative(PostTablePath()));
+}
+
 void TFormPostMain::OpenTables() {
+    // The postcodes are shipped data, never made empty: without them the
+    // window shows nothing and says where they belong.
+    if (!qb::paths::exists(PostTablePath())) {
+        setTable(nullptr);
+        xMessage(NoPostTableText());
+        return;
+    }
     OpenPOSTCODE(xServerName(), m_table, true, false);
     setTable(&m_table);
 }
@@ -176,7 +194,10 @@ void TFormPostMain::ColourPostSort() {
 }
 
 void TFormPostMain::RebuildRecords() {
-    if (!m_table.active()) return;
+    if (!m_table.active()) {
+        xMessage(QStringLiteral("우편번호 자료가 없으므로 재구성할 자료가 없습니다.\r\r") + NoPostTableText());
+        return;
+    }
     if (!xMessageYN(QStringLiteral("이 작업은 지역번호(DDD)와 행정단위주소를 재구성합니다.\r"
                                    "평상시는 이 작업을 하실 필요가 없습니다\r\r확실히 실행하겠습니까?")))
         return;

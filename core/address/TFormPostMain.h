@@ -37,6 +37,9 @@ class TFormPostMain : public TxPostcodeForm {
 
     // Telephone area code of a short province name and a district.
     static QString AreaCodeShort(const QString& province, const QString& district);
+    // Where POSTCODE.DBF belongs, and what the window says when it is not there.
+    static QString PostTablePath();
+    static QString NoPostTableText();
 
     // The sort group: order 1 (postcode) or 2 (address), then the colours.
     void SortBy(int order);

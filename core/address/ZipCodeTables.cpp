@@ -1,6 +1,7 @@
 #include "core/address/ZipCodeTables.h"
 
 #include "core/tables/DataSet.h"
+#include "core/tables/EngineError.h"
 #include "core/tables/TableCatalogue.h"
 #include "core/tables/TableOpen.h"
 #include "core/kit/error.h"
@@ -435,7 +436,7 @@ ImportOutcome ImportMatchFiles(const QString& programFolder, const QString& sour
         QFile::remove(ds.path());
         QFile::remove(ds.indexPath());
         const xbase::Status made = xbase::createTable(ds.path(), fields);
-        if (!made) throw Error(made.message());
+        if (!made) tables::raiseEngineError(made, ds.path());
         // Filled alone and without its index, which is built once at the end.
         ds.setExclusive(true);
         ds.open();

@@ -106,7 +106,9 @@ TFormZNEvent::TFormZNEvent(QWidget* parent) : TxForm(parent) {
     auto* l = new QGridLayout(this);
     l->addWidget(Grid, 0, 0);
     l->addLayout(buttons, 1, 0);
-    resize(600, 480);
+    // Designed size: a sizeable window would take the kit's default of 1022 x 640,
+    // which at its default place runs off a 768-line screen.
+    setFixedSize(600, 480);
 }
 
 TFormZNEvent::~TFormZNEvent() = default;
@@ -132,10 +134,15 @@ void TFormZNEvent::FormClose() {
     m_table.close();
 }
 
+// A deletion not yet undone: one restored already keeps its "복구성공", which a
+// second press (its number now taken by the restored record) would overwrite.
+bool TFormZNEvent::recallable() const {
+    return m_table.active() && !m_table.eof() && xTrim(m_table.field(kAction)) == QStringLiteral("삭제") &&
+           xTrim(m_table.field(QStringLiteral("ZNEVENT06"))) != QStringLiteral("복구성공");
+}
+
 void TFormZNEvent::followRecord() {
-    const bool deletion =
-        m_table.active() && !m_table.eof() && xTrim(m_table.field(kAction)) == QStringLiteral("삭제");
-    ButtonRecall->setEnabled(deletion);
+    ButtonRecall->setEnabled(recallable());
 }
 
 void TFormZNEvent::OrderBy(const QString& tag) {
@@ -147,7 +154,7 @@ void TFormZNEvent::OrderBy(const QString& tag) {
 }
 
 void TFormZNEvent::RecallRecord() {
-    if (!m_table.active() || m_table.eof() || xTrim(m_table.field(kAction)) != QStringLiteral("삭제")) return;
+    if (!recallable()) return;
     const QString module = m_table.field(QStringLiteral("ZNEVENT03"));
     if (xTrim(module) == QStringLiteral("CRD")) {
         xMessage(QStringLiteral("주차관리에서는 지원되지 않는 기능입니다"));

@@ -44,7 +44,8 @@ class TFormZNEvent : public qb::kit::TxForm {
 
     // The pop-up's orders: by date (ZNEVENT01) or by key (ZNEVENT05).
     void OrderBy(const QString& tag);
-    // F2: the restore of the current record (only while it records a deletion).
+    // F2: the restore of the current record (only while it records a deletion
+    // that was not restored yet).
     void RecallRecord();
     // Item 3: the range dialog, then the export of that range.
     void ExportRange();
@@ -63,6 +64,7 @@ class TFormZNEvent : public qb::kit::TxForm {
 
   private:
     void followRecord();
+    bool recallable() const;
 
     qb::tables::DataSet m_table;
 };

@@ -11,12 +11,15 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -65,30 +68,54 @@ TFormZNPass21::TFormZNPass21(QWidget* parent) : TxForm(parent) {
     setModal(true);
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(1);
-    grid->addWidget(heading("사 용 자 명", "(User Name)", this), 0, 1);
-    grid->addWidget(heading("아 이 디", "(User ID)", this), 0, 2);
-    grid->addWidget(heading("패 스 워 드", "(User Password)", this), 0, 3);
+    // The headings stay in place above the rows, which scroll when the
+    // screen is too low for all thirty (a laptop's 768 lines are).
+    const int numberWidth = fontMetrics().horizontalAdvance(QStringLiteral("00")) + 6;
+    const int columnWidths[4 + CellCount] = {numberWidth, 110, 130, 130, 50, 50, 50, 50, 50, 50, 50, 50};
+    const auto columns = [&](QGridLayout* g) {
+        g->setHorizontalSpacing(4);
+        g->setVerticalSpacing(1);
+        g->setContentsMargins(0, 0, 0, 0);
+        for (int c = 0; c < 4 + CellCount; ++c)
+            g->setColumnMinimumWidth(c, columnWidths[c]);
+        g->setColumnStretch(4 + CellCount, 1);
+    };
+    auto* headings = new QGridLayout;
+    columns(headings);
+    headings->addWidget(heading("사 용 자 명", "(User Name)", this), 0, 1);
+    headings->addWidget(heading("아 이 디", "(User ID)", this), 0, 2);
+    headings->addWidget(heading("패 스 워 드", "(User Password)", this), 0, 3);
     const char* const tops[CellCount] = {"입력",  "수정",  "삭제",   "보고서",
                                          "금 전", "자 동", "관리자", "사용"};
     const char* const bottoms[CellCount] = {"권한",  "권한",  "권한",   "출  력",
                                             "관 리", "이 체", "기  능", "중지"};
     for (int c = 0; c < CellCount; ++c)
-        grid->addWidget(heading(tops[c], bottoms[c], this), 0, 4 + c);
+        headings->addWidget(heading(tops[c], bottoms[c], this), 0, 4 + c);
+
+    m_rows = new QScrollArea(this);
+    m_rows->setObjectName(QStringLiteral("ScrollBoxUsers"));
+    m_rows->setFrameShape(QFrame::NoFrame);
+    m_rows->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rows->setWidgetResizable(true);
+    auto* rows = new QWidget(m_rows);
+    auto* grid = new QGridLayout(rows);
+    columns(grid);
 
     for (int r = 0; r < RowCount; ++r) {
         const QString no = QStringLiteral("%1").arg(r + 1, 2, 10, QLatin1Char('0'));
-        grid->addWidget(new QLabel(no, this), r + 1, 0);
+        grid->addWidget(new QLabel(no, rows), r, 0);
 
         const auto box = [&](const char* name, int bytes, TxEdit::ImeMode ime, int column, int width) {
-            auto* e = new TxEdit(this);
+            auto* e = new TxEdit(rows);
             e->setObjectName(QLatin1String(name) + no);
             e->SetMaxLength(bytes);
             e->SetImeMode(ime);
             e->setFixedWidth(width);
-            grid->addWidget(e, r + 1, column);
+            grid->addWidget(e, r, column);
+            // A box reached with Tab or the arrows scrolls into sight.
+            connect(qApp, &QApplication::focusChanged, e, [this, e](QWidget*, QWidget* now) {
+                if (now == e) m_rows->ensureWidgetVisible(e, 0, 4);
+            });
             return e;
         };
         xEditUserName[size_t(r)] = box("xEditUserName", 10, TxEdit::ImeMode::Hangul, 1, 110);
@@ -96,7 +123,7 @@ TFormZNPass21::TFormZNPass21(QWidget* parent) : TxForm(parent) {
         xEditUserPass[size_t(r)] = box("xEditUserPass", 14, TxEdit::ImeMode::Alpha, 3, 130);
 
         for (int c = 0; c < CellCount; ++c) {
-            auto* cell = new TCellLabel(this);
+            auto* cell = new TCellLabel(rows);
             cell->setObjectName(QStringLiteral("StaticText") + QLatin1String(kCellNames[c]) + no);
             cell->setAlignment(Qt::AlignCenter);
             cell->setFrameShape(QFrame::Panel);
@@ -107,7 +134,7 @@ TFormZNPass21::TFormZNPass21(QWidget* parent) : TxForm(parent) {
                 cell->OnClick = [this, r, c] { ToggleCell(r, c); };
             }
             StaticText[size_t(r)][size_t(c)] = cell;
-            grid->addWidget(cell, r + 1, 4 + c);
+            grid->addWidget(cell, r, 4 + c);
         }
     }
 
@@ -140,12 +167,15 @@ TFormZNPass21::TFormZNPass21(QWidget* parent) : TxForm(parent) {
     bottom->addWidget(ButtonOK);
     bottom->addWidget(ButtonCancel);
 
+    m_rows->setWidget(rows);
+    m_rows->setMinimumWidth(rows->sizeHint().width() + m_rows->verticalScrollBar()->sizeHint().width());
+
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(headings);
+    layout->addWidget(m_rows, 1);
     layout->addWidget(note1);
     layout->addWidget(note2);
     layout->addLayout(bottom);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     onClick(ButtonOK, [this] {
         StoreUsers();
@@ -165,11 +195,25 @@ QString TFormZNPass21::CellField(int cell) {
     return QStringLiteral("User") + QLatin1String(kCellNames[cell]);
 }
 
+void TFormZNPass21::FitScreen() {
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // All thirty rows where the screen has room; fewer, scrolled, where it
+    // has not. The window manager's frame comes on top.
+    const QMargins frame = qb::kit::frameMargins(this);
+    const int others = sizeHint().height() - m_rows->sizeHint().height();
+    const int rows = m_rows->widget()->sizeHint().height();
+    const int room = area.height() - frame.top() - frame.bottom() - others;
+    m_rows->setFixedHeight(std::max(std::min(rows, room), 4 * xEditUserName[0]->sizeHint().height()));
+    setFixedSize(sizeHint());
+    const QSize whole = size().grownBy(frame);
+    move(area.left() + std::max(0, (area.width() - whole.width()) / 2),
+         area.top() + std::max(0, (area.height() - whole.height()) / 2));
+}
+
 void TFormZNPass21::FormShow() {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - rect().center());
-    }
+    FitScreen();
     ButtonOK->setEnabled(xRightSup());
     // Whatever the table does, the rows show: defaults when it cannot be read.
     const bool opened = qb::kit::guarded([this] { OpenZNPASS21(xServerName(), m_table, true, false); });

@@ -21,6 +21,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class TxEdit;
 
 class TFormZNPass21 : public qb::kit::TxForm {
@@ -72,11 +73,16 @@ class TFormZNPass21 : public qb::kit::TxForm {
     // What a click on a cell does (rows 2 to 30; row 1 ignores clicks).
     void ToggleCell(int row, int cell);
 
+    // Sizes the window to the screen: all thirty rows where they fit, else
+    // the rows scroll, so that the buttons are always on the screen; centred.
+    void FitScreen();
+
   protected:
     void FormShow() override;
     void FormClose() override;
 
   private:
+    QScrollArea* m_rows = nullptr;
     void SetCell(int row, int cell, const QString& text);
 
     qb::tables::DataSet m_table;

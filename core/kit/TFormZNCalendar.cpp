@@ -108,9 +108,13 @@ int TFormZNCalendar::LastYear() {
 }
 
 QString TFormZNCalendar::ConvertDate(const QString& date, bool& leap, const QString& mode) {
-    // The year compared as text, as the callers have always relied on.
+    // The year compared as text, as the callers have always relied on. Solar
+    // days early in the first year lie in the lunar year before it: a lunar
+    // date of that year converts back as long as it falls inside the table.
+    const bool toSolar = mode != QLatin1String("N");
     const QString year = date.left(4);
-    if (year < QString::number(FirstYear()) || year > QString::number(LastYear())) return kNoDate;
+    const int firstYear = toSolar ? FirstYear() - 1 : FirstYear();
+    if (year < QString::number(firstYear) || year > QString::number(LastYear())) return kNoDate;
     if (date.size() < 10 || !isDigits(QStringView(date).mid(0, 4)) ||
         !isDigits(QStringView(date).mid(5, 2)) || !isDigits(QStringView(date).mid(8, 2)))
         return kNoDate;
@@ -119,7 +123,7 @@ QString TFormZNCalendar::ConvertDate(const QString& date, bool& leap, const QStr
     const int d = date.mid(8, 2).toInt();
     const LunarTable& table = lunarTable();
 
-    if (mode == QLatin1String("N")) {
+    if (!toSolar) {
         const QDate solar(y, m, d);
         if (!solar.isValid() || solar > table.lastSolar) return kNoDate;
         int ly = y;
@@ -156,7 +160,7 @@ QString TFormZNCalendar::ConvertDate(const QString& date, bool& leap, const QStr
         days += rec->months[size_t(month - 1)];
     if (rec->leapMonth && m > rec->leapMonth) days += rec->leapLength;
     const QDate solar = table.newYear[size_t(y - kFirstLunarYear)].addDays(days);
-    if (solar > table.lastSolar) return kNoDate;
+    if (solar > table.lastSolar || solar < QDate(FirstYear(), 1, 1)) return kNoDate;
     return xDateStr(solar);
 }
 

@@ -1,5 +1,6 @@
 #include "core/kit/TxForm.h"
 
+#include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xWindowState.h"
 
@@ -7,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace qb::kit {
 
@@ -28,6 +30,14 @@ bool TxForm::press(QAbstractButton* button) {
     if (!button || !button->isEnabled() || !button->isVisibleTo(button->window())) return false;
     button->click();
     return true;
+}
+
+QPushButton* TxForm::newButton(const char* name, const QString& caption, const QString& hint) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QString::fromLatin1(name));
+    if (!hint.isEmpty()) b->setToolTip(hint);
+    b->setAutoDefault(false);
+    return b;
 }
 
 void TxForm::bindKey(QKeyCombination key, QAbstractButton* button) {
@@ -64,11 +74,15 @@ bool TxForm::dispatchKey(QKeyEvent* e) {
         const QKeyCombination k = e->keyCombination();
         // The keypad's Enter counts as Enter.
         const QKeyCombination plain(k.keyboardModifiers() & ~Qt::KeypadModifier, k.key());
-        for (const Binding& b : std::as_const(m_keys))
-            if (b.key == plain && b.press()) {
+        for (const Binding& b : std::as_const(m_keys)) {
+            if (b.key != plain) continue;
+            // What is being typed into a box is finished before the key acts on it.
+            if (auto* box = qobject_cast<TxEdit*>(QApplication::focusWidget())) box->FinishTyping();
+            if (b.press()) {
                 handled = true;
                 return;
             }
+        }
     });
     return handled;
 }

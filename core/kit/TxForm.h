@@ -19,6 +19,7 @@
 
 class QAbstractButton;
 class QAction;
+class QPushButton;
 
 namespace qb::kit {
 
@@ -49,6 +50,10 @@ class TxForm : public QDialog {
 
     // Presses a button the way its key does: only when it is enabled and shown.
     static bool press(QAbstractButton* button);
+
+    // A push button of the window, named (tests find it by name), with its
+    // hint; Enter does not press it by itself: the window binds its keys.
+    QPushButton* newButton(const char* name, const QString& caption, const QString& hint = QString());
 
   protected:
     // The window's own part of showing and closing.

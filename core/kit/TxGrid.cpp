@@ -6,7 +6,9 @@
 #include "core/kit/xWindowState.h"
 #include "core/xModule.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QPointer>
@@ -562,7 +564,7 @@ void TxRowModel::setCellColors(int row, int column, const QColor& font, const QC
 QVariant TxRowModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= m_columns.size()) return {};
     const int row = index.row() + 1;
-    if (role == Qt::DisplayRole) return cell(row, index.column());
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return cell(row, index.column());
     const auto colors = m_colors.constFind(cellKey(row, index.column()));
     if (role == Qt::ForegroundRole && colors != m_colors.constEnd() && colors->first.isValid())
         return colors->first;
@@ -576,8 +578,44 @@ QVariant TxRowModel::data(const QModelIndex& index, int role) const {
     return columnRole(index.column(), role);
 }
 
+Qt::ItemFlags TxRowModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = TxGridModel::flags(index);
+    if (m_editable && index.isValid() && index.column() >= m_fixedColumns) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TxRowModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!m_editable || role != Qt::EditRole || !index.isValid() || index.column() < m_fixedColumns)
+        return false;
+    setCell(index.row() + 1, index.column(), value.toString());
+    return true;
+}
+
 TxStringGrid::TxStringGrid(QWidget* parent) : TxGridView(parent), m_model(new TxRowModel(this)) {
     setGridModel(m_model);
+}
+
+void TxStringGrid::inputMethodEvent(QInputMethodEvent* e) {
+    const QModelIndex at = currentIndex();
+    if (m_model->editable() && state() != EditingState && at.isValid() && (at.flags() & Qt::ItemIsEditable) &&
+        e->preeditString().isEmpty() && !e->commitString().isEmpty()) {
+        edit(at);
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && editor != this && viewport()->isAncestorOf(editor)) {
+            QApplication::sendEvent(editor, e);
+            return;
+        }
+    }
+    TxGridView::inputMethodEvent(e);
+}
+
+void TxStringGrid::setEditable(bool on) {
+    m_model->setEditable(on);
+    // A cell is typed into where it stands, as in a spreadsheet.
+    setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    setEditTriggers(on ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                             QAbstractItemView::EditKeyPressed
+                       : QAbstractItemView::NoEditTriggers);
 }
 
 int TxStringGrid::currentDataRow() const {

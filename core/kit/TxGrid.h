@@ -11,8 +11,8 @@
 // screen (a block around them), never a copy of the table, and keeps the
 // cursor's current record and the grid's current row together.
 //
-// TxStringGrid is the grid that a window fills itself, row by row; row 0 holds
-// the headings, as the Excel export ("ADV") reads it.
+// TxStringGrid is the grid that a window fills itself, row by row, or that the
+// user types into; row 0 holds the headings, as the Excel export ("ADV") reads it.
 
 #include "core/kit/TxCursor.h"
 
@@ -228,6 +228,12 @@ class TxRowModel : public TxGridModel {
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Cells outside the fixed columns take what the user types.
+    void setEditable(bool on) { m_editable = on; }
+    bool editable() const { return m_editable; }
 
     // Rows as the window counts them: row 0 the headings, data from row 1.
     int rows() const { return int(m_rows.size()) + 1; }
@@ -244,6 +250,7 @@ class TxRowModel : public TxGridModel {
     QList<QStringList> m_rows;
     QHash<quint64, QPair<QColor, QColor>> m_colors;
     bool m_bands = false;
+    bool m_editable = false;
 };
 
 class TxStringGrid : public TxGridView {
@@ -270,6 +277,14 @@ class TxStringGrid : public TxGridView {
     void loadRows(QList<QStringList> rows) { m_model->loadRows(std::move(rows)); }
     // The selected data row (from 1); 0 when none.
     int currentDataRow() const;
+    // Cells outside the fixed columns are typed into (a key or a double-click
+    // opens the cell); a cell, not a row, is selected. Off by default.
+    void setEditable(bool on);
+
+  protected:
+    // Hangul that an input method hands over whole, without a composition
+    // first, opens the cell like a typed key and lands in it.
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
   private:
     TxRowModel* m_model;

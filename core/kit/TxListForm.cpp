@@ -408,7 +408,14 @@ void TxListForm::ChangeRecord() {
 void TxListForm::SaveRecord() {
     if (!m_table || !editing()) return;
     if (!BeforeSave()) return;
-    m_table->writeRecord(m_state == ListState::New, [this] { WriteEntry(); });
+    try {
+        m_table->writeRecord(m_state == ListState::New, [this] { WriteEntry(); });
+    } catch (const RecordDeleted&) {
+        // Another user deleted the record meanwhile: nothing was written, and
+        // the input stays for the user to keep or cancel.
+        xDBErrorMessage(false);
+        return;
+    }
     AfterSave();
     EnterBrowse();
     RefreshList();

@@ -20,6 +20,14 @@ class Error : public std::runtime_error {
     QString m_text;
 };
 
+namespace kit {
+// A change of a record that another user deleted meanwhile: nothing was written.
+class RecordDeleted : public Error {
+  public:
+    using Error::Error;
+};
+} // namespace kit
+
 // The engine's text for a record that another user holds locked.
 inline QString recordLockFailureText() {
     return QStringLiteral("Record Lock Failure. May be locked by another user or task.");

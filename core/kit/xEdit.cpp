@@ -13,6 +13,9 @@
 #include <QMouseEvent>
 #include <QValidator>
 
+#include <algorithm>
+#include <utility>
+
 namespace cp = qb::cp949;
 
 EDBEditError::EDBEditError(const QString& text) : std::runtime_error(text.toStdString()) {}
@@ -44,6 +47,11 @@ bool isControlFocusChange(Qt::FocusReason r) {
 
 bool isEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
 }
 
 // Plain and numeric boxes: MaxLength counts CP949 bytes.
@@ -205,6 +213,8 @@ void TxEdit::SetText(const QString& value) {
     }
     setModified(false);
     m_oldValue = text();
+    m_run = {};
+    m_fraction = false;
 }
 
 int TxEdit::GetTextLen() const {
@@ -233,8 +243,42 @@ QString TxEdit::FormatNumber(const QString& value, const QString& format) {
             out.prepend(c);
     }
     if (xTrim(value).startsWith(QLatin1Char('-'))) out.prepend(QLatin1Char('-'));
+    // A negative number that fills the format is one wider than it: cutting it
+    // to the format's length would drop its last digit and make it another number.
     if (out.size() < length) return QString(length - out.size(), QLatin1Char(' ')) + out;
-    return out.left(length);
+    return out;
+}
+
+QString TxEdit::numericAccepted(const QString& typed) {
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    const int room = int(m_textFormat.count(QLatin1Char('9')));
+    int digits = int(std::count_if(text().cbegin(), text().cend(), isDigit)) -
+                 int(std::count_if(selectedText().cbegin(), selectedText().cend(), isDigit));
+    QString out;
+    bool refused = false;
+    for (QChar c : typed) {
+        if (c == QLatin1Char('.')) {
+            m_fraction = true;
+            refused = true;
+            continue;
+        }
+        if (isDigit(c)) {
+            if (m_fraction || digits >= room) {
+                refused = true;
+                continue;
+            }
+            ++digits;
+        }
+        out.append(c);
+    }
+    if (refused) beep();
+    return out;
+}
+
+void TxEdit::insertTyped(const QString& text) {
+    if (isReadOnly()) return;
+    const QString taken = isNumeric() ? numericAccepted(text) : text;
+    if (!taken.isEmpty()) insert(taken);
 }
 
 // ---------------------------------------------------------------- checking
@@ -268,6 +312,19 @@ void TxEdit::ValidateEdit() {
     }
     placeCursor(pos);
     ValidateError();
+}
+
+void TxEdit::FinishTyping() {
+    if (!IsMasked() || !isModified() || !m_mask.isDateMask()) return;
+    const QByteArray d = m_mask.normalized(displayBytes());
+    const QByteArray closed = m_mask.closedDateFields(d);
+    if (closed == d) return;
+    const int cursor = cursorByte();
+    const bool focused = hasFocus();
+    QLineEdit::setText(cp::decode(closed));
+    setModified(true);
+    emit textEdited(text());
+    if (focused) placeCursor(cursor);
 }
 
 bool TxEdit::checkEdit() {
@@ -355,6 +412,14 @@ void TxEdit::typeChar(QChar ch) {
     QByteArray d = m_mask.normalized(displayBytes());
     int from = 0, to = 0;
     selectionBytes(from, to);
+    const QByteArray c = cp::encode(QString(ch));
+    const TypingRun run = std::exchange(m_run, {});
+    // Right after typing moved the cursor over literals by itself, one of those
+    // literals typed is taken as that literal: "2023" then "." stays on the month.
+    if (run.skippedTo >= 0 && from == run.skippedTo && c.size() == 1 && run.skipped.contains(c[0])) {
+        m_run.freshField = run.freshField;
+        return;
+    }
     if (to - from > xEditLib::charWidthAt(d, from)) {
         d = m_mask.blanked(d, from, to);
         from = m_mask.inputAtOrAfter(d, from);
@@ -365,7 +430,6 @@ void TxEdit::typeChar(QChar ch) {
         beep();
         return;
     }
-    const QByteArray c = cp::encode(QString(ch));
     if (c == "?" && ch != QLatin1Char('?')) { // nothing code page 949 can hold
         beep();
         return;
@@ -374,17 +438,42 @@ void TxEdit::typeChar(QChar ch) {
         setDisplay(d, m_mask.nextInput(d, p));
         return;
     }
+    // The end of the date field that holds p.
+    const bool date = m_mask.isDateMask();
+    int fieldEnd = p;
+    while (fieldEnd < m_mask.width() && !m_mask.isLiteral(fieldEnd))
+        ++fieldEnd;
     const QByteArray accepted = m_mask.accept(d, p, c);
     if (accepted.isEmpty()) {
         const int jump = c.size() == 1 ? m_mask.jumpPastLiteral(p, c[0]) : -1;
-        if (jump >= 0)
-            placeCursor(m_mask.inputAtOrAfter(d, jump));
-        else
+        if (jump < 0) {
             beep();
+            return;
+        }
+        // The literal typed after digits closes their field: what stood after
+        // them goes ("20." leaves "20" and blanks, also over an earlier date),
+        // and a month or day of one digit gets its "0".
+        if (date && run.typed) d = m_mask.blanked(d, p, fieldEnd);
+        d = m_mask.closedDateField(d, p);
+        const int next = m_mask.inputAtOrAfter(d, jump);
+        setDisplay(d, next);
+        if (date) m_run.freshField = next;
         return;
     }
+    // A date field the typing went on into is typed anew: the first digit
+    // clears what an earlier date left in the rest of it.
+    if (date && p == run.freshField) d = m_mask.blanked(d, p + int(accepted.size()), fieldEnd);
     d = m_mask.written(d, p, accepted);
-    setDisplay(d, m_mask.nextInput(d, p));
+    const int next = m_mask.nextInput(d, p);
+    m_run.typed = true;
+    for (int q = p + int(accepted.size()); q < next; ++q)
+        if (m_mask.isLiteral(q)) m_run.skipped.append(m_mask.at(q).literal);
+    if (!m_run.skipped.isEmpty()) {
+        m_run.skippedTo = next;
+        m_run.freshField = next;
+        m_run.typed = false;
+    }
+    setDisplay(d, next);
 }
 
 void TxEdit::deleteSelection() {
@@ -483,6 +572,7 @@ void TxEdit::shiftArrow(bool right) {
 void TxEdit::plainPaste() {
     if (isReadOnly()) return;
     QString clip = QGuiApplication::clipboard()->text();
+    if (isNumeric()) clip = numericAccepted(clip);
     if (m_maxLength > 0) {
         const int room = m_maxLength - GetTextLen() + int(cp::byteLength(selectedText()));
         clip = cp::left(clip, std::max(0, room));
@@ -508,11 +598,15 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
     int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
     if (OnKeyDown) {
+        // A character without a key code (Hangul from the input method) has key 0
+        // already: only a key the handler cleared is stopped.
+        const int pressed = key;
         OnKeyDown(key, mods);
-        if (key == 0) {
+        if (key == 0 && pressed != 0) {
             e->accept();
             return;
         }
+        if (pressed == 0) key = 0;
     }
 
     // Focus moves, all modes.
@@ -530,7 +624,8 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
     }
 
     if (!IsMasked()) {
-        if (e->matches(QKeySequence::Paste) && m_maxLength > 0) {
+        if (e->matches(QKeySequence::Paste) && (m_maxLength > 0 || isNumeric())) {
+            m_fraction = false;
             plainPaste();
             e->accept();
             return;
@@ -544,10 +639,22 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
                 return;
             }
             if (c != t[0] && c.unicode() >= 0x20) {
-                if (!isReadOnly()) insert(QString(c));
+                insertTyped(QString(c));
                 e->accept();
                 return;
             }
+        }
+        if (isNumeric()) {
+            const bool printable =
+                !t.isEmpty() && !(mods & Qt::ControlModifier) &&
+                std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; });
+            if (printable) {
+                insertTyped(t);
+                e->accept();
+                return;
+            }
+            // Moving the caret or editing otherwise ends a refused fraction.
+            if (!isModifierKey(key)) m_fraction = false;
         }
         QLineEdit::keyPressEvent(e);
         return;
@@ -560,6 +667,8 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
     }
     const bool shift = mods & Qt::ShiftModifier;
     const bool ctrl = mods & Qt::ControlModifier;
+    // Only a character typed next keeps the automatic move over a literal.
+    if (!isModifierKey(key) && (e->text().isEmpty() || e->text()[0].unicode() < 0x20 || ctrl)) m_run = {};
     const QByteArray d = m_mask.normalized(displayBytes());
     switch (key) {
     case Qt::Key_Left:
@@ -642,6 +751,7 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
             return;
         }
         if (isEnterKey(key) || c == QLatin1Char('\r')) {
+            FinishTyping();
             if (isReadOnly() || checkEdit())
                 QLineEdit::keyPressEvent(e); // returnPressed, and on to the window
             else
@@ -668,6 +778,7 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (isEnterKey(key)) {
+        FinishTyping();
         if (isReadOnly() || checkEdit()) QLineEdit::keyPressEvent(e);
         return;
     }
@@ -681,6 +792,15 @@ void TxEdit::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void TxEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if (isNumeric() && !e->commitString().isEmpty()) {
+        // The committed text passes the numeric box's rules like typed keys.
+        QInputMethodEvent taken(e->preeditString(), e->attributes());
+        taken.setCommitString(numericAccepted(e->commitString()), e->replacementStart(),
+                              e->replacementLength());
+        QLineEdit::inputMethodEvent(&taken);
+        e->setAccepted(taken.isAccepted());
+        return;
+    }
     if (!IsMasked()) {
         QLineEdit::inputMethodEvent(e);
         return;
@@ -704,6 +824,8 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
         return;
     }
     m_entered = true;
+    m_run = {};
+    m_fraction = false;
     if (m_reentering) {
         // Back after a failed check: the old value and the window's handler stay.
         m_reentering = false;
@@ -731,8 +853,10 @@ void TxEdit::focusOutEvent(QFocusEvent* e) {
         return;
     }
     m_entered = false;
+    m_run = {};
     if (m_color == kYellow) SetColor(kWhite);
     if (IsMasked()) {
+        FinishTyping();
         // A failed check abandons the exit: the focus is back in the box.
         if (!checkEdit()) {
             m_entered = hasFocus();
@@ -748,6 +872,8 @@ void TxEdit::focusOutEvent(QFocusEvent* e) {
 void TxEdit::mousePressEvent(QMouseEvent* e) {
     m_buttonDownX = int(e->position().x());
     m_shiftSelecting = false;
+    m_run = {};
+    m_fraction = false;
     QLineEdit::mousePressEvent(e);
 }
 

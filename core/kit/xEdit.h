@@ -6,10 +6,15 @@
 //   empty              a plain edit box;
 //   holding ",999"     numeric: the text is laid out right-aligned with blanks and
 //                      thousands separators when assigned and when the box is left
-//                      ("999,999,999": "7654321" shows "  7,654,321");
+//                      ("999,999,999": "7654321" shows "  7,654,321"); typing
+//                      refuses, with a beep, a "." and the digits after it (the
+//                      formats are whole) and a digit beyond the format's "9"s;
 //   anything else      an edit mask (xEditLib.h) typed in overwrite mode: the
 //                      literals stand in place, empty positions show the blank
 //                      character ("    .  .  " for an empty "9999.99.99" box).
+//                      Dates are typed with or without their dots: a "." right
+//                      after the cursor moved over it by itself is taken as it,
+//                      one closing a month or day of one digit pads it with "0".
 // KeyEnter and KeyArrow make Enter and the up and down arrows move the focus like
 // Tab and Shift+Tab.
 //
@@ -106,6 +111,11 @@ class TxEdit : public QLineEdit {
     // Mask mode, after a change by the user: a failing check takes the focus
     // back, puts the cursor on the position and throws through ValidateError.
     virtual void ValidateEdit();
+    // Closes what the user typed into a date box: a month or day typed with one
+    // digit gets its leading "0" ("2023.2.5" reads "2023.02.05"). Leaving the
+    // box and Enter do it, and a window's bound keys before they act (TxForm);
+    // a value assigned through SetText is left as laid.
+    void FinishTyping();
 
     KeyEvent OnKeyDown;
     KeyPressEvent OnKeyPress;
@@ -147,6 +157,12 @@ class TxEdit : public QLineEdit {
     // Runs ValidateEdit and shows its error; false when the check failed.
     bool checkEdit();
 
+    // Numeric mode: what of `typed` the box takes. A "." and the digits after
+    // it are refused (every numeric format is whole), and so is a digit beyond
+    // the format's "9"s; a refusal beeps.
+    QString numericAccepted(const QString& typed);
+    void insertTyped(const QString& text);
+
     // Mask mode editing.
     void typeChar(QChar ch);
     void deleteSelection();
@@ -169,6 +185,18 @@ class TxEdit : public QLineEdit {
     int m_anchor = 0;
     int m_caret = 0;
     int m_buttonDownX = 0;
+    // Mask mode: what the user's typing just did, for the next character. Any
+    // other key, a click or a change of focus ends the run.
+    struct TypingRun {
+        int skippedTo = -1; // typing moved the cursor by itself over literals to here,
+        QByteArray skipped; // passing these: one of them typed next is taken as passed
+        int freshField = -1; // a date field that typing entered: its first digit starts it anew
+        bool typed = false;  // the last key typed a character
+    };
+    TypingRun m_run;
+    // Numeric mode: a "." was refused; digits typed after it are refused too
+    // until the caret moves or the text is edited otherwise.
+    bool m_fraction = false;
     QString m_oldValue;
     QValidator* m_validator = nullptr;
 };

@@ -389,6 +389,44 @@ int EditMask::jumpPastLiteral(int p, char ch) const {
     return -1;
 }
 
+bool EditMask::isDateMask() const {
+    if (m_right || isEmpty()) return false;
+    bool literal = false;
+    for (const MaskPosition& m : m_pos) {
+        if (m.kind == MaskKind::Literal) {
+            if (m.literal != '.') return false;
+            literal = true;
+        } else if (m.kind != MaskKind::Digit && m.kind != MaskKind::DigitSign) {
+            return false;
+        }
+    }
+    return literal;
+}
+
+QByteArray EditMask::closedDateField(const QByteArray& display, int p) const {
+    QByteArray d = normalized(display);
+    if (!isDateMask() || p < 0 || p >= width() || isLiteral(p)) return d;
+    int from = p;
+    while (from > 0 && !isLiteral(from - 1))
+        --from;
+    int to = p;
+    while (to < width() && !isLiteral(to))
+        ++to;
+    const auto blank = [this](char c) { return c == m_blank || c == ' '; };
+    if (to - from == 2 && isAsciiDigit(d[from]) && blank(d[from + 1])) {
+        d[from + 1] = d[from];
+        d[from] = '0';
+    }
+    return d;
+}
+
+QByteArray EditMask::closedDateFields(const QByteArray& display) const {
+    QByteArray d = normalized(display);
+    for (int p = 0; p < width(); ++p)
+        if (!isLiteral(p) && (p == 0 || isLiteral(p - 1))) d = closedDateField(d, p);
+    return d;
+}
+
 QByteArray EditMask::blanked(const QByteArray& display, int from, int to) const {
     QByteArray d = normalized(display);
     from = std::clamp(from, 0, width());

@@ -92,6 +92,14 @@ class EditMask {
     // is `ch`; -1 otherwise ("." typed in the year of "9999.99.99" goes on to
     // the month).
     int jumpPastLiteral(int p, char ch) const;
+    // Date masks ("9999.99.99", "9999.99", "####.##.##", "99.99": digit
+    // positions and "." literals only): a field of two positions holding one
+    // digit and a blank gets a leading "0" ("2 " becomes "02"), so that a month
+    // or day typed with one digit reads as itself. The field that holds p, or
+    // every field; other masks and other fields are returned unchanged.
+    bool isDateMask() const;
+    QByteArray closedDateField(const QByteArray& display, int p) const;
+    QByteArray closedDateFields(const QByteArray& display) const;
     // Blanks the characters of [from, to): input positions get the blank
     // character, literals stay; a double-byte character cut by either end is
     // blanked whole.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QMessageBox>
 
 namespace qb::kit {
 namespace {
@@ -96,6 +97,19 @@ bool xMessageYN(const QString& text) {
     TFormZNMessageYN form;
     form.Message = text;
     return form.exec() == TFormZNMessageYN::ResultYes;
+}
+
+void xSystemMessage(const QString& text, const QString& caption) {
+    if (handler()) {
+        handler()(BoxKind::Message, text);
+        return;
+    }
+    if (!qb::kit::canShowWindows()) {
+        qWarning().noquote() << caption << ":" << text;
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
 }
 
 QString xDBErrorText() {

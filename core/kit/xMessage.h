@@ -20,6 +20,11 @@ bool xNoSupMessage();
 // No right to the money ledgers; always true.
 bool xNoCosMessage();
 
+// The system's own message box (OK only) with a caption, for the parts of the
+// program that show their messages there rather than in the message window.
+// Tests script it like any other message (MessageScript records its text).
+void xSystemMessage(const QString& text, const QString& caption);
+
 // The fixed texts, for callers and tests that compare them.
 QString xDBErrorText();
 QString xNoSupText();

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace qb::kit {
 
 QColor toQColor(quint32 bgr) {
@@ -48,6 +50,36 @@ bool isSizeable(const QWidget* w) {
     return w->minimumSize() != w->maximumSize();
 }
 
+QMargins frameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect client = window->geometry();
+    if (window->isVisible() && frame != client)
+        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                frame.bottom() - client.bottom()};
+    return {4, 30, 4, 4};
+}
+
+QRect frameRect(const QWidget* window) {
+    return QRect(window->frameGeometry().topLeft(), window->size().grownBy(frameMargins(window)));
+}
+
+void keepOnScreen(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QMargins m = frameMargins(window);
+    if (isSizeable(window)) {
+        const QSize room = area.size().shrunkBy(m);
+        const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize());
+        if (fitted != window->size()) window->resize(fitted);
+    }
+    const QRect frame = frameRect(window);
+    QPoint at = frame.topLeft();
+    if (frame.bottom() > area.bottom()) at.setY(std::max(area.top(), area.bottom() + 1 - frame.height()));
+    if (frame.right() > area.right()) at.setX(std::max(area.left(), area.right() + 1 - frame.width()));
+    if (at != frame.topLeft()) window->move(at);
+}
+
 } // namespace qb::kit
 
 bool xReadPosition(QWidget* window, const QString& key, int defTop, int defLeft) {
@@ -59,6 +91,7 @@ bool xReadPosition(QWidget* window, const QString& key, int defTop, int defLeft)
         window->move(r.left, r.top);
         // A size read as 0 (a damaged entry) would leave no window to see: keep the present one.
         if (qb::kit::isSizeable(window) && r.width > 0 && r.height > 0) window->resize(r.width, r.height);
+        qb::kit::keepOnScreen(window);
     } catch (...) {
         xMessage(QStringLiteral("화면크기 설정에 문제가 발생하였습니다 [ xReadPosition ]"));
     }

@@ -4,6 +4,8 @@
 // (<name>.INI). The stores themselves are the procedures of core/xModule.h.
 
 #include <QColor>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 class QWidget;
@@ -27,11 +29,25 @@ quint32 applyWindowColor(QWidget* w);
 // A window that the user may resize (not of fixed size).
 bool isSizeable(const QWidget* w);
 
+// The frame a window manager puts around a window: as drawn once the window
+// is shown framed, else what desktops commonly add (a title bar of 30 and
+// borders of 4 pixels).
+QMargins frameMargins(const QWidget* window);
+// The window's place on the screen with that frame (a window's position is
+// its frame's).
+QRect frameRect(const QWidget* window);
+// Keeps a window whole, frame included, on its screen's available area: a
+// sizeable window larger than the area becomes smaller, then any window that
+// would reach past the area's bottom or right edge moves up or left.
+void keepOnScreen(QWidget* window);
+
 } // namespace qb::kit
 
 // Places a window from ZNPOSITION.INI [key] (defaults: the given top and
 // left, height 640, width 1022), moved back onto the screen; only a sizeable
-// window takes the stored size. Always true.
+// window takes the stored size. A window that would reach past the screen
+// (a laptop's 768 lines are fewer than a default top of 120 and a height of
+// 640 with a title bar need) is kept whole on it (keepOnScreen). Always true.
 bool xReadPosition(QWidget* window, const QString& key, int defTop, int defLeft);
 // Writes the given top and left and the window's present height and width.
 bool xWritePosition(QWidget* window, const QString& key, int top, int left);

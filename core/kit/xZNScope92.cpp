@@ -51,6 +51,9 @@ TFormZNScope92::TFormZNScope92(QWidget* parent) : TxForm(parent) {
     l->addWidget(GroupBoxScope, 0, 0, 1, 2);
     l->addWidget(ButtonSet, 1, 0);
     l->addWidget(ButtonCancel, 1, 1);
+    // A tool window's border: the dialog keeps its own size (a stored or
+    // default size is for windows the user can resize).
+    l->setSizeConstraint(QLayout::SetFixedSize);
 
     for (QRadioButton* r : {RadioButtonDay, RadioButtonMonth, RadioButtonTerm})
         onClick(r, [this] { followKind(); });

@@ -1,6 +1,8 @@
 // Page canvases of the printer target.
 #include "core/report/xPrtCanvas.h"
 
+#include "platform/text/cp949.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMarginsF>
@@ -9,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
 #include <utility>
 
 namespace qb::report {
@@ -17,6 +20,31 @@ QString drawingFamily(const QString& name) {
     const QString trimmed = name.trimmed();
     if (!trimmed.isEmpty() && QFontDatabase::hasFamily(trimmed)) return trimmed;
     return QString::fromLatin1(FallbackFontFamily);
+}
+
+namespace {
+// The Korean faces of the old Windows printer drivers: none is installed
+// here, and 나눔고딕 is proportional where a column layout wants the fixed pitch.
+bool isKoreanFace(const QString& name) {
+    static const QStringList faces = {
+        QStringLiteral("굴림체"),    QStringLiteral("돋움체"),  QStringLiteral("바탕체"),
+        QStringLiteral("궁서체"),    QStringLiteral("굴림"),    QStringLiteral("돋움"),
+        QStringLiteral("바탕"),      QStringLiteral("궁서"),    QStringLiteral("새굴림"),
+        QStringLiteral("맑은 고딕"), QStringLiteral("나눔고딕")};
+    return faces.contains(name);
+}
+} // namespace
+
+QStringList drawingFamilies(const QString& name, PrtLayout layout) {
+    if (layout == PrtLayout::Plain) return {drawingFamily(name)};
+    const QString korean =
+        QString::fromLatin1(layout == PrtLayout::Columns ? FallbackFontFamily : FormFontFamily);
+    const QString t = name.trimmed();
+    if (layout == PrtLayout::Form && t.compare(QLatin1String("Arial Narrow"), Qt::CaseInsensitive) == 0 &&
+        QFontDatabase::hasFamily(QString::fromLatin1(NarrowFontFamily)))
+        return {QString::fromLatin1(NarrowFontFamily), korean};
+    if (t.isEmpty() || t == korean || isKoreanFace(t) || !QFontDatabase::hasFamily(t)) return {korean};
+    return {t, korean};
 }
 
 QString pdfTargetName() {
@@ -67,6 +95,125 @@ std::unique_ptr<PrtCanvas> makeCanvas(const PrtDevice& device) {
     return std::make_unique<PrinterCanvas>(device);
 }
 
+namespace {
+
+QFont qtFont(const PrtFont& pf, PrtLayout layout) {
+    QFont f;
+    if (layout == PrtLayout::Plain)
+        f = QFont(drawingFamily(pf.name));
+    else
+        f.setFamilies(drawingFamilies(pf.name, layout));
+    if (pf.exactSize > 0)
+        f.setPointSizeF(pf.exactSize);
+    else
+        f.setPointSize(pf.size > 0 ? pf.size : 1);
+    f.setBold(pf.bold);
+    f.setItalic(pf.italic);
+    f.setUnderline(pf.underline);
+    if (layout != PrtLayout::Form) {
+        f.setFixedPitch(true);
+        f.setStyleHint(QFont::TypeWriter);
+    }
+    return f;
+}
+
+// A text on the fixed-pitch grid: each character at its cell, one cell per
+// CP949 byte. Runs whose glyphs already take their cells (every character of
+// the Korean fallback) are drawn whole; any other glyph (Hangul of a Latin
+// monospace, letters of a proportional face) is centred in its cells, so a
+// colon after a Korean word stands where the template put it.
+void drawCells(QPainter& painter, int x, int baseline, const QString& text) {
+    const QFontMetricsF m(painter.font(), painter.device());
+    const double cell = m.horizontalAdvance(QLatin1Char('0'));
+    QString run;
+    double runAt = x;
+    qsizetype cells = 0;
+    auto flush = [&] {
+        if (!run.isEmpty()) painter.drawText(QPointF(runAt, baseline), run);
+        run.clear();
+    };
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        const qsizetype bytes = std::max<qsizetype>(1, cp949::byteLength(ch));
+        const double wanted = double(bytes) * cell;
+        const double advance = m.horizontalAdvance(ch);
+        const double at = x + double(cells) * cell;
+        if (std::abs(advance - wanted) < 0.5) {
+            if (run.isEmpty()) runAt = at;
+            run += ch;
+        } else {
+            flush();
+            painter.drawText(QPointF(at + (wanted - advance) / 2, baseline), ch);
+        }
+        cells += bytes;
+        i += n;
+    }
+    flush();
+}
+
+} // namespace
+
+PainterCanvas::PainterCanvas(QPainter* painter, QPagedPaintDevice* device)
+    : m_painter(painter), m_device(device) {}
+
+bool PainterCanvas::active() const {
+    return m_painter && m_painter->isActive();
+}
+
+bool PainterCanvas::beginDoc(const QString& title) {
+    (void)title;
+    return active();
+}
+
+void PainterCanvas::newPage() {
+    if (active() && m_device) m_device->newPage();
+}
+
+void PainterCanvas::drawText(int x, int y, const QString& text) {
+    if (!active()) return;
+    m_painter->setFont(qtFont(font, layout));
+    m_painter->setPen(QColor::fromRgba(pen.colour));
+    const int baseline = y + m_painter->fontMetrics().ascent();
+    if (layout == PrtLayout::Columns)
+        drawCells(*m_painter, x, baseline, text);
+    else
+        m_painter->drawText(x, baseline, text);
+}
+
+void PainterCanvas::drawLine(int x1, int y1, int x2, int y2) {
+    if (!active()) return;
+    m_painter->setPen(QPen(QColor::fromRgba(pen.colour), pen.width));
+    m_painter->drawLine(x1, y1, x2, y2);
+}
+
+void PainterCanvas::drawBox(const QRect& box, int radius) {
+    if (!active()) return;
+    m_painter->setPen(QPen(QColor::fromRgba(pen.colour), pen.width));
+    m_painter->setBrush(Qt::NoBrush);
+    if (radius > 0)
+        m_painter->drawRoundedRect(box, radius, radius);
+    else
+        m_painter->drawRect(box);
+}
+
+void PainterCanvas::drawTextIn(const QRect& box, const QString& text, int align, bool wrap) {
+    if (!active()) return;
+    QFont f = qtFont(font, layout);
+    m_painter->setFont(f);
+    m_painter->setPen(QColor::fromRgba(pen.colour));
+    const int flags = align | (wrap ? Qt::TextWordWrap : 0);
+    // A wrapped text that still overflows its box is drawn smaller rather
+    // than cut off at the box.
+    for (int i = 0; wrap && i < 10; ++i) {
+        const QRect need = m_painter->boundingRect(box, flags, text);
+        if (need.height() <= box.height() && need.width() <= box.width()) break;
+        f.setPointSizeF(f.pointSizeF() * 0.9);
+        m_painter->setFont(f);
+    }
+    m_painter->drawText(box, flags, text);
+}
+
 PrinterCanvas::PrinterCanvas(const PrtDevice& device)
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     configurePrinter(*m_printer, device);
@@ -74,34 +221,19 @@ PrinterCanvas::PrinterCanvas(const PrtDevice& device)
 }
 
 PrinterCanvas::~PrinterCanvas() {
-    if (m_painter && m_painter->isActive()) m_painter->end();
+    if (active()) m_painter->end();
 }
 
 bool PrinterCanvas::beginDoc(const QString& title) {
     m_printer->setDocName(title);
-    m_painter = std::make_unique<QPainter>();
+    m_ownPainter = std::make_unique<QPainter>();
+    m_painter = m_ownPainter.get();
+    m_device = m_printer.get();
     return m_painter->begin(m_printer.get());
 }
 
 void PrinterCanvas::endDoc() {
-    if (m_painter && m_painter->isActive()) m_painter->end();
-}
-
-void PrinterCanvas::newPage() {
-    if (m_painter && m_painter->isActive()) m_printer->newPage();
-}
-
-void PrinterCanvas::drawText(int x, int y, const QString& text) {
-    if (!m_painter || !m_painter->isActive()) return;
-    QFont f(drawingFamily(font.name));
-    f.setPointSize(font.size > 0 ? font.size : 1);
-    f.setBold(font.bold);
-    f.setItalic(font.italic);
-    f.setUnderline(font.underline);
-    f.setFixedPitch(true);
-    f.setStyleHint(QFont::TypeWriter);
-    m_painter->setFont(f);
-    m_painter->drawText(x, y + m_painter->fontMetrics().ascent(), text);
+    if (active()) m_painter->end();
 }
 
 bool PrinterCanvas::aborted() const {
@@ -112,25 +244,38 @@ bool RecordingCanvas::beginDoc(const QString& docTitle) {
     if (failBegin) return false;
     title = docTitle;
     page = 1;
-    ops.append({Kind::Begin, page, 0, 0, docTitle, font});
+    ops.append({Kind::Begin, page, 0, 0, docTitle, font, {}, 0, pen});
     return true;
 }
 
 void RecordingCanvas::endDoc() {
-    ops.append({Kind::End, page, 0, 0, QString(), font});
+    ops.append({Kind::End, page, 0, 0, QString(), font, {}, 0, pen});
 }
 
 void RecordingCanvas::newPage() {
     ++page;
-    ops.append({Kind::NewPage, page, 0, 0, QString(), font});
+    ops.append({Kind::NewPage, page, 0, 0, QString(), font, {}, 0, pen});
 }
 
 void RecordingCanvas::drawText(int x, int y, const QString& text) {
-    ops.append({Kind::Text, page, x, y, text, font});
+    ops.append({Kind::Text, page, x, y, text, font, {}, 0, pen});
+}
+
+void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2) {
+    ops.append({Kind::Line, page, x1, y1, QString(), font, QRect(QPoint(x1, y1), QPoint(x2, y2)), 0, pen});
+}
+
+void RecordingCanvas::drawBox(const QRect& box, int radius) {
+    ops.append({Kind::Box, page, box.x(), box.y(), QString(), font, box, radius, pen});
+}
+
+void RecordingCanvas::drawTextIn(const QRect& box, const QString& text, int align, bool wrap) {
+    (void)wrap;
+    ops.append({Kind::TextIn, page, box.x(), box.y(), text, font, box, align, pen});
 }
 
 void RecordingCanvas::printerCodes(const QByteArray& codes) {
-    ops.append({Kind::Codes, page, 0, 0, QString::fromLatin1(codes), font});
+    ops.append({Kind::Codes, page, 0, 0, QString::fromLatin1(codes), font, {}, 0, pen});
 }
 
 QList<RecordingCanvas::Op> RecordingCanvas::texts() const {

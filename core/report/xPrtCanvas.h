@@ -5,11 +5,14 @@
 // tests can check geometry and fonts without paper.
 
 #include <QList>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPrinter;
 class QPainter;
 
@@ -24,7 +27,16 @@ struct PrtFont {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    double exactSize = 0; // points; above 0 it wins over size (forms sized in pixels)
     bool operator==(const PrtFont&) const = default;
+};
+
+// How a canvas lays its texts out.
+enum class PrtLayout {
+    Plain,   // each text at the font's own advance (labels)
+    Columns, // the text reports' fixed-pitch grid: every CP949 byte one cell of
+             // the font, so a double-byte character takes exactly two cells
+    Form,    // forms: proportional faces, boxes and lines
 };
 
 // The family actually drawn for a stored font name: the name itself when it
@@ -32,6 +44,14 @@ struct PrtFont {
 // bytes (Hangul two columns, Latin one) still line up.
 QString drawingFamily(const QString& name);
 inline constexpr const char* FallbackFontFamily = "NanumGothicCoding";
+inline constexpr const char* FormFontFamily = "NanumGothic";
+inline constexpr const char* NarrowFontFamily = "DejaVu Sans Condensed";
+// The families drawn for a stored name in a layout, the first one wanted and
+// the Korean fallback after it for the Hangul a Latin face lacks. The Korean
+// faces of the old printer drivers (굴림체, 돋움체, 맑은 고딕, 나눔고딕 ...) are
+// drawn with the fixed-pitch fallback in column layouts and with NanumGothic
+// on forms; "Arial Narrow" with a condensed sans. Plain keeps drawingFamily.
+QStringList drawingFamilies(const QString& name, PrtLayout layout);
 
 class PrtCanvas {
   public:
@@ -42,6 +62,15 @@ class PrtCanvas {
     virtual void newPage() = 0;
     // Draws with the current font, the text's top-left corner at (x, y).
     virtual void drawText(int x, int y, const QString& text) = 0;
+    // Forms: a line and a box (corners rounded by `radius` dots) in the
+    // current pen, and a text inside a box, aligned by Qt::Alignment flags and,
+    // with `wrap`, broken at words and made smaller while it overflows the box.
+    // Canvases without forms draw nothing.
+    virtual void drawLine(int x1, int y1, int x2, int y2) { (void)x1, (void)y1, (void)x2, (void)y2; }
+    virtual void drawBox(const QRect& box, int radius) { (void)box, (void)radius; }
+    virtual void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) {
+        (void)box, (void)text, (void)align, (void)wrap;
+    }
     // Control bytes meant for the printer itself (a line printer's bold
     // switch). A Qt printer has no channel for them and draws nothing: the
     // run's font carries the bold already.
@@ -49,6 +78,13 @@ class PrtCanvas {
     virtual bool aborted() const { return false; }
 
     PrtFont font;
+    PrtLayout layout = PrtLayout::Plain;
+    // The pen of lines and boxes: colour (0xAARRGGBB) and width in dots.
+    struct Pen {
+        quint32 colour = 0xff000000;
+        int width = 1;
+        bool operator==(const Pen&) const = default;
+    } pen;
 };
 
 // What the print dialog settled for the printer target.
@@ -84,24 +120,42 @@ using CanvasFactory = std::function<std::unique_ptr<PrtCanvas>(const PrtDevice&)
 CanvasFactory setCanvasFactory(CanvasFactory factory);
 std::unique_ptr<PrtCanvas> makeCanvas(const PrtDevice& device);
 
-class PrinterCanvas : public PrtCanvas {
+// Draws on a painter opened by someone else (Qt's print preview hands one
+// over); newPage goes to its paged device.
+class PainterCanvas : public PrtCanvas {
+  public:
+    PainterCanvas(QPainter* painter, QPagedPaintDevice* device);
+    bool beginDoc(const QString& title) override;
+    void endDoc() override {}
+    void newPage() override;
+    void drawText(int x, int y, const QString& text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawBox(const QRect& box, int radius) override;
+    void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) override;
+
+  protected:
+    PainterCanvas() = default;
+    bool active() const;
+    QPainter* m_painter = nullptr;
+    QPagedPaintDevice* m_device = nullptr;
+};
+
+class PrinterCanvas : public PainterCanvas {
   public:
     explicit PrinterCanvas(const PrtDevice& device);
     ~PrinterCanvas() override;
     bool beginDoc(const QString& title) override;
     void endDoc() override;
-    void newPage() override;
-    void drawText(int x, int y, const QString& text) override;
     bool aborted() const override;
 
   private:
     std::unique_ptr<QPrinter> m_printer;
-    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QPainter> m_ownPainter;
 };
 
 class RecordingCanvas : public PrtCanvas {
   public:
-    enum class Kind { Begin, End, NewPage, Text, Codes };
+    enum class Kind { Begin, End, NewPage, Text, Codes, Line, Box, TextIn };
     struct Op {
         Kind kind;
         int page = 1;
@@ -109,11 +163,17 @@ class RecordingCanvas : public PrtCanvas {
         int y = 0;
         QString text;
         PrtFont font;
+        QRect box;     // Line: from the top-left to the bottom-right corner; Box, TextIn: the box
+        int align = 0; // TextIn: the alignment; Box: the corner radius
+        Pen pen;
     };
     bool beginDoc(const QString& title) override;
     void endDoc() override;
     void newPage() override;
     void drawText(int x, int y, const QString& text) override;
+    void drawLine(int x1, int y1, int x2, int y2) override;
+    void drawBox(const QRect& box, int radius) override;
+    void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) override;
     void printerCodes(const QByteArray& codes) override; // an op with the bytes as Latin-1 text
 
     QList<Op> ops;

@@ -237,6 +237,7 @@ bool TxPrtOn::OpenOutput(const QString& title) {
             m_madeCanvas = Canvas.get();
         }
         Canvas->font = Device.font;
+        Canvas->layout = PrtLayout::Columns;
         return Canvas->beginDoc(title);
     }
     QFile* file = nullptr;

@@ -22,10 +22,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageSetupDialog>
-#include <QPrinter>
+#include <QHBoxLayout>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace report = qb::report;
@@ -203,7 +205,7 @@ TFormPrtPageSetUp::TFormPrtPageSetUp(QWidget* parent) : TxForm(parent) {
     });
     onClick(ButtonExcel, [this] { answer(QStringLiteral("EXC")); });
     onClick(ButtonCancel, [this] { answer(QStringLiteral("EXIT")); });
-    onClick(ButtonPrinterSetUp, [this] { printerSetUp(); });
+    onClick(ButtonPrinterSetUp, [this] { PrinterSetUp(); });
     bindKey(Qt::Key_F5, ButtonPrint);
     bindKey(Qt::Key_F6, ButtonPreview);
     bindKey(Qt::Key_F7, ButtonTextFile);
@@ -360,22 +362,81 @@ void TFormPrtPageSetUp::showGeometry() {
 }
 
 void TFormPrtPageSetUp::showSample() {
-    QFont f(report::drawingFamily(ComboBoxFont->currentText()));
+    QFont f;
+    f.setFamilies(report::drawingFamilies(ComboBoxFont->currentText(), report::PrtLayout::Columns));
     const int size = xStrToInt(EditFontSize->text());
     if (size > 0) f.setPointSize(size);
     f.setFixedPitch(true);
     LabelSample->setFont(f);
 }
 
-void TFormPrtPageSetUp::printerSetUp() {
+QString TFormPrtPageSetUp::NoPrinterText() {
+    return QStringLiteral("현재 설치되어있는 프린터가 없으므로 프린터로의 인쇄는 불가능합니다\r"
+                          "미리보기 기능은 가능하므로 출력상태를 확인하려면 미리보기를 하세요");
+}
+
+void TFormPrtPageSetUp::PrinterSetUp() {
     ReadControls();
-    QPrinter printer(QPrinter::HighResolution);
-    report::configurePrinter(printer, State.device());
-    QPageSetupDialog dialog(&printer, this);
+    if (!State.hasPrinter()) {
+        xMessage(NoPrinterText());
+        return;
+    }
+    // The set-up starts on the default printer, as it does every time.
+    const report::PrinterList installed = report::installedPrinters();
+    const int row = std::max(0, int(installed.names.indexOf(installed.defaultName)));
+    TFormPrinterSetUp dialog(State.Printers, row, State.s.ORIENTATIONS != 1, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    State.s.ORIENTATIONS = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-    State.s.PRINTERINDEX = State.PrinterRow;
+    State.s.ORIENTATIONS = dialog.Landscape() ? 2 : 1;
+    State.s.PRINTERINDEX = dialog.PrinterRow();
     ApplyPrinter();
+}
+
+TFormPrinterSetUp::TFormPrinterSetUp(const QStringList& printers, int row, bool landscape, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("FormPrinterSetUp"));
+    setWindowTitle(QStringLiteral(" 프린터 설정"));
+    ComboBoxPrinter = new QComboBox(this);
+    ComboBoxPrinter->setObjectName(QStringLiteral("ComboBoxPrinter"));
+    ComboBoxPrinter->addItems(printers);
+    ComboBoxPrinter->setCurrentIndex(std::clamp(row, 0, int(printers.size()) - 1));
+    ComboBoxPrinter->setMinimumWidth(260);
+
+    auto* paper = new QGroupBox(QStringLiteral("용지방향"), this);
+    RadioPortrait = new QRadioButton(QStringLiteral("세로"), paper);
+    RadioPortrait->setObjectName(QStringLiteral("RadioPortrait"));
+    RadioLandscape = new QRadioButton(QStringLiteral("가로"), paper);
+    RadioLandscape->setObjectName(QStringLiteral("RadioLandscape"));
+    (landscape ? RadioLandscape : RadioPortrait)->setChecked(true);
+    auto* paperRow = new QHBoxLayout(paper);
+    paperRow->addWidget(RadioPortrait);
+    paperRow->addWidget(RadioLandscape);
+
+    ButtonOK = new QPushButton(QStringLiteral("확인"), this);
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonOK->setDefault(true);
+    ButtonCancel = new QPushButton(QStringLiteral("취소"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("프린터 이름"), ComboBoxPrinter);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(paper);
+    layout->addLayout(buttons);
+}
+
+int TFormPrinterSetUp::PrinterRow() const {
+    return ComboBoxPrinter->currentIndex();
+}
+
+bool TFormPrinterSetUp::Landscape() const {
+    return RadioLandscape->isChecked();
 }
 
 void TFormPrtPageSetUp::answer(const QString& target) {

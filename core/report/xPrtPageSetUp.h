@@ -22,6 +22,23 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+
+// The printer set-up of "프린터설정": one of the dialog's printers (the
+// installed ones and the PDF target) and the paper's orientation.
+class TFormPrinterSetUp : public QDialog {
+    Q_OBJECT
+  public:
+    TFormPrinterSetUp(const QStringList& printers, int row, bool landscape, QWidget* parent = nullptr);
+    int PrinterRow() const;
+    bool Landscape() const;
+
+    QComboBox* ComboBoxPrinter = nullptr;
+    QRadioButton* RadioPortrait = nullptr;
+    QRadioButton* RadioLandscape = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+};
 
 class TFormPrtPageSetUp : public qb::kit::TxForm {
     Q_OBJECT
@@ -35,6 +52,11 @@ class TFormPrtPageSetUp : public qb::kit::TxForm {
     void SaveSettings();
     void ReadControls();
     void ApplyPrinter();
+    // "프린터설정": without a printer the no-printer message; otherwise the
+    // printer set-up, starting on the default printer, stores the chosen
+    // printer (PRINTERINDEX) and orientation and applies them.
+    void PrinterSetUp();
+    static QString NoPrinterText();
 
     QComboBox* ComboBoxPrinter = nullptr;
     QPushButton* ButtonPrinterSetUp = nullptr;
@@ -75,6 +97,5 @@ class TFormPrtPageSetUp : public qb::kit::TxForm {
     void lock(QWidget* control);
     void showSample();
     void showGeometry();
-    void printerSetUp();
     QTimer m_autoTimer;
 };

@@ -1,10 +1,13 @@
 #include "core/tables/DataSet.h"
 
-#include "core/tables/TableCatalogue.h"
 #include "core/kit/error.h"
+#include "core/kit/xMessage.h"
+#include "core/tables/EngineError.h"
+#include "core/tables/TableCatalogue.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/expr.h"
+#include "platform/xbase/fieldcodec.h"
 #include "platform/xbase/table_orders.h"
 
 #include <QFileInfo>
@@ -13,20 +16,32 @@ namespace qb::tables {
 
 namespace {
 
-void check(const xbase::Status& s) {
-    if (!s) throw Error(s.message());
-}
-
-template <class T> T value(xbase::Result<T> r) {
-    if (!r) throw Error(r.status().message());
-    return std::move(r.value());
-}
-
 QByteArray fieldName(const QString& name) {
     return name.trimmed().toLatin1();
 }
 
+xbase::Status badValue(const char* what) {
+    return {xbase::ErrorCode::BadValue, QString::fromLatin1(what)};
+}
+
 } // namespace
+
+EngineContext DataSet::context(const QString& field, const QString& value) const {
+    EngineContext c;
+    c.file = path();
+    c.otherFiles = {indexPath()};
+    c.field = field;
+    c.value = value;
+    if (!field.isEmpty()) {
+        const int i = m_table->fieldIndex(fieldName(field));
+        if (i >= 0) c.width = m_table->schema().fields[i].length;
+    }
+    return c;
+}
+
+void DataSet::check(const xbase::Status& s, const QString& field, const QString& value) const {
+    if (!s) raiseEngineError(s, context(field, value));
+}
 
 DataSet::DataSet() : m_table(std::make_unique<xbase::Table>()) {
     m_orders = std::make_unique<xbase::TableOrders>(*m_table);
@@ -95,8 +110,9 @@ void DataSet::open() {
     if (m_order == 0) return;
     const xbase::Status s = m_orders->setOrder(m_order);
     if (!s) {
+        const EngineContext where = context();
         m_table->close();
-        throw Error(s.message());
+        raiseEngineError(s, where);
     }
 }
 
@@ -283,7 +299,7 @@ bool DataSet::hasField(const QString& name) const {
 
 QString DataSet::field(const QString& name) const {
     needOpen();
-    return value(m_table->getString(fieldName(name)));
+    return value(m_table->getString(fieldName(name)), name);
 }
 
 QString DataSet::fieldTrim(const QString& name) const {
@@ -297,39 +313,80 @@ QString DataSet::fieldTrim(const QString& name) const {
 
 qint64 DataSet::integer(const QString& name) const {
     needOpen();
-    return value(m_table->getLong(fieldName(name)));
+    return value(m_table->getLong(fieldName(name)), name);
 }
 
 double DataSet::number(const QString& name) const {
     needOpen();
-    return value(m_table->getDouble(fieldName(name)));
+    return value(m_table->getDouble(fieldName(name)), name);
 }
 
 int DataSet::fieldWidth(const QString& name) const {
     const int i = m_table->fieldIndex(fieldName(name));
-    if (i < 0) throw Error(QStringLiteral("Field not found: %1").arg(name));
+    if (i < 0) check({xbase::ErrorCode::NoField, QStringLiteral("Field not found: %1").arg(name)}, name);
     return m_table->schema().fields[i].length;
 }
 
 char DataSet::fieldType(const QString& name) const {
     const int i = m_table->fieldIndex(fieldName(name));
-    if (i < 0) throw Error(QStringLiteral("Field not found: %1").arg(name));
+    if (i < 0) check({xbase::ErrorCode::NoField, QStringLiteral("Field not found: %1").arg(name)}, name);
     return m_table->schema().fields[i].type;
 }
 
 void DataSet::setField(const QString& name, const QString& value) {
     needOpen();
-    check(m_table->setString(fieldName(name), value));
+    if (m_checking) return check(fits(name, value, nullptr, nullptr), name, value);
+    check(m_table->setString(fieldName(name), value), name, value);
 }
 
 void DataSet::setInteger(const QString& name, qint64 value) {
     needOpen();
-    check(m_table->setInteger(fieldName(name), value));
+    if (m_checking) return check(fits(name, {}, &value, nullptr), name, QString::number(value));
+    check(m_table->setInteger(fieldName(name), value), name, QString::number(value));
 }
 
 void DataSet::setNumber(const QString& name, double value) {
     needOpen();
-    check(m_table->setDouble(fieldName(name), value));
+    if (m_checking) return check(fits(name, {}, nullptr, &value), name, QString::number(value, 'g', 15));
+    check(m_table->setDouble(fieldName(name), value), name, QString::number(value, 'g', 15));
+}
+
+// What the engine would answer to the value, without writing it: a field the
+// file lacks, text that is no number for a numeric field, a number wider than
+// its field. Texts are cut to their field and never refused.
+xbase::Status DataSet::fits(const QString& name, const QString& text, const qint64* integer,
+                            const double* number) const {
+    const int i = m_table->fieldIndex(fieldName(name));
+    if (i < 0) return {xbase::ErrorCode::NoField, QStringLiteral("Field not found: %1").arg(name)};
+    const xbase::FieldDesc& f = m_table->schema().fields[i];
+    if (f.type != 'N' && f.type != 'F') return xbase::Status::ok();
+    QByteArray buf(f.length, ' ');
+    if (integer) return xbase::codec::formatInteger(*integer, f.decimals, buf.data(), f.length)
+                            ? xbase::Status::ok()
+                            : badValue("Data width error");
+    double v = 0;
+    if (number) {
+        v = *number;
+    } else {
+        bool blank = false;
+        const std::optional<double> parsed = xbase::codec::textToNumber(cp949::encode(text), &blank);
+        if (blank) return xbase::Status::ok();
+        if (!parsed) return badValue("not a number");
+        v = *parsed;
+    }
+    return xbase::codec::formatNumber(v, f.decimals, buf.data(), f.length) ? xbase::Status::ok()
+                                                                            : badValue("Data width error");
+}
+
+void DataSet::checkValues(const Writer& write) {
+    m_checking = true;
+    try {
+        write(*this);
+    } catch (...) {
+        m_checking = false;
+        throw;
+    }
+    m_checking = false;
 }
 
 bool DataSet::deleted() const {
@@ -360,6 +417,7 @@ void DataSet::commit() {
 
 void DataSet::remove() {
     needOpen();
+    if (m_checking) return;
     check(m_table->deleteRecord());
 }
 
@@ -378,6 +436,12 @@ void DataSet::zap() {
 void DataSet::writeLocked(const Writer& write, bool appended, bool commit) {
     const std::uint32_t rec = m_table->recNo();
     check(m_table->beginEdit());
+    // The lock reads the record afresh: another user may have deleted it since
+    // it was shown. Nothing is written into a deleted record.
+    if (!appended && m_table->deleted()) {
+        m_table->unlockRecord(rec);
+        throw kit::RecordDeleted(xDBErrorText());
+    }
     const QByteArray before = m_table->recordBytes().toByteArray();
     try {
         write(*this);
@@ -412,6 +476,8 @@ void DataSet::change(const Writer& write) {
 
 void DataSet::append(const Writer& write) {
     needOpen();
+    // A value the record cannot take is refused before a record is added for it.
+    checkValues(write);
     check(m_table->appendBlank());
     writeLocked(write, true, true);
 }
@@ -430,7 +496,7 @@ bool DataSet::holdsKey(const QString& key) const {
     if (order == 0) return false;
     const xbase::TagDesc tag = m_orders->tagDesc(order);
     xbase::Result<xbase::Expression> e = xbase::Expression::parseKey(tag.keyExpr, m_table->schema());
-    if (!e) throw Error(e.status().message());
+    check(e.status());
     if (e.value().keyType() != xbase::KeyType::Char) return m_orders->found();
     const QByteArray have = e.value().key(m_table->recordBytes().data());
     QByteArray want = cp949::encode(key);
@@ -443,7 +509,10 @@ bool DataSet::save(const QString& key, const Writer& write) {
     needOpen();
     seek(key);
     const bool appendNew = !holdsKey(key);
-    if (appendNew) check(m_table->appendBlank());
+    if (appendNew) {
+        checkValues(write);
+        check(m_table->appendBlank());
+    }
     writeLocked(write, appendNew, true);
     return appendNew;
 }
@@ -468,7 +537,7 @@ qint64 DataSet::bulkChange(const QString& query, const Writer& write) {
     xbase::Expression test;
     if (!condition.trimmed().isEmpty()) {
         xbase::Result<xbase::Expression> e = xbase::Expression::parseCondition(condition, m_table->schema());
-        if (!e) throw Error(e.status().message());
+        check(e.status());
         test = std::move(e.value());
     }
 

@@ -9,14 +9,20 @@
 // environment says.
 //
 // Engine failures (a missing table, a lock that another user holds, a field
-// the file lacks, a bad query) are raised as qb::Error with the engine's text;
+// the file lacks, a value too wide for its field, a damaged file) are raised as
+// qb::Error in the program's words, naming the file or field (EngineError.h);
 // the default handler shows it. Expected outcomes (not found, end of file) are
 // results.
 //
 // Writing. Every writer follows one order: lock the record, write the fields,
 // unlock, commit. The operations below (change, append, save, removeKey,
 // bulkChange) do exactly that, so that no window spells it out. Texts are cut
-// to their field's width on a CP949 character boundary.
+// to their field's width on a CP949 character boundary. A new record is added
+// only after its writer's values were checked against the fields (the writer
+// runs twice, first without writing: writers only set fields), so a refused
+// value leaves no record behind. A change finds the record afresh under its
+// lock; one that another user deleted meanwhile is not written: the change
+// raises kit::RecordDeleted, whose text is xDBErrorMessage's.
 //
 // A DataSet is also the kit's TxCursor, so list windows and grids run on it.
 
@@ -37,6 +43,7 @@ class TableOrders;
 namespace qb::tables {
 
 struct TagDef;
+struct EngineContext;
 
 class DataSet : public kit::TxCursor {
   public:
@@ -172,6 +179,18 @@ class DataSet : public kit::TxCursor {
 
   private:
     void needOpen() const;
+    // Raises a failed engine status in the program's words, naming this
+    // table's file (or its index or memo file) and the field.
+    EngineContext context(const QString& field = {}, const QString& value = {}) const;
+    void check(const xbase::Status& s, const QString& field = {}, const QString& value = {}) const;
+    template <class T> T value(xbase::Result<T> r, const QString& field = {}) const {
+        check(r.status(), field);
+        return std::move(r.value());
+    }
+    // Whether the value fits the field, as the engine would answer (nothing written).
+    xbase::Status fits(const QString& name, const QString& text, const qint64* integer, const double* number) const;
+    // Runs a writer with the setters only checking their values.
+    void checkValues(const Writer& write);
     // Lock, write, unlock, commit; a failing writer leaves the record as it was.
     void writeLocked(const Writer& write, bool appended, bool commit);
     // The current record's key in the current order equals `key` padded.
@@ -180,6 +199,7 @@ class DataSet : public kit::TxCursor {
     std::unique_ptr<xbase::Table> m_table;
     std::unique_ptr<xbase::TableOrders> m_orders;
     int m_order = 0; // the order selected at open (until the index is there)
+    bool m_checking = false;
 };
 
 } // namespace qb::tables

@@ -1,5 +1,7 @@
 #include "core/tables/TableOpen.h"
 
+#include "core/tables/EngineError.h"
+
 #include "core/tables/DataSet.h"
 #include "core/kit/error.h"
 #include "core/xModule.h"
@@ -75,10 +77,10 @@ void openOnly(const TableDef& def, const QString& folder, DataSet& ds, bool comm
     ds.open();
 }
 
-void addFields(xbase::TableCreator& creator, const TableDef& def) {
+void addFields(xbase::TableCreator& creator, const TableDef& def, const QString& path) {
     for (const xbase::FieldDesc& f : def.fields) {
         const xbase::Status s = creator.addField({f.name, f.type, f.length, f.decimals});
-        if (!s) throw Error(s.message());
+        if (!s) raiseEngineError(s, path, QString::fromLatin1(f.name));
     }
 }
 
@@ -134,7 +136,7 @@ void openPeriodTable(const TableDef& def, const QString& dataFolder, DataSet& ds
 bool createPeriodTable(const TableDef& def, const QString& path) {
     xbase::TableCreator creator;
     if (!creator.begin(paths::native(path), int(def.fields.size()))) return false;
-    addFields(creator, def);
+    addFields(creator, def, path);
     return bool(creator.execute());
 }
 
@@ -143,13 +145,26 @@ void createTableFile(const TableDef& def, const QString& path) {
     options.password = def.password;
     xbase::TableCreator creator;
     xbase::Status s = creator.begin(paths::native(path), int(def.fields.size()), options);
-    if (!s) throw Error(s.message());
-    addFields(creator, def);
+    if (!s) raiseEngineError(s, path);
+    addFields(creator, def, path);
     s = creator.execute();
-    if (!s) throw Error(s.message());
+    if (!s) raiseEngineError(s, path);
 }
 
 // ---------------------------------------------------------------- data folders
+
+void appendInitialRows(const TableDef& def, DataSet& ds) {
+    for (const FixedRow& row : def.initialRows) {
+        ds.append([&row](DataSet& d) {
+            for (const FieldValue& v : row) {
+                if (v.value.typeId() == QMetaType::QString)
+                    d.setField(QString::fromLatin1(v.field), v.value.toString());
+                else
+                    d.setInteger(QString::fromLatin1(v.field), v.value.toLongLong());
+            }
+        });
+    }
+}
 
 bool holdsCatalogueTables(const QString& dataFolder) {
     for (const TableDef* def : dataFolderTables())
@@ -172,16 +187,7 @@ FolderCompletion createMissingTables(const QString& dataFolder) {
             result.created.append(def->fileName());
             DataSet ds;
             openTable(*def, dataFolder, ds, false, false);
-            for (const FixedRow& row : def->initialRows) {
-                ds.append([&row](DataSet& d) {
-                    for (const FieldValue& v : row) {
-                        if (v.value.typeId() == QMetaType::QString)
-                            d.setField(QString::fromLatin1(v.field), v.value.toString());
-                        else
-                            d.setInteger(QString::fromLatin1(v.field), v.value.toLongLong());
-                    }
-                });
-            }
+            appendInitialRows(*def, ds);
             ds.close();
         }
     } catch (const Error& e) {

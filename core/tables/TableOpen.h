@@ -52,6 +52,10 @@ void createTableFile(const TableDef& def, const QString& path);
 
 // ---------------------------------------------------------------- data folders
 
+// Appends the rows a new table of that catalogue row holds (the order
+// statuses' six states) to the open data set.
+void appendInitialRows(const TableDef& def, DataSet& ds);
+
 // True when the folder holds at least one of the data-folder tables.
 bool holdsCatalogueTables(const QString& dataFolder);
 

@@ -189,6 +189,8 @@ ReadResult readXls(const QString& path) {
         }
     }
     if (top > bottom) return out; // nothing used
+    out.firstRow = int(top);
+    out.firstColumn = int(left);
     out.rows.reserve(bottom - top + 1);
     for (unsigned int r = top; r <= bottom; ++r) {
         QStringList row;

@@ -31,6 +31,11 @@ namespace qb::xls {
 struct ReadResult {
     QString error;           // empty on success; otherwise what went wrong, for the log
     QList<QStringList> rows; // every row as wide as the used range
+    // Where the used range lies on the sheet (0-based): rows[0][0] is the
+    // cell at firstRow, firstColumn. For readers that want the cells by their
+    // sheet column ("column A") rather than by the range.
+    int firstRow = 0;
+    int firstColumn = 0;
     bool ok() const { return error.isEmpty(); }
 };
 

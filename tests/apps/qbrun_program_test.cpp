@@ -11,6 +11,12 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/xDataFolder.h"
+#include "core/kit/xEdit.h"
+#include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestSeek.h"
+#include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNSmsCall.h"
+#include "core/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/table_orders.h"
@@ -18,10 +24,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QSet>
+#include <QToolButton>
+#include "billing/TFormZNECash.h"
+#include "billing/TFormZNECashKT.h"
+#include <QTabWidget>
 
 using qb::kit::WindowRegistry;
 using qb::tables::DataSet;
@@ -184,6 +196,31 @@ TEST(QBRunProgram, AnEmptyNamedFolderIsFilledOnlyAfterYes) {
     qb::xbase::environment() = saved;
 }
 
+// A data folder typed in lower and mixed case is made in that case; the
+// program still finds it through its upper-cased name.
+TEST(QBRunProgram, ANewDataFolderKeepsTheCaseItWasTypedIn) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    QDir().mkpath(prog.path("LOG"));
+    const QString typed = prog.path("shop/Data") + '/';
+    qb::IniFile(prog.path("LOG/ZNUSER.INI"))
+        .writeString(QStringLiteral("SERVER"), QStringLiteral("ServerName"), typed);
+    qb::kit::MessageScript messages;
+    {
+        messages.answer(true);
+        QBRunStart run;
+        EXPECT_EQ(messages.shown().value(0).text, xNewDataFolderQuestion());
+    }
+    EXPECT_EQ(QDir(prog.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"LOG", "shop"}));
+    EXPECT_EQ(QDir(prog.path("shop")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({"Data"}));
+    expectCompleteDataFolder(typed);
+    EXPECT_EQ(xServerName(), typed.toUpper());
+    DataSet qbs;
+    OpenQBS(xServerName(), qbs, false, false); // found without regard to case
+    EXPECT_TRUE(qbs.active());
+    qb::xbase::environment() = saved;
+}
+
 // The code tables of the order business open from their menu items, on the
 // tables of the data folder the start-up routine completed.
 TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
@@ -216,6 +253,212 @@ TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
             EXPECT_EQ(owner, run.program.MainForm());
         }
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The customer card lives for the run: "거래처 관리" shows it, and the tool
+// button "자료검색" runs the customer search and opens the card on the answer.
+TEST(QBRunProgram, TheCustomerSearchOpensTheCardOnTheChosenCustomer) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        for (const char* name : {"홍길동", "김영희"}) {
+            DataSet qbm;
+            OpenQBM(prog.path(), qbm, true, false);
+            const qint64 n = qbm.recCount() + 1;
+            qbm.append([&](DataSet& d) {
+                d.setField("QBM01", QString::number(n).rightJustified(10));
+                d.setField("QBM03", QString::fromUtf8(name));
+            });
+        }
+        TFormMainQB* main = run.program.MainForm();
+        QAction* seek = main->MenuAction(QStringLiteral("자료검색"));
+        ASSERT_NE(seek, nullptr);
+        ASSERT_TRUE(seek->isEnabled());
+        QAction* card = main->MenuAction(QStringLiteral("&1. 거래처 관리 - 거래처 원장을 관리합니다"));
+        ASSERT_TRUE(card && card->isEnabled());
+
+        whenModal([](QWidget* m) {
+            auto* w = qobject_cast<TFormQBGuestSeek*>(m);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(w->ButtonNew->isEnabled());
+            w->EditSeek->setText(QStringLiteral("/1"));
+            w->Search();
+            w->Pick();
+            if (w->isVisible()) w->reject();
+        });
+        seek->trigger();
+        auto* guest = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(guest, nullptr);
+        EXPECT_TRUE(guest->isVisible());
+        EXPECT_EQ(guest->xEditQBM03->Text(), QStringLiteral("홍길동"));
+
+        // "신규고객" from the search starts a new customer on the card.
+        whenModal([](QWidget* m) {
+            auto* w = qobject_cast<TFormQBGuestSeek*>(m);
+            ASSERT_NE(w, nullptr);
+            w->NewGuest();
+            if (w->isVisible()) w->reject();
+        });
+        seek->trigger();
+        EXPECT_EQ(guest->state(), qb::kit::ListState::New);
+        EXPECT_EQ(guest->xEditQBM01->Text(), QStringLiteral("         3"));
+        messages.answer(true);
+        guest->ButtonCancel->click();
+        guest->close();
+        EXPECT_EQ(messages.unanswered(), 0);
+    }
+    qb::xbase::environment() = saved;
+}
+
+namespace {
+// A gateway whose service is not reached: every call fails.
+class UnreachableLink : public qb::outreach::TSmsGatewayLink {
+  public:
+    qb::outreach::TSmsLoginReply Login(const qb::outreach::TSmsAccount&) override { return {}; }
+    qb::outreach::TSmsBalanceReply QueryBalance(const qb::outreach::TSmsAccount&) override { return {}; }
+    QString BalanceText() const override { return {}; }
+    qb::outreach::TSmsAllowance Allowance(const qb::outreach::TSmsMessage&) const override { return {}; }
+    qb::outreach::TSmsSendReply SendOne(const qb::outreach::TSmsMessage&, const QString&, const QString&,
+                                        int) override {
+        return {};
+    }
+    QString PageAddress(qb::outreach::TSmsPage, const qb::outreach::TSmsAccount&) const override {
+        return {};
+    }
+};
+} // namespace
+
+// The text-message item and tool button wait for a gateway window; with one
+// they open it empty, through the dispatcher that the program block installs.
+TEST(QBRunProgram, TextMessageItemNeedsAGatewayWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    const QString caption = QStringLiteral("&4. 휴대폰 문자메세지(SMS) 발송");
+    {
+        QBRunStart run;
+        EXPECT_FALSE(run.program.MainForm()->MenuAction(caption)->isEnabled());
+        EXPECT_FALSE(run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"))->isEnabled());
+    }
+    qb::outreach::TFormZNSmsCall gateway(qb::outreach::xSmsTraits(qb::outreach::TSmsGateway::Munjane),
+                                         std::make_unique<UnreachableLink>());
+    WindowRegistry::instance().clear();
+    WindowRegistry::instance().add(&gateway);
+    {
+        qbrun::Program program;
+        program.CreateWindows();
+        program.MainForm()->show();
+        QCoreApplication::processEvents();
+        QToolButton* tool = program.MainForm()->ToolButton(QStringLiteral("문자메시지"));
+        ASSERT_TRUE(tool->isEnabled());
+        gateway.xEditTo->SetText(QStringLiteral("010-1234-5678"));
+        tool->click();
+        EXPECT_TRUE(gateway.isVisible());
+        EXPECT_EQ(gateway.xEditTo->Text(), QString());
+        gateway.hide();
+        program.MainForm()->hide();
+    }
+    WindowRegistry::instance().clear();
+    qb::xbase::environment() = saved;
+}
+
+// The cash-receipt register opens from its menu item with the business
+// picker's hook; the service window's item opens it on its merchant page with
+// sending disabled.
+TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QAction* a =
+            run.program.MainForm()->MenuAction(QStringLiteral("&8. 현금영수증 관리 (KT&&국세청연동)"));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        auto* list = WindowRegistry::instance().find<TFormZNECash>(QStringLiteral("FormZNECash"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_TRUE(bool(list->OnPickSaup));
+        EXPECT_TRUE(list->Table().active());
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNECashPri")), nullptr);
+        list->close();
+
+        QAction* kt =
+            run.program.MainForm()->MenuAction(QStringLiteral("&7. 현금영수증 가맹점등록 및 이용안내"));
+        ASSERT_NE(kt, nullptr);
+        ASSERT_TRUE(kt->isEnabled());
+        bool helpPage = false;
+        bool sendOff = false;
+        whenModal([&](QWidget* m) {
+            if (auto* w = qobject_cast<TFormZNECashKT*>(m)) {
+                helpPage = w->PageControl1->currentIndex() == 1;
+                sendOff = !w->SpeedButtonSend->isEnabled();
+            }
+            qobject_cast<QDialog*>(m)->close();
+        });
+        kt->trigger();
+        EXPECT_TRUE(helpPage);
+        EXPECT_TRUE(sendOff);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The e-mail item shows the e-mail window of the run with an empty list, the
+// customer card's "e-메일전송" with the customer in it; the account-management
+// item opens its dialog, owned by the main window.
+TEST(QBRunProgram, MailAndAccountFolderItems) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        TFormMainQB* main = run.program.MainForm();
+        QAction* mail = main->MenuAction(QStringLiteral("&9. 이메일(e-Mail) 보내기"));
+        ASSERT_TRUE(mail && mail->isEnabled());
+        mail->trigger();
+        auto* window = WindowRegistry::instance().find<TFormZNMailSend>(QStringLiteral("FormZNMailSend"));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->Address(1), QString());
+        window->close();
+
+        auto* guest = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(guest, nullptr);
+        guest->show();
+        guest->xEditQBM03->SetText(QStringLiteral("홍길동"));
+        guest->xEditZNM18->SetText(QStringLiteral("hong@example.com"));
+        ASSERT_TRUE(guest->SpeedButtonMail->isEnabled());
+        guest->SpeedButtonMail->click();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->MailMode, QStringLiteral("P"));
+        EXPECT_EQ(window->Address(1), QStringLiteral("hong@example.com"));
+        EXPECT_EQ(window->Name(1).trimmed(), QStringLiteral("홍길동"));
+        window->close();
+        guest->close();
+
+        QAction* folder = main->MenuAction(QStringLiteral("&b. 통합계좌관리 회원가입 및 이용안내"));
+        ASSERT_TRUE(folder && folder->isEnabled());
+        QString shown;
+        QWidget* owner = nullptr;
+        whenModal([&](QWidget* m) {
+            shown = m->objectName();
+            owner = m->parentWidget();
+            QTest::keyClick(m, Qt::Key_Escape);
+        });
+        folder->trigger();
+        EXPECT_EQ(shown, QStringLiteral("FormZNinitHelp"));
+        EXPECT_EQ(owner, main);
+        EXPECT_EQ(qb::IniFile(prog.path("LOG/ZNUSER.INI")).readString("AUTOINIT", "PATH"),
+                  QStringLiteral("C:/"));
+        messages.clear();
     }
     qb::xbase::environment() = saved;
 }

@@ -2,12 +2,29 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Headless, on a screen of the size the program must fit: a laptop's
+    // 1366x768 (the offscreen platform's own screen is 800x600).
+    QString config;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || std::string(platform) == "offscreen") {
+        config = QDir::temp().filePath(QStringLiteral("qb-offscreen-%1.json").arg(::getpid()));
+        QFile f(config);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.toStdString()).c_str(), 1);
+    }
     QApplication app(argc, argv);
+    if (!config.isEmpty()) QFile::remove(config); // read when the application started
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

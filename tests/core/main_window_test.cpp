@@ -6,6 +6,7 @@
 #include "core/TFormMainQB.h"
 #include "core/admin/TFormZNPass21.h"
 #include "core/admin/TFormZNServer.h"
+#include "core/admin/TFormZNSystem.h"
 #include "core/tables/TableCatalogue.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xEdit.h"
@@ -268,8 +269,9 @@ TEST_F(MainWindowTest, StartUpTakesTheDataFolderAsWrittenAndTheUserOfThisPc) {
     w.StartUp();
     EXPECT_EQ(w.ServerName, QStringLiteral("//server/Data/")); // not upper-cased, unlike xServerName
     EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("   사용자명: 김영희")));
-    // A server that cannot be reached is said so; no folder of this PC takes its place.
-    EXPECT_EQ(messages.texts(), QStringList{xNoNetworkFolderText(QStringLiteral("//SERVER/DATA/"))});
+    // A server that cannot be reached is said so, named as the user typed it;
+    // no folder of this PC takes its place.
+    EXPECT_EQ(messages.texts(), QStringList{xNoNetworkFolderText(QStringLiteral("//server/Data/"))});
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/SERVER")));
 }
 
@@ -674,4 +676,60 @@ TEST_F(MainWindowTest, ExitClosesTheMainWindow) {
     w.ToolButton(QStringLiteral("작업완료"))->click();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, TheSystemCheckGetsTheProductsTablesAndTheFolderThenStartUpRunsAgain) {
+    // A check window that records what it was handed instead of running.
+    struct RecordingCheck : TFormZNSystem {
+        using TFormZNSystem::TFormZNSystem;
+        int exec() override {
+            for (const qb::admin::CheckEntry& e : Check().tables())
+                (*seen) << e.fileName;
+            (*seen) << ServerName;
+            return 0;
+        }
+        QStringList* seen = nullptr;
+    };
+    TFormMainQB w;
+    writeUser(QStringLiteral("ServerName"), prog.path("data/"));
+    w.StartUp();
+    messages.clear();
+    QStringList seen;
+    w.SetDialogFactory(QStringLiteral("TFormZNSystem"), [&seen](QWidget* o) {
+        auto* check = new RecordingCheck(o);
+        check->seen = &seen;
+        return check;
+    });
+    w.UpdateMenuState();
+    writeUser(QStringLiteral("DateShowMode"), QStringLiteral("0"));
+    item(w, "시스템점검 /모든자료삭제 (Sys&tem)")->trigger();
+    ASSERT_EQ(seen.size(), 53);
+    EXPECT_EQ(seen.mid(43, 9), (QStringList{"QBB.DBF", "QBC.DBF", "QBD.DBF", "QBG.DBF", "QBH.DBF", "QBM.DBF",
+                                            "QBP.DBF", "QBS.DBF", "QBT.DBF"}));
+    EXPECT_EQ(seen.last(), prog.path("data/")) << "the folder as read, not upper-cased";
+    EXPECT_TRUE(w.windowTitle().startsWith(TFormMainQB::DefaultTitle())) << "the start-up ran again";
+}
+
+TEST_F(MainWindowTest, ARestoreRemovesEveryIndexOnlyWhenItRestored) {
+    TFormMainQB w;
+    w.StartUp(); // the program folder gets its tables with their indexes
+    messages.clear();
+    int result = 2;
+    w.SetDialogFactory(QStringLiteral("TFormZNBackHard"),
+                       [&result](QWidget* o) { return new FakeDialog(o, result, nullptr); });
+    w.UpdateMenuState();
+    QAction* restore = item(w, "압축보관자료를 가져와서 복구하기");
+    ASSERT_TRUE(restore->isEnabled());
+    const int indexes = int(QDir(prog.path()).entryList({"*.NSX"}).size());
+    ASSERT_GT(indexes, 40);
+
+    // Cancelled: no index goes, but the start-up runs again.
+    writeUser(QStringLiteral("DateShowMode"), QStringLiteral("0"));
+    restore->trigger();
+    EXPECT_EQ(QDir(prog.path()).entryList({"*.NSX"}).size(), indexes);
+    EXPECT_TRUE(w.windowTitle().startsWith(TFormMainQB::DefaultTitle()));
+
+    result = 1;
+    restore->trigger();
+    EXPECT_TRUE(QDir(prog.path()).entryList({"*.NSX"}).isEmpty());
 }

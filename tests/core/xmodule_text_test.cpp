@@ -18,7 +18,10 @@ TEST(xModuleText, PaddingAndWidthsCountCp949Bytes) {
     EXPECT_EQ(xPadRight(QStringLiteral("가나"), 6, '.'), QStringLiteral("가나.."));
     // A cut inside a double-byte character leaves it out and keeps the width.
     EXPECT_EQ(xPadRight(QStringLiteral("가나다"), 5), QStringLiteral("가나 "));
-    EXPECT_EQ(xPadLeft(QStringLiteral("가나다"), 5), QStringLiteral(" 가나"));
+    // xPadLeft keeps the text's left start: the lost byte's place goes after it.
+    EXPECT_EQ(xPadLeft(QStringLiteral("가나다"), 5), QStringLiteral("가나 "));
+    EXPECT_EQ(xPadLeft(QStringLiteral("가나다"), 3), QStringLiteral("가 "));
+    EXPECT_EQ(xPadLeft(QStringLiteral("a가나"), 4, '0'), QStringLiteral("a가0"));
     EXPECT_EQ(xCenter("ab", 7), "  ab  ");
     EXPECT_EQ(xCenter(QStringLiteral("가"), 3), QStringLiteral("가"));
     EXPECT_EQ(xLength(QStringLiteral("가a")), 3);

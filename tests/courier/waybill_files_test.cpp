@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace qb::courier;
@@ -177,4 +179,81 @@ TEST(WaybillResultFile, AMissingFileIsACancelledRun) {
     EXPECT_TRUE(empty.found);
     EXPECT_TRUE(empty.lines.isEmpty());
     EXPECT_TRUE(empty.error.isEmpty());
+}
+
+TEST(WaybillRecord, SplitTakesThirtyOneFieldsOrNothing) {
+    const QString sep(kWaybillSeparator);
+    auto fields = [&](int n) {
+        QStringList parts;
+        for (int i = 0; i < n; ++i)
+            parts << QString("f%1").arg(i);
+        return parts.join(sep);
+    };
+    EXPECT_FALSE(WaybillRecord::split(fields(30)).has_value());
+    EXPECT_FALSE(WaybillRecord::split(QString()).has_value());
+    const auto exact = WaybillRecord::split(fields(31));
+    ASSERT_TRUE(exact.has_value());
+    EXPECT_EQ((*exact)[WaybillRecord::AcceptDate], "f0");
+    EXPECT_EQ((*exact)[WaybillRecord::SortCode], "f30");
+    const auto longer = WaybillRecord::split(fields(33)); // fields beyond 30 are ignored
+    ASSERT_TRUE(longer.has_value());
+    EXPECT_EQ((*longer)[WaybillRecord::SortCode], "f30");
+    // Empty fields stay empty and in place.
+    const auto blank = WaybillRecord::split(sep.repeated(30));
+    ASSERT_TRUE(blank.has_value());
+    EXPECT_EQ(blank->text(), sep.repeated(30));
+}
+
+TEST(WaybillJobHeader, NumbersAreTheLinesLeadingNumbers) {
+    struct Case {
+        const char* line;
+        double value;
+    } numbers[] = {
+        {"1.5", 1.5}, {" 3x", 3},    {"abc", 0},     {"", 0},        {"-2.25cm", -2.25}, {"+7", 7},
+        {".5", 0.5},  {"1e3", 1000}, {"2e", 2},      {"2e+x", 2},    {"\t4", 4},         {"1 2", 1},
+        {"--1", 0},   {"0x10", 0},   {"1.2.3", 1.2}, {"1e-2", 0.01},
+    };
+    for (const Case& c : numbers)
+        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.line)), c.value) << c.line;
+    EXPECT_TRUE(std::isinf(leadingNumber(u"1e999")));
+    EXPECT_EQ(leadingNumber(u"1e-999"), 0.0);
+
+    QStringList lines = {"NH", "TDP", "12345678", "hsd123",   "pw",
+                         "1",  "0.5", "-3",       "LabelTSC", "TSC TDP-244"};
+    struct Count {
+        const char* line;
+        qint16 count;
+    } counts[] = {{"1.5", 2},   {"2.5", 2},         {" 3x", 3},        {"abc", 0},
+                  {"-1.5", -2}, {"32767.4", 32767}, {"-32768", -32768}};
+    for (const Count& c : counts) {
+        lines[5] = c.line;
+        const auto h = WaybillJobHeader::read(lines);
+        ASSERT_TRUE(h.has_value()) << c.line;
+        EXPECT_EQ(h->iCnt, c.count) << c.line;
+    }
+    lines[5] = "1";
+    const auto h = WaybillJobHeader::read(lines);
+    ASSERT_TRUE(h.has_value());
+    EXPECT_EQ(h->strPrtGb, "NH");
+    EXPECT_EQ(h->strPwd, "pw");
+    EXPECT_FLOAT_EQ(h->pTop, 0.5f);
+    EXPECT_FLOAT_EQ(h->pLeft, -3.0f);
+    EXPECT_EQ(h->printType, "LabelTSC");
+    EXPECT_EQ(h->printName, "TSC TDP-244");
+
+    // What the run refuses before a parcel goes.
+    struct Bad {
+        int line;
+        const char* text;
+    } bad[] = {{6, "40000"}, {6, "32767.5"}, {6, "-32769"}, {6, "1e999"}, {7, "1e39"}, {8, "-1e999"}};
+    for (const Bad& b : bad) {
+        QStringList l = lines;
+        l[b.line - 1] = b.text;
+        QString error;
+        EXPECT_FALSE(WaybillJobHeader::read(l, &error).has_value()) << b.text;
+        EXPECT_TRUE(error.contains(QString::number(b.line))) << error.toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(WaybillJobHeader::read(lines.mid(0, 9), &error).has_value());
+    EXPECT_FALSE(error.isEmpty());
 }

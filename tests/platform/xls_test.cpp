@@ -431,6 +431,8 @@ TEST(XlsReader, WorkbookFromAnotherProgram) {
         {"00-1", "여러 줄\n두 번째 줄", "-7", "0.0000001", "09:30:00", "1234567.125"},
     };
     expectSameRows(r.rows, want);
+    EXPECT_EQ(r.firstRow, 1);
+    EXPECT_EQ(r.firstColumn, 1);
 }
 
 TEST(XlsReader, DamagedAndForeignFilesAreErrors) {

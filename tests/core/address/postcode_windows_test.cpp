@@ -179,6 +179,29 @@ TEST(PostMainWindow, RebuildFollowsTheAdministratorRight) {
     w.close();
 }
 
+// A new data folder has no lot-number postcodes: the window says where they
+// belong, shows empty, and its rebuild says why it does nothing.
+TEST(PostMainWindow, WithoutThePostcodeTableItSaysSo) {
+    TablesFixture fx;
+    QDir().mkpath(fx.path("LOG"));
+    qb::kit::MessageScript messages;
+    TFormPostMain w;
+    w.show();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("자료실에서 전국우편번호(지번주소) 자료를 다운받아 설치하셔야 합니다")))
+        << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("POSTCODE.DBF"));
+    EXPECT_FALSE(QFileInfo::exists(fx.path("POSTCODE.DBF"))) << "shipped data is never made empty";
+
+    messages.clear();
+    ASSERT_TRUE(w.ButtonRebuild->isEnabled());
+    QTest::keyClick(&w, Qt::Key_F7);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("우편번호 자료가 없으므로 재구성할 자료가 없습니다.")));
+    EXPECT_EQ(messages.shown()[0].kind, qb::kit::BoxKind::Message);
+    w.close();
+}
+
 TEST(ZipMainWindow, SortNewAndImports) {
     Postcodes p;
     TFormZipMain w;

@@ -93,6 +93,12 @@ TEST(EventBrowser, ListsTheLogAndRestoresOnlyDeletions) {
     QTest::keyClick(&w, Qt::Key_F2);
     EXPECT_EQ(calls, QStringList{"QBM/         2"});
     EXPECT_EQ(w.Table().recNo(), 4);
+    // Restored once, the deletion is not offered again (a second try would note a failure).
+    w.Grid->setCurrentIndex(w.Grid->model()->index(2, 0));
+    EXPECT_FALSE(w.ButtonRecall->isEnabled());
+    QTest::keyClick(&w, Qt::Key_F2);
+    EXPECT_EQ(calls.size(), 1);
+    w.Grid->setCurrentIndex(w.Grid->model()->index(3, 0));
 
     // The parking module's records are never handed to the hook.
     QTest::keyClick(&w, Qt::Key_F2);
@@ -108,12 +114,17 @@ TEST(EventBrowser, ListsTheLogAndRestoresOnlyDeletions) {
               (QStringList{"", "", QStringLiteral("복구성공"), "", QStringLiteral("복구실패")}));
 
     // No hook at all: the restore fails plainly.
+    {
+        DataSet log;
+        OpenZNEVENT(e.data(), log, true, false);
+        e.add(log, "2024.04.02", "QBM", "삭제", "         9");
+    }
     TFormZNEvent bare;
     bare.show();
-    bare.Table().go(3);
+    bare.Table().go(6);
     bare.RecallRecord();
     bare.close();
-    EXPECT_EQ(e.column("ZNEVENT06")[2], QStringLiteral("복구실패"));
+    EXPECT_EQ(e.column("ZNEVENT06")[5], QStringLiteral("복구실패"));
 }
 
 TEST(EventBrowser, OrdersAndColours) {

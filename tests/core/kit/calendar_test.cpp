@@ -89,11 +89,12 @@ TEST(Calendar, AgreesWithThePublishedCalendarOnEveryDay) {
     EXPECT_EQ(solarDays, 54787);
     EXPECT_GT(leapDays, 1500);
 
-    // Lunar to solar for every day of the regular months from lunar 1901 on; a
+    // Lunar to solar for every day of the regular months whose solar days the
+    // table covers (from solar 1901 on, so the end of lunar 1900 as well); a
     // day of a leap month asked for gives the same day of the regular month.
     for (qsizetype i = 0; i < ref.months.size(); ++i) {
         const MonthStart& s = ref.months[i];
-        if (s.year < 1901) continue;
+        if (s.year < 1900) continue;
         const QDate end = i + 1 < ref.months.size() ? ref.months[i + 1].first : ref.last.addDays(1);
         const int length = int(s.first.daysTo(end));
         ASSERT_TRUE(length == 29 || length == 30 || i + 1 == ref.months.size()) << s.year << "." << s.month;
@@ -101,7 +102,9 @@ TEST(Calendar, AgreesWithThePublishedCalendarOnEveryDay) {
         for (int n = 1; n <= length; ++n) {
             bool leap = true;
             const QString lunar = lunarText(s.year, s.month, n);
-            ASSERT_EQ(TFormZNCalendar::ConvertDate(lunar, leap, "R"), xDateStr(s.first.addDays(n - 1)))
+            const QDate solar = s.first.addDays(n - 1);
+            ASSERT_EQ(TFormZNCalendar::ConvertDate(lunar, leap, "R"),
+                      solar.year() < 1901 ? kNoDate : xDateStr(solar))
                 << lunar.toStdString();
             ASSERT_TRUE(leap); // not touched in this direction
             ++lunarDays;
@@ -140,6 +143,9 @@ TEST(Calendar, KnownYearsAndDates) {
         {"2024.01.30", "R", "2024.03.10", false},
         // The ends of the table.
         {"1901.01.01", "N", "1900.11.11", false},
+        {"1900.11.11", "R", "1901.01.01", false},
+        {"1901.02.18", "N", "1900.12.30", false},
+        {"1900.12.30", "R", "1901.02.18", false},
         {"2050.12.31", "N", "2050.11.18", false},
         {"2050.11.18", "R", "2050.12.31", false},
     };

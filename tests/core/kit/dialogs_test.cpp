@@ -8,6 +8,7 @@
 #include "core/kit/xFontChange.h"
 #include "core/kit/xProgress.h"
 #include "core/kit/xProgressTerm.h"
+#include "core/kit/xTranslations.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xZNScope92.h"
 #include "platform/seams/clock.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTranslator>
 
 using namespace qb::kit;
 
@@ -293,4 +296,25 @@ TEST(FileDialogs, TheRealDialogs) {
 
     whenModal([&](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_EQ(xOpenFileDialog(nullptr, dir.path(), "XLS", filter), QString());
+}
+
+// Qt's own dialogs speak Korean once the program loaded Qt's translation.
+TEST(QtTranslations, FileDialogShowsKoreanLabels) {
+    QTranslator* translator = xLoadQtTranslations();
+    ASSERT_NE(translator, nullptr) << "qtbase_ko.qm missing (Debian qt6-translations-l10n)";
+    EXPECT_FALSE(translator->isEmpty());
+    EXPECT_EQ(translator->language(), "ko");
+    {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        auto* name = dialog.findChild<QLabel*>("fileNameLabel");
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->text().contains(QStringLiteral("파일"))) << qPrintable(name->text());
+        auto* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+        ASSERT_NE(buttons, nullptr);
+        EXPECT_TRUE(buttons->button(QDialogButtonBox::Cancel)->text().contains(QStringLiteral("취소")));
+    }
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }

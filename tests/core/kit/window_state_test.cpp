@@ -64,17 +64,48 @@ TEST(WindowPlacement, DefaultsAndTheOffScreenCorrection) {
     EXPECT_FALSE(qb::paths::exists(dir.path(QStringLiteral("LOG"))));
 
     qb::paths::makeDir(dir.path(QStringLiteral("LOG")));
-    xReadPosition(&w, QStringLiteral("Nothing"), 90, 180);
-    EXPECT_EQ(w.pos(), QPoint(180, 90));
-    EXPECT_EQ(w.size(), QSize(1022, 640));
-
     const QSize screen = screenSize(&w);
+    xReadPosition(&w, QStringLiteral("Nothing"), 90, 180);
+    // The stored size's default, as far as the screen (this one may be small) has room.
+    const QRect area = w.screen()->availableGeometry();
+    EXPECT_EQ(w.size(), QSize(1022, 640).boundedTo(area.size().shrunkBy({4, 30, 4, 4})));
+    EXPECT_TRUE(area.contains(qb::kit::frameRect(&w)));
+    EXPECT_EQ(w.pos().y(), std::min(90, area.bottom() + 1 - w.height() - 34));
+
     storePosition(dir, QStringLiteral("Far"), screen.height() + 500, -50, 300, 400);
     xReadPosition(&w, QStringLiteral("Far"), 0, 0);
     EXPECT_EQ(w.pos(), QPoint(0, 100));
     storePosition(dir, QStringLiteral("Right"), -5, screen.width() - 5, 300, 400);
     xReadPosition(&w, QStringLiteral("Right"), 0, 0);
     EXPECT_EQ(w.pos(), QPoint(10, 0));
+}
+
+// A window never reaches past the screen, frame included: a fixed one moves
+// up and left, a sizeable one larger than the screen becomes smaller.
+TEST(WindowPlacement, AWindowIsKeptWholeOnTheScreen) {
+    ProgramDirFixture dir;
+    QWidget probe;
+    const QRect area = probe.screen()->availableGeometry();
+    const QMargins frame(4, 30, 4, 4); // what a desktop adds; no window manager runs here
+
+    QWidget fixed;
+    fixed.setFixedSize(area.width() / 2, area.height() - 100);
+    xReadPosition(&fixed, QStringLiteral("Low"), 120, area.width() - 100); // the defaults reach past
+    EXPECT_EQ(fixed.pos(), QPoint(area.right() + 1 - fixed.width() - 8, area.bottom() + 1 - fixed.height() - 34));
+    EXPECT_TRUE(area.contains(qb::kit::frameRect(&fixed)));
+    EXPECT_EQ(qb::kit::frameMargins(&fixed), frame);
+
+    qb::paths::makeDir(dir.path(QStringLiteral("LOG")));
+    storePosition(dir, QStringLiteral("Big"), 50, 60, area.height() + 200, area.width() + 300);
+    QWidget sizeable;
+    xReadPosition(&sizeable, QStringLiteral("Big"), 0, 0);
+    EXPECT_EQ(sizeable.size(), area.size().shrunkBy(frame));
+    EXPECT_EQ(sizeable.pos(), area.topLeft());
+
+    // Where it fits, the place is kept.
+    storePosition(dir, QStringLiteral("Small"), 50, 60, 100, 100);
+    xReadPosition(&sizeable, QStringLiteral("Small"), 0, 0);
+    EXPECT_EQ(sizeable.pos(), QPoint(60, 50));
 }
 
 TEST(WindowPlacement, ADamagedSizeKeepsThePresentSize) {

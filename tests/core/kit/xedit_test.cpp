@@ -2,6 +2,8 @@
 // headless.
 #include "core/kit/xEdit.h"
 #include "core/kit/xEditLib.h"
+#include "core/kit/TxForm.h"
+#include "core/xModule.h"
 #include "platform/text/cp949.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
 #include <QVBoxLayout>
@@ -437,10 +440,147 @@ TEST(TxEdit, NumericLayout) {
 
     // Typed as a plain box; laid out when left.
     w.box->setFocus(Qt::OtherFocusReason);
-    play(w.box, "{End}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}1234.5");
-    EXPECT_EQ(w.box->Text(), "1234.5");
+    play(w.box, "{End}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}{BS}1,234");
+    EXPECT_EQ(w.box->Text(), "1,234");
     w.after->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(w.box->Text(), "     12,345");
+    EXPECT_EQ(w.box->Text(), "      1,234");
+}
+
+// A number typed into a numeric box never turns into another one: what the
+// format cannot hold is refused as it is typed, with a beep.
+TEST(TxEdit, NumericBoxKeys) {
+    struct Case {
+        const char* format;
+        const char* keys;
+        const char* typed; // the text while the box has the focus
+        const char* shown; // laid out when left
+        int beeps;
+    } cases[] = {
+        {"99,999,999", "12500", "12500", "    12,500", 0},
+        {"99,999,999", "12500.50", "12500", "    12,500", 3},        // the fraction is refused
+        {"99,999,999", "12500.50{BS}3", "12503", "    12,503", 3},    // until the text is edited
+        {"99,999,999", "123456789", "12345678", "12,345,678", 1},     // beyond the "9"s
+        {"99,999,999", "12,345,678", "12,345,678", "12,345,678", 0},  // separators typed are fine
+        {"9,999,999", "-1000000", "-1000000", "-1,000,000", 0},       // a full negative keeps its digits
+        {"9,999,999", "-12345678", "-1234567", "-1,234,567", 1},
+        {"999,999,999", "{Clip:12,500.50}{Paste}", "12,500", "     12,500", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.keys);
+        EditWindow w;
+        Seams seams;
+        w.box->SetTextFormat(c.format);
+        w.box->setFocus(Qt::OtherFocusReason);
+        play(w.box, QString::fromUtf8(c.keys));
+        EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.typed));
+        w.after->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(xStrToInt(w.box->Text()), xStrToInt(QString::fromUtf8(c.shown)));
+        EXPECT_EQ(seams.beeps, c.beeps);
+    }
+    // A selection typed over gives its digits back to the format.
+    EditWindow w;
+    Seams seams;
+    w.box->SetTextFormat("9,999");
+    w.box->SetText("9999");
+    w.before->setFocus(Qt::OtherFocusReason);
+    play(w.before, "{Tab}"); // entered with Tab: the text is selected
+    play(w.box, "12");
+    EXPECT_EQ(w.box->Text(), "12");
+    EXPECT_EQ(seams.beeps, 0);
+    // A value read back as it was laid: the assigned edge cases stay.
+    EXPECT_EQ(TxEdit::FormatNumber("-1000000", "9,999,999"), "-1,000,000");
+    EXPECT_EQ(xStrToInt(TxEdit::FormatNumber("-1000000", "9,999,999")), -1000000);
+}
+
+// Dates typed as people type them, with or without their dots.
+TEST(TxEdit, DateBoxTypedWithDots) {
+    struct Case {
+        const char* keys;
+        const char* typing; // while the box has the focus
+        const char* left;   // after the box was left
+        int beeps;
+    } cases[] = {
+        {"2023.12.25", "2023.12.25", "2023.12.25", 0},
+        {"2023.2.5", "2023.02.5 ", "2023.02.05", 0},
+        {"20231225", "2023.12.25", "2023.12.25", 0},
+        {"20.", "20  .  .  ", "20  .  .  ", 0},
+        {"2023.02.05", "2023.02.05", "2023.02.05", 0},
+        {"2023..", "2023.  .  ", "2023.  .  ", 0},       // the second "." closes an empty month
+        {"2023.12.25.", "2023.12.25", "2023.12.25", 1},  // nothing left to close
+        {"2023{Left}{Right}.", "2023.  .  ", "2023.  .  ", 0}, // a move in between: "." jumps to the month
+        {"2023{Left}.", "2023.  .  ", "2023.  .  ", 0},
+        {"2023.2{Enter}", "2023.02.  ", "2023.02.  ", 0},
+        // Typed over a date the box held: what the typing passes over is typed
+        // anew, single digits put in place stay single-digit changes.
+        {"=2026.12.12 2023.2.5", "2023.02.5 ", "2023.02.05", 0},
+        {"=2026.12.12 2023.12.25", "2023.12.25", "2023.12.25", 0},
+        {"=2026.12.12 20.", "20  .12.12", "20  .12.12", 0},
+        {"=2026.12.12 2023.11", "2023.11.12", "2023.11.12", 0},
+        {"=2026.12.12 {End}{Left}5", "2026.12.15", "2026.12.15", 0},
+        {"=2026.12.12 {Right}{Right}{Right}{Right}3", "2026.32.12", "2026.32.12", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        EditWindow w;
+        Seams seams;
+        w.box->SetTextFormat("9999.99.99");
+        QString keys = QString::fromUtf8(c.keys);
+        if (keys.startsWith('=')) { // a value the box holds before
+            w.box->SetText(keys.mid(1, 10));
+            keys = keys.mid(12);
+        }
+        w.box->SetKeyEnter(false);
+        w.box->setFocus(Qt::OtherFocusReason);
+        play(w.box, "{Home}" + keys);
+        EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.typing));
+        w.after->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.left));
+        EXPECT_EQ(seams.beeps, c.beeps);
+    }
+    // Read as the date it shows once closed.
+    EXPECT_EQ(xStrToDate("2023.02.05").date(), QDate(2023, 2, 5));
+
+    // "99.99" months and days pad alike; a time box is no date box.
+    EditWindow w;
+    w.box->SetTextFormat("99.99");
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "{Home}3.7");
+    w.after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w.box->Text(), "03.07");
+    w.box->SetTextFormat("99:99");
+    w.box->Clear();
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "{Home}3:7");
+    w.after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w.box->Text(), "3 :7 ");
+
+    // A window's function key pressed while the day is being typed reads it closed.
+    qb::kit::TxForm form;
+    auto* l = new QVBoxLayout(&form);
+    auto* date = new TxEdit(&form);
+    auto* save = new QPushButton(QStringLiteral("저장[F12]"), &form);
+    l->addWidget(date);
+    l->addWidget(save);
+    date->SetTextFormat("9999.99.99");
+    QString read;
+    form.onClick(save, [&] { read = date->Text(); });
+    form.bindKey(Qt::Key_F12, save);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    date->setFocus(Qt::OtherFocusReason);
+    play(date, "{Home}2023.2.5");
+    QTest::keyClick(date, Qt::Key_F12);
+    EXPECT_EQ(read, "2023.02.05");
+    form.hide();
+
+    // An assigned value keeps its layout, also when the box is passed through.
+    w.box->SetTextFormat("9999.99.99");
+    w.box->SetText("2024.1.5");
+    w.box->setFocus(Qt::OtherFocusReason);
+    w.after->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w.box->Text(), "2024.1 .5 ");
 }
 
 TEST(TxEdit, SwitchingTheFormatKeepsTheValue) {
@@ -519,6 +659,13 @@ TEST(TxEdit, EnterAndArrowsMoveTheFocus) {
         w.box->setFocus(Qt::OtherFocusReason);
         play(w.box, "{Down}");
         EXPECT_TRUE(w.box->hasFocus());
+        // A character that comes without a key code (Hangul) still reaches a plain box.
+        if (w.box->TextFormat().isEmpty()) {
+            w.box->SetText(QString());
+            QKeyEvent hangul(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("한"));
+            QApplication::sendEvent(w.box, &hangul);
+            EXPECT_EQ(w.box->Text(), QStringLiteral("한"));
+        }
 
         // Without the switches the keys stay in the box.
         w.box->OnKeyDown = {};

@@ -1,6 +1,7 @@
 // The report drivers over a real table: where they call the print class's
 // events, where pages break, ranges, copies, cancel, and the finished outputs.
 #include "common/files.h"
+#include "common/tools.h"
 #include "core/report/report_script.h"
 #include "core/report/sample_report.h"
 #include "core/tables/tables_support.h"
@@ -132,13 +133,6 @@ struct CustomerList {
     TxPrtOn& p() { return *r.PrtOn; }
 };
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess proc;
-    proc.start(program, args);
-    if (!proc.waitForFinished(30000)) return {};
-    return QString::fromUtf8(proc.readAllStandardOutput());
-}
-
 bool havePoppler() {
     for (const char* tool : {"pdffonts", "pdftotext", "pdfinfo"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
@@ -185,15 +179,15 @@ TEST_F(Customers, TwoPageListAsPdf) {
     script.steps = {ReportScript::answer(Qt::Key_F5)};
     list.r.Execute();
     ASSERT_TRUE(QFile::exists(chosenFile));
-    EXPECT_TRUE(run("pdfinfo", {chosenFile}).contains(QRegularExpression("Pages:\\s+2\\b")));
-    const QString fonts = run("pdffonts", {chosenFile});
+    EXPECT_TRUE(toolOutput("pdfinfo", {chosenFile}).contains(QRegularExpression("Pages:\\s+2\\b")));
+    const QString fonts = toolOutput("pdffonts", {chosenFile});
     EXPECT_TRUE(fonts.contains(QRegularExpression("NanumGothicCoding\\S*\\s.*\\byes\\b")))
         << qPrintable(fonts);
 
     // The first page ends with the footer line after the last customer that
     // fits; the second starts with the header and ends with the total.
     const QRegularExpression blanks("[\\s\\x{1}-\\x{1f}]");
-    QStringList pages = run("pdftotext", {"-layout", chosenFile, "-"}).split(QChar('\f'));
+    QStringList pages = toolOutput("pdftotext", {"-layout", chosenFile, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     const QString first = pages[0].remove(blanks), second = pages[1].remove(blanks);
     EXPECT_TRUE(first.startsWith("고객목록출력일자:2024.03.051")) << qPrintable(first.left(60));
@@ -207,7 +201,7 @@ TEST_F(Customers, TwoPageListAsPdf) {
     // Columns line up whatever the mix of Hangul and Latin names in a line:
     // every customer line ends, with its amount, at the same place. (The
     // blanks of the font do not split words for pdftotext: a line is a word.)
-    const QString boxes = run("pdftotext", {"-bbox", chosenFile, "-"});
+    const QString boxes = toolOutput("pdftotext", {"-bbox", chosenFile, "-"});
     const QRegularExpression word(
         R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
     QList<double> lineEnds;

@@ -1,5 +1,6 @@
 // The print-job dialog, the printing-status window, and PDF printing through them.
 #include "common/tempdir.h"
+#include "common/tools.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -231,24 +233,71 @@ TEST_F(PageSetUp, EachButtonAnswers) {
     }
 }
 
-TEST_F(PageSetUp, PrinterSetUpKeepsTheChosenPrinter) {
-    setPrinterSource([] { return PrinterList{{"Laser"}, "Laser"}; });
+TEST_F(PageSetUp, PrinterSetUpChoosesPrinterAndOrientation) {
+    setPrinterSource([] { return PrinterList{{"Laser", "Office"}, "Office"}; });
     TxPrtOn p;
-    run(p, "ZNPRT#61", [](TFormPrtPageSetUp* f) {
-        EXPECT_EQ(f->ComboBoxPrinter->count(), 2);
-        EXPECT_EQ(f->ComboBoxPrinter->currentText(), "Laser");
-        // Choosing the PDF target and confirming the page set-up stores its row.
-        f->ComboBoxPrinter->setCurrentIndex(1);
-        emit f->ComboBoxPrinter->activated(1);
+    QStringList offered;
+    QString preselected;
+    bool portrait = false;
+    run(p, "ZNPRT#61", [&](TFormPrtPageSetUp* f) {
+        EXPECT_EQ(f->ComboBoxPrinter->count(), 3);
+        EXPECT_EQ(f->ComboBoxPrinter->currentText(), "Office");
+        // The set-up starts on the default printer; the PDF target and
+        // landscape are chosen and confirmed.
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TFormPrinterSetUp*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            for (int i = 0; i < d->ComboBoxPrinter->count(); ++i)
+                offered << d->ComboBoxPrinter->itemText(i);
+            preselected = d->ComboBoxPrinter->currentText();
+            portrait = d->RadioPortrait->isChecked();
+            d->ComboBoxPrinter->setCurrentIndex(2);
+            d->RadioLandscape->setChecked(true);
+            d->ButtonOK->click();
+        });
+        f->ButtonPrinterSetUp->click();
+        EXPECT_EQ(f->ComboBoxPrinter->currentIndex(), 2);
+        EXPECT_TRUE(f->CheckBoxLandscape->isChecked());
+
+        // Cancelled, nothing changes.
         QTimer::singleShot(0, [] {
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->accept();
+            if (auto* d = qobject_cast<TFormPrinterSetUp*>(QApplication::activeModalWidget()))
+                d->ButtonCancel->click();
+        });
+        f->ButtonPrinterSetUp->click();
+        EXPECT_EQ(f->ComboBoxPrinter->currentIndex(), 2);
+        QTest::keyClick(f, Qt::Key_Escape);
+    });
+    EXPECT_EQ(offered, QStringList({"Laser", "Office", pdfTargetName()}));
+    EXPECT_EQ(preselected, "Office");
+    EXPECT_TRUE(portrait);
+    const PrtJobSettings stored = PrtJobSettings::load("ZNPRT#61");
+    EXPECT_EQ(stored.PRINTERINDEX, 2);
+    EXPECT_EQ(stored.ORIENTATIONS, 2);
+    EXPECT_EQ(p.PrinterName, pdfTargetName());
+    EXPECT_TRUE(p.Device.pdf);
+    EXPECT_TRUE(p.Device.landscape);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(PageSetUp, PrinterSetUpWithoutAPrinterSaysSo) {
+    TxPrtOn p;
+    bool dialogShown = false;
+    run(p, "ZNPRT#62", [&](TFormPrtPageSetUp* f) {
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<TFormPrinterSetUp*>(QApplication::activeModalWidget())) {
+                dialogShown = true;
+                d->reject();
+            }
         });
         f->ButtonPrinterSetUp->click();
         QTest::keyClick(f, Qt::Key_Escape);
     });
-    EXPECT_EQ(PrtJobSettings::load("ZNPRT#61").PRINTERINDEX, 1);
-    EXPECT_EQ(p.PrinterName, pdfTargetName());
-    EXPECT_TRUE(p.Device.pdf);
+    EXPECT_FALSE(dialogShown);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"현재 설치되어있는 프린터가 없으므로 프린터로의 인쇄는 불가능합니다\r"
+                          "미리보기 기능은 가능하므로 출력상태를 확인하려면 미리보기를 하세요"});
+    EXPECT_EQ(PrtJobSettings::load("ZNPRT#62").PRINTERINDEX, -1);
 }
 
 TEST_F(PageSetUp, StatusWindowCancels) {
@@ -266,15 +315,6 @@ TEST_F(PageSetUp, StatusWindowCancels) {
     EXPECT_FALSE(stat.isVisible());
     EXPECT_EQ(messages.texts(), QStringList{"인쇄가 취소되었습니다."});
 }
-
-namespace {
-QString outputOf(const QString& program, const QStringList& args) {
-    QProcess proc;
-    proc.start(program, args);
-    if (!proc.waitForFinished(30000)) return {};
-    return QString::fromUtf8(proc.readAllStandardOutput());
-}
-} // namespace
 
 // Without a printer, automatic printing writes a dated PDF in <program>\DOC.
 TEST_F(PageSetUp, AutomaticPrintingWithoutAPrinterWritesAPdf) {
@@ -295,7 +335,7 @@ TEST_F(PageSetUp, AutomaticPrintingWithoutAPrinterWritesAPdf) {
     p.CloseOutput();
     EXPECT_EQ(p.PageNo, 2);
     const QRegularExpression blanks("[\\s\\x{1}-\\x{1f}]");
-    QStringList pages = outputOf("pdftotext", {"-layout", p.Device.pdfFileName, "-"}).split(QChar('\f'));
+    QStringList pages = toolOutput("pdftotext", {"-layout", p.Device.pdfFileName, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     const QString first = pages[0].remove(blanks);
     const QString second = pages[1].remove(blanks);

@@ -1,6 +1,7 @@
 // The text-report output object: grid geometry, inline codes, paging and its
 // four targets.
 #include "common/files.h"
+#include "common/tools.h"
 #include "common/tempdir.h"
 #include "core/kit/error.h"
 #include "core/report/xPrtOn.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -308,15 +310,6 @@ TEST_F(PrtOnTest, TwoPageListAsTextFileMatchesTheGoldenFile) {
     EXPECT_EQ(out, golden) << "written to " << qPrintable(QDir::temp().filePath("two_pages.actual.txt"));
 }
 
-namespace {
-QString run(const QString& program, const QStringList& args) {
-    QProcess proc;
-    proc.start(program, args);
-    if (!proc.waitForFinished(30000)) return {};
-    return QString::fromUtf8(proc.readAllStandardOutput());
-}
-} // namespace
-
 TEST_F(PrtOnTest, TwoPageListAsPdfEmbedsTheKoreanFont) {
     for (const char* tool : {"pdffonts", "pdftotext", "pdfinfo"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
@@ -339,19 +332,19 @@ TEST_F(PrtOnTest, TwoPageListAsPdfEmbedsTheKoreanFont) {
     EXPECT_EQ(p.PageNo, 2);
 
     const QString file = prog.path("list.pdf");
-    EXPECT_TRUE(run("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+2\\b")));
-    const QString fonts = run("pdffonts", {file});
+    EXPECT_TRUE(toolOutput("pdfinfo", {file}).contains(QRegularExpression("Pages:\\s+2\\b")));
+    const QString fonts = toolOutput("pdffonts", {file});
     EXPECT_TRUE(fonts.contains(QRegularExpression("NanumGothicCoding\\S*\\s.*\\byes\\b")))
         << qPrintable(fonts);
     // pdftotext gives the blanks of this font as spaces, control characters or
     // nothing at all: compare without them.
     const QRegularExpression blanks("[\\s\\x{1}-\\x{1f}]");
-    const QString text = run("pdftotext", {"-layout", file, "-"}).remove(blanks);
+    const QString text = toolOutput("pdftotext", {"-layout", file, "-"}).remove(blanks);
     for (const char* word :
          {"고객목록", "출력일자:2024.03.05", "번호고객명전화번호금액", "남궁민수", "박똠", "합계"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
     // The first page ends with its footer line and the second starts with the header.
-    QStringList pages = run("pdftotext", {"-layout", file, "-"}).split(QChar('\f'));
+    QStringList pages = toolOutput("pdftotext", {"-layout", file, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages[0].remove(blanks).endsWith("----------"));
     EXPECT_TRUE(pages[1].remove(blanks).startsWith("고객목록출력일자:2024.03.052"));
@@ -370,4 +363,71 @@ TEST_F(PrtOnTest, EachPrinterOutputUsesItsOwnDevice) {
     }
     EXPECT_TRUE(QFile::exists(prog.path("first.pdf")));
     EXPECT_TRUE(QFile::exists(prog.path("second.pdf")));
+}
+
+// The faces a stored font name is drawn with: the old drivers' Korean faces
+// (and the proportional 나눔고딕) take the fixed-pitch fallback in column
+// layouts and NanumGothic on forms; a Latin face keeps the Korean fallback
+// behind it for Hangul.
+TEST(DrawingFamilies, ByLayout) {
+    using qb::report::drawingFamilies;
+    using qb::report::PrtLayout;
+    const QString coding = "NanumGothicCoding", gothic = "NanumGothic";
+    const struct {
+        const char* name;
+        PrtLayout layout;
+        QStringList want;
+    } cases[] = {
+        {"굴림체", PrtLayout::Columns, {coding}},
+        {"나눔고딕", PrtLayout::Columns, {coding}},
+        {"맑은 고딕", PrtLayout::Columns, {coding}},
+        {"", PrtLayout::Columns, {coding}},
+        {"DejaVu Sans Mono", PrtLayout::Columns, {"DejaVu Sans Mono", coding}},
+        {"돋움체", PrtLayout::Form, {gothic}},
+        {"나눔고딕", PrtLayout::Form, {gothic}},
+        {"Arial Narrow", PrtLayout::Form, {"DejaVu Sans Condensed", gothic}},
+        {"굴림체", PrtLayout::Plain, {coding}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drawingFamilies(QString::fromUtf8(c.name), c.layout), c.want) << c.name;
+}
+
+// On the fixed-pitch grid a double-byte character takes exactly two cells of
+// the font, whatever face draws it: with a Latin monospace (Hangul from
+// another font, narrower than two cells) and with a proportional face, a
+// line of Hangul ends where a line of as many bytes of Latin ends.
+TEST_F(PrtOnTest, DoubleByteCharactersTakeTwoCellsInPdf) {
+    for (const char* tool : {"pdftotext"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is not installed";
+    for (const char* face : {"DejaVu Sans Mono", "NanumGothic"}) {
+        SCOPED_TRACE(face);
+        TxPrtOn q;
+        q.Target = "PRT";
+        q.Device.pdf = true;
+        q.Device.pdfFileName = prog.path("cells.pdf");
+        q.Device.font = {QString::fromLatin1(face), 10};
+        const auto page = qb::report::printerPage(q.Device);
+        q.PageHeightDots = page.heightDots;
+        q.PageWidthDots = page.widthDots;
+        q.LinesPerPage = 66;
+        q.CharsPerLine = 96;
+        q.LastLine = 66;
+        ASSERT_TRUE(q.OpenOutput("cells"));
+        q.PrtText(1, 1, QStringLiteral("업체명  : 0000"));
+        q.PrtText(3, 1, QStringLiteral("00000000: 0000"));
+        q.CloseOutput();
+
+        // The right end of each line, over the words pdftotext makes of it.
+        const QString boxes = toolOutput("pdftotext", {"-bbox", prog.path("cells.pdf"), "-"});
+        const QRegularExpression word(
+            R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        QMap<int, double> ends;
+        for (auto m = word.globalMatch(boxes); m.hasNext();) {
+            const auto w = m.next();
+            const int line = qRound(w.captured(1).toDouble() / 10); // lines 24 points apart
+            ends[line] = std::max(ends.value(line), w.captured(2).toDouble());
+        }
+        ASSERT_EQ(ends.size(), 2);
+        EXPECT_NEAR(ends.first(), ends.last(), 0.3);
+    }
 }

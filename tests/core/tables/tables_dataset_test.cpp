@@ -5,6 +5,9 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/TxListForm.h"
 #include "core/kit/error.h"
+#include "core/kit/xErrorHandler.h"
+#include "core/kit/xMessage.h"
+#include "core/tables/EngineError.h"
 #include "core/tables/uLibQB.h"
 #include "platform/text/cp949.h"
 
@@ -52,6 +55,29 @@ class FailingGoodsWindow : public qb::kit::TxListForm {
     void WriteEntry() override {
         TxListForm::WriteEntry();
         m_ds.setField("NOSUCH", "x");
+    }
+
+  private:
+    DataSet& m_ds;
+};
+
+// A goods window as the user fills it: the item and its price, a whole number.
+class GoodsWindow : public qb::kit::TxListForm {
+  public:
+    explicit GoodsWindow(DataSet& ds) : m_ds(ds) {
+        name = new QLineEdit(this);
+        price = new QLineEdit(this);
+        bindField(name, "QBG02");
+        setTable(&m_ds);
+    }
+    QLineEdit* name;
+    QLineEdit* price;
+
+  protected:
+    void OpenTables() override {}
+    void WriteEntry() override {
+        TxListForm::WriteEntry();
+        m_ds.setInteger("QBG03", price->text().toLongLong());
     }
 
   private:
@@ -247,8 +273,9 @@ TEST(TablesDataSet, AFailingWriterWritesNothing) {
     g.ds.go(1);
     EXPECT_EQ(g.ds.fieldTrim("QBG02"), "사과");
     EXPECT_EQ(g.ds.integer("QBG03"), 1000);
+    // A new record's values are checked before it is added: nothing is left behind.
     EXPECT_NE(errorOf([&] { g.ds.append(failing); }), "");
-    EXPECT_EQ(g.ds.recCount(), 2);
+    EXPECT_EQ(g.ds.recCount(), 1);
     EXPECT_EQ(g.ds.count(), 1);
     EXPECT_EQ(g.items(), QStringList({"사과"}));
     // A number too wide for its field is refused, not stored as stars.
@@ -281,6 +308,143 @@ TEST(TablesDataSet, AListWindowsFailedSaveWritesNothing) {
     OpenQBG(g.data(), other, true, false);
     other.go(1);
     EXPECT_NO_THROW(other.lock());
+}
+
+// A value the field cannot take is refused before a record is added for it:
+// the record count, deleted records included, stays as it was.
+TEST(TablesDataSet, RefusedNewRecordsLeaveNothingBehind) {
+    Goods g;
+    g.add("001", "사과", 1000);
+    GoodsWindow w(g.ds);
+    qb::kit::MessageScript messages;
+    for (int i = 0; i < 2; ++i) {
+        w.NewRecord();
+        w.name->setText("배");
+        w.price->setText("1250050000"); // ten digits for a field of nine
+        qb::kit::guarded([&] { w.SaveRecord(); });
+        EXPECT_EQ(w.state(), qb::kit::ListState::New) << "the input stays to be mended";
+        w.CancelEdit();
+    }
+    EXPECT_EQ(g.ds.recCount(), 1);
+    EXPECT_EQ(g.items(), QStringList({"사과"}));
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_TRUE(messages.last().startsWith("입력한 값이 QBG03 항목의 자리수(9자리)보다 커서")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("1250050000"));
+
+    // The same values written for real go in.
+    w.NewRecord();
+    w.name->setText("배");
+    w.price->setText("125005000");
+    qb::kit::guarded([&] { w.SaveRecord(); });
+    EXPECT_EQ(w.state(), qb::kit::ListState::Browse);
+    EXPECT_EQ(g.ds.recCount(), 2);
+    g.ds.go(2);
+    EXPECT_EQ(g.ds.integer("QBG03"), 125005000);
+}
+
+// Two users on one table: one deletes the record the other is changing. The
+// change is not written into the deleted record; the user is told and keeps
+// the input.
+TEST(TablesDataSet, AnEditOfARecordDeletedMeanwhileIsNotWritten) {
+    Goods g;
+    g.add("001", "사과", 1000);
+    g.add("002", "배", 2000);
+    GoodsWindow w(g.ds);
+    g.ds.go(1);
+    w.ChangeRecord();
+    w.name->setText("감");
+    w.price->setText("3000");
+
+    DataSet other;
+    OpenQBG(g.data(), other, true, false);
+    other.go(1);
+    other.change([](DataSet& d) { d.remove(); });
+
+    qb::kit::MessageScript messages;
+    qb::kit::guarded([&] { w.SaveRecord(); });
+    EXPECT_EQ(messages.texts(), QStringList{xDBErrorText()});
+    EXPECT_EQ(w.state(), qb::kit::ListState::Change);
+    EXPECT_EQ(w.name->text(), "감");
+    EXPECT_EQ(w.price->text(), "3000");
+
+    other.go(1);
+    EXPECT_TRUE(other.deleted());
+    EXPECT_EQ(other.fieldTrim("QBG02"), "사과");
+    EXPECT_EQ(other.integer("QBG03"), 1000);
+    EXPECT_NO_THROW(other.lock()) << "the record is not left locked";
+    other.unlock();
+    EXPECT_EQ(g.items(), QStringList({"배"}));
+
+    // A procedure's change of it fails alike, with the same words.
+    g.ds.go(1);
+    EXPECT_EQ(errorOf([&] { g.ds.change([](DataSet& d) { d.setField("QBG02", "귤"); }); }), xDBErrorText());
+}
+
+// The engine's failures as the user reads them: in Korean, naming the file or
+// the field; the record-lock text as the engine words it.
+TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
+    Goods g;
+    g.add("001", "사과", 1000);
+    const QString qbg = QDir::toNativeSeparators(g.ds.path());
+    qb::kit::MessageScript messages;
+    const auto shown = [&](const std::function<void()>& act) {
+        messages.clear();
+        qb::kit::guarded(act);
+        return messages.last();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        QString starts;
+        QString names;
+    };
+    DataSet missing;
+    const QString broken = g.path("BROKEN.DBF");
+    QFile::copy(g.ds.path(), broken);
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(20)); // the header is cut off
+    }
+    DataSet damaged("BROKEN.DBF");
+    damaged.setDatabaseName(g.data());
+    DataSet alone;
+    const QList<Case> cases = {
+        {"a missing table", [&] { OpenQBC(g.data(), missing, false, false); }, "자료파일이 없습니다.", "QBC.DBF"},
+        {"a damaged file", [&] { damaged.open(); }, "자료파일이 손상되어 읽거나 저장할 수 없습니다.", broken},
+        {"a value too wide",
+         [&] { g.ds.change([](DataSet& d) { d.setInteger("QBG03", 1234567890LL); }); },
+         "입력한 값이 QBG03 항목의 자리수(9자리)보다 커서 저장할 수 없습니다.", "1234567890"},
+        {"text that is no number", [&] { g.ds.change([](DataSet& d) { d.setField("QBG03", "12a"); }); },
+         "QBG03 항목에는 숫자만 저장할 수 있습니다.", qbg},
+        {"a field the file lacks", [&] { g.ds.field("NOSUCH"); }, "자료파일에 NOSUCH 항목이 없습니다.", qbg},
+        {"a table in use",
+         [&] {
+             alone.setTableName("QBG.DBF");
+             alone.setDatabaseName(g.data());
+             alone.setExclusive(true);
+             alone.open();
+         },
+         "다른 사용자나 다른 작업이 자료파일을 사용중이므로 열 수 없습니다.", qbg},
+        {"a read-only file",
+         [&] { qb::tables::raiseEngineError({qb::xbase::ErrorCode::ReadOnly, qbg + " is read-only"}, qbg); },
+         "읽기전용 자료파일이므로 저장할 수 없습니다.", qbg},
+    };
+    for (const Case& c : cases) {
+        const QString text = shown(c.act);
+        EXPECT_TRUE(text.startsWith(c.starts)) << c.what << ": " << qPrintable(text);
+        EXPECT_TRUE(text.contains(c.names)) << c.what << ": " << qPrintable(text);
+    }
+    EXPECT_EQ(damaged.path(), broken);
+
+    // The record lock keeps the engine's words.
+    DataSet other;
+    OpenQBG(g.data(), other, true, false);
+    other.go(1);
+    other.lock();
+    g.ds.go(1);
+    EXPECT_EQ(shown([&] { g.ds.change([](DataSet& d) { d.setField("QBG02", "배"); }); }),
+              qb::recordLockFailureText());
 }
 
 // Marks and renumbering change the very field the query or the order reads;

@@ -1,0 +1,217 @@
+#include "billing/TFormZNECashSeek.h"
+
+#include "billing/ECashGrid.h"
+#include "billing/ECashRecords.h"
+#include "core/kit/TxGrid.h"
+#include "core/kit/xEdit.h"
+#include "core/kit/xErrorHandler.h"
+#include "core/xModule.h"
+#include "core/xModuleQuery.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace qb::billing;
+using qb::kit::TxColumn;
+
+namespace {} // namespace
+
+TFormZNECashSeek::TFormZNECashSeek(QWidget* parent) : TxForm(parent) {
+    setObjectName(QStringLiteral("FormZNECashSeek"));
+    setWindowTitle(QStringLiteral(" 빠른검색"));
+    setModal(true);
+    setPositionKey(QStringLiteral("ZNECashSeek4"), 230, 40);
+
+    auto* label = new QLabel(QStringLiteral("찾을 자료는[F8]"), this);
+    xEditSeek = new TxEdit(this);
+    xEditSeek->setObjectName(QStringLiteral("xEditSeek"));
+    xEditSeek->SetKeyEnter(false);
+    xEditSeek->setToolTip(QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다"));
+    ButtonSeek = new QPushButton(QStringLiteral("▷"), this);
+    ButtonSeek->setObjectName(QStringLiteral("ButtonSeek"));
+    auto* items = new QGroupBox(QStringLiteral("검색항목"), this);
+    RadioButtonText =
+        new QRadioButton(QStringLiteral("&1.영수증번호+신분확인+승인번호+고객명+/고객번호"), items);
+    RadioButtonText->setObjectName(QStringLiteral("RadioButtonText"));
+    RadioButtonText->setChecked(true);
+    RadioButtonDate = new QRadioButton(QStringLiteral("&2.발행일자"), items);
+    RadioButtonDate->setObjectName(QStringLiteral("RadioButtonDate"));
+    LabelResult = new QLabel(this);
+    LabelResult->setObjectName(QStringLiteral("LabelResult"));
+    LabelResult->setStyleSheet(QStringLiteral("color: red;"));
+
+    DBGrid1 = new qb::kit::TxDBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGridName(QStringLiteral("ZNECashSeek4"));
+    DBGrid1->setColumns(
+        {ECashColumn("ZNEC18", 80), ECashColumn("ZNEC01", 76), ECashColumn("ZNEC02", 64),
+         ECashColumn("ZNEC14", 70), ECashColumn("ZNEC15", 110), ECashColumn("ZNEC03", 40),
+         ECashColumn("ZNEC04", 120), ECashColumn("ZNEC05", 80), ECashColumn("ZNEC06", 80, 'R', "###,###,##0"),
+         ECashColumn("ZNEC07", 70, 'R', "##,###,##0"), ECashColumn("ZNEC09", 80, 'R', "###,###,##0"),
+         ECashColumn("ZNEC10", 64), ECashColumn("ZNEC13", 130), ECashColumn("ZNEC11", 72),
+         ECashColumn("ZNEC12", 76), ECashColumn("ZNEC17", 120)});
+    DBGrid1->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
+    DBGrid1->addResetItem(
+        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+
+    ButtonOK = new QPushButton(QStringLiteral("선택[F12]"), this);
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonCancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton* b : {ButtonSeek, ButtonOK, ButtonCancel})
+        b->setAutoDefault(false);
+
+    auto* il = new QHBoxLayout(items);
+    il->addWidget(RadioButtonText);
+    il->addWidget(RadioButtonDate);
+    il->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(label);
+    top->addWidget(xEditSeek, 1);
+    top->addWidget(ButtonSeek);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(LabelResult, 1);
+    bottom->addWidget(ButtonOK);
+    bottom->addWidget(ButtonCancel);
+    auto* l = new QGridLayout(this);
+    l->addLayout(top, 0, 0);
+    l->addWidget(items, 1, 0);
+    l->addWidget(DBGrid1, 2, 0);
+    l->addLayout(bottom, 3, 0);
+    setFixedSize(940, 460);
+
+    onClick(ButtonSeek, [this] { RunSearch(); });
+    onClick(ButtonOK, [this] { Choose(); });
+    onClick(ButtonCancel, [this] { cancel(); });
+    for (QRadioButton* r : {RadioButtonText, RadioButtonDate})
+        onClick(r, [this] { focusSeek(); });
+    bindKey(Qt::Key_F12, ButtonOK);
+    bindKey(Qt::Key_Escape, ButtonCancel);
+    bindKey(Qt::Key_F8, [this] {
+        focusSeek();
+        return true;
+    });
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this] { Choose(); }));
+
+    m_table.setTableName(QStringLiteral("ZNECASH.DBF"));
+}
+
+TFormZNECashSeek::~TFormZNECashSeek() = default;
+
+QString TFormZNECashSeek::callerQuery() const {
+    return UseQuery ? Query : QString();
+}
+
+QString TFormZNECashSeek::withCaller(const QString& part) const {
+    const QString caller = callerQuery();
+    return xIsBlank(caller) ? part : part + QStringLiteral(" .and. (") + caller + QLatin1Char(')');
+}
+
+void TFormZNECashSeek::setQuery(const QString& query) {
+    m_table.setQuery(query);
+    m_table.goTop();
+    DBGrid1->refresh();
+    DBGrid1->markSortColumn();
+}
+
+void TFormZNECashSeek::focusSeek() {
+    xEditSeek->setFocus();
+    xEditSeek->selectAll();
+}
+
+void TFormZNECashSeek::FormShow() {
+    FoundRecNo = 0;
+    if (ShowECashTable(DBGrid1, m_table, xServerName(), QStringLiteral("ZNEC01"), formColor()))
+        setQuery(callerQuery());
+    xEditSeek->SetText(QStringLiteral(" "));
+    LabelResult->clear();
+    focusSeek();
+}
+
+void TFormZNECashSeek::FormClose() {
+    CloseECashTable(DBGrid1, m_table);
+}
+
+void TFormZNECashSeek::RunSearch() {
+    if (!m_table.active()) return;
+    QString text = xEditSeek->Text();
+    text.remove(QLatin1Char(' '));
+    const bool guest = text.startsWith(QLatin1Char('/'));
+    if (text.isEmpty() || (guest && text.size() == 1)) {
+        LabelResult->setText(QStringLiteral("찾을 자료가 공백입니다. 찾을 자료를 다시 입력하세요"));
+        focusSeek();
+        return;
+    }
+    if (guest) {
+        // The customer's receipts, as the number is stored: right-aligned in 10.
+        const QString before = m_table.query();
+        setQuery(withCaller(QStringLiteral("ZNEC14 = ") + xQuoted(xPadLeft(text.mid(1), 10))));
+        if (!m_table.eof()) {
+            Choose();
+            return;
+        }
+        setQuery(before);
+        LabelResult->setText(QStringLiteral("고객번호가 없습니다. 찾을 자료를 다시 입력하세요"));
+        focusSeek();
+        return;
+    }
+    const bool byDate = RadioButtonDate->isChecked();
+    if (!byDate) text.remove(QLatin1Char('-'));
+    setQuery(
+        withCaller(xQuoted(text) + (byDate ? QStringLiteral(" $ ZNEC01") : QStringLiteral(" $ ZNEC65"))));
+    const qint64 n = m_table.count();
+    if (n == 0) {
+        LabelResult->setText(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
+        focusSeek();
+    } else if (n == 1) {
+        Choose();
+    } else {
+        LabelResult->setText(QStringLiteral("해당자료가 %1개 존재합니다.").arg(n));
+        DBGrid1->setFocus();
+    }
+}
+
+void TFormZNECashSeek::Choose() {
+    if (!m_table.active() || m_table.eof()) return;
+    FoundRecNo = m_table.recNo();
+    FoundGuestNo = m_table.field(QStringLiteral("ZNEC14"));
+    FoundName = xTrim(m_table.field(QStringLiteral("ZNEC15")));
+    FoundKind = m_table.field(QStringLiteral("ZNEC03"));
+    FoundIdNo = xTrim(m_table.field(QStringLiteral("ZNEC04")));
+    FoundOwnerKind = m_table.field(QStringLiteral("ZNEC16"));
+    m_table.setQuery(callerQuery());
+    done(ResultOK);
+}
+
+void TFormZNECashSeek::cancel() {
+    if (m_table.active()) m_table.setQuery(callerQuery());
+    done(ResultCancel);
+}
+
+bool TFormZNECashSeek::FormKeyDown(QKeyEvent* e) {
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (xEditSeek->hasFocus()) {
+            RunSearch();
+            return true;
+        }
+        if (DBGrid1->hasFocus()) {
+            Choose();
+            return true;
+        }
+        return false;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && !DBGrid1->hasFocus() && m_table.active()) {
+        m_table.skip(key == Qt::Key_Up ? -1 : 1);
+        if (m_table.eof()) m_table.goBottom();
+        DBGrid1->syncToCursor();
+        DBGrid1->setFocus();
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,284 @@
+#include "billing/TFormZNTaxSeek.h"
+
+#include "core/kit/TxGrid.h"
+#include "core/kit/xEdit.h"
+#include "core/kit/xErrorHandler.h"
+#include "core/kit/xWaitCursor.h"
+#include "core/kit/xWindowState.h"
+#include "core/tables/DataSet.h"
+#include "core/tables/uLibZN.h"
+#include "core/xModule.h"
+#include "core/xModuleQuery.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using qb::kit::TxColumn;
+using qb::tables::DataSet;
+
+namespace {
+
+const QString kKey = QStringLiteral("ZNTaxSeek4");
+const QString kAmount = QStringLiteral("###,###,##0");
+
+QList<TxColumn> columns() {
+    auto amount = [](const char* field, const char* title) {
+        return TxColumn(QLatin1String(field), QString::fromUtf8(title), 80, 'R', kAmount);
+    };
+    auto text = [](const char* field, const char* title, int width) {
+        return TxColumn(QLatin1String(field), QString::fromUtf8(title), width);
+    };
+    return {text("ZNTAX01", "문서번호", 80).colored(qb::kit::kSortColumnColor),
+            text("ZNTAX02", "발행일자", 76),
+            text("ZNTAX03", "업체번호", 70),
+            text("ZNTAX04", "사업자번호", 90),
+            text("ZNTAX05", "업체상호", 150),
+            text("ZNTAX06", "대표자명", 70),
+            text("ZNTAX07", "주소1", 160),
+            text("ZNTAX08", "주소2", 120),
+            text("ZNTAX09", "업태", 80),
+            text("ZNTAX10", "종목", 80),
+            amount("ZNTAX13", "공급가"),
+            amount("ZNTAX14", "부가세"),
+            amount("ZNTAX15", "합계금액"),
+            amount("ZNTAX16", "이전미수"),
+            amount("ZNTAX17", "입금금액"),
+            amount("ZNTAX18", "결제잔액"),
+            text("ZNTAX19", "기타사항1", 120),
+            text("ZNTAX20", "기타사항2", 120),
+            text("ZNTAX21", " 발행", 40),
+            text("ZNTAX23", "결제", 40),
+            text("ZNTAX24", "담당자명", 70),
+            text("ZNTAX25", "휴대폰", 100),
+            text("ZNTAX26", "이메일", 140),
+            text("ZNTAX27", "전송결과", 120),
+            text("ZNTAX28", "연동문서번호", 120),
+            text("ZNTAX29", "발행상태", 64),
+            text("ZNTAX34", "종사업장", 90)};
+}
+
+} // namespace
+
+TFormZNTaxSeek::TFormZNTaxSeek(QWidget* parent) : TxForm(parent), m_table(std::make_unique<DataSet>()) {
+    setObjectName(QStringLiteral("FormZNTaxSeek"));
+    setWindowTitle(QStringLiteral(" 빠른검색"));
+    setModal(true);
+    setPositionKey(kKey, 230, 40);
+
+    auto* label = new QLabel(QStringLiteral("찾을 자료는[F8]"), this);
+    EditSeek = new TxEdit(this);
+    EditSeek->setObjectName(QStringLiteral("EditSeek"));
+    EditSeek->SetKeyEnter(false);
+    EditSeek->SetKeyArrow(false);
+    ButtonSeek = new QPushButton(QStringLiteral("▷"), this);
+    ButtonSeek->setObjectName(QStringLiteral("ButtonSeek"));
+    ButtonSeek->setFixedWidth(36);
+    auto* hint =
+        new QLabel(QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다"), this);
+    LabelResult = new QLabel(this);
+    LabelResult->setObjectName(QStringLiteral("LabelResult"));
+    LabelResult->setStyleSheet(QStringLiteral("color: blue;"));
+
+    GroupChoice = new QGroupBox(QStringLiteral("검색항목[ALT+?]"), this);
+    RadioNumber = new QRadioButton(QStringLiteral("1.영수증번호+사업자번호+업체상호+/업체번호"), GroupChoice);
+    RadioNumber->setObjectName(QStringLiteral("RadioNumber"));
+    RadioDate = new QRadioButton(QStringLiteral("2.발행일자"), GroupChoice);
+    RadioDate->setObjectName(QStringLiteral("RadioDate"));
+    RadioNumber->setChecked(true);
+    auto* choices = new QButtonGroup(this);
+    choices->addButton(RadioNumber);
+    choices->addButton(RadioDate);
+    auto* cl = new QVBoxLayout(GroupChoice);
+    cl->addWidget(RadioNumber);
+    cl->addWidget(RadioDate);
+
+    Grid = new qb::kit::TxDBGrid(this);
+    Grid->setObjectName(QStringLiteral("DBGrid1"));
+    Grid->setGridName(kKey);
+    Grid->setColumns(columns());
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
+    Grid->addResetItem(
+        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+
+    ButtonOK = new QPushButton(QStringLiteral("선택[F12]"), this);
+    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
+    ButtonCancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
+    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
+    for (QPushButton* b : {ButtonSeek, ButtonOK, ButtonCancel})
+        b->setAutoDefault(false);
+
+    auto* search = new QGridLayout;
+    search->addWidget(label, 0, 0);
+    search->addWidget(EditSeek, 0, 1);
+    search->addWidget(ButtonSeek, 0, 2);
+    search->addWidget(hint, 1, 0, 1, 3);
+    search->addWidget(LabelResult, 2, 0, 1, 3);
+    auto* top = new QHBoxLayout;
+    top->addLayout(search, 1);
+    top->addWidget(GroupChoice);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(top);
+    l->addWidget(Grid, 1);
+    l->addLayout(buttons);
+    // Of a fixed size, so that it fits a laptop's screen at its place.
+    setFixedSize(900, 470);
+
+    onClick(ButtonSeek, [this] { RunSearch(); });
+    onClick(ButtonOK, [this] { Choose(); });
+    onClick(ButtonCancel, [this] { Cancel(); });
+    bindKey(Qt::Key_F12, ButtonOK);
+    bindKey(Qt::Key_Escape, ButtonCancel);
+    bindKey(Qt::Key_F8, [this] {
+        EditSeek->setFocus();
+        EditSeek->selectAll();
+        return true;
+    });
+    bindKey(Qt::ALT | Qt::Key_1, [this] {
+        RadioNumber->setChecked(true);
+        return true;
+    });
+    bindKey(Qt::ALT | Qt::Key_2, [this] {
+        RadioDate->setChecked(true);
+        return true;
+    });
+    connect(RadioNumber, &QRadioButton::toggled, this, qb::kit::guard([this] { ResetSearch(); }));
+    connect(Grid, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this] { Choose(); }));
+}
+
+TFormZNTaxSeek::~TFormZNTaxSeek() {
+    Grid->setCursor(nullptr);
+}
+
+void TFormZNTaxSeek::FormShow() {
+    Grid->setFixedColor(qb::kit::toQColor(formColor()));
+    // A table that cannot be opened has been reported; the dialog shows empty.
+    qb::kit::guarded([this] {
+        OpenZNTAX(xServerName(), *m_table, false, false);
+        m_table->setOrderTag(QStringLiteral("ZNTAX01"));
+        if (ScopeCount > 0) m_table->setQuery(ScopeFilter);
+        m_table->goTop();
+    });
+    Grid->setCursor(m_table->active() ? m_table.get() : nullptr);
+    Grid->loadLayout();
+    Grid->refresh();
+    EditSeek->SetText(QStringLiteral(" "));
+    const bool byDate = xReadFound(kKey) == 1;
+    const QSignalBlocker block(RadioNumber);
+    (byDate ? RadioDate : RadioNumber)->setChecked(true);
+    ResetSearch();
+}
+
+void TFormZNTaxSeek::FormClose() {
+    if (m_table->active()) {
+        Grid->saveLayout();
+        Grid->setCursor(nullptr);
+        m_table->close();
+    }
+    xWriteFound(kKey, RadioDate->isChecked() ? 1 : 0);
+}
+
+void TFormZNTaxSeek::ResetSearch() {
+    LabelResult->clear();
+    EditSeek->setFocus();
+    EditSeek->selectAll();
+}
+
+bool TFormZNTaxSeek::FormKeyDown(QKeyEvent* e) {
+    const int key = e->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && focus == EditSeek) {
+        RunSearch();
+        return true;
+    }
+    if (enter && focus == Grid) {
+        Choose();
+        return true;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && e->modifiers() == Qt::NoModifier && focus != Grid) {
+        if (m_table->active()) {
+            m_table->skip(key == Qt::Key_Up ? -1 : 1);
+            if (m_table->eof()) m_table->goBottom();
+            Grid->syncToCursor();
+        }
+        Grid->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TFormZNTaxSeek::RunSearch() {
+    qb::kit::WaitCursor wait;
+    // Blanks and quotes never reach the query: a quote cannot end its literal,
+    // and a text of nothing but them would match every document.
+    QString text = xNoQuotes(EditSeek->Text());
+    text.remove(QLatin1Char(' '));
+    const QString blank = QStringLiteral("찾을 자료가 공백입니다. 찾을 자료를 다시 입력하세요");
+    if (xIsBlank(text)) {
+        LabelResult->setText(blank);
+        return;
+    }
+    if (!m_table->active()) return;
+
+    if (text.startsWith(QLatin1Char('/'))) {
+        m_table->setOrderTag(QStringLiteral("ZNTAX03"));
+        const bool found = m_table->seek(qb::billing::TaxPartyKey(text.mid(1))) && !m_table->deleted();
+        Grid->refresh();
+        if (found) {
+            Choose();
+            return;
+        }
+        LabelResult->setText(QStringLiteral("업체번호가 없습니다. 찾을 자료를 다시 입력하세요"));
+        return;
+    }
+    // Numbers, business numbers and names are held without dashes.
+    const bool byDate = RadioDate->isChecked();
+    if (!byDate) text.remove(QLatin1Char('-'));
+    if (text.isEmpty()) {
+        LabelResult->setText(blank);
+        return;
+    }
+    m_table->setQuery(xQuoted(text) + (byDate ? QStringLiteral(" $ ZNTAX02") : QStringLiteral(" $ ZNTAX65")));
+    const qint64 n = m_table->count();
+    m_table->goTop();
+    Grid->refresh();
+    if (n == 0) {
+        LabelResult->setText(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
+        EditSeek->setFocus();
+        EditSeek->selectAll();
+    } else if (n == 1) {
+        Choose();
+    } else {
+        LabelResult->setText(QStringLiteral("해당자료가 %1개 존재합니다.").arg(n));
+        Grid->setFocus();
+    }
+}
+
+void TFormZNTaxSeek::restoreScope() {
+    if (m_table->active()) m_table->setQuery(ScopeCount > 0 ? ScopeFilter : QString());
+}
+
+void TFormZNTaxSeek::Choose() {
+    if (!m_table->active() || m_table->eof()) return;
+    Picked = qb::billing::CounterpartyOf(*m_table);
+    FoundRecNo = m_table->recNo();
+    restoreScope();
+    done(ResultOK);
+}
+
+void TFormZNTaxSeek::Cancel() {
+    restoreScope();
+    done(ResultCancel);
+}

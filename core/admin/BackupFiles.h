@@ -1,0 +1,68 @@
+#pragma once
+// What a backup holds and where it goes: the files of the data folder that
+// go into an archive, the archives' names, password and settings
+// (<program>\LOG\ZNBACK.INI), and the figures a backup records.
+//
+// Index files (".NSX") never go into an archive: they are rebuilt from the
+// tables after a restore.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace qb::admin {
+
+struct FtpLogin;
+
+// The one password of every archive (the system check's access code too).
+QByteArray backupPassword();
+
+// <program>\LOG\ZNBACK.INI: [BACKUP] DIRECTORY, the folder of the last local
+// backup with its closing separator (default: the data folder + "\BackUp",
+// whose folder part is the data folder itself); [WEB] Host, Port (3387), User
+// and Password of the web-backup server.
+QString backupIniPath();
+QString backupDirectory(const QString& dataFolder);
+void setBackupDirectory(const QString& folder);
+FtpLogin webBackupLogin();
+
+// The folder part of a path: up to its last separator ("\" or "/").
+QString folderPart(const QString& path);
+
+// "dolven-YYYY-MM-DD-HHMM.zip".
+QString localArchiveName(const QDateTime& when);
+// The installation identifier, "-YY-MM-DD-HHMM-", the customer count as six
+// digits, ".zip".
+QString webArchiveName(const QString& seri, const QDateTime& when, qint64 customers);
+// Bytes as megabytes with at most one decimal, cut (not rounded): 1,572,864
+// bytes "1.5", 2 MB "2".
+QString megabyteText(qint64 bytes);
+// The number of customer records (QBM.DBF, deleted ones counted as the file
+// counts them); 0 without that table.
+qint64 customerCount(const QString& dataFolder);
+
+// One file of the archive: its name there (relative, "/" between folders, the
+// folders spelt as they lie on disk) and its path. A table goes in with its
+// memo file and is copied while it is held, so that no archive holds a table
+// half written.
+struct BackupFile {
+    QString name;
+    QString path;
+    bool table = false;
+    QString memoName; // a table's ".SMT", when it has one
+    QString memoPath;
+};
+
+// The files of a backup, in the archive's order: the tables of the data folder
+// (not POSTCODE.DBF, no name beginning "ZNSONG") with their memos; COIN, TIME
+// and DATA likewise; MONTH; IMAGE when `withImages`; MEMO "*.TXT"; BILL,
+// DocPay and DocMem "*.DBF"; SYS "*.TXT"; LOG "*.INI". `found` is told the
+// number of names listed, then `counted` once per name.
+QList<BackupFile> collectBackupFiles(const QString& dataFolder, bool withImages,
+                                     const std::function<void(int found)>& found = {},
+                                     const std::function<void()>& counted = {});
+
+} // namespace qb::admin

@@ -1,0 +1,249 @@
+#include "core/admin/TFormZNBackDone.h"
+
+#include "core/admin/BackupFiles.h"
+#include "core/admin/BackupTransport.h"
+#include "core/admin/TableHold.h"
+#include "core/kit/xFileDialog.h"
+#include "core/kit/xMessage.h"
+#include "core/kit/xWaitCursor.h"
+#include "core/tables/DataSet.h"
+#include "core/tables/uLibZN.h"
+#include "core/xModule.h"
+#include "core/xModuleShell.h"
+#include "platform/fs/paths.h"
+#include "platform/seams/clock.h"
+#include "platform/zip/zip.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+using qb::admin::BackupFile;
+namespace paths = qb::paths;
+
+namespace {
+
+void repaint() {
+    QCoreApplication::processEvents();
+}
+
+// Copies a file into the staging folder under its archive name.
+bool stage(const QString& from, const QString& to) {
+    QDir().mkpath(QFileInfo(to).path());
+    return QFile::copy(from, to);
+}
+
+} // namespace
+
+TFormZNBackDone::TFormZNBackDone(QWidget* owner)
+    : Transport(&qb::admin::defaultBackupTransport()), m_owner(owner) {}
+
+TFormZNBackDone::~TFormZNBackDone() = default;
+
+void TFormZNBackDone::setStatus(const QString& text) {
+    if (!StatusLine) return;
+    StatusLine->setText(text);
+    StatusLine->setVisible(true);
+}
+
+void TFormZNBackDone::setBar(const QString& format, int maximum, int value) {
+    if (!ProgressBar) return;
+    ProgressBar->setFormat(format);
+    ProgressBar->setRange(0, std::max(1, maximum));
+    ProgressBar->setValue(value);
+    ProgressBar->setVisible(true);
+}
+
+void TFormZNBackDone::hideBar() {
+    if (ProgressBar) ProgressBar->setVisible(false);
+}
+
+TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
+    m_dataFolder = xServerName();
+    m_programFolder = xProgramDir();
+    if (StatusLine) StatusLine->setVisible(false);
+    setBar(QStringLiteral("%p% Ready"), 100, 0);
+    repaint();
+
+    const qint64 customers = qb::admin::customerCount(m_dataFolder);
+    const QDateTime when = qb::Clock::now();
+    QString path;
+    QString archiveName;
+    if (WebBackup) {
+        archiveName = qb::admin::webArchiveName(xInstallSeri(), when, customers);
+        path =
+            paths::native(paths::join(paths::join(m_programFolder, QStringLiteral("BackUp")), archiveName));
+    } else {
+        path = ChooseBackupFile(SkipDialog);
+        archiveName = QFileInfo(path).fileName();
+    }
+    if (path.isEmpty()) {
+        hideBar();
+        return Outcome::Cancelled;
+    }
+
+    CollectBackupFiles();
+    if (!ZipBackup(path)) {
+        hideBar();
+        setStatus(QStringLiteral("파일압축에 실패하였습니다"));
+        xMessage(QStringLiteral("파일압축에 실패하였습니다\r\r") + m_error);
+        return Outcome::Failed;
+    }
+
+    const QString computer = QSysInfo::machineHostName().left(256);
+    const QString size = qb::admin::megabyteText(QFileInfo(path).size());
+    QString date, time, place, result, reply;
+    bool stored = false;
+    if (WebBackup) {
+        reply = UploadBackup(archiveName, path, when);
+        if (!reply.startsWith(QLatin1String("1|"))) {
+            result = QStringLiteral("웹서버에 연결이 되지 않습니다. 고객지원실로 문의하세요");
+        } else {
+            date = reply.mid(2, 10);
+            time = reply.mid(13, 5);
+            result = QStringLiteral("웹서버에 [") + archiveName + QStringLiteral("] 보관하였습니다.\r");
+            place = QStringLiteral("웹") + archiveName;
+            QFile::remove(path);
+            stored = true;
+        }
+    } else {
+        date = when.toString(QStringLiteral("yyyy.MM.dd"));
+        time = when.toString(QStringLiteral("HH:mm"));
+        result = QStringLiteral("저장위치 [ ") + path + QStringLiteral(" ] 파일을 보관하였습니다.\r");
+        place = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        stored = true;
+    }
+
+    if (stored) {
+        qb::tables::DataSet history;
+        OpenZNBACK(m_dataFolder, history, true, false);
+        history.append([&](qb::tables::DataSet& d) {
+            d.setField(QStringLiteral("ZNBACK01"), date);
+            d.setField(QStringLiteral("ZNBACK02"), time);
+            d.setField(QStringLiteral("ZNBACK03"), computer);
+            d.setField(QStringLiteral("ZNBACK04"), place);
+            d.setField(QStringLiteral("ZNBACK05"), size);
+            d.setInteger(QStringLiteral("ZNBACK11"), customers);
+        });
+        history.close();
+        reply = SendReport(date, time, computer, place, size, customers);
+    }
+    if (ReplyCode(reply) != 9) xMessage(QStringLiteral("백업서버 접속오류 : ") + reply);
+
+    hideBar();
+    setStatus(result.replace(QLatin1Char('\\'), QLatin1Char('/')));
+    return stored ? Outcome::Stored : Outcome::Failed;
+}
+
+QString TFormZNBackDone::ChooseBackupFile(bool skip) {
+    if (m_dataFolder.isEmpty()) m_dataFolder = xServerName();
+    const QString folder = paths::native(qb::admin::folderPart(qb::admin::backupDirectory(m_dataFolder)));
+    const QString name = qb::admin::localArchiveName(qb::Clock::now());
+    if (skip) return paths::native(paths::join(folder, name));
+    const QString chosen = xSaveFileDialog(m_owner, folder, name, QStringLiteral("zip"),
+                                           QStringLiteral("백업화일(*.zip)|*.zip"));
+    if (chosen.isEmpty()) return QString();
+    qb::admin::setBackupDirectory(QFileInfo(chosen).absolutePath() + QLatin1Char('/'));
+    return chosen;
+}
+
+void TFormZNBackDone::CollectBackupFiles() {
+    qb::kit::WaitCursor wait;
+    if (m_dataFolder.isEmpty()) m_dataFolder = xServerName();
+    m_files = qb::admin::collectBackupFiles(
+        m_dataFolder, WithImages, [this](int found) { setBar(QStringLiteral("%p% Ready"), found, 0); },
+        [this] {
+            if (ProgressBar) ProgressBar->setValue(ProgressBar->value() + 1);
+            repaint();
+        });
+}
+
+bool TFormZNBackDone::ZipBackup(const QString& path) {
+    qb::kit::WaitCursor wait;
+    m_error.clear();
+    if (m_programFolder.isEmpty()) m_programFolder = xProgramDir();
+    setBar(QStringLiteral("%p% Compress"), 100, 0);
+    const QString work = paths::native(paths::join(m_programFolder, QStringLiteral("BackUp")));
+    paths::makeDir(work);
+    QFile::remove(paths::resolve(paths::join(work, QStringLiteral("DOLVEN.ZIP"))));
+
+    // Tables are copied while they are held, so that none goes in half written.
+    QTemporaryDir staging(paths::join(work, QStringLiteral(".staging-XXXXXX")));
+    if (!staging.isValid()) {
+        m_error = work + QStringLiteral(": ") + staging.errorString();
+        return false;
+    }
+    QList<qb::zip::SourceFile> sources;
+    for (const BackupFile& f : m_files) {
+        if (!f.table) {
+            sources.append({f.name, f.path});
+            continue;
+        }
+        if (!QFileInfo(f.path).isFile()) continue; // deleted since it was listed
+        qb::admin::TableHold hold;
+        if (!hold.holdForReading(f.path)) {
+            m_error = QStringLiteral("다른 컴퓨터나 창에서 사용중인 파일이 있습니다 : ") + f.name;
+            return false;
+        }
+        const QString copy = staging.filePath(f.name);
+        const QString memoCopy = staging.filePath(f.memoName);
+        if (!stage(f.path, copy) || (!f.memoPath.isEmpty() && !stage(f.memoPath, memoCopy))) {
+            m_error = QStringLiteral("파일을 복사할 수 없습니다 : ") + f.name;
+            return false;
+        }
+        sources.append({f.name, copy});
+        if (!f.memoPath.isEmpty()) sources.append({f.memoName, memoCopy});
+    }
+    const qb::zip::Status s =
+        qb::zip::create(path, sources, qb::admin::backupPassword(), [this](double done) {
+            if (ProgressBar) ProgressBar->setValue(int(done * 100));
+            repaint();
+            return true;
+        });
+    if (!s) m_error = s.message;
+    return s.ok();
+}
+
+QString TFormZNBackDone::UploadBackup(const QString& archiveName, const QString& localPath,
+                                      const QDateTime& when) {
+    hideBar();
+    setStatus(QStringLiteral("전송작업"));
+    repaint();
+    const qb::admin::FtpLogin login = qb::admin::webBackupLogin();
+    if (login.host.isEmpty()) return QStringLiteral("0");
+    const QString folder = QStringLiteral("/WEB-BACK/") + when.toString(QStringLiteral("yyyy-MM-dd"));
+    const qint64 stored = Transport->store(login, folder, archiveName.trimmed(), localPath);
+    // Only the whole archive counts: its local copy is deleted afterwards.
+    if (stored < 0 || stored != QFileInfo(localPath).size()) return QStringLiteral("0");
+    return QStringLiteral("1|") + when.toString(QStringLiteral("yyyy.MM.dd HH:mm"));
+}
+
+QString TFormZNBackDone::SendReport(const QString& date, const QString& time, const QString& computer,
+                                    const QString& place, const QString& size, qint64 customers) {
+    const QList<qb::admin::FormValue> fields = {
+        {QStringLiteral("SERI"), xInstallSeri()},
+        {QStringLiteral("DATE"), date},
+        {QStringLiteral("TIME"), time},
+        {QStringLiteral("USER"), computer, true},
+        {QStringLiteral("FILE"), place, true},
+        {QStringLiteral("SIZE"), size},
+        {QStringLiteral("GCNT"), QString::number(customers)},
+        {QStringLiteral("HCNT"), QStringLiteral("0")},
+    };
+    const std::optional<QString> reply =
+        Transport->postForm(xHelpHost() + QStringLiteral("/call/csprogram/csBak.asp"), fields);
+    return reply ? reply->trimmed() : QStringLiteral("-21|접속오류|0");
+}
+
+int TFormZNBackDone::ReplyCode(const QString& reply) {
+    const qsizetype bar = reply.indexOf(QLatin1Char('|'));
+    if (bar < 0) return -21;
+    bool ok = false;
+    const int code = reply.left(bar).trimmed().toInt(&ok);
+    return ok ? code : -21;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// TFormZNBackDone: one backup of the data folder, as the backup dialog
+// (TFormZNBackDisk) runs it. No window of its own: it reports on the dialog's
+// progress bar and status line and asks only for the archive's place.
+//
+// A local backup writes "dolven-YYYY-MM-DD-HHMM.zip" where the user chooses
+// (or, with SkipDialog, beside the last one; at first into the data folder).
+// A web backup writes the archive into <program>\BackUp, stores it on the
+// web-backup server and deletes the local copy once the server holds all of
+// it. A stored backup gets its ZNBACK.DBF record, then the backup report goes
+// to the maker's endpoint.
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QProgressBar;
+class QWidget;
+
+namespace qb::admin {
+class BackupTransport;
+struct BackupFile;
+} // namespace qb::admin
+
+class TFormZNBackDone {
+  public:
+    enum class Outcome {
+        Cancelled, // no place chosen: nothing happened
+        Failed,    // nothing stored, nothing recorded
+        Stored,    // archived (and uploaded) and recorded
+    };
+
+    explicit TFormZNBackDone(QWidget* owner = nullptr);
+    ~TFormZNBackDone();
+
+    // Set by the backup dialog.
+    bool SkipDialog = false;               // back up to the last place without asking
+    bool WebBackup = false;                // to the web-backup server
+    bool WithImages = true;                // the pictures folder goes in (always set)
+    QProgressBar* ProgressBar = nullptr;   // may be null
+    QLabel* StatusLine = nullptr;          // may be null
+    qb::admin::BackupTransport* Transport; // the outside services (the program's by default)
+
+    // One backup with the fields above; the status line then tells its result.
+    Outcome RunBackup();
+
+    // The archive's full path: beside the last backup without asking when
+    // `skip`, otherwise as the save dialog answers (empty when cancelled);
+    // a chosen folder is kept for the next time.
+    QString ChooseBackupFile(bool skip);
+    // The files of the archive (see qb::admin::collectBackupFiles).
+    void CollectBackupFiles();
+    // Writes the archive of the collected files; false on any failure (the
+    // reason in LastError()), which leaves no archive.
+    bool ZipBackup(const QString& path);
+    // Stores the archive on the web-backup server: "1|" + "YYYY.MM.DD HH:MM" of
+    // the backup time when the server holds the whole file, else "0".
+    QString UploadBackup(const QString& archiveName, const QString& localPath, const QDateTime& when);
+    // Posts the backup report; the reply ("-21|접속오류|0" when the request failed).
+    QString SendReport(const QString& date, const QString& time, const QString& computer,
+                       const QString& place, const QString& size, qint64 customers);
+
+    // The code of a report's reply: the number before its first "|", -21 without one.
+    static int ReplyCode(const QString& reply);
+    const QString& LastError() const { return m_error; }
+    const QList<qb::admin::BackupFile>& Files() const { return m_files; }
+
+  private:
+    void setStatus(const QString& text);
+    void setBar(const QString& format, int maximum, int value);
+    void hideBar();
+
+    QWidget* m_owner;
+    QString m_dataFolder;
+    QString m_programFolder;
+    QList<qb::admin::BackupFile> m_files;
+    QString m_error;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// What the user is told when the table engine refuses: the engine's failure in
+// the program's own words, naming the file it concerns and, for a value, the
+// field. The table layer raises every engine failure through here as the
+// qb::Error the default handler shows.
+//
+//   missing file        "자료파일이 없습니다." and the file
+//   in use, cannot open "... 사용중이므로 열 수 없습니다." / "자료파일을 열 수 없습니다."
+//   damaged file        one damage message for every kind of damage, and the file
+//   read-only file      "읽기전용 자료파일이므로 저장할 수 없습니다." and the file
+//   no such field       the field and the file
+//   unfit value         the field, the value and the field's width
+//
+// The engine's record-lock text ("Record Lock Failure. May be locked by
+// another user or task.") and its file-lock text are shown as the engine words
+// them; states the program itself got wrong (an operation on a closed table, a
+// query that does not parse) keep the engine's text as well.
+
+#include "platform/xbase/status.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace qb::tables {
+
+struct EngineContext {
+    QString file;            // the table's file, named unless another one below is meant
+    QStringList otherFiles;  // its index and memo files: named when the engine's text names them
+    QString field;           // the field a value was meant for
+    QString value;           // that value, as the user gave it
+    int width = 0;           // the field's width
+};
+
+QString engineErrorText(const xbase::Status& s, const EngineContext& where);
+[[noreturn]] void raiseEngineError(const xbase::Status& s, const EngineContext& where);
+[[noreturn]] void raiseEngineError(const xbase::Status& s, const QString& file, const QString& field = {});
+
+// The one damage message, for tests and callers that compare it.
+QString damagedTableText(const QString& file);
+
+} // namespace qb::tables

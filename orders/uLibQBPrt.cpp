@@ -1,0 +1,26 @@
+#include "orders/uLibQBPrt.h"
+
+#include "orders/TFormQBGuestSeek.h"
+
+#include <QApplication>
+
+bool PickGuestRecord(const TPickGuestContext&, TPickGuestResult& out) {
+    TFormQBGuestSeek seek(QApplication::activeWindow());
+    seek.AllowNew = false;
+    seek.exec();
+    if (seek.Action() != QLatin1String("FND")) {
+        out.RecNo = 0;
+        return false;
+    }
+    out.RecNo = int(seek.RecNo());
+    out.GuestNo = seek.GuestNo();
+    out.Name = seek.GuestName();
+    out.Name2.clear();
+    out.Phone = seek.Phone();
+    out.Spare1.clear();
+    out.Mobile = seek.Mobile1();
+    out.PostCode = seek.PostCode();
+    out.Addr1 = seek.Address();
+    out.Addr2 = seek.AddressDetail();
+    return out.RecNo != 0;
+}

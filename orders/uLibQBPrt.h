@@ -1,0 +1,11 @@
+#pragma once
+// uLibQBPrt: the product's procedures that the family's shared windows reach
+// through their hooks (the main window hands them over with SetLinks).
+
+#include "core/xModuleHooks.h"
+
+// The customer search without "신규고객" (a TPickGuestProc): true with the chosen
+// customer's record number, number, trimmed name, telephone, mobile 1,
+// postcode and trimmed address and detail; the two spare texts empty. Closed
+// without a choice: false with record number 0, the texts left as they were.
+bool PickGuestRecord(const TPickGuestContext& context, TPickGuestResult& out);

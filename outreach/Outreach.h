@@ -1,0 +1,16 @@
+#pragma once
+// What the outreach part offers the layers below it. The program block calls
+// install() once at start, after creating its windows; the registers then
+// reach the label window through core/xDMLabels.h, the text-message gateway
+// windows through core/xSMSRequest.h, and the main window, cards and
+// registers the e-mail window through core/xMailSend.h, without linking this
+// library.
+
+namespace qb::outreach {
+
+// Installs the runner of the label window (xDMLabelPrint), the text-message
+// dispatcher (xSMSSend, xSMSShow) and the runner of the e-mail window
+// (xMailSend: the e-mail window of the run, when the program has one).
+void install();
+
+} // namespace qb::outreach

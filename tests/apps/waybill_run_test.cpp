@@ -1,0 +1,166 @@
+// The courier run of the delivery side through the bridge the program serves:
+// the job written from the tables, the bridge's dialog sent, the real control
+// against a fake courier service, the result applied to the deliveries.
+#include "orders/orders_support.h"
+#include "courier/control_support.h"
+
+#include "apps/QBRun/QBRunProgram.h"
+#include "courier/vbTarvo.h"
+#include "orders/OrderRecords.h"
+#include "platform/seams/components.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace qb::orders;
+using qb::courier::dvTarvoBridge;
+using qbtest::FakeTarvoService;
+using Scripted = FakeTarvoService::Scripted;
+
+namespace {
+
+const QString O1 = "261212-090000001", O2 = "261212-090000002";
+const QString D1 = "261212-000000001", D2 = "261212-000000002", D3 = "261212-000000003";
+
+TarvoSettings realSettings() {
+    TarvoSettings s;
+    s.PrtGb = "NH";
+    s.EdiComCd = kUser;
+    s.UserID = kUser;
+    s.UserPwd = kPassword;
+    s.PrintTop = "0";
+    s.PrintLeft = "0";
+    s.PrintType = "LabelTSC";
+    s.PrintName = "TSC TDP-244";
+    s.FromName = "해솔담";
+    s.FromTele = "061-123-4567";
+    s.FromMobile = "010-1234-5678";
+    s.TackCode = "562";
+    s.Mode = "REAL";
+    return s;
+}
+
+Fields parcel(const char* boxes = "1") {
+    return {{"QBD03", "김수하"}, {"QBD22", "서울 중구 세종대로"},
+            {"QBD23", "1번지"},  {"QBD24", "02-123-4567"},
+            {"QBD32", boxes},    {"QBD34", "12000"}};
+}
+
+// Presses send on the bridge's dialog once it is up.
+void sendWhenAsked() {
+    QTimer::singleShot(0, [] {
+        auto* form = qobject_cast<qb::courier::FormTarvo*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->CommandSend->click();
+    });
+}
+
+struct CourierRoad {
+    OrdersFixture orders;
+    ControlFixture courier; // after the orders: its messages and clock are the ones in force
+    CourierRoad() {
+        qb::components::reset();
+        qb::components::provide(qb::courier::kTarvoLibrary);
+    }
+    ~CourierRoad() { qb::components::reset(); }
+};
+
+} // namespace
+
+TEST(WaybillApproval, TheProgramServesTheBridge) {
+    qb::components::reset();
+    EXPECT_FALSE(bool(dvTarvoBridge()));
+    {
+        qbrun::Program program;
+        program.CreateWindows();
+    }
+    EXPECT_TRUE(qb::components::provided("DVTARVO.DLL"));
+    EXPECT_TRUE(bool(dvTarvoBridge()));
+    qb::components::reset();
+}
+
+TEST(WaybillApproval, ThreeDeliveriesComeBackWithTheCouriersNumbers) {
+    CourierRoad road;
+    OrdersFixture& f = road.orders;
+    f.addOrder(O1, "입금");
+    f.addOrder(O2, "후불");
+    f.addDelivery(D1, O1, "접수", parcel());
+    f.addDelivery(D2, O1, "접수", parcel("2"));
+    f.addDelivery(D3, O2, "접수", parcel());
+    OrderRecords r(f.data());
+
+    sendWhenAsked();
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), dvTarvoBridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_TRUE(road.courier.messages.texts().isEmpty())
+        << road.courier.messages.texts().join("|").toStdString();
+
+    // Four parcels registered; a delivery keeps the number of its last box.
+    const auto saves = road.courier.edi.calls(FakeTarvoService::kSave);
+    ASSERT_EQ(saves.size(), 4u);
+    EXPECT_EQ(saves[1].args[23], "  7000"); // two boxes of 12,000: "  7,000" and "5,000", as written
+    EXPECT_EQ(saves[2].args[23], "5000");
+    const QString n1 = QString::fromStdString(saves[0].args[3]),
+                  n2 = QString::fromStdString(saves[2].args[3]),
+                  n3 = QString::fromStdString(saves[3].args[3]);
+    for (const auto& [key, number] : {std::pair{D1, n1}, {D2, n2}, {D3, n3}}) {
+        EXPECT_EQ(f.delivery(key, "QBD02"), "완료") << key.toStdString();
+        EXPECT_EQ(f.delivery(key, "QBD37"), number) << key.toStdString();
+        EXPECT_TRUE(qb::courier::isWaybillNumber(number));
+    }
+    EXPECT_EQ(f.order(O1, "QBH02"), "완결");
+    EXPECT_EQ(f.order(O2, "QBH02"), "미결");
+    EXPECT_EQ(road.courier.layouts->printed.size(), 4);
+}
+
+TEST(WaybillApproval, ARefusedSaveAtTheSecondParcelLeavesItAndTheThirdPending) {
+    CourierRoad road;
+    OrdersFixture& f = road.orders;
+    f.addOrder(O1, "입금");
+    f.addDelivery(D1, O1, "접수", parcel());
+    f.addDelivery(D2, O1, "접수", parcel());
+    f.addDelivery(D3, O1, "접수", parcel());
+    road.courier.edi.scriptCall(FakeTarvoService::kSave, 2,
+                                {Scripted::Answer, "FALSEΞ주소를 찾을 수 없습니다"});
+    OrderRecords r(f.data());
+
+    sendWhenAsked();
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), dvTarvoBridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_EQ(road.courier.messages.texts(),
+              QStringList({printStartFailure(0, "", "주소를 찾을 수 없습니다")}));
+    EXPECT_EQ(road.courier.edi.calls(FakeTarvoService::kSave).size(), 2u);
+    EXPECT_EQ(f.delivery(D1, "QBD02"), "완료");
+    EXPECT_EQ(f.delivery(D2, "QBD02"), "접수");
+    EXPECT_EQ(f.delivery(D3, "QBD02"), "접수");
+    EXPECT_EQ(f.delivery(D2, "QBD37"), "");
+    EXPECT_EQ(f.order(O1, "QBH02"), "입금");
+    EXPECT_EQ(r.PendingDeliveries().size(), 2);
+}
+
+TEST(WaybillApproval, WithoutTheBridgeNoRecordChanges) {
+    CourierRoad road;
+    OrdersFixture& f = road.orders;
+    f.addOrder(O1, "입금");
+    f.addDelivery(D1, O1, "접수", parcel());
+    OrderRecords r(f.data());
+
+    // Taken while served, called after it was withdrawn: the call raises.
+    const auto bridge = dvTarvoBridge();
+    ASSERT_TRUE(bool(bridge));
+    qb::components::reset();
+    EXPECT_FALSE(bool(dvTarvoBridge()));
+    try {
+        r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), bridge);
+        ADD_FAILURE() << "no error";
+    } catch (const qb::Error& e) {
+        EXPECT_TRUE(e.text().contains("dvTarvo.dll"));
+    }
+    EXPECT_THROW(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), dvTarvoBridge()), qb::Error);
+    EXPECT_EQ(f.delivery(D1, "QBD02"), "접수");
+    EXPECT_EQ(f.delivery(D1, "QBD37"), "");
+    EXPECT_EQ(f.order(O1, "QBH02"), "입금");
+    EXPECT_TRUE(road.courier.edi.calls().empty());
+}

@@ -1,0 +1,438 @@
+// Backups: what an archive holds, where it goes, what is recorded and
+// reported, and what a failure leaves.
+#include "core/print_qstring.h"
+#include "core/admin/admin_support.h"
+#include "core/kit/kit_test_util.h"
+
+#include "core/admin/BackupFiles.h"
+#include "core/admin/TFormZNBackDisk.h"
+#include "core/admin/TFormZNBackDone.h"
+#include "core/kit/TxGrid.h"
+#include "core/kit/xFileDialog.h"
+#include "core/xModule.h"
+#include "core/xModuleShell.h"
+#include "platform/ini/inifile.h"
+#include "platform/text/cp949.h"
+#include "platform/zip/zip.h"
+
+#include "common/fake_http_server.h"
+#include "common/ftp_server.h"
+#include "common/loopback.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+using qb::tables::DataSet;
+
+namespace {
+
+const QDateTime kWhen(QDate(2024, 3, 5), QTime(9, 7, 30));
+
+// The maker's report endpoint and web-backup server on loopback.
+struct BackupFolder : ShopFolder {
+    qbtest::FakeHttpServer web;
+
+    BackupFolder() {
+        qb::Clock::setFixed(kWhen);
+        web.reply("/call/csprogram/csBak.asp", {200, qb::cp949::encode(u"9|정상").toStdString()});
+        setReportHost(QString::fromStdString(web.url()));
+        // What no archive holds, and what it holds besides the tables.
+        qb::tables::createTableFile(qb::tables::table(u"POSTCODE"), path("POSTCODE.DBF"));
+        qb::tables::createTableFile(qb::tables::table(u"ZNSONGTR"), path("ZNSONGTR.DBF"));
+        writeFile(path("notes.txt"), "not part of the data");
+        QDir().mkpath(path("IMAGE"));
+        writeFile(path("IMAGE/M1.OLE"), "picture");
+        QDir().mkpath(path("MONTH"));
+        writeFile(path("MONTH/202401.TXT"), "month");
+    }
+
+    void setReportHost(const QString& host) {
+        qb::IniFile(xProgramLogFile("ZNUSER.INI")).writeString("HELP", "Host", host);
+    }
+    void setFtp(int port) {
+        qb::IniFile ini(qb::admin::backupIniPath());
+        ini.writeString("WEB", "Host", "127.0.0.1");
+        ini.writeString("WEB", "Port", QString::number(port));
+    }
+
+    TFormZNBackDone backup(bool skip, bool web = false) {
+        TFormZNBackDone b;
+        b.SkipDialog = skip;
+        b.WebBackup = web;
+        return b;
+    }
+
+    // The reports that reached the endpoint, each as its fields decoded.
+    QList<QList<QPair<QString, QString>>> reports() const {
+        QList<QList<QPair<QString, QString>>> list;
+        for (const qbtest::RecordedRequest& r : web.requests("/call/csprogram/csBak.asp")) {
+            QList<QPair<QString, QString>> fields;
+            for (const QByteArray& pair : QByteArray::fromStdString(r.body).split('&')) {
+                QByteArray value = pair.mid(pair.indexOf('=') + 1);
+                value.replace('+', ' ');
+                fields.append({QString::fromLatin1(pair.left(pair.indexOf('='))),
+                               qb::cp949::decode(QByteArray::fromPercentEncoding(value))});
+            }
+            list.append(fields);
+        }
+        return list;
+    }
+
+    // The history as recorded: one line per record, the fields joined by "|".
+    QStringList history() {
+        DataSet h;
+        OpenZNBACK(data(), h, false, false);
+        QStringList rows;
+        for (h.goTop(); !h.eof(); h.skip(1))
+            rows << QStringList{h.fieldTrim("ZNBACK01"), h.fieldTrim("ZNBACK02"),
+                                h.fieldTrim("ZNBACK03"), h.fieldTrim("ZNBACK04"),
+                                h.fieldTrim("ZNBACK05"), QString::number(h.integer("ZNBACK11"))}
+                        .join('|');
+        return rows;
+    }
+};
+
+// pyftpdlib whose SIZE answers one byte less than it holds: an upload cut short.
+class ShortFtpServer {
+  public:
+    ShortFtpServer() : m_root(m_scratch.path() + "/root") {
+        QDir().mkpath(QString::fromStdString(m_root));
+        const std::string script = "import os,sys\n"
+                                   "from pyftpdlib.authorizers import DummyAuthorizer\n"
+                                   "from pyftpdlib.handlers import FTPHandler\n"
+                                   "from pyftpdlib.servers import FTPServer\n"
+                                   "class Short(FTPHandler):\n"
+                                   "    def ftp_SIZE(self, path):\n"
+                                   "        self.respond('213 %d' % (os.path.getsize(path) - 1))\n"
+                                   "a = DummyAuthorizer()\n"
+                                   "a.add_user('user', 'wave7146', sys.argv[2], perm='elradfmw')\n"
+                                   "Short.authorizer = a\n"
+                                   "FTPServer(('127.0.0.1', int(sys.argv[1])), Short).serve_forever()\n";
+        m_port = qbtest::unusedPort();
+        m_process = std::make_unique<qbtest::ChildProcess>(
+            std::vector<std::string>{"/usr/bin/python3", "-c", script, std::to_string(m_port), m_root},
+            m_scratch.path() + "/ftp.log");
+        m_ready = qbtest::waitForPort(m_port, std::chrono::seconds(15));
+    }
+    bool ready() const { return m_ready; }
+    int port() const { return m_port; }
+    const std::string& root() const { return m_root; }
+
+  private:
+    qbtest::ScratchFolder m_scratch;
+    std::string m_root;
+    int m_port = 0;
+    bool m_ready = false;
+    std::unique_ptr<qbtest::ChildProcess> m_process;
+};
+
+QStringList entryNames(const QString& archive) {
+    QStringList names;
+    for (const qb::zip::Entry& e : qb::zip::list(archive).entries)
+        names << e.name;
+    return names;
+}
+
+bool unzipTests(const QString& archive, const QString& password) {
+    QProcess unzip;
+    unzip.start("unzip", {"-t", "-P", password, archive});
+    return unzip.waitForFinished(30000) && unzip.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(BackupFigures, NamesSizesAndReplies) {
+    EXPECT_EQ(qb::admin::localArchiveName(kWhen), "dolven-2024-03-05-0907.zip");
+    EXPECT_EQ(qb::admin::webArchiveName("K3M9", kWhen, 0), "K3M9-24-03-05-0907-000000.zip");
+    EXPECT_EQ(qb::admin::webArchiveName("K3M9", kWhen, 1234567), "K3M9-24-03-05-0907-1234567.zip");
+    const QList<QPair<qint64, QString>> sizes = {{1572864, "1.5"}, {2097152, "2"},   {1048575, "0.9"},
+                                                 {1153433, "1.0"}, {1153434, "1.1"}, {104, "0.0"}};
+    for (const auto& [bytes, text] : sizes)
+        EXPECT_EQ(qb::admin::megabyteText(bytes), text) << bytes;
+    const QList<QPair<QString, int>> replies = {
+        {"9|정상", 9}, {"-21|접속오류|0", -21}, {"1|중복", 1}, {"정상", -21}, {"", -21}, {"x|y", -21}};
+    for (const auto& [reply, code] : replies)
+        EXPECT_EQ(TFormZNBackDone::ReplyCode(reply), code) << reply.toStdString();
+}
+
+TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
+    BackupFolder f;
+    TFormZNBackDone b = f.backup(true);
+    ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << b.LastError().toStdString();
+    // The first backup without asking lands in the data folder itself.
+    const QString archive = f.path("dolven-2024-03-05-0907.zip");
+    ASSERT_TRUE(QFileInfo::exists(archive));
+    EXPECT_TRUE(unzipTests(archive, "60918245"));
+    EXPECT_FALSE(unzipTests(archive, "60918244"));
+
+    QStringList names = entryNames(archive);
+    for (const char* in :
+         {"QBM.DBF", "ZNEVENT.DBF", "HJDOC.SMT", "COIN/DB202401.DBF", "COIN/DB202401.SMT", "TIME/ZN2024.DBF",
+          "DATA/ZNG.DBF", "bill/M200610.DBF", "DocPay/p20061001.DBF", "MONTH/202401.TXT", "IMAGE/M1.OLE",
+          "MEMO/QBM-1.TXT", "sys/QBPRT#31.TXT", "LOG/ZNCOLOR.INI"})
+        EXPECT_TRUE(names.contains(in)) << in;
+    for (const QString& n : names) {
+        EXPECT_FALSE(n.endsWith(".NSX")) << n.toStdString();
+        EXPECT_FALSE(n.startsWith("ZNSONG") || n == "POSTCODE.DBF" || n == "notes.txt") << n.toStdString();
+        EXPECT_FALSE(n.startsWith("DocAut/") || n.startsWith("BackUp/")) << n.toStdString();
+    }
+    // Every table of the data folder but the two left out, each once.
+    QStringList tables = QDir(f.data()).entryList({"*.DBF"}, QDir::Files);
+    tables.removeAll("POSTCODE.DBF");
+    tables.removeAll("ZNSONGTR.DBF");
+    tables.removeAll("ZNSONG.DBF");
+    QStringList archived = names.filter(QRegularExpression("^[^/]*\\.DBF$"));
+    archived.sort();
+    EXPECT_EQ(archived, tables);
+    EXPECT_EQ(names.removeDuplicates(), 0);
+
+    for (const QString& memo : QDir(f.data()).entryList({"*.SMT"}, QDir::Files))
+        EXPECT_TRUE(names.contains(memo)) << memo.toStdString();
+
+    // The archived files are the files of the folder, byte for byte (the
+    // history gained its record after the archive was written).
+    QTemporaryDir out;
+    ASSERT_TRUE(qb::zip::extract(archive, "60918245", [&](const qb::zip::Entry& e) {
+                    QDir().mkpath(QFileInfo(out.filePath(e.name)).path());
+                    return out.filePath(e.name);
+                }).ok());
+    names.removeAll("ZNBACK.DBF");
+    for (const QString& n : names)
+        EXPECT_EQ(fileBytes(out.filePath(n)), fileBytes(f.path(n))) << n.toStdString();
+
+    // One history record and the report with the same figures.
+    const QString size = qb::admin::megabyteText(QFileInfo(archive).size());
+    const QString computer = QSysInfo::machineHostName().left(30);
+    ASSERT_EQ(f.history().size(), 1);
+    EXPECT_EQ(f.history()[0],
+              QStringList({"2024.03.05", "09:07", computer, archive.left(50), size, "3"}).join('|'));
+    ASSERT_EQ(f.reports().size(), 1);
+    EXPECT_EQ(f.reports()[0],
+              (QList<QPair<QString, QString>>{{"SERI", xInstallSeri()},
+                                              {"DATE", "2024.03.05"},
+                                              {"TIME", "09:07"},
+                                              {"USER", QSysInfo::machineHostName()},
+                                              {"FILE", archive},
+                                              {"SIZE", size},
+                                              {"GCNT", "3"}, // as the file counts, deleted ones too
+                                              {"HCNT", "0"}}));
+    const qbtest::RecordedRequest post = f.web.requests()[0];
+    EXPECT_EQ(post.method, "POST");
+    EXPECT_EQ(post.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(post.header("User-Agent"),
+              "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0; .NET CLR 2.0.50727; .NET CLR 1.1.4322)");
+    EXPECT_EQ(f.messages.count(), 0) << "an accepted report says nothing";
+}
+
+TEST(BackupRun, ARefusedReportIsShownAndTheBackupStaysRecorded) {
+    BackupFolder f;
+    f.setReportHost(QString::fromStdString(qbtest::FakeHttpServer::refusedUrl()));
+    QLabel status;
+    TFormZNBackDone b = f.backup(true);
+    b.StatusLine = &status;
+    ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored);
+    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("백업서버 접속오류 : -21|접속오류|0")});
+    EXPECT_EQ(f.history().size(), 1);
+    EXPECT_EQ(status.text(), QStringLiteral("저장위치 [ ") + f.path("dolven-2024-03-05-0907.zip") +
+                                 QStringLiteral(" ] 파일을 보관하였습니다.\r"));
+
+    // A reply that is no acceptance is shown as it came.
+    f.messages.clear();
+    f.setReportHost(QString::fromStdString(f.web.url()));
+    // The maker's server answers in the shops' code page.
+    f.web.reply("/call/csprogram/csBak.asp", {200, qb::cp949::encode(u"3|기간만료").toStdString()});
+    qb::Clock::setFixed(kWhen.addSecs(60));
+    TFormZNBackDone again = f.backup(true);
+    ASSERT_EQ(again.RunBackup(), TFormZNBackDone::Outcome::Stored);
+    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("백업서버 접속오류 : 3|기간만료")});
+    EXPECT_EQ(f.history().size(), 2);
+    EXPECT_TRUE(f.history()[0].startsWith("2024.03.05|09:08")) << "newest first";
+}
+
+TEST(BackupRun, ThePlaceIsAskedForAndKeptUnlessTheLastOneIsUsed) {
+    BackupFolder f;
+    qb::kit::FileDialogScript dialogs;
+    QDir().mkpath(f.path("USB/backups"));
+
+    // Cancelled: nothing happens.
+    {
+        TFormZNBackDone b = f.backup(false);
+        EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Cancelled);
+    }
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.requests()[0].fileName, "dolven-2024-03-05-0907.zip");
+    EXPECT_EQ(dialogs.requests()[0].filter, QStringLiteral("백업화일(*.zip)|*.zip"));
+    EXPECT_EQ(QFileInfo(dialogs.requests()[0].folder).canonicalFilePath(),
+              QFileInfo(f.data()).canonicalFilePath());
+    EXPECT_TRUE(f.history().isEmpty());
+    EXPECT_TRUE(QDir(f.data()).entryList({"*.zip"}).isEmpty());
+
+    // Chosen: written there, and the folder kept for the next time.
+    const QString chosen = f.path("USB/backups/mine.zip");
+    dialogs.answer(chosen);
+    {
+        TFormZNBackDone b = f.backup(false);
+        ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored);
+    }
+    EXPECT_TRUE(unzipTests(chosen, "60918245"));
+    EXPECT_EQ(qb::admin::backupDirectory(f.data()), f.path("USB/backups/"));
+
+    // The next backup without asking goes beside it.
+    qb::Clock::setFixed(kWhen.addSecs(3600));
+    TFormZNBackDone b = f.backup(true);
+    ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored);
+    EXPECT_TRUE(QFileInfo::exists(f.path("USB/backups/dolven-2024-03-05-1007.zip")));
+    EXPECT_EQ(dialogs.count(), 2);
+}
+
+TEST(BackupRun, ATableInUseFailsTheBackupAndLeavesNothingBehind) {
+    BackupFolder f;
+    OtherProcess other(f.path("QBH.DBF"), true);
+    ASSERT_TRUE(other.held());
+    QLabel status;
+    QProgressBar bar;
+    TFormZNBackDone b = f.backup(true);
+    b.StatusLine = &status;
+    b.ProgressBar = &bar;
+    EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Failed);
+    EXPECT_EQ(status.text(), QStringLiteral("파일압축에 실패하였습니다"));
+    EXPECT_FALSE(bar.isVisible());
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().contains("QBH.DBF")) << f.messages.last().toStdString();
+    EXPECT_TRUE(QDir(f.data()).entryList({"dolven*"}).isEmpty());
+    EXPECT_TRUE(
+        QDir(f.path("BackUp")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_TRUE(f.history().isEmpty());
+    EXPECT_TRUE(f.reports().isEmpty());
+}
+
+TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
+    BackupFolder f;
+    ASSERT_TRUE(QFile::remove(f.path("QBM.DBF")));
+    const QString name = xInstallSeri() + "-24-03-05-0907-000000.zip";
+    const QString local = f.path("BackUp/" + name);
+
+    // Nobody listens, or the server holds less than was sent: nothing counts.
+    ShortFtpServer shortServer;
+    ASSERT_TRUE(shortServer.ready());
+    for (const int port : {qbtest::unusedPort(), shortServer.port()}) {
+        SCOPED_TRACE(port);
+        f.messages.clear();
+        f.setFtp(port);
+        QLabel status;
+        TFormZNBackDone b = f.backup(false, true);
+        b.StatusLine = &status;
+        EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Failed);
+        EXPECT_EQ(status.text(), QStringLiteral("웹서버에 연결이 되지 않습니다. 고객지원실로 문의하세요"));
+        EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("백업서버 접속오류 : 0")});
+        EXPECT_TRUE(f.history().isEmpty());
+        EXPECT_TRUE(f.reports().isEmpty());
+        EXPECT_TRUE(unzipTests(local, "60918245")) << "the local archive stays";
+    }
+    EXPECT_TRUE(
+        QFileInfo::exists(QString::fromStdString(shortServer.root()) + "/WEB-BACK/2024-03-05/" + name));
+
+    qbtest::FtpServer ftp("user", "wave7146");
+    ASSERT_TRUE(ftp.ready()) << ftp.log();
+    f.setFtp(ftp.port());
+    f.messages.clear();
+    TFormZNBackDone b = f.backup(false, true);
+    ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << ftp.log();
+    const QString uploaded = QString::fromStdString(ftp.root()) + "/WEB-BACK/2024-03-05/" + name;
+    EXPECT_TRUE(unzipTests(uploaded, "60918245")) << ftp.log();
+    EXPECT_FALSE(QFileInfo::exists(local));
+    EXPECT_TRUE(ftp.log().find("<- EPSV") != std::string::npos ||
+                ftp.log().find("<- PASV") != std::string::npos);
+    EXPECT_EQ(ftp.log().find("<- PORT"), std::string::npos) << "passive mode";
+    ASSERT_EQ(f.history().size(), 1);
+    const QStringList row = f.history()[0].split('|');
+    EXPECT_EQ(row.mid(0, 2), (QStringList{"2024.03.05", "09:07"}));
+    EXPECT_EQ(row[3], QStringLiteral("웹") + name);
+    EXPECT_EQ(row[4], qb::admin::megabyteText(QFileInfo(uploaded).size()));
+    EXPECT_EQ(row[5], "0");
+    ASSERT_EQ(f.reports().size(), 1);
+    EXPECT_EQ(f.reports()[0][4], (QPair<QString, QString>{"FILE", QStringLiteral("웹") + name}));
+    EXPECT_EQ(f.reports()[0][6], (QPair<QString, QString>{"GCNT", "0"}));
+    EXPECT_EQ(f.messages.count(), 0);
+
+    // A second backup the same day finds its folder there.
+    qb::Clock::setFixed(kWhen.addSecs(120));
+    TFormZNBackDone again = f.backup(false, true);
+    ASSERT_EQ(again.RunBackup(), TFormZNBackDone::Outcome::Stored);
+    EXPECT_EQ(QDir(QString::fromStdString(ftp.root()) + "/WEB-BACK/2024-03-05").entryList(QDir::Files).size(),
+              2);
+
+    // Without a host there is no web backup at all.
+    qb::IniFile(qb::admin::backupIniPath()).deleteKey("WEB", "Host");
+    TFormZNBackDone none = f.backup(false, true);
+    EXPECT_EQ(none.RunBackup(), TFormZNBackDone::Outcome::Failed);
+    EXPECT_EQ(f.history().size(), 2);
+}
+
+TEST(BackupDialog, KeepsItsOptionsListsTheHistoryAndClosesAfterAStoredBackup) {
+    BackupFolder f;
+    xWriteString("uBackDiskette", "SKIP", "Y");
+    {
+        TFormZNBackDisk w;
+        w.show();
+        EXPECT_EQ(w.windowTitle(), QStringLiteral(" 자료보관(백업)"));
+        EXPECT_TRUE(w.CheckBoxSkip->isChecked());
+        EXPECT_FALSE(w.CheckBoxWeb->isChecked());
+        EXPECT_EQ(w.Grid->model()->rowCount(), 0);
+
+        // Nothing to delete yet.
+        w.ItemDelete->trigger();
+        EXPECT_EQ(f.messages.last(), QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다."));
+
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_EQ(w.result(), 1);
+        EXPECT_FALSE(w.isVisible());
+    }
+    EXPECT_EQ(f.history().size(), 1);
+    EXPECT_EQ(xReadString("uBackDiskette", "SKIP", "N"), "Y");
+    EXPECT_EQ(xReadString("uBackDiskette", "WEB", "N"), "N");
+
+    // A cancelled place keeps the dialog open; the history shows and can be trimmed.
+    qb::kit::FileDialogScript dialogs;
+    TFormZNBackDisk w;
+    w.show();
+    EXPECT_EQ(w.Grid->model()->rowCount(), 1);
+    w.CheckBoxSkip->setChecked(false);
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(dialogs.count(), 1);
+    f.messages.clear();
+    f.messages.answer(true);
+    w.ItemDelete->trigger();
+    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("확실히 삭제하겠습니까 ?")});
+    EXPECT_EQ(w.Grid->model()->rowCount(), 0);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_EQ(w.result(), 2);
+    EXPECT_TRUE(f.history().isEmpty());
+    EXPECT_EQ(xReadString("uBackDiskette", "SKIP", "N"), "N");
+}
+
+TEST(InstallSeri, MadeOnceAndKeptBesideTheCourierSettings) {
+    ProgramDirFixture prog;
+    qb::IniFile tarvo(prog.path("LOG/ZNTARVO.INI"));
+    const QString first = xInstallSeri();
+    EXPECT_TRUE(QRegularExpression("^[0-9A-Z]{16}$").match(first).hasMatch()) << first.toStdString();
+    EXPECT_EQ(xInstallSeri(), first);
+    EXPECT_EQ(tarvo.readString("TARVO", "Seri"), first);
+
+    // A kept value is used as it is; the section's other keys stay; a blank one is made anew.
+    tarvo.writeString("TARVO", "Mode", "TEST");
+    tarvo.writeString("TARVO", "Seri", "SHOP-0001");
+    EXPECT_EQ(xInstallSeri(), "SHOP-0001");
+    tarvo.writeString("TARVO", "Seri", "  ");
+    const QString again = xInstallSeri();
+    EXPECT_EQ(again.size(), 16);
+    EXPECT_EQ(tarvo.readString("TARVO", "Seri"), again);
+    EXPECT_EQ(tarvo.readString("TARVO", "Mode"), "TEST");
+}

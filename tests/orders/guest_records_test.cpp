@@ -1,0 +1,363 @@
+// The customer record module: numbers, the card's save with everything it
+// writes elsewhere, the deletion of a customer, the addressee copy.
+#include "guest_support.h"
+
+#include "core/xYearMemo.h"
+#include "orders/GuestRecords.h"
+#include "platform/text/cp949.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace qb::orders;
+
+namespace {
+
+GuestInput sampleInput(const QString& number) {
+    GuestInput in;
+    in.Number = number;
+    in.RegDate = "2026.12.12";
+    in.Name = "홍길동";
+    in.Grade = "VIP";
+    in.Address.PostCode = "123-456";
+    in.Address.Address = "서울 강남구 역삼동 100";
+    in.Address.Detail = "2층";
+    in.Phone = "02  -1234-5678";
+    in.Mobile1 = "010-3333-4444";
+    in.Mobile2 = "01";
+    in.Email = "hong@example.com";
+    in.Receipt = "현금영수";
+    in.Memo = "첫 줄\n둘째 줄";
+    return in;
+}
+
+// The card's save as the card runs it: on the customer's record of an open data set.
+void save(GuestFixture& f, GuestRecords::SaveMode mode, const GuestInput& in, const QString& cidKey = {},
+          qint64 recNo = 0) {
+    DataSet qbm;
+    OpenQBM(f.folder(), qbm, true, false);
+    if (recNo > 0) qbm.go(recNo);
+    GuestRecords(f.folder()).SaveGuest(qbm, mode, in, cidKey);
+}
+
+} // namespace
+
+TEST(GuestRecords, NewNumbersCountOnFromTheLastInNumberOrder) {
+    struct Case {
+        QStringList stored;
+        const char* next;
+    } cases[] = {
+        {{}, "         1"},
+        {{"         9"}, "        10"},
+        {{"        10", "         9"}, "        11"},
+        {{"      A009"}, "      A010"},
+        {{"      0009"}, "      0010"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.join(',').toStdString());
+        GuestFixture f;
+        for (const QString& no : c.stored)
+            f.addGuest(no);
+        GuestRecords r(f.folder());
+        EXPECT_EQ(r.NextGuestNo(), c.next);
+    }
+    // A deleted last customer does not count, and a typed number is stored right-aligned.
+    GuestFixture f;
+    f.addGuest("         1");
+    f.addGuest("         7");
+    {
+        DataSet qbm;
+        OpenQBM(f.data(), qbm, true, false);
+        qbm.setOrderTag("QBM01");
+        ASSERT_TRUE(qbm.removeKey("         7"));
+    }
+    GuestRecords r(f.folder());
+    EXPECT_EQ(r.NextGuestNo(), "         2");
+    EXPECT_FALSE(r.NumberTaken("7"));
+    EXPECT_TRUE(r.NumberTaken("1"));
+    EXPECT_EQ(GuestRecords::GuestNo("12"), "        12");
+}
+
+TEST(GuestRecords, ThePhoneKeyKeepsItsCommas) {
+    EXPECT_EQ(GuestRecords::PhoneKey("02  -1234-5678", "010-3333-4444", "01"), "0212345678,01033334444,01");
+    EXPECT_EQ(GuestRecords::PhoneKey("", "010-3333-4444", ""), ",01033334444,");
+    EXPECT_EQ(GuestRecords::PhoneKey("ext 12", "", ""), "EXT12,,");
+}
+
+TEST(GuestRecords, ANewCustomerIsStoredWithKeyFlagsMemoAndOneAuditRow) {
+    GuestFixture f;
+    GuestInput in = sampleInput("1");
+    save(f, GuestRecords::SaveMode::New, in);
+    EXPECT_EQ(f.guest("1", "QBM01"), "         1");
+    EXPECT_EQ(xTrim(f.guest("1", "QBM03")), "홍길동");
+    EXPECT_EQ(xTrim(f.guest("1", "ZNM55")), "0212345678,01033334444,01");
+    EXPECT_EQ(f.guest("1", "ZNM39"), "2");
+    EXPECT_EQ(f.guest("1", "ZNM49"), "1");
+    EXPECT_EQ(f.guest("1", "ZNM80"), "N");
+    EXPECT_EQ(xTrim(f.guest("1", "QBM07")), "현금영수");
+    EXPECT_EQ(f.events(), QStringList({"QBM|입력|         1"}));
+    // The memo in code page 949 with CR LF.
+    QFile memo(f.path("MEMO/QBM-1.TXT"));
+    ASSERT_TRUE(memo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(memo.readAll(), qb::cp949::encode(QString("첫 줄\r\n둘째 줄\r\n")));
+
+    // Unticked flags are "0".
+    in.Number = "2";
+    in.DirectMail = false;
+    in.TextMessage = false;
+    in.Memo.clear();
+    save(f, GuestRecords::SaveMode::New, in);
+    EXPECT_EQ(f.guest("2", "ZNM39"), "0");
+    EXPECT_EQ(f.guest("2", "ZNM49"), "0");
+    EXPECT_FALSE(QFile::exists(f.path("MEMO/QBM-2.TXT"))); // an empty memo without a file writes nothing
+    EXPECT_EQ(f.events().size(), 2);
+}
+
+TEST(GuestRecords, MailingRowsFollowANewNameOrPostcodeOnly) {
+    GuestFixture f;
+    save(f, GuestRecords::SaveMode::New, sampleInput("1"));
+    const QString owner = "M         1";
+    // Two anniversaries with the customer's addressee data, the family's birthday
+    // row between them (it carries none), and another customer's row.
+    const auto anniversary = [&](const QString& ownerKey, const QString& kind, const QString& number) {
+        f.add(OpenZNMS, {{"ZNMS00", number}, {"ZNMS01", ownerKey}, {"ZNMS04", kind}, {"ZNMS06", "홍길동"},
+                         {"ZNDM13", "M"}, {"ZNDM09", "02  -1234-5678"}});
+    };
+    anniversary(owner, "결혼기념", "         1");
+    f.add(OpenZNMS, {{"ZNMS01", owner}, {"ZNMS04", "생일기념"}, {"ZNMS06", "홍길동"}, {"ZNMS07", "1"}});
+    anniversary(owner, "회갑", "         1");
+    anniversary("M         2", "결혼기념", "         2");
+    const QStringList before = f.rows(OpenZNMS, {"ZNMS04", "ZNMS06", "ZNDM09", "ZNDM11"});
+
+    // Telephones, grade and flags only: the rows stay as they are.
+    GuestInput in = sampleInput("1");
+    in.Phone = "031 -777-8888";
+    in.Mobile1 = "010-5555-6666";
+    in.Grade = "일반";
+    in.DirectMail = false;
+    save(f, GuestRecords::SaveMode::Change, in, {}, 1);
+    EXPECT_EQ(f.rows(OpenZNMS, {"ZNMS04", "ZNMS06", "ZNDM09", "ZNDM11"}), before);
+
+    // A new name: every anniversary row of the customer that carries its
+    // addressee data, also one that sorts after the family's birthday row.
+    in.Name = "홍길순";
+    save(f, GuestRecords::SaveMode::Change, in, {}, 1);
+    EXPECT_EQ(f.rows(OpenZNMS, {"ZNMS04", "ZNMS06", "ZNDM09", "ZNDM11", "ZNDM12", "ZNDM39", "ZNDM49"}),
+              QStringList({"결혼기념|홍길순|031 -777-8888|010-5555-6666|일반|0|1", "생일기념|홍길동|||||",
+                           "회갑|홍길순|031 -777-8888|010-5555-6666|일반|0|1", "결혼기념|홍길동|02  -1234-5678||||"}));
+    // A new postcode alone does it too.
+    in.Address.PostCode = "999-999";
+    in.Mobile1 = "010-1111-2222";
+    save(f, GuestRecords::SaveMode::Change, in, {}, 1);
+    EXPECT_EQ(f.rows(OpenZNMS, {"ZNDM31", "ZNDM11"}).first(), "999-999|010-1111-2222");
+    EXPECT_EQ(f.events(), QStringList({"QBM|입력|         1", "QBM|수정|         1", "QBM|수정|         1",
+                                       "QBM|수정|         1"}));
+}
+
+TEST(GuestRecords, SwitchingTheAddressFormKeepsTheOtherForm) {
+    GuestFixture f;
+    GuestInput in = sampleInput("1");
+    in.Address = {false, "135-080", "서울 강남구 역삼동 100", "2층", {}, {}, {}};
+    save(f, GuestRecords::SaveMode::New, in);
+    const QStringList fields = {"ZNM80", "QBM21", "QBM22", "QBM23", "ZNM81", "ZNM82", "ZNM83"};
+    EXPECT_EQ(f.rows(OpenQBM, fields), QStringList({"N|135-080|서울 강남구 역삼동 100|2층|||"}));
+
+    // Lot number to road name: the lot-number form is kept.
+    in.Address = {true, "06236", "서울 강남구 테헤란로 1", "2층", {}, {}, {}};
+    save(f, GuestRecords::SaveMode::Change, in, {}, 1);
+    EXPECT_EQ(f.rows(OpenQBM, fields),
+              QStringList({"Y|06236|서울 강남구 테헤란로 1|2층|135-080|서울 강남구 역삼동 100|2층"}));
+    // The same form again: the other form stays.
+    in.Address.Detail = "3층";
+    save(f, GuestRecords::SaveMode::Change, in, {}, 1);
+    EXPECT_EQ(f.rows(OpenQBM, fields),
+              QStringList({"Y|06236|서울 강남구 테헤란로 1|3층|135-080|서울 강남구 역삼동 100|2층"}));
+    // And back: the road-name form is kept.
+    in.Address = {false, "135-080", "서울 강남구 역삼동 100", "3층", {}, {}, {}};
+    save(f, GuestRecords::SaveMode::Change, in, {}, 1);
+    EXPECT_EQ(f.rows(OpenQBM, fields),
+              QStringList({"N|135-080|서울 강남구 역삼동 100|3층|06236|서울 강남구 테헤란로 1|3층"}));
+}
+
+TEST(GuestRecords, ALockedCustomerIsNotSavedAndLeavesNoAuditRow) {
+    GuestFixture f;
+    save(f, GuestRecords::SaveMode::New, sampleInput("1"));
+    f.add(OpenZNCIDT, {{"CIDSNUM", "c261212-102030400-12345"}, {"CIDMODE", "P"}});
+    const QStringList before = f.events();
+    GuestInput in = sampleInput("1");
+    in.Name = "다른이름";
+    in.Memo = "새 메모";
+    {
+        OtherUser other(f.data(), OpenQBM, 1);
+        EXPECT_EQ(errorOf([&] { save(f, GuestRecords::SaveMode::Change, in, "c261212-102030400-12345", 1); }),
+                  QString::fromLatin1(qb::xbase::kRecordLockFailure));
+    }
+    EXPECT_EQ(f.events(), before);
+    EXPECT_EQ(xTrim(f.guest("1", "QBM03")), "홍길동");
+    EXPECT_EQ(f.rows(OpenZNCIDT, {"CIDMODE", "CIDSERI"}), QStringList({"P|"}));
+    EXPECT_EQ(f.fileText("MEMO/QBM-1.TXT"), QString("첫 줄\r\n둘째 줄\r\n"));
+}
+
+TEST(GuestRecords, ASaveLinksTheReceivedCallItCameFrom) {
+    GuestFixture f;
+    f.add(OpenZNCIDT, {{"CIDSNUM", "c261212-102030400-12345"}, {"CIDMODE", "P"}, {"CIDTELE", "010-3333-4444"}});
+    f.add(OpenZNCIDT, {{"CIDSNUM", "c261212-102030401-99999"}, {"CIDMODE", "P"}});
+    save(f, GuestRecords::SaveMode::New, sampleInput("1"), "c261212-102030400-12345");
+    EXPECT_EQ(f.rows(OpenZNCIDT, {"CIDSNUM", "CIDSERI", "CIDNAME", "CIDMODE", "CIDADDR"}),
+              QStringList({"c261212-102030400-12345|         1|홍길동|M|서울 강남구 역삼동 100 2층",
+                           "c261212-102030401-99999|||P|"}));
+    // A key that is no longer there changes nothing.
+    save(f, GuestRecords::SaveMode::New, sampleInput("2"), "c261212-000000000-00000");
+    EXPECT_EQ(f.rows(OpenZNCIDT, {"CIDSERI"}), QStringList({"         1", ""}));
+}
+
+TEST(GuestRecords, AClearedMemoEmptiesItsFile) {
+    GuestFixture f;
+    save(f, GuestRecords::SaveMode::New, sampleInput("1"));
+    GuestInput in = sampleInput("1");
+    in.Memo.clear();
+    save(f, GuestRecords::SaveMode::Change, in, {}, 1);
+    EXPECT_EQ(f.fileText("MEMO/QBM-1.TXT"), "");
+}
+
+TEST(GuestRecords, FillGuestDMRecordCopiesALiveCustomerOnly) {
+    GuestFixture f;
+    f.addGuest("         1", {{"QBM03", "홍길동"}, {"QBM24", "02  -1234-5678"}, {"QBM25", "010-3333-4444"},
+                              {"QBM04", "VIP"}, {"QBM21", "123-456"}, {"QBM22", "서울"}, {"QBM23", "2층"},
+                              {"ZNM39", "2"}, {"ZNM49", "1"}});
+    f.addGuest("         2", {{"QBM03", "지운이"}, {"ZNM39", "2"}, {"ZNM49", "1"}});
+    DataSet qbm;
+    OpenQBM(f.data(), qbm, true, false);
+    qbm.setOrderTag("QBM01");
+    ASSERT_TRUE(qbm.removeKey("         2"));
+
+    aDMRecord rec;
+    FillGuestDMRecord(qbm, "         1", rec);
+    EXPECT_EQ(rec[0], xPadRight("홍길동", 20)); // as stored, padded
+    EXPECT_EQ(xTrim(rec[3]), "02  -1234-5678");
+    EXPECT_EQ(xTrim(rec[4]), "010-3333-4444");
+    EXPECT_EQ(xTrim(rec[5]), "VIP");
+    EXPECT_EQ(rec[12], "123-456");
+    EXPECT_EQ(xTrim(rec[13]), "서울");
+    EXPECT_EQ(xTrim(rec[14]), "2층");
+    EXPECT_EQ(rec[15], "2");
+    EXPECT_EQ(rec[16], "1");
+    for (int slot : {1, 2, 6, 7, 8, 9, 10, 11})
+        EXPECT_TRUE(rec[size_t(slot)].isEmpty()) << slot;
+
+    for (const char* key : {"         2", "         9", ""}) {
+        SCOPED_TRACE(key);
+        rec.fill("x");
+        FillGuestDMRecord(qbm, key, rec);
+        for (int slot = 0; slot < 15; ++slot)
+            EXPECT_TRUE(rec[size_t(slot)].isEmpty()) << slot;
+        EXPECT_EQ(rec[15], "0");
+        EXPECT_EQ(rec[16], "0");
+    }
+}
+
+namespace {
+
+// A customer with a row of every kind, another customer's rows beside them,
+// and a company's registration under the same number.
+struct CascadeFixture : GuestFixture {
+    const QString no = "         1";
+    const QString owner = "M         1";
+    CascadeFixture() {
+        addGuest(no, {{"QBM03", "홍길동"}});
+        addGuest("         2", {{"QBM03", "이웃"}});
+        for (const QString& n : {no, QString("         2")}) {
+            const QString o = "M" + n;
+            add(OpenQBH, {{"QBH01", "261201-10000000" + n.right(1)}, {"QBH05", n}});
+            add(OpenQBH, {{"QBH01", "261202-10000000" + n.right(1)}, {"QBH05", n}});
+            add(OpenQBD, {{"QBD77", "261201-10000000" + n.right(1)}, {"QBD05", n}});
+            add(OpenZNFAM, {{"ZNFAM01", o}, {"ZNFAM02", "1"}, {"ZNFAM07", "아들"}});
+            add(OpenZNMS, {{"ZNMS01", o}, {"ZNMS02", "1990.03.05"}, {"ZNMS04", "생일기념"},
+                           {"ZNMS06", "홍길동"}, {"ZNMS07", "1"}, {"ZNMS08", "아들"}});
+            add(OpenZNDOC, {{"ZNDOC01", o}, {"ZNDOC02", "1"}});
+            add(OpenHJDOC, {{"HJDOC01", n}, {"HJDOC03", "상호"}});
+        }
+        add(OpenZNMS, {{"ZNMS01", owner}, {"ZNMS02", "2000.06.01"}, {"ZNMS04", "결혼기념"}, {"ZNMS06", "홍길동"},
+                       {"ZNMS00", no}, {"ZNDM13", "M"}});
+        add(OpenHJDOC, {{"HJDOC01", no}, {"HJDOC03", "회사"}, {"HJDOC35", "C"}});
+        // This year's planner lines of the two anniversaries, and the files.
+        for (const YearMemoLine& l : {YearMemoLine{"A", "2026.03.05", "", "생일기념", "아들", "홍길동"},
+                                      YearMemoLine{"A", "2026.06.01", "", "결혼기념", "", "홍길동"},
+                                      YearMemoLine{"A", "2026.03.05", "", "생일기념", "아들", "이웃"}})
+            UpdateYearMemo(folder(), l);
+        QDir().mkpath(path("MEMO"));
+        QDir().mkpath(path("IMAGE"));
+        for (const char* file : {"MEMO/QBM-1.TXT", "IMAGE/M1.OLE", "MEMO/QBM-2.TXT"}) {
+            QFile out(path(file));
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write("x");
+        }
+    }
+    // Rows of every table the deletion touches, with their keys.
+    QStringList everything() {
+        QStringList all;
+        all << rows(OpenQBM, {"QBM01"}) << rows(OpenQBH, {"QBH05"}) << rows(OpenQBD, {"QBD05"})
+            << rows(OpenZNFAM, {"ZNFAM01"}) << rows(OpenZNMS, {"ZNMS01", "ZNMS04"}) << rows(OpenZNDOC, {"ZNDOC01"})
+            << rows(OpenHJDOC, {"HJDOC01", "HJDOC35"});
+        return all;
+    }
+    void cascade() {
+        DataSet qbm;
+        OpenQBM(folder(), qbm, true, false);
+        qbm.setOrderTag("QBM01");
+        ASSERT_TRUE(qbm.seek(no));
+        GuestRecords(folder()).DeleteGuestCascade(qbm, no);
+    }
+};
+
+} // namespace
+
+TEST(GuestRecords, DeletingACustomerTakesEverythingKeyedByItsNumber) {
+    CascadeFixture f;
+    f.cascade();
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}), QStringList({"         2"}));
+    EXPECT_EQ(f.rows(OpenQBH, {"QBH05"}), QStringList({"         2", "         2"}));
+    EXPECT_EQ(f.rows(OpenQBD, {"QBD05"}), QStringList({"         2"}));
+    EXPECT_EQ(f.rows(OpenZNFAM, {"ZNFAM01"}), QStringList({"M         2"}));
+    EXPECT_EQ(f.rows(OpenZNMS, {"ZNMS01"}), QStringList({"M         2"}));
+    EXPECT_EQ(f.rows(OpenZNDOC, {"ZNDOC01"}), QStringList({"M         2"}));
+    // The company's registration under the same number stays.
+    EXPECT_EQ(f.rows(OpenHJDOC, {"HJDOC01", "HJDOC35"}), QStringList({"         2|", "         1|C"}));
+    EXPECT_FALSE(QFile::exists(f.path("MEMO/QBM-1.TXT")));
+    EXPECT_FALSE(QFile::exists(f.path("IMAGE/M1.OLE")));
+    EXPECT_TRUE(QFile::exists(f.path("MEMO/QBM-2.TXT")));
+    EXPECT_EQ(f.planner("2026.03.05"), "(생일기념/아들)이웃");
+    EXPECT_EQ(f.planner("2026.06.01"), "<none>");
+    EXPECT_EQ(f.events(), QStringList({"QBM|삭제|         1"}));
+}
+
+TEST(GuestRecords, ALockedRowStopsTheDeletionBeforeAnythingIsGone) {
+    struct Case {
+        const char* what;
+        OpenProc open;
+        qint64 recNo;
+    } cases[] = {
+        {"the second order", OpenQBH, 2},
+        {"the customer", OpenQBM, 1},
+        {"an anniversary", OpenZNMS, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CascadeFixture f;
+        const QStringList before = f.everything();
+        const QString plannerBefore = f.planner("2026.03.05");
+        {
+            OtherUser other(f.data(), c.open, c.recNo);
+            EXPECT_EQ(errorOf([&] { f.cascade(); }), QString::fromLatin1(qb::xbase::kRecordLockFailure));
+        }
+        EXPECT_EQ(f.everything(), before);
+        EXPECT_EQ(f.planner("2026.03.05"), plannerBefore);
+        EXPECT_TRUE(QFile::exists(f.path("MEMO/QBM-1.TXT")));
+        EXPECT_TRUE(QFile::exists(f.path("IMAGE/M1.OLE")));
+        EXPECT_TRUE(f.events().isEmpty());
+        // Nothing stays locked: the deletion runs once the other user lets go.
+        f.cascade();
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}), QStringList({"         2"}));
+    }
+}
