@@ -70,12 +70,12 @@ struct Rec {
     friend bool operator==(const Rec&, const Rec&) = default;
 };
 
-QByteArray memoText(const QString& id, int version) {
-    if (version == 0) return QByteArray();
+QString memoText(const QString& id, int version) {
+    if (version == 0) return QString();
     const std::size_t h = std::hash<std::string>()(id.toStdString()) ^ (std::size_t(version) * 0x9E3779B97F4A7C15ull);
-    const int length = int(h % 1900) + 1;
-    const QByteArray unit = cp949::encode(QStringLiteral("%1/%2 똠방각하;").arg(id).arg(version));
-    QByteArray text;
+    const int length = int(h % 1200) + 1;
+    const QString unit = QStringLiteral("%1/%2 똠방각하;").arg(id).arg(version);
+    QString text;
     while (text.size() < length) text += unit;
     return text.left(length);
 }
@@ -85,8 +85,7 @@ void writeFields(DataSet& d, const QString& id, const Rec& r) {
     d.setField(QStringLiteral("NAME"), r.name);
     d.setField(QStringLiteral("CODE"), r.code);
     d.setInteger(QStringLiteral("QTY"), r.qty);
-    const xbase::Status s = d.table().setMemo("NOTE", memoText(id, r.memo));
-    if (!s) throw Error(s.message());
+    d.setField(QStringLiteral("NOTE"), memoText(id, r.memo));
 }
 
 // ---- the writers --------------------------------------------------------------------
@@ -373,7 +372,7 @@ void runTrial(const QString& exe, const QString& templateDir, const QString& dir
                                 want.deleted == r.deleted;
             if (!fields) continue;
             fieldsMatch = true;
-            memoMatch = memoMatch || (memo && memo.value() == memoText(id, want.memo));
+            memoMatch = memoMatch || (memo && memo.value() == cp949::encode(memoText(id, want.memo)));
         }
         if (!fieldsMatch)
             problem(fig.recordsLost, QStringLiteral("record %1 (%2) holds %3 %4 %5").arg(n).arg(id, r.name, r.code).arg(r.qty));
