@@ -216,9 +216,12 @@ bool IntentLog::begin(std::uint32_t recno, QByteArrayView before, QByteArrayView
     std::memset(b, 0, length);
     qToLittleEndian<quint32>(recno, b);
     b[4] = before.isEmpty() ? 0 : 1;
-    std::memcpy(b + kSlotHead, before.data(), std::size_t(std::min<qsizetype>(before.size(), m_recordLength)));
-    std::memcpy(b + kSlotHead + m_recordLength, after.data(),
-                std::size_t(std::min<qsizetype>(after.size(), m_recordLength)));
+    const auto put = [&](std::uint8_t* at, QByteArrayView record) {
+        if (!record.isEmpty())
+            std::memcpy(at, record.data(), std::size_t(std::min<qsizetype>(record.size(), m_recordLength)));
+    };
+    put(b + kSlotHead, before);
+    put(b + kSlotHead + m_recordLength, after);
     if (!m_map && !writeBytes(slotOffset(m_own), b, length)) return false;
     setState(m_own, Intent);
     return !sync || syncFile();
