@@ -130,7 +130,7 @@ struct TSmsSendReply {
 struct TSmsBatchReply {
     int Sent = 0; // numbers the service took
     bool Ok = true;
-    QString Text; // a failure the window shows instead of its summary; empty: none
+    QString Text; // a failure the window shows before its summary; empty: none
 };
 
 // What the balance pays for, for a group of a kind.
@@ -155,7 +155,16 @@ class TSmsGatewayLink {
     // number of the receiver in a group.
     virtual TSmsSendReply SendOne(const TSmsMessage& message, const QString& receiver, const QString& name,
                                   int serial) = 0;
-    // One batch of a group (gateways with batches only).
+    // Before the first text of a group, after its balance check: what the
+    // group's texts share goes to the service once (the picture of an MMS).
+    // Not Ok: nothing of the group is sent and the window shows Text.
+    virtual TSmsSendReply BeginGroup(const TSmsMessage& message) {
+        (void)message;
+        return {true, QString()};
+    }
+    // One batch of a group (gateways with batches only). A batch the service
+    // refused, or that did not reach it, answers Ok false with the text the
+    // window shows.
     virtual TSmsBatchReply SendBatch(const TSmsMessage& message, const QStringList& receivers) {
         (void)message;
         (void)receivers;

@@ -13,6 +13,7 @@
 #include "core/xModule.h"
 #include "core/xSMSRequest.h"
 #include "orders/GuestRecall.h"
+#include "courier/WaybillPrints.h"
 #include "courier/vbTarvo.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
@@ -20,6 +21,7 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBOrderData.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
@@ -27,6 +29,9 @@
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNinitHelp.h"
 #include "platform/seams/components.h"
+#include "outreach/TFormZNSmsHelp.h"
+#include "outreach/TFormZNSmsMSoftCall.h"
+#include "outreach/TFormZNSmsMunjane.h"
 
 namespace qbrun {
 
@@ -64,9 +69,10 @@ QList<StartWindow> StartWindows() {
         later("TFormZNTaxMain"),
         later("TFormZNSmsNamooCall"),
         later("TFormZNSmsSuremCall"),
-        later("TFormZNSmsMSoftCall"),
+        {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
         later("TFormZNTaxPri"),
         later("TFormQBOrder"),
+        // Order windows are made per use (OpenOrderWindow): their row creates none.
         later("TFormQBOrderData"),
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
@@ -89,7 +95,7 @@ QList<StartWindow> StartWindows() {
         later("TFormQBQueryShow"),
         later("TFormQBHuman"),
         later("TFormZNGJMain"),
-        later("TFormZNSmsMunjane"),
+        {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
         later("TFormQBSongResv"),
         later("TFormQBResvShow"),
         later("TFormDVBoard"),
@@ -121,6 +127,8 @@ void Program::CreateWindows() {
     // The courier's bridge is served by this build (courier/vbTarvo.h); the
     // delivery window takes it from qb::courier::dvTarvoBridge().
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
+    // Its waybill control prints with the layouts of this program's printers.
+    qb::courier::installWaybillPrinting();
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
@@ -135,6 +143,7 @@ void Program::CreateWindows() {
     // The e-mail window with an empty list.
     links.ShowMailNew = [] { xMailSend(xMailNone()); };
     links.PickGuestRecord = PickGuestRecord;
+    links.PickGoodItem = PickGoodItem;
     links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
     m_main->SetLinks(std::move(links));
     m_main->SetDialogFactory(QStringLiteral("TFormQBGood"), dialog<TFormQBGood>());
@@ -149,8 +158,10 @@ void Program::CreateWindows() {
     });
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackDisk"), dialog<TFormZNBackDisk>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNSmsHelp"), dialog<qb::outreach::TFormZNSmsHelp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
+    WireGuestCardTexts();
     // The cash-receipt service window from the menu: the merchant page, no send.
     m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
         auto* w = new TFormZNECashKT(owner);
@@ -160,11 +171,26 @@ void Program::CreateWindows() {
     // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
     if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
         TGuestCardLinks cardLinks = card->Links();
+        cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
+            qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
+        };
         cardLinks.SendMail = [](const QString& name, const QString& address) {
             xMailSend(xMailOne(name, address));
         };
         card->SetLinks(std::move(cardLinks));
     }
+}
+
+void Program::WireGuestCardTexts() {
+    auto* guest = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+    // Without a gateway window the card's "개별문자" stays disabled.
+    if (!guest || !xSMSReady()) return;
+    TGuestCardLinks links = guest->Links();
+    links.SendSms = [](TGuestCardLinks::Table&, const QString& name, const QString& mobile) {
+        TxSMS request = xSMSPerson(name, mobile);
+        xSMSSend(request);
+    };
+    guest->SetLinks(std::move(links));
 }
 
 } // namespace qbrun
