@@ -291,6 +291,8 @@ void Waybiller::printWaybill(const WaybillPrint& waybill, const QString& printTy
     }
     bool known = false;
     try {
+        // A layout shows the wait cursor while it prints and the normal one for its message.
+        normalCursor();
         known = m_layouts->print(printType, w);
         if (known) m_layouts->endDocument();
     } catch (...) {

@@ -24,7 +24,16 @@ struct TarvoSettings {
     QString Mode, TCode;
     // Exactly "TEST", case and all; anything else is a real run.
     bool testMode() const { return Mode == QLatin1String("TEST"); }
+    // Exactly "Y": an order's deliveries take their destination codes from the courier's list.
+    bool destinationCodes() const { return TCode == QLatin1String("Y"); }
 };
+
+// <folder>\LOG\ZNTARVO.INI [TARVO] with the shipped defaults, every value
+// trimmed. The folder is the program folder (this PC's settings), or the data
+// folder for the settings kept on the server; the LOG folder is created when
+// missing. The defaults of the shop's own telephone, address and pickup agent
+// are blank: the shop types its own.
+TarvoSettings LoadTarvoSettings(const QString& folder);
 
 // A record's fields as read (padded to their widths), by field name.
 struct FieldRow {

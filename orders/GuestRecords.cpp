@@ -9,6 +9,7 @@
 #include "orders/FamilyRecords.h"
 #include "orders/RecordDeletion.h"
 #include "platform/fs/paths.h"
+#include "platform/seams/clock.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -185,6 +186,60 @@ void GuestRecords::saveMemo(const QString& number, const QString& memo) {
     if (f.open(QIODevice::WriteOnly)) f.commit();
 }
 
+// ---------------------------------------------------------------- the order window's writes
+
+void GuestRecords::writeParticulars(DataSet& d, const GuestParticulars& in) {
+    d.setField(QBM01, GuestNo(in.Number));
+    d.setField(QStringLiteral("QBM02"), in.RegDate);
+    d.setField(QStringLiteral("QBM03"), in.Name);
+    d.setField(QStringLiteral("QBM04"), in.Grade);
+    d.setField(QStringLiteral("QBM24"), in.Phone);
+    d.setField(QStringLiteral("QBM25"), in.Mobile1);
+    d.setField(QStringLiteral("QBM26"), in.Mobile2);
+    d.setField(QStringLiteral("ZNM55"), PhoneKey(in.Phone, in.Mobile1, in.Mobile2));
+    xStoreAddressForm(d, guestAddressFields(), in.Address);
+    // The last trade moves on, never back ("YYYY.MM.DD" compares as text).
+    const QString today = xDateStr(Clock::today());
+    if (today > xTrim(d.field(QStringLiteral("QBM05")))) d.setField(QStringLiteral("QBM05"), today);
+}
+
+void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receiptKind) {
+    DataSet qbm;
+    openGuests(m_folder, qbm);
+    const QString number = GuestNo(in.Number);
+    const auto write = [&](DataSet& d) {
+        writeParticulars(d, in);
+        d.setField(QStringLiteral("QBM07"), receiptKind);
+    };
+    qbm.seek(number);
+    if (!qbm.eof() && !qbm.deleted() && qbm.field(QBM01) == number)
+        qbm.change(write);
+    else
+        qbm.append(write);
+    saveMemo(number, in.Memo);
+}
+
+bool GuestRecords::UpdateRecipient(const GuestParticulars& in) {
+    DataSet qbm;
+    openGuests(m_folder, qbm);
+    const QString number = GuestNo(in.Number);
+    qbm.seek(number);
+    if (qbm.eof() || qbm.deleted() || qbm.field(QBM01) != number) return false;
+    qbm.change([&](DataSet& d) { writeParticulars(d, in); });
+    saveMemo(number, in.Memo);
+    return true;
+}
+
+void GuestRecords::RegisterRecipient(const GuestParticulars& in, const QString& ordererNo) {
+    DataSet qbm;
+    openGuests(m_folder, qbm);
+    qbm.append([&](DataSet& d) {
+        writeParticulars(d, in);
+        d.setField(QStringLiteral("QBM06"), ordererNo);
+    });
+    saveMemo(GuestNo(in.Number), in.Memo);
+}
+
 // ---------------------------------------------------------------- deletion
 
 void GuestRecords::DeleteGuestCascade(DataSet& qbm, const QString& number) {
@@ -233,8 +288,13 @@ void GuestRecords::DeleteGuestCascade(DataSet& qbm, const QString& number) {
 }
 
 QString GuestRecords::duplicateNumberQuestion() {
-    return QStringLiteral(
-        "고객번호는\r중복되어서는 안됩니다.!\r\r새로운 고객번호를 자동으로 부여한 후\r저장하겠습니까 ?");
+    return duplicateNumberQuestion(QStringLiteral("고객번호는"));
+}
+
+QString GuestRecords::duplicateNumberQuestion(const QString& firstLine) {
+    return firstLine +
+           QStringLiteral(
+               "\r중복되어서는 안됩니다.!\r\r새로운 고객번호를 자동으로 부여한 후\r저장하겠습니까 ?");
 }
 
 QString GuestRecords::deleteQuestion() {

@@ -20,6 +20,7 @@
 #include "core/xModuleHooks.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace qb::tables {
 class DataSet;
@@ -48,6 +49,20 @@ struct GuestInput {
     bool DirectMail = true;  // ZNM39 "2", or "0"
     bool TextMessage = true; // ZNM49 "1", or "0"
     QString Memo;            // <data>\MEMO\QBM-<no>.TXT
+};
+
+// A customer's particulars as an order window writes them: the orderer from
+// its customer part, a recipient from its delivery part.
+struct GuestParticulars {
+    QString Number;      // QBM01
+    QString RegDate;     // QBM02
+    QString Name;        // QBM03
+    QString Grade;       // QBM04
+    AddressForm Address; // ZNM80, QBM21, QBM22, QBM23 (the typed form only)
+    QString Phone;       // QBM24
+    QString Mobile1;     // QBM25
+    QString Mobile2;     // QBM26
+    QString Memo;        // <data>\MEMO\QBM-<no>.TXT
 };
 
 class GuestRecords {
@@ -85,6 +100,20 @@ class GuestRecords {
     // on the customer record leaves everything as it was.
     void SaveGuest(tables::DataSet& qbm, SaveMode mode, const GuestInput& input, const QString& cidKey);
 
+    // ---- the order window's writes
+    // Each writes the particulars with the telephone key, the address kept in
+    // its previous form on a switch, and QBM05 moved on to today when today is
+    // later; then the memo (a cleared memo empties its file).
+    // The orderer: the customer with the number, appended when there is none;
+    // the receipt kind QBM07 is written too.
+    void SaveOrderer(const GuestParticulars& in, const QString& receiptKind);
+    // A delivery's recipient written back into the customer; false (nothing
+    // written) when no customer has the number.
+    bool UpdateRecipient(const GuestParticulars& in);
+    // A recipient registered with a delivery: appended whole in one write,
+    // with QBM06 the orderer's number.
+    void RegisterRecipient(const GuestParticulars& in, const QString& ordererNo);
+
     // ---- deletion
     // Deletes the customer `qbm` stands on, whose number is `number`, with
     // every row keyed by its number or owner key: documents, anniversaries
@@ -94,14 +123,32 @@ class GuestRecords {
     // is deleted and the engine's error is raised.
     void DeleteGuestCascade(tables::DataSet& qbm, const QString& number);
 
+    // ---- renumbering
+    // Moves what is kept under a customer's number to its new number: the
+    // callback of xChangeNo and xChangeNoAuto (core/xChangeNo.h), which run it
+    // while they hold the customer record. Orders (QBH05), deliveries (QBD05),
+    // family rows (ZNFAM01), anniversary and mailing rows (ZNMS01, and ZNMS00
+    // where it holds the number), the document record (ZNDOC01) and the
+    // customer's own business registration (HJDOC01 with a blank owner kind; a
+    // company's stays) follow, then the memo and the picture file. Every row is
+    // locked first: when another user holds one, nothing moves and the
+    // engine's error is raised. A document record or a registration that the
+    // new number has already, and a memo or picture file of the new number,
+    // are kept: the old ones stay under the old number. The texts returned say
+    // which, for the caller to show once the change is done.
+    QStringList MoveGuestLinks(const QString& OldNo, const QString& NewNo);
+
     // Texts the card shows.
     static QString duplicateNumberQuestion();
+    // The same question under another first line ("배송지 고객번호(7)는").
+    static QString duplicateNumberQuestion(const QString& firstLine);
     static QString deleteQuestion();
     static QString cancelQuestion();
 
   private:
     void followMailingRows(const QString& number, const GuestInput& input);
     void saveMemo(const QString& number, const QString& memo);
+    void writeParticulars(tables::DataSet& d, const GuestParticulars& in);
 
     QString m_folder;
 };

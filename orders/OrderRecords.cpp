@@ -123,7 +123,7 @@ bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues&
     return true;
 }
 
-bool OrderRecords::CancelDelivery(const QString& deliveryKey) {
+bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues& header) {
     QString orderKey;
     {
         DataSet qbd;
@@ -136,8 +136,22 @@ bool OrderRecords::CancelDelivery(const QString& deliveryKey) {
         qbd.change([](DataSet& d) { d.setField(QStringLiteral("QBD02"), state::Cancelled); });
         orderKey = qbd.field(QBD01);
     }
-    RecomputeTotals(orderKey);
+    RecomputeTotals(orderKey, header);
     return true;
+}
+
+std::optional<FieldRow> OrderRecords::ReadOrder(const QString& orderKey) {
+    DataSet qbh;
+    openOrders(qbh);
+    if (!seekExact(qbh, QBH01, orderKey)) return std::nullopt;
+    return readRow(qbh);
+}
+
+std::optional<FieldRow> OrderRecords::ReadDelivery(const QString& deliveryKey) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) return std::nullopt;
+    return readRow(qbd);
 }
 
 QList<FieldRow> OrderRecords::OrderDeliveries(const QString& orderKey) {
@@ -184,7 +198,8 @@ void OrderRecords::writeHeader(DataSet& qbh, const QList<FieldRow>& deliveries, 
     });
 }
 
-OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const FieldValues& header) {
+OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const FieldValues& header,
+                                                  Totals totals) {
     DataSet qbh;
     openOrders(qbh);
     if (!seekExact(qbh, QBH01, orderKey)) {
@@ -201,15 +216,25 @@ OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const
         xMessage(closingStateRefusedText());
         return HeaderSave::Refused;
     }
-    writeHeader(qbh, deliveries, header);
+    if (totals == Totals::FromDeliveries) {
+        writeHeader(qbh, deliveries, header);
+    } else {
+        const QString* kind = valueOf(header, QStringLiteral("QBH07"));
+        const QString receiptState = receiptStateOnSave(kind ? *kind : qbh.field(QStringLiteral("QBH07")),
+                                                        qbh.field(QStringLiteral("QBH10")));
+        qbh.change([&](DataSet& d) {
+            writeFields(d, header, QBH01);
+            d.setField(QStringLiteral("QBH10"), receiptState);
+        });
+    }
     return HeaderSave::Saved;
 }
 
-bool OrderRecords::RecomputeTotals(const QString& orderKey) {
+bool OrderRecords::RecomputeTotals(const QString& orderKey, const FieldValues& header) {
     DataSet qbh;
     openOrders(qbh);
     if (!seekExact(qbh, QBH01, orderKey)) return false;
-    writeHeader(qbh, OrderDeliveries(orderKey), {});
+    writeHeader(qbh, OrderDeliveries(orderKey), header);
     return true;
 }
 

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace qb::tables {
 class DataSet;
@@ -52,22 +53,35 @@ class OrderRecords {
     // message) when it is gone.
     bool ChangeDelivery(const QString& deliveryKey, const FieldValues& fields);
     // Cancels a delivery that is still "접수" and recomputes its order's
-    // totals; false when it is not pending (nothing is written) or gone.
-    bool CancelDelivery(const QString& deliveryKey);
+    // totals (with `header`, as RecomputeTotals); false when it is not
+    // pending (nothing is written) or gone.
+    bool CancelDelivery(const QString& deliveryKey, const FieldValues& header = {});
 
     // The deliveries of an order in key order (at most 100), fields as read.
     QList<FieldRow> OrderDeliveries(const QString& orderKey);
+    // An order, a delivery, fields as read; none when no row (not deleted) has the key.
+    std::optional<FieldRow> ReadOrder(const QString& orderKey);
+    std::optional<FieldRow> ReadDelivery(const QString& deliveryKey);
 
     enum class HeaderSave { Saved, Refused, Missing };
+    // Where a header save takes the goods, bundles, sales and freight from.
+    enum class Totals {
+        FromDeliveries, // the totals of the order's deliveries
+        AsTyped         // as the header gives them (a header saved by hand)
+    };
     // The header save: "완결" and "미결" are refused while a delivery of the
     // order is "접수" (the message is shown, nothing written); otherwise the
-    // fields are written with the totals of the deliveries, a blank order date
-    // and time become now, a blank state "접수", and the receipt state follows
-    // the receipt kind being saved.
-    HeaderSave SaveHeader(const QString& orderKey, const FieldValues& header);
-    // The totals run after a delivery changed: the header saved as stored with
-    // new totals. False when the order is gone.
-    bool RecomputeTotals(const QString& orderKey);
+    // fields are written, and the receipt state follows the receipt kind being
+    // saved. With the totals of the deliveries a blank order date and time
+    // become now and a blank state "접수"; typed totals are stored as typed,
+    // until the next totals run. A missing order shows the table-problem
+    // message.
+    HeaderSave SaveHeader(const QString& orderKey, const FieldValues& header,
+                          Totals totals = Totals::FromDeliveries);
+    // The totals run after a delivery was saved or cancelled: the header as
+    // stored, or with the fields of `header` (an order window's boxes), saved
+    // with new totals and without the refusal. False when the order is gone.
+    bool RecomputeTotals(const QString& orderKey, const FieldValues& header = {});
 
     // ---- the courier ----------------------------------------------------------
     // Deliveries due today without a sent date whose order is paid or pay-later,

@@ -3,8 +3,6 @@
 #include "core/address/xAddressGroup.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
-#include "core/kit/WindowRegistry.h"
-#include "core/kit/xCalendar.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -15,6 +13,8 @@
 #include "core/xModule.h"
 #include "core/xModuleFiles.h"
 #include "core/xModuleQuery.h"
+#include "orders/EntryBoxes.h"
+#include "orders/TFormQBOrderData.h"
 #include "orders/TFormQBGuestSeek.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
@@ -32,8 +32,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,17 +52,6 @@ enum OrderColumn { ONo, OState, OTaker, OGoods, OSales, OPaidOn, OPayer, OTakenA
 
 const QStringList kReceipts = {QStringLiteral("발행안함"), QStringLiteral("전자세금"), QStringLiteral("현금영수")};
 
-TxEdit* makeBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString()) {
-    auto* e = new TxEdit(parent);
-    e->setObjectName(name);
-    if (format.isEmpty())
-        e->SetMaxLength(maxLength);
-    else
-        e->SetTextFormat(format);
-    e->SetKeyEnter(true);
-    return e;
-}
-
 QToolButton* makeSpeedButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
@@ -73,12 +60,6 @@ QToolButton* makeSpeedButton(QWidget* parent, const QString& name, const QString
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setMinimumWidth(76);
     return b;
-}
-
-QLabel* caption(QWidget* parent, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
 }
 
 } // namespace
@@ -126,13 +107,13 @@ void TFormQBGuest::buildBoxes() {
     GroupBoxFields = new QGroupBox(this);
     GroupBoxFields->setObjectName(QStringLiteral("GroupBoxFields"));
     QWidget* g = GroupBoxFields;
-    xEditQBM01 = makeBox(g, QStringLiteral("xEditQBM01"), 10);
+    xEditQBM01 = qb::orders::entryBox(g, QStringLiteral("xEditQBM01"), 10);
     StaticTextQBM02 = new QToolButton(g);
     StaticTextQBM02->setObjectName(QStringLiteral("StaticTextQBM02"));
     StaticTextQBM02->setText(QStringLiteral("*등록일자"));
     StaticTextQBM02->setAutoRaise(true);
-    xEditQBM02 = makeBox(g, QStringLiteral("xEditQBM02"), 0, QStringLiteral("9999.99.99"));
-    xEditQBM03 = makeBox(g, QStringLiteral("xEditQBM03"), 20);
+    xEditQBM02 = qb::orders::entryBox(g, QStringLiteral("xEditQBM02"), 0, QStringLiteral("9999.99.99"));
+    xEditQBM03 = qb::orders::entryBox(g, QStringLiteral("xEditQBM03"), 20);
     xEditQBM03->SetImeMode(TxEdit::ImeMode::Hangul);
     ComboBoxQBM04 = new QComboBox(g);
     ComboBoxQBM04->setObjectName(QStringLiteral("ComboBoxQBM04"));
@@ -140,13 +121,13 @@ void TFormQBGuest::buildBoxes() {
     Address = new TxAddressGroup(qb::orders::guestAddressFields(), g);
     for (TxEdit* e : {Address->PostCode, Address->Address, Address->Detail})
         e->SetKeyEnter(true);
-    xEditQBM24 = makeBox(g, QStringLiteral("xEditQBM24"), 0, QStringLiteral("####-#########"));
-    xEditQBM25 = makeBox(g, QStringLiteral("xEditQBM25"), 0, QStringLiteral("###-##########"));
-    xEditQBM26 = makeBox(g, QStringLiteral("xEditQBM26"), 0, QStringLiteral("###-##########"));
+    xEditQBM24 = qb::orders::entryBox(g, QStringLiteral("xEditQBM24"), 0, QStringLiteral("####-#########"));
+    xEditQBM25 = qb::orders::entryBox(g, QStringLiteral("xEditQBM25"), 0, QStringLiteral("###-##########"));
+    xEditQBM26 = qb::orders::entryBox(g, QStringLiteral("xEditQBM26"), 0, QStringLiteral("###-##########"));
     Address->SetPhoneBoxes({xEditQBM24});
-    xEditQBM05 = makeBox(g, QStringLiteral("xEditQBM05"), 0, QStringLiteral("9999.99.99"));
+    xEditQBM05 = qb::orders::entryBox(g, QStringLiteral("xEditQBM05"), 0, QStringLiteral("9999.99.99"));
     xEditQBM05->setReadOnly(true);
-    xEditZNM18 = makeBox(g, QStringLiteral("xEditZNM18"), 34);
+    xEditZNM18 = qb::orders::entryBox(g, QStringLiteral("xEditZNM18"), 34);
     ComboBoxQBM07 = new QComboBox(g);
     ComboBoxQBM07->setObjectName(QStringLiteral("ComboBoxQBM07"));
     ComboBoxQBM07->addItems(kReceipts);
@@ -245,13 +226,7 @@ void TFormQBGuest::buildButtons() {
 void TFormQBGuest::buildGrid() {
     AdvStringGrid1 = new TxStringGrid(this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    AdvStringGrid1->verticalHeader()->hide();
-    AdvStringGrid1->setFixedColumns(1);
-    AdvStringGrid1->setTextElideMode(Qt::ElideNone);
+    qb::orders::rowList(AdvStringGrid1);
     AdvStringGrid1->setBands(true);
     // The order number is shown whole: its column is a little wider than the others' measure.
     AdvStringGrid1->setColumns(
@@ -284,15 +259,15 @@ void TFormQBGuest::layOut() {
     auto* g = new QGridLayout(GroupBoxFields);
     g->setHorizontalSpacing(6);
     g->setVerticalSpacing(4);
-    g->addWidget(caption(GroupBoxFields, QStringLiteral("고객번호")), 0, 0);
+    g->addWidget(qb::orders::boxCaption(GroupBoxFields, QStringLiteral("고객번호")), 0, 0);
     g->addWidget(xEditQBM01, 0, 1);
     g->addWidget(StaticTextQBM02, 0, 2, Qt::AlignRight);
     g->addWidget(xEditQBM02, 0, 3);
-    g->addWidget(caption(GroupBoxFields, QStringLiteral("고 객 명")), 1, 0);
+    g->addWidget(qb::orders::boxCaption(GroupBoxFields, QStringLiteral("고 객 명")), 1, 0);
     g->addWidget(xEditQBM03, 1, 1);
-    g->addWidget(caption(GroupBoxFields, QStringLiteral("고객등급")), 1, 2);
+    g->addWidget(qb::orders::boxCaption(GroupBoxFields, QStringLiteral("고객등급")), 1, 2);
     g->addWidget(ComboBoxQBM04, 1, 3);
-    auto* addressCaption = caption(GroupBoxFields, QStringLiteral(" 주    소"));
+    auto* addressCaption = qb::orders::boxCaption(GroupBoxFields, QStringLiteral(" 주    소"));
     addressCaption->setToolTip(Address->Address->toolTip());
     g->addWidget(addressCaption, 2, 0);
     auto* addressRow = new QHBoxLayout;
@@ -301,18 +276,18 @@ void TFormQBGuest::layOut() {
     addressRow->addWidget(Address->RoadName);
     g->addLayout(addressRow, 2, 1, 1, 4);
     g->addWidget(Address->Detail, 3, 1, 1, 4);
-    g->addWidget(caption(GroupBoxFields, QStringLiteral("전화번호")), 4, 0);
+    g->addWidget(qb::orders::boxCaption(GroupBoxFields, QStringLiteral("전화번호")), 4, 0);
     g->addWidget(xEditQBM24, 4, 1);
-    g->addWidget(caption(GroupBoxFields, QStringLiteral("휴대폰")), 4, 2);
+    g->addWidget(qb::orders::boxCaption(GroupBoxFields, QStringLiteral("휴대폰")), 4, 2);
     auto* mobiles = new QHBoxLayout;
     mobiles->addWidget(xEditQBM25);
     mobiles->addWidget(xEditQBM26);
     g->addLayout(mobiles, 4, 3, 1, 2);
-    g->addWidget(caption(GroupBoxFields, QStringLiteral(" 최근거래")), 5, 0);
+    g->addWidget(qb::orders::boxCaption(GroupBoxFields, QStringLiteral(" 최근거래")), 5, 0);
     g->addWidget(xEditQBM05, 5, 1);
-    g->addWidget(caption(GroupBoxFields, QStringLiteral(" E - Mail")), 5, 2);
+    g->addWidget(qb::orders::boxCaption(GroupBoxFields, QStringLiteral(" E - Mail")), 5, 2);
     g->addWidget(xEditZNM18, 5, 3, 1, 2);
-    g->addWidget(caption(GroupBoxFields, QStringLiteral("영 수 증")), 6, 0);
+    g->addWidget(qb::orders::boxCaption(GroupBoxFields, QStringLiteral("영 수 증")), 6, 0);
     g->addWidget(ComboBoxQBM07, 6, 1);
     auto* flags = new QHBoxLayout;
     flags->addWidget(CheckBoxZNM39);
@@ -381,21 +356,11 @@ void TFormQBGuest::wire() {
     connect(AdvStringGrid1, &QAbstractItemView::doubleClicked, this, guard([this](const QModelIndex& i) {
                 if (i.isValid() && ButtonOrderChange->isEnabled()) ChangeOrder();
             }));
-    onClick(StaticTextQBM02, [this] { pickRegDate(); });
-    xEditQBM02->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && xEditQBM02->EditText() == QLatin1String("    .  .  ")) {
-            key = 0;
-            guarded([this] { pickRegDate(); });
-        }
-    };
-    // Typing a number selects the part after the area code; leaving lays the number out.
-    xEditQBM24->OnEnter = [this] {
-        if (!xEditQBM24->EditText().startsWith(QLatin1Char(' '))) xEditQBM24->setSelection(5, 10);
-    };
-    for (TxEdit* mobile : {xEditQBM25, xEditQBM26})
-        mobile->OnEnter = [mobile] { mobile->setSelection(2, 12); };
-    for (TxEdit* phone : {xEditQBM24, xEditQBM25, xEditQBM26})
-        phone->OnExit = [phone] { phone->SetText(xPhoneFormat(phone->Text())); };
+    qb::orders::dateBox(xEditQBM02, StaticTextQBM02);
+    qb::orders::phoneBox(xEditQBM24);
+    qb::orders::mobileBox(xEditQBM25);
+    qb::orders::mobileBox(xEditQBM26);
+    qb::orders::freshLineMemo(MemoGuest);
 
     onClick(SpeedButtonFam, [this] { OpenFamily(); });
     onClick(SpeedButtonDoc, [this] {
@@ -749,6 +714,10 @@ void TFormQBGuest::RefreshGuest() {
     ShowCurrent();
 }
 
+void TFormQBGuest::OrderWindowClosed(const QString&, const QString&) {
+    RefreshGuest();
+}
+
 // ---------------------------------------------------------------- the buttons
 
 qint64 TFormQBGuest::SearchRecord() {
@@ -779,7 +748,7 @@ void TFormQBGuest::PrintRecords() {
 void TFormQBGuest::NewOrder() {
     if (!m_links.OpenOrderWindow) return;
     TOrderWindowArgs a;
-    a.Name = QStringLiteral("QBOrder") + qb::Clock::now().toString(QStringLiteral("yyMMddHHmmsszzz"));
+    a.Name = qb::orders::OrderWindowName();
     a.Caller = QStringLiteral("QBGuest");
     a.Mode = QStringLiteral("ADD");
     a.GuestNo = number();
@@ -795,14 +764,8 @@ void TFormQBGuest::ChangeOrder() {
         xMessage(blankOrderText());
         return;
     }
-    const QString windowName = QStringLiteral("QBOrder") + xTrim(order).remove(QLatin1Char('-'));
-    if (QWidget* open = WindowRegistry::instance().findOpen(windowName)) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
     TOrderWindowArgs a;
-    a.Name = windowName;
+    a.Name = qb::orders::OrderWindowName(order);
     a.Caller = QStringLiteral("QBGuest");
     a.Mode = QStringLiteral("REP");
     a.GuestNo = number();
@@ -817,12 +780,6 @@ void TFormQBGuest::OpenFamily() {
     family.OwnerName = name();
     family.ChooseCalendar = m_links.ChooseSolarLunar;
     family.exec();
-}
-
-void TFormQBGuest::pickRegDate() {
-    if (!editing()) return;
-    QString date;
-    if (xCalendar(date)) xEditQBM02->SetText(date);
 }
 
 // ---------------------------------------------------------------- keys
@@ -840,18 +797,4 @@ bool TFormQBGuest::FormKeyDown(QKeyEvent* e) {
         return true;
     }
     return false;
-}
-
-bool TFormQBGuest::eventFilter(QObject* obj, QEvent* e) {
-    if (obj == MemoGuest && e->type() == QEvent::FocusIn && editing()) {
-        // The memo opens on a fresh first line above what was written before.
-        QTextCursor c(MemoGuest->document());
-        if (!xIsBlank(MemoGuest->document()->firstBlock().text())) {
-            c.movePosition(QTextCursor::Start);
-            c.insertText(QStringLiteral("\n"));
-        }
-        c.movePosition(QTextCursor::Start);
-        MemoGuest->setTextCursor(c);
-    }
-    return TxListForm::eventFilter(obj, e);
 }

@@ -15,6 +15,7 @@
 #include "core/xModuleHooks.h"
 #include "orders/GuestRecords.h"
 #include "orders/TFormZNFam.h"
+#include "orders/TOrderCaller.h"
 #include "orders/TStatTable.h"
 
 #include <QPointer>
@@ -89,7 +90,7 @@ struct TGuestCardLinks {
     TSolarLunarChoice ChooseSolarLunar;
 };
 
-class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard {
+class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::orders::TOrderCaller {
     Q_OBJECT
   public:
     explicit TFormQBGuest(QWidget* parent = nullptr);
@@ -102,6 +103,8 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard {
     void LocateGuest(QObject* Sender, const TOpenRecordArgs& args) override;
     void NewGuestFromPhone(const QString& Phone, const QString& CidKey) override;
     void RefreshGuest();
+    // An order window opened from the card closed: the customer is shown again.
+    void OrderWindowClosed(const QString& guestNo, const QString& guestName) override;
 
     // ---- the card's own operations
     // The customer in the boxes, the counter and the orders.
@@ -187,7 +190,6 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard {
     void StateEntered() override;
     void FormShow() override;
     void FormClose() override;
-    bool eventFilter(QObject* obj, QEvent* e) override;
 
   private:
     void buildBoxes();
@@ -199,7 +201,6 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard {
     void updateLinkedControls();
     void updateFileCaptions();
     void refreshRegister();
-    void pickRegDate();
     QString number() const;
     QString name() const;
 

@@ -8,6 +8,7 @@
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
+#include "orders/EntryBoxes.h"
 #include "orders/GuestRecords.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
@@ -78,14 +79,7 @@ TFormQBGuestSeek::TFormQBGuestSeek(QWidget* parent) : TxForm(parent) {
 
     AdvStringGrid1 = new TxStringGrid(this);
     AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
-    AdvStringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AdvStringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
-    AdvStringGrid1->verticalHeader()->hide();
-    AdvStringGrid1->setFixedColumns(1);
-    // The cells hold the fields as stored: their trailing blanks are no cut text.
-    AdvStringGrid1->setTextElideMode(Qt::ElideNone);
+    qb::orders::rowList(AdvStringGrid1);
     AdvStringGrid1->setColumns(
         {TxColumn({}, QStringLiteral("순번"), 40, 'R'), TxColumn({}, QStringLiteral("  고객번호"), 80, 'R'),
          TxColumn({}, QStringLiteral("등록일자"), 80), TxColumn({}, QStringLiteral("고객명"), 90),

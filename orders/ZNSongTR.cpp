@@ -3,6 +3,7 @@
 #include "core/tables/DataSet.h"
 #include "core/tables/TableOpen.h"
 #include "core/xModule.h"
+#include "platform/fs/paths.h"
 
 namespace qb::orders {
 namespace {
@@ -41,6 +42,19 @@ void OpenZNSONGTR(const QString& dataFolder, tables::DataSet& ds, bool commit) {
     ds.setOrderTag(QStringLiteral("POST"));
 }
 
+bool HasZNSONGTR(const QString& dataFolder) {
+    return paths::exists(tables::tablePath(tables::table(u"ZNSONGTR"), dataFolder).path());
+}
+
+void CreateZNSONGTR(const QString& dataFolder) {
+    if (HasZNSONGTR(dataFolder)) return;
+    const tables::TableDef& def = tables::table(u"ZNSONGTR");
+    tables::createTableFile(def, paths::join(paths::native(dataFolder), def.fileName()));
+    // Opening builds the index with its tags.
+    tables::DataSet ds;
+    OpenZNSONGTR(dataFolder, ds, false);
+}
+
 AddressWords splitAddressWords(const QString& address) {
     QString rest = xTrim(address);
     AddressWords w;
@@ -52,6 +66,7 @@ AddressWords splitAddressWords(const QString& address) {
 }
 
 BranchCode LookupBranch(const QString& dataFolder, const QString& postcode, const QString& address) {
+    if (!HasZNSONGTR(dataFolder)) return {};
     const QString post = xTrim(postcode).remove(QLatin1Char('-'));
     const AddressWords words = splitAddressWords(address);
 

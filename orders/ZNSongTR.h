@@ -17,6 +17,13 @@ namespace qb::orders {
 // index is missing), opens it shared and selects POST.
 void OpenZNSONGTR(const QString& dataFolder, tables::DataSet& ds, bool commit);
 
+// True when ZNSONGTR.DBF lies beside the program or in the data folder.
+bool HasZNSONGTR(const QString& dataFolder);
+// A shop that has no courier's list yet gets an empty one in the data folder,
+// with its two tags, to import the courier's sheet into. A table present in
+// either place is left alone.
+void CreateZNSONGTR(const QString& dataFolder);
+
 // What a lookup finds, each trimmed; all blank when nothing matches.
 struct BranchCode {
     QString sortCode;   // BCODE: the destination code of the delivery (QBD36)
@@ -29,7 +36,9 @@ struct BranchCode {
 // The first record (in ETC order) whose search text contains the postcode
 // without its "-"; without one, the first whose search text contains both the
 // third and the second word of the address. An empty postcode or word is
-// contained in nothing, so a delivery with neither gets no code.
+// contained in nothing, so a delivery with neither gets no code. A shop
+// without the courier's list (no ZNSONGTR.DBF in either place) gets no code
+// either, and no error: every new shop's first deliveries look codes up.
 BranchCode LookupBranch(const QString& dataFolder, const QString& postcode, const QString& address);
 
 // The four leading words of an address as the lookup splits it.

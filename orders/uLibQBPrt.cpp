@@ -1,6 +1,9 @@
 #include "orders/uLibQBPrt.h"
 
+#include "orders/TFormQBGoodMenu.h"
 #include "orders/TFormQBGuestSeek.h"
+
+#include "core/xModule.h"
 
 #include <QApplication>
 
@@ -23,4 +26,15 @@ bool PickGuestRecord(const TPickGuestContext&, TPickGuestResult& out) {
     out.Addr1 = seek.Address();
     out.Addr2 = seek.AddressDetail();
     return out.RecNo != 0;
+}
+
+bool PickGoodItem(const QString&, TPickGoodResult& out) {
+    TFormQBGoodMenu menu;
+    if (menu.exec() != QDialog::Accepted) return false;
+    out.Name = xTrim(menu.GoodName);
+    out.Standard.clear();
+    out.UnitPrice = double(menu.GoodPrice);
+    out.Qty = 1;
+    out.Amount = out.UnitPrice;
+    return true;
 }

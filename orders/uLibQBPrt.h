@@ -9,3 +9,9 @@
 // postcode and trimmed address and detail; the two spare texts empty. Closed
 // without a choice: false with record number 0, the texts left as they were.
 bool PickGuestRecord(const TPickGuestContext& context, TPickGuestResult& out);
+
+// The product list (a TPickGoodProc): true with the chosen product's trimmed
+// name, its unit price, quantity 1 and the price as amount, the standard
+// empty. Closed without a choice: false, `out` left as it was. The typed text
+// is not used.
+bool PickGoodItem(const QString& TypedText, TPickGoodResult& out);

@@ -103,6 +103,7 @@ struct TSmsLoginReply {
     QString Text;    // a failure: the service's lines; the window adds where to check the account
     QString Caption; // the window's caption after this login; empty keeps it
     std::optional<TSmsLabels> Labels; // figures that came with the login
+    bool BalanceAfter = false;        // the window queries the balance after this login
 };
 
 struct TSmsBalanceReply {
@@ -130,7 +131,7 @@ struct TSmsSendReply {
 struct TSmsBatchReply {
     int Sent = 0; // numbers the service took
     bool Ok = true;
-    QString Text; // a failure the window shows instead of its summary; empty: none
+    QString Text; // a failure the window shows before its summary; empty: none
 };
 
 // What the balance pays for, for a group of a kind.
@@ -155,7 +156,16 @@ class TSmsGatewayLink {
     // number of the receiver in a group.
     virtual TSmsSendReply SendOne(const TSmsMessage& message, const QString& receiver, const QString& name,
                                   int serial) = 0;
-    // One batch of a group (gateways with batches only).
+    // Before the first text of a group, after its balance check: what the
+    // group's texts share goes to the service once (the picture of an MMS).
+    // Not Ok: nothing of the group is sent and the window shows Text.
+    virtual TSmsSendReply BeginGroup(const TSmsMessage& message) {
+        (void)message;
+        return {true, QString()};
+    }
+    // One batch of a group (gateways with batches only). A batch the service
+    // refused, or that did not reach it, answers Ok false with the text the
+    // window shows.
     virtual TSmsBatchReply SendBatch(const TSmsMessage& message, const QStringList& receivers) {
         (void)message;
         (void)receivers;
@@ -167,6 +177,9 @@ class TSmsGatewayLink {
     virtual QString PageAddress(TSmsPage page, const TSmsAccount& account) const = 0;
     // The registration button (component gateways).
     virtual void Register() {}
+    // Why nothing can be sent at all (the gateway's component is missing);
+    // empty when the window may go on. The window refuses Send with it.
+    virtual QString Refusal() const { return QString(); }
 };
 
 // The texts a balance pays for at a unit price: its whole part, and 0 when the

@@ -530,6 +530,7 @@ bool TFormZNSmsCall::Login(bool reportSuccess) {
     }
     SetServiceButtons(true);
     if (reply.Labels) showLabels(*reply.Labels);
+    if (reply.BalanceAfter) QueryBalance();
     if (reportSuccess) ShowNote(QStringLiteral("\r로그인에 성공하였습니다.\r\r"));
     return true;
 }
@@ -789,6 +790,10 @@ TSmsOutcome TFormZNSmsCall::AutoSendNow() {
 
 void TFormZNSmsCall::SpeedButtonSendOKClick() {
     m_outcome = TSmsOutcome();
+    if (const QString refusal = m_link->Refusal(); !refusal.isEmpty()) {
+        ShowNote(refusal);
+        return;
+    }
     if (m_traits.ConfirmOnSend && ConfirmSend && !xMessageYN(QStringLiteral("확실히 전송하겠습니까 ?")))
         return;
     SpeedButtonSendOK->setEnabled(false);
@@ -952,6 +957,11 @@ void TFormZNSmsCall::SendGroup(const TSmsMessage& message) {
             return;
         }
     }
+    if (const TSmsSendReply ready = m_link->BeginGroup(message); !ready.Ok) {
+        m_outcome.Failed = toSend;
+        ShowNote(ready.Text);
+        return;
+    }
     if (m_traits.Batches)
         sendInBatches(message, toSend);
     else
@@ -1011,24 +1021,29 @@ void TFormZNSmsCall::sendInBatches(const TSmsMessage& message, int toSend) {
     const bool drop = DropDuplicates;
     const int size = std::max(1, m_link->BatchSize());
     int sent = 0;
-    TSmsBatchReply last;
+    // Every batch's answer counts: a refused first batch must not pass as
+    // sent because the last one went through. Each failure is named once.
+    QStringList failures;
     QStringList batch;
+    const auto post = [&] {
+        // A batch whose entries were all left out is not posted.
+        if (batch.isEmpty()) return;
+        const TSmsBatchReply reply = m_link->SendBatch(message, batch);
+        sent += reply.Sent;
+        if (!reply.Ok && !reply.Text.isEmpty() && !failures.contains(reply.Text)) failures << reply.Text;
+        batch.clear();
+    };
     for (int i = 0; i < Count && i < Receivers.size(); ++i) {
         const TSmsReceiver& e = Receivers[i];
         const bool skip = e.Mark == QLatin1String("x") || (drop && e.Mark == QLatin1String("*"));
         if (!skip) batch << numberOf(e.Mobile);
-        if (batch.size() >= size || i == Count - 1) {
-            last = m_link->SendBatch(message, batch);
-            sent += last.Sent;
-            batch.clear();
-        }
+        if (batch.size() >= size) post();
     }
+    post();
     m_outcome.Sent = sent;
     m_outcome.Failed = std::max(0, toSend - sent);
-    if (!last.Ok && !last.Text.isEmpty()) {
-        ShowNote(last.Text);
-        return;
-    }
+    for (const QString& failure : failures)
+        ShowNote(failure);
     ShowNote(
         m_traits.GroupFirstLine + QString::number(toSend) + QStringLiteral(" )") +
         summaryTail(drop, DupCount, QString::number(sent) + QStringLiteral("개의 자료가 전송되었습니다")));

@@ -3,6 +3,9 @@
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNECashPri.h"
+#include "billing/TFormZNTaxBaro.h"
+#include "billing/TFormZNTaxMain.h"
+#include "billing/TFormZNTaxPri.h"
 #include "core/TFormMainQB.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackHard.h"
@@ -13,6 +16,7 @@
 #include "core/xModule.h"
 #include "core/xSMSRequest.h"
 #include "orders/GuestRecall.h"
+#include "courier/WaybillPrints.h"
 #include "courier/vbTarvo.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
@@ -21,6 +25,7 @@
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
 #include "orders/TFormQBHuman.h"
+#include "orders/TFormQBOrderData.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBRep31.h"
 #include "orders/TFormQBRep32.h"
@@ -31,8 +36,13 @@
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
 #include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNSmsNamooCall.h"
+#include "outreach/TFormZNSmsSuremCall.h"
 #include "outreach/TFormZNinitHelp.h"
 #include "platform/seams/components.h"
+#include "outreach/TFormZNSmsHelp.h"
+#include "outreach/TFormZNSmsMSoftCall.h"
+#include "outreach/TFormZNSmsMunjane.h"
 
 namespace qbrun {
 
@@ -67,12 +77,13 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormMainQB"), make<TFormMainQB>()},
         later("TFormZNFront"),
         {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
-        later("TFormZNTaxMain"),
-        later("TFormZNSmsNamooCall"),
-        later("TFormZNSmsSuremCall"),
-        later("TFormZNSmsMSoftCall"),
-        later("TFormZNTaxPri"),
+        {QStringLiteral("TFormZNTaxMain"), make<TFormZNTaxMain>()},
+        {QStringLiteral("TFormZNSmsNamooCall"), make<qb::outreach::TFormZNSmsNamooCall>()},
+        {QStringLiteral("TFormZNSmsSuremCall"), make<qb::outreach::TFormZNSmsSuremCall>()},
+        {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
+        {QStringLiteral("TFormZNTaxPri"), make<TFormZNTaxPri>()},
         later("TFormQBOrder"),
+        // Order windows are made per use (OpenOrderWindow): their row creates none.
         later("TFormQBOrderData"),
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
@@ -95,13 +106,13 @@ QList<StartWindow> StartWindows() {
         later("TFormQBQueryShow"),
         {QStringLiteral("TFormQBHuman"), make<TFormQBHuman>()},
         later("TFormZNGJMain"),
-        later("TFormZNSmsMunjane"),
+        {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
         later("TFormQBSongResv"),
         later("TFormQBResvShow"),
         later("TFormDVBoard"),
         later("TFormQBMisu"),
         later("TFormZNMemoScan"),
-        later("TFormZNTaxBaro"),
+        {QStringLiteral("TFormZNTaxBaro"), make<TFormZNTaxBaro>()},
     };
 }
 
@@ -127,6 +138,12 @@ void Program::CreateWindows() {
     // The courier's bridge is served by this build (courier/vbTarvo.h); the
     // delivery window takes it from qb::courier::dvTarvoBridge().
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
+    // Its waybill control prints with the layouts of this program's printers.
+    qb::courier::installWaybillPrinting();
+    // The text-message services' component classes (outreach/SmsComponents.h)
+    // are not served by this build: a client of one registers its class entry
+    // here (qb::components::registerClass), and the Surem and Namoonet windows
+    // take it up. Without one they tell the user the class is not registered.
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
@@ -141,6 +158,7 @@ void Program::CreateWindows() {
     // The e-mail window with an empty list.
     links.ShowMailNew = [] { xMailSend(xMailNone()); };
     links.PickGuestRecord = PickGuestRecord;
+    links.PickGoodItem = PickGoodItem;
     links.FillGuestDMRecord = qb::orders::FillGuestDMRecord;
     m_main->SetLinks(std::move(links));
     m_main->SetDialogFactory(QStringLiteral("TFormQBGood"), dialog<TFormQBGood>());
@@ -155,8 +173,10 @@ void Program::CreateWindows() {
     });
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackDisk"), dialog<TFormZNBackDisk>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNBackHard"), dialog<TFormZNBackHard>());
+    m_main->SetDialogFactory(QStringLiteral("TFormZNSmsHelp"), dialog<qb::outreach::TFormZNSmsHelp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
+    WireGuestCardTexts();
     // The best and dormant customers and the reports by customer and by period.
     m_main->SetDialogFactory(QStringLiteral("TFormQBWoosu"), dialog<TFormQBWoosu>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBHuman"), dialog<TFormQBHuman>());
@@ -170,14 +190,35 @@ void Program::CreateWindows() {
         w->HelpMode = true;
         return w;
     });
+    // The e-tax window from the menu: sign-up and member pages, no send.
+    m_main->SetDialogFactory(QStringLiteral("TFormZNTaxBaro"), [](QWidget* owner) {
+        auto* w = new TFormZNTaxBaro(owner);
+        w->HelpMode = true;
+        return w;
+    });
     // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
     if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
         TGuestCardLinks cardLinks = card->Links();
+        cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
+            qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
+        };
         cardLinks.SendMail = [](const QString& name, const QString& address) {
             xMailSend(xMailOne(name, address));
         };
         card->SetLinks(std::move(cardLinks));
     }
+}
+
+void Program::WireGuestCardTexts() {
+    auto* guest = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+    // Without a gateway window the card's "개별문자" stays disabled.
+    if (!guest || !xSMSReady()) return;
+    TGuestCardLinks links = guest->Links();
+    links.SendSms = [](TGuestCardLinks::Table&, const QString& name, const QString& mobile) {
+        TxSMS request = xSMSPerson(name, mobile);
+        xSMSSend(request);
+    };
+    guest->SetLinks(std::move(links));
 }
 
 } // namespace qbrun

@@ -2,6 +2,7 @@
 // test button. The control reads iTarvoReal.ini beside this program.
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xTranslations.h"
+#include "courier/WaybillPrints.h"
 #include "courier/Waybiller.h"
 
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     qb::kit::KitApplication app(argc, argv);
     xLoadQtTranslations();
     QCoreApplication::setApplicationName(QStringLiteral("Waybiller"));
+    qb::courier::installWaybillPrinting();
 
     QWidget host;
     host.setObjectName(QStringLiteral("WaybillerHost"));

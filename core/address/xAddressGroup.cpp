@@ -118,6 +118,7 @@ void TxAddressGroup::takeSearch(bool roadName, const QString& postCode, const QS
     Show(roadName, postCode, address, detail);
     for (TxEdit* phone : std::as_const(m_phones))
         phone->SetText(areaCode + QLatin1Char('-') + xCopyPad(phone->Text(), 6, 0));
+    if (OnSearched) OnSearched();
 }
 
 bool TxAddressGroup::PostCodeEnter() {

@@ -18,6 +18,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QCheckBox;
 class QWidget;
 class TxEdit;
@@ -105,6 +107,9 @@ class TxAddressGroup : public QObject {
     // A click on the road-name box while editing: back to the stored form, or
     // the road-name form of the typed lot-number address; then on to the next box.
     void RoadNameClicked();
+
+    // Runs after an address search put the address it found into the boxes.
+    std::function<void()> OnSearched;
 
   private:
     // The picked address into the boxes, and its area code into the telephones.

@@ -3,6 +3,7 @@
 
 #include "platform/text/cp949.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMarginsF>
@@ -47,6 +48,32 @@ QStringList drawingFamilies(const QString& name, PrtLayout layout) {
     return {t, korean};
 }
 
+PrtFace printerFace(const QString& name) {
+    const QString fallback = QString::fromLatin1(FaceFallbackFamily);
+    const QString sans = QStringLiteral("Liberation Sans");
+    const QString face = name.trimmed();
+    auto is = [&](const char16_t* known) {
+        return face.compare(QStringView(known), Qt::CaseInsensitive) == 0;
+    };
+    if (is(u"Arial")) return {{sans, fallback}, false};
+    if (is(u"Arial Black")) return {{sans, fallback}, true};
+    if (is(u"HY견고딕")) return {{fallback}, true};
+    if (!face.isEmpty() && face.compare(fallback, Qt::CaseInsensitive) != 0 && QFontDatabase::hasFamily(face))
+        return {{face, fallback}, false};
+    return {{fallback}, false};
+}
+
+QFont printerFaceFont(const PrtFont& font, double points) {
+    const PrtFace face = printerFace(font.name);
+    QFont f;
+    f.setFamilies(face.families);
+    f.setPointSizeF(points > 0 ? points : 1);
+    f.setBold(font.bold || face.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    return f;
+}
+
 QString pdfTargetName() {
     return QStringLiteral("PDF 파일");
 }
@@ -64,6 +91,14 @@ void configurePrinter(QPrinter& printer, const PrtDevice& device) {
     }
     printer.setFullPage(false);
     printer.setPageOrientation(device.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!device.labelMm.isEmpty()) {
+        // A label: its own size, drawn from its corner.
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageSize(
+            QPageSize(device.labelMm, QPageSize::Millimeter, QStringLiteral("Label"), QPageSize::ExactMatch));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        printer.setFullPage(true);
+    }
 }
 
 PrtPage printerPage(const PrtDevice& device) {
@@ -214,10 +249,31 @@ void PainterCanvas::drawTextIn(const QRect& box, const QString& text, int align,
     m_painter->drawText(box, flags, text);
 }
 
+void PainterCanvas::fillRect(const QRectF& area) {
+    if (active()) m_painter->fillRect(area, Qt::black);
+}
+
+void PainterCanvas::drawAngledText(const QPointF& at, double degrees, double height, const QString& text) {
+    if (!active()) return;
+    const QFont f = printerFaceFont(font, height * 72.0 / dotsPerInch());
+    m_painter->save();
+    m_painter->setFont(f);
+    m_painter->setPen(Qt::black);
+    m_painter->translate(at);
+    m_painter->rotate(-degrees); // Qt turns clockwise
+    m_painter->drawText(QPointF(0, QFontMetricsF(f, m_painter->device()).ascent()), text);
+    m_painter->restore();
+}
+
+double PainterCanvas::dotsPerInch() const {
+    return m_device ? m_device->logicalDpiY() : PrtCanvas::dotsPerInch();
+}
+
 PrinterCanvas::PrinterCanvas(const PrtDevice& device)
     : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     configurePrinter(*m_printer, device);
     font = device.font;
+    if (device.pdf) m_pdfFile = device.pdfFileName;
 }
 
 PrinterCanvas::~PrinterCanvas() {
@@ -238,6 +294,17 @@ void PrinterCanvas::endDoc() {
 
 bool PrinterCanvas::aborted() const {
     return m_printer->printerState() == QPrinter::Aborted;
+}
+
+void PrinterCanvas::abortDoc() {
+    if (!m_painter || !m_painter->isActive()) return;
+    m_printer->abort();
+    if (m_painter->isActive()) m_painter->end();
+    if (!m_pdfFile.isEmpty()) QFile::remove(m_pdfFile);
+}
+
+double PrinterCanvas::dotsPerInch() const {
+    return m_printer->resolution();
 }
 
 bool RecordingCanvas::beginDoc(const QString& docTitle) {
@@ -276,6 +343,29 @@ void RecordingCanvas::drawTextIn(const QRect& box, const QString& text, int alig
 
 void RecordingCanvas::printerCodes(const QByteArray& codes) {
     ops.append({Kind::Codes, page, 0, 0, QString::fromLatin1(codes), font, {}, 0, pen});
+}
+
+void RecordingCanvas::fillRect(const QRectF& area) {
+    ops.append({Kind::Rect, page, qRound(area.x()), qRound(area.y()), QString(), font, {}, 0, pen, area});
+}
+
+void RecordingCanvas::drawAngledText(const QPointF& at, double degrees, double height, const QString& text) {
+    ops.append({Kind::AngledText,
+                page,
+                qRound(at.x()),
+                qRound(at.y()),
+                text,
+                font,
+                {},
+                0,
+                pen,
+                QRectF(at, QSizeF()),
+                degrees,
+                height});
+}
+
+void RecordingCanvas::abortDoc() {
+    ops.append({Kind::Abort, page, 0, 0, QString(), font, {}, 0, pen});
 }
 
 QList<RecordingCanvas::Op> RecordingCanvas::texts() const {

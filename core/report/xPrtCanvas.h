@@ -4,8 +4,12 @@
 // system printer or a PDF file); the recording one keeps every call so that
 // tests can check geometry and fonts without paper.
 
+#include <QFont>
 #include <QList>
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +57,20 @@ inline constexpr const char* NarrowFontFamily = "DejaVu Sans Condensed";
 // on forms; "Arial Narrow" with a condensed sans. Plain keeps drawingFamily.
 QStringList drawingFamilies(const QString& name, PrtLayout layout);
 
+// The faces that waybills and labels name, drawn with the fonts installed
+// here (names compared without case): "Arial" is Liberation Sans, "Arial
+// Black" Liberation Sans in bold, "HY견고딕" NanumGothic in bold; any other
+// installed face is itself. Hangul a face lacks comes from NanumGothic, which
+// also stands for a face that is not installed.
+struct PrtFace {
+    QStringList families; // wanted first, the Korean fallback last
+    bool bold = false;    // the face is a bold one
+};
+PrtFace printerFace(const QString& name);
+inline constexpr const char* FaceFallbackFamily = "NanumGothic";
+// The Qt font of a face at a size in points (fractions kept).
+QFont printerFaceFont(const PrtFont& font, double points);
+
 class PrtCanvas {
   public:
     virtual ~PrtCanvas() = default;
@@ -77,6 +95,21 @@ class PrtCanvas {
     virtual void printerCodes(const QByteArray& codes) { (void)codes; }
     virtual bool aborted() const { return false; }
 
+    // Waybills and labels. A rectangle filled in black.
+    virtual void fillRect(const QRectF& area) { (void)area; }
+    // The text in the face of the current font (printerFace), `height` dots
+    // from the top of its letters to the bottom (the em), its top-left corner
+    // at `at` and turned `degrees` counter-clockwise about that corner.
+    virtual void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) {
+        (void)at, (void)degrees, (void)height, (void)text;
+    }
+    // Gives the document up: nothing more is drawn and a PDF file is removed;
+    // a system printer is asked to withdraw the job, which Qt cannot always
+    // do, so a caller begins a document only when it has something to print.
+    virtual void abortDoc() { endDoc(); }
+    // Device dots per inch.
+    virtual double dotsPerInch() const { return 600; }
+
     PrtFont font;
     PrtLayout layout = PrtLayout::Plain;
     // The pen of lines and boxes: colour (0xAARRGGBB) and width in dots.
@@ -94,6 +127,9 @@ struct PrtDevice {
     QString pdfFileName; // the file for pdf
     bool landscape = false;
     PrtFont font; // the base font of the run
+    // A label printed on its whole page, this wide and high in millimetres;
+    // empty for the printer's own paper.
+    QSizeF labelMm;
 };
 
 // The name under which the PDF target appears in the printer list.
@@ -132,6 +168,9 @@ class PainterCanvas : public PrtCanvas {
     void drawLine(int x1, int y1, int x2, int y2) override;
     void drawBox(const QRect& box, int radius) override;
     void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) override;
+    void fillRect(const QRectF& area) override;
+    void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) override;
+    double dotsPerInch() const override;
 
   protected:
     PainterCanvas() = default;
@@ -147,15 +186,18 @@ class PrinterCanvas : public PainterCanvas {
     bool beginDoc(const QString& title) override;
     void endDoc() override;
     bool aborted() const override;
+    void abortDoc() override;
+    double dotsPerInch() const override;
 
   private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_ownPainter;
+    QString m_pdfFile; // the PDF file written, when the device is one
 };
 
 class RecordingCanvas : public PrtCanvas {
   public:
-    enum class Kind { Begin, End, NewPage, Text, Codes, Line, Box, TextIn };
+    enum class Kind { Begin, End, NewPage, Text, Codes, Line, Box, TextIn, Rect, AngledText, Abort };
     struct Op {
         Kind kind;
         int page = 1;
@@ -166,6 +208,9 @@ class RecordingCanvas : public PrtCanvas {
         QRect box;     // Line: from the top-left to the bottom-right corner; Box, TextIn: the box
         int align = 0; // TextIn: the alignment; Box: the corner radius
         Pen pen;
+        QRectF area = {};  // Rect: the rectangle; AngledText: the corner (x, y rounded)
+        double angle = 0;  // AngledText: degrees counter-clockwise
+        double height = 0; // AngledText: the em in dots
     };
     bool beginDoc(const QString& title) override;
     void endDoc() override;
@@ -175,8 +220,13 @@ class RecordingCanvas : public PrtCanvas {
     void drawBox(const QRect& box, int radius) override;
     void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) override;
     void printerCodes(const QByteArray& codes) override; // an op with the bytes as Latin-1 text
+    void fillRect(const QRectF& area) override;
+    void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) override;
+    void abortDoc() override;
+    double dotsPerInch() const override { return dpi; }
 
     QList<Op> ops;
+    double dpi = 600; // the resolution it claims: a layout's own unit records its own numbers
     QString title;
     int page = 1;
     bool failBegin = false; // a printer that cannot start a document

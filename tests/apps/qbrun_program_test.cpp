@@ -6,6 +6,7 @@
 #include "core/tables/DataSet.h"
 #include "core/TFormMainQB.h"
 #include "core/tables/TableCatalogue.h"
+#include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xMessage.h"
@@ -14,8 +15,12 @@
 #include "core/kit/xEdit.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
-#include "outreach/TFormZNMailSend.h"
-#include "outreach/TFormZNSmsCall.h"
+#include "orders/TFormQBOrderData.h"
+#include "common/fake_http_server.h"
+#include "core/xSMSRequest.h"
+#include "outreach/TFormZNSmsHelp.h"
+#include "outreach/TFormZNSmsMSoftCall.h"
+#include "outreach/TFormZNSmsMunjane.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/xbase/environment.h"
@@ -25,6 +30,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QDialog>
@@ -33,9 +39,16 @@
 #include <QToolButton>
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
+#include "billing/TFormZNTaxBaro.h"
+#include "billing/TFormZNTaxMain.h"
 #include <QTabWidget>
+#include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNSmsCall.h"
+#include "outreach/TFormZNSmsSuremCall.h"
 
 using qb::kit::WindowRegistry;
+using qb::outreach::TFormZNSmsMSoftCall;
+using qb::outreach::TFormZNSmsMunjane;
 using qb::tables::DataSet;
 using qb::tables::TableDef;
 
@@ -350,55 +363,206 @@ TEST(QBRunProgram, TheCustomerSearchOpensTheCardOnTheChosenCustomer) {
     qb::xbase::environment() = saved;
 }
 
-namespace {
-// A gateway whose service is not reached: every call fails.
-class UnreachableLink : public qb::outreach::TSmsGatewayLink {
-  public:
-    qb::outreach::TSmsLoginReply Login(const qb::outreach::TSmsAccount&) override { return {}; }
-    qb::outreach::TSmsBalanceReply QueryBalance(const qb::outreach::TSmsAccount&) override { return {}; }
-    QString BalanceText() const override { return {}; }
-    qb::outreach::TSmsAllowance Allowance(const qb::outreach::TSmsMessage&) const override { return {}; }
-    qb::outreach::TSmsSendReply SendOne(const qb::outreach::TSmsMessage&, const QString&, const QString&,
-                                        int) override {
-        return {};
-    }
-    QString PageAddress(qb::outreach::TSmsPage, const qb::outreach::TSmsAccount&) const override {
-        return {};
-    }
-};
-} // namespace
-
-// The text-message item and tool button wait for a gateway window; with one
-// they open it empty, through the dispatcher that the program block installs.
-TEST(QBRunProgram, TextMessageItemNeedsAGatewayWindow) {
+// The card's " 오더추가[F11]" opens an order window of its own; the order it
+// takes is on the card's list once the window is closed.
+TEST(QBRunProgram, TheCardOpensOrderWindowsThatReloadItWhenTheyClose) {
     ProgramDirFixture prog;
     const qb::xbase::Environment saved = qb::xbase::environment();
     qb::kit::MessageScript messages;
-    const QString caption = QStringLiteral("&4. 휴대폰 문자메세지(SMS) 발송");
     {
         QBRunStart run;
-        EXPECT_FALSE(run.program.MainForm()->MenuAction(caption)->isEnabled());
-        EXPECT_FALSE(run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"))->isEnabled());
+        messages.clear();
+        {
+            DataSet qbm;
+            OpenQBM(prog.path(), qbm, true, false);
+            qbm.append([](DataSet& d) {
+                d.setField("QBM01", "         1");
+                d.setField("QBM03", QStringLiteral("홍길동"));
+            });
+        }
+        auto* card = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(card, nullptr);
+        card->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+        EXPECT_TRUE(card->ButtonOrderAdd->isEnabled());
+        EXPECT_EQ(card->AdvStringGrid1->rowCount(), 1);
+        pressKey(card, Qt::Key_F11);
+        QPointer<TFormQBOrderData> order;
+        for (QWidget* w : WindowRegistry::instance().windows())
+            if (auto* o = qobject_cast<TFormQBOrderData*>(w)) order = o;
+        ASSERT_FALSE(order.isNull());
+        EXPECT_TRUE(order->isVisible());
+        EXPECT_EQ(order->parentWidget(), card);
+        EXPECT_EQ(order->Caller, QStringLiteral("QBGuest"));
+        EXPECT_EQ(order->Mode, QStringLiteral("ADD"));
+        EXPECT_EQ(order->xEditQBM03->Text(), QStringLiteral("홍길동"));
+        order->ButtonGuestSave->click();
+        ASSERT_FALSE(order->OrderKey().isEmpty());
+        order->ButtonGuestCancel->click(); // " 작업완료[Esc]"
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(order.isNull());
+        EXPECT_EQ(card->AdvStringGrid1->rowCount(), 2);
+        EXPECT_EQ(messages.count(), 0);
+        card->close();
     }
-    qb::outreach::TFormZNSmsCall gateway(qb::outreach::xSmsTraits(qb::outreach::TSmsGateway::Munjane),
-                                         std::make_unique<UnreachableLink>());
-    WindowRegistry::instance().clear();
-    WindowRegistry::instance().add(&gateway);
+    qb::xbase::environment() = saved;
+}
+
+// The text-message item and tool button open this PC's gateway window empty,
+// through the dispatcher that the program block installs; both web gateways'
+// windows are there from the start.
+TEST(QBRunProgram, TextMessageItemOpensTheGatewayWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
     {
-        qbrun::Program program;
-        program.CreateWindows();
-        program.MainForm()->show();
-        QCoreApplication::processEvents();
-        QToolButton* tool = program.MainForm()->ToolButton(QStringLiteral("문자메시지"));
+        QBRunStart run;
+        auto* munjane =
+            WindowRegistry::instance().find<TFormZNSmsMunjane>(QStringLiteral("FormZNSmsMunjane"));
+        ASSERT_NE(munjane, nullptr);
+        auto* msoft =
+            WindowRegistry::instance().find<TFormZNSmsMSoftCall>(QStringLiteral("FormZNSmsMSoftCall"));
+        ASSERT_NE(msoft, nullptr);
+        EXPECT_TRUE(run.program.MainForm()
+                        ->MenuAction(QStringLiteral("&4. 휴대폰 문자메세지(SMS) 발송"))
+                        ->isEnabled());
+        QToolButton* tool = run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"));
         ASSERT_TRUE(tool->isEnabled());
-        gateway.xEditTo->SetText(QStringLiteral("010-1234-5678"));
+        munjane->xEditTo->SetText(QStringLiteral("010-1234-5678"));
         tool->click();
-        EXPECT_TRUE(gateway.isVisible());
-        EXPECT_EQ(gateway.xEditTo->Text(), QString());
-        gateway.hide();
-        program.MainForm()->hide();
+        EXPECT_TRUE(munjane->isVisible());
+        EXPECT_EQ(munjane->xEditTo->Text(), QString());
+        munjane->hide();
+
+        // With gateway "4" chosen, M-Soft's window.
+        qb::IniFile(prog.path("LOG/ZNUSER.INI")).writeString("SMS", "SMS", "4");
+        tool->click();
+        EXPECT_TRUE(msoft->isVisible());
+        EXPECT_FALSE(munjane->isVisible());
+        msoft->hide();
     }
-    WindowRegistry::instance().clear();
+    qb::xbase::environment() = saved;
+}
+
+// The gateway sign-up and settings window opens from its menu item.
+TEST(QBRunProgram, TextMessageSignUpItemOpensTheSettings) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        QAction* item =
+            run.program.MainForm()->MenuAction(QStringLiteral("&5. 문자메시지 회원가입 및 이용안내"));
+        ASSERT_TRUE(item && item->isEnabled());
+        bool shown = false;
+        whenModal([&shown](QWidget* m) {
+            shown = qobject_cast<qb::outreach::TFormZNSmsHelp*>(m) != nullptr;
+            m->close();
+        });
+        item->trigger();
+        EXPECT_TRUE(shown);
+    }
+    qb::xbase::environment() = saved;
+}
+
+namespace {
+
+// Takes the requests instead of the gateway windows.
+class RecordingDispatcher : public TSmsDispatcher {
+  public:
+    explicit RecordingDispatcher(QList<TxSMS>& requests) : m_requests(requests) {}
+    bool Ready() const override { return true; }
+    void Send(TxSMS& request) override { m_requests.append(request); }
+    void Show() override {}
+
+  private:
+    QList<TxSMS>& m_requests;
+};
+
+// The program started with one customer, the card shown on it.
+struct CardStart : QBRunStart {
+    TFormQBGuest* guest = nullptr;
+    explicit CardStart(const QString& folder) {
+        DataSet qbm;
+        OpenQBM(folder, qbm, true, false);
+        qbm.append([](DataSet& d) {
+            d.setField("QBM01", QStringLiteral("1").rightJustified(10));
+            d.setField("QBM03", QStringLiteral("홍길동"));
+            d.setField("QBM25", QStringLiteral("010-1234-5678"));
+        });
+        qbm.close();
+        program.MainForm()
+            ->MenuAction(QStringLiteral("&1. 거래처 관리 - 거래처 원장을 관리합니다"))
+            ->trigger();
+        guest = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+    }
+    ~CardStart() {
+        if (guest) guest->close();
+    }
+};
+
+} // namespace
+
+// The card's "개별문자" hands one receiver to the dispatcher.
+TEST(QBRunProgram, GuestCardTextGoesToTheDispatcher) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        CardStart run(prog.path());
+        ASSERT_NE(run.guest, nullptr);
+        ASSERT_TRUE(run.guest->SpeedButtonSms->isEnabled());
+        QList<TxSMS> requests;
+        std::unique_ptr<TSmsDispatcher> installed =
+            setSmsDispatcher(std::make_unique<RecordingDispatcher>(requests));
+        run.guest->SpeedButtonSms->click();
+        setSmsDispatcher(std::move(installed));
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(requests[0].Mode, QStringLiteral("P"));
+        EXPECT_EQ(xTrim(requests[0].Name), QStringLiteral("홍길동"));
+        EXPECT_EQ(xTrim(requests[0].Mobile), QStringLiteral("010-1234-5678"));
+        EXPECT_EQ(requests[0].AutoSend, 0);
+    }
+    qb::xbase::environment() = saved;
+}
+
+// With the scripted web server as the Munjane service, "개별문자" and Send
+// post one text to the customer's mobile.
+TEST(QBRunProgram, GuestCardTextIsPostedToTheService) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    qbtest::FakeHttpServer web;
+    web.reply("/csmember/Login_proc.asp", {200, "1|C0001"});
+    web.reply("/csmember/CashCheck_proc.asp", {200, "1|5000|18.00|45.00|110.00|0"});
+    web.reply("/csmember/SendMsg_Proc.asp", {200, "1|1|0"});
+    {
+        CardStart run(prog.path());
+        ASSERT_NE(run.guest, nullptr);
+        qb::IniFile user(prog.path("LOG/ZNUSER.INI"));
+        user.writeString("SMS", "MunjaneHost", QString::fromStdString(web.url()));
+        user.writeString("SMS", "User5ID", "shop");
+        user.writeString("SMS", "User5Pass", "pw");
+        user.writeString("SMS", "OKTele", "Y");
+        user.writeString("SMS", "UserTele", "031-123-4567");
+        messages.clear();
+        run.guest->SpeedButtonSms->click();
+        auto* munjane =
+            WindowRegistry::instance().find<TFormZNSmsMunjane>(QStringLiteral("FormZNSmsMunjane"));
+        ASSERT_TRUE(munjane && munjane->isVisible());
+        EXPECT_EQ(munjane->xEditTo->Text(), QStringLiteral("010-1234-5678"));
+        EXPECT_EQ(munjane->xEditFrom->Text(), QStringLiteral("031-123-4567"));
+        EXPECT_EQ(messages.count(), 0); // logged in, balance read
+        munjane->SetMessageText(QStringLiteral("주문하신 곶감이 발송되었습니다"));
+        munjane->SpeedButtonSendOK->click();
+        const std::vector<qbtest::RecordedRequest> sent = web.requests("/csmember/SendMsg_Proc.asp");
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_NE(sent[0].body.find("&sRecv=010-1234-5678&sSend=031-123-4567&sKind=SMS&sContent="),
+                  std::string::npos)
+            << sent[0].body;
+        EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("SMS 전송을 완료하였습니다")}));
+        munjane->hide();
+    }
     qb::xbase::environment() = saved;
 }
 
@@ -441,6 +605,58 @@ TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
         kt->trigger();
         EXPECT_TRUE(helpPage);
         EXPECT_TRUE(sendOff);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The tax-invoice register opens from its menu item with the business
+// picker's hook, beside the history and the e-tax window of the run; the
+// sign-up item opens another e-tax window on its member tab, sending disabled.
+TEST(QBRunProgram, TaxInvoiceItemsOpenTheRegisterAndTheETaxWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QAction* a = run.program.MainForm()->MenuAction(
+            QStringLiteral("&7. 전자세금계산서/거래명세서 (바로빌&&국세청연동)"));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        auto* reg = WindowRegistry::instance().find<TFormZNTaxMain>(QStringLiteral("FormZNTaxMain"));
+        ASSERT_NE(reg, nullptr);
+        EXPECT_TRUE(reg->isVisible());
+        EXPECT_TRUE(bool(reg->OnPickSaup));
+        EXPECT_TRUE(reg->Table().active());
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNTaxPri")), nullptr);
+        auto* etax = WindowRegistry::instance().find<TFormZNTaxBaro>(QStringLiteral("FormZNTaxBaro"));
+        ASSERT_NE(etax, nullptr);
+        TFormZNTaxMain::press(reg->ButtonETax);
+        EXPECT_TRUE(etax->isVisible()) << "the register shows the e-tax window of the run";
+        etax->close();
+        reg->close();
+
+        QAction* help =
+            run.program.MainForm()->MenuAction(QStringLiteral("&6. 전자세금계산서 회원가입 및 이용안내"));
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->isEnabled());
+        bool memberTab = false;
+        bool sendOff = false;
+        bool other = false;
+        whenModal([&](QWidget* m) {
+            if (auto* w = qobject_cast<TFormZNTaxBaro*>(m)) {
+                memberTab = w->PageControl1->currentIndex() == 1;
+                sendOff = !w->SpeedButtonSend->isEnabled() && !w->SpeedButtonStat->isEnabled();
+                other = w != etax;
+            }
+            qobject_cast<QDialog*>(m)->close();
+        });
+        help->trigger();
+        EXPECT_TRUE(memberTab);
+        EXPECT_TRUE(sendOff);
+        EXPECT_TRUE(other);
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     }
     qb::xbase::environment() = saved;
@@ -495,5 +711,39 @@ TEST(QBRunProgram, MailAndAccountFolderItems) {
                   QStringLiteral("C:/"));
         messages.clear();
     }
+    qb::xbase::environment() = saved;
+}
+
+// With gateway "1" chosen, the item opens the Surem window, which says that its
+// vendor class is not registered and refuses to send.
+TEST(QBRunProgram, TextMessageItemOpensTheSuremWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    const QString caption = QStringLiteral("&4. 휴대폰 문자메세지(SMS) 발송");
+    {
+        QBRunStart run;
+        EXPECT_TRUE(run.program.MainForm()->MenuAction(caption)->isEnabled());
+        QToolButton* tool = run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"));
+        ASSERT_TRUE(tool->isEnabled());
+        qb::IniFile user(prog.path("LOG/ZNUSER.INI"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("1"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("UserSID"), QStringLiteral("shop"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("UserSPass"), QStringLiteral("pw"));
+        messages.clear();
+        tool->click();
+        auto* surem = WindowRegistry::instance().find<qb::outreach::TFormZNSmsSuremCall>(
+            QStringLiteral("FormZNSmsSuremCall"));
+        ASSERT_NE(surem, nullptr);
+        EXPECT_TRUE(surem->isVisible());
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(
+            QStringLiteral("클래스가 등록되어있지 않습니다 (SMSCALL.SMSCALLMSG)")));
+        EXPECT_FALSE(surem->SpeedButtonSendOK->isEnabled());
+        surem->hide();
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNSmsNamooCall")), nullptr);
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("5"));
+    }
+    WindowRegistry::instance().clear();
     qb::xbase::environment() = saved;
 }

@@ -5,6 +5,7 @@
 #include "courier/control_support.h"
 
 #include "apps/QBRun/QBRunProgram.h"
+#include "courier/WaybillPrints.h"
 #include "courier/vbTarvo.h"
 #include "orders/OrderRecords.h"
 #include "platform/seams/components.h"
@@ -78,6 +79,9 @@ TEST(WaybillApproval, TheProgramServesTheBridge) {
     }
     EXPECT_TRUE(qb::components::provided("DVTARVO.DLL"));
     EXPECT_TRUE(bool(dvTarvoBridge()));
+    // Its waybill control prints on this program's printers.
+    EXPECT_NE(dynamic_cast<qb::courier::PrintedLayouts*>(qb::courier::makeWaybillLayouts().get()), nullptr);
+    qb::courier::setWaybillLayoutsMaker({});
     qb::components::reset();
 }
 

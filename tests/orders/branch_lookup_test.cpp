@@ -73,6 +73,8 @@ TEST(BranchLookup, ByPostcodeThenByAddressWordsElseNothing) {
         {"blank postcode and address: no code", "", "", ""},
         {"blank postcode, address of blanks", "   ", "    ", ""},
         {"a quote typed into the postcode", "16\"400", "", ""},
+        {"both quotes in a word of the address", "", "경기 수\"원'시 팔달구 인계동", ""},
+        {"an apostrophe in the words", "", "경기 수원시 팔'달구", ""},
     };
     for (const Case& c : cases) {
         const BranchCode b =

@@ -361,3 +361,59 @@ TEST(GuestRecords, ALockedRowStopsTheDeletionBeforeAnythingIsGone) {
         EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}), QStringList({"         2"}));
     }
 }
+
+// What an order window writes: the orderer from its customer part, a recipient
+// from its delivery part.
+TEST(GuestRecords, TheOrderWindowsWritesKeepTheAddressFormAndMoveTheLastTradeOn) {
+    GuestFixture f;
+    f.addGuest("         1", {{"QBM03", "홍길동"},
+                              {"ZNM80", "Y"},
+                              {"QBM21", "135-081"},
+                              {"QBM22", "서울 테헤란로 1"},
+                              {"QBM05", "2030.01.01"},
+                              {"QBM07", "전자세금"},
+                              {"ZNM18", "hong@example.com"}});
+    f.addGuest("         2", {{"QBM03", "김영희"}, {"QBM05", "2026.01.01"}});
+    GuestRecords r(f.folder());
+    GuestParticulars p;
+    p.Number = "1";
+    p.RegDate = "2020.02.02";
+    p.Name = "홍길순";
+    p.Grade = "일반";
+    p.Address.PostCode = "135-080";
+    p.Address.Address = "서울 역삼동 100";
+    p.Phone = "02  -1234-5678";
+    p.Mobile1 = "010-1111-2222";
+    p.Mobile2 = "01";
+    p.Memo = "단골";
+    // The orderer, switched to the lot-number form; a last trade later than today stays.
+    r.SaveOrderer(p, "현금영수");
+    const QStringList fields = {"QBM01", "QBM02", "QBM03", "QBM04", "QBM05", "QBM06", "QBM07",
+                                "QBM21", "QBM22", "ZNM18", "ZNM55", "ZNM80", "ZNM81", "ZNM82"};
+    EXPECT_EQ(f.rows(OpenQBM, fields, "QBM01 = \"         1\""),
+              QStringList({"         1|2020.02.02|홍길순|일반|2030.01.01||현금영수|135-080|서울 역삼동 100|"
+                           "hong@example.com|0212345678,01011112222,01|N|135-081|서울 테헤란로 1"}));
+    EXPECT_EQ(f.fileText("MEMO/QBM-1.TXT"), "단골\r\n");
+
+    // A recipient: his record takes the delivery's particulars, the receipt kind stays.
+    p.Number = "         2";
+    p.Name = "김영희";
+    p.Memo.clear();
+    EXPECT_TRUE(r.UpdateRecipient(p));
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM03", "QBM05", "QBM07", "QBM22"}, "QBM01 = \"         2\""),
+              QStringList({"김영희|2026.12.12||서울 역삼동 100"}));
+    EXPECT_EQ(f.fileText("MEMO/QBM-2.TXT"), "<none>"); // no memo, no file
+
+    // One that is not there is not made; one registered now is made whole.
+    p.Number = "3";
+    EXPECT_FALSE(r.UpdateRecipient(p));
+    EXPECT_EQ(f.guest("3", "QBM03"), "<none>");
+    p.Name = "박새로";
+    r.RegisterRecipient(p, "         1");
+    EXPECT_EQ(
+        f.rows(OpenQBM, {"QBM01", "QBM03", "QBM05", "QBM06", "QBM22", "ZNM55"}, "QBM01 = \"         3\""),
+        QStringList({"         3|박새로|2026.12.12|         1|서울 역삼동 100|0212345678,01011112222,01"}));
+    // The orderer saved again appends nothing.
+    r.SaveOrderer(p, "발행안함");
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 3);
+}

@@ -99,6 +99,31 @@ TEST(OrderRecords, ClosingStatesAreRefusedWhileADeliveryIsReceived) {
     EXPECT_EQ(f.delivery("261212-090000102", "QBD02"), "완료");
 }
 
+TEST(OrderRecords, AHeaderSavedByHandKeepsItsTotalsTillTheNextTotalsRun) {
+    OrdersFixture f;
+    f.addOrder(O1, "후불");
+    f.addDelivery("261212-090000101", O1, "접수", {{"QBD31", "A"}, {"QBD33", "100"}, {"QBD34", "10"}});
+    OrderRecords r(f.data());
+    const FieldValues typed = {
+        {"QBH31", "선물세트"}, {"QBH32", "3"}, {"QBH33", "999"}, {"QBH34", "50"}, {"QBH07", "전자세금"}};
+    EXPECT_EQ(r.SaveHeader(O1, typed + FieldValues{{"QBH02", "완결"}}, OrderRecords::Totals::AsTyped),
+              OrderRecords::HeaderSave::Refused);
+    EXPECT_EQ(f.order(O1, "QBH31"), "");
+    ASSERT_EQ(r.SaveHeader(O1, typed, OrderRecords::Totals::AsTyped), OrderRecords::HeaderSave::Saved);
+    auto header = [&] {
+        QStringList v;
+        for (const char* field : {"QBH02", "QBH03", "QBH06", "QBH31", "QBH32", "QBH33", "QBH34", "QBH10"})
+            v << f.order(O1, field).trimmed();
+        return v.join('|');
+    };
+    EXPECT_EQ(header(), "후불|||선물세트|3|999|50|승인대기");
+    // The totals run after a delivery: the window's boxes with the deliveries' totals, no refusal.
+    EXPECT_TRUE(r.RecomputeTotals(O1, {{"QBH02", "미결"}, {"QBH06", "누구"}}));
+    EXPECT_EQ(header(), "미결|2026.12.12|누구|A|1|100|10|승인대기");
+    EXPECT_FALSE(r.RecomputeTotals(O3, {{"QBH02", "미결"}}));
+    EXPECT_EQ(f.messages.count(), 1); // the refusal only
+}
+
 TEST(OrderRecords, CancellingADeliveryRecomputesItsOrder) {
     OrdersFixture f;
     f.addOrder(O1, "입금", {{"QBH03", "2026.12.01"}, {"QBH07", "발행안함"}});

@@ -13,30 +13,6 @@
 #include <QScopeGuard>
 #include <QTimer>
 
-// Makes the window the active one, as a click on it does.
-inline void activate(QWidget* w) {
-    for (int i = 0; i < 100 && QApplication::activeWindow() != w; ++i) {
-        w->activateWindow();
-        QTest::qWait(10);
-    }
-}
-
-// Runs `act` once a modal window of class T is shown and active (also one
-// that another modal window opens). Gives up after about two seconds.
-template <typename T> void whenModalOf(std::function<void(T*)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            activate(w);
-            act(w);
-            return;
-        }
-        if (++*tries < 200) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
-
 // A golden file of tests/fixtures/orders; a differing output is written to
 // the temporary folder for a look.
 inline void expectGolden(const QString& out, const char* name) {

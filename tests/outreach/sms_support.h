@@ -120,6 +120,30 @@ struct SmsFixture : TablesFixture, ::testing::Test {
             lines << w.ListBoxNames->item(i)->text();
         return lines;
     }
+    // A group of receivers by number and mark: "*" a duplicate, "x" an
+    // excluded entry, empty an ordinary one. Names are " 손님1 " ...
+    static void group(TFormZNSmsCall& w, const QList<QPair<QString, QString>>& entries) {
+        TxSMS g;
+        QStringList lines;
+        for (const auto& [mobile, mark] : entries) {
+            TSmsReceiver e;
+            e.Mobile = mobile;
+            e.Name = QStringLiteral(" 손님%1 ").arg(g.Count + 1);
+            e.Mark = mark.isEmpty() ? QStringLiteral(" ") : mark;
+            ++g.Count;
+            if (e.Mark == "*") ++g.DupCount;
+            lines << TFormZNSmsCall::ListLine(e.Mark, g.Count, e.Mobile, e.Name);
+            g.Receivers << e;
+        }
+        w.SetGroup(g, lines);
+    }
+    // A group of `count` numbers 010-5000-0000, 010-5000-0001 ...
+    static void numberedGroup(TFormZNSmsCall& w, int count) {
+        QList<QPair<QString, QString>> entries;
+        for (int i = 0; i < count; ++i)
+            entries << qMakePair(QStringLiteral("010-5000-%1").arg(i, 4, 10, QChar('0')), QString());
+        group(w, entries);
+    }
     static QStringList marks(const TFormZNSmsCall& w) {
         QStringList m;
         for (const TSmsReceiver& e : w.Receivers)

@@ -31,23 +31,6 @@ struct WindowTest : SmsFixture {
         w->link->calls.clear();
         return w;
     }
-    // A group of receivers by number and name; a name of "*" marks a
-    // duplicate, of "x" an excluded entry.
-    static void group(TFormZNSmsCall& w, const QList<QPair<QString, QString>>& entries) {
-        TxSMS g;
-        QStringList lines;
-        for (const auto& [mobile, mark] : entries) {
-            TSmsReceiver e;
-            e.Mobile = mobile;
-            e.Name = QStringLiteral(" 손님%1 ").arg(g.Count + 1);
-            e.Mark = mark.isEmpty() ? QStringLiteral(" ") : mark;
-            ++g.Count;
-            if (e.Mark == "*") ++g.DupCount;
-            lines << TFormZNSmsCall::ListLine(e.Mark, g.Count, e.Mobile, e.Name);
-            g.Receivers << e;
-        }
-        w.SetGroup(g, lines);
-    }
     QString jpeg(const QString& name) {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::green);
@@ -406,10 +389,7 @@ TEST_F(WindowTest, GroupSendsAndTheirSummaries) {
     {
         // Munjane: batches of 500 numbers, no names put in.
         auto w = open(TSmsGateway::Munjane);
-        QList<QPair<QString, QString>> many;
-        for (int i = 0; i < 1001; ++i)
-            many << qMakePair(QString("010-5000-%1").arg(i, 4, 10, QChar('0')), QString());
-        group(**w, many);
+        numberedGroup(**w, 1001);
         (*w)->SpeedButtonSendOKClick();
         ASSERT_EQ(w->link->batches.size(), 3);
         EXPECT_EQ(w->link->batches[0].size(), 500);
