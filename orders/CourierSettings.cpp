@@ -52,16 +52,16 @@ TarvoSettings LoadTarvoSettings(const QString& folder) {
 
 bool SaveTarvoSettings(const QString& folder, const TarvoSettings& s) {
     const QList<IniEntry> entries = {
-        {QStringLiteral("PrtGb"), s.PrtGb},         {QStringLiteral("EdiComCd"), s.EdiComCd},
-        {QStringLiteral("UserID"), s.UserID},       {QStringLiteral("UserPwd"), s.UserPwd},
-        {QStringLiteral("PrtNm"), s.PrtNm},         {QStringLiteral("PrintType"), s.PrintType},
-        {QStringLiteral("PrintName"), s.PrintName}, {QStringLiteral("PrintTop"), s.PrintTop},
-        {QStringLiteral("PrintLeft"), s.PrintLeft}, {QStringLiteral("FromName"), s.FromName},
-        {QStringLiteral("FromTele"), s.FromTele},   {QStringLiteral("FromMobile"), s.FromMobile},
-        {QStringLiteral("FromAddr1"), s.FromAddr1}, {QStringLiteral("FromAddr2"), s.FromAddr2},
-        {QStringLiteral("FromGood"), s.FromGood},   {QStringLiteral("TackName"), s.TackName},
+        {QStringLiteral("PrtGb"), s.PrtGb},           {QStringLiteral("EdiComCd"), s.EdiComCd},
+        {QStringLiteral("UserID"), s.UserID},         {QStringLiteral("UserPwd"), s.UserPwd},
+        {QStringLiteral("PrtNm"), s.PrtNm},           {QStringLiteral("PrintType"), s.PrintType},
+        {QStringLiteral("PrintName"), s.PrintName},   {QStringLiteral("PrintTop"), s.PrintTop},
+        {QStringLiteral("PrintLeft"), s.PrintLeft},   {QStringLiteral("FromName"), s.FromName},
+        {QStringLiteral("FromTele"), s.FromTele},     {QStringLiteral("FromMobile"), s.FromMobile},
+        {QStringLiteral("FromAddr1"), s.FromAddr1},   {QStringLiteral("FromAddr2"), s.FromAddr2},
+        {QStringLiteral("FromGood"), s.FromGood},     {QStringLiteral("TackName"), s.TackName},
         {QStringLiteral("TackMobile"), s.TackMobile}, {QStringLiteral("TackCode"), s.TackCode},
-        {QStringLiteral("TackCorp"), s.TackCorp},   {QStringLiteral("Mode"), s.Mode},
+        {QStringLiteral("TackCorp"), s.TackCorp},     {QStringLiteral("Mode"), s.Mode},
         {QStringLiteral("TCode"), s.TCode},
     };
     return writeIniEntries(logFile(folder, QStringLiteral("ZNTARVO.INI")), kTarvo, entries);

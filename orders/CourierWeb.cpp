@@ -25,7 +25,8 @@ QString TrackDelivery(const QString& host, const QString& userId, const QString&
     net::FormPost post;
     post.url = utf8(host + QStringLiteral("/tarvo/trace.asp"));
     post.charset = net::Charset::Utf8;
-    post.fields = {{"userID", utf8(userId)}, {"userPwd", utf8(password)}, {"fixTakeNo", utf8(xTrim(deliveryKey))}};
+    post.fields = {
+        {"userID", utf8(userId)}, {"userPwd", utf8(password)}, {"fixTakeNo", utf8(xTrim(deliveryKey))}};
     const net::Outcome reply = net::postForm(post, kCourierWebTimeout);
     return QString::fromStdString(net::replyOr(reply, utf8(trackingFailedReply())));
 }
@@ -33,7 +34,9 @@ QString TrackDelivery(const QString& host, const QString& userId, const QString&
 std::optional<QString> trackedWaybillNumber(const QString& reply) {
     if (reply.startsWith(QLatin1String("-1"))) return std::nullopt;
     QString number = reply;
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    const auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
     while (!number.isEmpty() && blank(number.front()))
         number.remove(0, 1);
     while (!number.isEmpty() && blank(number.back()))
@@ -47,7 +50,8 @@ std::optional<QString> trackedWaybillNumber(const QString& reply) {
 void ReportTarvoMember(const QString& host, const QString& seri, const QString& userId) {
     net::FormPost post;
     post.url = utf8(host + QStringLiteral("/call/csprogram/csMemCall.asp"));
-    post.fields = {{"MODE", "GUEST"}, {"SERI", utf8(seri), true}, {"OTAKIS", "L"}, {"OTAKID", utf8(userId), true}};
+    post.fields = {
+        {"MODE", "GUEST"}, {"SERI", utf8(seri), true}, {"OTAKIS", "L"}, {"OTAKID", utf8(userId), true}};
     // The reply is not read; a failure stays unreported.
     (void)net::postForm(post, kCourierWebTimeout);
 }

@@ -28,8 +28,24 @@ using qb::tables::DataSet;
 namespace {
 
 enum Column {
-    CNo, CState, CTaker, CName, CGoods, CSales, CAddress, CPhone, CMobile1, CPaid, CPayer, CBank, CWhen,
-    COrderNo, CGuestNo, CMobile2, CBundles, CFreight
+    CNo,
+    CState,
+    CTaker,
+    CName,
+    CGoods,
+    CSales,
+    CAddress,
+    CPhone,
+    CMobile1,
+    CPaid,
+    CPayer,
+    CBank,
+    CWhen,
+    COrderNo,
+    CGuestNo,
+    CMobile2,
+    CBundles,
+    CFreight
 };
 
 const QString kToday = QStringLiteral("금일");
@@ -42,7 +58,8 @@ QString rowNo(qsizetype n) {
 }
 
 QString address(DataSet& qbm) {
-    return xTrim(qbm.field(QStringLiteral("QBM22"))) + QLatin1Char(' ') + xTrim(qbm.field(QStringLiteral("QBM23")));
+    return xTrim(qbm.field(QStringLiteral("QBM22"))) + QLatin1Char(' ') +
+           xTrim(qbm.field(QStringLiteral("QBM23")));
 }
 
 } // namespace
@@ -76,17 +93,12 @@ TFormQBOrder::TFormQBOrder(QWidget* parent) : TxForm(parent) {
          TxColumn({}, QStringLiteral("접수일시"), 120), TxColumn({}, QStringLiteral("접수번호"), 124),
          TxColumn({}, QStringLiteral("  고객번호"), 80), TxColumn({}, QStringLiteral("휴대폰2"), 110),
          TxColumn({}, QStringLiteral("묶음"), 36), TxColumn({}, QStringLiteral("   택배비"), 72)});
-    AdvStringGrid1->addPopupItem(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), [this] {
-        guarded([this] {
-            const QString doc = qb::paths::join(xProgramDir(), QStringLiteral("DOC"));
-            qb::paths::makeDir(doc);
-            const QString file =
-                qb::paths::join(doc, QStringLiteral("DOLVEN-오더관리") +
-                                         qb::Clock::today().toString(QStringLiteral("-yy-MM-dd")) +
-                                         QStringLiteral(".XLS"));
-            xExcelFromGrid(this, AdvStringGrid1, QStringLiteral("QBOrder"), file);
+    AdvStringGrid1->addPopupItem(
+        QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), [this] {
+            guarded([this] {
+                xExcelFromGrid(this, AdvStringGrid1, QStringLiteral("QBOrder"), xDocExcelFile("오더관리"));
+            });
         });
-    });
 
     ComboBoxQBH02 = new QComboBox(this);
     ComboBoxQBH02->setObjectName(QStringLiteral("ComboBoxQBH02"));
@@ -227,7 +239,9 @@ void TFormQBOrder::listOrders(const QString& filter, bool guestNo) {
         const auto h = [&](const char* name) { return xTrimRight(qbh.field(QLatin1String(name))); };
         const bool guest = qbm.seek(qbh.field(QStringLiteral("QBH05"))) && !qbm.eof() &&
                            qbm.field(QStringLiteral("QBM01")) == qbh.field(QStringLiteral("QBH05"));
-        const auto m = [&](const char* name) { return guest ? xTrimRight(qbm.field(QLatin1String(name))) : QString(); };
+        const auto m = [&](const char* name) {
+            return guest ? xTrimRight(qbm.field(QLatin1String(name))) : QString();
+        };
         rows << QStringList{rowNo(rows.size() + 1),
                             h("QBH02"),
                             h("QBH06"),
@@ -268,9 +282,24 @@ void TFormQBOrder::SearchGuests() {
     QList<QStringList> rows;
     const auto add = [&] {
         const auto m = [&](const char* name) { return xTrimRight(qbm.field(QLatin1String(name))); };
-        rows << QStringList{rowNo(rows.size() + 1), QStringLiteral("검색"), QString(), m("QBM03"), QString(),
-                            QString(), address(qbm), m("QBM24"), m("QBM25"), QString(), QString(), QString(),
-                            m("QBM02"), QString(), m("QBM01"), m("QBM26"), QString(), QString()};
+        rows << QStringList{rowNo(rows.size() + 1),
+                            QStringLiteral("검색"),
+                            QString(),
+                            m("QBM03"),
+                            QString(),
+                            QString(),
+                            address(qbm),
+                            m("QBM24"),
+                            m("QBM25"),
+                            QString(),
+                            QString(),
+                            QString(),
+                            m("QBM02"),
+                            QString(),
+                            m("QBM01"),
+                            m("QBM26"),
+                            QString(),
+                            QString()};
     };
     const QChar first = text.front();
     if (first == QLatin1Char('/')) {
@@ -327,7 +356,8 @@ void TFormQBOrder::ChangeOrder() {
     }
     const QString orderNo = xTrim(AdvStringGrid1->cell(row, COrderNo));
     if (orderNo.isEmpty() || xIsBlank(guestNo)) {
-        xMessage(QStringLiteral("접수번호나 고객번호가 공백이라서 처리가 안됩니다\r고객지원실로 문의바랍니다"));
+        xMessage(
+            QStringLiteral("접수번호나 고객번호가 공백이라서 처리가 안됩니다\r고객지원실로 문의바랍니다"));
         return;
     }
     qb::orders::OpenOrderWindow(this, QStringLiteral("QBOrder"), QStringLiteral("REP"), guestNo, orderNo);
@@ -341,7 +371,8 @@ void TFormQBOrder::AddOrder() {
     }
     const QString guestNo = AdvStringGrid1->cell(row, CGuestNo);
     if (xIsBlank(guestNo)) {
-        xMessage(QStringLiteral("선택된 고객번호가 없습니다\r오더를 추가할 고객을 검색하여 선택하셔야합니다"));
+        xMessage(
+            QStringLiteral("선택된 고객번호가 없습니다\r오더를 추가할 고객을 검색하여 선택하셔야합니다"));
         return;
     }
     qb::orders::OpenOrderWindow(this, QStringLiteral("QBOrder"), QStringLiteral("ADD"), guestNo);

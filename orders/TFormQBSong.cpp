@@ -47,20 +47,83 @@ const QColor kBandWhite(255, 255, 255);
 
 // The pending list's columns.
 enum SendColumn {
-    PNo, PWhen, PState, PExclude, PGoods, PBundles, PSales, PFreight, PName, PAddr1, PAddr2, PPhone,
-    PMobile, PNote, PGuestNo, PPlanned, PCode, PSender, PSenderPhone, POrderNo, PRecNo, PKey, PWaybill,
+    PNo,
+    PWhen,
+    PState,
+    PExclude,
+    PGoods,
+    PBundles,
+    PSales,
+    PFreight,
+    PName,
+    PAddr1,
+    PAddr2,
+    PPhone,
+    PMobile,
+    PNote,
+    PGuestNo,
+    PPlanned,
+    PCode,
+    PSender,
+    PSenderPhone,
+    POrderNo,
+    PRecNo,
+    PKey,
+    PWaybill,
     PError
 };
 // The approved list's columns.
 enum ApprovedColumn {
-    ANo, AWaybill, ASent, AText, ACancel, AWhen, AState, AGoods, ABundles, ASales, AFreight, AName, AAddr1,
-    AAddr2, APhone, AMobile, ANote, ASender, ASenderAddr1, ASenderAddr2, ASenderPhone, ASenderMobile,
-    AGuestNo, APlanned, ACode, AOrderNo, ARecNo, AKey
+    ANo,
+    AWaybill,
+    ASent,
+    AText,
+    ACancel,
+    AWhen,
+    AState,
+    AGoods,
+    ABundles,
+    ASales,
+    AFreight,
+    AName,
+    AAddr1,
+    AAddr2,
+    APhone,
+    AMobile,
+    ANote,
+    ASender,
+    ASenderAddr1,
+    ASenderAddr2,
+    ASenderPhone,
+    ASenderMobile,
+    AGuestNo,
+    APlanned,
+    ACode,
+    AOrderNo,
+    ARecNo,
+    AKey
 };
 // The reservations' columns.
 enum ReservedColumn {
-    RNo, RWhen, RState, RPlanned, RGoods, RBundles, RSales, RFreight, RName, RAddr1, RAddr2, RPhone,
-    RMobile, RNote, RGuestNo, RCode, ROrderNo, RRecNo, RKey
+    RNo,
+    RWhen,
+    RState,
+    RPlanned,
+    RGoods,
+    RBundles,
+    RSales,
+    RFreight,
+    RName,
+    RAddr1,
+    RAddr2,
+    RPhone,
+    RMobile,
+    RNote,
+    RGuestNo,
+    RCode,
+    ROrderNo,
+    RRecNo,
+    RKey
 };
 
 enum Tab { TabSend, TabApproved, TabReserved, TabTarvo, TabMunja };
@@ -193,34 +256,42 @@ void TFormQBSong::buildLists() {
         return g;
     };
     AdvStringGrid1 = grid(TabSheetSend, "AdvStringGrid1");
-    AdvStringGrid1->setColumns(columns({{"순번", 40},        {"접수일시", 120},   {"상태", 36},
-                                        {" 승인", 50},       {"품목명", 290},     {"묶음", 36},
-                                        {"   판매금액", 90}, {"   택배비", 86},   {"고객명", 90},
-                                        {"고객주소1", 260},  {"고객주소2", 200},  {"전화번호", 106},
-                                        {"휴대폰", 106},     {"배송참조", 356},   {"  고객번호", 80},
-                                        {"배송예정일", 80},  {"도착점", 54},      {"송하인", 90},
-                                        {"송하인전화", 106}, {"접수번호", 124},   {"자료위치", 70},
-                                        {"고유번호", 124},   {"운송장번호", 130}, {"오류내용", 1200}}));
+    AdvStringGrid1->setColumns(
+        columns({{"순번", 40},     {"접수일시", 120},  {"상태", 36},        {" 승인", 50},
+                 {"품목명", 290},  {"묶음", 36},       {"   판매금액", 90}, {"   택배비", 86},
+                 {"고객명", 90},   {"고객주소1", 260}, {"고객주소2", 200},  {"전화번호", 106},
+                 {"휴대폰", 106},  {"배송참조", 356},  {"  고객번호", 80},  {"배송예정일", 80},
+                 {"도착점", 54},   {"송하인", 90},     {"송하인전화", 106}, {"접수번호", 124},
+                 {"자료위치", 70}, {"고유번호", 124},  {"운송장번호", 130}, {"오류내용", 1200}}));
     AdvStringGrid2 = grid(TabSheetCancel, "AdvStringGrid2");
-    AdvStringGrid2->setColumns(columns({{"순번", 40},          {"택배송장번호", 124}, {"배송일자", 80},
-                                        {"문자", 55},          {"승인", 55},          {"접수일시", 120},
-                                        {"상태", 36},          {"품목명", 290},       {"묶음", 36},
-                                        {"   판매금액", 90},   {"   택배비", 86},     {"고객명", 90},
-                                        {"고객주소1", 260},    {"고객주소2", 260},    {"전화번호", 106},
-                                        {"휴대폰", 106},       {"배송참조", 356},     {"발송자", 90},
-                                        {"발송자주소1", 260},  {"발송자주소2", 260},  {"발송자전화", 106},
-                                        {"발송자휴대폰", 106}, {"  고객번호", 80},    {"배송예정일", 80},
-                                        {"도착점", 54},        {"접수번호", 124},     {"자료위치", 70},
-                                        {"고유번호", 124}}));
+    AdvStringGrid2->setColumns(
+        columns({{"순번", 40},        {"택배송장번호", 124}, {"배송일자", 80},     {"문자", 55},
+                 {"승인", 55},        {"접수일시", 120},     {"상태", 36},         {"품목명", 290},
+                 {"묶음", 36},        {"   판매금액", 90},   {"   택배비", 86},    {"고객명", 90},
+                 {"고객주소1", 260},  {"고객주소2", 260},    {"전화번호", 106},    {"휴대폰", 106},
+                 {"배송참조", 356},   {"발송자", 90},        {"발송자주소1", 260}, {"발송자주소2", 260},
+                 {"발송자전화", 106}, {"발송자휴대폰", 106}, {"  고객번호", 80},   {"배송예정일", 80},
+                 {"도착점", 54},      {"접수번호", 124},     {"자료위치", 70},     {"고유번호", 124}}));
     AdvStringGrid3 = grid(TabSheetNext, "AdvStringGrid3");
-    AdvStringGrid3->setColumns(columns({{"순번", 40},       {"접수일시", 120},  {"상태", 36},
-                                        {"배송예정일", 80}, {"품목명", 290},    {"묶음", 36},
-                                        {"   판매금액", 90}, {"   택배비", 86}, {"고객명", 90},
-                                        {"고객주소1", 260}, {"고객주소2", 200}, {"전화번호", 106},
-                                        {"휴대폰", 106},    {"배송참조", 356},  {"  고객번호", 80},
-                                        {"도착점", 54},     {"접수번호", 124},  {"자료위치", 70},
+    AdvStringGrid3->setColumns(columns({{"순번", 40},
+                                        {"접수일시", 120},
+                                        {"상태", 36},
+                                        {"배송예정일", 80},
+                                        {"품목명", 290},
+                                        {"묶음", 36},
+                                        {"   판매금액", 90},
+                                        {"   택배비", 86},
+                                        {"고객명", 90},
+                                        {"고객주소1", 260},
+                                        {"고객주소2", 200},
+                                        {"전화번호", 106},
+                                        {"휴대폰", 106},
+                                        {"배송참조", 356},
+                                        {"  고객번호", 80},
+                                        {"도착점", 54},
+                                        {"접수번호", 124},
+                                        {"자료위치", 70},
                                         {"고유번호", 124}}));
-    const QString doc = QStringLiteral("DOLVEN-%1-");
     const struct {
         TxStringGrid* grid;
         const char* section;
@@ -231,23 +302,16 @@ void TFormQBSong::buildLists() {
     for (const auto& e : exports) {
         TxStringGrid* g = e.grid;
         const QString section = QString::fromLatin1(e.section);
-        const QString name = doc.arg(QString::fromUtf8(e.file));
+        const QString name = QString::fromUtf8(e.file);
         g->addPopupItem(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
                         [this, g, section, name] {
-                            guarded([&] {
-                                const QString folder = qb::paths::join(xProgramDir(), QStringLiteral("DOC"));
-                                qb::paths::makeDir(folder);
-                                const QString file = qb::paths::join(
-                                    folder, name + qb::Clock::today().toString(QStringLiteral("yy-MM-dd")) +
-                                                QStringLiteral(".XLS"));
-                                xExcelFromGrid(this, g, section, file);
-                            });
+                            guarded([&] { xExcelFromGrid(this, g, section, xDocExcelFile(name)); });
                         });
     }
     ActionCancelMark = AdvStringGrid2->addPopupItem(
         QStringLiteral("&2. 승인선택 - 현재위치 밑으로 승인 선택/취소 "), [this] { markDown(ACancel); });
-    ActionTextMark = AdvStringGrid2->addPopupItem(QStringLiteral("&3. 문자선택 - 현재위치 밑으로 문자 선택/취소"),
-                                                  [this] { markDown(AText); });
+    ActionTextMark = AdvStringGrid2->addPopupItem(
+        QStringLiteral("&3. 문자선택 - 현재위치 밑으로 문자 선택/취소"), [this] { markDown(AText); });
 
     ButtonClose1 = newButton("ButtonClose1", QStringLiteral(" 닫기[Esc]"));
     ButtonGuest1 = newButton("ButtonGuest1", QStringLiteral(" 주문자정보[F2]"));
@@ -255,8 +319,9 @@ void TFormQBSong::buildLists() {
     ButtonRefresh1 = newButton("ButtonRefresh1", QStringLiteral(" 화면갱신[F4]"));
     ButtonExcel1 = newButton("ButtonExcel1", QStringLiteral(" 엑셀로 저장[F5]"),
                              QStringLiteral("타르보택배의 표준엑셀파일 형식으로 저장합니다"));
-    ButtonExcelApprove = newButton("ButtonExcelApprove", QStringLiteral(" 엑셀로 승인작업[F6]"),
-                                   QStringLiteral("주문번호(A), 송장번호(B)로 된 엑셀파일을 불러와서 승인작업을 합니다"));
+    ButtonExcelApprove =
+        newButton("ButtonExcelApprove", QStringLiteral(" 엑셀로 승인작업[F6]"),
+                  QStringLiteral("주문번호(A), 송장번호(B)로 된 엑셀파일을 불러와서 승인작업을 합니다"));
     AdvSmoothButtonSend = newButton("AdvSmoothButtonSend", QStringLiteral("   실시간 승인작업[F12]"));
     // The courier's Excel layouts come with their own windows; until then the buttons stay off.
     ButtonExcel1->setEnabled(false);
@@ -281,7 +346,8 @@ void TFormQBSong::buildLists() {
 void TFormQBSong::buildTarvoTab() {
     QWidget* t = TabSheetTarvo;
     StaticTextPrtGb = clickableCaption(t, "StaticTextPrtGb", QStringLiteral("*타르보 운영서버"));
-    StaticTextPrintName = clickableCaption(t, "StaticTextPrintName", QStringLiteral("*프린트명(TSC TDP-244)"));
+    StaticTextPrintName =
+        clickableCaption(t, "StaticTextPrintName", QStringLiteral("*프린트명(TSC TDP-244)"));
     xEditPrtGb = settingBox(t, "xEditPrtGb");
     xEditEdiComCd = settingBox(t, "xEditEdiComCd");
     xEditUserID = settingBox(t, "xEditUserID");
@@ -341,8 +407,8 @@ void TFormQBSong::layOut() {
         v->addLayout(row);
     };
     listTab(TabSheetSend, AdvStringGrid1,
-            {ButtonGuest1, ButtonOrder1, ButtonRefresh1, ButtonExcel1, ButtonExcelApprove, AdvSmoothButtonSend,
-             ButtonClose1});
+            {ButtonGuest1, ButtonOrder1, ButtonRefresh1, ButtonExcel1, ButtonExcelApprove,
+             AdvSmoothButtonSend, ButtonClose1});
     listTab(TabSheetCancel, AdvStringGrid2,
             {ButtonGuest2, ButtonOrder2, ButtonRefresh2, AdvSmoothButtonCancel2, ButtonTrace, ButtonSmsOne,
              ButtonSmsAll, ButtonClose2});
@@ -354,7 +420,9 @@ void TFormQBSong::layOut() {
         auto* g = new QGridLayout;
         g->setHorizontalSpacing(6);
         g->setVerticalSpacing(4);
-        const auto caption = [t](const char* text) { return qb::orders::boxCaption(t, QString::fromUtf8(text)); };
+        const auto caption = [t](const char* text) {
+            return qb::orders::boxCaption(t, QString::fromUtf8(text));
+        };
         const QList<std::pair<QWidget*, TxEdit*>> left = {
             {StaticTextPrtGb, xEditPrtGb},
             {caption("거래처 주관코드"), xEditEdiComCd},
@@ -367,16 +435,11 @@ void TFormQBSong::layOut() {
             {caption("좌측여백(12)"), xEditPrintLeft},
         };
         const QList<std::pair<QWidget*, TxEdit*>> right = {
-            {caption("보내는분"), xEditFromName},
-            {caption("전화번호"), xEditFromTele},
-            {caption("휴대폰"), xEditFromMobile},
-            {caption("주소1"), xEditFromAddr1},
-            {caption("주소2"), xEditFromAddr2},
-            {caption("상품구분"), xEditFromGood},
-            {caption("집하자명(소장)"), xEditTackName},
-            {caption("집하자 휴대폰"), xEditTackMobile},
-            {caption("집하점코드(406)"), xEditTackCode},
-            {caption("집하점명(보령)"), xEditTackCorp},
+            {caption("보내는분"), xEditFromName},        {caption("전화번호"), xEditFromTele},
+            {caption("휴대폰"), xEditFromMobile},        {caption("주소1"), xEditFromAddr1},
+            {caption("주소2"), xEditFromAddr2},          {caption("상품구분"), xEditFromGood},
+            {caption("집하자명(소장)"), xEditTackName},  {caption("집하자 휴대폰"), xEditTackMobile},
+            {caption("집하점코드(406)"), xEditTackCode}, {caption("집하점명(보령)"), xEditTackCorp},
         };
         for (int i = 0; i < left.size(); ++i) {
             g->addWidget(left[i].first, i, 0, Qt::AlignRight);
@@ -388,12 +451,13 @@ void TFormQBSong::layOut() {
             g->addWidget(right[i].second, i, 3);
             right[i].second->setMinimumWidth(360);
         }
-        xEditUserPwd->setEchoMode(QLineEdit::Password);
         g->setColumnStretch(4, 1);
         auto* options = new QVBoxLayout;
         options->addWidget(CheckBoxMode);
-        options->addWidget(new QLabel(QStringLiteral("이 옵션은 타르보에 계정이 없는 상태에서 택배승인 상태를 확인하기"), t));
-        options->addWidget(new QLabel(QStringLiteral("위한 작업이므로 실제 운영환경에서는 체크하면 안됩니다"), t));
+        options->addWidget(new QLabel(
+            QStringLiteral("이 옵션은 타르보에 계정이 없는 상태에서 택배승인 상태를 확인하기"), t));
+        options->addWidget(
+            new QLabel(QStringLiteral("위한 작업이므로 실제 운영환경에서는 체크하면 안됩니다"), t));
         options->addSpacing(8);
         options->addWidget(CheckBoxTCODE);
         auto* buttons = new QHBoxLayout;
@@ -428,10 +492,11 @@ void TFormQBSong::layOut() {
         v->addSpacing(8);
         v->addLayout(sender);
         v->addSpacing(12);
-        for (const char* line : {"문자내용으로 사용할 수 있는 변수는 다음과 같습니다", "    .고객명   : 받는 고객명",
-                                 "    .송장번호 : 택배 운송장번호", "    .품목명   : 배송 품목명",
-                                 "    .고객주소 : 받는 고객의 주소2",
-                                 "예) .고객명님 배송이 시작되었습니다 타르보택배 운송장번호 .송장번호 .품목명"})
+        for (const char* line :
+             {"문자내용으로 사용할 수 있는 변수는 다음과 같습니다", "    .고객명   : 받는 고객명",
+              "    .송장번호 : 택배 운송장번호", "    .품목명   : 배송 품목명",
+              "    .고객주소 : 받는 고객의 주소2",
+              "예) .고객명님 배송이 시작되었습니다 타르보택배 운송장번호 .송장번호 .품목명"})
             v->addWidget(new QLabel(QString::fromUtf8(line), t));
         v->addStretch(1);
         v->addWidget(LabelSongStat);
@@ -483,7 +548,8 @@ void TFormQBSong::wire() {
             TarvoSettingsLoad(true, true);
     });
     onClick(ButtonServer, [this] {
-        if (xMessageYN(QStringLiteral("서버위치의 환경설정을 가져오겠습니까 ?"))) SongSettingsLoad(true, true);
+        if (xMessageYN(QStringLiteral("서버위치의 환경설정을 가져오겠습니까 ?")))
+            SongSettingsLoad(true, true);
     });
     bindKey(Qt::Key_F5, ButtonExcel1);
     bindKey(Qt::Key_F5, AdvSmoothButtonCancel2);
@@ -683,7 +749,8 @@ void TFormQBSong::LoadApprovedList() {
 void TFormQBSong::paintApprovedBox(int row, int column) {
     if (column != AText && column != ACancel) return;
     const QColor band = row % 2 == 1 ? kBandWhite : kBandGrey;
-    AdvStringGrid2->setCellColors(row, column, QColor(), AdvStringGrid2->cellChecked(row, column) ? kMarked : band);
+    AdvStringGrid2->setCellColors(row, column, QColor(),
+                                  AdvStringGrid2->cellChecked(row, column) ? kMarked : band);
 }
 
 void TFormQBSong::markDown(int column) {
@@ -735,7 +802,9 @@ void TFormQBSong::LoadReservedList() {
 QString TFormQBSong::orderOfSelectedRow(QString& orderNo) {
     TxStringGrid* grid = activeGrid();
     if (!grid) return QString();
-    const int column = grid == AdvStringGrid1 ? int(POrderNo) : grid == AdvStringGrid2 ? int(AOrderNo) : int(ROrderNo);
+    const int column = grid == AdvStringGrid1   ? int(POrderNo)
+                       : grid == AdvStringGrid2 ? int(AOrderNo)
+                                                : int(ROrderNo);
     const int row = grid->currentDataRow();
     orderNo = row > 0 ? xTrim(grid->cell(row, column)) : QString();
     if (orderNo.isEmpty()) {
@@ -807,7 +876,8 @@ void TFormQBSong::TraceDelivery() {
         return;
     }
     AdvStringGrid2->setCell(row, AWaybill, *number);
-    if (row <= m_approved.size()) m_approved[row - 1].delivery.values.insert(QStringLiteral("QBD37"), *number);
+    if (row <= m_approved.size())
+        m_approved[row - 1].delivery.values.insert(QStringLiteral("QBD37"), *number);
     xMessage(*number);
 }
 
@@ -819,7 +889,8 @@ void TFormQBSong::SendOneText() {
     const FieldRow& d = m_approved[row - 1].delivery;
     const QString name = xTrim(d["QBD03"]);
     const QString mobile = xTrim(d["QBD25"]);
-    TxSMS request = noticeRequest(m_song, name, mobile, OrderRecords::BuildDeliveryText(m_song.Message, d), 0);
+    TxSMS request =
+        noticeRequest(m_song, name, mobile, OrderRecords::BuildDeliveryText(m_song.Message, d), 0);
     xSMSSend(request);
     // Sent or not, the gateway window has it now: the note follows the dispatch.
     AdvStringGrid2->removeCellCheck(row, AText);
@@ -831,8 +902,9 @@ void TFormQBSong::SendOneText() {
 void TFormQBSong::SendGroupText() {
     if (m_approved.isEmpty()) return;
     xMessage(groupTestText());
-    TxSMS test = noticeRequest(m_song, QStringLiteral("테스트"), m_song.MobileK,
-                               OrderRecords::BuildDeliveryText(m_song.Message, m_approved.first().delivery), 0);
+    TxSMS test =
+        noticeRequest(m_song, QStringLiteral("테스트"), m_song.MobileK,
+                      OrderRecords::BuildDeliveryText(m_song.Message, m_approved.first().delivery), 0);
     xSMSSend(test);
     if (!xMessageYN(groupTestQuestion())) return;
     OrderRecords records(m_folder);
@@ -840,8 +912,8 @@ void TFormQBSong::SendGroupText() {
         if (!AdvStringGrid2->hasCellCheck(r, AText) || AdvStringGrid2->cellChecked(r, AText)) continue;
         const FieldRow& d = m_approved[r - 1].delivery;
         const QString mobile = xTrim(d["QBD25"]);
-        TxSMS request =
-            noticeRequest(m_song, xTrim(d["QBD03"]), mobile, OrderRecords::BuildDeliveryText(m_song.Message, d), 1);
+        TxSMS request = noticeRequest(m_song, xTrim(d["QBD03"]), mobile,
+                                      OrderRecords::BuildDeliveryText(m_song.Message, d), 1);
         xSMSSend(request);
         records.LogDeliveryText(d["QBD05"], mobile);
     }
@@ -899,7 +971,8 @@ void TFormQBSong::TarvoSettingsSave() {
         s.Mode = yesNo(CheckBoxMode->isChecked(), "TEST", "REAL");
         s.TCode = yesNo(CheckBoxTCODE->isChecked(), "Y", "N");
         if (!qb::orders::SaveTarvoSettings(xProgramDir(), s))
-            throw qb::Error(QStringLiteral("전자택배 설정을 저장할 수 없습니다 : ") + xProgramLogFile(QStringLiteral("ZNTARVO.INI")));
+            throw qb::Error(QStringLiteral("전자택배 설정을 저장할 수 없습니다 : ") +
+                            xProgramLogFile(QStringLiteral("ZNTARVO.INI")));
         TarvoSettingsLoad(false, false);
         LabelTarvoStat->setText(QStringLiteral("전자택배 설정이 정상적으로 저장되었습니다"));
     }
@@ -926,7 +999,8 @@ void TFormQBSong::SongSettingsSave() {
     s.Message = xEditMessage->Text();
     s.MobileK = xEditMobile->Text();
     if (!qb::orders::SaveSongSettings(xProgramDir(), s))
-        throw qb::Error(QStringLiteral("문자메시지 설정을 저장할 수 없습니다 : ") + xProgramLogFile(QStringLiteral("QBTYPE.INI")));
+        throw qb::Error(QStringLiteral("문자메시지 설정을 저장할 수 없습니다 : ") +
+                        xProgramLogFile(QStringLiteral("QBTYPE.INI")));
     SongSettingsLoad(false, false);
     LabelSongStat->setText(QStringLiteral("문자메시지 설정이 정상적으로 저장되었습니다"));
 }

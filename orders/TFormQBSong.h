@@ -99,8 +99,8 @@ class TFormQBSong : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     qb::kit::TxStringGrid* AdvStringGrid1 = nullptr; // pending
     qb::kit::TxStringGrid* AdvStringGrid2 = nullptr; // approved today
     qb::kit::TxStringGrid* AdvStringGrid3 = nullptr; // reservations
-    QAction* ActionCancelMark = nullptr;            // "&2. 승인선택 - ..."
-    QAction* ActionTextMark = nullptr;              // "&3. 문자선택 - ..."
+    QAction* ActionCancelMark = nullptr;             // "&2. 승인선택 - ..."
+    QAction* ActionTextMark = nullptr;               // "&3. 문자선택 - ..."
 
     // tab 1
     QPushButton* ButtonClose1 = nullptr;

@@ -107,18 +107,59 @@ TEST(CourierBridge, TheRunAppliesWhatTheBridgeReturnedAndNothingElse) {
         QString message; // the last message shown; empty: none
         QString orderState;
     } cases[] = {
-        {"three one-box deliveries come back numbered", true, {"601", "602", "603"}, true, -1,
-         OrderRecords::Approval::Applied, "완료:601 완료:602 완료:603", "", "완결"},
-        {"an empty number at parcel 2 leaves 2 and 3 pending", true, {"601", "", "603"}, true, -1,
-         OrderRecords::Approval::Applied, "완료:601 접수: 접수:", "", "입금"},
-        {"no result file: the run was cancelled", true, {}, false, -1, OrderRecords::Approval::Cancelled,
-         untouched, OrderRecords::cancelledText(), "입금"},
-        {"no bridge provided", false, {}, true, -1, OrderRecords::Approval::Failed, untouched,
-         OrderRecords::bridgeFailedText(OrderRecords::noBridgeText()), "입금"},
-        {"a bridge that fails before writing", true, {"601"}, true, 0, OrderRecords::Approval::Failed, untouched,
-         OrderRecords::bridgeFailedText("운송장 컨트롤이 응답하지 않습니다"), "입금"},
-        {"a bridge that fails after one line: that waybill is kept", true, {"601", "602", "603"}, true, 1,
-         OrderRecords::Approval::Failed, "완료:601 접수: 접수:", OrderRecords::bridgeFailedText("the printer went away"),
+        {"three one-box deliveries come back numbered",
+         true,
+         {"601", "602", "603"},
+         true,
+         -1,
+         OrderRecords::Approval::Applied,
+         "완료:601 완료:602 완료:603",
+         "",
+         "완결"},
+        {"an empty number at parcel 2 leaves 2 and 3 pending",
+         true,
+         {"601", "", "603"},
+         true,
+         -1,
+         OrderRecords::Approval::Applied,
+         "완료:601 접수: 접수:",
+         "",
+         "입금"},
+        {"no result file: the run was cancelled",
+         true,
+         {},
+         false,
+         -1,
+         OrderRecords::Approval::Cancelled,
+         untouched,
+         OrderRecords::cancelledText(),
+         "입금"},
+        {"no bridge provided",
+         false,
+         {},
+         true,
+         -1,
+         OrderRecords::Approval::Failed,
+         untouched,
+         OrderRecords::bridgeFailedText(OrderRecords::noBridgeText()),
+         "입금"},
+        {"a bridge that fails before writing",
+         true,
+         {"601"},
+         true,
+         0,
+         OrderRecords::Approval::Failed,
+         untouched,
+         OrderRecords::bridgeFailedText("운송장 컨트롤이 응답하지 않습니다"),
+         "입금"},
+        {"a bridge that fails after one line: that waybill is kept",
+         true,
+         {"601", "602", "603"},
+         true,
+         1,
+         OrderRecords::Approval::Failed,
+         "완료:601 접수: 접수:",
+         OrderRecords::bridgeFailedText("the printer went away"),
          "입금"},
     };
     for (const Case& c : cases) {
@@ -180,8 +221,11 @@ TEST(CourierBridge, ARowChangedSinceTheListWasLoadedIsLeftOut) {
 TEST(DeliveryLists, ApprovedTodayWithTheGiftsSenderAndTheNoticeMark) {
     OrdersFixture f;
     f.create(u"QBT");
-    f.addCustomer("         1", {{"QBM03", "홍길동"}, {"QBM22", "경기 수원시"}, {"QBM23", "12번지"},
-                                 {"QBM24", "031-234-5678"}, {"QBM25", "010-1111-2222"}});
+    f.addCustomer("         1", {{"QBM03", "홍길동"},
+                                 {"QBM22", "경기 수원시"},
+                                 {"QBM23", "12번지"},
+                                 {"QBM24", "031-234-5678"},
+                                 {"QBM25", "010-1111-2222"}});
     f.addCustomer("         2", {{"QBM03", "이영희"}});
     f.addOrder(O1, "완결", {{"QBH03", "2026.12.12"}, {"QBH04", "09:30"}});
     const Fields today = {{"QBD38", "2026.12.12"}};
@@ -199,8 +243,9 @@ TEST(DeliveryLists, ApprovedTodayWithTheGiftsSenderAndTheNoticeMark) {
                              a.senderName, a.senderAddr1, a.senderAddr2, a.senderPhone, a.senderMobile,
                              a.noticed ? "문자보냄" : "-"})
                     .join('|');
-    EXPECT_EQ(seen, QStringList({"A-1|완결|09:30|홍길동|경기 수원시|12번지|031-234-5678|010-1111-2222|문자보냄",
-                                 "B-2|완결|09:30||||||-", "D-4||||||||-"}));
+    EXPECT_EQ(seen,
+              QStringList({"A-1|완결|09:30|홍길동|경기 수원시|12번지|031-234-5678|010-1111-2222|문자보냄",
+                           "B-2|완결|09:30||||||-", "D-4||||||||-"}));
 }
 
 TEST(DeliveryLists, ReservationsAreTheDeliveriesPlannedAfterToday) {
@@ -225,10 +270,14 @@ TEST(DeliveryLists, ReservationsAreTheDeliveriesPlannedAfterToday) {
 
 TEST(DeliveryNotices, TheTextAndOneLogRowPerCustomerAndDay) {
     FieldRow d;
-    d.values = {{"QBD03", "이영희   "}, {"QBD37", "1020-30-400     "}, {"QBD31", "곶감(1)  "},
-                {"QBD22", "제주 제주시 연동"}, {"QBD23", "12번지  "}};
-    EXPECT_EQ(OrderRecords::BuildDeliveryText(".고객명님 배송시작 운송장 .송장번호 .품목명 (.고객주소) .고객명", d),
-              "이영희님 배송시작 운송장 1020-30-400 곶감(1) (12번지) 이영희");
+    d.values = {{"QBD03", "이영희   "},
+                {"QBD37", "1020-30-400     "},
+                {"QBD31", "곶감(1)  "},
+                {"QBD22", "제주 제주시 연동"},
+                {"QBD23", "12번지  "}};
+    EXPECT_EQ(
+        OrderRecords::BuildDeliveryText(".고객명님 배송시작 운송장 .송장번호 .품목명 (.고객주소) .고객명", d),
+        "이영희님 배송시작 운송장 1020-30-400 곶감(1) (12번지) 이영희");
     EXPECT_EQ(OrderRecords::BuildDeliveryText("오늘 발송했습니다", d), "오늘 발송했습니다");
 
     OrdersFixture f;
@@ -246,8 +295,8 @@ TEST(DeliveryNotices, TheTextAndOneLogRowPerCustomerAndDay) {
     qbt.setOrder(0);
     QStringList rows;
     for (qbt.goTop(); !qbt.eof(); qbt.skip(1))
-        rows << QStringList({qbt.field("QBT01"), qbt.field("QBT02"), qbt.fieldTrim("QBT03"), qbt.field("QBT04"),
-                             qbt.field("QBT05")})
+        rows << QStringList({qbt.field("QBT01"), qbt.field("QBT02"), qbt.fieldTrim("QBT03"),
+                             qbt.field("QBT04"), qbt.field("QBT05")})
                     .join('|');
     EXPECT_EQ(rows, QStringList({"         2|배송|010-5555-6666|2026.12.12|09:05",
                                  "        12|배송|010-1212-1212|2026.12.12|15:00",

@@ -5,6 +5,7 @@
 #include "guest_support.h"
 
 #include "common/fake_http_server.h"
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -101,9 +103,12 @@ struct SongFixture : GuestFixture {
         delivery(D3, O2, "         2", "이영희", {{"QBD42", "2026.12.14"}});
         delivery(D4, O4, "         1", "홍길동", {});
         const Fields done = {{"QBD02", "완료"}, {"QBD38", kToday}};
-        delivery(D5, O3, "         3", "박새로", done + Fields{{"QBD37", "6000-0005"}, {"QBD25", "010-3333-3333"}});
-        delivery(D6, O3, "         1", "홍길동", done + Fields{{"QBD37", "6000-0006"}, {"QBD25", "010-1111-2222"}});
-        delivery(D7, O3, "         2", "이영희", done + Fields{{"QBD37", "6000-0007"}, {"QBD25", "010-2222-2222"}});
+        delivery(D5, O3, "         3", "박새로",
+                 done + Fields{{"QBD37", "6000-0005"}, {"QBD25", "010-3333-3333"}});
+        delivery(D6, O3, "         1", "홍길동",
+                 done + Fields{{"QBD37", "6000-0006"}, {"QBD25", "010-1111-2222"}});
+        delivery(D7, O3, "         2", "이영희",
+                 done + Fields{{"QBD37", "6000-0007"}, {"QBD25", "010-2222-2222"}});
     }
     ~SongFixture() {
         qb::Clock::reset();
@@ -113,9 +118,11 @@ struct SongFixture : GuestFixture {
     }
 
     void order(const QString& key, const char* state, const char* guest) {
-        add(OpenQBH, {{"QBH01", key}, {"QBH02", state}, {"QBH03", kToday}, {"QBH04", "09:00"}, {"QBH05", guest}});
+        add(OpenQBH,
+            {{"QBH01", key}, {"QBH02", state}, {"QBH03", kToday}, {"QBH04", "09:00"}, {"QBH05", guest}});
     }
-    void delivery(const QString& key, const QString& order, const char* guest, const char* name, const Fields& more) {
+    void delivery(const QString& key, const QString& order, const char* guest, const char* name,
+                  const Fields& more) {
         add(OpenQBD, Fields{{"QBD77", key},
                             {"QBD01", order},
                             {"QBD02", "접수"},
@@ -150,7 +157,9 @@ struct SongFixture : GuestFixture {
         grid->setCurrentIndex(grid->model()->index(row - 1, column));
         QTest::keyClick(grid, Qt::Key_Space);
     }
-    static void select(TxStringGrid* grid, int row) { grid->setCurrentIndex(grid->model()->index(row - 1, 1)); }
+    static void select(TxStringGrid* grid, int row) {
+        grid->setCurrentIndex(grid->model()->index(row - 1, 1));
+    }
     static QStringList column(TxStringGrid* grid, int column) {
         QStringList out;
         for (int r = 1; r < grid->rowCount(); ++r)
@@ -164,7 +173,9 @@ struct SongFixture : GuestFixture {
     QString field(const QString& key, const QString& f) {
         return rows(OpenQBD, {f}, "QBD77 = \"" + key + "\"").value(0, "<none>");
     }
-    QString orderState(const QString& key) { return rows(OpenQBH, {"QBH02"}, "QBH01 = \"" + key + "\"").value(0); }
+    QString orderState(const QString& key) {
+        return rows(OpenQBH, {"QBH02"}, "QBH01 = \"" + key + "\"").value(0);
+    }
     QStringList notes() { return rows(OpenQBT, {"QBT01", "QBT02", "QBT03", "QBT04"}); }
     QString shown() const { return messages.texts().join('\n'); }
 };
@@ -184,8 +195,8 @@ TEST(DeliveryWindow, TheThreeListsAndTheHoldBox) {
     TxStringGrid* g = w.AdvStringGrid1;
     ASSERT_EQ(g->rowCount(), 3);
     EXPECT_EQ(SongFixture::column(g, PKey), QStringList({D1, D2}));
-    EXPECT_EQ(QStringList({g->cell(1, 0), g->cell(1, 1), g->cell(1, 2), g->cell(1, 3), g->cell(1, 5), g->cell(1, 7),
-                           g->cell(1, 16), g->cell(1, 19)}),
+    EXPECT_EQ(QStringList({g->cell(1, 0), g->cell(1, 1), g->cell(1, 2), g->cell(1, 3), g->cell(1, 5),
+                           g->cell(1, 7), g->cell(1, 16), g->cell(1, 19)}),
               QStringList({"   1", kToday + " 09:00", "입금", "제외", "  1", "선불  4,000", "C7", O1}));
     EXPECT_FALSE(g->cellChecked(1, PExclude));
     EXPECT_TRUE(g->cellChecked(2, PExclude));
@@ -210,8 +221,9 @@ TEST(DeliveryWindow, TheThreeListsAndTheHoldBox) {
     TxStringGrid* a = w.AdvStringGrid2;
     EXPECT_EQ(SongFixture::column(a, AKey), QStringList({D5, D6, D7}));
     EXPECT_EQ(SongFixture::column(a, AWaybill), QStringList({"6000-0005", "6000-0006", "6000-0007"}));
-    EXPECT_EQ(QStringList({a->cell(1, ASender), a->cell(1, 18), a->cell(1, 19), a->cell(1, 20), a->cell(1, 21)}),
-              QStringList({"홍길동", "경기 수원시 팔달구 인계동", "12번지", "031-234-5678", "010-1111-2222"}));
+    EXPECT_EQ(
+        QStringList({a->cell(1, ASender), a->cell(1, 18), a->cell(1, 19), a->cell(1, 20), a->cell(1, 21)}),
+        QStringList({"홍길동", "경기 수원시 팔달구 인계동", "12번지", "031-234-5678", "010-1111-2222"}));
     EXPECT_EQ(a->cell(2, ASender), "");
     EXPECT_EQ(SongFixture::column(a, AText), QStringList({"문자", "문자", "문자"}));
     EXPECT_EQ(SongFixture::column(a, ACancel), QStringList({"취소", "취소", "취소"}));
@@ -221,14 +233,16 @@ TEST(DeliveryWindow, TheThreeListsAndTheHoldBox) {
     // The pop-up ticks from the selected row down, and unticks the same way.
     SongFixture::select(a, 2);
     w.ActionCancelMark->trigger();
-    EXPECT_EQ(QList<bool>({a->cellChecked(1, ACancel), a->cellChecked(2, ACancel), a->cellChecked(3, ACancel)}),
-              QList<bool>({false, true, true}));
+    EXPECT_EQ(
+        QList<bool>({a->cellChecked(1, ACancel), a->cellChecked(2, ACancel), a->cellChecked(3, ACancel)}),
+        QList<bool>({false, true, true}));
     EXPECT_EQ(SongFixture::background(a, 3, ACancel), kYellow);
     SongFixture::tick(a, 1, ACancel);
     SongFixture::select(a, 1);
     w.ActionCancelMark->trigger();
-    EXPECT_EQ(QList<bool>({a->cellChecked(1, ACancel), a->cellChecked(2, ACancel), a->cellChecked(3, ACancel)}),
-              QList<bool>({false, false, false}));
+    EXPECT_EQ(
+        QList<bool>({a->cellChecked(1, ACancel), a->cellChecked(2, ACancel), a->cellChecked(3, ACancel)}),
+        QList<bool>({false, false, false}));
     EXPECT_EQ(SongFixture::background(a, 2, ACancel), QColor(0xEB, 0xEB, 0xEB));
 
     // Planned after today: the reservations.
@@ -284,7 +298,8 @@ TEST(DeliveryWindow, TheTestRunAndTheCancelOfAnApproval) {
 TEST(DeliveryWindow, TheCustomerAndTheOrderBehindARow) {
     SongFixture f;
     // A sent delivery without order number, and one whose order is gone.
-    f.delivery("261212-140000001", "", "         1", "무번호", {{"QBD02", "완료"}, {"QBD38", kToday}, {"QBD37", "7000-1"}});
+    f.delivery("261212-140000001", "", "         1", "무번호",
+               {{"QBD02", "완료"}, {"QBD38", kToday}, {"QBD37", "7000-1"}});
     f.delivery("261212-150000001", "261212-150000000", "         1", "무주문",
                {{"QBD02", "완료"}, {"QBD38", kToday}, {"QBD37", "7000-2"}});
     TFormQBGuest card;
@@ -296,7 +311,8 @@ TEST(DeliveryWindow, TheCustomerAndTheOrderBehindARow) {
     // F3: the order window of the row's order, opened with this window as its caller.
     SongFixture::select(w.AdvStringGrid1, 2);
     pressKey(&w, Qt::Key_F3);
-    QPointer<TFormQBOrderData> order = WindowRegistry::instance().find<TFormQBOrderData>("QBOrder261212100000000");
+    QPointer<TFormQBOrderData> order =
+        WindowRegistry::instance().find<TFormQBOrderData>("QBOrder261212100000000");
     ASSERT_FALSE(order.isNull());
     EXPECT_EQ(order->Caller, "QBSong");
     EXPECT_EQ(order->GuestNo, "         1");
@@ -348,9 +364,14 @@ TEST(DeliveryWindow, TrackingStoresOnlyAWaybillNumber) {
         const char* stored;
     } cases[] = {
         {"a number", {200, "612345678901\r\n"}, "612345678901", "612345678901"},
-        {"the relay's refusal", {200, "-1|조회된 자료가 없습니다"}, "-1|조회된 자료가 없습니다", "612345678901"},
-        {"an error page", {200, "<html>\r\n<body>잠시 후 다시</body>\r\n</html>"},
-         "<html>\r\n<body>잠시 후 다시</body>\r\n</html>", "612345678901"},
+        {"the relay's refusal",
+         {200, "-1|조회된 자료가 없습니다"},
+         "-1|조회된 자료가 없습니다",
+         "612345678901"},
+        {"an error page",
+         {200, "<html>\r\n<body>잠시 후 다시</body>\r\n</html>"},
+         "<html>\r\n<body>잠시 후 다시</body>\r\n</html>",
+         "612345678901"},
         {"a server failure", {500, "Internal error"}, "-1|접속오류", "612345678901"},
     };
     for (const Case& c : cases) {
@@ -399,8 +420,10 @@ TEST(DeliveryWindow, NoticesGoThroughTheDispatcherAndAreLoggedOncePerCustomerAnd
     pressKey(&w, Qt::Key_F7);
     ASSERT_EQ(f.sent.size(), 1);
     const TxSMS& one = f.sent[0];
-    EXPECT_EQ(QStringList({one.Mode, one.Name, one.Mobile, one.Message, one.Sender, QString::number(one.AutoSend)}),
-              QStringList({"P", "박새로", "010-3333-3333", "박새로님 택배 6000-0005 곶감(1) (3층)", "010-9999-0000", "0"}));
+    EXPECT_EQ(
+        QStringList({one.Mode, one.Name, one.Mobile, one.Message, one.Sender, QString::number(one.AutoSend)}),
+        QStringList(
+            {"P", "박새로", "010-3333-3333", "박새로님 택배 6000-0005 곶감(1) (3층)", "010-9999-0000", "0"}));
     EXPECT_FALSE(a->hasCellCheck(1, AText));
     EXPECT_EQ(a->cell(1, AText), "");
     EXPECT_EQ(f.notes(), QStringList({"         3|배송|010-3333-3333|" + kToday}));
@@ -412,7 +435,8 @@ TEST(DeliveryWindow, NoticesGoThroughTheDispatcherAndAreLoggedOncePerCustomerAnd
     pressKey(&w, Qt::Key_F8);
     EXPECT_EQ(f.shown(), TFormQBSong::groupTestText() + "\n" + TFormQBSong::groupTestQuestion());
     ASSERT_EQ(f.sent.size(), 2);
-    EXPECT_EQ(QStringList({f.sent[0].Name, f.sent[0].Mobile, f.sent[0].Message, QString::number(f.sent[0].AutoSend)}),
+    EXPECT_EQ(QStringList(
+                  {f.sent[0].Name, f.sent[0].Mobile, f.sent[0].Message, QString::number(f.sent[0].AutoSend)}),
               QStringList({"테스트", "010-9999-0000", "박새로님 택배 6000-0005 곶감(1) (3층)", "0"}));
     EXPECT_EQ(QStringList({f.sent[1].Name, f.sent[1].Message, QString::number(f.sent[1].AutoSend)}),
               QStringList({"홍길동", "홍길동님 택배 6000-0006 곶감(1) (3층)", "1"}));
@@ -519,7 +543,8 @@ TEST(DeliveryWindow, SettingsAreSavedOnLeavingTheirTabAndFetchedFromTheServerFol
     w.StaticTextPrtGb->click();
     EXPECT_EQ(f.messages.texts(),
               QStringList({"서버위치의 환경설정을 가져오겠습니까 ?", TFormQBSong::noServerSettingsText(),
-                           "서버위치의 타르보택배 로그인 정보를 가져오겠습니까 ?", TFormQBSong::noServerSettingsText()}));
+                           "서버위치의 타르보택배 로그인 정보를 가져오겠습니까 ?",
+                           TFormQBSong::noServerSettingsText()}));
     EXPECT_EQ(w.xEditUserID->Text(), "shop01");
     QDir().mkpath(f.path("SERVER/LOG"));
     qb::IniFile(f.path("SERVER/LOG/ZNTARVO.INI")).writeString("TARVO", "UserID", "server01");
@@ -528,7 +553,7 @@ TEST(DeliveryWindow, SettingsAreSavedOnLeavingTheirTabAndFetchedFromTheServerFol
     w.StaticTextPrtGb->click();
     EXPECT_EQ(w.xEditUserID->Text(), "server01");
     EXPECT_EQ(w.xEditPrtGb->Text(), "해솔담");
-    EXPECT_TRUE(w.CheckBoxMode->isChecked()); // the server file's default
+    EXPECT_TRUE(w.CheckBoxMode->isChecked());                 // the server file's default
     EXPECT_EQ(tarvo.readString("TARVO", "UserID"), "shop01"); // this PC's file until saved
 }
 
@@ -573,6 +598,29 @@ TEST(DeliveryWindow, ThePrinterTheCodesAndTheHelpPage) {
     });
     w.ButtonCodes->click();
     EXPECT_EQ(codes, "FormZNSongTR");
+
+    // Each list to Excel, into <program>\DOC without a dialog.
+    const struct {
+        TxStringGrid* grid;
+        int tab;
+        const char* section;
+        const char* file;
+    } exports[] = {{w.AdvStringGrid1, 0, "PopUpExcel01", "DOC/DOLVEN-배송대상-26-12-12.XLS"},
+                   {w.AdvStringGrid2, 1, "PopUpExcel02", "DOC/DOLVEN-승인자료-26-12-12.XLS"},
+                   {w.AdvStringGrid3, 2, "PopUpExcel03", "DOC/DOLVEN-배송예약-26-12-12.XLS"}};
+    for (const auto& e : exports) {
+        SCOPED_TRACE(e.section);
+        f.tab(e.tab);
+        QStringList seen;
+        whenModal([&](QWidget* m) {
+            auto* x = qobject_cast<TFormDBF2Excel*>(m);
+            const auto close = qScopeGuard([m] { static_cast<QDialog*>(m)->reject(); });
+            ASSERT_NE(x, nullptr);
+            seen = QStringList({x->SourceKind, x->Section, QDir::cleanPath(x->FileName)});
+        });
+        e.grid->popupMenu()->actions().first()->trigger();
+        EXPECT_EQ(seen, QStringList({"ADV", e.section, QDir::cleanPath(f.path(e.file))}));
+    }
 
     // F1 on any tab: the help page in the notice window.
     f.tab(0);

@@ -28,8 +28,12 @@ struct DeskFixture : GuestFixture {
     QPointer<TFormQBOrder> window;
 
     DeskFixture() {
-        addGuest("        12", {{"QBM02", "2020.05.01"}, {"QBM03", "김철수"}, {"QBM22", "서울 강남구"}, {"QBM23", "1층"},
-                                {"QBM25", "010-3333-4444"}, {"ZNM55", ",01033334444,0212345678,"}});
+        addGuest("        12", {{"QBM02", "2020.05.01"},
+                                {"QBM03", "김철수"},
+                                {"QBM22", "서울 강남구"},
+                                {"QBM23", "1층"},
+                                {"QBM25", "010-3333-4444"},
+                                {"ZNM55", ",01033334444,0212345678,"}});
         addGuest("         2", {{"QBM03", "이김수"}, {"ZNM55", ",01055556666,"}});
         addGuest("         3", {{"QBM03", "박영희"}, {"ZNM55", ",01077778888,"}});
         order("261211-090000000", "후불", "2026.12.11", "        12");
@@ -42,7 +46,11 @@ struct DeskFixture : GuestFixture {
         WindowRegistry::instance().clear();
     }
     void order(const char* key, const char* state, const char* date, const char* guest) {
-        add(OpenQBH, {{"QBH01", key}, {"QBH02", state}, {"QBH03", date}, {"QBH04", "09:00"}, {"QBH05", guest},
+        add(OpenQBH, {{"QBH01", key},
+                      {"QBH02", state},
+                      {"QBH03", date},
+                      {"QBH04", "09:00"},
+                      {"QBH05", guest},
                       {"QBH33", "30000"}});
     }
     TFormQBOrder& open() {
@@ -71,7 +79,8 @@ struct DeskFixture : GuestFixture {
     // The order window open in that mode.
     static TFormQBOrderData* orderWindow(const QString& mode) {
         for (QWidget* w : WindowRegistry::instance().windows())
-            if (auto* o = qobject_cast<TFormQBOrderData*>(w); o && o->isVisible() && o->Mode == mode) return o;
+            if (auto* o = qobject_cast<TFormQBOrderData*>(w); o && o->isVisible() && o->Mode == mode)
+                return o;
         return nullptr;
     }
 };
@@ -85,10 +94,11 @@ TEST(OrderDesk, TodayIsTheDayTheDeskWasShown) {
     EXPECT_EQ(w.ComboBoxQBH02->currentText(), "금일");
     EXPECT_EQ(w.ComboBoxQBH02->count(), 2 + 6);
     EXPECT_EQ(f.listed(COrderNo), QStringList({"261212-090000000", "261212-100000000", "261212-110000000"}));
-    EXPECT_EQ(QStringList({w.AdvStringGrid1->cell(1, 0), w.AdvStringGrid1->cell(1, CName), w.AdvStringGrid1->cell(1, 5),
-                           w.AdvStringGrid1->cell(1, CAddress), w.AdvStringGrid1->cell(1, CWhen),
-                           w.AdvStringGrid1->cell(1, CGuestNo)}),
-              QStringList({"   1", "김철수", "     30,000", "서울 강남구 1층", "2026.12.12 09:00", "        12"}));
+    EXPECT_EQ(
+        QStringList({w.AdvStringGrid1->cell(1, 0), w.AdvStringGrid1->cell(1, CName),
+                     w.AdvStringGrid1->cell(1, 5), w.AdvStringGrid1->cell(1, CAddress),
+                     w.AdvStringGrid1->cell(1, CWhen), w.AdvStringGrid1->cell(1, CGuestNo)}),
+        QStringList({"   1", "김철수", "     30,000", "서울 강남구 1층", "2026.12.12 09:00", "        12"}));
     EXPECT_EQ(f.listed(CName).last(), ""); // the customer is gone
     EXPECT_EQ(w.AdvStringGrid1->currentDataRow(), 3);
     EXPECT_EQ(f.caption(), "오더변경[F3]");
@@ -121,13 +131,13 @@ TEST(OrderDesk, TheSearchListsCustomersAndTheirOrders) {
         const char* text;
         QStringList names;
     } cases[] = {
-        {"/12", {"김철수"}},             // a number as stored, right-aligned
-        {"/1", {}},                      // exactly that number
-        {"/", {}},                       // a blank number: nobody
+        {"/12", {"김철수"}},           // a number as stored, right-aligned
+        {"/1", {}},                    // exactly that number
+        {"/", {}},                     // a blank number: nobody
         {"010-3333-4444", {"김철수"}}, // a telephone typed with dashes
-        {"0103333", {"김철수"}},         // or without, part of it
-        {"?김", {"이김수", "김철수"}},   // a part of the name anywhere, in number order
-        {"김", {"김철수"}},              // the beginning of the name
+        {"0103333", {"김철수"}},       // or without, part of it
+        {"?김", {"이김수", "김철수"}}, // a part of the name anywhere, in number order
+        {"김", {"김철수"}},            // the beginning of the name
         {"최", {}},
     };
     for (const Case& c : cases) {
@@ -164,7 +174,8 @@ TEST(OrderDesk, TheButtonsOpenOrderWindowsOrSayWhatIsMissing) {
     // A listed order opens with the desk as its caller; closing it lists the orders again.
     w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(0, 1));
     pressKey(&w, Qt::Key_F3);
-    QPointer<TFormQBOrderData> order = WindowRegistry::instance().find<TFormQBOrderData>("QBOrder261212090000000");
+    QPointer<TFormQBOrderData> order =
+        WindowRegistry::instance().find<TFormQBOrderData>("QBOrder261212090000000");
     ASSERT_FALSE(order.isNull());
     EXPECT_EQ(QStringList({order->Caller, order->Mode, order->GuestNo, order->OrderNo}),
               QStringList({"QBOrder", "REP", "        12", "261212-090000000"}));
@@ -178,7 +189,8 @@ TEST(OrderDesk, TheButtonsOpenOrderWindowsOrSayWhatIsMissing) {
     pressKey(&w, Qt::Key_F9);
     TFormQBOrderData* added = DeskFixture::orderWindow("ADD");
     ASSERT_NE(added, nullptr);
-    EXPECT_EQ(QStringList({added->Caller, added->Mode, added->GuestNo}), QStringList({"QBOrder", "ADD", "        12"}));
+    EXPECT_EQ(QStringList({added->Caller, added->Mode, added->GuestNo}),
+              QStringList({"QBOrder", "ADD", "        12"}));
     EXPECT_TRUE(added->objectName().startsWith("QBOrder261212")) << added->objectName().toStdString();
     added->close();
     w.activateWindow();
