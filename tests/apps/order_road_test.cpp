@@ -215,7 +215,7 @@ TEST(OrderRoad, ShopOperator) {
     pressKey(card, Qt::Key_F2);
     ASSERT_TRUE(card->xEditQBM03->hasFocus());
     typeText(card->xEditQBM03, "김철수");
-    card->Address->PostCode->SetText("164-00");
+    type(card->Address->PostCode, "16400");
     type(card->Address->Address, "경기 수원시 팔달구 인계동");
     type(card->Address->Detail, "12번지");
     type(card->xEditQBM25, "033334444");
@@ -259,7 +259,7 @@ TEST(OrderRoad, ShopOperator) {
     EXPECT_EQ(order->SongMode(), "고객등록");
     EXPECT_EQ(order->xEditQBD05->Text(), "         2");
     type(order->xEditQBD03, "이영희");
-    order->SongAddress->PostCode->SetText("063-00");
+    type(order->SongAddress->PostCode, "06300");
     type(order->SongAddress->Address, "제주 제주시 연동");
     type(order->SongAddress->Detail, "3층");
     type(order->xEditQBD25, "055556666");
