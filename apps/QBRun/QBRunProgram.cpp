@@ -24,8 +24,11 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormDVBoard.h"
 #include "orders/TFormQBHuman.h"
+#include "orders/TFormQBOrder.h"
 #include "orders/TFormQBOrderData.h"
+#include "orders/TFormQBSong.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBRep31.h"
 #include "orders/TFormQBRep32.h"
@@ -82,7 +85,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormZNSmsSuremCall"), make<qb::outreach::TFormZNSmsSuremCall>()},
         {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
         {QStringLiteral("TFormZNTaxPri"), make<TFormZNTaxPri>()},
-        later("TFormQBOrder"),
+        {QStringLiteral("TFormQBOrder"), make<TFormQBOrder>()},
         // Order windows are made per use (OpenOrderWindow): their row creates none.
         later("TFormQBOrderData"),
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
@@ -101,7 +104,7 @@ QList<StartWindow> StartWindows() {
         later("TFormLentMain"),
         later("TFormDMMake"),
         later("TFormQBCashSend"),
-        later("TFormQBSong"),
+        {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},
         later("TFormQBSumOrder"),
         later("TFormQBQueryShow"),
         {QStringLiteral("TFormQBHuman"), make<TFormQBHuman>()},
@@ -109,7 +112,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
         later("TFormQBSongResv"),
         later("TFormQBResvShow"),
-        later("TFormDVBoard"),
+        {QStringLiteral("TFormDVBoard"), make<TFormDVBoard>()},
         later("TFormQBMisu"),
         later("TFormZNMemoScan"),
         {QStringLiteral("TFormZNTaxBaro"), make<TFormZNTaxBaro>()},
@@ -138,6 +141,8 @@ void Program::CreateWindows() {
     // The courier's bridge is served by this build (courier/vbTarvo.h); the
     // delivery window takes it from qb::courier::dvTarvoBridge().
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
+    if (auto* song = qb::kit::WindowRegistry::instance().find<TFormQBSong>(QStringLiteral("FormQBSong")))
+        song->SetBridge(qb::courier::dvTarvoBridge());
     // Its waybill control prints with the layouts of this program's printers.
     qb::courier::installWaybillPrinting();
     // The text-message services' component classes (outreach/SmsComponents.h)
