@@ -406,26 +406,41 @@ TEST_F(Reports, SortDialogKeys) {
     EXPECT_EQ(d.OrderOf(4), 5); // QBD42
 }
 
-// With the orders held exclusively by another program the report shows the
-// engine's error, prints nothing and stays open.
-TEST_F(Reports, OrdersHeldByAnotherProgram) {
-    auto w = open<TFormQBRep33>();
-    DataSet other;
-    other.setTableName("QBH.DBF");
-    other.setDatabaseName(data());
-    other.setExclusive(true);
-    other.open();
-    script.steps = {ReportScript::answer(Qt::Key_F7)};
-    pressKey(w.get(), Qt::Key_F12);
-    EXPECT_EQ(script.dialogs, 0);
-    ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().contains("사용중이므로 열 수 없습니다")) << qPrintable(messages.last());
-    EXPECT_TRUE(messages.last().contains("QBH.DBF")) << qPrintable(messages.last());
-    EXPECT_FALSE(QFile::exists(chosen));
-    EXPECT_TRUE(w->isVisible());
-    other.close();
-    printText(*w);
-    EXPECT_EQ(script.dialogs, 1);
+// With a table that a report reads held exclusively by another program (the
+// orders, or the deliveries and customers it looks up) the report shows the
+// engine's error, prints nothing and stays open; once the table is free it prints.
+TEST_F(Reports, TablesHeldByAnotherProgram) {
+    auto w32 = open<TFormQBRep32>();
+    pick(*w32, "홍길");
+    auto w33 = open<TFormQBRep33>();
+    auto w34 = open<TFormQBRep34>();
+    const struct {
+        TFormQBReport* window;
+        const char* table;
+    } cases[] = {{w33.get(), "QBH.DBF"}, {w33.get(), "QBM.DBF"}, {w32.get(), "QBD.DBF"},
+                 {w34.get(), "QBH.DBF"}, {w34.get(), "QBM.DBF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        activate(c.window);
+        messages.clear();
+        script.dialogs = 0;
+        DataSet other;
+        other.setTableName(c.table);
+        other.setDatabaseName(data());
+        other.setExclusive(true);
+        other.open();
+        script.steps = {ReportScript::answer(Qt::Key_F7)};
+        pressKey(c.window, Qt::Key_F12);
+        EXPECT_EQ(script.dialogs, 0);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().contains("사용중이므로 열 수 없습니다")) << qPrintable(messages.last());
+        EXPECT_TRUE(messages.last().contains(c.table)) << qPrintable(messages.last());
+        EXPECT_FALSE(QFile::exists(chosen));
+        EXPECT_TRUE(c.window->isVisible());
+        other.close();
+        EXPECT_FALSE(printText(*c.window, 80).isEmpty());
+        EXPECT_EQ(script.dialogs, 1);
+    }
 }
 
 } // namespace
