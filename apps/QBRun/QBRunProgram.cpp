@@ -21,8 +21,13 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBGuestSum.h"
 #include "orders/TFormQBOrderData.h"
 #include "orders/TFormQBPart.h"
+#include "orders/TFormQBQueryShow.h"
+#include "orders/TFormQBResvShow.h"
+#include "orders/TFormQBSongResv.h"
+#include "orders/TFormQBSumOrder.h"
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
@@ -77,7 +82,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
         later("TFormQBGuestRep"),
-        later("TFormQBGuestSum"),
+        {QStringLiteral("TFormQBGuestSum"), make<TFormQBGuestSum>()},
         {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
         {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         later("TFormCorpMain"),
@@ -91,13 +96,13 @@ QList<StartWindow> StartWindows() {
         later("TFormDMMake"),
         later("TFormQBCashSend"),
         later("TFormQBSong"),
-        later("TFormQBSumOrder"),
-        later("TFormQBQueryShow"),
+        {QStringLiteral("TFormQBSumOrder"), make<TFormQBSumOrder>()},
+        {QStringLiteral("TFormQBQueryShow"), make<TFormQBQueryShow>()},
         later("TFormQBHuman"),
         later("TFormZNGJMain"),
         {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
-        later("TFormQBSongResv"),
-        later("TFormQBResvShow"),
+        {QStringLiteral("TFormQBSongResv"), make<TFormQBSongResv>()},
+        {QStringLiteral("TFormQBResvShow"), make<TFormQBResvShow>()},
         later("TFormDVBoard"),
         later("TFormQBMisu"),
         later("TFormZNMemoScan"),
@@ -173,6 +178,16 @@ void Program::CreateWindows() {
         TGuestCardLinks cardLinks = card->Links();
         cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
             qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
+        };
+        // " 오더관리[F12]": the customer's order history, shown first and then loaded.
+        cardLinks.ShowGuestOrders = [](const QString& number, const QString& name) {
+            auto* history =
+                qb::kit::WindowRegistry::instance().find<TFormQBGuestSum>(QStringLiteral("FormQBGuestSum"));
+            if (!history) return;
+            history->show();
+            history->raise();
+            history->activateWindow();
+            history->LoadGuestOrders(number, name);
         };
         cardLinks.SendMail = [](const QString& name, const QString& address) {
             xMailSend(xMailOne(name, address));
