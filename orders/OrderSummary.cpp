@@ -238,6 +238,25 @@ bool seekKey(DataSet& ds, const QString& field, const QString& key) {
     return ds.seek(key) && !ds.eof() && xTrimRight(ds.field(field)) == xTrimRight(key);
 }
 
+// The records that pass `filter`, in the order of their order number
+// `keyField` (equal numbers by record number), as a walk of that field's tag
+// with the filter would meet them. They are found in one pass in record order,
+// which reads the table once from front to back; order numbers are digits, so
+// their text order is the tag's.
+QList<qint64> matchesByOrderNo(DataSet& ds, const QString& keyField, const QString& filter) {
+    ds.setOrder(0);
+    ds.setQuery(filter);
+    QList<QPair<QString, qint64>> found;
+    for (ds.goTop(); !ds.eof(); ds.skip(1))
+        found.append({ds.field(keyField), ds.recNo()});
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<qint64> out;
+    out.reserve(found.size());
+    for (const auto& f : found)
+        out << f.second;
+    return out;
+}
+
 } // namespace
 
 SummaryList LoadDeliveryRows(const QString& folder, const QString& filter) {
@@ -245,10 +264,10 @@ SummaryList LoadDeliveryRows(const QString& folder, const QString& filter) {
     DataSet qbd, qbh;
     OpenQBD(folder, qbd, false, false);
     OpenQBH(folder, qbh, false, false);
-    qbd.setOrderTag(QStringLiteral("QBD01"));
     qbh.setOrderTag(QStringLiteral("QBH01"));
-    qbd.setQuery(filter);
-    for (qbd.goTop(); !qbd.eof() && list.Rows.size() < kSummaryListRows; qbd.skip(1)) {
+    const QList<qint64> found = matchesByOrderNo(qbd, QStringLiteral("QBD01"), filter);
+    for (qsizetype i = 0; i < found.size() && i < kSummaryListRows; ++i) {
+        qbd.go(found[i]);
         const QString orderNo = trimmed(qbd, "QBD01");
         const bool order = seekKey(qbh, QStringLiteral("QBH01"), orderNo);
         QStringList row;
@@ -276,9 +295,9 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter) {
     OpenQBM(folder, qbm, false, false);
     OpenQBH(folder, qbh, false, false);
     qbm.setOrderTag(QStringLiteral("QBM01"));
-    qbh.setOrderTag(QStringLiteral("QBH01"));
-    qbh.setQuery(filter);
-    for (qbh.goTop(); !qbh.eof() && list.Rows.size() < kSummaryListRows; qbh.skip(1)) {
+    const QList<qint64> found = matchesByOrderNo(qbh, QStringLiteral("QBH01"), filter);
+    for (qsizetype i = 0; i < found.size() && i < kSummaryListRows; ++i) {
+        qbh.go(found[i]);
         const bool guest = seekKey(qbm, QStringLiteral("QBM01"), qbh.field(QStringLiteral("QBH05")));
         const auto g = [&](const char* field) { return guest ? trimmed(qbm, field) : QString(); };
         QStringList row;
@@ -305,32 +324,23 @@ SummaryList LoadGuestOrderRows(const QString& folder, const QString& guestNo) {
     if (xIsBlank(guestNo)) return list;
     DataSet qbh;
     OpenQBH(folder, qbh, false, false);
-    qbh.setOrderTag(QStringLiteral("QBH01"));
-    qbh.setQuery(xQuoted(guestNo) + QStringLiteral(" = QBH05"));
-    // From the newest back: the first 100 met are listed, the rest counted.
-    qbh.goBottom();
-    while (!qbh.eof()) {
-        if (list.Rows.size() == kGuestOrderRows) {
-            ++list.LeftOut;
-        } else {
-            QStringList row;
-            row << QString() << trimmed(qbh, "QBH01") << trimmed(qbh, "QBH02")
-                << trimmed(qbh, "QBH03") + QLatin1Char(' ') + trimmed(qbh, "QBH04") << trimmed(qbh, "QBH31")
-                << xPadLeft(number(qbh.integer(QStringLiteral("QBH32"))), 3)
-                << summaryAmount(qbh.integer(QStringLiteral("QBH33")), QStringLiteral("999,999,999"))
-                << summaryAmount(qbh.integer(QStringLiteral("QBH34")), QStringLiteral("9,999,999"))
-                << trimmed(qbh, "QBH41") << trimmed(qbh, "QBH43");
-            list.Rows << row;
-            list.States << trimmed(qbh, "QBH02");
-            addSums(list, qbh, "QBH32", "QBH33", "QBH34");
-        }
-        qbh.skip(-1);
-        if (qbh.bof()) break; // back over the first: it stays current
+    const QList<qint64> found =
+        matchesByOrderNo(qbh, QStringLiteral("QBH01"), xQuoted(guestNo) + QStringLiteral(" = QBH05"));
+    // The newest 100 by order number, oldest first; the older ones counted.
+    list.LeftOut = int(std::max<qsizetype>(0, found.size() - kGuestOrderRows));
+    for (qsizetype i = list.LeftOut; i < found.size(); ++i) {
+        qbh.go(found[i]);
+        QStringList row;
+        row << runningNumber(list.Rows.size() + 1) << trimmed(qbh, "QBH01") << trimmed(qbh, "QBH02")
+            << trimmed(qbh, "QBH03") + QLatin1Char(' ') + trimmed(qbh, "QBH04") << trimmed(qbh, "QBH31")
+            << xPadLeft(number(qbh.integer(QStringLiteral("QBH32"))), 3)
+            << summaryAmount(qbh.integer(QStringLiteral("QBH33")), QStringLiteral("999,999,999"))
+            << summaryAmount(qbh.integer(QStringLiteral("QBH34")), QStringLiteral("9,999,999"))
+            << trimmed(qbh, "QBH41") << trimmed(qbh, "QBH43");
+        list.Rows << row;
+        list.States << trimmed(qbh, "QBH02");
+        addSums(list, qbh, "QBH32", "QBH33", "QBH34");
     }
-    std::reverse(list.Rows.begin(), list.Rows.end());
-    std::reverse(list.States.begin(), list.States.end());
-    for (qsizetype i = 0; i < list.Rows.size(); ++i)
-        list.Rows[i][0] = runningNumber(i + 1);
     return list;
 }
 

@@ -126,6 +126,7 @@ QFrame* TSummaryCalendarForm::makeDayCell(int cell, const QString& spacer) {
     if (!spacer.isEmpty()) v->addWidget(makeLabel(c.frame, QStringLiteral("StaticText") + spacer + cellNo(cell), {}));
     for (int line = 0; line < m_letters.size(); ++line) {
         QLabel* f = makeLabel(c.frame, QStringLiteral("StaticText") + m_letters[line] + cellNo(cell), Qt::AlignRight);
+        f->setToolTip(m_legendTexts.value(line)); // which line is which, as the total's legend says
         f->installEventFilter(this);
         c.figures << f;
         v->addWidget(f);
@@ -173,7 +174,9 @@ void TSummaryCalendarForm::setLineColors(int line, const QColor& font, const QCo
 void TSummaryCalendarForm::paintFigure(QLabel* label, int line, bool highlighted) {
     const QColor window = qb::kit::toQColor(formColor());
     const auto& [font, background] = m_lineColors[line];
-    paint(label, font, highlighted ? QColor(Qt::white) : background.isValid() ? background : window);
+    // An empty line keeps the window's colour: the figures stand out in their state's.
+    const bool own = background.isValid() && !label->text().isEmpty();
+    paint(label, font, highlighted ? QColor(Qt::white) : own ? background : window);
 }
 
 void TSummaryCalendarForm::FormShow() {

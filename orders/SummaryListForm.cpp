@@ -113,7 +113,7 @@ void TSummaryListForm::FormShow() {
 void TSummaryListForm::load(const std::function<SummaryList()>& load) {
     setWindowTitle(QLatin1Char(' ') + Title);
     showList(SummaryList());
-    if (m_folder.isEmpty()) m_folder = xServerName();
+    m_folder = xServerName(); // the data folder may have changed since the window was shown
     SummaryList list;
     const bool loaded = guarded([&] {
         WaitCursor hourglass;

@@ -69,6 +69,8 @@ TEST(SummaryMonth, CellsDatesWeekdaysAndLunarDays) {
         EXPECT_EQ(feb.cellOf(d.stored), d.cell) << d.stored;
     // A text that names no month is the current month.
     EXPECT_EQ(SummaryMonth("").month(), "2015.02");
+    // Past the calendar's table there is no lunar date.
+    EXPECT_EQ(SummaryMonth("2051.03").day(1).Lunar, "0000.00.00");
 }
 
 TEST(SummaryCounts, DeliveriesInBothMeasures) {

@@ -3,6 +3,7 @@
 // and keys.
 #include "summaries_support.h"
 
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TFormZNCalendar.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
@@ -15,6 +16,7 @@
 #include "orders/TFormQBResvShow.h"
 #include "orders/TFormQBSongResv.h"
 #include "orders/TFormQBSumOrder.h"
+#include "platform/fs/paths.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -383,4 +385,33 @@ TEST(GuestOrderHistory, AHundredOfManyWithANote) {
     EXPECT_EQ(f.history.AdvStringGrid1->cell(100, 1), "210101-000000120");
     EXPECT_EQ(f.history.LabelNote->text(), "최근 100건만 표시합니다 (이전 오더 22건 생략)");
     f.history.close();
+}
+
+// The pop-up's export of each list: the grid's rows under the window's
+// section, into a dated file of its own in <program>\DOC.
+TEST(SummaryListExports, EachListToItsDatedFile) {
+    SummaryWindows f;
+    const struct {
+        TSummaryListForm* list;
+        const char* section;
+        const char* file;
+    } cases[] = {{&f.deliveries, "QBResvShow", "DOLVEN-배송현황-15-02-14.XLS"},
+                 {&f.orders, "QBQueryShow", "DOLVEN-집계관리-15-02-14.XLS"},
+                 {&f.history, "QBGuestSum", "DOLVEN-개인별오더-15-02-14.XLS"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        QString kind, section, file;
+        whenModal([&](QWidget* m) {
+            auto* x = qobject_cast<TFormDBF2Excel*>(m);
+            ASSERT_NE(x, nullptr);
+            kind = x->SourceKind;
+            section = x->Section;
+            file = x->FileName;
+            x->reject();
+        });
+        c.list->ActionExcel->trigger();
+        EXPECT_EQ(kind, "ADV");
+        EXPECT_EQ(section, c.section);
+        EXPECT_EQ(file, qb::paths::join(qb::paths::join(xProgramDir(), "DOC"), QString::fromUtf8(c.file)));
+    }
 }
