@@ -208,7 +208,6 @@ void TSummaryCalendarForm::paintDays(const SummaryMonth& m) {
 }
 
 void TSummaryCalendarForm::Recount() {
-    qb::kit::WaitCursor hourglass;
     m_highlighted = nullptr;
     const SummaryMonth month(m_month);
     m_month = month.month();
@@ -221,7 +220,11 @@ void TSummaryCalendarForm::Recount() {
     for (int line = 0; line < m_legends.size(); ++line)
         paint(m_legends[line], m_lineColors[line].first,
               m_lineColors[line].second.isValid() ? m_lineColors[line].second : qb::kit::toQColor(formColor()));
-    qb::kit::guarded([&] { Count(month); });
+    // The hourglass ends before a message about the tables shows.
+    qb::kit::guarded([&] {
+        qb::kit::WaitCursor hourglass;
+        Count(month);
+    });
 }
 
 void TSummaryCalendarForm::setFigure(int cell, int line, const QString& text) {

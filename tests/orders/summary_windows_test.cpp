@@ -286,6 +286,14 @@ TEST(SummaryWindowsHeldTable, ShowTheMessageAndNothingElse) {
     f.show(deliveries);
     f.show(orders);
     f.show(f.history);
+    // The hourglass is gone by the time the message shows.
+    bool hourglassAtMessage = false;
+    qb::kit::MessageHandler script;
+    script = qb::kit::setMessageHandler([&](qb::kit::BoxKind kind, const QString& text) {
+        hourglassAtMessage = hourglassAtMessage || QApplication::overrideCursor() != nullptr;
+        return script(kind, text);
+    });
+    const auto unscripted = qScopeGuard([&] { qb::kit::setMessageHandler(script); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
         c.load();
@@ -301,6 +309,7 @@ TEST(SummaryWindowsHeldTable, ShowTheMessageAndNothingElse) {
                 << qPrintable(f.shown());
             EXPECT_EQ(c.shownCount(), 0);
             EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_FALSE(hourglassAtMessage);
         }
         c.load();
         EXPECT_GT(c.shownCount(), 0);
