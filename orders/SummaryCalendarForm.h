@@ -15,6 +15,7 @@
 // that cannot be read leaves the figures empty with the engine's message.
 
 #include "core/kit/TxForm.h"
+#include "core/kit/WindowRegistry.h"
 
 #include <QColor>
 #include <QList>
@@ -69,6 +70,21 @@ class TSummaryCalendarForm : public qb::kit::TxForm {
     // The list behind a figure that is not empty.
     virtual void DrillDown(int cell, int line) = 0;
     virtual void PrintMonth() = 0;
+
+    // The list window of the run registered as `name` (made when the run has
+    // none), shown in front under `title`.
+    template <class List> List* showList(const QString& name, const QString& title) {
+        auto* list = qb::kit::WindowRegistry::instance().find<List>(name);
+        if (!list) {
+            list = new List(this);
+            qb::kit::WindowRegistry::instance().add(list);
+        }
+        list->Title = title;
+        list->show();
+        list->raise();
+        list->activateWindow();
+        return list;
+    }
 
     void setFigure(int cell, int line, const QString& text);
     // The colours of a line's figures (the window's background by default).

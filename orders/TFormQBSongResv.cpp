@@ -1,6 +1,5 @@
 #include "orders/TFormQBSongResv.h"
 
-#include "core/kit/WindowRegistry.h"
 #include "core/xModule.h"
 #include "orders/TFormQBResvShow.h"
 #include "orders/TQBPrt42.h"
@@ -42,16 +41,8 @@ void TFormQBSongResv::Count(const SummaryMonth& month) {
 }
 
 void TFormQBSongResv::DrillDown(int cell, int line) {
-    auto* list = qb::kit::WindowRegistry::instance().find<TFormQBResvShow>(QStringLiteral("FormQBResvShow"));
-    if (!list) {
-        list = new TFormQBResvShow(this);
-        qb::kit::WindowRegistry::instance().add(list);
-    }
-    list->Title = QStringLiteral("배송현황 > 자료보기");
-    list->show();
-    list->raise();
-    list->activateWindow();
-    list->LoadList(DeliveryFilter(SummaryMonth(Month()), cell, DeliveryGroup(line)));
+    showList<TFormQBResvShow>(QStringLiteral("FormQBResvShow"), QStringLiteral("배송현황 > 자료보기"))
+        ->LoadList(DeliveryFilter(SummaryMonth(Month()), cell, DeliveryGroup(line)));
 }
 
 void TFormQBSongResv::PrintMonth() {

@@ -1,6 +1,5 @@
 #include "orders/TFormQBSumOrder.h"
 
-#include "core/kit/WindowRegistry.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xWindowState.h"
 #include "core/xModule.h"
@@ -43,16 +42,8 @@ void TFormQBSumOrder::Count(const SummaryMonth& month) {
 }
 
 void TFormQBSumOrder::DrillDown(int cell, int line) {
-    auto* list = qb::kit::WindowRegistry::instance().find<TFormQBQueryShow>(QStringLiteral("FormQBQueryShow"));
-    if (!list) {
-        list = new TFormQBQueryShow(this);
-        qb::kit::WindowRegistry::instance().add(list);
-    }
-    list->Title = QStringLiteral("오더집계 > 자료보기");
-    list->show();
-    list->raise();
-    list->activateWindow();
-    list->LoadOrders(OrderFilter(SummaryMonth(Month()), cell, line));
+    showList<TFormQBQueryShow>(QStringLiteral("FormQBQueryShow"), QStringLiteral("오더집계 > 자료보기"))
+        ->LoadOrders(OrderFilter(SummaryMonth(Month()), cell, line));
 }
 
 void TFormQBSumOrder::PrintMonth() {

@@ -40,6 +40,21 @@ struct SummaryFixture : GuestFixture {
     }
     ~SummaryFixture() { qb::Clock::reset(); }
 
+    // `count` more orders of a customer, numbered "210101-000000001" on, the
+    // i-th of one bundle for i * 100.
+    void addOrders(const QString& guest, int count) {
+        DataSet qbh;
+        OpenQBH(data(), qbh, false, false);
+        for (int i = 1; i <= count; ++i)
+            qbh.append([&](DataSet& d) {
+                d.setField("QBH01", QStringLiteral("210101-%1").arg(i, 9, 10, QLatin1Char('0')));
+                d.setField("QBH02", "후불");
+                d.setField("QBH05", guest);
+                d.setField("QBH32", "1");
+                d.setField("QBH33", QString::number(i * 100));
+            });
+    }
+
     void order(const QString& key, const QString& state, const QString& date, const QString& guest, qint64 goods,
                qint64 freight, int bundles) {
         add(OpenQBH, {{"QBH01", key},

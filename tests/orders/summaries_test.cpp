@@ -268,23 +268,9 @@ TEST(SummaryLists, AThousandRowsAtMost) {
 
 TEST(GuestOrderHistory, TheNewestHundredOldestFirst) {
     SummaryFixture f;
-    {
-        DataSet qbh;
-        OpenQBH(f.data(), qbh, false, false);
-        for (int i = 1; i <= 120; ++i)
-            qbh.append([&](DataSet& d) {
-                d.setField("QBH01", QStringLiteral("210101-%1").arg(i, 9, 10, QLatin1Char('0')));
-                d.setField("QBH02", "후불");
-                d.setField("QBH05", "         2");
-                d.setField("QBH32", "1");
-                d.setField("QBH33", QString::number(i * 100));
-            });
-        // An order without a customer belongs to nobody's list.
-        qbh.append([](DataSet& d) {
-            d.setField("QBH01", "210102-000000001");
-            d.setField("QBH02", "접수");
-        });
-    }
+    f.addOrders("         2", 120);
+    // An order without a customer belongs to nobody's list.
+    f.add(OpenQBH, {{"QBH01", "210102-000000001"}, {"QBH02", "접수"}});
     SummaryList list = LoadGuestOrderRows(f.data(), "         2");
     ASSERT_EQ(list.Rows.size(), kGuestOrderRows);
     EXPECT_EQ(list.LeftOut, 2 + 20); // its two February orders and the oldest twenty of the new ones

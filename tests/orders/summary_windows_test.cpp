@@ -378,16 +378,7 @@ TEST(GuestOrderHistory, ChangeAddAndReloadThroughOrderWindows) {
 
 TEST(GuestOrderHistory, AHundredOfManyWithANote) {
     SummaryWindows f;
-    {
-        DataSet qbh;
-        OpenQBH(f.data(), qbh, false, false);
-        for (int i = 1; i <= 120; ++i)
-            qbh.append([&](DataSet& d) {
-                d.setField("QBH01", QStringLiteral("210101-%1").arg(i, 9, 10, QLatin1Char('0')));
-                d.setField("QBH02", "후불");
-                d.setField("QBH05", "         2");
-            });
-    }
+    f.addOrders("         2", 120);
     f.show(f.history);
     f.history.LoadGuestOrders("         2");
     EXPECT_EQ(f.history.AdvStringGrid1->rowCount(), 101);
