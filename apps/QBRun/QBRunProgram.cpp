@@ -24,6 +24,7 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBGuestSum.h"
 #include "orders/TFormDVBoard.h"
 #include "orders/TFormQBHuman.h"
 #include "orders/TFormQBOrder.h"
@@ -34,6 +35,10 @@
 #include "orders/TFormQBRep32.h"
 #include "orders/TFormQBRep33.h"
 #include "orders/TFormQBRep34.h"
+#include "orders/TFormQBQueryShow.h"
+#include "orders/TFormQBResvShow.h"
+#include "orders/TFormQBSongResv.h"
+#include "orders/TFormQBSumOrder.h"
 #include "orders/TFormQBStat.h"
 #include "orders/TFormQBWoosu.h"
 #include "orders/uLibQBPrt.h"
@@ -91,7 +96,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
         later("TFormQBGuestRep"),
-        later("TFormQBGuestSum"),
+        {QStringLiteral("TFormQBGuestSum"), make<TFormQBGuestSum>()},
         {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
         {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         later("TFormCorpMain"),
@@ -105,13 +110,13 @@ QList<StartWindow> StartWindows() {
         later("TFormDMMake"),
         later("TFormQBCashSend"),
         {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},
-        later("TFormQBSumOrder"),
-        later("TFormQBQueryShow"),
+        {QStringLiteral("TFormQBSumOrder"), make<TFormQBSumOrder>()},
+        {QStringLiteral("TFormQBQueryShow"), make<TFormQBQueryShow>()},
         {QStringLiteral("TFormQBHuman"), make<TFormQBHuman>()},
         later("TFormZNGJMain"),
         {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
-        later("TFormQBSongResv"),
-        later("TFormQBResvShow"),
+        {QStringLiteral("TFormQBSongResv"), make<TFormQBSongResv>()},
+        {QStringLiteral("TFormQBResvShow"), make<TFormQBResvShow>()},
         {QStringLiteral("TFormDVBoard"), make<TFormDVBoard>()},
         later("TFormQBMisu"),
         later("TFormZNMemoScan"),
@@ -206,6 +211,16 @@ void Program::CreateWindows() {
         TGuestCardLinks cardLinks = card->Links();
         cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
             qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
+        };
+        // " 오더관리[F12]": the customer's order history, shown first and then loaded.
+        cardLinks.ShowGuestOrders = [](const QString& number, const QString& name) {
+            auto* history =
+                qb::kit::WindowRegistry::instance().find<TFormQBGuestSum>(QStringLiteral("FormQBGuestSum"));
+            if (!history) return;
+            history->show();
+            history->raise();
+            history->activateWindow();
+            history->LoadGuestOrders(number, name);
         };
         cardLinks.SendMail = [](const QString& name, const QString& address) {
             xMailSend(xMailOne(name, address));

@@ -15,6 +15,9 @@
 #include "core/kit/xEdit.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBGuestSum.h"
+#include "orders/SummaryCalendarForm.h"
+#include "platform/seams/clock.h"
 #include "orders/TFormQBOrderData.h"
 #include "common/fake_http_server.h"
 #include "core/xSMSRequest.h"
@@ -403,6 +406,59 @@ TEST(QBRunProgram, TheCardOpensOrderWindowsThatReloadItWhenTheyClose) {
         EXPECT_TRUE(order.isNull());
         EXPECT_EQ(card->AdvStringGrid1->rowCount(), 2);
         EXPECT_EQ(messages.count(), 0);
+        card->close();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The two summaries open from the main menu on the current month; the card's
+// " 오더관리[F12]" shows the customer's order history loaded with its orders.
+TEST(QBRunProgram, SummariesAndTheCardsOrderHistory) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        const struct {
+            const char* caption;
+            const char* window;
+        } items[] = {{"&5. 오더집계 - 접수일자별로 오더집계표를 제공합니다", "FormQBSumOrder"},
+                     {"&6. 배송집계 - 배송완료 및 배송예정현황 집계표를 제공합니다", "FormQBSongResv"}};
+        for (const auto& item : items) {
+            QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(item.caption));
+            ASSERT_NE(a, nullptr) << item.caption;
+            ASSERT_TRUE(a->isEnabled()) << item.caption;
+            a->trigger();
+            auto* w = WindowRegistry::instance().find<TSummaryCalendarForm>(QString::fromLatin1(item.window));
+            ASSERT_NE(w, nullptr) << item.window;
+            EXPECT_TRUE(w->isVisible()) << item.window;
+            EXPECT_EQ(w->Month(), xDateStr(qb::Clock::today()).left(7));
+            w->close();
+        }
+        {
+            DataSet qbm, qbh;
+            OpenQBM(prog.path(), qbm, true, false);
+            qbm.append([](DataSet& d) { d.setField("QBM01", "         7"); });
+            OpenQBH(prog.path(), qbh, true, false);
+            qbh.append([](DataSet& d) {
+                d.setField("QBH01", "250101-100000000");
+                d.setField("QBH05", "         7");
+            });
+        }
+        auto* card = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(card, nullptr);
+        card->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+        ASSERT_TRUE(card->ButtonOrders->isEnabled());
+        card->ButtonOrders->click();
+        auto* history = WindowRegistry::instance().find<TFormQBGuestSum>(QStringLiteral("FormQBGuestSum"));
+        ASSERT_NE(history, nullptr);
+        EXPECT_TRUE(history->isVisible());
+        EXPECT_EQ(history->GuestNo(), "         7");
+        EXPECT_EQ(history->AdvStringGrid1->cell(1, 1), "250101-100000000");
+        EXPECT_EQ(messages.count(), 0);
+        history->close();
         card->close();
     }
     qb::xbase::environment() = saved;
