@@ -3,6 +3,7 @@
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNECashPri.h"
+#include "billing/TFormQBMisu.h"
 #include "core/TFormMainQB.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackHard.h"
@@ -99,7 +100,7 @@ QList<StartWindow> StartWindows() {
         later("TFormQBSongResv"),
         later("TFormQBResvShow"),
         later("TFormDVBoard"),
-        later("TFormQBMisu"),
+        {QStringLiteral("TFormQBMisu"), make<TFormQBMisu>()},
         later("TFormZNMemoScan"),
         later("TFormZNTaxBaro"),
     };

@@ -75,6 +75,7 @@ class TxGridModel : public QAbstractTableModel {
     void setColumnAlign(int column, char align);
     void setSortField(const QString& field);
     void setFixedColumns(int n) { m_fixedColumns = n; }
+    int fixedColumns() const { return m_fixedColumns; }
     void setFixedColor(const QColor& c) { m_fixedColor = c; }
 
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -234,6 +235,9 @@ class TxRowModel : public TxGridModel {
     // Cells outside the fixed columns take what the user types.
     void setEditable(bool on) { m_editable = on; }
     bool editable() const { return m_editable; }
+    // Only these columns take what the user types (when editable); empty: all
+    // outside the fixed columns.
+    void setEditableColumns(QList<int> columns) { m_editableColumns = std::move(columns); }
 
     // Rows as the window counts them: row 0 the headings, data from row 1.
     int rows() const { return int(m_rows.size()) + 1; }
@@ -246,9 +250,31 @@ class TxRowModel : public TxGridModel {
     // Replaces every data row at once (rows[0] becomes row 1): a whole sheet.
     void loadRows(QList<QStringList> rows);
 
+    // Check boxes in cells: a cell may carry a box beside its text, which the
+    // user ticks and clears with a click or the space bar (checkToggled), also
+    // where the grid takes no typing. Rows without a box show only their text.
+    void setCheck(int row, int column, bool checked);
+    void removeCheck(int row, int column);
+    bool hasCheck(int row, int column) const;
+    bool isChecked(int row, int column) const;
+
+    // Sorts the data rows by the text of a column: numbers (with their
+    // thousands separators) by value, other texts as text; rows that compare
+    // equal keep their order. The fixed columns stay in place (the row
+    // numbers), every other cell moves with its row, its colours and box too.
+    void sortRows(int column, Qt::SortOrder order);
+
+  signals:
+    // The user ticked or cleared the box of a cell (row as the window counts).
+    void checkToggled(int row, int column);
+    // The user finished typing into a cell.
+    void cellEdited(int row, int column);
+
   private:
     QList<QStringList> m_rows;
     QHash<quint64, QPair<QColor, QColor>> m_colors;
+    QHash<quint64, bool> m_checks; // a cell's box: ticked or not
+    QList<int> m_editableColumns;
     bool m_bands = false;
     bool m_editable = false;
 };
@@ -280,6 +306,28 @@ class TxStringGrid : public TxGridView {
     // Cells outside the fixed columns are typed into (a key or a double-click
     // opens the cell); a cell, not a row, is selected. Off by default.
     void setEditable(bool on);
+    void setEditableColumns(QList<int> columns) { m_model->setEditableColumns(std::move(columns)); }
+
+    void setCheck(int row, int column, bool checked) { m_model->setCheck(row, column, checked); }
+    void removeCheck(int row, int column) { m_model->removeCheck(row, column); }
+    bool hasCheck(int row, int column) const { return m_model->hasCheck(row, column); }
+    bool isChecked(int row, int column) const { return m_model->isChecked(row, column); }
+
+    // A click on a heading outside the fixed columns sorts the rows by that
+    // column, ascending; a second click on the same heading turns the order
+    // round. The heading shows the sort. Off by default.
+    void setHeaderSort(bool on);
+    // Sorts by a column and shows it in the heading.
+    void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+  signals:
+    // Passed on from the model: rows as the window counts them.
+    void checkToggled(int row, int column);
+    void cellEdited(int row, int column);
+    // The user sorted the rows by a heading.
+    void sortedByHeading(int column);
 
   protected:
     // Hangul that an input method hands over whole, without a composition
@@ -288,6 +336,8 @@ class TxStringGrid : public TxGridView {
 
   private:
     TxRowModel* m_model;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace qb::kit
