@@ -65,7 +65,8 @@ void OrderPayments::openOrders(DataSet& ds) {
     ds.setOrderTag(QBH01);
 }
 
-template <class Write> OrderPayments::Outcome OrderPayments::changeOrder(const QString& orderKey, Write write) {
+template <class Write>
+OrderPayments::Outcome OrderPayments::changeOrder(const QString& orderKey, Write write) {
     DataSet qbh;
     openOrders(qbh);
     if (!seekExact(qbh, QBH01, orderKey)) return Outcome::Missing;
@@ -128,7 +129,8 @@ OrderPayments::Outcome OrderPayments::Pay(const QString& orderKey, const Payment
     return changeOrder(orderKey, [&](DataSet& d) { pay(d, payment); });
 }
 
-OrderPayments::Outcome OrderPayments::Unpay(const QString& orderKey, const QString& bank, const QString& payer) {
+OrderPayments::Outcome OrderPayments::Unpay(const QString& orderKey, const QString& bank,
+                                            const QString& payer) {
     return changeOrder(orderKey, [&](DataSet& d) {
         writePayment(d, {QString(), bank, payer, 0});
         // Nothing is paid any more: the order is owed again.
@@ -136,7 +138,8 @@ OrderPayments::Outcome OrderPayments::Unpay(const QString& orderKey, const QStri
     });
 }
 
-OrderPayments::Outcome OrderPayments::PayRest(const QString& orderKey, const Payment& payment, qint64* stored) {
+OrderPayments::Outcome OrderPayments::PayRest(const QString& orderKey, const Payment& payment,
+                                              qint64* stored) {
     return changeOrder(orderKey, [&](DataSet& d) {
         writePayment(d, payment);
         d.setField(QBH02, state::Settled);

@@ -84,11 +84,11 @@ struct PaymentRow {
 
 // What an import did. Rows with a blank key are passed over silently.
 struct PaymentImport {
-    int rows = 0;             // data rows looked at (blank keys included)
-    int written = 0;          // orders written
-    QStringList unmatched;    // keys no order holds (trimmed), in sheet order
-    QStringList refused;      // keys of rows whose amount or date is not usable
-    int completed = 0;        // orders that became "완결"
+    int rows = 0;          // data rows looked at (blank keys included)
+    int written = 0;       // orders written
+    QStringList unmatched; // keys no order holds (trimmed), in sheet order
+    QStringList refused;   // keys of rows whose amount or date is not usable
+    int completed = 0;     // orders that became "완결"
 };
 
 class OrderPayments {

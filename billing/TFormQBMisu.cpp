@@ -52,7 +52,8 @@ QString amountText(qint64 value, const char* mask = kAmount) {
 }
 
 QString settingsFile(bool fromData) {
-    return fromData ? xDataLogFile(QStringLiteral("QBTYPE.INI")) : xProgramLogFile(QStringLiteral("QBTYPE.INI"));
+    return fromData ? xDataLogFile(QStringLiteral("QBTYPE.INI"))
+                    : xProgramLogFile(QStringLiteral("QBTYPE.INI"));
 }
 
 TGuestCard* guestCard() {
@@ -89,7 +90,8 @@ QString TFormQBMisu::badPaidDateText(const QString& typed) {
 }
 
 QString TFormQBMisu::TraceAddress(const QString& waybill) {
-    QString host = xTrim(qb::IniFile(settingsFile(false)).readString(kSection, QStringLiteral("TraceHost"), kTraceHost));
+    QString host =
+        xTrim(qb::IniFile(settingsFile(false)).readString(kSection, QStringLiteral("TraceHost"), kTraceHost));
     if (host.isEmpty()) host = kTraceHost;
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
@@ -129,30 +131,29 @@ void TFormQBMisu::buildListTab(ListTab& tab, int list) {
     tab.Page->setObjectName(QStringLiteral("TabSheet%1").arg(list));
     tab.Grid = new TxStringGrid(tab.Page);
     tab.Grid->setObjectName(QStringLiteral("AdvStringGrid%1").arg(list));
-    const QList<TxColumn> columns = {
-        TxColumn({}, QStringLiteral("순번"), 40, 'R'),
-        TxColumn({}, QStringLiteral("접수일시"), 120),
-        TxColumn({}, QStringLiteral("   미결금액"), 80, 'R'),
-        TxColumn({}, QStringLiteral("문자"), 52),
-        TxColumn({}, QStringLiteral("입금"), 52),
-        TxColumn({}, QStringLiteral("입금액"), 80, 'R'),
-        TxColumn({}, QStringLiteral("입금일자"), 80),
-        TxColumn({}, QStringLiteral("입금은행"), 80),
-        TxColumn({}, QStringLiteral("입금자명"), 80),
-        TxColumn({}, QStringLiteral("고객명"), 80),
-        TxColumn({}, QStringLiteral("전화번호"), 100),
-        TxColumn({}, QStringLiteral("휴대폰"), 100),
-        TxColumn({}, QStringLiteral("택배송장번호"), 110),
-        TxColumn({}, QStringLiteral("배송일자"), 80),
-        TxColumn({}, QStringLiteral("접수자"), 70),
-        TxColumn({}, QStringLiteral("품목명"), 120),
-        TxColumn({}, QStringLiteral("   판매금액"), 80, 'R'),
-        TxColumn({}, QStringLiteral("묶음"), 40, 'R'),
-        TxColumn({}, QStringLiteral("   택배비"), 70, 'R'),
-        TxColumn({}, QStringLiteral("고객주소"), 240),
-        TxColumn({}, QStringLiteral("휴대폰2"), 100),
-        TxColumn({}, QStringLiteral("  고객번호"), 80, 'R'),
-        TxColumn({}, QStringLiteral("접수번호"), 130)};
+    const QList<TxColumn> columns = {TxColumn({}, QStringLiteral("순번"), 40, 'R'),
+                                     TxColumn({}, QStringLiteral("접수일시"), 120),
+                                     TxColumn({}, QStringLiteral("   미결금액"), 80, 'R'),
+                                     TxColumn({}, QStringLiteral("문자"), 52),
+                                     TxColumn({}, QStringLiteral("입금"), 52),
+                                     TxColumn({}, QStringLiteral("입금액"), 80, 'R'),
+                                     TxColumn({}, QStringLiteral("입금일자"), 80),
+                                     TxColumn({}, QStringLiteral("입금은행"), 80),
+                                     TxColumn({}, QStringLiteral("입금자명"), 80),
+                                     TxColumn({}, QStringLiteral("고객명"), 80),
+                                     TxColumn({}, QStringLiteral("전화번호"), 100),
+                                     TxColumn({}, QStringLiteral("휴대폰"), 100),
+                                     TxColumn({}, QStringLiteral("택배송장번호"), 110),
+                                     TxColumn({}, QStringLiteral("배송일자"), 80),
+                                     TxColumn({}, QStringLiteral("접수자"), 70),
+                                     TxColumn({}, QStringLiteral("품목명"), 120),
+                                     TxColumn({}, QStringLiteral("   판매금액"), 80, 'R'),
+                                     TxColumn({}, QStringLiteral("묶음"), 40, 'R'),
+                                     TxColumn({}, QStringLiteral("   택배비"), 70, 'R'),
+                                     TxColumn({}, QStringLiteral("고객주소"), 240),
+                                     TxColumn({}, QStringLiteral("휴대폰2"), 100),
+                                     TxColumn({}, QStringLiteral("  고객번호"), 80, 'R'),
+                                     TxColumn({}, QStringLiteral("접수번호"), 130)};
     tab.Grid->setColumns(columns);
     tab.Grid->setFixedColumns(1);
     tab.Grid->setFixedColor(kHeading);
@@ -167,7 +168,8 @@ void TFormQBMisu::buildListTab(ListTab& tab, int list) {
         tab.Grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     }
     tab.ActionExcel = tab.Grid->addPopupItem(
-        QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), [this] { ExportList(); });
+        QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
+        [this] { ExportList(); });
     tab.ActionExcel->setObjectName(QStringLiteral("PopUpExcel0%1").arg(list));
     tab.ActionSelect = tab.Grid->addPopupItem(QStringLiteral("&2. 문자선택 - 현재위치 밑으로 문자 선택/취소"),
                                               [this] { SelectTextRows(); });
@@ -185,8 +187,8 @@ void TFormQBMisu::buildListTab(ListTab& tab, int list) {
     tab.ButtonClose = newButton(qPrintable("ButtonClose" + n), QStringLiteral(" 닫기[Esc]"));
 
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {tab.ButtonGuest, tab.ButtonOrder, tab.ButtonRefresh, tab.ButtonImport, tab.ButtonTrace,
-                           tab.ButtonSendOne, tab.ButtonSendAll})
+    for (QPushButton* b : {tab.ButtonGuest, tab.ButtonOrder, tab.ButtonRefresh, tab.ButtonImport,
+                           tab.ButtonTrace, tab.ButtonSendOne, tab.ButtonSendAll})
         if (b) buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(tab.ButtonClose);
@@ -220,14 +222,15 @@ void TFormQBMisu::buildSettingsTab() {
     auto* help = new QLabel(TabSheet3);
     help->setObjectName(QStringLiteral("LabelHelp"));
     help->setTextFormat(Qt::PlainText);
-    help->setText(QStringLiteral("문자메시지 서비스를 사용하려면\n"
-                                 "문자네 사이트에 회원가입이 되어야 합니다.\n"
-                                 "부가서비스 > 문자메시지 회원가입을 참조하세요.\n\n"
-                                 "문자내용으로 사용할 수 있는 변수는 다음과 같습니다\n"
-                                 "   .미결금액   .고객명   .송장번호   .배송일자\n"
-                                 "   .접수일자   .품목명   .고객주소\n\n"
-                                 "예) .고객명님, .접수일자 주문하신 .품목명 대금 .미결금액원이 미입금 상태입니다.\n"
-                                 "→ 홍길동님, 2024.05.01 주문하신 곶감 대금 26,000원이 미입금 상태입니다."));
+    help->setText(
+        QStringLiteral("문자메시지 서비스를 사용하려면\n"
+                       "문자네 사이트에 회원가입이 되어야 합니다.\n"
+                       "부가서비스 > 문자메시지 회원가입을 참조하세요.\n\n"
+                       "문자내용으로 사용할 수 있는 변수는 다음과 같습니다\n"
+                       "   .미결금액   .고객명   .송장번호   .배송일자\n"
+                       "   .접수일자   .품목명   .고객주소\n\n"
+                       "예) .고객명님, .접수일자 주문하신 .품목명 대금 .미결금액원이 미입금 상태입니다.\n"
+                       "→ 홍길동님, 2024.05.01 주문하신 곶감 대금 26,000원이 미입금 상태입니다."));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ButtonServer);
@@ -255,7 +258,8 @@ void TFormQBMisu::wire() {
     onClick(ButtonServer, [this] { FetchServerSettings(); });
     bindKey(Qt::Key_F12, ButtonSave);
     bindKey(Qt::Key_Escape, ButtonClose3);
-    connect(PageControl1, &QTabWidget::currentChanged, this, qb::kit::guard([this](int index) { tabChanged(index); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            qb::kit::guard([this](int index) { tabChanged(index); }));
 }
 
 void TFormQBMisu::wireListTab(ListTab& tab, int list) {
@@ -278,7 +282,8 @@ void TFormQBMisu::wireListTab(ListTab& tab, int list) {
     TxStringGrid* grid = tab.Grid;
     connect(grid, &TxStringGrid::checkToggled, this,
             qb::kit::guard([this, list](int row, int column) { checkToggled(list, row, column); }));
-    connect(grid, &TxStringGrid::sortedByHeading, this, [this, list](int column) { m_sortColumn[list] = column; });
+    connect(grid, &TxStringGrid::sortedByHeading, this,
+            [this, list](int column) { m_sortColumn[list] = column; });
     connect(grid, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this, grid](const QModelIndex& i) {
                 if (!i.isValid()) return;
                 const int row = i.row() + 1;
@@ -286,8 +291,8 @@ void TFormQBMisu::wireListTab(ListTab& tab, int list) {
             }));
     if (list == 2)
         // After the cell editor has closed: the write may show a message.
-        connect(grid, &TxStringGrid::cellEdited, this, qb::kit::guard([this](int row, int) { SavePartPayment(row); }),
-                Qt::QueuedConnection);
+        connect(grid, &TxStringGrid::cellEdited, this,
+                qb::kit::guard([this](int row, int) { SavePartPayment(row); }), Qt::QueuedConnection);
 }
 
 // ---------------------------------------------------------------- show, tabs, lists
@@ -315,8 +320,6 @@ void TFormQBMisu::FormShow() {
     SetUpMisuGrid(1);
     LoadUnpaidList();
 }
-
-void TFormQBMisu::FormClose() {}
 
 int TFormQBMisu::ActiveTab() const {
     return PageControl1->currentIndex() + 1;
@@ -388,7 +391,8 @@ void TFormQBMisu::loadList(int list) {
     QHeaderView* h = grid->horizontalHeader();
     for (int c = 0; c < ColumnCount; ++c)
         h->resizeSection(c, h->sectionSize(c) + 4);
-    const Qt::SortOrder order = grid->sortColumn() == m_sortColumn[list] ? grid->sortOrder() : Qt::AscendingOrder;
+    const Qt::SortOrder order =
+        grid->sortColumn() == m_sortColumn[list] ? grid->sortOrder() : Qt::AscendingOrder;
     grid->sortBy(m_sortColumn[list], order);
     const int last = grid->rowCount() - 1;
     if (last < 1) return;
@@ -400,30 +404,29 @@ void TFormQBMisu::loadList(int list) {
 }
 
 void TFormQBMisu::fillRow(TxStringGrid* grid, int row, const Receivable& r, int list) {
-    const QStringList cells = {
-        QString::number(row),
-        r.date + QLatin1Char(' ') + r.time,
-        amountText(r.due(listOf(list))),
-        r.textedToday ? QString() : QStringLiteral("문자"),
-        QStringLiteral("입금"),
-        amountText(r.paid),
-        r.paidDate,
-        r.bank,
-        r.payer,
-        r.name,
-        r.phone,
-        r.mobile,
-        r.waybill,
-        r.sentDate,
-        r.taker,
-        r.goods,
-        amountText(r.sales),
-        QString::number(r.bundles),
-        amountText(r.freight, "9,999,999"),
-        r.address,
-        r.mobile2,
-        r.customerNo,
-        r.orderKey};
+    const QStringList cells = {QString::number(row),
+                               r.date + QLatin1Char(' ') + r.time,
+                               amountText(r.due(listOf(list))),
+                               r.textedToday ? QString() : QStringLiteral("문자"),
+                               QStringLiteral("입금"),
+                               amountText(r.paid),
+                               r.paidDate,
+                               r.bank,
+                               r.payer,
+                               r.name,
+                               r.phone,
+                               r.mobile,
+                               r.waybill,
+                               r.sentDate,
+                               r.taker,
+                               r.goods,
+                               amountText(r.sales),
+                               QString::number(r.bundles),
+                               amountText(r.freight, "9,999,999"),
+                               r.address,
+                               r.mobile2,
+                               r.customerNo,
+                               r.orderKey};
     for (int c = 0; c < cells.size(); ++c)
         grid->setCell(row, c, cells[c]);
     if (!r.textedToday) grid->setCheck(row, ColText, false);
@@ -462,9 +465,9 @@ void TFormQBMisu::SaveUnpaidPayment(int row, bool paid) {
     OrderPayments payments(m_folder);
     const QString key = grid->cell(row, ColOrderNo);
     const QString bank = grid->cell(row, ColBank), payer = grid->cell(row, ColPayer);
-    const OrderPayments::Outcome o =
-        paid ? payments.Pay(key, {grid->cell(row, ColPaidDate), bank, payer, xStrToInt(grid->cell(row, ColPaid))})
-             : payments.Unpay(key, bank, payer);
+    const OrderPayments::Outcome o = paid ? payments.Pay(key, {grid->cell(row, ColPaidDate), bank, payer,
+                                                               xStrToInt(grid->cell(row, ColPaid))})
+                                          : payments.Unpay(key, bank, payer);
     if (o == OrderPayments::Outcome::Missing) showMissingOrder();
 }
 
@@ -487,10 +490,11 @@ void TFormQBMisu::SavePartPayment(int row) {
     }
     grid->setCell(row, ColPaidDate, date);
     qint64 stored = 0;
-    const OrderPayments::Outcome o = OrderPayments(m_folder).PayRest(
-        grid->cell(row, ColOrderNo),
-        {date, xTrim(grid->cell(row, ColBank)), xTrim(grid->cell(row, ColPayer)), xStrToInt(grid->cell(row, ColPaid))},
-        &stored);
+    const OrderPayments::Outcome o = OrderPayments(m_folder).PayRest(grid->cell(row, ColOrderNo),
+                                                                     {date, xTrim(grid->cell(row, ColBank)),
+                                                                      xTrim(grid->cell(row, ColPayer)),
+                                                                      xStrToInt(grid->cell(row, ColPaid))},
+                                                                     &stored);
     if (o == OrderPayments::Outcome::Missing) {
         showMissingOrder();
         return;
@@ -553,10 +557,11 @@ void TFormQBMisu::ExportList() {
     const bool unpaid = grid == Tab1.Grid;
     const QString doc = qb::paths::join(xProgramDir(), QStringLiteral("DOC"));
     qb::paths::makeDir(doc);
-    const QString file = QDir::cleanPath(
-        qb::paths::join(doc, QStringLiteral("DOLVEN-") + (unpaid ? QStringLiteral("미결명단") : QStringLiteral("부분미결")) +
-                                 qb::Clock::today().toString(QStringLiteral("-yy-MM-dd")) + QStringLiteral(".XLS")));
-    xExcelFromGrid(this, grid, unpaid ? QStringLiteral("PopUpExcel01") : QStringLiteral("PopUpExcel02"), file);
+    const QString file = QDir::cleanPath(qb::paths::join(
+        doc, QStringLiteral("DOLVEN-") + (unpaid ? QStringLiteral("미결명단") : QStringLiteral("부분미결")) +
+                 qb::Clock::today().toString(QStringLiteral("-yy-MM-dd")) + QStringLiteral(".XLS")));
+    xExcelFromGrid(this, grid, unpaid ? QStringLiteral("PopUpExcel01") : QStringLiteral("PopUpExcel02"),
+                   file);
 }
 
 // ---------------------------------------------------------------- texts
@@ -567,9 +572,9 @@ QString TFormQBMisu::FillMisuText(int row) const {
     const QString when = value(ColDateTime);
     const QString orderDate = xTrim(when.left(when.indexOf(QLatin1Char(' '))));
     const QList<QPair<QString, QString>> fields = {
-        {QStringLiteral(".미결금액"), value(ColDue)},   {QStringLiteral(".고객명"), value(ColName)},
+        {QStringLiteral(".미결금액"), value(ColDue)},     {QStringLiteral(".고객명"), value(ColName)},
         {QStringLiteral(".송장번호"), value(ColWaybill)}, {QStringLiteral(".배송일자"), value(ColSent)},
-        {QStringLiteral(".접수일자"), orderDate},       {QStringLiteral(".품목명"), value(ColGoods)},
+        {QStringLiteral(".접수일자"), orderDate},         {QStringLiteral(".품목명"), value(ColGoods)},
         {QStringLiteral(".고객주소"), value(ColAddress)}};
     QString text = Message;
     for (const auto& [placeholder, v] : fields)
@@ -665,8 +670,8 @@ void TFormQBMisu::SaveMisuSettings() {
     qb::kit::WaitCursor wait;
     qb::paths::makeDir(xProgramLogDir());
     qb::writeIniEntries(settingsFile(false), kSection,
-                        {{QStringLiteral("MessageOK"), CheckBoxMessageOK->isChecked() ? QStringLiteral("Y")
-                                                                                        : QStringLiteral("N")},
+                        {{QStringLiteral("MessageOK"),
+                          CheckBoxMessageOK->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
                          {QStringLiteral("Message"), EditMessage->text()},
                          {QStringLiteral("MobileK"), xEditMobileK->Text()}});
     ReadMisuSettings(false, false);

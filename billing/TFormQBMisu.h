@@ -73,15 +73,15 @@ class TFormQBMisu : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     // The controls of one list tab.
     struct ListTab {
         QWidget* Page = nullptr;
-        qb::kit::TxStringGrid* Grid = nullptr;  // AdvStringGrid1, AdvStringGrid2
-        QPushButton* ButtonGuest = nullptr;     // " 거래처정보[F2]"
-        QPushButton* ButtonOrder = nullptr;     // " 오더변경[F3]"
-        QPushButton* ButtonRefresh = nullptr;   // " 화면갱신[F4]"
-        QPushButton* ButtonImport = nullptr;    // " 엑셀로 승인작업[F5]" (tab 1 only)
-        QPushButton* ButtonTrace = nullptr;     // " 배송조회[F6]  "
-        QPushButton* ButtonSendOne = nullptr;   // "  개별문자[F7]"
-        QPushButton* ButtonSendAll = nullptr;   // "  단체문자[F8]"
-        QPushButton* ButtonClose = nullptr;     // " 닫기[Esc]"
+        qb::kit::TxStringGrid* Grid = nullptr; // AdvStringGrid1, AdvStringGrid2
+        QPushButton* ButtonGuest = nullptr;    // " 거래처정보[F2]"
+        QPushButton* ButtonOrder = nullptr;    // " 오더변경[F3]"
+        QPushButton* ButtonRefresh = nullptr;  // " 화면갱신[F4]"
+        QPushButton* ButtonImport = nullptr;   // " 엑셀로 승인작업[F5]" (tab 1 only)
+        QPushButton* ButtonTrace = nullptr;    // " 배송조회[F6]  "
+        QPushButton* ButtonSendOne = nullptr;  // "  개별문자[F7]"
+        QPushButton* ButtonSendAll = nullptr;  // "  단체문자[F8]"
+        QPushButton* ButtonClose = nullptr;    // " 닫기[Esc]"
         QLabel* LabelCount = nullptr;
         QAction* ActionExcel = nullptr;  // "&1. 엑셀로 저장하기 ..."
         QAction* ActionSelect = nullptr; // "&2. 문자선택 ..."
@@ -112,15 +112,15 @@ class TFormQBMisu : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     void ReadMisuSettings(bool show, bool fromData);
     void SaveMisuSettings();
 
-    void ShowGuest();                // F2
-    void ChangeOrder();              // F3
-    void ImportPayments();           // F5
-    void ShowTrace();                // F6
-    void SendOne();                  // F7
-    void SendAll();                  // F8
-    void SelectTextRows();           // pop-up item 2
-    void ExportList();               // pop-up item 1
-    void FetchServerSettings();      // "  서버에서 환경설정 가져오기 "
+    void ShowGuest();           // F2
+    void ChangeOrder();         // F3
+    void ImportPayments();      // F5
+    void ShowTrace();           // F6
+    void SendOne();             // F7
+    void SendAll();             // F8
+    void SelectTextRows();      // pop-up item 2
+    void ExportList();          // pop-up item 1
+    void FetchServerSettings(); // "  서버에서 환경설정 가져오기 "
 
     // The list in front: 1 or 2; 3 for the settings.
     int ActiveTab() const;
@@ -151,13 +151,12 @@ class TFormQBMisu : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     QCheckBox* CheckBoxMessageOK = nullptr; // "1. 미결고객에게 문자를 보낼 때 ..."
     QLineEdit* EditMessage = nullptr;
     TxEdit* xEditMobileK = nullptr;
-    QPushButton* ButtonSave = nullptr;    // "  저장[F12]"
-    QPushButton* ButtonClose3 = nullptr;  // "   닫기[Esc]"
-    QPushButton* ButtonServer = nullptr;  // "  서버에서 환경설정 가져오기 "
+    QPushButton* ButtonSave = nullptr;   // "  저장[F12]"
+    QPushButton* ButtonClose3 = nullptr; // "   닫기[Esc]"
+    QPushButton* ButtonServer = nullptr; // "  서버에서 환경설정 가져오기 "
 
   protected:
     void FormShow() override;
-    void FormClose() override;
 
   private:
     void buildListTab(ListTab& tab, int list);

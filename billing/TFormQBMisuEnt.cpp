@@ -44,12 +44,15 @@ QString TFormQBMisuEnt::SummaryText(const PaymentImport& result) {
     const QString cr = QStringLiteral("\r");
     QString text = QStringLiteral("전체 자료갯수 %1중에 ").arg(result.rows) + cr;
     if (!result.unmatched.isEmpty()) {
-        text += QStringLiteral("고유번호를 찾을 수 없어서 제외된 자료가 %1개 입니다").arg(result.unmatched.size()) + cr;
+        text += QStringLiteral("고유번호를 찾을 수 없어서 제외된 자료가 %1개 입니다")
+                    .arg(result.unmatched.size()) +
+                cr;
         for (const QString& key : result.unmatched)
             text += key + cr;
     }
     if (!result.refused.isEmpty()) {
-        text += QStringLiteral("입금액 또는 입금일자가 올바르지 않아서 제외된 자료가 %1개 입니다").arg(result.refused.size()) +
+        text += QStringLiteral("입금액 또는 입금일자가 올바르지 않아서 제외된 자료가 %1개 입니다")
+                    .arg(result.refused.size()) +
                 cr;
         for (const QString& key : result.refused)
             text += key + cr;
@@ -72,7 +75,8 @@ TFormQBMisuEnt::TFormQBMisuEnt(QWidget* parent) : TxForm(parent) {
     ButtonSave = newButton("ButtonSave", QStringLiteral("  자료저장[F12]"));
     ButtonClose = newButton("ButtonClose", QStringLiteral(" 닫기[Esc]"));
     LabelCells = new QLabel(
-        QStringLiteral("셀순서 A:접수번호, B:입금액, C:입금일자, D:입금은행, E:입금자명 그 외는 무시됩니다"), this);
+        QStringLiteral("셀순서 A:접수번호, B:입금액, C:입금일자, D:입금은행, E:입금자명 그 외는 무시됩니다"),
+        this);
     LabelCells->setObjectName(QStringLiteral("LabelCells"));
 
     auto* strip = new QHBoxLayout;

@@ -15,7 +15,7 @@ bool OrderTextLog::Logged(const QString& customerNo, const QString& kind, const 
     // The key as the tag holds it: each part at its field's full width.
     const QString key = xPadRight(xTrimRight(customerNo), m_qbt.fieldWidth(QStringLiteral("QBT01"))) +
                         xPadRight(kind, m_qbt.fieldWidth(QStringLiteral("QBT02"))) + date;
-    return m_qbt.seek(key) && m_qbt.found();
+    return m_qbt.seek(key);
 }
 
 bool OrderTextLog::Log(const QString& customerNo, const QString& kind, const QString& mobile) {

@@ -580,7 +580,8 @@ void TxRowModel::sortRows(int column, Qt::SortOrder order) {
         if (nx && ny) return *nx < *ny;
         return x.trimmed() < y.trimmed();
     };
-    std::stable_sort(at.begin(), at.end(), [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
+    std::stable_sort(at.begin(), at.end(),
+                     [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     QList<QStringList> rows(m_rows.size());

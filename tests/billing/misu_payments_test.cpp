@@ -79,20 +79,25 @@ TEST(MisuPayments, WritesAndTheStatesTheyLeave) {
     };
     const QList<Case> cases = {
         {"tick pays in full",
-         [](OrderPayments& p) { return p.Pay("261201-100000001", {kMisuToday, "농협", "홍길동", 26000}); },
+         [](OrderPayments& p) {
+             return p.Pay("261201-100000001", {kMisuToday, "농협", "홍길동", 26000});
+         },
          "261201-100000001", QStringLiteral("2026.12.12|농협|홍길동|26000|완결")},
         {"an imported part payment leaves the state",
-         [](OrderPayments& p) { return p.Pay("261201-100000001", {kMisuToday, "", "", 20000}); },
+         [](OrderPayments& p) {
+             return p.Pay("261201-100000001", {kMisuToday, "", "", 20000});
+         },
          "261201-100000001", QStringLiteral("2026.12.12|||20000|미결")},
         {"typed into the partly paid list settles whatever the amount",
-         [](OrderPayments& p) { return p.PayRest("261201-100000002", {"2026.12.10", "국민", "홍", 5001}); },
+         [](OrderPayments& p) {
+             return p.PayRest("261201-100000002", {"2026.12.10", "국민", "홍", 5001});
+         },
          "261201-100000002", QStringLiteral("2026.12.10|국민|홍|5001|완결")},
-        {"the completion box settles",
-         [](OrderPayments& p) { return p.Complete("261201-100000002"); },
+        {"the completion box settles", [](OrderPayments& p) { return p.Complete("261201-100000002"); },
          "261201-100000002", QStringLiteral("|||5000|완결")},
         {"a tick withdrawn from an unsettled order keeps its state",
-         [](OrderPayments& p) { return p.Unpay("261201-100000004", "", ""); },
-         "261201-100000004", QStringLiteral("|||0|미결")},
+         [](OrderPayments& p) { return p.Unpay("261201-100000004", "", ""); }, "261201-100000004",
+         QStringLiteral("|||0|미결")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -126,11 +131,16 @@ TEST(MisuPayments, AnOrderThatIsGoneIsReportedAndNothingIsWritten) {
 TEST(MisuImport, DatesAsSheetsAndPeopleWriteThem) {
     MisuFixture f;
     const QList<QPair<QString, QString>> cases = {
-        {"2026-12-02", "2026.12.02"},        {"2026.12.03", "2026.12.03"},
-        {"2026/12/04", "2026.12.04"},        {"12/5", "2026.12.05"},
-        {"2026-12-04 13:45:10", "2026.12.04"}, {QStringLiteral("2026년12월6일"), "2026.12.06"},
-        {"2026.13.01", ""},                   {"2026-02-30", ""},
-        {"20261201", ""},                     {"abc", ""},
+        {"2026-12-02", "2026.12.02"},
+        {"2026.12.03", "2026.12.03"},
+        {"2026/12/04", "2026.12.04"},
+        {"12/5", "2026.12.05"},
+        {"2026-12-04 13:45:10", "2026.12.04"},
+        {QStringLiteral("2026년12월6일"), "2026.12.06"},
+        {"2026.13.01", ""},
+        {"2026-02-30", ""},
+        {"20261201", ""},
+        {"abc", ""},
         {"", ""},
     };
     for (const auto& [text, want] : cases)

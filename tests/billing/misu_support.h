@@ -33,8 +33,8 @@ struct MisuFixture : TablesFixture {
     ~MisuFixture() { qb::Clock::reset(); }
 
     // An order of customer `customer` (as typed: it is stored right-aligned).
-    void addOrder(const QString& key, const QString& state, const QString& customer, qint64 sales, qint64 freight,
-                  qint64 paid = 0, const Fields& more = {}) {
+    void addOrder(const QString& key, const QString& state, const QString& customer, qint64 sales,
+                  qint64 freight, qint64 paid = 0, const Fields& more = {}) {
         DataSet ds;
         OpenQBH(data(), ds, true, false);
         ds.append([&](DataSet& d) {

@@ -166,18 +166,20 @@ TEST(MisuWindow, ListsShowTheUnpaidAndThePartlyPaidOrders) {
     EXPECT_EQ(w.ActiveTab(), 1);
     EXPECT_EQ(f.grid()->colCount(), 23);
     EXPECT_EQ(f.grid()->cell(0, C::ColDue), QStringLiteral("   미결금액"));
-    EXPECT_EQ(f.rows({C::ColNo, C::ColDateTime, C::ColDue, C::ColText, C::ColPay, C::ColPaid, C::ColName,
-                      C::ColPhone, C::ColMobile, C::ColWaybill, C::ColSent, C::ColTaker, C::ColGoods,
-                      C::ColSales, C::ColBundles, C::ColFreight, C::ColAddress, C::ColMobile2, C::ColGuestNo,
-                      C::ColOrderNo}),
-              QStringList({QStringLiteral("1|2026.12.01 09:30|26,000|문자|입금|0|홍길동|031-234-5678|010-1111-2222|"
-                                          "1234-5678 9012|2026.12.02|김접수|곶감|20,000|2|6,000|"
-                                          "경기 수원시 팔달구 인계동 12번지|010-9999-0000|         1|261201-100000001"),
-                           QStringLiteral("2|2026.12.02 09:30|18,000|문자|입금|0|김갑동|031-234-5678|010-3333-4444|||"
-                                          "김접수|곶감|15,000|2|3,000|경기 수원시 팔달구 인계동 12번지|010-9999-0000|"
-                                          "         2|261201-100000002"),
-                           QStringLiteral("3|2026.12.06 09:30|1,000|문자|입금|0||||||김접수|곶감|1,000|2|0|||"
-                                          "         9|261201-100000006")}));
+    EXPECT_EQ(
+        f.rows({C::ColNo,      C::ColDateTime, C::ColDue,     C::ColText,    C::ColPay,
+                C::ColPaid,    C::ColName,     C::ColPhone,   C::ColMobile,  C::ColWaybill,
+                C::ColSent,    C::ColTaker,    C::ColGoods,   C::ColSales,   C::ColBundles,
+                C::ColFreight, C::ColAddress,  C::ColMobile2, C::ColGuestNo, C::ColOrderNo}),
+        QStringList(
+            {QStringLiteral("1|2026.12.01 09:30|26,000|문자|입금|0|홍길동|031-234-5678|010-1111-2222|"
+                            "1234-5678 9012|2026.12.02|김접수|곶감|20,000|2|6,000|"
+                            "경기 수원시 팔달구 인계동 12번지|010-9999-0000|         1|261201-100000001"),
+             QStringLiteral("2|2026.12.02 09:30|18,000|문자|입금|0|김갑동|031-234-5678|010-3333-4444|||"
+                            "김접수|곶감|15,000|2|3,000|경기 수원시 팔달구 인계동 12번지|010-9999-0000|"
+                            "         2|261201-100000002"),
+             QStringLiteral("3|2026.12.06 09:30|1,000|문자|입금|0||||||김접수|곶감|1,000|2|0|||"
+                            "         9|261201-100000006")}));
     for (int r = 1; r <= 3; ++r) {
         EXPECT_TRUE(f.grid()->hasCheck(r, C::ColText) && !f.grid()->isChecked(r, C::ColText));
         EXPECT_TRUE(f.grid()->hasCheck(r, C::ColPay) && !f.grid()->isChecked(r, C::ColPay));
@@ -209,14 +211,16 @@ TEST(MisuWindow, APaymentTickedAndClearedAndOneTypedIntoThePartlyPaidList) {
     f.toggle(1, C::ColPay);
     EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.12|||26000|완결"));
     EXPECT_EQ(f.cell(1, C::ColPaid) + "|" + f.cell(1, C::ColPaidDate), "26,000|2026.12.12");
-    EXPECT_EQ(f.grid()->model()->data(f.grid()->model()->index(0, C::ColPay), Qt::BackgroundRole).value<QColor>(),
-              QColor(Qt::yellow));
+    EXPECT_EQ(
+        f.grid()->model()->data(f.grid()->model()->index(0, C::ColPay), Qt::BackgroundRole).value<QColor>(),
+        QColor(Qt::yellow));
     // Cleared, the order is owed again.
     f.toggle(1, C::ColPay);
     EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("|||0|미결"));
     EXPECT_EQ(f.cell(1, C::ColPaid) + "|" + f.cell(1, C::ColPaidDate), "|");
-    EXPECT_EQ(f.grid()->model()->data(f.grid()->model()->index(0, C::ColPay), Qt::BackgroundRole).value<QColor>(),
-              qb::kit::kWhite);
+    EXPECT_EQ(
+        f.grid()->model()->data(f.grid()->model()->index(0, C::ColPay), Qt::BackgroundRole).value<QColor>(),
+        qb::kit::kWhite);
     // A settled order leaves the list at the next load.
     f.toggle(2, C::ColPay);
     f.key(Qt::Key_F4);
@@ -264,9 +268,10 @@ TEST(MisuWindow, GroupTextLogsOnlyWhatWasSent) {
     MisuWindowFixture f;
     f.addOrder("261201-100000006", QStringLiteral("미결"), "3", 1000, 0);
     f.addCustomer("3", QStringLiteral("이을녀"), "010-5555-6666");
-    f.settings(f.path("LOG/QBTYPE.INI"), {{"MessageOK", "Y"},
-                                          {"Message", QStringLiteral(".고객명님 .미결금액원 (.접수일자 .품목명)")},
-                                          {"MobileK", "031-123-4567"}});
+    f.settings(f.path("LOG/QBTYPE.INI"),
+               {{"MessageOK", "Y"},
+                {"Message", QStringLiteral(".고객명님 .미결금액원 (.접수일자 .품목명)")},
+                {"MobileK", "031-123-4567"}});
     // The service refuses 김갑동's number.
     f.answers([](const TxSMS& r) { return r.Mobile == "010-3333-4444" ? TxSMS::failed() : TxSMS::sent(); });
     TFormQBMisu& w = f.open();
@@ -284,15 +289,18 @@ TEST(MisuWindow, GroupTextLogsOnlyWhatWasSent) {
     for (int i = 1; i < 3; ++i)
         sent << f.requests[i].Mode + "|" + f.requests[i].Name + "|" + f.requests[i].Mobile + "|" +
                     f.requests[i].Message + "|" + QString::number(f.requests[i].AutoSend);
-    EXPECT_EQ(sent, QStringList({QStringLiteral("P|김갑동|010-3333-4444|김갑동님 18,000원 (2026.12.02 곶감)|1"),
-                                 QStringLiteral("P|이을녀|010-5555-6666|이을녀님 1,000원 (2026.12.06 곶감)|1")}));
-    EXPECT_EQ(f.messages.texts(), QStringList({TFormQBMisu::groupNoticeText(), TFormQBMisu::testQuestionText(),
-                                               TFormQBMisu::groupSummaryText(1, 1)}));
+    EXPECT_EQ(sent,
+              QStringList({QStringLiteral("P|김갑동|010-3333-4444|김갑동님 18,000원 (2026.12.02 곶감)|1"),
+                           QStringLiteral("P|이을녀|010-5555-6666|이을녀님 1,000원 (2026.12.06 곶감)|1")}));
+    EXPECT_EQ(f.messages.texts(),
+              QStringList({TFormQBMisu::groupNoticeText(), TFormQBMisu::testQuestionText(),
+                           TFormQBMisu::groupSummaryText(1, 1)}));
     EXPECT_EQ(f.messages.last(), QStringLiteral("문자발송 완료: 1건, 실패: 1건"));
     EXPECT_EQ(f.logRows(), QStringList({QStringLiteral("3|미결|010-5555-6666|2026.12.12|10:20")}));
     // Reloaded: the failed row keeps its box, the sent one has none.
     EXPECT_EQ(f.rows({C::ColName, C::ColText}),
-              QStringList({QStringLiteral("홍길동|문자"), QStringLiteral("김갑동|문자"), QStringLiteral("이을녀|")}));
+              QStringList(
+                  {QStringLiteral("홍길동|문자"), QStringLiteral("김갑동|문자"), QStringLiteral("이을녀|")}));
     EXPECT_FALSE(f.grid()->hasCheck(3, C::ColText));
 
     // A test that was not right ends it there.
@@ -310,8 +318,8 @@ TEST(MisuWindow, SingleTextAndTheDaysBoxes) {
     MisuWindowFixture f;
     f.addOrder("261201-100000007", QStringLiteral("미결"), "1", 5000, 0);
     TFormQBMisu& w = f.open();
-    ASSERT_EQ(f.rows({C::ColName}), QStringList({QStringLiteral("홍길동"), QStringLiteral("김갑동"),
-                                                 QStringLiteral("홍길동")}));
+    ASSERT_EQ(f.rows({C::ColName}),
+              QStringList({QStringLiteral("홍길동"), QStringLiteral("김갑동"), QStringLiteral("홍길동")}));
     f.select(1);
     f.key(Qt::Key_F7);
     ASSERT_EQ(f.requests.size(), 1);
@@ -323,8 +331,9 @@ TEST(MisuWindow, SingleTextAndTheDaysBoxes) {
     EXPECT_EQ(f.cell(1, C::ColText), "");
     EXPECT_EQ(f.logRows(), QStringList({QStringLiteral("1|미결|010-1111-2222|2026.12.12|10:20")}));
     f.key(Qt::Key_F4);
-    EXPECT_EQ(f.rows({C::ColName, C::ColText}), QStringList({QStringLiteral("홍길동|"), QStringLiteral("김갑동|문자"),
-                                                             QStringLiteral("홍길동|")}));
+    EXPECT_EQ(
+        f.rows({C::ColName, C::ColText}),
+        QStringList({QStringLiteral("홍길동|"), QStringLiteral("김갑동|문자"), QStringLiteral("홍길동|")}));
     // The partly paid list keeps its own log kind.
     w.PageControl1->setCurrentIndex(1);
     EXPECT_EQ(f.rows({C::ColName, C::ColText}),
@@ -374,18 +383,21 @@ TEST(MisuWindow, ImportFromASheet) {
         for (int c = 0; c < 6; ++c)
             captions << g->cell(0, c);
         EXPECT_EQ(g->rowCount(), 11);
-        EXPECT_EQ(g->cell(1, 0) + "|" + g->cell(1, 1) + "|" + g->cell(1, 2), "261201-100000001|26000|2026-12-01");
+        EXPECT_EQ(g->cell(1, 0) + "|" + g->cell(1, 1) + "|" + g->cell(1, 2),
+                  "261201-100000001|26000|2026-12-01");
         EXPECT_TRUE(ent->ButtonSave->isEnabled());
         pressKey(ent, Qt::Key_F12);
     });
     f.key(Qt::Key_F5);
-    EXPECT_EQ(captions, QStringList({QStringLiteral("접수번호"), QStringLiteral("입금액"), QStringLiteral("입금일자"),
-                                     QStringLiteral("입금은행"), QStringLiteral("입금자명"), QStringLiteral("비고")}));
+    EXPECT_EQ(captions,
+              QStringList({QStringLiteral("접수번호"), QStringLiteral("입금액"), QStringLiteral("입금일자"),
+                           QStringLiteral("입금은행"), QStringLiteral("입금자명"), QStringLiteral("비고")}));
     EXPECT_NE(f.ordersChecksum(), before);
     EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|농협|홍길동|26000|완결"));
     EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("2026.12.02|국민|김갑동|15000|미결"));
     EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("2026.12.05|신한|이을녀|30000|미결"));
-    EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("|||2000|미결")); // the 17-character key's first 16
+    EXPECT_EQ(f.payment("261201-100000004"),
+              QStringLiteral("|||2000|미결")); // the 17-character key's first 16
     EXPECT_EQ(f.payment("261201-100000005"), QStringLiteral("|||12000|완결")); // amount "abc"
     EXPECT_EQ(f.payment("261201-100000006"), QStringLiteral("2026.12.03|하나|박병수|10000|완결"));
     EXPECT_EQ(f.payment("261201-100000007"), QStringLiteral("2026.12.04|기업|최정|20000|완결"));
@@ -533,7 +545,8 @@ TEST(MisuWindow, SettingsOnTabThree) {
     w.PageControl1->setCurrentIndex(2);
     f.messages.answer(true);
     w.ButtonServer->click();
-    EXPECT_EQ(f.messages.texts(), QStringList({TFormQBMisu::fetchQuestionText(), TFormQBMisu::noSettingsText()}));
+    EXPECT_EQ(f.messages.texts(),
+              QStringList({TFormQBMisu::fetchQuestionText(), TFormQBMisu::noSettingsText()}));
     EXPECT_EQ(w.xEditMobileK->Text(), "031-123-4567");
     f.settings(f.path("DATA/LOG/QBTYPE.INI"), {{"MobileK", "02-555-6666"}});
     f.messages.answer(true);
@@ -549,10 +562,12 @@ TEST(MisuWindow, HeadingClickSortsAndExportOffersItsName) {
     f.addOrder("261201-100000006", QStringLiteral("미결"), "1", 100000, 0);
     TFormQBMisu& w = f.open();
     QHeaderView* h = f.grid()->horizontalHeader();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(C::ColDue) + 10, 5));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(C::ColDue) + 10, 5));
     // By value, not by text; the row numbers stay where they are.
     EXPECT_EQ(f.rows({C::ColNo, C::ColDue}), QStringList({"1|18,000", "2|26,000", "3|100,000"}));
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(C::ColDue) + 10, 5));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(C::ColDue) + 10, 5));
     EXPECT_EQ(f.rows({C::ColDue}), QStringList({"100,000", "26,000", "18,000"}));
     f.key(Qt::Key_F4); // a reload keeps the sort
     EXPECT_EQ(f.rows({C::ColDue}), QStringList({"100,000", "26,000", "18,000"}));

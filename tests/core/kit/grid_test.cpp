@@ -333,7 +333,9 @@ TEST(StringGrid, BoxesSortAndEditableColumns) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
 
     QList<QPair<int, int>> toggled;
-    QObject::connect(&grid, &TxStringGrid::checkToggled, [&](int row, int column) { toggled.append({row, column}); });
+    QObject::connect(&grid, &TxStringGrid::checkToggled, [&](int row, int column) {
+        toggled.append({row, column});
+    });
     const QRect box = grid.visualRect(grid.model()->index(1, 2));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
     EXPECT_TRUE(grid.isChecked(2, 2));
@@ -352,7 +354,8 @@ TEST(StringGrid, BoxesSortAndEditableColumns) {
     EXPECT_EQ(rows, QStringList({QStringLiteral("1||메모4|-"), QStringLiteral("2|9,000|메모2|x"),
                                  QStringLiteral("3|9,000|메모5|o"), QStringLiteral("4|26,000|메모1|x"),
                                  QStringLiteral("5|100,000|메모3|o")}));
-    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 2), Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 2), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::yellow));
     EXPECT_EQ(grid.horizontalHeader()->sortIndicatorSection(), 1);
 
     // Typing goes only into the columns named.
