@@ -3,6 +3,8 @@
 #include "billing/ECashGrid.h"
 #include "billing/ECashRecords.h"
 #include "billing/ECashService.h"
+#include "billing/RegisterMarks.h"
+#include "billing/StateGridDelegate.h"
 #include "billing/TFormZNECashCancel.h"
 #include "billing/TFormZNECashData.h"
 #include "billing/TFormZNECashKT.h"
@@ -26,10 +28,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace qb::billing;
@@ -43,64 +43,14 @@ const QString kKey = QStringLiteral("ZNECash7");
 const QString kMarkField = QStringLiteral("ZNEC99");
 const QString kStateField = QStringLiteral("ZNEC10");
 
-// The grid's drawing: cancelled receipts in red, failed ones in blue, both on
-// light yellow while selected; text fields drawn 2 pixels in from the cell's
-// left and top edge, those wider than six characters from the left, narrower
-// ones centred. Numbers keep the grid's own drawing.
-class ReceiptDelegate : public QStyledItemDelegate {
-  public:
-    ReceiptDelegate(qb::kit::TxDBGrid* grid, std::function<int(const QString&)> fieldWidth)
-        : QStyledItemDelegate(grid), m_grid(grid), m_fieldWidth(std::move(fieldWidth)) {}
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
-        const QList<TxColumn>& columns = m_grid->columns();
-        const TxColumn& c = columns.value(index.column());
-        const QColor fg = stateColor(index);
-        const bool selected = opt.state & QStyle::State_Selected;
-        if (fg.isValid() && selected) opt.palette.setColor(QPalette::Highlight, QColor(0xFC, 0xE7, 0x9E));
-        if (!c.format.isEmpty()) {
-            if (fg.isValid()) {
-                opt.palette.setColor(QPalette::Text, fg);
-                opt.palette.setColor(QPalette::HighlightedText, fg);
-            }
-            QStyledItemDelegate::paint(p, opt, index);
-            return;
-        }
-        const QString text = opt.text;
-        opt.text.clear();
-        const QWidget* w = opt.widget;
-        QStyle* style = w ? w->style() : nullptr;
-        if (style) style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
-        QColor pen =
-            selected ? opt.palette.color(QPalette::HighlightedText) : opt.palette.color(QPalette::Text);
-        if (fg.isValid()) pen = fg;
-        p->save();
-        p->setPen(pen);
-        p->setFont(opt.font);
-        const bool wide = m_fieldWidth(c.field) > 6;
-        p->drawText(opt.rect.adjusted(2, 2, -2, 0), (wide ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop,
-                    text);
-        p->restore();
-    }
-
-  private:
-    QColor stateColor(const QModelIndex& index) const {
-        const QList<TxColumn>& columns = m_grid->columns();
-        for (int i = 0; i < columns.size(); ++i) {
-            if (columns[i].field != kStateField) continue;
-            const QString state = index.model()->index(index.row(), i).data().toString().trimmed();
-            if (state == ecash::Cancelled) return Qt::red;
-            if (state == ecash::Failed) return Qt::blue;
-            break;
-        }
-        return {};
-    }
-
-    qb::kit::TxDBGrid* m_grid;
-    std::function<int(const QString&)> m_fieldWidth;
-};
+// Cancelled receipts in red, failed ones in blue, both on light yellow while
+// selected.
+StateColors receiptColors(const QString& state, bool) {
+    const QColor yellow(0xFC, 0xE7, 0x9E);
+    if (state == ecash::Cancelled) return {Qt::red, yellow};
+    if (state == ecash::Failed) return {Qt::blue, yellow};
+    return {};
+}
 
 } // namespace
 
@@ -152,9 +102,12 @@ TFormZNECash::TFormZNECash(QWidget* parent) : TxListForm(parent) {
                          ECashColumn("ZNEC11", 72),
                          ECashColumn("ZNEC12", 76),
                          ECashColumn("ZNEC24", 110)});
-    DBGrid1->setItemDelegate(new ReceiptDelegate(DBGrid1, [this](const QString& field) {
-        return m_table.active() && m_table.hasField(field) ? m_table.fieldWidth(field) : 4;
-    }));
+    DBGrid1->setItemDelegate(new StateGridDelegate(
+        DBGrid1, kStateField,
+        [this](const QString& field) {
+            return m_table.active() && m_table.hasField(field) ? m_table.fieldWidth(field) : 4;
+        },
+        receiptColors, true));
     setGrid(DBGrid1);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { press(ButtonChange); });
 
@@ -312,12 +265,7 @@ void TFormZNECash::SortTable() {
 // ---------------------------------------------------------------- marks and the receipt
 
 void TFormZNECash::ToggleMark() {
-    if (!m_table.active() || m_table.eof()) return;
-    xToggleMark(m_table, kMarkField, SelMark, SelCount);
-    // Past the last receipt the last one stays current.
-    if (m_table.eof()) m_table.goBottom();
-    RefreshList();
-    ShowCurrent();
+    ToggleRegisterMark(*this, m_table, kMarkField, SelMark, SelCount);
 }
 
 void TFormZNECash::PrintReceipt() {

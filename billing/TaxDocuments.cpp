@@ -7,6 +7,8 @@
 #include "core/xModuleHooks.h"
 #include "platform/xbase/table.h"
 
+#include <QMap>
+
 #include <algorithm>
 
 namespace qb::billing {
@@ -393,6 +395,65 @@ void TaxDocuments::DeleteDocument() {
     for (qint64 rec : lines)
         removeRecord(m_lines, rec);
     removeRecord(m_header, recNo);
+}
+
+// ---------------------------------------------------------------- renumbering
+
+TaxDocuments::RenumberPlan TaxDocuments::PlanRenumber(int digits) {
+    DataSet probe;
+    OpenZNTAX(m_header.databaseName(), probe, false, false);
+    probe.setOrder(0);
+    RenumberPlan plan;
+    // Every number the documents will hold, and which documents hold it.
+    QMap<QString, QStringList> holders;
+    QStringList order;
+    for (probe.goTop(); !probe.eof(); probe.skip(1)) {
+        const QString stored = probe.field(ZNTAX01);
+        const QString trimmed = xTrim(stored);
+        QString final = trimmed;
+        if (trimmed.size() < digits) {
+            final = QString(digits - trimmed.size(), QLatin1Char('0')) + trimmed;
+            plan.changes.append({probe.recNo(), stored, final});
+        }
+        if (!holders.contains(final)) order << final;
+        holders[final] << trimmed;
+    }
+    for (const QString& number : std::as_const(order)) {
+        const QStringList& who = holders[number];
+        if (who.size() < 2 || std::all_of(who.begin(), who.end(), [&](const QString& n) { return n == number; }))
+            continue; // a number shared before the run is none of its doing
+        plan.clashes << number + QStringLiteral(" (") + who.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return plan;
+}
+
+void TaxDocuments::RenumberDocument(const Renumbering& change) {
+    const QString oldKey = TaxNumberKey(change.oldNumber);
+    const QString newKey = TaxNumberKey(change.newNumber);
+    QList<qint64> lines;
+    m_lines.setOrderTag(ZNTAXB01);
+    for (bool hit = m_lines.seek(oldKey); hit && !m_lines.eof() && m_lines.field(ZNTAXB01) == oldKey;
+         m_lines.skip(1))
+        if (!m_lines.deleted()) lines << m_lines.recNo();
+    if (!m_header.go(change.recNo) || m_header.deleted()) throw Error(xDBErrorText());
+    RecordLocks locks;
+    locks.lock(m_header, change.recNo);
+    for (qint64 rec : lines)
+        locks.lock(m_lines, rec);
+    m_header.go(change.recNo);
+    m_header.change([&](DataSet& d) {
+        d.setField(ZNTAX01, newKey);
+        d.setField(QStringLiteral("ZNTAX65"),
+                   TaxSearchText(newKey, d.field(QStringLiteral("ZNTAX04")), d.field(QStringLiteral("ZNTAX05"))));
+    });
+    for (qint64 rec : lines) {
+        if (!m_lines.go(rec)) continue;
+        m_lines.change([&](DataSet& d) { d.setField(ZNTAXB01, newKey); });
+    }
+}
+
+QString TaxDocuments::ClashText(const QStringList& clashes) {
+    return QStringLiteral("이미 사용중인 문서번호: ") + clashes.join(QStringLiteral(", "));
 }
 
 // ---------------------------------------------------------------- texts

@@ -23,6 +23,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -164,6 +165,28 @@ class TaxDocuments {
     Save SaveDocument(const TaxDocument& doc, qint64 recNo);
     // Deletes the header's current document and its lines.
     void DeleteDocument();
+
+    // ---- renumbering -----------------------------------------------------------
+    // The new numbers of the documents whose trimmed number is shorter than
+    // `digits`: "0" added on the left up to `digits` characters, in record
+    // order. A new number that another document holds already, or that two
+    // documents would get, is a clash, named as "0123 (0123, 123)": the run
+    // must not start, or two documents would share a number and their lines.
+    struct Renumbering {
+        qint64 recNo = 0;
+        QString oldNumber; // as stored
+        QString newNumber; // as typed
+    };
+    struct RenumberPlan {
+        QList<Renumbering> changes;
+        QStringList clashes;
+    };
+    RenumberPlan PlanRenumber(int digits);
+    // Gives one document its new number: ZNTAX01, its search text ZNTAX65
+    // and every line stored under the old number, all locked before the first
+    // write.
+    void RenumberDocument(const Renumbering& change);
+    static QString ClashText(const QStringList& clashes);
 
     // The texts of the refusals.
     static QString BlankNumberText();

@@ -20,6 +20,7 @@
 #include "core/xModuleHooks.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace qb::tables {
 class DataSet;
@@ -121,6 +122,21 @@ class GuestRecords {
     // "삭제". Every row is locked first: when another user holds one, nothing
     // is deleted and the engine's error is raised.
     void DeleteGuestCascade(tables::DataSet& qbm, const QString& number);
+
+    // ---- renumbering
+    // Moves what is kept under a customer's number to its new number: the
+    // callback of xChangeNo and xChangeNoAuto (core/xChangeNo.h), which run it
+    // while they hold the customer record. Orders (QBH05), deliveries (QBD05),
+    // family rows (ZNFAM01), anniversary and mailing rows (ZNMS01, and ZNMS00
+    // where it holds the number), the document record (ZNDOC01) and the
+    // customer's own business registration (HJDOC01 with a blank owner kind; a
+    // company's stays) follow, then the memo and the picture file. Every row is
+    // locked first: when another user holds one, nothing moves and the
+    // engine's error is raised. A document record or a registration that the
+    // new number has already, and a memo or picture file of the new number,
+    // are kept: the old ones stay under the old number. The texts returned say
+    // which, for the caller to show once the change is done.
+    QStringList MoveGuestLinks(const QString& OldNo, const QString& NewNo);
 
     // Texts the card shows.
     static QString duplicateNumberQuestion();

@@ -6,6 +6,8 @@
 // The data sets stay the caller's; they must stay open while the deletion
 // lives. Rows not deleted are unlocked when it ends.
 
+#include "core/tables/RowLocks.h"
+
 #include <QList>
 #include <QString>
 
@@ -19,30 +21,18 @@ namespace qb::orders {
 
 class RecordDeletion {
   public:
-    RecordDeletion() = default;
-    ~RecordDeletion();
-    RecordDeletion(const RecordDeletion&) = delete;
-    RecordDeletion& operator=(const RecordDeletion&) = delete;
-
     // Rows of `ds` by record number.
     void add(tables::DataSet& ds, const QList<qint64>& recNos);
     // Locks every row, in the order added. When one is refused, the locks
     // taken are released and the engine's error (qb::Error) is raised.
-    void lockAll();
+    void lockAll() { m_rows.lockAll(); }
     // Marks every row deleted, unlocks it and commits each table once.
-    void deleteAll();
+    void deleteAll() { m_rows.writeAll(); }
     // The rows added.
-    int size() const;
+    int size() const { return m_rows.size(); }
 
   private:
-    struct Rows {
-        tables::DataSet* ds;
-        QList<qint64> recNos;
-        int locked = 0; // the first `locked` rows hold their lock
-    };
-    void releaseLocks();
-
-    QList<Rows> m_rows;
+    tables::RowLocks m_rows;
 };
 
 // The records, in the data set's current order, that follow a seek of `key`

@@ -1,7 +1,9 @@
 #include "orders/TFormZNFam.h"
 
 #include "core/kit/xEdit.h"
+#include "core/kit/xErrorHandler.h"
 #include "core/kit/xWaitCursor.h"
+#include "core/xTable.h"
 #include "core/xModule.h"
 
 #include <QButtonGroup>
@@ -106,6 +108,13 @@ TFormZNFam::TFormZNFam(QWidget* parent) : TxForm(parent) {
         r.Calendar = box(this, QStringLiteral("xEditCalendar") + suffix, 2);
         r.Note = box(this, QStringLiteral("xEditNote") + suffix, 14);
         r.Note->SetImeMode(TxEdit::ImeMode::Hangul);
+        TxEdit* relation = r.Relation;
+        r.Relation->OnKeyDown = [this, relation](int& key, Qt::KeyboardModifiers) {
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && xIsBlank(relation->Text())) {
+                key = 0;
+                pickRelation(relation);
+            }
+        };
         TxEdit* calendar = r.Calendar;
         r.Calendar->OnKeyDown = [this, calendar](int& key, Qt::KeyboardModifiers) {
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && xIsBlank(calendar->Text())) {
@@ -192,12 +201,26 @@ FamilyRows TFormZNFam::Current() const {
 void TFormZNFam::pickCalendar(TxEdit* box) {
     QString answer;
     const bool chosen = ChooseCalendar ? ChooseCalendar(this, answer) : xChooseSolarLunar(this, answer);
-    if (!chosen) return;
-    box->SetText(answer);
-    // Back from the choice: on to the box after this one.
+    if (chosen) box->SetText(answer);
+    backFromChoice(box, chosen);
+}
+
+void TFormZNFam::pickRelation(TxEdit* box) {
+    // A list that cannot be opened is reported; the box stays as it was.
+    qb::kit::guarded([&] {
+        TxTable pick;
+        pick.Owner = this;
+        const bool picked = pick.Execute(QStringLiteral("XJ032"));
+        if (picked) box->SetText(pick.Value);
+        backFromChoice(box, picked);
+    });
+}
+
+void TFormZNFam::backFromChoice(TxEdit* box, bool chosen) {
+    // Back in the box; on to the next one when something was chosen.
     activateWindow();
     box->setFocus();
-    focusNextChild();
+    if (chosen) focusNextChild();
 }
 
 void TFormZNFam::SaveClick() {

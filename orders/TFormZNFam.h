@@ -3,7 +3,9 @@
 // of name, relation, birthday, solar or lunar calendar and a note. The card
 // opens it modally with OwnerKey ("M" + customer number) and OwnerName;
 // "자료저장[F12]" writes the changed rows (FamilyRecords) and closes with OK,
-// "저장취소[Esc]" closes without writing. DeleteAll works without showing it.
+// "저장취소[Esc]" closes without writing. Enter in an empty relation box picks
+// from the family-relation list, in an empty calendar box asks solar or lunar.
+// DeleteAll works without showing it.
 
 #include "core/kit/TxForm.h"
 #include "orders/FamilyRecords.h"
@@ -55,6 +57,9 @@ class TFormZNFam : public qb::kit::TxForm {
   private:
     void showRows(const qb::orders::FamilyRows& rows);
     void pickCalendar(TxEdit* box);
+    // Enter in an empty relation box: the family-relation list (code list XJ032).
+    void pickRelation(TxEdit* box);
+    void backFromChoice(TxEdit* box, bool chosen);
 
     qb::orders::FamilyRows m_read; // as shown when the window opened
 };

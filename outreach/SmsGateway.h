@@ -103,6 +103,7 @@ struct TSmsLoginReply {
     QString Text;    // a failure: the service's lines; the window adds where to check the account
     QString Caption; // the window's caption after this login; empty keeps it
     std::optional<TSmsLabels> Labels; // figures that came with the login
+    bool BalanceAfter = false;        // the window queries the balance after this login
 };
 
 struct TSmsBalanceReply {
@@ -176,6 +177,9 @@ class TSmsGatewayLink {
     virtual QString PageAddress(TSmsPage page, const TSmsAccount& account) const = 0;
     // The registration button (component gateways).
     virtual void Register() {}
+    // Why nothing can be sent at all (the gateway's component is missing);
+    // empty when the window may go on. The window refuses Send with it.
+    virtual QString Refusal() const { return QString(); }
 };
 
 // The texts a balance pays for at a unit price: its whole part, and 0 when the

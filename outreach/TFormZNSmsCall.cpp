@@ -530,6 +530,7 @@ bool TFormZNSmsCall::Login(bool reportSuccess) {
     }
     SetServiceButtons(true);
     if (reply.Labels) showLabels(*reply.Labels);
+    if (reply.BalanceAfter) QueryBalance();
     if (reportSuccess) ShowNote(QStringLiteral("\r로그인에 성공하였습니다.\r\r"));
     return true;
 }
@@ -789,6 +790,10 @@ TSmsOutcome TFormZNSmsCall::AutoSendNow() {
 
 void TFormZNSmsCall::SpeedButtonSendOKClick() {
     m_outcome = TSmsOutcome();
+    if (const QString refusal = m_link->Refusal(); !refusal.isEmpty()) {
+        ShowNote(refusal);
+        return;
+    }
     if (m_traits.ConfirmOnSend && ConfirmSend && !xMessageYN(QStringLiteral("확실히 전송하겠습니까 ?")))
         return;
     SpeedButtonSendOK->setEnabled(false);

@@ -120,7 +120,9 @@ class TFormZNSmsCall : public qb::kit::TxForm {
     void SpeedButtonSaveNoClick();
     void SpeedButtonLoginClick();
     void SpeedButtonCashReferClick();
-    void OpenPage(TSmsPage page);
+    // Opens the service's page of a button; a gateway whose component shows
+    // its pages itself replaces it.
+    virtual void OpenPage(TSmsPage page);
     void SpeedButtonHelpClick();
     void SpeedButtonSystemClick();
     void SpeedButtonCloseClick();
@@ -178,6 +180,8 @@ class TFormZNSmsCall : public qb::kit::TxForm {
     virtual void StartUp();
     virtual void KeepMessage();
     void RestoreMessage();
+    // True from an automatic request's fill to the end of its send.
+    bool Automatic() const { return m_automatic; }
 
   private:
     void buildControls();

@@ -4,6 +4,9 @@
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNECashPri.h"
 #include "billing/TFormQBMisu.h"
+#include "billing/TFormZNTaxBaro.h"
+#include "billing/TFormZNTaxMain.h"
+#include "billing/TFormZNTaxPri.h"
 #include "core/TFormMainQB.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackHard.h"
@@ -28,6 +31,8 @@
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
 #include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNSmsNamooCall.h"
+#include "outreach/TFormZNSmsSuremCall.h"
 #include "outreach/TFormZNinitHelp.h"
 #include "platform/seams/components.h"
 #include "outreach/TFormZNSmsHelp.h"
@@ -67,11 +72,11 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormMainQB"), make<TFormMainQB>()},
         later("TFormZNFront"),
         {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
-        later("TFormZNTaxMain"),
-        later("TFormZNSmsNamooCall"),
-        later("TFormZNSmsSuremCall"),
+        {QStringLiteral("TFormZNTaxMain"), make<TFormZNTaxMain>()},
+        {QStringLiteral("TFormZNSmsNamooCall"), make<qb::outreach::TFormZNSmsNamooCall>()},
+        {QStringLiteral("TFormZNSmsSuremCall"), make<qb::outreach::TFormZNSmsSuremCall>()},
         {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
-        later("TFormZNTaxPri"),
+        {QStringLiteral("TFormZNTaxPri"), make<TFormZNTaxPri>()},
         later("TFormQBOrder"),
         // Order windows are made per use (OpenOrderWindow): their row creates none.
         later("TFormQBOrderData"),
@@ -102,7 +107,7 @@ QList<StartWindow> StartWindows() {
         later("TFormDVBoard"),
         {QStringLiteral("TFormQBMisu"), make<TFormQBMisu>()},
         later("TFormZNMemoScan"),
-        later("TFormZNTaxBaro"),
+        {QStringLiteral("TFormZNTaxBaro"), make<TFormZNTaxBaro>()},
     };
 }
 
@@ -130,6 +135,10 @@ void Program::CreateWindows() {
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
     // Its waybill control prints with the layouts of this program's printers.
     qb::courier::installWaybillPrinting();
+    // The text-message services' component classes (outreach/SmsComponents.h)
+    // are not served by this build: a client of one registers its class entry
+    // here (qb::components::registerClass), and the Surem and Namoonet windows
+    // take it up. Without one they tell the user the class is not registered.
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
@@ -166,6 +175,12 @@ void Program::CreateWindows() {
     // The cash-receipt service window from the menu: the merchant page, no send.
     m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
         auto* w = new TFormZNECashKT(owner);
+        w->HelpMode = true;
+        return w;
+    });
+    // The e-tax window from the menu: sign-up and member pages, no send.
+    m_main->SetDialogFactory(QStringLiteral("TFormZNTaxBaro"), [](QWidget* owner) {
+        auto* w = new TFormZNTaxBaro(owner);
         w->HelpMode = true;
         return w;
     });

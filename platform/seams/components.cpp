@@ -1,6 +1,9 @@
 #include "platform/seams/components.h"
 
+#include <QHash>
 #include <QMutex>
+
+#include <exception>
 
 namespace qb::components {
 namespace {
@@ -12,18 +15,27 @@ QStringList& names() {
     static QStringList list;
     return list;
 }
+QHash<QString, ClassEntry>& classes() {
+    static QHash<QString, ClassEntry> entries;
+    return entries;
+}
 QString keyOf(const QString& libraryFile) {
     QString s = libraryFile;
     s.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return s.mid(s.lastIndexOf(QLatin1Char('/')) + 1).trimmed().toUpper();
 }
+QString classKey(const QString& progId) {
+    return progId.trimmed().toUpper();
+}
+void provideLocked(const QString& key) {
+    if (!key.isEmpty() && !names().contains(key)) names().append(key);
+}
 } // namespace
 
 void provide(const QString& libraryFile) {
     const QString key = keyOf(libraryFile);
-    if (key.isEmpty()) return;
     QMutexLocker l(&lock());
-    if (!names().contains(key)) names().append(key);
+    provideLocked(key);
 }
 
 bool provided(const QString& libraryFile) {
@@ -40,6 +52,39 @@ QStringList providedList() {
 void reset() {
     QMutexLocker l(&lock());
     names().clear();
+    classes().clear();
+}
+
+void registerClass(ClassEntry entry) {
+    const QString key = classKey(entry.progId);
+    if (key.isEmpty()) return;
+    QMutexLocker l(&lock());
+    provideLocked(keyOf(entry.libraryFile));
+    classes().insert(key, std::move(entry));
+}
+
+QString classDescription(const QString& progId) {
+    QMutexLocker l(&lock());
+    const auto it = classes().constFind(classKey(progId));
+    return it == classes().constEnd() ? QString() : it->description;
+}
+
+std::unique_ptr<Component> create(const QString& progId) {
+    ComponentFactory factory;
+    {
+        QMutexLocker l(&lock());
+        const auto it = classes().constFind(classKey(progId));
+        if (it == classes().constEnd()) return nullptr;
+        factory = it->factory;
+    }
+    // The factory runs unlocked: it may ask the registry itself.
+    if (!factory) return nullptr;
+    try {
+        return factory();
+    } catch (const std::exception&) {
+        // A class whose object cannot be made counts as one that is not there.
+        return nullptr;
+    }
 }
 
 } // namespace qb::components

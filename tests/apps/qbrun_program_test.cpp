@@ -43,9 +43,12 @@
 #include "billing/TFormQBMisu.h"
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
+#include "billing/TFormZNTaxBaro.h"
+#include "billing/TFormZNTaxMain.h"
 #include <QTabWidget>
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNSmsCall.h"
+#include "outreach/TFormZNSmsSuremCall.h"
 
 using qb::kit::WindowRegistry;
 using qb::outreach::TFormZNSmsMSoftCall;
@@ -669,6 +672,58 @@ TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
     qb::xbase::environment() = saved;
 }
 
+// The tax-invoice register opens from its menu item with the business
+// picker's hook, beside the history and the e-tax window of the run; the
+// sign-up item opens another e-tax window on its member tab, sending disabled.
+TEST(QBRunProgram, TaxInvoiceItemsOpenTheRegisterAndTheETaxWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QAction* a = run.program.MainForm()->MenuAction(
+            QStringLiteral("&7. 전자세금계산서/거래명세서 (바로빌&&국세청연동)"));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        auto* reg = WindowRegistry::instance().find<TFormZNTaxMain>(QStringLiteral("FormZNTaxMain"));
+        ASSERT_NE(reg, nullptr);
+        EXPECT_TRUE(reg->isVisible());
+        EXPECT_TRUE(bool(reg->OnPickSaup));
+        EXPECT_TRUE(reg->Table().active());
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNTaxPri")), nullptr);
+        auto* etax = WindowRegistry::instance().find<TFormZNTaxBaro>(QStringLiteral("FormZNTaxBaro"));
+        ASSERT_NE(etax, nullptr);
+        TFormZNTaxMain::press(reg->ButtonETax);
+        EXPECT_TRUE(etax->isVisible()) << "the register shows the e-tax window of the run";
+        etax->close();
+        reg->close();
+
+        QAction* help =
+            run.program.MainForm()->MenuAction(QStringLiteral("&6. 전자세금계산서 회원가입 및 이용안내"));
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(help->isEnabled());
+        bool memberTab = false;
+        bool sendOff = false;
+        bool other = false;
+        whenModal([&](QWidget* m) {
+            if (auto* w = qobject_cast<TFormZNTaxBaro*>(m)) {
+                memberTab = w->PageControl1->currentIndex() == 1;
+                sendOff = !w->SpeedButtonSend->isEnabled() && !w->SpeedButtonStat->isEnabled();
+                other = w != etax;
+            }
+            qobject_cast<QDialog*>(m)->close();
+        });
+        help->trigger();
+        EXPECT_TRUE(memberTab);
+        EXPECT_TRUE(sendOff);
+        EXPECT_TRUE(other);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
 // The e-mail item shows the e-mail window of the run with an empty list, the
 // customer card's "e-메일전송" with the customer in it; the account-management
 // item opens its dialog, owned by the main window.
@@ -718,5 +773,39 @@ TEST(QBRunProgram, MailAndAccountFolderItems) {
                   QStringLiteral("C:/"));
         messages.clear();
     }
+    qb::xbase::environment() = saved;
+}
+
+// With gateway "1" chosen, the item opens the Surem window, which says that its
+// vendor class is not registered and refuses to send.
+TEST(QBRunProgram, TextMessageItemOpensTheSuremWindow) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    const QString caption = QStringLiteral("&4. 휴대폰 문자메세지(SMS) 발송");
+    {
+        QBRunStart run;
+        EXPECT_TRUE(run.program.MainForm()->MenuAction(caption)->isEnabled());
+        QToolButton* tool = run.program.MainForm()->ToolButton(QStringLiteral("문자메시지"));
+        ASSERT_TRUE(tool->isEnabled());
+        qb::IniFile user(prog.path("LOG/ZNUSER.INI"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("1"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("UserSID"), QStringLiteral("shop"));
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("UserSPass"), QStringLiteral("pw"));
+        messages.clear();
+        tool->click();
+        auto* surem = WindowRegistry::instance().find<qb::outreach::TFormZNSmsSuremCall>(
+            QStringLiteral("FormZNSmsSuremCall"));
+        ASSERT_NE(surem, nullptr);
+        EXPECT_TRUE(surem->isVisible());
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(
+            QStringLiteral("클래스가 등록되어있지 않습니다 (SMSCALL.SMSCALLMSG)")));
+        EXPECT_FALSE(surem->SpeedButtonSendOK->isEnabled());
+        surem->hide();
+        EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNSmsNamooCall")), nullptr);
+        user.writeString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("5"));
+    }
+    WindowRegistry::instance().clear();
     qb::xbase::environment() = saved;
 }

@@ -464,7 +464,7 @@ TEST(MisuWindow, CustomerCardOrderWindowAndTrackingPage) {
               "https://trace.example:8443/iTARVO.Web.New/TRACE/TraceNoView.aspx?slipno=&gubun=slipno");
 
     // F3 opens the order; a second F3 only brings it forward.
-    w.activateWindow();
+    activate(&w);
     f.select(1);
     f.key(Qt::Key_F3);
     QPointer<TFormQBOrderData> order =
@@ -473,7 +473,7 @@ TEST(MisuWindow, CustomerCardOrderWindowAndTrackingPage) {
     EXPECT_EQ(order->Caller + "|" + order->Mode + "|" + order->OrderNo, "QBMisu|REP|261201-100000001");
     EXPECT_EQ(order->parentWidget(), &w);
     EXPECT_EQ(order->xEditQBM03->Text(), QStringLiteral("홍길동"));
-    w.activateWindow();
+    activate(&w);
     f.key(Qt::Key_F3);
     int orderWindows = 0;
     for (QWidget* x : WindowRegistry::instance().windows())
@@ -552,7 +552,7 @@ TEST(MisuWindow, SettingsOnTabThree) {
     f.messages.answer(true);
     w.ButtonServer->click();
     EXPECT_EQ(w.xEditMobileK->Text(), "02-555-6666");
-    w.activateWindow();
+    activate(&w);
     f.key(Qt::Key_F12);
     EXPECT_EQ(qb::IniFile(f.path("LOG/QBTYPE.INI")).readString("MISU", "MobileK"), "02-555-6666");
 }

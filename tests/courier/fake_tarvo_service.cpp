@@ -86,18 +86,6 @@ std::string description(const std::string& endpoint) {
            endpoint + "\" /></wsdl:port></wsdl:service></wsdl:definitions>";
 }
 
-std::string envelope(const std::string& inner) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-           "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" +
-           inner + "</soap:Body></soap:Envelope>";
-}
-
-std::string localName(const char* name) {
-    const std::string n = name;
-    const size_t colon = n.find(':');
-    return colon == std::string::npos ? n : n.substr(colon + 1);
-}
-
 } // namespace
 
 FakeTarvoService::FakeTarvoService() {
@@ -137,38 +125,27 @@ void FakeTarvoService::setTraceAnswer(const std::string& answer) {
 }
 
 void FakeTarvoService::script(const std::string& operation, Script script) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_scripts[operation] = std::move(script);
+    m_log.script(operation, std::move(script));
 }
 
 void FakeTarvoService::scriptCall(const std::string& operation, int nth, Scripted reply) {
-    script(operation, [nth, reply](const Call&, int n) -> std::optional<Scripted> {
-        if (nth == 0 || n == nth) return reply;
-        return std::nullopt;
-    });
+    m_log.scriptCall(operation, nth, std::move(reply));
 }
 
 void FakeTarvoService::clearScripts() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_scripts.clear();
+    m_log.clearScripts();
 }
 
 std::vector<FakeTarvoService::Call> FakeTarvoService::calls() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_calls;
+    return m_log.calls();
 }
 
 std::vector<FakeTarvoService::Call> FakeTarvoService::calls(const std::string& operation) const {
-    std::vector<Call> out;
-    for (const Call& c : calls())
-        if (c.operation == operation) out.push_back(c);
-    return out;
+    return m_log.calls(operation);
 }
 
 void FakeTarvoService::clearCalls() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_calls.clear();
-    m_counts.clear();
+    m_log.clearCalls();
 }
 
 void FakeTarvoService::stop() {
@@ -180,54 +157,22 @@ HttpReply FakeTarvoService::serve(const RecordedRequest& request) {
     if (!doc.load_buffer(request.body.data(), request.body.size())) return {400, "not XML"};
     pugi::xml_node body;
     for (pugi::xml_node n = doc.document_element().first_child(); n; n = n.next_sibling())
-        if (localName(n.name()) == "Body") body = n;
+        if (soapLocalName(n.name()) == "Body") body = n;
     const pugi::xml_node op =
         body.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; });
     Call call;
-    call.operation = localName(op.name());
+    call.operation = soapLocalName(op.name());
     for (pugi::xml_node a = op.first_child(); a; a = a.next_sibling()) {
         if (a.type() != pugi::node_element) continue;
-        call.names.push_back(localName(a.name()));
+        call.names.push_back(soapLocalName(a.name()));
         call.args.push_back(a.text().get());
     }
 
-    Script script;
-    int nth = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_calls.push_back(call);
-        nth = ++m_counts[call.operation];
-        auto it = m_scripts.find(call.operation);
-        if (it != m_scripts.end()) script = it->second;
-    }
-    std::optional<Scripted> scripted = script ? script(call, nth) : std::nullopt;
-    std::string text;
-    if (scripted) {
-        switch (scripted->kind) {
-        case Scripted::Stall:
-            return HttpReply::stalled();
-        case Scripted::Http500:
-            return {500, "Internal Server Error", "text/html"};
-        case Scripted::SoapFault:
-            return {500,
-                    envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>" +
-                             qb::net::xmlEscape(scripted->text.empty() ? "서버 처리 오류" : scripted->text) +
-                             "</faultstring></soap:Fault>"),
-                    "text/xml; charset=utf-8"};
-        case Scripted::NotXml:
-            return {200, "<html><body>점검 중입니다</body></html>", "text/html"};
-        case Scripted::Answer:
-            text = scripted->text;
-            break;
-        }
-    } else {
-        text = answer(call);
-    }
-    const std::string& n = call.operation;
-    return {200,
-            envelope("<" + n + "Response xmlns=\"" + kNs + "\"><" + n + "Result>" + qb::net::xmlEscape(text) +
-                     "</" + n + "Result></" + n + "Response>"),
-            "text/xml; charset=utf-8"};
+    const std::optional<Scripted> scripted = m_log.record(call);
+    if (scripted)
+        if (std::optional<HttpReply> failure = scriptedFailure(*scripted)) return *failure;
+    const std::string text = scripted ? scripted->text : answer(call);
+    return soapFakeResponse(kNs, call.operation, qb::net::xmlEscape(text));
 }
 
 std::string FakeTarvoService::answer(const Call& call) {

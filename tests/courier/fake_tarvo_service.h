@@ -13,6 +13,7 @@
 // or a page that is not XML. stop() refuses every later connection.
 
 #include "common/fake_http_server.h"
+#include "common/soap_fake.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,13 +39,10 @@ class FakeTarvoService {
         std::vector<std::string> args;  // their texts
     };
 
-    struct Scripted {
-        enum Kind { Answer, Stall, Http500, SoapFault, NotXml } kind = Answer;
-        std::string text;
-    };
+    using Scripted = SoapScripted;
     // Asked for each call of the operation with its number (from 1); nothing:
     // the service answers as usual.
-    using Script = std::function<std::optional<Scripted>(const Call& call, int nth)>;
+    using Script = SoapCallLog<Call>::Script;
 
     FakeTarvoService();
     ~FakeTarvoService();
@@ -87,9 +85,7 @@ class FakeTarvoService {
         std::string password, ediComCd, refusal;
     };
     std::map<std::string, Account> m_accounts;
-    std::map<std::string, Script> m_scripts;
-    std::map<std::string, int> m_counts;
-    std::vector<Call> m_calls;
+    SoapCallLog<Call> m_log;
     int64_t m_nextBase = 6000000001;
     int64_t m_span = 1000;
     std::string m_trace = "TRUE";

@@ -7,6 +7,7 @@
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xCalendar.h"
 #include "core/kit/xEdit.h"
+#include "core/xTable.h"
 #include "orders/FamilyRecords.h"
 #include "orders/TFormZNFam.h"
 
@@ -209,4 +210,41 @@ TEST(FamilyWindow, TypedRowsAreSavedWithF12AndTheCalendarIsChosen) {
     pressKey(&again, Qt::Key_Escape);
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(f.family().first(), kOwner + "|2|딸|1992.05.01|양||김영희");
+}
+
+TEST(FamilyWindow, EnterInAnEmptyRelationPicksFromTheRelationList) {
+    FamilyFixture f;
+    for (const char* relation : {"아버지", "어머니", "아들"})
+        f.add(OpenZNWITH, {{"XJ032", relation}, {"ZNM04", "분류"}});
+    TFormZNFam w;
+    w.OwnerKey = kOwner;
+    w.OwnerName = "홍길동";
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    typeText(w.Rows[0].Name, "김철수");
+    pressKey(&w, Qt::Key_Return);
+    ASSERT_TRUE(w.Rows[0].Relation->hasFocus());
+
+    // Cancelled: the box stays empty and keeps the focus.
+    whenModalOf<TFormZNTable>([](TFormZNTable* d) {
+        EXPECT_EQ(d->windowTitle(), " 가족관계");
+        pressKey(d, Qt::Key_Escape);
+    });
+    pressKey(&w, Qt::Key_Return);
+    EXPECT_EQ(w.Rows[0].Relation->Text(), "");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_TRUE(w.Rows[0].Relation->hasFocus());
+
+    // Picked: the entry goes into the box and the birthday is next.
+    whenModalOf<TFormZNTable>([](TFormZNTable* d) {
+        pressKey(d, Qt::Key_Down);
+        pressKey(d, Qt::Key_Down);
+        pressKey(d, Qt::Key_Return);
+    });
+    pressKey(&w, Qt::Key_Return);
+    EXPECT_EQ(w.Rows[0].Relation->Text(), "아들");
+    EXPECT_EQ(w.focusWidget(), w.Rows[0].Birthday);
+
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.family(), QStringList({kOwner + "|1|아들|    .  .|||김철수"}));
 }

@@ -3,6 +3,7 @@
 // scripted, and reading a workbook back.
 #include "common/files.h"
 #include "common/tempdir.h"
+#include "core/kit/kit_test_util.h"
 #include "core/kit/memory_table.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xLauncher.h"
@@ -50,18 +51,3 @@ struct ExcelFixture : ::testing::Test {
         return r.rows;
     }
 };
-
-// Runs `act` once a modal window of class T is the active one (a dialog that
-// another modal window opens). Gives up after about two seconds.
-template <typename T> void whenModalOf(std::function<void(T*)> act) {
-    auto tries = std::make_shared<int>(0);
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll] {
-        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
-            act(w);
-            return;
-        }
-        if (++*tries < 200) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}

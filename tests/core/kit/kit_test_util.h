@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the kit's tests: driving modal windows without blocking, keys.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
@@ -18,6 +20,33 @@ inline void whenModal(std::function<void(QWidget*)> act) {
     *poll = [act, tries, poll] {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w->isVisible()) {
+            act(w);
+            return;
+        }
+        if (++*tries < 200) QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+// Makes the window the active one, as a click on it does. The offscreen
+// platform may hand the activation back to the window below when a modal
+// window opens or closes over a window that stays on top.
+inline void activate(QWidget* w) {
+    for (int i = 0; i < 100 && QApplication::activeWindow() != w; ++i) {
+        w->activateWindow();
+        QTest::qWait(10);
+    }
+    EXPECT_EQ(QApplication::activeWindow(), w) << qPrintable(w->objectName());
+}
+
+// Runs `act` once a modal window of class T is shown and active (also one
+// that another modal window opens). Gives up after about two seconds.
+template <typename T> void whenModalOf(std::function<void(T*)> act) {
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [act, tries, poll] {
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            activate(w);
             act(w);
             return;
         }

@@ -1,0 +1,73 @@
+#pragma once
+// RowLocks: rows of one or more tables written as one piece of work. Every
+// row is locked before the first one is written, so a row that another user
+// holds stops the whole work while nothing is written yet; the locks taken
+// are released and the engine's error (qb::Error) is raised.
+//
+//   RowLocks rows;
+//   rows.add(orders, recNos, [&](DataSet& d) { d.setField("QBH05", newNo); });
+//   rows.lockAll();   // raises, with nothing changed, when one is held
+//   rows.writeAll();  // each row written, unlocked; each table committed once
+//
+// The data sets stay the caller's and must stay open while the object lives.
+// Rows not written are unlocked when it ends.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace qb::tables {
+
+class DataSet;
+
+class RowLocks {
+  public:
+    // Writes one row: the data set stands on it, locked.
+    using Writer = std::function<void(DataSet&)>;
+
+    RowLocks() = default;
+    ~RowLocks();
+    RowLocks(const RowLocks&) = delete;
+    RowLocks& operator=(const RowLocks&) = delete;
+
+    // Rows of `ds` by record number, each written by `write`.
+    void add(DataSet& ds, const QList<qint64>& recNos, Writer write);
+    // Locks every row, in the order added. When one is refused, the locks
+    // taken are released and the engine's error is raised.
+    void lockAll();
+    // Writes every row, in the order added, unlocks it and commits each table
+    // once. Call after lockAll().
+    void writeAll();
+    // The rows added.
+    int size() const;
+
+  private:
+    struct Rows {
+        DataSet* ds;
+        QList<qint64> recNos;
+        Writer write;
+        int locked = 0; // the first `locked` rows hold their lock
+    };
+    void releaseLocks();
+
+    QList<Rows> m_rows;
+};
+
+// The data set's speed mode for a bulk change: on for the scope, and back as
+// it was (with the pending syncs done) by commit() or at the end.
+class SpeedMode {
+  public:
+    explicit SpeedMode(DataSet& ds);
+    ~SpeedMode();
+    SpeedMode(const SpeedMode&) = delete;
+    SpeedMode& operator=(const SpeedMode&) = delete;
+    // Commits, then turns the speed mode back.
+    void commit();
+
+  private:
+    DataSet& m_ds;
+    bool m_was;
+};
+
+} // namespace qb::tables
