@@ -404,7 +404,7 @@ void TFormQBMisu::loadList(int list) {
 }
 
 void TFormQBMisu::fillRow(TxStringGrid* grid, int row, const Receivable& r, int list) {
-    const QStringList cells = {QString::number(row),
+    const QStringList cells = {xIntToStrPad(row, 4),
                                r.date + QLatin1Char(' ') + r.time,
                                amountText(r.due(listOf(list))),
                                r.textedToday ? QString() : QStringLiteral("문자"),
@@ -421,7 +421,7 @@ void TFormQBMisu::fillRow(TxStringGrid* grid, int row, const Receivable& r, int 
                                r.taker,
                                r.goods,
                                amountText(r.sales),
-                               QString::number(r.bundles),
+                               xIntToStrPad(r.bundles, 3),
                                amountText(r.freight, "9,999,999"),
                                r.address,
                                r.mobile2,

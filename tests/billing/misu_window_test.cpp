@@ -172,13 +172,13 @@ TEST(MisuWindow, ListsShowTheUnpaidAndThePartlyPaidOrders) {
                 C::ColSent,    C::ColTaker,    C::ColGoods,   C::ColSales,   C::ColBundles,
                 C::ColFreight, C::ColAddress,  C::ColMobile2, C::ColGuestNo, C::ColOrderNo}),
         QStringList(
-            {QStringLiteral("1|2026.12.01 09:30|26,000|문자|입금|0|홍길동|031-234-5678|010-1111-2222|"
-                            "1234-5678 9012|2026.12.02|김접수|곶감|20,000|2|6,000|"
+            {QStringLiteral("   1|2026.12.01 09:30|26,000|문자|입금|0|홍길동|031-234-5678|010-1111-2222|"
+                            "1234-5678 9012|2026.12.02|김접수|곶감|20,000|  2|6,000|"
                             "경기 수원시 팔달구 인계동 12번지|010-9999-0000|         1|261201-100000001"),
-             QStringLiteral("2|2026.12.02 09:30|18,000|문자|입금|0|김갑동|031-234-5678|010-3333-4444|||"
-                            "김접수|곶감|15,000|2|3,000|경기 수원시 팔달구 인계동 12번지|010-9999-0000|"
+             QStringLiteral("   2|2026.12.02 09:30|18,000|문자|입금|0|김갑동|031-234-5678|010-3333-4444|||"
+                            "김접수|곶감|15,000|  2|3,000|경기 수원시 팔달구 인계동 12번지|010-9999-0000|"
                             "         2|261201-100000002"),
-             QStringLiteral("3|2026.12.06 09:30|1,000|문자|입금|0||||||김접수|곶감|1,000|2|0|||"
+             QStringLiteral("   3|2026.12.06 09:30|1,000|문자|입금|0||||||김접수|곶감|1,000|  2|0|||"
                             "         9|261201-100000006")}));
     for (int r = 1; r <= 3; ++r) {
         EXPECT_TRUE(f.grid()->hasCellCheck(r, C::ColText) && !f.grid()->cellChecked(r, C::ColText));
@@ -565,7 +565,7 @@ TEST(MisuWindow, HeadingClickSortsAndExportOffersItsName) {
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                       QPoint(h->sectionViewportPosition(C::ColDue) + 10, 5));
     // By value, not by text; the row numbers stay where they are.
-    EXPECT_EQ(f.rows({C::ColNo, C::ColDue}), QStringList({"1|18,000", "2|26,000", "3|100,000"}));
+    EXPECT_EQ(f.rows({C::ColNo, C::ColDue}), QStringList({"   1|18,000", "   2|26,000", "   3|100,000"}));
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                       QPoint(h->sectionViewportPosition(C::ColDue) + 10, 5));
     EXPECT_EQ(f.rows({C::ColDue}), QStringList({"100,000", "26,000", "18,000"}));
