@@ -20,9 +20,8 @@ bool OrderTextLog::Logged(const QString& customerNo, const QString& kind, const 
     m_qbt.seek(key);
     // Only a live row of exactly that key counts, not the next one of the tag.
     return !m_qbt.eof() && !m_qbt.deleted() &&
-           m_qbt.field(QStringLiteral("QBT01")) + m_qbt.field(QStringLiteral("QBT02")) +
-                   m_qbt.field(QStringLiteral("QBT04")) ==
-               key;
+           Key(m_qbt.field(QStringLiteral("QBT01")), m_qbt.field(QStringLiteral("QBT02")),
+               m_qbt.field(QStringLiteral("QBT04"))) == key;
 }
 
 bool OrderTextLog::Log(const QString& customerNo, const QString& kind, const QString& mobile) {
