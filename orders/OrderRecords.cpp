@@ -6,6 +6,7 @@
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
+#include "orders/OrderTextLog.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
 
@@ -476,27 +477,16 @@ void addOrderFields(FieldRow& row, DataSet& qbh) {
         row.values.insert(f, found ? qbh.field(f) : QString());
 }
 
-const QString kNoticeKind = QStringLiteral("배송");
-
-// QBT.DBF, on its tag QBT01, holds a row of exactly that key.
-bool holdsNote(DataSet& qbt, const QString& key) {
-    qbt.seek(key);
-    return !qbt.eof() && !qbt.deleted() &&
-           qbt.field(QStringLiteral("QBT01")) + qbt.field(QStringLiteral("QBT02")) +
-                   qbt.field(QStringLiteral("QBT04")) ==
-               key;
-}
 } // namespace
 
 QString OrderRecords::deliveryTextKey(const QString& customerNo, const QDate& day) {
-    return xPadRight(customerNo, 10) + kNoticeKind + xDateStr(day);
+    return OrderTextLog::Key(customerNo, textkind::Delivery, xDateStr(day));
 }
 
 QList<OrderRecords::ApprovedRow> OrderRecords::ApprovedDeliveries() {
     const QDate today = Clock::today();
-    DataSet qbt, qbm, qbd, qbh;
-    OpenQBT(m_folder, qbt, false, false);
-    qbt.setOrderTag(QStringLiteral("QBT01"));
+    OrderTextLog log(m_folder);
+    DataSet qbm, qbd, qbh;
     OpenQBM(m_folder, qbm, false, false);
     qbm.setOrderTag(QStringLiteral("QBM01"));
     openDeliveries(qbd, QStringLiteral("QBD37"));
@@ -519,7 +509,7 @@ QList<OrderRecords::ApprovedRow> OrderRecords::ApprovedDeliveries() {
                 row.senderMobile = xTrim(qbm.field(QStringLiteral("QBM25")));
             }
         }
-        row.noticed = holdsNote(qbt, deliveryTextKey(row.delivery["QBD05"], today));
+        row.noticed = log.Logged(row.delivery["QBD05"], textkind::Delivery, xDateStr(today));
         rows << row;
     }
     return rows;
@@ -555,20 +545,7 @@ QString OrderRecords::BuildDeliveryText(const QString& message, const FieldRow& 
 }
 
 bool OrderRecords::LogDeliveryText(const QString& customerNo, const QString& mobile) {
-    const QDateTime now = Clock::now();
-    const QString key = deliveryTextKey(customerNo, now.date());
-    DataSet qbt;
-    OpenQBT(m_folder, qbt, true, false);
-    qbt.setOrderTag(QStringLiteral("QBT01"));
-    if (holdsNote(qbt, key)) return false;
-    qbt.append([&](DataSet& d) {
-        d.setField(QStringLiteral("QBT01"), customerNo);
-        d.setField(QStringLiteral("QBT02"), kNoticeKind);
-        d.setField(QStringLiteral("QBT03"), mobile);
-        d.setField(QStringLiteral("QBT04"), xDateStr(now.date()));
-        d.setField(QStringLiteral("QBT05"), now.toString(QStringLiteral("HH:mm")));
-    });
-    return true;
+    return OrderTextLog(m_folder).Log(customerNo, textkind::Delivery, mobile);
 }
 
 } // namespace qb::orders

@@ -3,6 +3,7 @@
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNECashPri.h"
+#include "billing/TFormQBMisu.h"
 #include "billing/TFormZNTaxBaro.h"
 #include "billing/TFormZNTaxMain.h"
 #include "billing/TFormZNTaxPri.h"
@@ -118,7 +119,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormQBSongResv"), make<TFormQBSongResv>()},
         {QStringLiteral("TFormQBResvShow"), make<TFormQBResvShow>()},
         {QStringLiteral("TFormDVBoard"), make<TFormDVBoard>()},
-        later("TFormQBMisu"),
+        {QStringLiteral("TFormQBMisu"), make<TFormQBMisu>()},
         later("TFormZNMemoScan"),
         {QStringLiteral("TFormZNTaxBaro"), make<TFormZNTaxBaro>()},
     };

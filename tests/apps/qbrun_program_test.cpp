@@ -26,12 +26,15 @@
 #include "outreach/TFormZNSmsMunjane.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
+#include "platform/seams/clock.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/table_orders.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+
+#include <array>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -40,6 +43,7 @@
 #include <QDir>
 #include <QSet>
 #include <QToolButton>
+#include "billing/TFormQBMisu.h"
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNTaxBaro.h"
@@ -582,23 +586,36 @@ TEST(QBRunProgram, GuestCardTextGoesToTheDispatcher) {
     qb::xbase::environment() = saved;
 }
 
+// The scripted web server as the Munjane service: it lets the shop's account
+// in and tells its balance; each test answers the sends.
+struct MunjaneService {
+    qbtest::FakeHttpServer web;
+    MunjaneService() {
+        web.reply("/csmember/Login_proc.asp", {200, "1|C0001"});
+        web.reply("/csmember/CashCheck_proc.asp", {200, "1|5000|18.00|45.00|110.00|0"});
+    }
+    // This PC's gateway settings name the service and the account.
+    void account(const ProgramDirFixture& prog) {
+        qb::IniFile user(prog.path("LOG/ZNUSER.INI"));
+        user.writeString("SMS", "MunjaneHost", QString::fromStdString(web.url()));
+        user.writeString("SMS", "User5ID", "shop");
+        user.writeString("SMS", "User5Pass", "pw");
+    }
+};
+
 // With the scripted web server as the Munjane service, "개별문자" and Send
 // post one text to the customer's mobile.
 TEST(QBRunProgram, GuestCardTextIsPostedToTheService) {
     ProgramDirFixture prog;
     const qb::xbase::Environment saved = qb::xbase::environment();
     qb::kit::MessageScript messages;
-    qbtest::FakeHttpServer web;
-    web.reply("/csmember/Login_proc.asp", {200, "1|C0001"});
-    web.reply("/csmember/CashCheck_proc.asp", {200, "1|5000|18.00|45.00|110.00|0"});
-    web.reply("/csmember/SendMsg_Proc.asp", {200, "1|1|0"});
+    MunjaneService service;
+    service.web.reply("/csmember/SendMsg_Proc.asp", {200, "1|1|0"});
     {
         CardStart run(prog.path());
         ASSERT_NE(run.guest, nullptr);
+        service.account(prog);
         qb::IniFile user(prog.path("LOG/ZNUSER.INI"));
-        user.writeString("SMS", "MunjaneHost", QString::fromStdString(web.url()));
-        user.writeString("SMS", "User5ID", "shop");
-        user.writeString("SMS", "User5Pass", "pw");
         user.writeString("SMS", "OKTele", "Y");
         user.writeString("SMS", "UserTele", "031-123-4567");
         messages.clear();
@@ -611,13 +628,93 @@ TEST(QBRunProgram, GuestCardTextIsPostedToTheService) {
         EXPECT_EQ(messages.count(), 0); // logged in, balance read
         munjane->SetMessageText(QStringLiteral("주문하신 곶감이 발송되었습니다"));
         munjane->SpeedButtonSendOK->click();
-        const std::vector<qbtest::RecordedRequest> sent = web.requests("/csmember/SendMsg_Proc.asp");
+        const std::vector<qbtest::RecordedRequest> sent = service.web.requests("/csmember/SendMsg_Proc.asp");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_NE(sent[0].body.find("&sRecv=010-1234-5678&sSend=031-123-4567&sKind=SMS&sContent="),
                   std::string::npos)
             << sent[0].body;
         EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("SMS 전송을 완료하였습니다")}));
         munjane->hide();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// With the scripted web server as the Munjane service, the receivables
+// window's group text goes out at once to each unpaid customer; only the text
+// the service took is logged, so the refused customer gets the next group.
+TEST(QBRunProgram, ReceivablesGroupTextLogsWhatTheServiceTook) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    MunjaneService service;
+    // Enough cash for the first customer, not for the second.
+    service.web.handle("/csmember/SendMsg_Proc.asp", [](const qbtest::RecordedRequest& r) {
+        return qbtest::HttpReply{200, r.body.find("sRecv=010-3333-4444") != std::string::npos ? "-3|0|0"
+                                                                                              : "1|1|0"};
+    });
+    qb::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(14, 5)));
+    {
+        QBRunStart run;
+        {
+            DataSet qbm, qbh;
+            OpenQBM(prog.path(), qbm, true, false);
+            OpenQBH(prog.path(), qbh, true, false);
+            const QList<std::array<QString, 4>> unpaid = {
+                {"1", QStringLiteral("홍길동"), "010-1111-2222", "261201-100000001"},
+                {"2", QStringLiteral("김갑동"), "010-3333-4444", "261202-100000002"}};
+            for (const auto& [no, name, mobile, key] : unpaid) {
+                qbm.append([&](DataSet& d) {
+                    d.setField("QBM01", no.rightJustified(10));
+                    d.setField("QBM03", name);
+                    d.setField("QBM25", mobile);
+                });
+                qbh.append([&](DataSet& d) {
+                    d.setField("QBH01", key);
+                    d.setField("QBH02", QStringLiteral("미결"));
+                    d.setField("QBH03", "2026.12.0" + key.right(1));
+                    d.setField("QBH05", no.rightJustified(10));
+                    d.setInteger("QBH33", 20000);
+                    d.setInteger("QBH34", 6000);
+                });
+            }
+        }
+        service.account(prog);
+        qb::IniFile misu(prog.path("LOG/QBTYPE.INI"));
+        misu.writeString("MISU", "MessageOK", "Y");
+        misu.writeString("MISU", "Message", QStringLiteral(".고객명님 미입금 .미결금액원"));
+        misu.writeString("MISU", "MobileK", "031-123-4567");
+        messages.clear();
+
+        run.program.MainForm()
+            ->MenuAction(QStringLiteral("&4. 미결관리 - 배송완료 미입금자료 조회 및 입금관리를 합니다"))
+            ->trigger();
+        auto* misuWindow = WindowRegistry::instance().find<TFormQBMisu>(QStringLiteral("FormQBMisu"));
+        ASSERT_TRUE(misuWindow && misuWindow->isVisible());
+        ASSERT_EQ(misuWindow->Tab1.Grid->rowCount(), 3);
+        ASSERT_TRUE(misuWindow->Tab1.ButtonSendAll->isEnabled());
+        messages.answer(true); // the test text was right
+        misuWindow->Tab1.ButtonSendAll->click();
+
+        const std::vector<qbtest::RecordedRequest> sent = service.web.requests("/csmember/SendMsg_Proc.asp");
+        ASSERT_EQ(sent.size(), 2u); // the test text waits in the gateway window
+        EXPECT_NE(sent[0].body.find("sRecv=010-1111-2222&sSend=031-123-4567"), std::string::npos)
+            << sent[0].body;
+        EXPECT_NE(sent[1].body.find("sRecv=010-3333-4444"), std::string::npos) << sent[1].body;
+        EXPECT_EQ(messages.texts(),
+                  QStringList({TFormQBMisu::groupNoticeText(), TFormQBMisu::testQuestionText(),
+                               TFormQBMisu::groupSummaryText(1, 1)}));
+        DataSet qbt;
+        OpenQBT(prog.path(), qbt, false, false);
+        QStringList logged;
+        for (qbt.goTop(); !qbt.eof(); qbt.skip(1))
+            logged << xTrim(qbt.field("QBT01")) + "|" + xTrim(qbt.field("QBT02")) + "|" +
+                          xTrim(qbt.field("QBT03")) + "|" + xTrim(qbt.field("QBT04"));
+        EXPECT_EQ(logged, QStringList({QStringLiteral("1|미결|010-1111-2222|2026.12.12")}));
+        // Read again: the refused customer keeps his box for the next group.
+        EXPECT_FALSE(misuWindow->Tab1.Grid->hasCellCheck(1, TFormQBMisu::ColText));
+        EXPECT_TRUE(misuWindow->Tab1.Grid->hasCellCheck(2, TFormQBMisu::ColText));
+        for (QWidget* w : WindowRegistry::instance().windows())
+            if (w != run.program.MainForm()) w->hide();
     }
     qb::xbase::environment() = saved;
 }
