@@ -263,6 +263,7 @@ TEST(CourierExcel, ADeclinedOrFailedSaveLeavesNoFileBehind) {
     });
     pressKey(&w, Qt::Key_F5);
     QTest::qWait(50);
+    EXPECT_TRUE(f.messages.last().contains("QBH.DBF")) << f.messages.last().toStdString();
     EXPECT_FALSE(shown);
     EXPECT_EQ(f.messages.count(), 1);
     EXPECT_EQ(f.files.count(), 2);
@@ -280,8 +281,8 @@ TEST(CourierExcel, TheApprovalSheetAppliesTheKeysFound) {
     } cases[] = {
         {"courier_approval.xls", {"261212-300000001", "123456789012"}, "123456789012", "6000-1234", "",
          "미결", "입금",
-         "전체 자료갯수 5중에 \r고유번호를 찾을 수 없어서 제외된 자료가 2개 입니다\r261212-40000000\r"
-         "999999-999999999\r운송장번호가 올바르지 않아서 제외된 자료가 1개 입니다\r261212-400000002\r",
+         "전체 자료갯수 6중에 \r고유번호를 찾을 수 없어서 제외된 자료가 3개 입니다\r261212-40000000\r"
+         "999999-999999999\r261212-4000000021\r운송장번호가 올바르지 않아서 제외된 자료가 1개 입니다\r261212-400000002\r",
          {DD2}},
         // Sheet row 1 empty: its row 2 is still the first data row.
         {"courier_approval_row1_blank.xls", {"261212-400000001", "6000-2001"}, "6000202", "6000-2001", "",
@@ -358,6 +359,7 @@ TEST(CourierExcel, ALockStopsTheRunAndTheSameSheetFinishesIt) {
             pressKey(e, Qt::Key_F12);
             open = e->isVisible();
             shown = f.messages.count();
+            EXPECT_TRUE(f.messages.last().contains("QBD.DBF")) << f.messages.last().toStdString();
         });
         EXPECT_TRUE(open);
         EXPECT_EQ(shown, 1) << f.messages.texts().join('\n').toStdString();
@@ -373,6 +375,7 @@ TEST(CourierExcel, ALockStopsTheRunAndTheSameSheetFinishesIt) {
         open = e->isVisible();
         usable = e->ButtonSave->isEnabled();
         EXPECT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().contains("Lock")) << f.messages.last().toStdString();
         EXPECT_EQ(f.field(DD1, "QBD37"), "6000-2001");
         EXPECT_EQ(f.field(DC1, "QBD02"), "접수");
         // Released: the same sheet again does the rest.
