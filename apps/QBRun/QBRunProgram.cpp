@@ -25,11 +25,17 @@
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
 #include "orders/TFormDVBoard.h"
+#include "orders/TFormQBHuman.h"
 #include "orders/TFormQBOrder.h"
 #include "orders/TFormQBOrderData.h"
 #include "orders/TFormQBSong.h"
 #include "orders/TFormQBPart.h"
+#include "orders/TFormQBRep31.h"
+#include "orders/TFormQBRep32.h"
+#include "orders/TFormQBRep33.h"
+#include "orders/TFormQBRep34.h"
 #include "orders/TFormQBStat.h"
+#include "orders/TFormQBWoosu.h"
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
 #include "outreach/TFormZNMailSend.h"
@@ -101,7 +107,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},
         later("TFormQBSumOrder"),
         later("TFormQBQueryShow"),
-        later("TFormQBHuman"),
+        {QStringLiteral("TFormQBHuman"), make<TFormQBHuman>()},
         later("TFormZNGJMain"),
         {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
         later("TFormQBSongResv"),
@@ -176,6 +182,13 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
     WireGuestCardTexts();
+    // The best and dormant customers and the reports by customer and by period.
+    m_main->SetDialogFactory(QStringLiteral("TFormQBWoosu"), dialog<TFormQBWoosu>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBHuman"), dialog<TFormQBHuman>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBRep31"), dialog<TFormQBRep31>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBRep32"), dialog<TFormQBRep32>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBRep33"), dialog<TFormQBRep33>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBRep34"), dialog<TFormQBRep34>());
     // The cash-receipt service window from the menu: the merchant page, no send.
     m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
         auto* w = new TFormZNECashKT(owner);

@@ -234,6 +234,29 @@ TEST(QBRunProgram, ANewDataFolderKeepsTheCaseItWasTypedIn) {
     qb::xbase::environment() = saved;
 }
 
+namespace {
+
+// Each menu item shows its window modally, owned by the main window.
+void expectModalItems(QBRunStart& run, const QList<QPair<const char*, const char*>>& items) {
+    for (const auto& [caption, window] : items) {
+        QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(caption));
+        ASSERT_NE(a, nullptr) << caption;
+        ASSERT_TRUE(a->isEnabled()) << caption;
+        QString shown;
+        QWidget* owner = nullptr;
+        whenModal([&](QWidget* m) {
+            shown = m->objectName();
+            owner = m->parentWidget();
+            qobject_cast<QDialog*>(m)->reject();
+        });
+        a->trigger();
+        EXPECT_EQ(shown, QLatin1String(window));
+        EXPECT_EQ(owner, run.program.MainForm());
+    }
+}
+
+} // namespace
+
 // The code tables of the order business open from their menu items, on the
 // tables of the data folder the start-up routine completed.
 TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
@@ -250,21 +273,33 @@ TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
             {"&4. 소 개 처 - 쇼핑몰, 대행업체 등의 소개처관리", "FormQBCorp"},
             {"&5. 계 좌 명 - 무통장입금 주거래통장 등록", "FormQBBank"},
         };
-        for (const auto& [caption, window] : items) {
-            QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(caption));
-            ASSERT_NE(a, nullptr) << caption;
-            ASSERT_TRUE(a->isEnabled()) << caption;
-            QString shown;
-            QWidget* owner = nullptr;
-            whenModal([&](QWidget* m) {
-                shown = m->objectName();
-                owner = m->parentWidget();
-                qobject_cast<QDialog*>(m)->reject();
-            });
-            a->trigger();
-            EXPECT_EQ(shown, QLatin1String(window));
-            EXPECT_EQ(owner, run.program.MainForm());
-        }
+        expectModalItems(run, items);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The customer lists and the reports open from their menu items as new modal
+// windows; a dormant list lives for the run besides them.
+TEST(QBRunProgram, CustomerListAndReportItemsOpenTheirWindows) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QWidget* dormant = WindowRegistry::instance().find(QStringLiteral("FormQBHuman"));
+        ASSERT_NE(dormant, nullptr);
+        EXPECT_FALSE(dormant->isVisible());
+        expectModalItems(run, {
+                                  {"&4. 우수고객현황 - 거래량이 많은 거래처를 보여줍니다", "FormQBWoosu"},
+                                  {"&5. 휴면고객현황 - 거래가 중지된 거래처를 보여줍니다", "FormQBHuman"},
+                                  {"&1. 거래처별 오더현황 - 특정 거래처의 기간별 오더현황", "FormQBRep31"},
+                                  {"&2. 거래처별 배송현황 - 특정 거래처의 기간별 배송현황", "FormQBRep32"},
+                                  {"&3. 기간별 오더현황 - 특정 기간내의 오더현황", "FormQBRep33"},
+                                  {"&4. 기간별 배송현황 - 특정 기간내의 배송현황", "FormQBRep34"},
+                              });
+        EXPECT_FALSE(dormant->isVisible()); // the menu's list is another one
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     }
     qb::xbase::environment() = saved;
