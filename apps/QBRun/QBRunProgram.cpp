@@ -3,6 +3,7 @@
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNECashPri.h"
+#include "billing/TFormQBCashSend.h"
 #include "billing/TFormQBMisu.h"
 #include "billing/TFormZNTaxBaro.h"
 #include "billing/TFormZNTaxMain.h"
@@ -95,7 +96,7 @@ QList<StartWindow> StartWindows() {
         later("TFormCardMain"),
         later("TFormLentMain"),
         later("TFormDMMake"),
-        later("TFormQBCashSend"),
+        {QStringLiteral("TFormQBCashSend"), make<TFormQBCashSend>()},
         later("TFormQBSong"),
         later("TFormQBSumOrder"),
         later("TFormQBQueryShow"),
