@@ -426,17 +426,28 @@ TEST_F(CashSend, AnInvoiceWithoutItsAttachmentIsKept) {
 }
 
 // An order another PC has issued since the list was loaded is passed over:
-// nothing is sent for it and nothing written.
-TEST_F(CashSend, AnOrderIssuedMeanwhileIsPassedOver) {
+// nothing is sent for it and nothing written. One that another PC holds
+// locked ends the batch before its request is sent.
+TEST_F(CashSend, AnOrderIssuedOrHeldElsewhereSendsNothing) {
     addCashSaup("1");
-    addOrder(1, "1", "현금영수", 11000);
+    for (int n = 1; n <= 3; ++n)
+        addOrder(n, "1", "현금영수", 11000);
     open();
     setOrder(1, "QBH10", "승인완료");
     setOrder(1, "QBH08", "1000-00007");
+    DataSet other;
+    OpenQBH(data(), other, false, false);
+    other.setOrderTag("QBH01");
+    ASSERT_TRUE(other.seek(orderKey(3)));
+    other.lock();
     press(Qt::Key_F12);
-    EXPECT_TRUE(cashService.argsOf("CaUserRequest").isEmpty());
-    EXPECT_EQ(cashCount(), 0);
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(cashService.argsOf("CaUserRequest").size(), 1);
+    EXPECT_EQ(cashCount(), 1);
     EXPECT_EQ(receiptOf(1), "1000-00007||승인완료");
+    EXPECT_EQ(receiptOf(2), "1000-00001||승인완료");
+    EXPECT_EQ(receiptOf(3), "||승인대기");
+    other.unlock();
 }
 
 // Cancelling from the completed list: the cash receipt and the invoice are
@@ -494,3 +505,4 @@ TEST_F(CashSend, CancelTakesTheReceiptsBack) {
 }
 
 } // namespace
+
