@@ -10,12 +10,14 @@
 #include "billing/KtAuthComm.h"
 #include "billing/OrderPayments.h"
 #include "billing/TFormQBCashSend.h"
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
 #include "core/tables/uLibQB.h"
 #include "orders/TFormQBOrderData.h"
 
+#include <QAction>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -232,6 +234,21 @@ TEST_F(CashSend, PendingListShowsTheOrdersAndTheirRegistrations) {
                   grid()->cell(1, F::DColGoods) + '|' + grid()->cell(1, F::DColOrderNo),
               "1000-00001|취소|사과 5kg|" + orderKey(7));
     EXPECT_FALSE(ticked(7));
+
+    // Each list goes to Excel under its own default name.
+    QStringList exports;
+    for (int list : {2, 1}) {
+        tab(list);
+        whenModal([&](QWidget* m) {
+            auto* x = qobject_cast<TFormDBF2Excel*>(m);
+            ASSERT_NE(x, nullptr);
+            exports << x->FileName + '|' + x->SourceKind + '|' + x->Section;
+            x->close();
+        });
+        window->Tab(list).ActionExcel->trigger();
+    }
+    EXPECT_EQ(exports, QStringList({path("DOC/DOLVEN-승인완료-13-05-20.XLS") + "|ADV|PopUpExcel02",
+                                    path("DOC/DOLVEN-승인대상-13-05-20.XLS") + "|ADV|PopUpExcel01"}));
 }
 
 // F12 issues a cash receipt and a tax invoice for sales of 11,000: supply
