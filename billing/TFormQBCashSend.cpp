@@ -159,8 +159,8 @@ void TFormQBCashSend::wire() {
         bindKey(Qt::Key_F4, tab->ButtonRefresh);
         bindKey(Qt::Key_Escape, tab->ButtonExit);
         TxStringGrid* grid = tab->Grid;
-        connect(grid, &TxStringGrid::checkToggled, this, [this, grid](int row, int column) {
-            if (column == PColTick) setTick(grid, row, ticked(grid, row));
+        connect(grid, &TxStringGrid::checkToggled, this, [this, grid](int row, int column, bool on) {
+            if (column == PColTick) setTick(grid, row, on);
         });
     }
     connect(Tab1.Grid, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this](const QModelIndex& i) {
@@ -311,22 +311,22 @@ void TFormQBCashSend::fillDoneRow(int row, const ReceiptOrder& r) {
 // ---------------------------------------------------------------- boxes
 
 void TFormQBCashSend::setTick(TxStringGrid* grid, int row, bool on) {
-    grid->setCheck(row, PColTick, on);
+    grid->setCellCheck(row, PColTick, on);
     grid->setCellColors(row, PColTick, QColor(), on ? kTicked : QColor());
 }
 
 void TFormQBCashSend::clearTick(TxStringGrid* grid, int row, const QString& text) {
-    grid->removeCheck(row, PColTick);
+    grid->removeCellCheck(row, PColTick);
     grid->setCellColors(row, PColTick, QColor(), QColor());
     grid->setCell(row, PColTick, text);
 }
 
 bool TFormQBCashSend::hasTick(TxStringGrid* grid, int row) const {
-    return grid->hasCheck(row, PColTick);
+    return grid->hasCellCheck(row, PColTick);
 }
 
 bool TFormQBCashSend::ticked(TxStringGrid* grid, int row) const {
-    return grid->isChecked(row, PColTick);
+    return grid->cellChecked(row, PColTick);
 }
 
 void TFormQBCashSend::ToggleRow(int row) {

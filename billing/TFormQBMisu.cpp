@@ -281,7 +281,7 @@ void TFormQBMisu::wireListTab(ListTab& tab, int list) {
 
     TxStringGrid* grid = tab.Grid;
     connect(grid, &TxStringGrid::checkToggled, this,
-            qb::kit::guard([this, list](int row, int column) { checkToggled(list, row, column); }));
+            qb::kit::guard([this, list](int row, int column, bool) { checkToggled(list, row, column); }));
     connect(grid, &TxStringGrid::sortedByHeading, this,
             [this, list](int column) { m_sortColumn[list] = column; });
     connect(grid, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this, grid](const QModelIndex& i) {
@@ -404,7 +404,7 @@ void TFormQBMisu::loadList(int list) {
 }
 
 void TFormQBMisu::fillRow(TxStringGrid* grid, int row, const Receivable& r, int list) {
-    const QStringList cells = {QString::number(row),
+    const QStringList cells = {xIntToStrPad(row, 4),
                                r.date + QLatin1Char(' ') + r.time,
                                amountText(r.due(listOf(list))),
                                r.textedToday ? QString() : QStringLiteral("문자"),
@@ -421,7 +421,7 @@ void TFormQBMisu::fillRow(TxStringGrid* grid, int row, const Receivable& r, int 
                                r.taker,
                                r.goods,
                                amountText(r.sales),
-                               QString::number(r.bundles),
+                               xIntToStrPad(r.bundles, 3),
                                amountText(r.freight, "9,999,999"),
                                r.address,
                                r.mobile2,
@@ -429,8 +429,8 @@ void TFormQBMisu::fillRow(TxStringGrid* grid, int row, const Receivable& r, int 
                                r.orderKey};
     for (int c = 0; c < cells.size(); ++c)
         grid->setCell(row, c, cells[c]);
-    if (!r.textedToday) grid->setCheck(row, ColText, false);
-    grid->setCheck(row, ColPay, false);
+    if (!r.textedToday) grid->setCellCheck(row, ColText, false);
+    grid->setCellCheck(row, ColPay, false);
 }
 
 // ---------------------------------------------------------------- boxes and cells
@@ -442,7 +442,7 @@ void TFormQBMisu::markText(TxStringGrid* grid, int row, bool ticked) {
 
 void TFormQBMisu::checkToggled(int list, int row, int column) {
     TxStringGrid* grid = Tab(list).Grid;
-    const bool ticked = grid->isChecked(row, column);
+    const bool ticked = grid->cellChecked(row, column);
     if (column == ColText) {
         markText(grid, row, ticked);
     } else if (column == ColPay) {
@@ -473,7 +473,7 @@ void TFormQBMisu::SaveUnpaidPayment(int row, bool paid) {
 
 void TFormQBMisu::CompletePartPaid(int row) {
     TxStringGrid* grid = Tab2.Grid;
-    grid->setCellColors(row, ColPay, QColor(), grid->isChecked(row, ColPay) ? kTicked : QColor());
+    grid->setCellColors(row, ColPay, QColor(), grid->cellChecked(row, ColPay) ? kTicked : QColor());
     if (OrderPayments(m_folder).Complete(grid->cell(row, ColOrderNo)) == OrderPayments::Outcome::Missing)
         showMissingOrder();
 }
@@ -600,7 +600,7 @@ void TFormQBMisu::SendOne() {
     fillRequest(request, row);
     request.AutoSend = 0;
     xSMSSend(request);
-    grid->removeCheck(row, ColText);
+    grid->removeCellCheck(row, ColText);
     grid->setCell(row, ColText, QString());
     markText(grid, row, false);
     LogMisuText(grid->cell(row, ColGuestNo), grid->cell(row, ColMobile));
@@ -619,7 +619,7 @@ void TFormQBMisu::SendAll() {
     // Only a text the service took is logged: a failed one goes again with the next group.
     int sent = 0, failed = 0;
     for (int row = 1; row < grid->rowCount(); ++row) {
-        if (!grid->hasCheck(row, ColText) || grid->isChecked(row, ColText)) continue;
+        if (!grid->hasCellCheck(row, ColText) || grid->cellChecked(row, ColText)) continue;
         TxSMS request = xSMSPerson(grid->cell(row, ColName), grid->cell(row, ColMobile));
         fillRequest(request, row);
         request.AutoSend = 1;
@@ -639,10 +639,10 @@ void TFormQBMisu::SelectTextRows() {
     const int from = selectedRow();
     TxStringGrid* grid = activeGrid();
     if (from < 1 || !grid) return;
-    const bool tick = !(grid->hasCheck(from, ColText) && grid->isChecked(from, ColText));
+    const bool tick = !(grid->hasCellCheck(from, ColText) && grid->cellChecked(from, ColText));
     for (int row = from; row < grid->rowCount(); ++row) {
-        if (!grid->hasCheck(row, ColText)) continue;
-        grid->setCheck(row, ColText, tick);
+        if (!grid->hasCellCheck(row, ColText)) continue;
+        grid->setCellCheck(row, ColText, tick);
         markText(grid, row, tick);
     }
 }

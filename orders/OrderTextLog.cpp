@@ -6,16 +6,22 @@
 
 namespace qb::orders {
 
+QString OrderTextLog::Key(const QString& customerNo, const QString& kind, const QString& date) {
+    return xPadRight(xTrimRight(customerNo), 10) + xPadRight(kind, 4) + date;
+}
+
 OrderTextLog::OrderTextLog(const QString& dataFolder) {
     OpenQBT(dataFolder, m_qbt, true, false);
     m_qbt.setOrderTag(QStringLiteral("QBT01"));
 }
 
 bool OrderTextLog::Logged(const QString& customerNo, const QString& kind, const QString& date) {
-    // The key as the tag holds it: each part at its field's full width.
-    const QString key = xPadRight(xTrimRight(customerNo), m_qbt.fieldWidth(QStringLiteral("QBT01"))) +
-                        xPadRight(kind, m_qbt.fieldWidth(QStringLiteral("QBT02"))) + date;
-    return m_qbt.seek(key);
+    const QString key = Key(customerNo, kind, date);
+    m_qbt.seek(key);
+    // Only a live row of exactly that key counts, not the next one of the tag.
+    return !m_qbt.eof() && !m_qbt.deleted() &&
+           Key(m_qbt.field(QStringLiteral("QBT01")), m_qbt.field(QStringLiteral("QBT02")),
+               m_qbt.field(QStringLiteral("QBT04"))) == key;
 }
 
 bool OrderTextLog::Log(const QString& customerNo, const QString& kind, const QString& mobile) {

@@ -27,6 +27,10 @@ class OrderTextLog {
   public:
     explicit OrderTextLog(const QString& dataFolder);
 
+    // The key of tag QBT01: the customer number as stored (ten characters),
+    // the kind (four), the date "YYYY.MM.DD".
+    static QString Key(const QString& customerNo, const QString& kind, const QString& date);
+
     // Whether the customer (number as stored) has a row of that kind on the day "YYYY.MM.DD".
     bool Logged(const QString& customerNo, const QString& kind, const QString& date);
     // Appends the row of today, at the clock's time, unless the customer has

@@ -511,6 +511,8 @@ void TxRowModel::setRows(int rows) {
         endRemoveRows();
         for (auto it = m_colors.begin(); it != m_colors.end();)
             it = int(it.key() >> 32) > want ? m_colors.erase(it) : std::next(it);
+        for (auto it = m_checks.begin(); it != m_checks.end();)
+            it = int(it.key() >> 32) > want ? m_checks.erase(it) : std::next(it);
     } else if (want > have) {
         beginInsertRows({}, have, want - 1);
         m_rows.resize(want);
@@ -532,28 +534,6 @@ void TxRowModel::loadRows(QList<QStringList> rows) {
     m_colors.clear();
     m_checks.clear();
     endResetModel();
-}
-
-void TxRowModel::setCheck(int row, int column, bool checked) {
-    if (row < 1 || column < 0 || column >= m_columns.size()) return;
-    if (row > m_rows.size()) setRows(row + 1);
-    m_checks.insert(cellKey(row, column), checked);
-    const QModelIndex i = index(row - 1, column);
-    emit dataChanged(i, i, {Qt::CheckStateRole});
-}
-
-void TxRowModel::removeCheck(int row, int column) {
-    if (!m_checks.remove(cellKey(row, column)) || row > m_rows.size()) return;
-    const QModelIndex i = index(row - 1, column);
-    emit dataChanged(i, i, {Qt::CheckStateRole});
-}
-
-bool TxRowModel::hasCheck(int row, int column) const {
-    return m_checks.contains(cellKey(row, column));
-}
-
-bool TxRowModel::isChecked(int row, int column) const {
-    return m_checks.value(cellKey(row, column), false);
 }
 
 namespace {
@@ -658,6 +638,29 @@ void TxRowModel::setCellColors(int row, int column, const QColor& font, const QC
     }
 }
 
+void TxRowModel::setCellCheck(int row, int column, bool checked) {
+    if (row < 1 || column < 0) return;
+    m_checks.insert(cellKey(row, column), checked);
+    if (row <= m_rows.size()) {
+        const QModelIndex i = index(row - 1, column);
+        emit dataChanged(i, i, {Qt::CheckStateRole});
+    }
+}
+
+void TxRowModel::removeCellCheck(int row, int column) {
+    if (!m_checks.remove(cellKey(row, column)) || row > m_rows.size()) return;
+    const QModelIndex i = index(row - 1, column);
+    emit dataChanged(i, i, {Qt::CheckStateRole});
+}
+
+bool TxRowModel::hasCellCheck(int row, int column) const {
+    return m_checks.contains(cellKey(row, column));
+}
+
+bool TxRowModel::cellChecked(int row, int column) const {
+    return m_checks.value(cellKey(row, column), false);
+}
+
 QVariant TxRowModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= m_columns.size()) return {};
     const int row = index.row() + 1;
@@ -683,7 +686,8 @@ QVariant TxRowModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags TxRowModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = TxGridModel::flags(index);
     if (!index.isValid()) return f;
-    if (hasCheck(index.row() + 1, index.column())) return f | Qt::ItemIsUserCheckable;
+    // A box cell is ticked, not typed into.
+    if (hasCellCheck(index.row() + 1, index.column())) return f | Qt::ItemIsUserCheckable;
     const bool column = m_editableColumns.isEmpty() ? index.column() >= m_fixedColumns
                                                     : m_editableColumns.contains(index.column());
     if (m_editable && column) f |= Qt::ItemIsEditable;
@@ -694,9 +698,10 @@ bool TxRowModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!index.isValid()) return false;
     const int row = index.row() + 1;
     if (role == Qt::CheckStateRole) {
-        if (!hasCheck(row, index.column())) return false;
-        setCheck(row, index.column(), value.toInt() == Qt::Checked);
-        emit checkToggled(row, index.column());
+        if (!hasCellCheck(row, index.column())) return false;
+        const bool checked = value.toInt() == Qt::Checked;
+        setCellCheck(row, index.column(), checked);
+        emit checkToggled(row, index.column(), checked);
         return true;
     }
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;

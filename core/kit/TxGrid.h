@@ -246,17 +246,16 @@ class TxRowModel : public TxGridModel {
     void setCell(int row, int column, const QString& text);
     void setCellColors(int row, int column, const QColor& font, const QColor& background);
     void setBands(bool on) { m_bands = on; }
+    // A tick box in a cell, beside its text: it stays until removed or the
+    // rows are replaced or cleared. The user ticks it with a click or Space,
+    // which tells checkToggled; setting it here tells nothing.
+    void setCellCheck(int row, int column, bool checked);
+    void removeCellCheck(int row, int column);
+    bool hasCellCheck(int row, int column) const;
+    bool cellChecked(int row, int column) const;
     void clearRows();
     // Replaces every data row at once (rows[0] becomes row 1): a whole sheet.
     void loadRows(QList<QStringList> rows);
-
-    // Check boxes in cells: a cell may carry a box beside its text, which the
-    // user ticks and clears with a click or the space bar (checkToggled), also
-    // where the grid takes no typing. Rows without a box show only their text.
-    void setCheck(int row, int column, bool checked);
-    void removeCheck(int row, int column);
-    bool hasCheck(int row, int column) const;
-    bool isChecked(int row, int column) const;
 
     // Sorts the data rows by the text of a column: numbers (with their
     // thousands separators) by value, other texts as text; rows that compare
@@ -265,8 +264,8 @@ class TxRowModel : public TxGridModel {
     void sortRows(int column, Qt::SortOrder order);
 
   signals:
-    // The user ticked or cleared the box of a cell (row as the window counts).
-    void checkToggled(int row, int column);
+    // The user ticked or unticked the box of a cell (row counted from 1).
+    void checkToggled(int row, int column, bool checked);
     // The user finished typing into a cell.
     void cellEdited(int row, int column);
 
@@ -294,6 +293,11 @@ class TxStringGrid : public TxGridView {
     void setCellColors(int row, int column, const QColor& font, const QColor& background) {
         m_model->setCellColors(row, column, font, background);
     }
+    // Tick boxes in cells (TxRowModel); checkToggled tells the user's ticks.
+    void setCellCheck(int row, int column, bool checked) { m_model->setCellCheck(row, column, checked); }
+    void removeCellCheck(int row, int column) { m_model->removeCellCheck(row, column); }
+    bool hasCellCheck(int row, int column) const { return m_model->hasCellCheck(row, column); }
+    bool cellChecked(int row, int column) const { return m_model->cellChecked(row, column); }
     // Alternate white and grey data rows.
     void setBands(bool on) { m_model->setBands(on); }
     void setFixedColumns(int n) { m_model->setFixedColumns(n); }
@@ -308,11 +312,6 @@ class TxStringGrid : public TxGridView {
     void setEditable(bool on);
     void setEditableColumns(QList<int> columns) { m_model->setEditableColumns(std::move(columns)); }
 
-    void setCheck(int row, int column, bool checked) { m_model->setCheck(row, column, checked); }
-    void removeCheck(int row, int column) { m_model->removeCheck(row, column); }
-    bool hasCheck(int row, int column) const { return m_model->hasCheck(row, column); }
-    bool isChecked(int row, int column) const { return m_model->isChecked(row, column); }
-
     // A click on a heading outside the fixed columns sorts the rows by that
     // column, ascending; a second click on the same heading turns the order
     // round. The heading shows the sort. Off by default.
@@ -324,7 +323,7 @@ class TxStringGrid : public TxGridView {
 
   signals:
     // Passed on from the model: rows as the window counts them.
-    void checkToggled(int row, int column);
+    void checkToggled(int row, int column, bool checked);
     void cellEdited(int row, int column);
     // The user sorted the rows by a heading.
     void sortedByHeading(int column);

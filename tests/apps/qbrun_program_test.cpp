@@ -620,8 +620,8 @@ TEST(QBRunProgram, ReceivablesGroupTextLogsWhatTheServiceTook) {
                           xTrim(qbt.field("QBT03")) + "|" + xTrim(qbt.field("QBT04"));
         EXPECT_EQ(logged, QStringList({QStringLiteral("1|미결|010-1111-2222|2026.12.12")}));
         // Read again: the refused customer keeps his box for the next group.
-        EXPECT_FALSE(misuWindow->Tab1.Grid->hasCheck(1, TFormQBMisu::ColText));
-        EXPECT_TRUE(misuWindow->Tab1.Grid->hasCheck(2, TFormQBMisu::ColText));
+        EXPECT_FALSE(misuWindow->Tab1.Grid->hasCellCheck(1, TFormQBMisu::ColText));
+        EXPECT_TRUE(misuWindow->Tab1.Grid->hasCellCheck(2, TFormQBMisu::ColText));
         for (QWidget* w : WindowRegistry::instance().windows())
             if (w != run.program.MainForm()) w->hide();
     }

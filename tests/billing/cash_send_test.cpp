@@ -162,10 +162,10 @@ struct CashSend : ::testing::Test, EtaxFixture {
         const int row = rowOf(n);
         ASSERT_GT(row, 0);
         const QModelIndex i = grid()->model()->index(row - 1, F::PColTick);
-        grid()->model()->setData(i, grid()->isChecked(row, F::PColTick) ? Qt::Unchecked : Qt::Checked,
+        grid()->model()->setData(i, grid()->cellChecked(row, F::PColTick) ? Qt::Unchecked : Qt::Checked,
                                  Qt::CheckStateRole);
     }
-    bool ticked(int n) { return grid()->isChecked(rowOf(n), F::PColTick); }
+    bool ticked(int n) { return grid()->cellChecked(rowOf(n), F::PColTick); }
     void tab(int list) { window->PageControl1->setCurrentIndex(list - 1); }
     void press(Qt::Key key) { pressKey(window.get(), key); }
 };

@@ -126,7 +126,7 @@ struct MisuWindowFixture : MisuFixture {
     // A box ticked or cleared as a click does it.
     void toggle(int row, int column) {
         const QModelIndex i = grid()->model()->index(row - 1, column);
-        const bool ticked = grid()->isChecked(row, column);
+        const bool ticked = grid()->cellChecked(row, column);
         grid()->model()->setData(i, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
     // A cell typed into as its editor commits it.
@@ -172,17 +172,17 @@ TEST(MisuWindow, ListsShowTheUnpaidAndThePartlyPaidOrders) {
                 C::ColSent,    C::ColTaker,    C::ColGoods,   C::ColSales,   C::ColBundles,
                 C::ColFreight, C::ColAddress,  C::ColMobile2, C::ColGuestNo, C::ColOrderNo}),
         QStringList(
-            {QStringLiteral("1|2026.12.01 09:30|26,000|문자|입금|0|홍길동|031-234-5678|010-1111-2222|"
-                            "1234-5678 9012|2026.12.02|김접수|곶감|20,000|2|6,000|"
+            {QStringLiteral("   1|2026.12.01 09:30|26,000|문자|입금|0|홍길동|031-234-5678|010-1111-2222|"
+                            "1234-5678 9012|2026.12.02|김접수|곶감|20,000|  2|6,000|"
                             "경기 수원시 팔달구 인계동 12번지|010-9999-0000|         1|261201-100000001"),
-             QStringLiteral("2|2026.12.02 09:30|18,000|문자|입금|0|김갑동|031-234-5678|010-3333-4444|||"
-                            "김접수|곶감|15,000|2|3,000|경기 수원시 팔달구 인계동 12번지|010-9999-0000|"
+             QStringLiteral("   2|2026.12.02 09:30|18,000|문자|입금|0|김갑동|031-234-5678|010-3333-4444|||"
+                            "김접수|곶감|15,000|  2|3,000|경기 수원시 팔달구 인계동 12번지|010-9999-0000|"
                             "         2|261201-100000002"),
-             QStringLiteral("3|2026.12.06 09:30|1,000|문자|입금|0||||||김접수|곶감|1,000|2|0|||"
+             QStringLiteral("   3|2026.12.06 09:30|1,000|문자|입금|0||||||김접수|곶감|1,000|  2|0|||"
                             "         9|261201-100000006")}));
     for (int r = 1; r <= 3; ++r) {
-        EXPECT_TRUE(f.grid()->hasCheck(r, C::ColText) && !f.grid()->isChecked(r, C::ColText));
-        EXPECT_TRUE(f.grid()->hasCheck(r, C::ColPay) && !f.grid()->isChecked(r, C::ColPay));
+        EXPECT_TRUE(f.grid()->hasCellCheck(r, C::ColText) && !f.grid()->cellChecked(r, C::ColText));
+        EXPECT_TRUE(f.grid()->hasCellCheck(r, C::ColPay) && !f.grid()->cellChecked(r, C::ColPay));
     }
     // The last row is selected after a load.
     EXPECT_EQ(f.grid()->currentDataRow(), 3);
@@ -301,7 +301,7 @@ TEST(MisuWindow, GroupTextLogsOnlyWhatWasSent) {
     EXPECT_EQ(f.rows({C::ColName, C::ColText}),
               QStringList(
                   {QStringLiteral("홍길동|문자"), QStringLiteral("김갑동|문자"), QStringLiteral("이을녀|")}));
-    EXPECT_FALSE(f.grid()->hasCheck(3, C::ColText));
+    EXPECT_FALSE(f.grid()->hasCellCheck(3, C::ColText));
 
     // A test that was not right ends it there.
     f.requests.clear();
@@ -327,7 +327,7 @@ TEST(MisuWindow, SingleTextAndTheDaysBoxes) {
     EXPECT_EQ(f.requests[0].Name + "|" + f.requests[0].Mobile + "|" + f.requests[0].Message + "|" +
                   f.requests[0].Sender + "|" + QString::number(f.requests[0].AutoSend),
               QStringLiteral("홍길동|010-1111-2222|||0"));
-    EXPECT_FALSE(f.grid()->hasCheck(1, C::ColText));
+    EXPECT_FALSE(f.grid()->hasCellCheck(1, C::ColText));
     EXPECT_EQ(f.cell(1, C::ColText), "");
     EXPECT_EQ(f.logRows(), QStringList({QStringLiteral("1|미결|010-1111-2222|2026.12.12|10:20")}));
     f.key(Qt::Key_F4);
@@ -343,13 +343,13 @@ TEST(MisuWindow, SingleTextAndTheDaysBoxes) {
     w.PageControl1->setCurrentIndex(0);
     f.select(2);
     w.Tab1.ActionSelect->trigger();
-    EXPECT_TRUE(f.grid()->isChecked(2, C::ColText));
+    EXPECT_TRUE(f.grid()->cellChecked(2, C::ColText));
     f.select(1);
     w.Tab1.ActionSelect->trigger(); // row 1 has no box: ticks from there
-    EXPECT_TRUE(f.grid()->isChecked(2, C::ColText));
+    EXPECT_TRUE(f.grid()->cellChecked(2, C::ColText));
     f.select(2);
     w.Tab1.ActionSelect->trigger();
-    EXPECT_FALSE(f.grid()->isChecked(2, C::ColText));
+    EXPECT_FALSE(f.grid()->cellChecked(2, C::ColText));
 }
 
 TEST(MisuWindow, WithoutADispatcherTextsAreOff) {
@@ -565,7 +565,7 @@ TEST(MisuWindow, HeadingClickSortsAndExportOffersItsName) {
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                       QPoint(h->sectionViewportPosition(C::ColDue) + 10, 5));
     // By value, not by text; the row numbers stay where they are.
-    EXPECT_EQ(f.rows({C::ColNo, C::ColDue}), QStringList({"1|18,000", "2|26,000", "3|100,000"}));
+    EXPECT_EQ(f.rows({C::ColNo, C::ColDue}), QStringList({"   1|18,000", "   2|26,000", "   3|100,000"}));
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
                       QPoint(h->sectionViewportPosition(C::ColDue) + 10, 5));
     EXPECT_EQ(f.rows({C::ColDue}), QStringList({"100,000", "26,000", "18,000"}));

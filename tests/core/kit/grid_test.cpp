@@ -175,6 +175,43 @@ TEST(StringGrid, RowZeroHoldsTheHeadingsAndCellsKeepTheirColumnsWhenMoved) {
     EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).isValid());
 }
 
+// A tick box in a cell: the user's Space or click tells the window; what the
+// window sets tells nothing; boxes go with the rows they stood in.
+TEST(StringGrid, TickBoxesInCells) {
+    TxStringGrid grid;
+    grid.setColumns({{{}, QStringLiteral("순번"), 40}, {{}, QStringLiteral("승인"), 50}});
+    grid.loadRows({{"1", "제외"}, {"2", "제외"}, {"3", "제외"}});
+    grid.setCellCheck(1, 1, false);
+    grid.setCellCheck(3, 1, true);
+    QList<QPair<int, bool>> told;
+    QObject::connect(grid.rowModel(), &TxRowModel::checkToggled,
+                     [&](int row, int column, bool on) { told.append({row * 10 + column, on}); });
+    EXPECT_TRUE(grid.hasCellCheck(1, 1));
+    EXPECT_FALSE(grid.hasCellCheck(2, 1));
+    EXPECT_EQ(grid.model()->index(2, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(grid.model()->index(1, 1).data(Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 1)) & Qt::ItemIsUserCheckable);
+
+    grid.show();
+    for (int row : {0, 1}) { // a cell with a box, and one without
+        grid.setCurrentIndex(grid.model()->index(row, 1));
+        QTest::keyClick(&grid, Qt::Key_Space);
+    }
+    EXPECT_TRUE(grid.cellChecked(1, 1));
+    EXPECT_FALSE(grid.hasCellCheck(2, 1));
+    EXPECT_EQ(told, (QList<QPair<int, bool>>{{11, true}}));
+    grid.setCellCheck(1, 1, false);
+    grid.removeCellCheck(3, 1);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_FALSE(grid.hasCellCheck(3, 1));
+
+    grid.setRowCount(2); // the third row goes, and a box set there would too
+    grid.setCellCheck(2, 1, true);
+    grid.loadRows({{"1", "제외"}});
+    EXPECT_FALSE(grid.hasCellCheck(1, 1));
+    EXPECT_FALSE(grid.hasCellCheck(2, 1));
+}
+
 TEST(DataGrid, ReadsOnlyTheRowsOnScreenOfALargeTable) {
     auto table = bigTable(100000);
     TxDBGrid grid;
@@ -326,22 +363,22 @@ TEST(StringGrid, BoxesSortAndEditableColumns) {
         grid.setCell(r, 1, amounts[r - 1]);
         grid.setCell(r, 2, QStringLiteral("입금"));
         grid.setCell(r, 3, QStringLiteral("메모%1").arg(r));
-        if (r != 4) grid.setCheck(r, 2, false);
+        if (r != 4) grid.setCellCheck(r, 2, false);
     }
     grid.resize(400, 200);
     grid.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
 
     QList<QPair<int, int>> toggled;
-    QObject::connect(&grid, &TxStringGrid::checkToggled, [&](int row, int column) {
+    QObject::connect(&grid, &TxStringGrid::checkToggled, [&](int row, int column, bool) {
         toggled.append({row, column});
     });
     const QRect box = grid.visualRect(grid.model()->index(1, 2));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
-    EXPECT_TRUE(grid.isChecked(2, 2));
+    EXPECT_TRUE(grid.cellChecked(2, 2));
     EXPECT_EQ(toggled, (QList<QPair<int, int>>{{2, 2}}));
     grid.setCellColors(2, 2, QColor(), Qt::yellow);
-    grid.setCheck(1, 2, true); // set by the window: no signal
+    grid.setCellCheck(1, 2, true); // set by the window: no signal
     EXPECT_EQ(toggled.size(), 1);
     EXPECT_FALSE(grid.model()->flags(grid.model()->index(3, 2)) & Qt::ItemIsUserCheckable);
 
@@ -350,7 +387,7 @@ TEST(StringGrid, BoxesSortAndEditableColumns) {
     QStringList rows;
     for (int r = 1; r < grid.rowCount(); ++r)
         rows << grid.cell(r, 0) + "|" + grid.cell(r, 1) + "|" + grid.cell(r, 3) + "|" +
-                    (grid.hasCheck(r, 2) ? (grid.isChecked(r, 2) ? "x" : "o") : "-");
+                    (grid.hasCellCheck(r, 2) ? (grid.cellChecked(r, 2) ? "x" : "o") : "-");
     EXPECT_EQ(rows, QStringList({QStringLiteral("1||메모4|-"), QStringLiteral("2|9,000|메모2|x"),
                                  QStringLiteral("3|9,000|메모5|o"), QStringLiteral("4|26,000|메모1|x"),
                                  QStringLiteral("5|100,000|메모3|o")}));
