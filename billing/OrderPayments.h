@@ -111,22 +111,22 @@ inline constexpr int kReceiptRows = 1000;
 
 // One order of a receipts list. Texts as stored, trailing blanks dropped.
 struct ReceiptOrder {
-    qint64 recNo = 0;      // record number in QBH.DBF
-    QString orderKey;      // QBH01
-    QString receiptNo;     // QBH08
-    QString state;         // QBH02
-    QString date, time;    // QBH03, QBH04
-    QString customerNo;    // QBH05, with the leading blanks of the stored number
-    qint64 sales = 0;      // QBH33
-    qint64 freight = 0;    // QBH34
-    QString paidDate;      // QBH41
-    QString bank;          // QBH42
-    QString payer;         // QBH43
-    QString kind;          // QBH07
-    QString receiptState;  // QBH10
-    QString resultText;    // QBH09
-    QString goods;         // QBH31
-    int bundles = 0;       // QBH32
+    qint64 recNo = 0;     // record number in QBH.DBF
+    QString orderKey;     // QBH01
+    QString receiptNo;    // QBH08
+    QString state;        // QBH02
+    QString date, time;   // QBH03, QBH04
+    QString customerNo;   // QBH05, with the leading blanks of the stored number
+    qint64 sales = 0;     // QBH33
+    qint64 freight = 0;   // QBH34
+    QString paidDate;     // QBH41
+    QString bank;         // QBH42
+    QString payer;        // QBH43
+    QString kind;         // QBH07
+    QString receiptState; // QBH10
+    QString resultText;   // QBH09
+    QString goods;        // QBH31
+    int bundles = 0;      // QBH32
     // The orderer (QBM03, QBM24-QBM26); empty when no customer has the number.
     QString name, phone, mobile, mobile2;
     // Pending list only: the orderer's business registration (HJDOC.DBF) when
@@ -204,7 +204,8 @@ class OrderPayments {
     void openOrders(tables::DataSet& ds);
     // Finds the order and changes it; Missing when no order holds the key.
     template <class Write> Outcome changeOrder(const QString& orderKey, Write write);
-    ReceiptStep changeReceipt(const QString& orderKey, bool issue, const std::function<ReceiptOutcome()>& send);
+    ReceiptStep changeReceipt(const QString& orderKey, bool issue,
+                              const std::function<ReceiptOutcome()>& send);
 
     QString m_folder;
 };

@@ -121,15 +121,16 @@ void TFormQBCashSend::buildListTab(ListTab& tab, int list) {
     tab.ActionExcel->setObjectName(QStringLiteral("PopUpExcel0%1").arg(list));
 
     const QString n = QString::number(list);
-    tab.ButtonSend = newButton(qPrintable("AdvSmoothButtonSend" + (list == 2 ? n : QString())),
-                               list == 1 ? QStringLiteral("   승인작업[F12]") : QStringLiteral("   승인취소[F12]"));
+    tab.ButtonSend =
+        newButton(qPrintable("AdvSmoothButtonSend" + (list == 2 ? n : QString())),
+                  list == 1 ? QStringLiteral("   승인작업[F12]") : QStringLiteral("   승인취소[F12]"));
     tab.ButtonGuest = newButton(qPrintable("AdvSmoothButtonGuest" + (list == 2 ? n : QString())),
                                 QStringLiteral(" 거래처정보[F2]"));
     if (list == 1) tab.ButtonOrder = newButton("AdvSmoothButtonOrder", QStringLiteral(" 오더변경[F3]"));
     tab.ButtonRefresh = newButton(qPrintable("AdvSmoothButtonRefresh" + (list == 2 ? n : QString())),
                                   QStringLiteral(" 화면갱신[F4]"));
-    tab.ButtonExit =
-        newButton(qPrintable("AdvSmoothButtonExit" + (list == 2 ? n : QString())), QStringLiteral(" 닫기[Esc]"));
+    tab.ButtonExit = newButton(qPrintable("AdvSmoothButtonExit" + (list == 2 ? n : QString())),
+                               QStringLiteral(" 닫기[Esc]"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(tab.ButtonSend);
@@ -225,7 +226,8 @@ void TFormQBCashSend::SetUpPendingGrid() {
             << TxColumn({}, QStringLiteral("상세주소"), 320) << TxColumn({}, QStringLiteral("업태"), 280)
             << TxColumn({}, QStringLiteral("종목"), 280) << TxColumn({}, QStringLiteral("담당자명"), 160)
             << TxColumn({}, QStringLiteral("휴대폰"), 160) << TxColumn({}, QStringLiteral("이메일"), 240)
-            << TxColumn({}, QStringLiteral("접수번호"), 124) << TxColumn({}, QStringLiteral("자료위치"), 80, 'R');
+            << TxColumn({}, QStringLiteral("접수번호"), 124)
+            << TxColumn({}, QStringLiteral("자료위치"), 80, 'R');
     Tab1.Grid->setColumns(columns);
     Tab1.Grid->clearRows();
 }
@@ -233,7 +235,8 @@ void TFormQBCashSend::SetUpPendingGrid() {
 void TFormQBCashSend::SetUpDoneGrid() {
     QList<TxColumn> columns = commonColumns(QStringLiteral(" 승인"));
     columns << TxColumn({}, QStringLiteral("품목명"), 290) << TxColumn({}, QStringLiteral("묶음"), 36, 'R')
-            << TxColumn({}, QStringLiteral("접수번호"), 124) << TxColumn({}, QStringLiteral("자료위치"), 80, 'R');
+            << TxColumn({}, QStringLiteral("접수번호"), 124)
+            << TxColumn({}, QStringLiteral("자료위치"), 80, 'R');
     Tab2.Grid->setColumns(columns);
     Tab2.Grid->clearRows();
 }
@@ -375,10 +378,11 @@ void TFormQBCashSend::issueRow(int row) {
     const qint64 supply = sales - tax;
     ReceiptOutcome out;
     QString raised;
-    const auto step = qb::billing::OrderPayments(m_folder).IssueOrderReceipt(grid->cell(row, PColOrderNo), [&] {
-        out = cash ? issueCash(row, supply, tax) : issueTax(row, supply, tax, raised);
-        return out;
-    });
+    const auto step =
+        qb::billing::OrderPayments(m_folder).IssueOrderReceipt(grid->cell(row, PColOrderNo), [&] {
+            out = cash ? issueCash(row, supply, tax) : issueTax(row, supply, tax, raised);
+            return out;
+        });
     const bool failed = step == qb::billing::OrderPayments::ReceiptStep::Written && !out.ok;
     clearTick(grid, row, failed ? receipt::Failed : QString());
     // The invoice stands and is written; what failed after it is shown now.
@@ -394,7 +398,8 @@ ReceiptOutcome TFormQBCashSend::issueCash(int row, qint64 supply, qint64 tax) {
     e.identity = grid->cell(row, PColIdNumber);
     e.supply = supply;
     e.vat = tax;
-    const qb::billing::ECashRequest r = qb::billing::ECashService(m_folder).IssueReceipt(e.identity, e.kind, supply, tax);
+    const qb::billing::ECashRequest r =
+        qb::billing::ECashService(m_folder).IssueReceipt(e.identity, e.kind, supply, tax);
     if (!r.accepted) return {false, e.receiptNo, r.message};
     e.month = qb::billing::RequestDate(r.requestTime).left(7);
     e.ownerNo = grid->cell(row, PColGuestNo);
@@ -527,7 +532,8 @@ ReceiptOutcome TFormQBCashSend::cancelCash(const QString& number) {
     ds.change([&](DataSet& d) {
         r = service.CancelReceipt(d.field(QStringLiteral("ZNEC05")), d.field(QStringLiteral("ZNEC01")),
                                   d.field(QStringLiteral("ZNEC04")), d.field(QStringLiteral("ZNEC03")),
-                                  d.integer(QStringLiteral("ZNEC06")), d.integer(QStringLiteral("ZNEC07")), reason);
+                                  d.integer(QStringLiteral("ZNEC06")), d.integer(QStringLiteral("ZNEC07")),
+                                  reason);
         qb::billing::ECashRecords::WriteCancelled(d, r, reason);
     });
     return {r.accepted, QString(), r.message};
@@ -582,6 +588,6 @@ void TFormQBCashSend::ExportList() {
     const QString file = QDir::cleanPath(qb::paths::join(
         doc, QStringLiteral("DOLVEN-") + (pending ? QStringLiteral("승인대상") : QStringLiteral("승인완료")) +
                  qb::Clock::today().toString(QStringLiteral("-yy-MM-dd")) + QStringLiteral(".XLS")));
-    xExcelFromGrid(this, activeGrid(), pending ? QStringLiteral("PopUpExcel01") : QStringLiteral("PopUpExcel02"),
-                   file);
+    xExcelFromGrid(this, activeGrid(),
+                   pending ? QStringLiteral("PopUpExcel01") : QStringLiteral("PopUpExcel02"), file);
 }

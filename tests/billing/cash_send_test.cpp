@@ -182,7 +182,8 @@ TEST_F(CashSend, PendingListShowsTheOrdersAndTheirRegistrations) {
     addTaxSaup("5");
     addSaup("5", {{"HJDOC12", "999-99-99999"}}, true);
     addOrder(1, "1", "전자세금", 11000);
-    addOrder(2, "2", "현금영수", 22000, {{"QBH10", "승인실패"}, {"QBH09", "한도초과"}, {"QBH08", "1000-00004"}});
+    addOrder(2, "2", "현금영수", 22000,
+             {{"QBH10", "승인실패"}, {"QBH09", "한도초과"}, {"QBH08", "1000-00004"}});
     addOrder(3, "3", "전자세금", 5000);
     addOrder(4, "4", "현금영수", 5000); // no customer, no registration
     addOrder(5, "9", "전자세금", 5000); // only a company holds the number
@@ -198,11 +199,39 @@ TEST_F(CashSend, PendingListShowsTheOrdersAndTheirRegistrations) {
     QStringList cells;
     for (int c = 0; c < F::PendingColumns; ++c)
         cells << grid()->cell(r1, c);
-    EXPECT_EQ(cells, QStringList({"   1", "", "완결", "2013.05.11 09:30", "         1", "김사과", "11,000", "4,000",
-                                  "", "", "", "전자세금", "제외", "승인대기", "", "사업", "123-45-67890",
-                                  "02-123-4567", "010-1234-5678", "", "사과 5kg", "  1", "김대표", "사과상회",
-                                  "경북 청송군 청송읍", "1번지", "도소매", "과일", "박담당", "010-5555-6666",
-                                  "apple@example.com", orderKey(1), "1"}));
+    EXPECT_EQ(cells, QStringList({"   1",
+                                  "",
+                                  "완결",
+                                  "2013.05.11 09:30",
+                                  "         1",
+                                  "김사과",
+                                  "11,000",
+                                  "4,000",
+                                  "",
+                                  "",
+                                  "",
+                                  "전자세금",
+                                  "제외",
+                                  "승인대기",
+                                  "",
+                                  "사업",
+                                  "123-45-67890",
+                                  "02-123-4567",
+                                  "010-1234-5678",
+                                  "",
+                                  "사과 5kg",
+                                  "  1",
+                                  "김대표",
+                                  "사과상회",
+                                  "경북 청송군 청송읍",
+                                  "1번지",
+                                  "도소매",
+                                  "과일",
+                                  "박담당",
+                                  "010-5555-6666",
+                                  "apple@example.com",
+                                  orderKey(1),
+                                  "1"}));
     EXPECT_FALSE(ticked(1));
     // A cash receipt's identity, no buyer; the last failure shown.
     const int r2 = rowOf(2);
@@ -260,7 +289,7 @@ TEST_F(CashSend, IssueWritesTheReceiptsAndTheOrders) {
     addTaxSaup("2");
     addOrder(1, "1", "현금영수", 11000);
     addOrder(2, "2", "전자세금", 11000);
-    addOrder(3, "1", "전자세금", 5500); // no tax registration: left out
+    addOrder(3, "1", "전자세금", 5500);                           // no tax registration: left out
     addOrder(4, "2", "현금영수", 22000, {{"QBH10", "승인취소"}}); // left out, then taken in
     open();
     ASSERT_TRUE(ticked(3));
@@ -278,7 +307,8 @@ TEST_F(CashSend, IssueWritesTheReceiptsAndTheOrders) {
     EXPECT_EQ(r.value("ZNEC06") + '|' + r.value("ZNEC07") + '|' + r.value("ZNEC09"), "10000|1000|11000");
     EXPECT_EQ(r.value("ZNEC01") + '|' + r.value("ZNEC02") + '|' + r.value("ZNEC03") + '|' + r.value("ZNEC04"),
               "2013.05.20|2013.05|개인|010-1234-5678");
-    EXPECT_EQ(r.value("ZNEC10") + '|' + r.value("ZNEC13") + '|' + r.value("ZNEC05"), "승인완료|정상승인|300000001");
+    EXPECT_EQ(r.value("ZNEC10") + '|' + r.value("ZNEC13") + '|' + r.value("ZNEC05"),
+              "승인완료|정상승인|300000001");
     EXPECT_EQ(r.value("ZNEC14") + '|' + r.value("ZNEC15") + '|' + r.value("ZNEC16") + '|' + r.value("ZNEC17"),
               "1|김사과|P|사과 5kg");
     EXPECT_EQ(r.value("ZNEC65"), "100000001,01012345678,김사과");
@@ -307,19 +337,19 @@ TEST_F(CashSend, IssueWritesTheReceiptsAndTheOrders) {
     EXPECT_TRUE(baro.has(key.toStdString()));
     EXPECT_EQ(etaxOf("1000-00001"), "연동완료|" + key + '|');
     QStringList head;
-    for (const char* f : {"ZNTAX02", "ZNTAX03", "ZNTAX04", "ZNTAX05", "ZNTAX06", "ZNTAX13", "ZNTAX14", "ZNTAX15",
-                          "ZNTAX21", "ZNTAX22", "ZNTAX23", "ZNTAX24", "ZNTAX26", "ZNTAX65"})
+    for (const char* f : {"ZNTAX02", "ZNTAX03", "ZNTAX04", "ZNTAX05", "ZNTAX06", "ZNTAX13", "ZNTAX14",
+                          "ZNTAX15", "ZNTAX21", "ZNTAX22", "ZNTAX23", "ZNTAX24", "ZNTAX26", "ZNTAX65"})
         head << doc("1000-00001", f);
-    EXPECT_EQ(head, QStringList({"2013.05.20", "2", "123-45-67890", "사과상회", "김대표", "10000", "1000", "11000",
-                                 "영수", "P", "현금", "박담당", "apple@example.com",
+    EXPECT_EQ(head, QStringList({"2013.05.20", "2", "123-45-67890", "사과상회", "김대표", "10000", "1000",
+                                 "11000", "영수", "P", "현금", "박담당", "apple@example.com",
                                  "100000001,1234567890,사과상회"}));
     {
         DataSet l;
         OpenZNTAXB(data(), l, false, false);
         ASSERT_TRUE(l.seek(qb::billing::TaxNumberKey("1000-00001")));
         QStringList v;
-        for (const char* f : {"ZNTAXB02", "ZNTAXB03", "ZNTAXB04", "ZNTAXB06", "ZNTAXB07", "ZNTAXB08", "ZNTAXB09",
-                              "ZNTAXB10"})
+        for (const char* f :
+             {"ZNTAXB02", "ZNTAXB03", "ZNTAXB04", "ZNTAXB06", "ZNTAXB07", "ZNTAXB08", "ZNTAXB09", "ZNTAXB10"})
             v << xTrim(l.field(f));
         EXPECT_EQ(v, QStringList({"1", "2013.05.20", "사과 5kg", "10000", "1", "10000", "N", "1000"}));
         EXPECT_EQ(count(u"ZNTAXB"), 1);
@@ -411,7 +441,8 @@ TEST_F(CashSend, AFailingServiceEndsTheBatchAtItsRow) {
     messages.clear();
     press(Qt::Key_F12);
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().startsWith("거래명세서 파일을 만들 수 없습니다")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().startsWith("거래명세서 파일을 만들 수 없습니다"))
+        << messages.last().toStdString();
     const QString key = doc("1000-00002", "ZNTAX28");
     EXPECT_TRUE(baro.has(key.toStdString()));
     EXPECT_EQ(doc("1000-00002", "ZNTAX29"), "수정예정");
@@ -522,4 +553,3 @@ TEST_F(CashSend, CancelTakesTheReceiptsBack) {
 }
 
 } // namespace
-
