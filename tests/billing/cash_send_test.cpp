@@ -14,10 +14,13 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
+#include "core/tables/xDataFolder.h"
+#include "core/xModuleHooks.h"
 #include "core/tables/uLibQB.h"
 #include "orders/TFormQBOrderData.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -550,6 +553,51 @@ TEST_F(CashSend, CancelTakesTheReceiptsBack) {
     ASSERT_EQ(grid()->rowCount(), 3);
     EXPECT_EQ(grid()->cell(rowOf(1), F::PColReceiptSt), "승인취소");
     EXPECT_EQ(grid()->cell(rowOf(2), F::PColReceiptNo), "1000-00001");
+}
+
+// The customer card as the window reaches it.
+class FakeGuestCard : public QWidget, public TGuestCard {
+  public:
+    FakeGuestCard() { setObjectName(QStringLiteral("FormQBGuest")); }
+    void LocateGuest(QObject* sender, const TOpenRecordArgs& args) override {
+        senders << sender;
+        numbers << args.Number;
+    }
+    void NewGuestFromPhone(const QString&, const QString&) override {}
+    QList<QObject*> senders;
+    QStringList numbers;
+};
+
+// F2 shows the row's customer on the card, F3 opens the
+// order window, which brings the receipts window forward when it closes.
+TEST_F(CashSend, CustomerCardAndOrderWindow) {
+    xPrepareDataFolder(data());
+    messages.clear();
+    FakeGuestCard card;
+    WindowRegistry::instance().add(&card);
+    addCashSaup("1");
+    addOrder(1, "1", "현금영수", 11000);
+    addOrder(2, "2", "현금영수", 5000);
+    open();
+    grid()->setCurrentIndex(grid()->model()->index(rowOf(2) - 1, F::PColName));
+    press(Qt::Key_F2);
+    EXPECT_EQ(card.numbers, QStringList({"         2"}));
+    EXPECT_EQ(card.senders.value(0), window.get());
+
+    activate(window.get());
+    grid()->setCurrentIndex(grid()->model()->index(rowOf(1) - 1, F::PColName));
+    press(Qt::Key_F3);
+    QPointer<TFormQBOrderData> order =
+        WindowRegistry::instance().find<TFormQBOrderData>(QStringLiteral("QBOrder130520100000001"));
+    ASSERT_FALSE(order.isNull());
+    EXPECT_EQ(order->Caller + "|" + order->Mode + "|" + order->GuestNo + "|" + order->OrderNo,
+              "QBCashSend|REP|         1|" + orderKey(1));
+    order->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(order.isNull());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(messages.count(), 0) << messages.last().toStdString();
+    WindowRegistry::instance().remove(&card);
 }
 
 } // namespace
