@@ -33,6 +33,17 @@ QString valueOrEmpty(const QString& text) {
     return QString();
 }
 
+// A date cell as the field holds dates, "yyyy.mm.dd": a sheet's date cells
+// come as "yyyy-mm-dd", typed ones in any of the forms the program reads.
+QString dateOf(const QString& text) {
+    QString d = xParseDate(valueOrEmpty(text));
+    if (d.size() == 10 && (d[4] == QLatin1Char('-') || d[4] == QLatin1Char('/')) && d[7] == d[4]) {
+        d[4] = QLatin1Char('.');
+        d[7] = QLatin1Char('.');
+    }
+    return d;
+}
+
 } // namespace
 
 TQBMimport::TQBMimport(DataSet& table, QString format, qb::kit::TxDBGrid* grid)
@@ -113,10 +124,10 @@ void TQBMimport::ImportRow1(const QString& choice, const TFormExcel2DBF::Cells& 
     const QString mobile2 = xPhoneFormat(cell(cells, 12));
     const auto write = [&](DataSet& d) {
         d.setField(kNumber, number);
-        d.setField(QStringLiteral("QBM02"), xParseDate(valueOrEmpty(cell(cells, 2))));
+        d.setField(QStringLiteral("QBM02"), dateOf(cell(cells, 2)));
         d.setField(QStringLiteral("QBM03"), xTrim(cell(cells, 3)));
         d.setField(QStringLiteral("QBM04"), xTrim(cell(cells, 4)));
-        d.setField(QStringLiteral("QBM05"), xParseDate(valueOrEmpty(cell(cells, 5))));
+        d.setField(QStringLiteral("QBM05"), dateOf(cell(cells, 5)));
         d.setField(QStringLiteral("QBM06"), GuestRecords::GuestNo(cell(cells, 6)));
         d.setField(QStringLiteral("QBM21"), xTrim(valueOrEmpty(cell(cells, 7))));
         d.setField(QStringLiteral("QBM22"), xTrim(cell(cells, 8)));
