@@ -18,16 +18,16 @@ using qb::kit::TxColumn;
 QList<TxColumn> TFormQBGuestAll::Columns() {
     const QString money = QStringLiteral("###,###,##0");
     return {TxColumn(QStringLiteral("QBM01"), QStringLiteral("  고객번호"), 70, 'R'),
-            TxColumn(QStringLiteral("QBM02"), QStringLiteral("등록일자"), 72),
+            TxColumn(QStringLiteral("QBM02"), QStringLiteral("등록일자"), 84),
             TxColumn(QStringLiteral("QBM03"), QStringLiteral("고객명"), 100),
             TxColumn(QStringLiteral("QBM04"), QStringLiteral("고객등급"), 60),
-            TxColumn(QStringLiteral("QBM05"), QStringLiteral("최근거래일"), 72),
+            TxColumn(QStringLiteral("QBM05"), QStringLiteral("최근거래일"), 84),
             TxColumn(QStringLiteral("QBM21"), QStringLiteral("우편번호"), 56),
             TxColumn(QStringLiteral("QBM22"), QStringLiteral("주소(행정구역)"), 180),
             TxColumn(QStringLiteral("QBM23"), QStringLiteral("주소(상세주소)"), 180),
-            TxColumn(QStringLiteral("QBM24"), QStringLiteral("전화번호"), 96),
-            TxColumn(QStringLiteral("QBM25"), QStringLiteral("휴대폰1"), 96),
-            TxColumn(QStringLiteral("QBM26"), QStringLiteral("휴대폰2"), 96),
+            TxColumn(QStringLiteral("QBM24"), QStringLiteral("전화번호"), 112),
+            TxColumn(QStringLiteral("QBM25"), QStringLiteral("휴대폰1"), 112),
+            TxColumn(QStringLiteral("QBM26"), QStringLiteral("휴대폰2"), 112),
             TxColumn(QStringLiteral("QBM41"), QStringLiteral("  판매금액"), 80, 'R', money),
             TxColumn(QStringLiteral("QBM42"), QStringLiteral("판매수"), 48, 'R', QStringLiteral("##,##0")),
             TxColumn(QStringLiteral("ZNM18"), QStringLiteral("E-Mail"), 150)};

@@ -9,5 +9,7 @@ TFormQBGuestSort::TFormQBGuestSort(QWidget* parent) : TxSortDialog(parent) {
                                 "7.행정구역", "8.전화번호", "9.휴대폰", "10.판매금액", "11.판매횟수", "12.미수금"})
         items.append({QString::fromUtf8(caption), int(items.size()) + 1});
     setChoices(items);
+    // A dialog of its list's size, not the default size of a sizeable window.
+    setFixedSize(sizeHint().expandedTo(QSize(220, 0)));
     setPositionKey(QStringLiteral("QBGuestSort"), 220, 330);
 }

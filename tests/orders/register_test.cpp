@@ -5,6 +5,7 @@
 #include "guest_support.h"
 
 #include "core/excel/TFormDBF2Excel.h"
+#include "core/excel/TFormExcel2DBF.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
@@ -606,4 +607,72 @@ TEST(GuestRegister, RefreshShowsWhatAnotherWindowChanged) {
     f.reg->RefreshRegister();
     EXPECT_EQ(f.reg->DBGrid1->model()->rowCount(), 6);
     EXPECT_EQ(f.current(), "5");
+}
+
+// The register's export of every customer, imported back in the full layout
+// over the customers, changes none of them; a customer locked by another user
+// stops the import there, the rows before it stored.
+TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockStopsTheImport) {
+    Register f;
+    {
+        // Sales figures as customers have them (a blank number reads back as 0).
+        DataSet ds;
+        OpenQBM(f.data(), ds, true, false);
+        int n = 0;
+        for (ds.goTop(); !ds.eof(); ds.skip(1)) {
+            ++n;
+            ds.change([n](DataSet& d) {
+                d.setInteger("QBM41", 12500 * n);
+                d.setInteger("QBM42", n);
+            });
+        }
+    }
+    f.open();
+    const QStringList fields = {"QBM01", "QBM02", "QBM03", "QBM04", "QBM05", "QBM06", "QBM21", "QBM22", "QBM23",
+                                "QBM24", "QBM25", "QBM26", "QBM41", "QBM42", "ZNM18", "ZNM80", "ZNM39", "ZNM49",
+                                "ZNM55"};
+    const QStringList before = f.rows(OpenQBM, fields);
+    const QString file = f.path("all.xls");
+    {
+        FileDialogScript files;
+        files.answer(file);
+        f.messages.answer(false);
+        whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
+            pressKey(x, Qt::Key_F6);
+            pressKey(x, Qt::Key_Escape);
+        });
+        f.reg->ActionExcel->trigger();
+    }
+    const auto import = [&] {
+        FileDialogScript files;
+        files.answer(file);
+        f.messages.clear();
+        whenModal([](QWidget* m) {
+            auto* x = qobject_cast<TFormExcel2DBF*>(m);
+            ASSERT_NE(x, nullptr);
+            for (int i = 0; i < 200 && !x->ButtonSave->isEnabled(); ++i)
+                QTest::qWait(10);
+            guarded([&] { x->StoreRows("over"); });
+            if (x->isVisible()) x->reject();
+        });
+        f.reg->ActionImport->trigger();
+    };
+    import();
+    EXPECT_EQ(f.rows(OpenQBM, fields).join("\n").toStdString(), before.join("\n").toStdString());
+
+    // Customer 3 held by another user; rows 1 and 2 go in before it.
+    DataSet ds;
+    OpenQBM(f.data(), ds, true, false);
+    ds.setOrder(0);
+    ds.goTop();
+    ds.change([](DataSet& d) { d.setField("QBM03", "바뀐이름"); });
+    for (ds.skip(1); !ds.eof(); ds.skip(1))
+        ds.change([](DataSet& d) { d.setField("QBM03", "바뀐이름"); });
+    ds.close();
+    OtherUser holder(f.data(), OpenQBM, 3);
+    import();
+    const QStringList names = f.rows(OpenQBM, {"QBM03"});
+    ASSERT_GE(names.size(), 5);
+    EXPECT_EQ(names, QStringList({"가나", "다라", "바뀐이름", "바뀐이름", "바뀐이름"}));
+    EXPECT_TRUE(f.messages.texts().join('\n').contains("Lock")) << f.messages.texts().join('\n').toStdString();
 }
