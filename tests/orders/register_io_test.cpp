@@ -10,13 +10,18 @@
 #include "core/report/report_script.h"
 #include "core/report/xPrintForm.h"
 #include "core/report/xPrtPageSetUpState.h"
+#include "core/kit/xEdit.h"
+#include "orders/TFormQBPrtRSet.h"
 #include "orders/TQBMimport.h"
 #include "orders/TQBPrt01.h"
 #include "orders/TQBPrtR0.h"
+#include "orders/uLibQBPrt.h"
+#include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -319,4 +324,56 @@ TEST(GuestPrints, TheListGoesToExcelWithItsNumberFirst) {
     EXPECT_EQ(rows[0].value(1), "고객번호");
     EXPECT_EQ(rows[1].value(0).trimmed(), "1");
     EXPECT_EQ(rows[3].value(3), "고객3");
+}
+
+// The list through its settings window: the user's own title or the given
+// one, with or without the range, the line between customers, kept per
+// settings key; "인쇄취소[Esc]" writes and prints nothing.
+TEST(GuestPrints, TheListSettingsChooseTitleRangeAndLines) {
+    PrintFixture f;
+    DataSet qbm;
+    OpenQBM(f.data(), qbm, false, false);
+    qbm.setOrderTag("QBM01");
+    struct Case {
+        bool ownTitle, noScope, noLine;
+        const char* heading;
+    } cases[] = {
+        {false, false, false, "거래처 관리대장 1 - 3"},
+        {true, false, true, "우수고객 1 - 3"},
+        {true, true, false, "우수고객"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        const QString text = f.run(
+            [&] {
+                whenModalOf<TFormQBPrtRSet>([&](TFormQBPrtRSet* s) {
+                    s->CheckBoxTitle->setChecked(c.ownTitle);
+                    s->xEditTitle->SetText("우수고객");
+                    s->CheckBoxNoScope->setChecked(c.noScope);
+                    s->CheckBoxNoLine->setChecked(c.noLine);
+                    pressKey(s, Qt::Key_F12);
+                });
+                PrintGuestList("QBGuestRep2", "거래처 관리대장", "1 - 3", qbm, false, true);
+            },
+            ReportScript::answer(Qt::Key_F7, "처음부터"));
+        const QStringList lines = text.split('\n');
+        ASSERT_GT(lines.size(), 3) << text.toStdString();
+        EXPECT_EQ(lines[1].trimmed(), c.heading) << text.toStdString();
+        EXPECT_EQ(text.contains(" - - - -"), !c.noLine);
+    }
+    const qb::IniFile ini(f.path("LOG/QBPrtRSet.INI"));
+    EXPECT_EQ(ini.readString("QBGuestRep2", "RTITLE"), "우수고객");
+    EXPECT_EQ(ini.readString("QBGuestRep2", "RNOSCOPE"), "Y");
+    // Cancelled: nothing printed, the settings as they were.
+    const QString none = f.run(
+        [&] {
+            whenModalOf<TFormQBPrtRSet>([](TFormQBPrtRSet* s) {
+                s->CheckBoxNoScope->setChecked(false);
+                pressKey(s, Qt::Key_Escape);
+            });
+            PrintGuestList("QBGuestRep2", "거래처 관리대장", "1 - 3", qbm, false, true);
+        },
+        ReportScript::answer(Qt::Key_F7, "처음부터"));
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(qb::IniFile(f.path("LOG/QBPrtRSet.INI")).readString("QBGuestRep2", "RNOSCOPE"), "Y");
 }
