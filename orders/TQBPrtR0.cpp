@@ -40,12 +40,15 @@ void TQBPrtR0::Run(const QString& title) {
         page = 1;
         seq = 0;
     };
+    // The page's values: the header's placeholders, and the last columns of
+    // each customer's Excel row.
+    aReplaceItems pageItems;
     r.OnHeader = [&] {
-        const aReplaceItems items = {{QStringLiteral(".HEAD"), head, {}},
-                                     {QStringLiteral(".DATE"), xDateStr(qb::Clock::today()), {}},
-                                     {QStringLiteral(".PG"), xIntToStrPad(page, 3), {}}};
+        pageItems = {{QStringLiteral(".HEAD"), head, QStringLiteral("제목")},
+                     {QStringLiteral(".DATE"), xDateStr(qb::Clock::today()), QStringLiteral("출력일자")},
+                     {QStringLiteral(".PG"), xIntToStrPad(page, 3), QStringLiteral("쪽")}};
         for (int i = 0; i < kHeaderLines; ++i)
-            r.PrtOn->PrtText(i + 1, 1, xReplaceFields(form[i], items));
+            r.PrtOn->PrtText(i + 1, 1, xReplaceFields(form[i], pageItems));
         ++page;
         firstOnPage = true;
     };
@@ -58,10 +61,10 @@ void TQBPrtR0::Run(const QString& title) {
         line(kGuestLine, items);
         line(kGuestLine + 1, items);
         firstOnPage = false;
-        // The Excel row leaves ".SEQ" out of its cells: the number goes under
-        // a key of its own, so that "순번" is the row's first column.
+        // The Excel row: "순번", the customer's values, then the page's. The
+        // number goes under a key of its own so that it is the first column.
         items.first().Placeholder = QStringLiteral(".NO");
-        r.PrtOn->PrtRow(items);
+        r.PrtOn->PrtRow(items + pageItems);
     };
     // The closing (end of data), continuation and trailer ranges of this
     // layout are the same two lines: they are printed once.

@@ -3,8 +3,8 @@
 // same name): lines 1 to 7 the page header, 8 the line between customers, 9
 // and 10 one customer, 11 and 12 the page's end. ".HEAD" is the title centred
 // over the width of line 4, ".DATE" today, ".PG" the page; ".SEQ" numbers the
-// customers. Every customer also goes to the Excel target as a row: "순번"
-// and the customer's values.
+// customers. Every customer also goes to the Excel target as a row of 19:
+// "순번", the customer's values, then title, date and page.
 
 #include <QString>
 

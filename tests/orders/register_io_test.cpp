@@ -306,7 +306,7 @@ TEST(GuestPrints, CardAndListPrintToPdfWithTheKoreanFont) {
 }
 
 // The list on the Excel target: a row of captions, "순번" first, then one row
-// of the 19 values per customer.
+// of the 19 values per customer (the page's three last).
 TEST(GuestPrints, TheListGoesToExcelWithItsNumberFirst) {
     PrintFixture f;
     DataSet qbm;
@@ -319,7 +319,9 @@ TEST(GuestPrints, TheListGoesToExcelWithItsNumberFirst) {
     ASSERT_EQ(f.script.exports.size(), 1);
     const auto& rows = f.script.exports[0].rows;
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(rows[0].size(), 16);
+    EXPECT_EQ(rows[0].size(), 19);
+    EXPECT_EQ(rows[0].value(18), "쪽");
+    EXPECT_EQ(rows[1].value(17), "2026.12.12");
     EXPECT_EQ(rows[0].value(0), "순번");
     EXPECT_EQ(rows[0].value(1), "고객번호");
     EXPECT_EQ(rows[1].value(0).trimmed(), "1");
