@@ -11,6 +11,9 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xFileDialog.h"
+#include "core/report/report_script.h"
+#include "core/report/xPrtPageSetUpState.h"
+#include "common/files.h"
 #include "core/xChangeNo.h"
 #include "core/xDMLabels.h"
 #include "core/xMailSend.h"
@@ -33,6 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -675,4 +679,34 @@ TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockStopsTheImport) 
     ASSERT_GE(names.size(), 5);
     EXPECT_EQ(names, QStringList({"가나", "다라", "바뀐이름", "바뀐이름", "바뀐이름"}));
     EXPECT_TRUE(f.messages.texts().join('\n').contains("Lock")) << f.messages.texts().join('\n').toStdString();
+}
+
+// "신상카드[F8]" prints the cards of the marked customers and no other; the
+// register's list and current customer come back afterwards.
+TEST(GuestRegister, F8PrintsTheCardsOfTheMarkedCustomers) {
+    Register f;
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
+    const QString file = f.path("cards.txt");
+    qb::kit::setFileDialogHandler([file](const qb::kit::FileDialogRequest&) { return file; });
+    const auto restore = qScopeGuard([] {
+        qb::report::setPrinterSource({});
+        qb::kit::setFileDialogHandler({});
+    });
+    f.open();
+    f.go(2);
+    f.space();
+    f.go(4);
+    f.space();
+    f.go(5);
+    ReportScript script;
+    script.steps = {ReportScript::answer(Qt::Key_F7, "처음부터")};
+    pressKey(f.reg.get(), Qt::Key_F8);
+    const QString text = qb::cp949::decode(fileBytes(file));
+    EXPECT_TRUE(text.contains("다라")) << text.toStdString();
+    EXPECT_TRUE(text.contains("사아"));
+    for (const char* other : {"가나", "마바", "자차"})
+        EXPECT_FALSE(text.contains(QString::fromUtf8(other))) << other;
+    EXPECT_EQ(f.table().query(), "");
+    EXPECT_EQ(f.current(), "5");
+    EXPECT_EQ(f.counter(), "5 / 5");
 }
