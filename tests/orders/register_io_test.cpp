@@ -105,6 +105,19 @@ TEST(GuestImport, FullLayoutSkipsOrOverwritesTheCustomersItHolds) {
     }
 }
 
+// "init" empties the customers first: the sheet's rows are all there is.
+TEST(GuestImport, InitReplacesEveryCustomerWithTheSheet) {
+    ImportFixture f;
+    f.addGuest(no(2), {{"QBM03", "옛이름"}});
+    f.addGuest(no(7), {{"QBM03", "지워질손님"}});
+    f.messages.answer(true); // "기존 자료를 모두 삭제하고 초기화합니다..."
+    f.import(kFull, "1", "init");
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}),
+              QStringList({"        11|김새봄", "         2|이여름", "        13|박가을"}))
+        << f.messages.texts().join('\n').toStdString();
+    EXPECT_EQ(f.logText(), "");
+}
+
 TEST(GuestImport, ShortLayoutNumbersOnPastNumbersInUseAndSwapsAMobileInThePhoneColumn) {
     ImportFixture f;
     // Two customers, one of them numbered 3: the record count gives 3, in use.
