@@ -388,7 +388,7 @@ void TFormZNPrt3SQuick::FillTaxPage() {
     set("QRLabelDoc03", Doc.party.name);
     set("QRLabelDoc04", Doc.party.representative);
     set("QRLabelFrAddr1", s.SGS_FRADDR1());
-    set("QRLabelFrAddr2", s.SGS_FRADDR2());
+    set("QRLabelFrAddr2", xSgsPrinted(s.SGS_FRADDR2()));
     set("QRLabelDoc05", Doc.party.addr1);
     set("QRLabelDoc06", Doc.party.addr2);
     // Business type and item: the first 20 bytes, the rest on the second label.
@@ -439,7 +439,7 @@ void TFormZNPrt3SQuick::FillTaxPage() {
         }
     }
     set("QRLabelTax21", Doc.issueKind);
-    set("QRLabelSLine", s.SGS_SLINEOK() == Yes ? s.SGS_SLINE() : QString());
+    set("QRLabelSLine", s.SGS_SLINEOK() == Yes ? xSgsPrinted(s.SGS_SLINE()) : QString());
     if (Marked) DocTable->skip(1);
 }
 

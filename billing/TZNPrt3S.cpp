@@ -103,7 +103,7 @@ void TZNPrt3S::printLayout12(int rowsDown, double x, double y, bool codedBusines
     c.text(5, 35, s.SGS_FRNAME());
     c.text(5, 51, Doc.party.name);
     c.text(5, 74, Doc.party.representative);
-    addressRow(c, 7, 15, s.SGS_FRADDR1(), s.SGS_FRADDR2(), -0.3, 0.5);
+    addressRow(c, 7, 15, s.SGS_FRADDR1(), xSgsPrinted(s.SGS_FRADDR2()), -0.3, 0.5);
     addressRow(c, 7, 51, Doc.party.addr1, Doc.party.addr2, -0.3, 0.5);
 
     const QString business[] = {s.SGS_FRUP(), s.SGS_FRJONG(), Doc.party.businessType, Doc.party.businessItem};
@@ -137,7 +137,7 @@ void TZNPrt3S::printLayout12(int rowsDown, double x, double y, bool codedBusines
     c.bare(25, 0, QString());
     if (TaxShowsCells(Lines.totals, s)) c.text(25, 8, TaxFigure(Lines.totals.sum, MaskTotal), 0, 0.2);
     c.text(25, 77, Doc.issueKind, 0, -0.4);
-    c.text(27, 9, s.SGS_SLINEOK() == Yes ? s.SGS_SLINE() : QString(), 0, 0.5);
+    c.text(27, 9, s.SGS_SLINEOK() == Yes ? xSgsPrinted(s.SGS_SLINE()) : QString(), 0, 0.5);
 }
 
 void TZNPrt3S::slotRow12(const TaxCopy& c, int row, const TaxPrintSlot& slot) const {
@@ -182,7 +182,7 @@ void TZNPrt3S::PrintLayout3(int rowsDown) {
         QString name, addr1, addr2;
         int column;
     };
-    const Party parties[] = {{xTrim(s.SGS_FRCOMP()), s.SGS_FRADDR1(), s.SGS_FRADDR2(), 18},
+    const Party parties[] = {{xTrim(s.SGS_FRCOMP()), s.SGS_FRADDR1(), xSgsPrinted(s.SGS_FRADDR2()), 18},
                              {xTrim(Doc.party.name), Doc.party.addr1, Doc.party.addr2, 62}};
     for (const Party& p : parties)
         if (xLength(p.name) > 14) c.dots(3, p.column, TaxSplit(p.name, 14).first, 50, 0);
@@ -259,7 +259,7 @@ void TZNPrt3S::PrintLayout4(int rowsDown, double y) {
     c.text(4, 33, s.SGS_FRNAME());
     c.text(4, 51, Doc.party.name);
     c.text(4, 69, Doc.party.representative);
-    addressRow(c, 6, 16, s.SGS_FRADDR1(), s.SGS_FRADDR2(), -0.4, 0.3);
+    addressRow(c, 6, 16, s.SGS_FRADDR1(), xSgsPrinted(s.SGS_FRADDR2()), -0.4, 0.3);
     addressRow(c, 6, 51, Doc.party.addr1, Doc.party.addr2, -0.4, 0.3);
     c.text(8, 16, s.SGS_FRUP());
     c.text(8, 31, s.SGS_FRJONG());

@@ -146,23 +146,23 @@ void TZNPrt3T::PrintLayout1Copy(int page, int pages, int rowsDown, double y, int
             c.text(38, 24, QStringLiteral("결제잔액"), 0.2, -0.4);
             c.text(38, 31, TaxFigure(Doc.balance, MaskTotal), 0, -0.4);
         }
-        c.text(38, 45, s.SGS_GLINEOK() == Yes ? s.SGS_GLINE() : QString(), 0, -0.4);
+        c.text(38, 45, s.SGS_GLINEOK() == Yes ? xSgsPrinted(s.SGS_GLINE()) : QString(), 0, -0.4);
     }
     c.bare(39, 0, QString());
 }
 
 void TZNPrt3T::addresses1(const TaxCopy& c) const {
     const TSGSet& s = Settings;
-    const bool supplier2 = !xIsBlank(s.SGS_FRADDR2()), buyer2 = !xIsBlank(Doc.party.addr2);
+    const bool supplier2 = !xIsBlank(xSgsPrinted(s.SGS_FRADDR2())), buyer2 = !xIsBlank(Doc.party.addr2);
     const double down = 0.7;
     if (supplier2 && buyer2) {
         c.text(7, 16, s.SGS_FRADDR1(), 0, down);
         c.text(7, 55, Doc.party.addr1, 0, down);
-        c.text(8, 16, s.SGS_FRADDR2(), 0, down);
+        c.text(8, 16, xSgsPrinted(s.SGS_FRADDR2()), 0, down);
         c.text(8, 55, Doc.party.addr2, 0, down);
     } else if (supplier2) {
         c.text(7, 16, s.SGS_FRADDR1(), 0, down);
-        c.text(8, 16, s.SGS_FRADDR2(), 0, down);
+        c.text(8, 16, xSgsPrinted(s.SGS_FRADDR2()), 0, down);
         c.text(8, 55, Doc.party.addr1, 0, down);
     } else if (buyer2) {
         c.text(7, 16, s.SGS_FRADDR1(), 0, down);
@@ -259,14 +259,14 @@ aReplaceItems TZNPrt3T::TemplateFields(int page, int pages, int firstSlot) const
         {QStringLiteral(".BURU"), QString(), {}},
         {QStringLiteral(".GHOME"), QString(), {}},
         {QStringLiteral(".GMAIL"), QString(), {}},
-        {QStringLiteral(".GLINE"), s.SGS_GLINEOK() == Yes ? s.SGS_GLINE() : QString(), {}},
+        {QStringLiteral(".GLINE"), s.SGS_GLINEOK() == Yes ? xSgsPrinted(s.SGS_GLINE()) : QString(), {}},
         {QStringLiteral(".SUMMONEY"), TaxFigure(Totals.sum, QStringLiteral("999,999,999")), {}},
         {QStringLiteral(".HANMONEY"), xNumberToHangul(Totals.sum) + QStringLiteral(" 원정"), {}},
         {QStringLiteral(".FRNO"), SpacedFrNo, {}},
         {QStringLiteral(".FRCOMP"), s.SGS_FRCOMP(), {}},
         {QStringLiteral(".FRNAME"), s.SGS_FRNAME(), {}},
         {QStringLiteral(".FRADDR1"), s.SGS_FRADDR1(), {}},
-        {QStringLiteral(".FRADDR2"), s.SGS_FRADDR2(), {}},
+        {QStringLiteral(".FRADDR2"), xSgsPrinted(s.SGS_FRADDR2()), {}},
         {QStringLiteral(".FRUP"), s.SGS_FRUP(), {}},
         {QStringLiteral(".FRJONG"), s.SGS_FRJONG(), {}},
         {QStringLiteral(".FS"),

@@ -426,12 +426,12 @@ void TaxBaroService::WriteStatement(const TTaxBaro& r, const QString& mgtKey) {
     };
     for (const char* blank : {".BURU", ".GHOME", ".GMAIL", ".SUMMISU", ".PAGE"})
         t.append({QLatin1String(blank), QString(), {}});
-    t.append({QStringLiteral(".GLINE"), g.SGS_GLINEOK() == Yes ? g.SGS_GLINE() : QString(), {}});
+    t.append({QStringLiteral(".GLINE"), g.SGS_GLINEOK() == Yes ? xSgsPrinted(g.SGS_GLINE()) : QString(), {}});
     t.append({QStringLiteral(".SUMMONEY"), TaxFigure(r.GrandTotal, QStringLiteral("999,999,999")), {}});
     t.append({QStringLiteral(".HANMONEY"), xNumberToHangul(r.GrandTotal) + QStringLiteral(" 원정"), {}});
     const QList<QPair<const char*, QString>> supplier = {
         {".FRNO", g.SGS_FRNO()},     {".FRCOMP", g.SGS_FRCOMP()}, {".FRNAME", g.SGS_FRNAME()},
-        {".FRADDR1", g.SGS_FRADDR1()}, {".FRADDR2", g.SGS_FRADDR2()}, {".FRUP", g.SGS_FRUP()},
+        {".FRADDR1", g.SGS_FRADDR1()}, {".FRADDR2", xSgsPrinted(g.SGS_FRADDR2())}, {".FRUP", g.SGS_FRUP()},
         {".FRJONG", g.SGS_FRJONG()}};
     for (const auto& [key, value] : supplier)
         t.append({QLatin1String(key), value, {}});

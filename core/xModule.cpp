@@ -240,6 +240,8 @@ const QList<TSGSetKey>& xSgsKeys() {
     return keys;
 }
 
+QString xSgsPrinted(const QString& value) { return value == QLatin1String("_") ? QString() : value; }
+
 TSGSet LoadSgsSettings() {
     ensureProgramLog();
     const IniFile ini(xProgramLogFile(QStringLiteral("ZNTYPE.INI")));

@@ -159,6 +159,9 @@ const QList<TSGSetKey>& xSgsKeys();
 // Reads the 36 keys of <program>\LOG\ZNTYPE.INI [SGS] (keys without regard to
 // case) with the register's defaults; creates <program>\LOG when missing.
 TSGSet LoadSgsSettings();
+// A text setting as the prints show it: a key left at its blank default reads
+// "_", which stands for nothing and is printed as nothing.
+QString xSgsPrinted(const QString& value);
 
 // ---------------------------------------------------------------- text
 // Fill characters of code 0 mean a blank.

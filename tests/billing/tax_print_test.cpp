@@ -85,6 +85,25 @@ TEST_F(TaxPrint, StatementLayoutsAsTextFiles) {
     EXPECT_EQ(t5.count("2 / 2"), 1);
 }
 
+// A shop that never filled the second address line or the bottom texts has
+// them at the settings' blank marker "_": the prints show nothing there.
+TEST_F(TaxPrint, BlankMarkerOfTheSettingsPrintsAsNothing) {
+    const TSGSet fresh = LoadSgsSettings();
+    ASSERT_EQ(fresh.SGS_FRADDR2(), "_");
+    settings.SGS_FRADDR2() = fresh.SGS_FRADDR2();
+    settings.SGS_SLINE() = fresh.SGS_SLINE();
+    settings.SGS_GLINE() = fresh.SGS_GLINE();
+    settings.SGS_SLINEOK() = "Y";
+    settings.SGS_GLINEOK() = "Y";
+    for (const char* layout : {"1", "2", "3", "4"}) {
+        EXPECT_FALSE(invoice(layout).contains('_')) << "invoice layout " << layout;
+        EXPECT_FALSE(statement(layout).contains('_')) << "statement layout " << layout;
+    }
+    EXPECT_EQ(xSgsPrinted("_"), "");
+    EXPECT_EQ(xSgsPrinted("2층"), "2층");
+    EXPECT_EQ(xSgsPrinted("_2"), "_2");
+}
+
 // Row 36 shows the sum or (modes 2 and 4) the balance; row 38 of the last
 // page the previous receivable (modes 1 and 2) and the balance (mode 1).
 TEST_F(TaxPrint, StatementReceivableModes) {
