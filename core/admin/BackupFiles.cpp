@@ -6,6 +6,7 @@
 #include "core/xModuleFiles.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
+#include "platform/xbase/intent_log.h"
 #include "platform/xbase/table.h"
 
 #include <QFileInfo>
@@ -138,6 +139,8 @@ QList<BackupFile> collectBackupFiles(const QString& dataFolder, bool withImages,
             const QString name = r.Name.trimmed();
             if (r.Kind != QLatin1String("F")) continue;
             if (l.prefix.isEmpty() && excludedFromRoot(name)) continue;
+            // The table engine's side files hold no data (and "*.*" would take them).
+            if (xbase::IntentLog::isSideFile(name)) continue;
             BackupFile f{l.prefix + name, paths::join(l.folder, name), isTable(name), {}, {}};
             if (f.table && l.source->memos) {
                 const QString memo =

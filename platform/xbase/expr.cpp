@@ -51,6 +51,7 @@ struct Expression::Node {
     // (0, or -1 when the text is longer than the field with content).
     int cmpLength = 0;
     int cmpTail = 0;
+    int depth = 1; // of the tree below and including this node
     std::shared_ptr<const Node> a, b, c;
 };
 
@@ -114,6 +115,15 @@ struct Ctx {
         return scratch->back();
     }
 };
+
+// A number used as a position or a count: NaN is 0, and anything beyond what
+// a text can hold is cut to a bound (a double past the integer range does not
+// convert).
+qsizetype clampedCount(double v) {
+    if (!(v == v)) return 0;
+    constexpr double kBound = 1e9;
+    return qsizetype(std::clamp(v, -kBound, kBound));
+}
 
 bool logicalByte(char c) {
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
@@ -208,10 +218,10 @@ Val eval(const Node* n, Ctx& cx) {
     case Node::Substr: {
         const Val s = eval(n->a.get(), cx);
         const qsizetype len = s.s.size();
-        qsizetype start = qsizetype(eval(n->b.get(), cx).n);
+        qsizetype start = clampedCount(eval(n->b.get(), cx).n);
         if (start < 0) start = len + start + 1; // from the end, as the family counts
         if (start < 1) start = 1;
-        qsizetype count = n->c ? qsizetype(eval(n->c.get(), cx).n) : len;
+        qsizetype count = n->c ? clampedCount(eval(n->c.get(), cx).n) : len;
         if (start > len || count <= 0) {
             v.s = QByteArrayView();
         } else {
@@ -290,6 +300,11 @@ const char* typeName(Type t) {
     return "?";
 }
 
+// How deep an expression may nest (parentheses, function arguments, signs,
+// operators applied one after the other): the parser and the evaluator walk
+// the tree recursively, so depth is what the stack pays for.
+constexpr int kMaxDepth = 256;
+
 class Parser {
   public:
     Parser(QByteArrayView text, const Schema& schema) : m_s(text), m_schema(schema) {}
@@ -308,6 +323,16 @@ class Parser {
     const Schema& m_schema;
     qsizetype m_pos = 0;
     Status m_error;
+    int m_nesting = 0; // parse levels entered through "(", substr( and signs
+
+    // One level of nesting for the scope of a parse step.
+    struct Level {
+        Parser& p;
+        explicit Level(Parser& parser) : p(parser) { ++p.m_nesting; }
+        ~Level() { --p.m_nesting; }
+        bool tooDeep() const { return p.m_nesting > kMaxDepth; }
+    };
+    NodeP tooDeep() { return fail(QStringLiteral("it nests more than %1 levels deep").arg(kMaxDepth)); }
 
     QString rest() const {
         return cp949::decode(m_s.sliced(m_pos).first(std::min<qsizetype>(20, m_s.size() - m_pos)));
@@ -351,7 +376,15 @@ class Parser {
         return true;
     }
 
-    static NodeP make(Node&& n) { return std::make_shared<const Node>(std::move(n)); }
+    // A node over its operands; a tree deeper than kMaxDepth is refused.
+    NodeP make(Node&& n) {
+        int below = 0;
+        for (const NodeP* child : {&n.a, &n.b, &n.c})
+            if (*child) below = std::max(below, (*child)->depth);
+        n.depth = below + 1;
+        if (n.depth > kMaxDepth) return tooDeep();
+        return std::make_shared<const Node>(std::move(n));
+    }
 
     NodeP needLogical(NodeP n, const char* op) {
         if (n && n->type != Type::Logical)
@@ -360,19 +393,35 @@ class Parser {
         return n;
     }
 
-    // operand { word operand }, the operands logical.
+    // operand { word operand }, the operands logical. A long chain ("a .or.
+    // b .or. c ...") becomes a balanced tree, evaluated left to right as
+    // written, so its depth grows with the logarithm of its length.
     NodeP parseLogical(NodeP (Parser::*operand)(), const char* word, Node::Kind kind) {
-        NodeP left = (this->*operand)();
-        while (left && takeDotWord(word)) {
-            NodeP right = (this->*operand)();
-            if (!right || !needLogical(left, word) || !needLogical(right, word)) return nullptr;
-            Node n;
-            n.kind = kind;
-            n.a = left;
-            n.b = right;
-            left = make(std::move(n));
+        NodeP first = (this->*operand)();
+        if (!first) return nullptr;
+        std::vector<NodeP> terms{first};
+        while (takeDotWord(word)) {
+            NodeP next = (this->*operand)();
+            if (!next) return nullptr;
+            terms.push_back(next);
         }
-        return left;
+        if (terms.size() == 1) return first;
+        for (const NodeP& t : terms)
+            if (!needLogical(t, word)) return nullptr;
+        return joinBalanced(terms, 0, terms.size(), kind);
+    }
+
+    NodeP joinBalanced(const std::vector<NodeP>& terms, std::size_t lo, std::size_t hi, Node::Kind kind) {
+        if (hi - lo == 1) return terms[lo];
+        const std::size_t mid = lo + (hi - lo) / 2;
+        NodeP left = joinBalanced(terms, lo, mid, kind);
+        NodeP right = left ? joinBalanced(terms, mid, hi, kind) : nullptr;
+        if (!right) return nullptr;
+        Node n;
+        n.kind = kind;
+        n.a = left;
+        n.b = right;
+        return make(std::move(n));
     }
 
     NodeP parseOr() { return parseLogical(&Parser::parseAnd, ".or.", Node::Or); }
@@ -456,7 +505,7 @@ class Parser {
         }
     }
 
-    static NodeP asText(NodeP n) {
+    NodeP asText(NodeP n) {
         if (n->type != Type::Date) return n;
         Node copy = *n;
         copy.type = Type::Char;
@@ -495,6 +544,8 @@ class Parser {
 
     NodeP parseUnary() {
         if (take("-")) {
+            const Level level(*this);
+            if (level.tooDeep()) return tooDeep();
             NodeP x = parseUnary();
             if (!x) return nullptr;
             if (x->type != Type::Numeric) return fail(QStringLiteral("\"-\" needs a number"));
@@ -517,6 +568,8 @@ class Parser {
         const char c = m_s[m_pos];
         if (c == '(') {
             ++m_pos;
+            const Level level(*this);
+            if (level.tooDeep()) return tooDeep();
             NodeP inner = parseOr();
             if (!inner) return nullptr;
             if (!take(")")) return fail(QStringLiteral("a \")\" is missing"));
@@ -630,6 +683,8 @@ class Parser {
     }
 
     NodeP parseSubstr() {
+        const Level level(*this);
+        if (level.tooDeep()) return tooDeep();
         NodeP s = parseOr();
         if (!s) return nullptr;
         if (s->type != Type::Char) return fail(QStringLiteral("substr() needs a text"));
@@ -654,10 +709,11 @@ class Parser {
         // The width of a key made with substr(): known when start and length are.
         int width = s->width;
         if (start->kind == Node::Number) {
-            const int st = std::max(1, int(start->number));
-            width = std::max(0, s->width - st + 1);
+            const qsizetype st = std::max<qsizetype>(1, clampedCount(start->number));
+            width = int(std::max<qsizetype>(0, s->width - st + 1));
         }
-        if (count && count->kind == Node::Number) width = std::min(width, std::max(0, int(count->number)));
+        if (count && count->kind == Node::Number)
+            width = int(std::min<qsizetype>(width, std::max<qsizetype>(0, clampedCount(count->number))));
         n.width = width;
         return make(std::move(n));
     }

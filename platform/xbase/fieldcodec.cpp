@@ -1,5 +1,6 @@
 #include "platform/xbase/fieldcodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,14 +19,24 @@ bool placeRight(const char* text, int len, char* out, int width) {
 }
 
 // An integer count of 10^-decimals units, written with its decimal point.
+// Whatever the decimals, nothing is written past `width` bytes of `out`: a
+// text longer than the field is refused with '*' before it is put together.
 bool formatScaled(std::int64_t units, int decimals, char* out, int width) {
     char digits[32];
     const bool neg = units < 0;
-    std::uint64_t u = neg ? 0 - std::uint64_t(units) : std::uint64_t(units);
-    int n = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(u));
-    char buf[64];
+    const std::uint64_t u = neg ? 0 - std::uint64_t(units) : std::uint64_t(units);
+    const int n = std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(u));
+    decimals = std::max(decimals, 0);
+    const int sign = neg && u != 0 ? 1 : 0;
+    const int whole = decimals > 0 ? std::max(n - decimals, 1) : n; // "0" before the point when all are decimals
+    const std::int64_t need = std::int64_t(sign) + whole + (decimals > 0 ? 1 + std::int64_t(decimals) : 0);
+    char buf[300];
+    if (need > width || need > std::int64_t(sizeof buf)) {
+        std::memset(out, '*', size_t(std::max(width, 0)));
+        return false;
+    }
     int len = 0;
-    if (neg && u != 0) buf[len++] = '-';
+    if (sign) buf[len++] = '-';
     if (decimals > 0) {
         if (n <= decimals) {
             buf[len++] = '0';

@@ -85,6 +85,12 @@ Status parseFields(QByteArrayView block, const DbfHeader& h, const QString& what
             return damaged(what, QStringLiteral("field %1 has no name").arg(out.fields.size() + 1));
         if (f.length <= 0)
             return damaged(what, QStringLiteral("field %1 has length 0").arg(QString::fromLatin1(f.name)));
+        // A number's decimals live inside its width: "9.99" in N(4,2).
+        if ((f.type == 'N' || f.type == 'F') && f.decimals >= f.length)
+            return damaged(what, QStringLiteral("number field %1 has %2 decimals in a width of %3")
+                                     .arg(QString::fromLatin1(f.name))
+                                     .arg(f.decimals)
+                                     .arg(f.length));
         f.offset = offset;
         offset += f.length;
         out.fields.append(f);

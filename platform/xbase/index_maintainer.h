@@ -31,11 +31,24 @@ public:
 
     virtual ~IndexMaintainer() = default;
 
+    // A record is about to be written: called before its bytes reach the file
+    // (an Append also before the blank record claims its place in shared
+    // use, with `after` blank), with the same arguments recordWritten will
+    // get. A failed Status stops the write: nothing is written.
+    virtual Status recordWriting(Table& /*table*/, Change /*change*/, std::uint32_t /*recno*/,
+                                 QByteArrayView /*before*/, QByteArrayView /*after*/) {
+        return Status::ok();
+    }
+
     // One record was written. Called once per write, not per field: a record
     // with several changed fields reports one Replace. Records written
     // unchanged are not reported.
     virtual Status recordWritten(Table& table, Change change, std::uint32_t recno, QByteArrayView before,
                                  QByteArrayView after) = 0;
+
+    // The table is about to be packed or zapped: called before the first
+    // byte changes. A failed Status stops the operation.
+    virtual Status tableChanging(Table& /*table*/) { return Status::ok(); }
 
     // The table was packed (records removed and renumbered) or zapped (no
     // records left). Both run under exclusive use; keys must be rebuilt.

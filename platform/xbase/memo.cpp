@@ -97,6 +97,8 @@ Status SmtFile::open(const QString& path, bool exclusive, bool readOnly) {
     m_readOnly = readOnly;
     m_blockSize = 0;
     m_headerProblem.clear();
+    m_listChecked = false;
+    m_checkedList.clear();
     char buf[8];
     const qint64 n = readFully(fd, buf, 8, 0);
     if (n < 8) {
@@ -207,6 +209,18 @@ QByteArray SmtFile::encodeHeader(const Header& h) const {
     return b;
 }
 
+std::vector<SmtFile::FreeRun> SmtFile::byBlock(std::vector<FreeRun> list) {
+    std::sort(list.begin(), list.end(), [](const FreeRun& a, const FreeRun& b) { return a.block < b.block; });
+    return list;
+}
+
+bool SmtFile::meetsRun(const std::vector<FreeRun>& runs, std::uint64_t first, std::uint64_t end) {
+    // The last run that starts before `end`; the ones before it end before it starts.
+    auto it = std::upper_bound(runs.begin(), runs.end(), end,
+                               [](std::uint64_t e, const FreeRun& r) { return e <= r.block; });
+    return it != runs.begin() && std::uint64_t(std::prev(it)->block) + std::prev(it)->length > first;
+}
+
 void SmtFile::giveBack(std::vector<FreeRun>& list, std::uint32_t block, std::uint32_t length) {
     while (length > 0) {
         const std::uint32_t part = std::min(length, kMaxRun);
@@ -215,7 +229,7 @@ void SmtFile::giveBack(std::vector<FreeRun>& list, std::uint32_t block, std::uin
         length -= part;
     }
     // Join neighbours (in block order) while the joined run still fits its entry.
-    std::sort(list.begin(), list.end(), [](const FreeRun& a, const FreeRun& b) { return a.block < b.block; });
+    list = byBlock(std::move(list));
     std::vector<FreeRun> joined;
     for (const FreeRun& r : list) {
         if (!joined.empty() && joined.back().block + joined.back().length == r.block &&
@@ -262,10 +276,28 @@ Status SmtFile::loadHeader(QByteArray& raw, Header& h) const {
     return parseHeader(QByteArrayView(raw.constData(), n), h);
 }
 
-Result<QByteArray> SmtFile::write(QByteArrayView oldRaw10, QByteArrayView data, std::chrono::milliseconds lockWait) {
-    if (m_fd < 0) return Status{ErrorCode::InvalidState, QStringLiteral("No memo file is open")};
-    if (m_readOnly) return Status{ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(m_path)};
-    if (m_blockSize == 0) return damaged(m_headerProblem);
+namespace {
+
+bool sameList(const std::vector<SmtFile::FreeRun>& a, const std::vector<SmtFile::FreeRun>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const SmtFile::FreeRun& x, const SmtFile::FreeRun& y) {
+                          return x.length == y.length && x.block == y.block;
+                      });
+}
+
+// Runs of the list that share a block: where two memos would be written.
+bool runsOverlap(const std::vector<SmtFile::FreeRun>& runs) {
+    const std::vector<SmtFile::FreeRun> list = SmtFile::byBlock(runs);
+    for (std::size_t i = 1; i < list.size(); ++i)
+        if (std::uint64_t(list[i - 1].block) + list[i - 1].length > list[i].block) return true;
+    return false;
+}
+
+} // namespace
+
+Result<QByteArray> SmtFile::write(QByteArrayView data, std::chrono::milliseconds lockWait,
+                                  const FreeListCheck& check) {
+    if (Status s = changeable(); !s) return s;
     if (quint64(data.size()) > 0xFFFFFFFFull)
         return Status{ErrorCode::BadValue, QStringLiteral("A memo of %1 bytes is too long").arg(data.size())};
     MemoLock lock(m_fd, !m_exclusive, locks::Kind::Write, lockWait, m_path);
@@ -278,12 +310,6 @@ Result<QByteArray> SmtFile::write(QByteArrayView oldRaw10, QByteArrayView data, 
     const std::vector<FreeRun> before = h.freeList;
     const std::uint32_t nextBefore = h.nextFree;
 
-    const MemoPointer old = decodePointer(oldRaw10);
-    if (!old.blank && old.length > 0 && old.block >= firstDataBlock(h.blockSize)) {
-        const std::uint64_t blocks = (std::uint64_t(old.length) + h.blockSize - 1) / h.blockSize;
-        if (old.block + blocks <= h.nextFree) giveBack(h.freeList, old.block, std::uint32_t(blocks));
-    }
-
     MemoPointer p;
     p.blank = false;
     p.type = 1;
@@ -291,7 +317,17 @@ Result<QByteArray> SmtFile::write(QByteArrayView oldRaw10, QByteArrayView data, 
     if (!data.isEmpty()) {
         const std::uint64_t blocks = (std::uint64_t(data.size()) + h.blockSize - 1) / h.blockSize;
         std::uint32_t block = 0;
-        if (blocks <= kMaxRun && takeRun(h.freeList, std::uint32_t(blocks), block)) {
+        const bool fits = blocks <= kMaxRun && std::any_of(h.freeList.begin(), h.freeList.end(),
+                                                           [&](const FreeRun& r) { return r.length >= blocks; });
+        if (fits && !(m_listChecked && sameList(m_checkedList, h.freeList))) {
+            // Blocks of a list nobody here has looked at are about to be reused.
+            if (runsOverlap(h.freeList))
+                return damaged(QStringLiteral("runs of its free list overlap each other"));
+            if (check && !(s = check(h.freeList))) return s;
+            m_checkedList = h.freeList;
+            m_listChecked = true;
+        }
+        if (fits && takeRun(h.freeList, std::uint32_t(blocks), block)) {
             p.block = block;
         } else {
             if (std::uint64_t(h.nextFree) + blocks > 0xFFFFFFFFull)
@@ -302,18 +338,47 @@ Result<QByteArray> SmtFile::write(QByteArrayView oldRaw10, QByteArrayView data, 
         if (!writeFully(m_fd, data.data(), data.size(), qint64(p.block) * h.blockSize))
             return ioError(m_path, "write");
     }
-    const bool listChanged = h.freeList.size() != before.size() ||
-                             !std::equal(h.freeList.begin(), h.freeList.end(), before.begin(),
-                                         [](const FreeRun& a, const FreeRun& b) {
-                                             return a.length == b.length && a.block == b.block;
-                                         });
-    if (listChanged || h.nextFree != nextBefore) {
-        QByteArray hb = encodeHeader(h);
-        // Keep the signature as the file has it.
-        std::memcpy(hb.data() + 8, buf.constData() + 8, 10);
-        if (!writeFully(m_fd, hb.constData(), hb.size(), 0)) return ioError(m_path, "write");
+    // (Blocks taken from a sound list leave a sound list.)
+    if (!sameList(h.freeList, before) || h.nextFree != nextBefore) {
+        if (!(s = storeHeader(h, buf, before))) return s;
     }
     return encodePointer(p);
+}
+
+Status SmtFile::changeable() const {
+    if (m_fd < 0) return {ErrorCode::InvalidState, QStringLiteral("No memo file is open")};
+    if (m_readOnly) return {ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(m_path)};
+    if (m_blockSize == 0) return damaged(m_headerProblem);
+    return Status::ok();
+}
+
+Status SmtFile::storeHeader(const Header& h, const QByteArray& raw, const std::vector<FreeRun>& before) {
+    QByteArray hb = encodeHeader(h);
+    // Keep the signature as the file has it.
+    std::memcpy(hb.data() + 8, raw.constData() + 8, 10);
+    if (!writeFully(m_fd, hb.constData(), hb.size(), 0)) return ioError(m_path, "write");
+    // A list this handle knew sound stays known after this handle's change.
+    if (m_listChecked && sameList(m_checkedList, before)) m_checkedList = h.freeList;
+    return Status::ok();
+}
+
+Status SmtFile::release(QByteArrayView raw10, std::chrono::milliseconds lockWait) {
+    const MemoPointer old = decodePointer(raw10);
+    if (old.blank || old.length == 0) return Status::ok();
+    Status s = changeable();
+    if (!s) return s;
+    MemoLock lock(m_fd, !m_exclusive, locks::Kind::Write, lockWait, m_path);
+    if (!lock.status()) return lock.status();
+    QByteArray buf;
+    Header h;
+    if (!(s = loadHeader(buf, h))) return s;
+    const std::uint64_t blocks = blocksOf(old.length, h.blockSize);
+    if (old.block < firstDataBlock(h.blockSize) || old.block + blocks > h.nextFree) return Status::ok();
+    if (meetsRun(byBlock(h.freeList), old.block, old.block + blocks)) return Status::ok();
+    const std::vector<FreeRun> before = h.freeList;
+    giveBack(h.freeList, old.block, std::uint32_t(blocks));
+    // (Blocks nobody points at join a sound list and keep it sound.)
+    return storeHeader(h, buf, before);
 }
 
 Status SmtFile::zap() {

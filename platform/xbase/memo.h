@@ -12,10 +12,14 @@
 // length (LE 4) and first block (LE 4). Blanks mean no memo; an empty text is
 // stored as type 1, length 0, block 0.
 //
-// Rewriting a memo gives its blocks back to the free list (joining neighbours)
-// and takes the shortest free run that fits, else blocks at the end. In shared
-// mode the header is read under the memo lock (1 byte at offset 0), read-locked
-// for reading and write-locked while blocks and the list change.
+// A new memo takes the shortest free run that fits, else blocks at the end.
+// The blocks of the memo it replaces go back to the free list (joining
+// neighbours) only once no record on disk points at them any more: the table
+// releases them after the record with the new pointer is written, so a writer
+// killed in between leaves unused blocks behind, never a free list over a
+// memo in use. In shared mode the header is read under the memo lock (1 byte
+// at offset 0), read-locked for reading and write-locked while blocks and the
+// list change.
 
 #include "platform/xbase/status.h"
 
@@ -24,6 +28,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace qb::xbase {
@@ -73,15 +78,37 @@ public:
 
     // Memo contents for a record's pointer; empty for no memo.
     Result<QByteArray> read(QByteArrayView raw10);
-    // Stores `data` and returns the new 10-byte pointer. The blocks of `oldRaw10`
-    // (when it points at plausible blocks) are given back first.
-    Result<QByteArray> write(QByteArrayView oldRaw10, QByteArrayView data, std::chrono::milliseconds lockWait);
+    // Looks at a free list before blocks of it are reused: ErrorCode::Damaged
+    // when a record's memo lies in it. The table supplies it (it knows the
+    // records); it runs under the memo lock.
+    using FreeListCheck = std::function<Status(const std::vector<FreeRun>& list)>;
+    // Stores `data` and returns the new 10-byte pointer. Before blocks of the
+    // free list are taken, a list this handle has not seen checked (another
+    // process changed it, or it was never looked at) goes through `check`,
+    // and runs that overlap each other are damage; a damaged list is not used
+    // and nothing is written.
+    Result<QByteArray> write(QByteArrayView data, std::chrono::milliseconds lockWait,
+                             const FreeListCheck& check = {});
+    // Gives the blocks of `raw10` back to the free list; the caller makes sure
+    // no record points at them any more. Blocks outside the data or already
+    // in the list are left as they are.
+    Status release(QByteArrayView raw10, std::chrono::milliseconds lockWait);
     // Back to an empty file (exclusive use).
     Status zap();
     Status sync();
 
     // The header as stored now (under a read lock in shared mode).
     Result<Header> readHeader(std::chrono::milliseconds lockWait);
+
+    // Blocks a memo of `length` bytes takes.
+    static std::uint64_t blocksOf(std::uint64_t length, std::uint32_t blockSize) {
+        return (length + blockSize - 1) / blockSize;
+    }
+    // The runs in block order.
+    static std::vector<FreeRun> byBlock(std::vector<FreeRun> list);
+    // Whether blocks [first, end) meet a run of `runs`, which are sorted by
+    // block and do not overlap each other.
+    static bool meetsRun(const std::vector<FreeRun>& runs, std::uint64_t first, std::uint64_t end);
 
     // Free-list bookkeeping, exposed for tests: give a run back, take a run.
     static void giveBack(std::vector<FreeRun>& list, std::uint32_t block, std::uint32_t length);
@@ -94,6 +121,10 @@ private:
     // holds the memo lock.
     Status loadHeader(QByteArray& raw, Header& out) const;
     QByteArray encodeHeader(const Header& h) const;
+    // Open for writing, with a usable header.
+    Status changeable() const;
+    // Writes `h` over the header read as `raw` (the list was `before`).
+    Status storeHeader(const Header& h, const QByteArray& raw, const std::vector<FreeRun>& before);
 
     QString m_path;
     int m_fd = -1;
@@ -101,6 +132,9 @@ private:
     bool m_readOnly = false;
     std::uint32_t m_blockSize = 0; // 0: header unusable
     QString m_headerProblem;
+    // The free list as last checked or changed by this handle.
+    std::vector<FreeRun> m_checkedList;
+    bool m_listChecked = false;
 };
 
 } // namespace qb::xbase

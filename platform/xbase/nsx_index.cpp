@@ -222,6 +222,14 @@ Status NsxIndex::close() {
     return s;
 }
 
+void NsxIndex::discard() {
+    m_dirty.clear();
+    m_changed = false;
+    m_rootDirty = false;
+    m_opt.readOnly = true; // nothing more reaches the file
+    close();
+}
+
 Status NsxIndex::readRaw(std::uint64_t offset, std::uint8_t* bytes, std::size_t n) {
     const qint64 got = fileio::readFully(m_fd, bytes, qint64(n), qint64(offset));
     if (got < 0) return ioError("Reading");
@@ -232,6 +240,10 @@ Status NsxIndex::readRaw(std::uint64_t offset, std::uint8_t* bytes, std::size_t 
 Status NsxIndex::writeRaw(std::uint32_t offset, const std::uint8_t* bytes, std::size_t n) {
     if (m_opt.readOnly)
         return {ErrorCode::ReadOnly, QStringLiteral("Index file %1 is read-only").arg(m_path)};
+    if (m_writeHook) {
+        Status s = m_writeHook();
+        if (!s) return s;
+    }
     if (!fileio::writeFully(m_fd, bytes, qint64(n), qint64(offset))) return ioError("Writing");
     return Status::ok();
 }
@@ -261,7 +273,8 @@ Status NsxIndex::readHeaderAndTags() {
         t.headerPage = ref.headerPage;
         if (!(s = nsx::decodeTagHeader(page, t.header)))
             return damaged(QStringLiteral("tag %1: %2").arg(QString::fromLatin1(ref.name), s.message()));
-        if (t.header.rootPage == 0 || t.header.rootPage % kPage || t.header.rootPage >= root.fileLength)
+        if (!m_opt.forRebuild &&
+            (t.header.rootPage == 0 || t.header.rootPage % kPage || t.header.rootPage >= root.fileLength))
             return damaged(
                 QStringLiteral("tag %1 has no valid root page").arg(QString::fromLatin1(ref.name)));
         tags.push_back(std::move(t));
@@ -366,6 +379,8 @@ void NsxIndex::dropCache() {
     m_cacheBytes = 0;
     m_dirty.clear();
     m_counts.clear();
+    m_live.clear();
+    m_liveKnown = false;
     ++m_epoch;
 }
 
@@ -574,18 +589,133 @@ Result<std::uint32_t> NsxIndex::allocPage() {
     m_rootDirty = true;
     m_changed = true;
     if (head != nsx::kNoPage && head != 0 && head % kPage == 0 && head < m_root.fileLength) {
-        std::uint8_t next[4];
-        Status s = readRaw(head + 6, next, 4);
+        std::uint8_t page[kPage];
+        Status s = readRaw(head, page, kPage);
         if (!s) return s;
-        std::uint32_t n = nsx::get32(next);
+        if (!(s = checkFreeHead(head, page))) return s;
+        std::uint32_t n = nsx::get32(page + 6);
         if (n != nsx::kNoPage && (n == 0 || n % kPage || n >= m_root.fileLength || n == head))
             n = nsx::kNoPage;
         m_root.freePage = n;
+        if (m_liveKnown) m_live.insert(head);
         return head;
     }
     const std::uint32_t off = m_root.fileLength;
     m_root.fileLength += kPage;
+    if (m_liveKnown) m_live.insert(off);
     return off;
+}
+
+Status NsxIndex::checkFreeHead(std::uint32_t head, const std::uint8_t* page) {
+    const auto inUse = [&] {
+        return damaged(QStringLiteral("the free page list names page %1, which is in use").arg(head));
+    };
+    if (m_cache.count(head)) return inUse();
+    // A page freed here is blank but for the link at offset 6; a page of a
+    // tree never is. Anything else is looked up among the pages in use.
+    bool blank = true;
+    for (int i = 0; i < kPage && blank; ++i)
+        blank = (i >= 6 && i < 10) || page[i] == 0;
+    if (blank) return Status::ok();
+    if (!m_liveKnown) {
+        Status s = collectLivePages(m_live);
+        if (!s) return s;
+        m_liveKnown = true;
+    }
+    return m_live.count(head) ? inUse() : Status::ok();
+}
+
+Status NsxIndex::collectLivePages(std::unordered_set<std::uint32_t>& out) {
+    out.clear();
+    out.insert(0);
+    std::uint8_t bytes[kPage];
+    // The children of a branch page, from the cache or the file.
+    const auto children = [&](std::uint32_t off, std::vector<std::uint32_t>& kids, bool& leaf, int ks) -> Status {
+        kids.clear();
+        auto it = m_cache.find(off);
+        if (it != m_cache.end()) {
+            leaf = it->second.page->leaf;
+            kids = it->second.page->children;
+            return Status::ok();
+        }
+        if (off == 0 || off % kPage || off >= m_root.fileLength)
+            return damaged(QStringLiteral("a page reference (%1) lies outside the file").arg(off));
+        Status s = readRaw(off, bytes, kPage);
+        if (!s) return s;
+        leaf = bytes[0] & nsx::kNodeLeaf;
+        if (leaf) return Status::ok();
+        const int count = nsx::get16(bytes + 2);
+        if (count > nsx::branchCapacity(ks)) return damaged(QStringLiteral("index page %1 claims %2 keys").arg(off).arg(count));
+        kids.push_back(nsx::get32(bytes + 4));
+        for (int i = 0; i < count; ++i)
+            kids.push_back(nsx::get32(bytes + nsx::kBranchHeader + i * (ks + 8)));
+        return Status::ok();
+    };
+    std::vector<std::uint32_t> kids;
+    for (const Tag& t : m_tags) {
+        const QString name = QString::fromLatin1(t.name);
+        const auto twice = [&](std::uint32_t off) {
+            return damaged(QStringLiteral("tag %1 reaches page %2 twice").arg(name).arg(off));
+        };
+        if (!out.insert(t.headerPage).second) return twice(t.headerPage);
+        // Level by level: every page of a level is read; the pages below the
+        // last level of branches are leaves and need no reading.
+        std::vector<std::uint32_t> level{t.header.rootPage}, below;
+        if (!out.insert(t.header.rootPage).second) return twice(t.header.rootPage);
+        for (int depth = 0; !level.empty(); ++depth) {
+            if (depth > nsx::kMaxTreeDepth) return damaged(QStringLiteral("tag %1 is too deep").arg(name));
+            below.clear();
+            bool leaves = false;
+            for (std::uint32_t off : level) {
+                bool leaf = false;
+                Status s = children(off, kids, leaf, t.keySize());
+                if (!s) return s;
+                if (leaf) {
+                    leaves = true;
+                    continue;
+                }
+                for (std::uint32_t k : kids) {
+                    if (!out.insert(k).second) return twice(k);
+                    below.push_back(k);
+                }
+            }
+            if (leaves) break; // all leaves lie at one depth
+            level.swap(below);
+        }
+    }
+    return Status::ok();
+}
+
+Result<QStringList> NsxIndex::checkFreeList() {
+    QStringList problems;
+    Status s = readOp([&]() -> Status {
+        problems.clear();
+        Status st = readAccess(); // the walk reads pages straight from the file
+        if (!st) return st;
+        std::unordered_set<std::uint32_t> live;
+        st = collectLivePages(live);
+        if (!st) return st;
+        std::unordered_set<std::uint32_t> seen;
+        std::uint32_t at = m_root.freePage;
+        while (at != nsx::kNoPage && at != 0) {
+            if (at % kPage || at >= m_root.fileLength) {
+                problems << QStringLiteral("%1: the free page list leads outside the file (%2)").arg(m_path).arg(at);
+                break;
+            }
+            if (!seen.insert(at).second) {
+                problems << QStringLiteral("%1: the free page list loops at page %2").arg(m_path).arg(at);
+                break;
+            }
+            if (live.count(at))
+                problems << QStringLiteral("%1: the free page list names page %2, which is in use").arg(m_path).arg(at);
+            std::uint8_t next[4];
+            if (!(st = readRaw(at + 6, next, 4))) return st;
+            at = nsx::get32(next);
+        }
+        return Status::ok();
+    });
+    if (!s) return s;
+    return problems;
 }
 
 Status NsxIndex::freePage(std::uint32_t offset) {
@@ -601,6 +731,7 @@ Status NsxIndex::freePage(std::uint32_t offset) {
     nsx::put32(page + 6, m_root.freePage);
     Status s = writeRaw(offset, page, kPage);
     if (!s) return s;
+    m_live.erase(offset);
     m_root.freePage = offset;
     m_rootDirty = true;
     m_changed = true;
@@ -732,6 +863,7 @@ Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t re
         if (i < page->count() &&
             cmpEntry(page->key(i, ks), page->recnos[std::size_t(i)], key, recno, ks) == 0)
             return Status::ok();
+        if (path.size() >= std::size_t(nsx::kMaxTreeDepth)) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
         r = followChild(tag, path, page, i, pred, hasPred);
         if (!r) return r.status();
         page = r.value();
@@ -889,6 +1021,8 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
             if (!r) return r.status();
             PageP cur = r.value();
             while (!cur->leaf) {
+                if (path.size() >= std::size_t(nsx::kMaxTreeDepth))
+                    return damaged(QStringLiteral("the tree is too deep (a loop?)"));
                 path.push_back(Frame{cur, 0, childPred, true});
                 r = loadPage(tag, cur->children[0], childPred.data());
                 if (!r) return r.status();
@@ -913,6 +1047,7 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
             path.push_back(Frame{cur, 0, moved, true});
             break;
         }
+        if (path.size() >= std::size_t(nsx::kMaxTreeDepth)) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
         r = followChild(tag, path, page, i, pred, hasPred);
         if (!r) return r.status();
         page = r.value();
@@ -1077,7 +1212,8 @@ Result<PageP> NsxIndex::descend(NsxCursor& c, const PageP& page, int i) {
     c.path.push_back({page, i});
     const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
     Result<PageP> r = loadPage(c.tag, page->children[std::size_t(i)], pred);
-    if (r && c.path.size() > 64) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
+    if (r && c.path.size() > std::size_t(nsx::kMaxTreeDepth))
+        return damaged(QStringLiteral("the tree is too deep (a loop?)"));
     return r;
 }
 
@@ -1341,9 +1477,10 @@ Result<std::uint64_t> NsxIndex::orderPosition(NsxCursor& c) {
     return n.value() - pos.value() + 1;
 }
 
-Result<std::uint64_t> NsxIndex::subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred) {
+Result<std::uint64_t> NsxIndex::subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred, int depth) {
     auto it = m_counts.find(offset);
     if (it != m_counts.end()) return it->second;
+    if (depth > nsx::kMaxTreeDepth) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
     Result<PageP> r = loadPage(tag, offset, pred);
     if (!r) return r.status();
     PageP p = r.value();
@@ -1352,7 +1489,7 @@ Result<std::uint64_t> NsxIndex::subtreeCount(int tag, std::uint32_t offset, cons
         const int ks = m_tags[std::size_t(tag)].keySize();
         for (int i = 0; i <= p->count(); ++i) {
             Result<std::uint64_t> sub =
-                subtreeCount(tag, p->children[std::size_t(i)], i > 0 ? p->key(i - 1, ks) : pred);
+                subtreeCount(tag, p->children[std::size_t(i)], i > 0 ? p->key(i - 1, ks) : pred, depth + 1);
             if (!sub) return sub;
             n += sub.value();
         }
@@ -1364,7 +1501,7 @@ Result<std::uint64_t> NsxIndex::subtreeCount(int tag, std::uint32_t offset, cons
 Result<std::uint64_t> NsxIndex::keyCount(int tag) {
     std::uint64_t n = 0;
     Status s = readOp([&]() -> Status {
-        Result<std::uint64_t> r = subtreeCount(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
+        Result<std::uint64_t> r = subtreeCount(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr, 0);
         if (!r) return r.status();
         n = r.value();
         return Status::ok();
@@ -1398,7 +1535,7 @@ Result<std::uint64_t> NsxIndex::position(NsxCursor& c) {
             const std::uint8_t* pred = predOf(c, level, ks);
             for (int k = 0; k < upto; ++k) {
                 Result<std::uint64_t> sub = subtreeCount(c.tag, f.page->children[std::size_t(k)],
-                                                         k > 0 ? f.page->key(k - 1, ks) : pred);
+                                                         k > 0 ? f.page->key(k - 1, ks) : pred, int(level) + 1);
                 if (!sub) return sub.status();
                 pos += sub.value();
             }
@@ -1437,7 +1574,7 @@ Status NsxIndex::checkTree(int tag, const std::function<void(const std::uint8_t*
             if (seen.count(off))
                 return damaged(QStringLiteral("tag %1 uses page %2 twice").arg(name).arg(off));
             seen[off] = true;
-            if (depth > 64) return damaged(QStringLiteral("tag %1 is too deep").arg(name));
+            if (depth > nsx::kMaxTreeDepth) return damaged(QStringLiteral("tag %1 is too deep").arg(name));
             Result<PageP> r = loadPage(tag, off, pred);
             if (!r) return r.status();
             PageP p = r.value();
@@ -1810,6 +1947,7 @@ Status NsxIndex::addTag(const QByteArray& name, const nsx::TagHeader& header, Ns
         m_changed = true;
         ++m_epoch;
         m_counts.clear();
+        m_liveKnown = false; // the new tag's pages
         if (!m_opt.shared) {
             // Exclusive: the header is final now; nothing else is pending.
             ++m_root.version;
@@ -1827,6 +1965,10 @@ Status NsxIndex::rebuild(const std::vector<std::pair<QByteArray, nsx::TagHeader>
     return updateOp([&]() -> Status {
         const std::uint16_t version = m_root.version;
         dropCache();
+        if (m_writeHook) {
+            Status hs = m_writeHook();
+            if (!hs) return hs;
+        }
         if (::ftruncate(m_fd, kPage) != 0) return ioError("Truncating");
         m_root = nsx::RootHeader();
         m_root.version = version;

@@ -27,6 +27,7 @@
 #include "platform/xbase/status.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdint>
@@ -34,6 +35,7 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qb::xbase {
@@ -45,6 +47,9 @@ struct NsxOptions {
     std::chrono::milliseconds lockWait{60000};
     // Decoded pages kept in memory (an estimate in bytes).
     std::size_t cacheBytes = std::size_t(256) << 20;
+    // Opens an index whose tag root pages may lie anywhere (a file written
+    // halfway): enough to read the tags' definitions and rebuild them.
+    bool forRebuild = false;
 };
 
 // Keys of one tag for a bulk build: count * keySize key bytes and the record
@@ -92,11 +97,18 @@ class NsxIndex {
 
     // Writes what is pending and closes the file.
     Status close();
+    // Closes the file without writing what is pending (an index about to be
+    // replaced by a new file).
+    void discard();
+    // Called before anything is written into the file (pages, headers, a
+    // truncation); a failed Status stops the write.
+    void setWriteHook(std::function<Status()> hook) { m_writeHook = std::move(hook); }
     Status flush();
     // flush(), then makes the file durable (fdatasync).
     Status sync();
     const QString& path() const { return m_path; }
     bool shared() const { return m_opt.shared; }
+    bool readOnly() const { return m_opt.readOnly; }
 
     // ---- tags --------------------------------------------------------------------
     Status refresh(); // re-reads the header when another process changed it
@@ -159,6 +171,11 @@ class NsxIndex {
     // counts within page limits. `visit` (optional) sees every entry in order.
     Status checkTree(int tag,
                      const std::function<void(const std::uint8_t* key, std::uint32_t recno)>& visit = {});
+
+    // The free page list against the pages the tags use: one line per page
+    // that is both free and in use, and a line for a list that loops or leaves
+    // the file. Empty when the list is sound.
+    Result<QStringList> checkFreeList();
 
     // Raised by every change and whenever the cache is dropped: a cursor of
     // an older epoch finds its entry again before it moves.
@@ -251,10 +268,17 @@ class NsxIndex {
                                                 const std::vector<std::uint8_t>& sep, std::uint32_t sepRec);
     Status fixEmpty(int tag, std::vector<Frame>& path);
     Status setRoot(int tag, const std::shared_ptr<nsx::Page>& page);
-    Result<std::uint64_t> subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred);
+    // Keys below the page at `offset`, which lies `depth` levels under the root.
+    Result<std::uint64_t> subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred, int depth);
     Result<std::vector<std::uint8_t>> buildPages(const Tag& tag, NsxBuildData& data,
                                                  std::uint32_t firstOffset, std::uint32_t& rootOffset);
     Status freeTree(int tag);
+    // Every page the tags use (tag headers, branches, leaves), read from the
+    // branches alone; a loop or a page used twice is damage.
+    Status collectLivePages(std::unordered_set<std::uint32_t>& out);
+    // The page at the head of the free list may be taken: it is no page of a
+    // tag (whatever another engine left in it).
+    Status checkFreeHead(std::uint32_t head, const std::uint8_t* page);
 
     QString m_path;
     NsxOptions m_opt;
@@ -277,6 +301,12 @@ class NsxIndex {
     std::uint64_t m_syncs = 0;
     bool m_changed = false;                                    // something was written in the current update
     std::unordered_map<std::uint32_t, std::uint64_t> m_counts; // subtree key counts of this epoch
+    // Pages in use, known while m_liveKnown (built when a free page that is
+    // not blank is about to be reused, then kept current by this handle's
+    // own changes until the file changes otherwise).
+    std::unordered_set<std::uint32_t> m_live;
+    bool m_liveKnown = false;
+    std::function<Status()> m_writeHook;
 };
 
 } // namespace qb::xbase

@@ -39,6 +39,9 @@ constexpr std::uint32_t kNoPage = 0xFFFFFFFFu;
 constexpr int kExprBytes = 256;
 constexpr int kLeafHeader = 6;
 constexpr int kBranchHeader = 8;
+// No real tree comes near this many levels (even two keys per page would hold
+// 2^64 keys); a walk that gets deeper is following a loop in a damaged file.
+constexpr int kMaxTreeDepth = 64;
 
 // Node type bits (byte 0 of a tree page).
 constexpr std::uint8_t kNodeRoot = 1;

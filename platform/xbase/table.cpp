@@ -12,11 +12,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +54,7 @@ struct Table::Impl {
     bool readOnly = false; // the file could only be opened for reading
     bool damaged = false;  // the layout disagrees with itself: never written
     QString damage;        // why
+    Status refusal;        // set by the index layer: writes fail with it until close
     DbfHeader header;
     Schema schema;
     SmtFile memo;
@@ -86,6 +89,7 @@ struct Table::Impl {
 
     bool speed = false;
     bool syncPending = false;
+    bool memoWritten = false; // a memo of the current change is in the memo file
     IndexMaintainer* maintainer = nullptr;
 
     bool isOpen() const { return fd >= 0; }
@@ -108,7 +112,15 @@ struct Table::Impl {
         if (!isOpen()) return notOpen();
         if (damaged) return {ErrorCode::Damaged, QStringLiteral("%1 is damaged and is not written: %2").arg(path, damage)};
         if (readOnly) return {ErrorCode::ReadOnly, QStringLiteral("%1 is read-only").arg(path)};
+        if (!refusal.isOk()) return refusal;
         return Status::ok();
+    }
+
+    // From now on the table is damaged: read-only, every write refused.
+    Status markDamaged(const QString& why) {
+        damaged = true;
+        damage = why;
+        return {ErrorCode::Damaged, QStringLiteral("%1 is damaged: %2").arg(path, why)};
     }
 
     bool isLocked(std::uint32_t n) const { return std::binary_search(locked.begin(), locked.end(), n); }
@@ -257,12 +269,49 @@ struct Table::Impl {
         return maintainer ? maintainer->commit(*owner) : Status::ok();
     }
 
-    // The one place a record reaches the file.
+    // The memo pointers the record on file holds and the change drops: their
+    // blocks go back to the memo file's free list once the record is written.
+    std::vector<QByteArray> droppedMemos() const {
+        std::vector<QByteArray> out;
+        if (!hasMemo || appended || orig.size() != rec.size()) return out;
+        for (const FieldDesc& f : schema.fields) {
+            if (f.type != 'M') continue;
+            const QByteArrayView was(orig.constData() + f.offset, 10), now(rec.constData() + f.offset, 10);
+            if (was != now) out.push_back(was.toByteArray());
+        }
+        return out;
+    }
+
+    // The one place a record reaches the file. The index hook hears of it
+    // before (so an intent can be recorded) and after (to change the keys).
     Status flush() {
         if (!dirty) return Status::ok();
         Status s = writable();
         if (!s) return s;
         const bool isNew = appended;
+        IndexMaintainer::Change change = IndexMaintainer::Change::Replace;
+        QByteArrayView before;
+        if (isNew) {
+            change = IndexMaintainer::Change::Append;
+        } else {
+            before = orig;
+            if (orig.size() == rec.size() &&
+                std::memcmp(orig.constData() + 1, rec.constData() + 1, size_t(reclen() - 1)) == 0) {
+                if (orig[0] == rec[0]) change = IndexMaintainer::Change::Replace;
+                else change = rec[0] == '*' ? IndexMaintainer::Change::Delete : IndexMaintainer::Change::Recall;
+            }
+        }
+        const bool unchanged = !isNew && orig == rec;
+        if (maintainer && !unchanged) {
+            s = maintainer->recordWriting(*owner, change, recno, before, rec);
+            if (!s) return s;
+        }
+        const std::vector<QByteArray> dropped = droppedMemos();
+        // At the full level a new memo is on disk before the record that points at it.
+        if (memoWritten && level == CommitLevel::Full && !speed) {
+            s = memo.sync();
+            if (!s) return s;
+        }
         const char* bytes = stored();
         const bool deferred = exclusive && recno == count && !(level == CommitLevel::Full && !speed);
         if (deferred) {
@@ -278,7 +327,8 @@ struct Table::Impl {
                 if (pending.isEmpty()) pendingFirst = recno;
                 pending.append(bytes, reclen());
             }
-            if (pending.size() >= kPendingLimit) {
+            if (pending.size() >= kPendingLimit || !dropped.empty()) {
+                // (A record that drops memo blocks is in the file before they are reused.)
                 s = drain();
                 if (!s) return s;
             }
@@ -293,23 +343,9 @@ struct Table::Impl {
         }
         dirty = false;
         appended = false;
+        memoWritten = false;
         Status hook;
-        if (maintainer) {
-            IndexMaintainer::Change change = IndexMaintainer::Change::Replace;
-            QByteArrayView before;
-            if (isNew) {
-                change = IndexMaintainer::Change::Append;
-            } else {
-                before = orig;
-                if (orig.size() == rec.size() && std::memcmp(orig.constData() + 1, rec.constData() + 1,
-                                                             size_t(reclen() - 1)) == 0) {
-                    if (orig[0] == rec[0]) change = IndexMaintainer::Change::Replace;
-                    else change = rec[0] == '*' ? IndexMaintainer::Change::Delete : IndexMaintainer::Change::Recall;
-                }
-            }
-            const bool unchanged = !isNew && orig == rec;
-            if (!unchanged) hook = maintainer->recordWritten(*owner, change, recno, before, rec);
-        }
+        if (maintainer && !unchanged) hook = maintainer->recordWritten(*owner, change, recno, before, rec);
         if (level == CommitLevel::Full) {
             if (speed) {
                 syncPending = true;
@@ -322,7 +358,151 @@ struct Table::Impl {
                 if (!s) return s;
             }
         }
+        for (const QByteArray& p : dropped) {
+            s = memo.release(p, wait());
+            if (!s) return s;
+        }
         return hook;
+    }
+
+    // Checks a memo free list against every memo pointer of the file's
+    // records (deleted ones too: a recall brings their memos back).
+    Status checkMemoFreeList(const std::vector<SmtFile::FreeRun>& list) {
+        Status s = drain();
+        if (!s) return s;
+        const std::vector<SmtFile::FreeRun> runs = SmtFile::byBlock(list);
+        std::vector<int> memoOffsets;
+        for (const FieldDesc& f : schema.fields)
+            if (f.type == 'M') memoOffsets.push_back(f.offset);
+        const std::uint32_t bs = std::uint32_t(memo.blockSize());
+        Result<std::uint32_t> c = countNow();
+        if (!c) return c.status();
+        const std::uint32_t total = c.value();
+        const int rl = reclen();
+        const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
+        QByteArray buf(qsizetype(chunk) * rl, '\0');
+        for (std::uint32_t first = 1; first <= total; first += chunk) {
+            const std::uint32_t n = std::min(chunk, total - first + 1);
+            const qint64 got = readFully(fd, buf.data(), qint64(n) * rl, offsetOf(first));
+            if (got < 0) return ioError(path, "read");
+            for (std::uint32_t i = 0; i < std::uint32_t(got / rl); ++i) {
+                for (int off : memoOffsets) {
+                    const MemoPointer p =
+                        SmtFile::decodePointer(QByteArrayView(buf.constData() + qint64(i) * rl + off, 10));
+                    if (p.blank || p.length == 0 || bs == 0) continue;
+                    if (SmtFile::meetsRun(runs, p.block, p.block + SmtFile::blocksOf(p.length, bs)))
+                        return Status{ErrorCode::Damaged,
+                                      QStringLiteral("%1 is damaged: its free list holds blocks of the memo of record %2")
+                                          .arg(memo.path())
+                                          .arg(first + i)};
+                }
+            }
+        }
+        return Status::ok();
+    }
+
+    // Calls `keep` for each record that stays in a pack, in order, reading
+    // the file in large blocks.
+    Status forEachKept(const std::function<Status(const char* records, qint64 bytes)>& keep) {
+        const int rl = reclen();
+        const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
+        QByteArray in(qsizetype(chunk) * rl, '\0');
+        QByteArray out;
+        for (std::uint32_t first = 1; first <= count; first += chunk) {
+            const std::uint32_t n = std::min(chunk, count - first + 1);
+            const qint64 bytes = qint64(n) * rl;
+            if (readFully(fd, in.data(), bytes, offsetOf(first)) != bytes) return ioError(path, "read");
+            out.clear();
+            for (std::uint32_t i = 0; i < n; ++i) {
+                const char* r = in.constData() + qint64(i) * rl;
+                if (r[0] == '*' || r[0] == 'D') continue;
+                out.append(r, rl);
+            }
+            if (!out.isEmpty()) {
+                Status s = keep(out.constData(), out.size());
+                if (!s) return s;
+            }
+        }
+        return Status::ok();
+    }
+
+    // Pack through a new file: its number of records, or -1 when no file
+    // can be made beside the table (the caller packs in place).
+    Result<int> packIntoNewFile() {
+        const QString tmp = path + QLatin1Char('~');
+        const QByteArray native = QFile::encodeName(tmp);
+        struct stat st;
+        if (::fstat(fd, &st) != 0) return Status(ioError(path, "fstat"));
+        const int nfd = ::open(native.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, st.st_mode & 07777);
+        if (nfd < 0) return -1;
+        bool done = false;
+        struct Cleanup {
+            int fd;
+            QByteArray name;
+            bool& done;
+            ~Cleanup() {
+                if (done) return;
+                ::close(fd);
+                ::unlink(name.constData());
+            }
+        } cleanup{nfd, native, done};
+        // Nobody can use the new file before the pack is over: it is opened
+        // exclusively before its name is the table's.
+        if (Status s = locks::lockOpenMode(nfd, true); !s) return s;
+        QByteArray head(header.headerLength, '\0');
+        if (readFully(fd, head.data(), head.size(), 0) != head.size()) return Status(ioError(path, "read"));
+        qint64 at = head.size();
+        std::uint32_t kept = 0;
+        Status s = forEachKept([&](const char* records, qint64 bytes) -> Status {
+            if (!writeFully(nfd, records, bytes, at)) return ioError(tmp, "write");
+            at += bytes;
+            kept += std::uint32_t(bytes / reclen());
+            return Status::ok();
+        });
+        if (!s) return s;
+        const QByteArray date = todayBytes();
+        head.replace(1, 7, encodeDateAndCount(std::uint8_t(date[0]), std::uint8_t(date[1]),
+                                              std::uint8_t(date[2]), kept));
+        if (!writeFully(nfd, head.constData(), head.size(), 0) || !writeFully(nfd, &kEof, 1, at))
+            return Status(ioError(tmp, "write"));
+        if (level == CommitLevel::Full && ::fdatasync(nfd) != 0) return Status(ioError(tmp, "sync"));
+        if (::rename(native.constData(), QFile::encodeName(path).constData()) != 0) return -1;
+        done = true;
+        locks::unlockOpenMode(fd);
+        ::close(fd);
+        fd = nfd;
+        header.year = std::uint8_t(date[0]);
+        header.month = std::uint8_t(date[1]);
+        header.day = std::uint8_t(date[2]);
+        header.recordCount = kept;
+        count = kept;
+        headerDirty = false;
+        truncatePending = false;
+        if (level == CommitLevel::Full) syncFolder();
+        return int(kept);
+    }
+
+    // Records move towards the start of the file, never past what is still unread.
+    Status packInPlace() {
+        std::uint32_t kept = 0;
+        Status s = forEachKept([&](const char* records, qint64 bytes) -> Status {
+            if (!writeFully(fd, records, bytes, offsetOf(kept + 1))) return ioError(path, "write");
+            kept += std::uint32_t(bytes / reclen());
+            return Status::ok();
+        });
+        if (!s) return s;
+        count = kept;
+        headerDirty = true;
+        truncatePending = true;
+        return writeExclusiveHeader();
+    }
+
+    // Makes a rename in the table's folder durable.
+    void syncFolder() const {
+        const int dfd = ::open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dfd < 0) return;
+        ::fsync(dfd);
+        ::close(dfd);
     }
 
     Status lockRecordNow(std::uint32_t n) {
@@ -537,6 +717,8 @@ Status Table::open() {
 
     d->damaged = false;
     d->damage.clear();
+    d->refusal = Status::ok();
+    bool countCorrected = false;
     if (d->exclusive) {
         d->count = h.recordCount;
         if (qint64(h.recordCount) > onFile) {
@@ -546,6 +728,12 @@ Status Table::open() {
                             .arg(h.recordCount)
                             .arg(onFile);
             d->count = std::uint32_t(onFile);
+        } else if (onFile > qint64(h.recordCount)) {
+            // Whole records past the count (an append cut off before the
+            // header was written) are records, as shared handles count them;
+            // the header is put right on close.
+            d->count = std::uint32_t(std::min<qint64>(onFile, 0xFFFFFFFF));
+            countCorrected = true;
         }
     }
 
@@ -574,9 +762,10 @@ Status Table::open() {
     d->readOnly = readOnly;
     d->header = h;
     d->schema = schema;
-    d->headerDirty = false;
-    d->truncatePending = false;
+    d->headerDirty = countCorrected;
+    d->truncatePending = countCorrected;
     d->pending.clear();
+    d->memoWritten = false;
     d->dirty = d->appended = d->editing = d->fileLocked = false;
     d->speed = false;
     d->syncPending = false;
@@ -595,11 +784,12 @@ Status Table::open() {
 Status Table::close() {
     if (!d->isOpen()) return Status::ok();
     Status s = d->flush();
-    if (d->exclusive && !d->damaged && !d->readOnly) {
+    const bool writable = d->writable().isOk();
+    if (d->exclusive && writable) {
         Status h = d->writeExclusiveHeader();
         if (s) s = h;
     }
-    if ((d->level == CommitLevel::Full || d->syncPending) && !d->damaged && !d->readOnly) {
+    if ((d->level == CommitLevel::Full || d->syncPending) && writable) {
         Status y = d->syncFiles();
         if (s) s = y;
     }
@@ -611,6 +801,7 @@ Status Table::close() {
     ::close(d->fd);
     d->fd = -1;
     d->hasMemo = false;
+    d->refusal = Status::ok();
     d->recno = 0;
     d->eof = d->bof = true;
     return s;
@@ -620,6 +811,7 @@ bool Table::isOpen() const { return d->isOpen(); }
 QString Table::path() const { return d->path; }
 QString Table::memoPath() const { return d->hasMemo ? d->memo.path() : QString(); }
 bool Table::isDamaged() const { return d->damaged; }
+bool Table::isReadOnlyFile() const { return d->readOnly; }
 
 const Schema& Table::schema() const { return d->schema; }
 int Table::fieldCount() const { return int(d->schema.fields.size()); }
@@ -722,6 +914,12 @@ Status Table::appendBlank() {
     if (!s) return s;
     d->editing = false;
     if (d->exclusive) {
+        // Nothing reaches the file yet; the index hook hears of it all the same.
+        if (d->maintainer) {
+            d->blank();
+            s = d->maintainer->recordWriting(*this, IndexMaintainer::Change::Append, d->count + 1, {}, d->rec);
+            if (!s) return s;
+        }
         ++d->count;
         d->headerDirty = true;
         d->recno = d->count;
@@ -736,12 +934,33 @@ Status Table::appendBlank() {
         } unlock{d->fd, hdrLock};
         Result<std::uint32_t> c = d->countNow();
         if (!c) return c.status();
+        // A header that counts records the file does not hold: the file was
+        // cut short, and counting on from it would leave the header (and the
+        // index) disagreeing with what was there. Refused; the rest stays readable.
+        char counted[4];
+        if (readFully(d->fd, counted, 4, 4) != 4) return ioError(d->path, "read");
+        const std::uint32_t headerCount = qFromLittleEndian<quint32>(counted);
+        if (headerCount > c.value())
+            return d->markDamaged(QStringLiteral("the header counts %1 records but the file holds %2")
+                                      .arg(headerCount)
+                                      .arg(c.value()));
         const std::uint32_t n = c.value() + 1;
         s = d->lockRecordNow(n);
         if (!s) return s;
-        // The blank record claims its place while the header lock is held.
         d->blank();
-        if (!writeFully(d->fd, d->stored(), d->reclen(), d->offsetOf(n))) {
+        if (d->maintainer) {
+            s = d->maintainer->recordWriting(*this, IndexMaintainer::Change::Append, n, {}, d->rec);
+            if (!s) {
+                d->releaseRecord(n);
+                return s;
+            }
+        }
+        // The blank record claims its place while the header lock is held,
+        // the end-of-file byte after it as every engine of the family writes it.
+        d->tail.resize(d->reclen() + 1);
+        std::memcpy(d->tail.data(), d->stored(), size_t(d->reclen()));
+        d->tail[d->reclen()] = kEof;
+        if (!writeFully(d->fd, d->tail.constData(), d->tail.size(), d->offsetOf(n))) {
             d->releaseRecord(n);
             return ioError(d->path, "write");
         }
@@ -786,32 +1005,17 @@ Status Table::pack() {
     s = d->flush();
     if (s) s = d->drain();
     if (!s) return s;
-    const int rl = d->reclen();
-    const std::uint32_t total = d->count;
-    const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
-    QByteArray in(qsizetype(chunk) * rl, '\0');
-    QByteArray out;
-    std::uint32_t kept = 0;
-    for (std::uint32_t first = 1; first <= total; first += chunk) {
-        const std::uint32_t n = std::min(chunk, total - first + 1);
-        const qint64 bytes = qint64(n) * rl;
-        if (readFully(d->fd, in.data(), bytes, d->offsetOf(first)) != bytes) return ioError(d->path, "read");
-        out.clear();
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const char* r = in.constData() + qint64(i) * rl;
-            if (r[0] == '*' || r[0] == 'D') continue;
-            out.append(r, rl);
-        }
-        // Records only move towards the start, never past what is still unread.
-        if (!out.isEmpty() && !writeFully(d->fd, out.constData(), out.size(), d->offsetOf(kept + 1)))
-            return ioError(d->path, "write");
-        kept += std::uint32_t(out.size() / rl);
+    if (d->maintainer && !(s = d->maintainer->tableChanging(*this))) return s;
+    // The records that stay go into a new file beside the table, which then
+    // takes the table's name in one rename: a pack cut off anywhere leaves
+    // the table as it was or packed, never half moved. Where no file can be
+    // made beside it the records move within the file.
+    Result<int> packed = d->packIntoNewFile();
+    if (!packed) return packed.status();
+    if (packed.value() < 0) {
+        s = d->packInPlace();
+        if (!s) return s;
     }
-    d->count = kept;
-    d->headerDirty = true;
-    d->truncatePending = true;
-    s = d->writeExclusiveHeader();
-    if (!s) return s;
     d->locked.clear();
     Status hook = d->maintainer ? d->maintainer->tablePacked(*this) : Status::ok();
     s = goTop();
@@ -822,6 +1026,7 @@ Status Table::zap() {
     Status s = d->writable();
     if (!s) return s;
     if (!d->exclusive) return {ErrorCode::ReadOnly, QStringLiteral("%1 must be opened exclusively to zap it").arg(d->path)};
+    if (d->maintainer && !(s = d->maintainer->tableChanging(*this))) return s;
     d->dirty = false;
     d->appended = false;
     d->pending.clear();
@@ -862,6 +1067,39 @@ Result<QByteArray> Table::readRecord(std::uint32_t recno) {
     d->unreadable = wasUnreadable;
     if (unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
     return b;
+}
+
+Result<QByteArray> Table::readFileRecord(std::uint32_t recno) {
+    if (!d->isOpen()) return d->notOpen();
+    if (Status s = d->drain(); !s) return s;
+    QByteArray b(d->reclen(), Qt::Uninitialized);
+    const qint64 got = recno == 0 ? 0 : readFully(d->fd, b.data(), b.size(), d->offsetOf(recno));
+    if (got < 0) return ioError(d->path, "read");
+    if (got < b.size()) return Status{ErrorCode::BadValue, QStringLiteral("Record %1 is not in %2").arg(recno).arg(d->path)};
+    return plainBytes(b);
+}
+
+QByteArray Table::storedBytes(QByteArrayView plain) const {
+    QByteArray b = plain.toByteArray();
+    if (!d->cipher || b.size() != d->reclen()) return b;
+    const bool del = b[0] == '*';
+    b[0] = del ? 'D' : 'E';
+    d->cipher->encrypt(reinterpret_cast<std::uint8_t*>(b.data() + 1), size_t(b.size() - 1));
+    return b;
+}
+
+QByteArray Table::plainBytes(QByteArrayView stored) const {
+    QByteArray b = stored.toByteArray();
+    if (b.isEmpty() || (b[0] != 'E' && b[0] != 'D')) return b;
+    if (!d->cipher) return QByteArray();
+    const bool del = b[0] == 'D';
+    d->cipher->decrypt(reinterpret_cast<std::uint8_t*>(b.data() + 1), size_t(b.size() - 1));
+    b[0] = del ? '*' : ' ';
+    return b;
+}
+
+void Table::refuseWrites(const Status& why) {
+    if (d->isOpen()) d->refusal = why;
 }
 
 Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
@@ -1094,10 +1332,26 @@ Status Table::setMemo(int index, QByteArrayView bytes) {
         return {ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(index + 1)};
     const FieldDesc& f = d->schema.fields[index];
     if (f.type != 'M') return setBytes(index, bytes);
-    Result<QByteArray> p = d->memo.write(fieldView(index), bytes, d->wait());
-    if (!p) return p.status();
+    // The pointer the field holds now: the file's, or one this change made
+    // earlier, whose blocks nobody else points at.
+    const QByteArray current = fieldView(index).toByteArray();
+    const bool onFile =
+        !d->appended && (!d->dirty || QByteArrayView(d->orig.constData() + f.offset, 10) == current);
+    Result<QByteArray> p = d->memo.write(bytes, d->wait(), [this](const std::vector<SmtFile::FreeRun>& list) {
+        return d->checkMemoFreeList(list);
+    });
+    if (!p) {
+        // A free list over memos in use: writing would overwrite them.
+        if (p.status().code() == ErrorCode::Damaged) d->markDamaged(p.status().message());
+        return p.status();
+    }
+    if (!onFile) {
+        s = d->memo.release(current, d->wait());
+        if (!s) return s;
+    }
     d->beginChange();
     std::memcpy(d->rec.data() + f.offset, p.value().constData(), 10);
+    d->memoWritten = true;
     return Status::ok();
 }
 
@@ -1189,7 +1443,7 @@ Status Table::commit() {
     if (!d->isOpen()) return d->notOpen();
     Status s = d->flush();
     if (!s) return s;
-    if (d->damaged || d->readOnly) return Status::ok();
+    if (!d->writable()) return Status::ok();
     if (d->exclusive) {
         s = d->writeExclusiveHeader();
         if (!s) return s;

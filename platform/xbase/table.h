@@ -17,7 +17,8 @@
 // close, and before pack or zap. In shared mode a record can only be changed
 // while this handle holds its lock (lockRecord, beginEdit, or appendBlank,
 // which locks the new record); in exclusive mode no lock is needed. Every
-// flush goes through one place that also calls the IndexMaintainer.
+// flush goes through one place that also calls the IndexMaintainer, before
+// the record reaches the file and after.
 //
 // Commit levels. Full: a flushed record (and the header after an append) is
 // made durable with fdatasync before the operation returns, the memo file and
@@ -113,6 +114,8 @@ public:
     QString memoPath() const;
     // True when open read-only because the file is damaged.
     bool isDamaged() const;
+    // True when the file could only be opened for reading.
+    bool isReadOnlyFile() const;
 
     // ---- structure -----------------------------------------------------------
     const Schema& schema() const;
@@ -130,7 +133,10 @@ public:
 
     // ---- position --------------------------------------------------------------
     // Record count, deleted records included. Shared: from the file size, fresh
-    // at each call; exclusive: the count this handle keeps.
+    // at each call; exclusive: the count this handle keeps, which starts as
+    // the file's whole records where the file holds more than its header
+    // counts (the header is then put right on close). A header counting more
+    // than the file holds is damage.
     Result<std::uint32_t> recordCount();
     // Current record number; recordCount()+1 at the end of file.
     std::uint32_t recNo() const;
@@ -151,8 +157,11 @@ public:
 
     // ---- records -------------------------------------------------------------
     // Adds a blank record at the end and makes it current. Shared: under the
-    // header lock (two processes appending at once get two records); the new
-    // record is locked for this handle until it is unlocked.
+    // header lock (two processes appending at once get two records), followed
+    // by the end-of-file byte; the new record is locked for this handle until
+    // it is unlocked. A header that counts more records than the file holds
+    // refuses the append with ErrorCode::Damaged (the table is damaged from
+    // then on, and stays readable).
     Status appendBlank();
     bool deleted() const;
     // Mark or unmark the current record (a change like a field write).
@@ -160,7 +169,9 @@ public:
     Status recall();
     // Exclusive use only. Pack removes records marked deleted and renumbers the
     // rest (and compacts nothing in the memo file: memo blocks keep their
-    // places); zap removes every record and empties the memo file.
+    // places); the packed records are written to a new file that replaces
+    // the table in one rename ("<table>~" beside it while it is written).
+    // Zap removes every record and empties the memo file.
     Status pack();
     Status zap();
 
@@ -170,6 +181,14 @@ public:
     int recordLength() const;
     // Record `recno` as plain bytes without moving (for index builds).
     Result<QByteArray> readRecord(std::uint32_t recno);
+    // Record `recno` as the file holds it now (plain bytes), whatever change
+    // this handle has not written yet.
+    Result<QByteArray> readFileRecord(std::uint32_t recno);
+    // A record's plain bytes as they are stored (encrypted while a password
+    // is set), and back; the index layer keeps copies of records this way.
+    // plainBytes is empty for a stored encrypted record without a password.
+    QByteArray storedBytes(QByteArrayView plain) const;
+    QByteArray plainBytes(QByteArrayView stored) const;
     // Calls `visit` for records 1..count in order with their plain bytes, reading
     // the file in large blocks (a snapshot of each block; use it for index
     // builds and bulk reads, not for records being changed). Stops early when
@@ -209,7 +228,10 @@ public:
     Status setDouble(QByteArrayView name, double value);
     Status setLogical(QByteArrayView name, bool value);
     // Memo: writes the text into the memo file now (reusing free blocks) and
-    // the new pointer into the record buffer.
+    // the new pointer into the record buffer. The blocks of the memo it
+    // replaces are freed once the record is written. A free list that holds
+    // blocks of a record's memo is damage: the write is refused and the
+    // table is damaged (read-only) from then on.
     Status setMemo(QByteArrayView name, QByteArrayView bytes);
     Status setMemo(int index, QByteArrayView bytes);
 
@@ -243,6 +265,9 @@ public:
     bool speedMode() const;
 
     // ---- for the index layer ---------------------------------------------------
+    // Until the table closes every write fails with `why` (an index whose
+    // tags the engine cannot keep): the table is read-only.
+    void refuseWrites(const Status& why);
     // The maintainer is not owned; detach it (nullptr) before it is destroyed.
     void setIndexMaintainer(IndexMaintainer* maintainer);
     IndexMaintainer* indexMaintainer() const;

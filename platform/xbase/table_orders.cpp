@@ -4,7 +4,10 @@
 #include "platform/text/cp949.h"
 #include "platform/xbase/environment.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -20,6 +23,14 @@ namespace {
 const std::uint8_t* bytesOf(const QByteArray& b) {
     return reinterpret_cast<const std::uint8_t*>(b.constData());
 }
+
+// Marks the scope of a call from inside the table's write path.
+struct InTableWrite {
+    bool& flag;
+    bool was;
+    explicit InTableWrite(bool& f) : flag(f), was(f) { flag = true; }
+    ~InTableWrite() { flag = was; }
+};
 
 bool startsWith(const std::vector<std::uint8_t>& key, const QByteArray& prefix) {
     const std::size_t n = std::min<std::size_t>(key.size(), std::size_t(prefix.size()));
@@ -53,18 +64,63 @@ bool TableOrders::indexExists() const {
     return !p.isEmpty() && QFileInfo::exists(p);
 }
 
-Status TableOrders::openIndex() {
-    if (!m_table.isOpen()) return {ErrorCode::InvalidState, QStringLiteral("The table is not open")};
-    closeIndex();
-    m_indexLooked = true;
+NsxOptions TableOrders::indexOptions() const {
     NsxOptions o;
     o.shared = !m_table.exclusive();
     o.lockWait = environment().lockWait;
     o.readOnly = m_table.isDamaged();
+    return o;
+}
+
+Status TableOrders::openIndex() {
+    return openIndexFile(false);
+}
+
+void TableOrders::openIntents(bool create) {
+    if (m_intents.isOpen() || m_intentsRefused || m_table.isDamaged() || m_table.isReadOnlyFile()) return;
+    // Refused once (a folder that cannot be written): not tried again until the table closes.
+    m_intentsRefused =
+        !m_intents.open(IntentLog::pathFor(m_table.path()), m_table.recordLength(), create) && create;
+}
+
+void TableOrders::attachIndex(std::unique_ptr<NsxIndex> index) {
+    m_index = std::move(index);
+    m_index->setWriteHook([this]() -> Status {
+        // Pages are about to change: a death from here on leaves the whole
+        // index to be built again.
+        openIntents(true);
+        if (m_intents.isOpen()) m_intents.markRewriting(syncIntents());
+        return Status::ok();
+    });
+}
+
+Status TableOrders::openIndexFile(bool forCheck) {
+    if (!m_table.isOpen()) return {ErrorCode::InvalidState, QStringLiteral("The table is not open")};
+    closeIndex();
+    m_indexLooked = true;
+    m_openedForCheck = forCheck;
+    if (!forCheck) {
+        openIntents(false);
+        Status s = rebuildAfterDeadRewrite();
+        if (!s) return s;
+    }
+    NsxOptions o = indexOptions();
+    if (forCheck) o.readOnly = true;
     Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(indexPath(), o);
     if (!r) return r.status();
-    m_index = std::move(r.value());
-    return prepareTags();
+    if (r.value()->tagCount() == 0) {
+        // What a build cut short by older versions left: nothing to keep current.
+        r.value()->close();
+        return {ErrorCode::Damaged, QStringLiteral("Index file %1 is damaged: it holds no tags").arg(indexPath())};
+    }
+    attachIndex(std::move(r.value()));
+    Status s = prepareTags();
+    if (!s || forCheck || !m_intents.isOpen() || !m_intents.othersBusy() || !m_tagProblem.isOk()) return s;
+    s = m_index->beginUpdate();
+    if (!s) return s;
+    s = repairDeadWriters(true);
+    Status e = m_index->endUpdate();
+    return settleIntents(s ? e : s);
 }
 
 Status TableOrders::closeIndex() {
@@ -78,11 +134,16 @@ Status TableOrders::closeIndex() {
     return s;
 }
 
-Status TableOrders::ensureIndex() {
+Status TableOrders::ensureIndex(bool flushFirst) {
     // A change still in the record buffer reaches the tags before they are read.
-    if (m_table.isOpen()) {
+    if (flushFirst && !m_inWrite && m_table.isOpen()) {
         Status f = m_table.flushRecord();
         if (!f) return f;
+    }
+    // An index a check opened for reading is opened as usual for any other use.
+    if (m_index && m_openedForCheck) {
+        Status s = openIndex();
+        if (!s) return s;
     }
     if (m_index && m_index->tagsGeneration() != m_tagsGeneration) {
         // The tags changed (another process added or rebuilt one): the keys
@@ -104,6 +165,7 @@ Status TableOrders::prepareTags() {
     m_tags.clear();
     m_tagsGeneration = m_index ? m_index->tagsGeneration() : 0;
     m_scopes.assign(std::size_t(m_index ? m_index->tagCount() : 0) + 1, Scope());
+    m_tagProblem = Status::ok();
     if (!m_index) return Status::ok();
     for (int i = 0; i < m_index->tagCount(); ++i) {
         const NsxIndex::Tag& t = m_index->tag(i);
@@ -126,9 +188,236 @@ Status TableOrders::prepareTags() {
             else
                 rt.problem = f.status();
         }
+        if (!rt.problem.isOk() && m_tagProblem.isOk()) {
+            const QByteArray expr =
+                t.header.forExpr.trimmed().isEmpty() ? t.header.keyExpr : t.header.keyExpr + " FOR " + t.header.forExpr;
+            m_tagProblem = {ErrorCode::ReadOnly,
+                            QStringLiteral("%1 is opened read-only: tag %2 of %3 (\"%4\") cannot be kept current: %5")
+                                .arg(m_table.path(), QString::fromLatin1(t.name), m_index->path(),
+                                     cp949::decode(expr), rt.problem.message())};
+        }
         m_tags.push_back(std::move(rt));
     }
+    // No write may leave such a tag behind the records.
+    if (!m_tagProblem.isOk()) m_table.refuseWrites(m_tagProblem);
     return Status::ok();
+}
+
+Status TableOrders::settleIntents(Status s) {
+    settleIntents(s.isOk());
+    return s;
+}
+
+void TableOrders::settleIntents(bool done) {
+    if (!m_intents.isOpen() || m_table.exclusive()) return;
+    if (done)
+        m_intents.clear();
+    else if (m_intents.state() != IntentLog::Free)
+        m_intents.abandon();
+}
+
+Status TableOrders::rebuildAfterDeadRewrite() {
+    if (!m_intents.isOpen() || !m_intents.othersBusy()) return Status::ok();
+    std::vector<IntentLog::Slot> dead = m_intents.takeDead();
+    const auto releaseAll = [&] {
+        for (const IntentLog::Slot& d : dead)
+            m_intents.release(d);
+    };
+    const bool rewrite = std::any_of(dead.begin(), dead.end(),
+                                     [](const IntentLog::Slot& d) { return d.state == IntentLog::Rewriting; });
+    if (!rewrite || !indexExists()) {
+        // Single records are repaired once the index is open; without an
+        // index there is nothing to repair.
+        if (!indexExists())
+            for (const IntentLog::Slot& d : dead)
+                m_intents.finish(d);
+        else
+            releaseAll();
+        return Status::ok();
+    }
+    // The definitions of the tags, from a file whose pages may be anything.
+    NsxOptions o = indexOptions();
+    o.readOnly = true;
+    o.forRebuild = true;
+    Result<std::unique_ptr<NsxIndex>> old = NsxIndex::open(indexPath(), o);
+    if (!old) {
+        releaseAll();
+        return old.status();
+    }
+    TagDefinitions defs;
+    for (int i = 0; i < old.value()->tagCount(); ++i)
+        defs.emplace_back(old.value()->tag(i).name, old.value()->tag(i).header);
+    old.value()->close();
+    if (defs.empty()) {
+        releaseAll(); // the open reports the file
+        return Status::ok();
+    }
+    Status s;
+    if (m_table.exclusive()) {
+        s = writeIndexFile(defs, true);
+    } else {
+        // Others may have the file open: rebuilt where it is, under the write lock.
+        o = indexOptions();
+        o.forRebuild = true;
+        Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(indexPath(), o);
+        if (!r) {
+            releaseAll();
+            return r.status();
+        }
+        std::vector<NsxBuildData> data;
+        s = keysFor(defs, data);
+        if (s) s = r.value()->rebuild(defs, std::move(data));
+        Status c = r.value()->close();
+        if (s) s = c;
+    }
+    if (!s) {
+        releaseAll();
+        return s;
+    }
+    for (const IntentLog::Slot& d : dead)
+        m_intents.finish(d);
+    m_intents.clearAfterRebuild();
+    return Status::ok();
+}
+
+Status TableOrders::repairDeadWriters(bool everySlot) {
+    if (!m_intents.isOpen() || !m_intents.othersBusy()) return Status::ok();
+    std::vector<IntentLog::Slot> dead = m_intents.takeDead(everySlot);
+    if (dead.empty()) return Status::ok();
+    // Their slots are emptied before the repair is on disk (an exclusive
+    // handle writes it at close): a death in between must leave a rebuild.
+    m_intents.markRewriting(syncIntents());
+    Status s;
+    const bool rewrite = std::any_of(dead.begin(), dead.end(),
+                                     [](const IntentLog::Slot& d) { return d.state == IntentLog::Rewriting; });
+    if (rewrite) {
+        // A writer died writing pages: every tag is built again, here under
+        // the write lock this handle holds.
+        TagDefinitions defs;
+        for (int i = 0; i < m_index->tagCount(); ++i)
+            defs.emplace_back(m_index->tag(i).name, m_index->tag(i).header);
+        std::vector<NsxBuildData> data;
+        s = keysFor(defs, data);
+        if (s) s = m_index->rebuild(defs, std::move(data));
+        if (s) s = prepareTags();
+        m_cursor = NsxCursor();
+    } else {
+        for (const IntentLog::Slot& d : dead) {
+            if (!(s = repairRecord(d))) break;
+        }
+    }
+    for (const IntentLog::Slot& d : dead) {
+        if (s)
+            m_intents.finish(d);
+        else
+            m_intents.release(d);
+    }
+    return s;
+}
+
+Status TableOrders::repairRecord(const IntentLog::Slot& slot) {
+    Result<std::uint32_t> total = m_table.recordCount();
+    if (!total) return total.status();
+    if (slot.recno == 0 || slot.recno > total.value()) return Status::ok(); // nothing of it is in the table
+    Result<QByteArray> stored = m_table.readFileRecord(slot.recno);
+    if (!stored) return stored.status();
+    const QByteArray now = stored.value();
+    const QByteArray before = slot.before.isEmpty() ? QByteArray() : m_table.plainBytes(slot.before);
+    const QByteArray after = m_table.plainBytes(slot.after);
+    if (now.size() != m_table.recordLength()) return Status::ok(); // stored encrypted, no password
+    for (int t = 0; t < m_index->tagCount() && t < int(m_tags.size()); ++t) {
+        const TagRuntime& rt = m_tags[std::size_t(t)];
+        if (!rt.problem.isOk()) continue;
+        const auto keyOf = [&](const QByteArray& rec, QByteArray& key) {
+            if (rec.size() != now.size()) return false;
+            if (!rt.forCond.isNull() && !rt.forCond.test(rec.constData())) return false;
+            key = rt.key.key(rec.constData());
+            return true;
+        };
+        QByteArray want, k;
+        const bool in = keyOf(now, want);
+        std::vector<QByteArray> gone;
+        for (const QByteArray* rec : {&before, &after})
+            if (keyOf(*rec, k) && !(in && k == want) && std::find(gone.begin(), gone.end(), k) == gone.end())
+                gone.push_back(k);
+        Status s;
+        if (m_index->tag(t).header.unique) {
+            for (const QByteArray& g : gone)
+                if (!(s = uniqueChange(t, &g, nullptr, slot.recno))) return s;
+            if (in && !(s = uniqueChange(t, nullptr, &want, slot.recno))) return s;
+            continue;
+        }
+        for (const QByteArray& g : gone)
+            if (!(s = m_index->remove(t, bytesOf(g), slot.recno))) return s;
+        if (in && !(s = m_index->insert(t, bytesOf(want), slot.recno))) return s;
+    }
+    return Status::ok();
+}
+
+Status TableOrders::keysFor(const TagDefinitions& tags, std::vector<NsxBuildData>& data) {
+    std::vector<TagRuntime> rts;
+    for (const auto& [name, h] : tags) {
+        TagRuntime rt;
+        Result<Expression> k = Expression::parseKey(h.keyExpr, m_table.schema());
+        if (!k) return k.status();
+        rt.key = std::move(k.value());
+        if (!h.forExpr.trimmed().isEmpty()) {
+            Result<Expression> f = Expression::parseCondition(h.forExpr, m_table.schema());
+            if (!f) return f.status();
+            rt.forCond = std::move(f.value());
+        }
+        rts.push_back(std::move(rt));
+    }
+    std::vector<const TagRuntime*> which;
+    for (const TagRuntime& rt : rts)
+        which.push_back(&rt);
+    return buildData(which, data);
+}
+
+Status TableOrders::writeIndexFile(const TagDefinitions& tags, bool replace, bool* existed) {
+    if (existed) *existed = false;
+    std::vector<NsxBuildData> data;
+    Status s = keysFor(tags, data);
+    if (!s) return s;
+    const QString target = indexPath();
+    const QString tmp = target + QLatin1Char('~');
+    NsxOptions o;
+    o.shared = false; // the new file is this handle's alone until it has its name
+    o.lockWait = environment().lockWait;
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(tmp, o);
+    if (!r) {
+        if (r.status().code() == ErrorCode::Open)
+            return {ErrorCode::Open, QStringLiteral("The index %1 is being built by another user").arg(target)};
+        return r.status();
+    }
+    NsxIndex& ix = *r.value();
+    const QByteArray tmpName = QFile::encodeName(tmp), targetName = QFile::encodeName(target);
+    const auto drop = [&](Status why) {
+        ix.discard();
+        ::unlink(tmpName.constData());
+        return why;
+    };
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        s = ix.addTag(tags[i].first, tags[i].second, std::move(data[i]));
+        if (!s) return drop(s);
+        data[i] = NsxBuildData();
+    }
+    s = m_table.commitLevel() == CommitLevel::Full ? ix.sync() : ix.flush();
+    if (!s) return drop(s);
+    if (replace) {
+        if (::rename(tmpName.constData(), targetName.constData()) != 0)
+            return drop(ioError(target, "rename"));
+    } else if (::link(tmpName.constData(), targetName.constData()) == 0) {
+        ::unlink(tmpName.constData());
+    } else if (errno == EEXIST) {
+        if (existed) *existed = true;
+        return drop(Status::ok());
+    } else if (::rename(tmpName.constData(), targetName.constData()) != 0) {
+        // A file system without hard links: the rename, which would replace
+        // an index another build put there this very moment.
+        return drop(ioError(target, "rename"));
+    }
+    return ix.close();
 }
 
 int TableOrders::tagCount() const {
@@ -153,8 +442,8 @@ int TableOrders::orderOfTag(QByteArrayView name) const {
     return m_index ? m_index->findTag(name) + 1 : 0;
 }
 
-Status TableOrders::buildData(const QList<int>& tags, std::vector<NsxBuildData>& out) {
-    out.assign(std::size_t(tags.size()), NsxBuildData());
+Status TableOrders::buildData(const std::vector<const TagRuntime*>& tags, std::vector<NsxBuildData>& out) {
+    out.assign(tags.size(), NsxBuildData());
     Result<std::uint32_t> count = m_table.recordCount();
     if (!count) return count.status();
     struct Sink {
@@ -164,10 +453,10 @@ Status TableOrders::buildData(const QList<int>& tags, std::vector<NsxBuildData>&
         NsxBuildData* data;
     };
     std::vector<Sink> sinks;
-    for (int i = 0; i < tags.size(); ++i) {
-        const TagRuntime& rt = m_tags[std::size_t(tags[i])];
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        const TagRuntime& rt = *tags[i];
         if (!rt.problem.isOk()) return rt.problem;
-        Sink k{&rt, std::size_t(rt.key.keySize()), 0, &out[std::size_t(i)]};
+        Sink k{&rt, std::size_t(rt.key.keySize()), 0, &out[i]};
         k.data->keys.resize(std::size_t(count.value()) * k.size);
         k.data->recnos.resize(count.value());
         sinks.push_back(k);
@@ -195,8 +484,9 @@ Status TableOrders::createTags(const QList<TagDesc>& wanted) {
     if (!m_table.isOpen()) return {ErrorCode::InvalidState, QStringLiteral("The table is not open")};
     Status s = ensureIndex();
     if (!s) return s;
+    if (wanted.isEmpty()) return Status::ok();
     // Check every tag before anything is written.
-    std::vector<std::pair<QByteArray, nsx::TagHeader>> headers;
+    TagDefinitions headers;
     for (const TagDesc& t : wanted) {
         const QByteArray name = t.name.trimmed().toUpper();
         if (name.isEmpty() || name.size() > 10)
@@ -218,41 +508,47 @@ Status TableOrders::createTags(const QList<TagDesc>& wanted) {
         headers.emplace_back(name, h);
     }
     if (!m_index) {
-        NsxOptions o;
-        o.shared = !m_table.exclusive();
-        o.lockWait = environment().lockWait;
-        QString path = indexPath();
-        Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
-        if (!r) return r.status();
-        m_index = std::move(r.value());
+        // A new index file: written whole under a temporary name first.
+        bool existed = false;
+        s = writeIndexFile(headers, false, &existed);
+        if (!s) return s;
         m_indexLooked = true;
+        if (existed) {
+            // Another user made the index meanwhile: the tags go into that one.
+            if (!(s = openIndex())) return s;
+            return createTags(wanted);
+        }
+        if (!(s = openIndex())) return s;
+        if (m_table.exclusive() && !m_table.productionIndexFlag()) {
+            // The index beside the table is its production index from now on.
+            s = m_table.setProductionIndexFlag(true);
+        }
+        return s;
     }
     // Keys of all new tags in one pass over the records.
-    std::vector<TagRuntime> saved = std::move(m_tags);
-    m_tags.clear();
-    QList<int> which;
+    std::vector<TagRuntime> fresh;
     for (const auto& [name, h] : headers) {
         TagRuntime rt;
         rt.key = Expression::parseKey(h.keyExpr, m_table.schema()).value();
-        if (!h.forExpr.isEmpty())
-            rt.forCond = Expression::parseCondition(h.forExpr, m_table.schema()).value();
-        which.append(int(m_tags.size()));
-        m_tags.push_back(std::move(rt));
+        if (!h.forExpr.isEmpty()) rt.forCond = Expression::parseCondition(h.forExpr, m_table.schema()).value();
+        fresh.push_back(std::move(rt));
     }
+    std::vector<const TagRuntime*> which;
+    for (const TagRuntime& rt : fresh)
+        which.push_back(&rt);
     std::vector<NsxBuildData> data;
     s = buildData(which, data);
-    m_tags = std::move(saved);
     if (!s) return s;
     for (std::size_t i = 0; i < headers.size(); ++i) {
         s = m_index->addTag(headers[i].first, headers[i].second, std::move(data[i]));
         if (!s) break;
         data[i] = NsxBuildData();
     }
+    s = settleIntents(s);
     Status p = prepareTags();
     if (!s) return s;
     if (!p) return p;
     if (m_table.exclusive() && !m_table.productionIndexFlag()) {
-        // The index beside the table is its production index from now on.
         s = m_table.setProductionIndexFlag(true);
         if (!s) return s;
     }
@@ -262,21 +558,41 @@ Status TableOrders::createTags(const QList<TagDesc>& wanted) {
 Status TableOrders::rebuildAll() {
     Status s = ensureIndex();
     if (!s || !m_index) return s;
-    QList<int> all;
-    std::vector<std::pair<QByteArray, nsx::TagHeader>> headers;
-    for (int i = 0; i < m_index->tagCount(); ++i) {
-        all.append(i);
+    TagDefinitions headers;
+    for (int i = 0; i < m_index->tagCount(); ++i)
         headers.emplace_back(m_index->tag(i).name, m_index->tag(i).header);
+    const int order = m_order;
+    const std::vector<Scope> scopes = m_scopes;
+    if (m_table.exclusive()) {
+        // A new file in place of the old one, which nobody else has open.
+        m_index->discard();
+        m_index.reset();
+        s = writeIndexFile(headers, true);
+        if (!s) {
+            closeIndex();
+            m_indexLooked = false; // opened again at the next use
+            return s;
+        }
+        s = openIndex();
+        if (!s) return s;
+        m_order = order <= m_index->tagCount() ? order : 0;
+        if (scopes.size() == m_scopes.size()) m_scopes = scopes;
+    } else {
+        std::vector<NsxBuildData> data;
+        s = keysFor(headers, data);
+        if (!s) return s;
+        s = settleIntents(m_index->rebuild(headers, std::move(data)));
+        Status p = prepareTags();
+        if (!s) return s;
+        if (!p) return p;
+        m_order = order <= m_index->tagCount() ? order : 0;
+        if (scopes.size() == m_scopes.size()) m_scopes = scopes;
+        if (!(s = m_index->flush())) return s;
     }
-    std::vector<NsxBuildData> data;
-    s = buildData(all, data);
-    if (!s) return s;
-    s = m_index->rebuild(headers, std::move(data));
-    Status p = prepareTags();
-    if (!s) return s;
-    if (!p) return p;
     m_cursor = NsxCursor();
-    return m_index->flush();
+    // Whatever dead writers left is in the new keys.
+    m_intents.clearAfterRebuild();
+    return Status::ok();
 }
 
 Status TableOrders::reindex() {
@@ -646,7 +962,7 @@ Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArr
                                 const std::vector<int>& ahead) {
     // Encrypted records need the table's decryption.
     const bool plain = (m_table.version() & 0x0F) != 0x06 && !m_table.hasPassword();
-    Status s = m_table.flushRecord();
+    Status s = m_inWrite ? Status::ok() : m_table.flushRecord();
     if (!s) return s;
     Result<std::uint32_t> count = m_table.recordCount();
     if (!count) return count.status();
@@ -793,12 +1109,17 @@ Result<QStringList> TableOrders::check() {
             problems << QStringLiteral("%1: the index file is missing").arg(m_table.path());
             return problems;
         }
-        Status s = openIndex();
+        Status s = openIndexFile(true);
         if (!s) {
             problems << s.message();
             return problems;
         }
     }
+    Result<QStringList> free = m_index->checkFreeList();
+    if (!free)
+        problems << free.status().message();
+    else
+        problems << free.value();
     Result<std::uint32_t> total = m_table.recordCount();
     if (!total) return total.status();
     for (int t = 0; t < m_index->tagCount(); ++t) {
@@ -857,13 +1178,39 @@ Result<QStringList> TableOrders::check() {
 
 // ---- keeping the tags current --------------------------------------------------------------------
 
+Status TableOrders::recordWriting(Table&, Change change, std::uint32_t recno, QByteArrayView before,
+                                  QByteArrayView after) {
+    // Keys never depend on the deletion flag.
+    if (change == Change::Delete || change == Change::Recall) return Status::ok();
+    const InTableWrite inWrite(m_inWrite);
+    Status s = ensureIndex(false);
+    if (!s) return s;
+    if (!m_tagProblem.isOk()) return m_tagProblem;
+    if (!m_index || m_index->tagCount() == 0) return Status::ok();
+    openIntents(true);
+    if (!m_intents.isOpen()) return Status::ok(); // a folder where it cannot be made: as before
+    if (m_table.exclusive()) {
+        // The index waits in memory: until it is written, a death means a rebuild.
+        m_intents.markRewriting(syncIntents());
+        return Status::ok();
+    }
+    // As the table stores them: encrypted records stay encrypted here too.
+    if (m_table.hasPassword())
+        m_intents.begin(recno, before.isEmpty() ? QByteArray() : m_table.storedBytes(before),
+                        m_table.storedBytes(after), syncIntents());
+    else
+        m_intents.begin(recno, before, after, syncIntents());
+    return Status::ok();
+}
+
 Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QByteArrayView before,
                                   QByteArrayView after) {
     // Keys never depend on the deletion flag.
     if (change == Change::Delete || change == Change::Recall) return Status::ok();
+    const InTableWrite inWrite(m_inWrite);
     Status s = ensureIndex();
-    if (!s || !m_index || m_index->tagCount() == 0) return s;
-    if (!(s = m_index->beginUpdate())) return s;
+    if (!s || !m_index || m_index->tagCount() == 0) return settleIntents(s);
+    if (!(s = m_index->beginUpdate())) return settleIntents(s);
     // Another process may have added or rebuilt a tag.
     if (m_index->tagsGeneration() != m_tagsGeneration) {
         std::vector<Scope> scopes = m_scopes;
@@ -871,7 +1218,8 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
         if (scopes.size() == m_scopes.size()) m_scopes = scopes;
         if (m_order > m_index->tagCount()) m_order = 0;
     }
-    Status problem;
+    // What writers that died left unfinished, first.
+    Status problem = repairDeadWriters(false);
     QByteArray oldKey, newKey;
     for (int t = 0; t < m_index->tagCount() && t < int(m_tags.size()); ++t) {
         const TagRuntime& rt = m_tags[std::size_t(t)];
@@ -902,6 +1250,8 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
         }
     }
     Status e = m_index->endUpdate();
+    // The slot is emptied when the keys are in; otherwise it is left for a repair.
+    settleIntents(s.isOk() && e.isOk() && problem.isOk());
     if (!s) return s;
     if (!e) return e;
     return problem;
@@ -952,6 +1302,17 @@ Status TableOrders::uniqueChange(int t, const QByteArray* oldKey, const QByteArr
     return Status::ok();
 }
 
+Status TableOrders::tableChanging(Table&) {
+    const InTableWrite inWrite(m_inWrite);
+    Status s = ensureIndex(false);
+    if (!s) return s;
+    // Records are about to move or go: until the index is built again, a
+    // death means a rebuild.
+    if (m_index) openIntents(true);
+    if (m_intents.isOpen()) m_intents.markRewriting(syncIntents());
+    return Status::ok();
+}
+
 Status TableOrders::tablePacked(Table&) {
     return rebuildAll();
 }
@@ -961,11 +1322,18 @@ Status TableOrders::tableZapped(Table&) {
 }
 
 Status TableOrders::commit(Table&) {
-    return m_index ? m_index->sync() : Status::ok();
+    Status s = m_index ? m_index->sync() : Status::ok();
+    // The table's records and header are on disk before it commits its index.
+    if (s && m_table.exclusive()) m_intents.clear();
+    return s;
 }
 
 void TableOrders::tableClosing(Table&) {
-    closeIndex();
+    // The table has written everything before it closes: once the index is
+    // too, an exclusive handle's slot is empty again.
+    if (closeIndex() && m_table.exclusive()) m_intents.clear();
+    m_intents.close();
+    m_intentsRefused = false;
     m_indexLooked = false;
     m_query = Expression();
     m_queryText.clear();

@@ -8,6 +8,19 @@
 // keeps all tags current, in this process and, through the index lock and
 // version counter, for every other one.
 //
+// Crash safety. Each change of a record's keys is announced in the table's
+// intent log (platform/xbase/intent_log.h) before the record is written and
+// cleared once the tags agree with it. Whoever opens the index, or takes its
+// write lock, finds the intents of writers that died and repairs those
+// records' keys from the records as stored (a dead writer that was writing
+// index pages, or an exclusive writer, leaves the whole index to be built
+// again from its tags). The repair is silent and can be done twice. An index
+// is built, or built again by a pack, a zap or a reindex in exclusive use,
+// into "<index>~" beside it and renamed into place with every tag in: a cut
+// build leaves the old index or none. An index with no tags is damage. Every
+// tag's expressions are compiled when the index opens; a tag this engine
+// cannot evaluate leaves the table read-only (a write could not keep it).
+//
 // Visibility. Moves (top, bottom, skip) and seeks pass over records that do
 // not pass the query, records marked deleted while the environment hides
 // them, and keys outside the scope of the current order. go() goes to any
@@ -25,6 +38,7 @@
 
 #include "platform/xbase/expr.h"
 #include "platform/xbase/index_maintainer.h"
+#include "platform/xbase/intent_log.h"
 #include "platform/xbase/nsx_index.h"
 #include "platform/xbase/table.h"
 
@@ -67,17 +81,20 @@ class TableOrders final : public IndexMaintainer {
     // "<folder>/<base name>.NSX" of the open table (an existing file of any case).
     QString indexPath() const;
     bool indexExists() const;
-    // Opens the index file with the table's share mode. The production index
-    // also opens by itself at the first operation that needs it.
+    // Opens the index file with the table's share mode, repairing what
+    // writers that died left unfinished. The production index also opens by
+    // itself at the first operation that needs it. An index file without tags
+    // is ErrorCode::Damaged naming the file.
     Status openIndex();
     Status closeIndex();
     bool hasIndex() const { return m_index != nullptr; }
     NsxIndex* index() { return m_index.get(); }
 
-    // Adds tags built from the records (creating the index file when absent;
-    // a tag of the same name is replaced), one pass over the records for all
-    // of them. In exclusive use the table is marked as having a production
-    // index. The n-th tag of the file is order n.
+    // Adds tags built from the records (creating the index file when absent,
+    // under a temporary name until every tag is in; a tag of the same name is
+    // replaced), one pass over the records for all of them. In exclusive use
+    // the table is marked as having a production index. The n-th tag of the
+    // file is order n.
     Status createTags(const QList<TagDesc>& tags);
     Status createTag(const TagDesc& tag) { return createTags({tag}); }
     // Builds every tag of the index again from the records.
@@ -137,13 +154,18 @@ class TableOrders final : public IndexMaintainer {
     Result<std::uint64_t> orderPosition();
 
     // ---- checking ------------------------------------------------------------------
-    // Walks every tag and compares it with keys computed from the records.
-    // Problems are listed, one line each; an empty list means the index is good.
+    // Walks every tag and compares it with keys computed from the records,
+    // and the free page list with the pages in use. Problems are listed, one
+    // line each; an empty list means the index is good. The files are only
+    // read (nothing is repaired).
     Result<QStringList> check();
 
     // IndexMaintainer
+    Status recordWriting(Table& table, Change change, std::uint32_t recno, QByteArrayView before,
+                         QByteArrayView after) override;
     Status recordWritten(Table& table, Change change, std::uint32_t recno, QByteArrayView before,
                          QByteArrayView after) override;
+    Status tableChanging(Table& table) override;
     Status tablePacked(Table& table) override;
     Status tableZapped(Table& table) override;
     Status commit(Table& table) override;
@@ -160,8 +182,37 @@ class TableOrders final : public IndexMaintainer {
         bool active() const { return !top.isEmpty() || !bottom.isEmpty(); }
     };
 
-    Status ensureIndex();
+    using TagDefinitions = std::vector<std::pair<QByteArray, nsx::TagHeader>>;
+
+    // `flushFirst`: the table's pending record goes out first (not from
+    // inside the table's own write).
+    Status ensureIndex(bool flushFirst = true);
+    NsxOptions indexOptions() const;
+    // Opens the index file; `forCheck`: read-only, no intents, no repairs.
+    Status openIndexFile(bool forCheck);
+    void attachIndex(std::unique_ptr<NsxIndex> index);
     Status prepareTags();
+    // The intent log beside a table this handle may write: opened where it
+    // exists, made at the first change (`create`).
+    void openIntents(bool create);
+    bool syncIntents() const { return m_table.commitLevel() == CommitLevel::Full; }
+    // Shared use, after a group of index changes: the slot is emptied, or
+    // let go for repair when the changes failed.
+    void settleIntents(bool done);
+    Status settleIntents(Status s);
+    // Before the index opens: a dead writer that was rewriting index pages
+    // leaves the whole index to be built again from its tag definitions.
+    Status rebuildAfterDeadRewrite();
+    // Under the index write lock: the records of dead writers' intents get
+    // their keys back from the records as stored. `everySlot`: also slots
+    // found held a moment ago (an open looks at all).
+    Status repairDeadWriters(bool everySlot);
+    Status repairRecord(const IntentLog::Slot& slot);
+    Status keysFor(const TagDefinitions& tags, std::vector<NsxBuildData>& data);
+    // Writes a new index file with these tags under "<index>~" and moves it
+    // into place: over the old one (`replace`) or only where none is
+    // (`existed` set, nothing changed, when another one appeared meanwhile).
+    Status writeIndexFile(const TagDefinitions& tags, bool replace, bool* existed = nullptr);
     Status needOrder() const;
     int tagIndex() const { return m_order - 1; }
     bool hasFilter() const;
@@ -172,7 +223,7 @@ class TableOrders final : public IndexMaintainer {
     Status positionTable();
     Status goEof();
     Status syncCursor();
-    Status buildData(const QList<int>& tags, std::vector<NsxBuildData>& out);
+    Status buildData(const std::vector<const TagRuntime*>& tags, std::vector<NsxBuildData>& out);
     // Every record in record order, read straight from a mapping of the file
     // when that is safe (else through the table).
     // `ahead`: record offsets worth fetching a few records in advance.
@@ -196,6 +247,11 @@ class TableOrders final : public IndexMaintainer {
     Expression m_query;
     QByteArray m_queryText;
     MemoLoader m_memo;
+    IntentLog m_intents;
+    bool m_intentsRefused = false; // the side file could not be made
+    Status m_tagProblem; // a tag that cannot be kept: the table is read-only
+    bool m_inWrite = false; // inside the table's write of a record: no flush from here
+    bool m_openedForCheck = false; // the index is open read-only for check()
 };
 
 } // namespace qb::xbase

@@ -291,6 +291,68 @@ TEST_F(ExprFilters, KeyExpressionsGiveFixedWidthKeys) {
     EXPECT_FALSE(Expression::parseKey("ZNFRONT88", schema).isOk()); // a memo is no key
 }
 
+TEST(ExprDepth, DeepNestingIsASyntaxErrorAndLongChainsStillWork) {
+    Schema schema;
+    schema.append({"CODE", 'C', 6});
+    schema.append({"QTY", 'N', 8});
+    const QByteArray rec = " ABC00        7";
+    const auto repeat = [](const QByteArray& part, int n) { return part.repeated(n); };
+    // Nested past a few hundred levels: refused with a syntax error naming
+    // the expression, before the parser or evaluator run out of stack.
+    struct Deep {
+        const char* name;
+        QByteArray text;
+    };
+    const QList<Deep> deep = {
+        {"3,000 parentheses", repeat("(", 3000) + "CODE=\"A\"" + repeat(")", 3000)},
+        {"5,000 substr(", repeat("substr(", 5000) + "CODE" + repeat(",1)", 5000) + "=\"A\""},
+        {"50,000 signs", repeat("-", 50000) + "QTY=1"},
+        {"600 additions", "QTY" + repeat("+QTY", 600) + "=1"},
+    };
+    for (const Deep& d : deep) {
+        SCOPED_TRACE(d.name);
+        const Result<Expression> e = Expression::parseCondition(d.text, schema);
+        ASSERT_FALSE(e.isOk());
+        EXPECT_EQ(e.status().code(), ErrorCode::Syntax);
+        EXPECT_TRUE(e.status().message().contains(QStringLiteral("levels deep")))
+            << e.status().message().left(200).toStdString();
+        EXPECT_TRUE(e.status().message().contains(QStringLiteral("Syntax error in expression \"")));
+    }
+    // A long flat chain is no nesting: 60,000 ".or." terms are evaluated in
+    // order, and as many ".and." terms too.
+    QByteArray ors = "CODE=\"Z0\"";
+    for (int i = 1; i < 60000; ++i) ors += " .or. CODE=\"Z" + QByteArray::number(i) + "\"";
+    Result<Expression> any = Expression::parseCondition(ors + " .or. CODE=\"ABC\"", schema);
+    ASSERT_TRUE(any.isOk()) << any.status().message().left(200).toStdString();
+    EXPECT_TRUE(any.value().test(rec.constData()));
+    Result<Expression> none = Expression::parseCondition(ors, schema);
+    ASSERT_TRUE(none.isOk());
+    EXPECT_FALSE(none.value().test(rec.constData()));
+    Result<Expression> all = Expression::parseCondition("QTY=7" + repeat(" .and. QTY=7", 59999), schema);
+    ASSERT_TRUE(all.isOk());
+    EXPECT_TRUE(all.value().test(rec.constData()));
+    // Numbers far outside any text's length are cut before they are used.
+    struct Clamp {
+        const char* text;
+        bool result;
+    };
+    const QByteArray huge = "99999999999999999999999", infinite = "1" + QByteArray(400, '0');
+    for (const Clamp& c : {Clamp{"substr(CODE,HUGE,2)=\"A\"", false}, Clamp{"substr(CODE,-HUGE)=\"ABC\"", true},
+                           Clamp{"substr(CODE,2,HUGE)=\"BC00\"", true}, Clamp{"substr(CODE,2,-HUGE)=\"B\"", false},
+                           Clamp{"substr(CODE,QTY+HUGE,2)=\"A\"", false}, Clamp{"substr(CODE,INF,INF)=\"A\"", false},
+                           Clamp{"substr(CODE,-INF,-INF+QTY)=\"A\"", false}}) {
+        SCOPED_TRACE(c.text);
+        const QByteArray text = QByteArray(c.text).replace("HUGE", huge).replace("INF", infinite);
+        Result<Expression> e = Expression::parseCondition(text, schema);
+        ASSERT_TRUE(e.isOk()) << e.status().message().toStdString();
+        EXPECT_EQ(e.value().test(rec.constData()), c.result);
+    }
+    Result<Expression> key = Expression::parseKey("substr(CODE,2," + huge + ")", schema);
+    ASSERT_TRUE(key.isOk());
+    EXPECT_EQ(key.value().keySize(), 5);
+    EXPECT_EQ(key.value().key(rec.constData()), QByteArray("BC00 "));
+}
+
 TEST(ExprKeys, NumberKeysSortAsNumbers) {
     const double values[] = {-1e12, -99999999999.0, -8952.71,     -1, -0.01, 0, 0.01, 1,
                              12,    8952.71,        99999999999.0};

@@ -531,7 +531,7 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
     EXPECT_EQ(o.index()->fileLength(), length);
     expectConsistent(o);
     // A tag whose expression this engine cannot evaluate (another engine's
-    // function) is read, but a write reports that it cannot keep it current.
+    // function) is read, and the table is read-only: no write could keep it.
     nsx::TagHeader h = o.index()->tag(0).header;
     h.keyExpr = "UPPER(CODE)";
     NsxBuildData none;
@@ -539,13 +539,10 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
     ASSERT_TRUE(o.openIndex());
     ASSERT_TRUE(o.setOrder("FOREIGN"));
     ASSERT_TRUE(t.go(1));
-    ASSERT_TRUE(t.setString("CODE", u"Q1"));
-    const Status w = t.commit();
-    EXPECT_FALSE(w.isOk());
+    const Status w = t.setString("CODE", u"Q1");
+    EXPECT_EQ(w.code(), ErrorCode::ReadOnly);
     EXPECT_TRUE(w.message().contains(QStringLiteral("FOREIGN"))) << w.message().toStdString();
-    ASSERT_TRUE(o.setOrder("CODE"));
-    ASSERT_TRUE(o.seek("Q1"));
-    EXPECT_TRUE(o.found()); // the other tags were kept current
+    EXPECT_TRUE(w.message().contains(QStringLiteral("UPPER(CODE)"))) << w.message().toStdString();
     ASSERT_TRUE(t.close());
 
     // A damaged index: opening names the file, check reports it.

@@ -76,6 +76,23 @@ TEST(XbaseDamaged, ACutShortTableStaysReadableAndIsNotWritten) {
     EXPECT_EQ(t.pack().code(), ErrorCode::Damaged);
     ASSERT_TRUE(t.close());
     EXPECT_EQ(fileBytes(path), cut);
+
+    // A shared handle counts the records the file holds; its append compares
+    // that with the header under the header lock and refuses, so the header
+    // (and the index) keep agreeing about the records that are gone.
+    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    EXPECT_EQ(t.recordCount().value(), 10u);
+    const Status shared = t.appendBlank();
+    EXPECT_EQ(shared.code(), ErrorCode::Damaged);
+    EXPECT_TRUE(shared.message().contains("TEST.DBF")) << shared.message().toStdString();
+    EXPECT_TRUE(shared.message().contains("header counts 1000 records")) << shared.message().toStdString();
+    EXPECT_TRUE(t.isDamaged());
+    ASSERT_TRUE(t.go(10));
+    EXPECT_EQ(t.fieldBytes("CODE").value(), "C0370     ");
+    ASSERT_TRUE(t.lockRecord(3));
+    EXPECT_EQ(t.setString("CODE", u"X").code(), ErrorCode::Damaged);
+    ASSERT_TRUE(t.close());
+    EXPECT_EQ(fileBytes(path), cut);
 }
 
 TEST(XbaseDamaged, AMemoPointerPastTheEndSpoilsOnlyThatMemo) {

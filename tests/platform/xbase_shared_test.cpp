@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtEndian>
+
 #include <QSet>
 
 #include <functional>
@@ -193,6 +195,29 @@ TEST(XbaseShared, ConcurrentAppendsLoseNothing) {
     }));
     EXPECT_EQ(seen.size(), 2 * kEach); // every (who, n) once: nothing lost or overwritten
     for (const QByteArray& r : seen) EXPECT_TRUE(r.startsWith("A ") || r.startsWith("B ")) << r.toStdString();
+}
+
+TEST(XbaseShared, SharedAppendsEndTheFileWithTheEofByte) {
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    const QString path = tmp.filePath("TEST.DBF");
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    ASSERT_TRUE(t.appendBlank());
+    ASSERT_TRUE(t.setString("CODE", u"NEW"));
+    ASSERT_TRUE(t.unlockAll());
+    QByteArray bytes = fileBytes(path);
+    EXPECT_EQ(bytes.size(), 258 + 1001 * 94 + 1);
+    EXPECT_EQ(bytes.back(), '\x1A');
+    EXPECT_EQ(qFromLittleEndian<quint32>(bytes.constData() + 4), 1001u);
+    // Without the byte (another engine left none) the append puts it back.
+    bytes.chop(1);
+    writeFile(path, bytes);
+    ASSERT_TRUE(t.appendBlank());
+    ASSERT_TRUE(t.unlockAll());
+    EXPECT_EQ(fileBytes(path).size(), 258 + 1002 * 94 + 1);
+    EXPECT_EQ(fileBytes(path).back(), '\x1A');
+    ASSERT_TRUE(t.close());
 }
 
 TEST(XbaseShared, AnotherProcesssCommittedChangeIsSeenAtTheNextRead) {

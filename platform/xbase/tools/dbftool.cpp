@@ -1,10 +1,11 @@
 // dbftool: looks into the tables of a data folder.
 //   dbftool dump [--password=PW] TABLE.DBF
 //   dbftool index TABLE.DBF [-]NAME=EXPR ...
-//   dbftool check TABLE.DBF
+//   dbftool check [--memo] TABLE.DBF
 
 #include "platform/xbase/dump.h"
 #include "platform/xbase/index_dump.h"
+#include "platform/xbase/memo_check.h"
 #include "platform/xbase/table_orders.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ namespace {
 
 const char* kUsage = "usage: dbftool dump [--password=PW] TABLE.DBF\n"
                      "       dbftool index TABLE.DBF [-]NAME=EXPR ...\n"
-                     "       dbftool check TABLE.DBF\n"
+                     "       dbftool check [--memo] TABLE.DBF\n"
                      "\n"
                      "  dump   prints the table's header ([dbf-header]), every record ([records]),\n"
                      "         memos as length and MD5, text as escaped CP949 bytes, and each tag of\n"
@@ -25,10 +26,14 @@ const char* kUsage = "usage: dbftool dump [--password=PW] TABLE.DBF\n"
                      "  index  builds tags into the table's index file (TABLE.NSX, created when\n"
                      "         missing); EXPR is a field or fields joined by \"+\"; a \"-\" before\n"
                      "         NAME makes the tag descending. The table is opened exclusively.\n"
-                     "  check  walks every tag of the index and compares it with the records;\n"
-                     "         exit status 1 when they differ or the index file is damaged\n"
+                     "  check  walks every tag of the index and compares it with the records, and\n"
+                     "         its free page list with the pages in use; exit status 1 when they\n"
+                     "         differ, the index file is damaged or has no tags, or a tag's\n"
+                     "         expression cannot be evaluated. Nothing is written.\n"
                      "\n"
-                     "  --password=PW   the password of an encrypted table\n";
+                     "  --password=PW   the password of an encrypted table\n"
+                     "  --memo          check also looks at the memo file: memos of records in its\n"
+                     "                  free list, memos past its end, blocks two records share\n";
 
 int usage(const char* problem) {
     if (problem) std::fprintf(stderr, "dbftool: %s\n\n", problem);
@@ -100,22 +105,42 @@ int index(const QStringList& args) {
 }
 
 int check(const QStringList& args) {
-    if (args.size() != 1) return usage("check takes one table");
-    const QFileInfo fi(args[0]);
+    bool memo = false;
+    QString file;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--memo"))
+            memo = true;
+        else if (a.startsWith(QLatin1Char('-')))
+            return usage(qPrintable(QStringLiteral("unknown option '%1'").arg(a)));
+        else if (file.isEmpty())
+            file = a;
+        else
+            return usage("check takes one table");
+    }
+    if (file.isEmpty()) return usage("check needs a table file");
+    const QFileInfo fi(file);
     qb::xbase::Table table;
     qb::xbase::Status s = table.open(fi.path(), fi.fileName(), qb::xbase::OpenMode::Shared);
     if (!s) return fail(s.message());
     qb::xbase::TableOrders orders(table);
     qb::xbase::Result<QStringList> r = orders.check();
     if (!r) return fail(r.status().message());
+    QStringList problems = r.value();
     QByteArray out;
-    for (const QString& line : r.value())
-        out += line.toUtf8() + '\n';
-    if (r.value().isEmpty())
+    if (problems.isEmpty())
         out = QByteArray::number(orders.tagCount()) + " tags of " + orders.indexPath().toUtf8() +
               " match the records\n";
+    if (memo) {
+        qb::xbase::Result<QStringList> m = qb::xbase::checkMemos(table);
+        if (!m) return fail(m.status().message());
+        if (m.value().isEmpty() && !table.memoPath().isEmpty())
+            out += "the memos of " + table.memoPath().toUtf8() + " agree with the records\n";
+        problems << m.value();
+    }
+    for (const QString& line : problems)
+        out += line.toUtf8() + '\n';
     const int w = write(out);
-    return r.value().isEmpty() ? w : 1;
+    return problems.isEmpty() ? w : 1;
 }
 
 } // namespace

@@ -50,6 +50,7 @@ struct BackupFolder : ShopFolder {
         writeFile(path("IMAGE/M1.OLE"), "picture");
         QDir().mkpath(path("MONTH"));
         writeFile(path("MONTH/202401.TXT"), "month");
+        writeFile(path("MONTH/202401.NSJ"), "the table engine's side file");
     }
 
     void setReportHost(const QString& host) {
@@ -178,7 +179,7 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
           "MEMO/QBM-1.TXT", "sys/QBPRT#31.TXT", "LOG/ZNCOLOR.INI"})
         EXPECT_TRUE(names.contains(in)) << in;
     for (const QString& n : names) {
-        EXPECT_FALSE(n.endsWith(".NSX")) << n.toStdString();
+        EXPECT_FALSE(n.endsWith(".NSX") || n.endsWith(".NSJ")) << n.toStdString();
         EXPECT_FALSE(n.startsWith("ZNSONG") || n == "POSTCODE.DBF" || n == "notes.txt") << n.toStdString();
         EXPECT_FALSE(n.startsWith("DocAut/") || n.startsWith("BackUp/")) << n.toStdString();
     }

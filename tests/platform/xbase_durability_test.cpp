@@ -1,0 +1,606 @@
+// Tables that outlive a writer killed halfway: the intent log and its repair,
+// index files built under a temporary name, one record count, and damaged
+// files (loops in a tree, free lists over data in use, numbers wider than
+// their field, tags another engine wrote) met with clear errors, never
+// followed and never spread.
+#include "xbase_support.h"
+
+#include "platform/xbase/create.h"
+#include "platform/xbase/environment.h"
+#include "platform/xbase/fieldcodec.h"
+#include "platform/xbase/index_dump.h"
+#include "platform/xbase/intent_log.h"
+#include "platform/xbase/memo.h"
+#include "platform/xbase/memo_check.h"
+#include "platform/xbase/table_orders.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace qb::xbase;
+using namespace xbase_test;
+
+namespace {
+
+// Where the root page of an index holds the header page of its first tag; a
+// tag header holds its root page at 2, a branch its first child at 4.
+constexpr int kFirstTagHeader = 14 + 12;
+constexpr int kRecord = 31; // of K.DBF
+
+// A table K.DBF of `count` records (CODE unique per record, NAME shared by
+// ten, QTY) with tags on each, closed.
+void makeTable(const QString& dir, int count, bool uniqueTag = false) {
+    ASSERT_TRUE(createTable(dir + "/K.DBF", {{"CODE", 'C', 10, 0}, {"NAME", 'C', 12, 0}, {"QTY", 'N', 8, 0}}));
+    Table t;
+    ASSERT_TRUE(t.open(dir, "K.DBF", OpenMode::Exclusive));
+    for (int i = 1; i <= count; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setString("CODE", QStringLiteral("C%1").arg(i, 6, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(t.setString("NAME", QStringLiteral("N%1").arg(i / 10)));
+        ASSERT_TRUE(t.setInteger("QTY", i % 97));
+    }
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"CODE", "CODE"}, {"NAME", "NAME", false, {}, uniqueTag}, {"QTY", "QTY", true}}));
+    ASSERT_TRUE(t.close());
+}
+
+void expectConsistent(TableOrders& o) {
+    Result<QStringList> r = o.check();
+    ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
+    EXPECT_TRUE(r.value().isEmpty()) << r.value().join('\n').toStdString();
+}
+
+// The record number a key finds in a tag, 0 when none.
+std::uint32_t found(TableOrders& o, const char* tag, const QByteArray& key) {
+    if (!o.setOrder(QByteArrayView(tag)) || !o.seek(key, {false, false}) || !o.found()) return 0;
+    return o.recNo();
+}
+
+// Record `recno` changed in the file alone, as a writer leaves it when it dies
+// after writing the record and before its keys: no index is kept.
+void writeBehindTheIndex(const QString& dir, std::uint32_t recno, const QByteArray& code) {
+    // (A new code comes with a new name.)
+    Table raw;
+    ASSERT_TRUE(raw.open(dir, "K.DBF", OpenMode::Shared));
+    if (recno > raw.recordCount().value()) {
+        ASSERT_TRUE(raw.appendBlank());
+        ASSERT_EQ(raw.recNo(), recno);
+    } else {
+        ASSERT_TRUE(raw.go(recno));
+        ASSERT_TRUE(raw.lockRecord(recno));
+    }
+    if (!code.isEmpty()) {
+        ASSERT_TRUE(raw.setBytes("CODE", code));
+        ASSERT_TRUE(raw.setBytes("NAME", code + "NAME"));
+    }
+    ASSERT_TRUE(raw.unlockRecord(recno));
+    ASSERT_TRUE(raw.close());
+}
+
+QByteArray recordOf(const QString& dir, std::uint32_t recno) {
+    Table raw;
+    if (!raw.open(dir, "K.DBF", OpenMode::Shared)) return {};
+    return raw.readFileRecord(recno).valueOr(QByteArray());
+}
+
+QByteArray withCode(QByteArray rec, const QByteArray& code) {
+    rec.replace(1, 10, code.leftJustified(10, ' '));
+    rec.replace(11, 12, (code + "NAME").leftJustified(12, ' '));
+    return rec;
+}
+
+// A writer of this process that died: its intent stays in the side file with
+// no lock on it.
+void deadIntent(const QString& dir, std::uint32_t recno, const QByteArray& before, const QByteArray& after) {
+    IntentLog log;
+    ASSERT_TRUE(log.open(IntentLog::pathFor(dir + "/K.DBF"), kRecord, true));
+    if (after.isEmpty())
+        ASSERT_TRUE(log.markRewriting(false));
+    else
+        ASSERT_TRUE(log.begin(recno, before, after, false));
+}
+
+// Whether some slot of the side file holds anything (locked or not).
+bool sideFileBusy(const QString& dir) {
+    IntentLog log;
+    return log.open(IntentLog::pathFor(dir + "/K.DBF"), kRecord, false) && log.othersBusy();
+}
+
+} // namespace
+
+// ---- the intent log -------------------------------------------------------------------------
+
+TEST(IntentLog, ADeadWritersChangeIsRepairedByTheNextOpenOrIndexWrite) {
+    ShortLockWait wait(std::chrono::milliseconds(2000));
+    struct Case {
+        const char* name;
+        bool unique;
+        bool byWrite; // repaired by a handle open before, at its next write
+    };
+    for (const Case c : {Case{"open", false, false}, Case{"write", false, true}, Case{"unique tag", true, false}}) {
+        for (const char* what : {"key changed", "append cut short", "record never written", "past the end"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + what);
+            QTemporaryDir tmp;
+            makeTable(tmp.path(), 300, c.unique);
+            Table early;
+            std::optional<TableOrders> earlyOrders;
+            if (c.byWrite) {
+                ASSERT_TRUE(early.open(tmp.path(), "K.DBF", OpenMode::Shared));
+                earlyOrders.emplace(early);
+                ASSERT_TRUE(earlyOrders->openIndex());
+            }
+            const QByteArray rec7 = recordOf(tmp.path(), 7);
+            const std::string w = what;
+            if (w == "key changed") {
+                deadIntent(tmp.path(), 7, rec7, withCode(rec7, "MOVED"));
+                writeBehindTheIndex(tmp.path(), 7, "MOVED");
+            } else if (w == "append cut short") {
+                deadIntent(tmp.path(), 301, {}, QByteArray(kRecord, ' '));
+                writeBehindTheIndex(tmp.path(), 301, {});
+            } else if (w == "record never written") {
+                deadIntent(tmp.path(), 7, rec7, withCode(rec7, "MOVED"));
+            } else {
+                deadIntent(tmp.path(), 9999, {}, QByteArray(kRecord, ' '));
+            }
+            ASSERT_TRUE(sideFileBusy(tmp.path()));
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+            TableOrders o(t);
+            if (c.byWrite) {
+                // A write of another record takes the index write lock.
+                ASSERT_TRUE(early.go(100));
+                ASSERT_TRUE(early.lockRecord(100));
+                ASSERT_TRUE(early.setInteger("QTY", 5));
+                ASSERT_TRUE(early.unlockRecord(100));
+                EXPECT_FALSE(sideFileBusy(tmp.path()));
+            }
+            ASSERT_TRUE(o.openIndex());
+            EXPECT_FALSE(sideFileBusy(tmp.path()));
+            expectConsistent(o);
+            const bool moved = w == "key changed";
+            EXPECT_EQ(found(o, "CODE", "MOVED"), moved ? 7u : 0u);
+            EXPECT_EQ(found(o, "CODE", "C000007"), moved ? 0u : 7u);
+            EXPECT_EQ(found(o, "NAME", "MOVEDNAME"), moved ? 7u : 0u);
+            // Repairing again changes nothing.
+            deadIntent(tmp.path(), 7, rec7, withCode(rec7, "MOVED"));
+            ASSERT_TRUE(o.openIndex());
+            expectConsistent(o);
+        }
+    }
+}
+
+TEST(IntentLog, AWriterThatDiedWritingPagesLeavesTheIndexToBeBuiltAgain) {
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        QTemporaryDir tmp;
+        makeTable(tmp.path(), 2000);
+        deadIntent(tmp.path(), 0, {}, {});
+        // Pages written halfway: a tag's root points past the file's end.
+        QByteArray nsx = fileBytes(tmp.filePath("K.NSX"));
+        const std::uint32_t tagHeader = qFromLittleEndian<quint32>(nsx.constData() + kFirstTagHeader);
+        ASSERT_GT(tagHeader, 0u);
+        qToLittleEndian<quint32>(quint32(nsx.size() + 8192), nsx.data() + tagHeader + 2);
+        writeFile(tmp.filePath("K.NSX"), nsx);
+        writeBehindTheIndex(tmp.path(), 5, "AFTER");
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "K.DBF", mode));
+        TableOrders o(t);
+        ASSERT_TRUE(o.openIndex());
+        EXPECT_EQ(o.tagCount(), 3);
+        expectConsistent(o);
+        EXPECT_EQ(found(o, "CODE", "AFTER"), 5u);
+        EXPECT_FALSE(QFile::exists(tmp.filePath("K.NSX~")));
+        ASSERT_TRUE(t.close());
+        EXPECT_FALSE(sideFileBusy(tmp.path()));
+    }
+}
+
+TEST(IntentLog, TwoDataSetsOfOneProcessKeepTheirSlotsApart) {
+    ShortLockWait wait(std::chrono::milliseconds(2000));
+    QTemporaryDir tmp;
+    makeTable(tmp.path(), 50);
+    Table a;
+    ASSERT_TRUE(a.open(tmp.path(), "K.DBF", OpenMode::Shared));
+    TableOrders oa(a);
+    ASSERT_TRUE(oa.openIndex());
+    // A is inside an append: its intent waits in its slot until the record is written.
+    ASSERT_TRUE(a.appendBlank());
+    ASSERT_TRUE(sideFileBusy(tmp.path()));
+    IntentLog look;
+    ASSERT_TRUE(look.open(IntentLog::pathFor(tmp.filePath("K.DBF")), kRecord, false));
+    {
+        // B opens, takes the index write lock for a change and closes:
+        // A's slot is neither repaired nor freed.
+        Table b;
+        ASSERT_TRUE(b.open(tmp.path(), "K.DBF", OpenMode::Shared));
+        TableOrders ob(b);
+        ASSERT_TRUE(ob.openIndex());
+        ASSERT_TRUE(b.go(3));
+        ASSERT_TRUE(b.lockRecord(3));
+        ASSERT_TRUE(b.setString("CODE", u"BBB"));
+        ASSERT_TRUE(b.unlockRecord(3));
+        EXPECT_TRUE(look.takeDead().empty());
+        ASSERT_TRUE(b.close());
+    }
+    EXPECT_TRUE(look.othersBusy());
+    EXPECT_TRUE(look.takeDead().empty()); // still held by A
+    ASSERT_TRUE(a.setString("CODE", u"AAA"));
+    ASSERT_TRUE(a.unlockRecord(51));
+    EXPECT_FALSE(look.othersBusy());
+    expectConsistent(oa);
+    EXPECT_EQ(found(oa, "CODE", "AAA"), 51u);
+    EXPECT_EQ(found(oa, "CODE", "BBB"), 3u);
+}
+
+TEST(IntentLog, WithoutASideFileATableWorksAsBefore) {
+    QTemporaryDir tmp;
+    makeTable(tmp.path(), 20);
+    // A side file that cannot be made (here: a folder of that name).
+    ASSERT_TRUE(QDir().mkdir(IntentLog::pathFor(tmp.filePath("K.DBF"))));
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(t.appendBlank());
+    ASSERT_TRUE(t.setString("CODE", u"NEW"));
+    ASSERT_TRUE(t.unlockRecord(21));
+    EXPECT_EQ(found(o, "CODE", "NEW"), 21u);
+    expectConsistent(o);
+    // A side file restored from elsewhere (another table's) is taken over.
+    ASSERT_TRUE(QDir().rmdir(IntentLog::pathFor(tmp.filePath("K.DBF"))));
+    IntentLog other;
+    ASSERT_TRUE(other.open(IntentLog::pathFor(tmp.filePath("K.DBF")), 500, true));
+    ASSERT_TRUE(other.begin(3, QByteArray(500, 'x'), QByteArray(500, 'y'), false));
+    other.close();
+    ASSERT_TRUE(o.openIndex());
+    ASSERT_TRUE(t.go(4));
+    ASSERT_TRUE(t.lockRecord(4));
+    ASSERT_TRUE(t.setString("CODE", u"FOUR"));
+    ASSERT_TRUE(t.unlockRecord(4));
+    EXPECT_EQ(found(o, "CODE", "FOUR"), 4u);
+    expectConsistent(o);
+}
+
+// ---- index files built whole ------------------------------------------------------------------
+
+TEST(IndexFiles, ABuildKilledMidwayLeavesNoIndexOrAWholeOne) {
+    QTemporaryDir tmp;
+    makeTable(tmp.path(), 40000);
+    int cut = 0;
+    for (int attempt = 0; attempt < 8 && cut < 2; ++attempt) {
+        QFile::remove(tmp.filePath("K.NSX"));
+        QFile::remove(tmp.filePath("K.NSX~"));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            Table t;
+            if (!t.open(tmp.path(), "K.DBF", OpenMode::Exclusive)) ::_exit(1);
+            TableOrders o(t);
+            const Status s = o.createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}, {"QTY", "QTY"}, {"NQ", "NAME"}});
+            ::_exit(s ? 0 : 2);
+        }
+        // Killed while the new index is being written.
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(tmp.filePath("K.NSX~")) && timer.elapsed() < 5000)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * attempt));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        if (QFile::exists(tmp.filePath("K.NSX"))) {
+            // Too late: the index is whole.
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+            TableOrders o(t);
+            EXPECT_EQ(o.tagCount(), 4);
+            expectConsistent(o);
+            continue;
+        }
+        ++cut;
+        // Nothing takes the half-written file for the index; it is built again.
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+        TableOrders o(t);
+        EXPECT_EQ(o.tagCount(), 0);
+        ASSERT_TRUE(o.createTags({{"CODE", "CODE"}, {"NAME", "NAME+CODE"}}));
+        expectConsistent(o);
+        EXPECT_FALSE(QFile::exists(tmp.filePath("K.NSX~")));
+    }
+    EXPECT_GT(cut, 0) << "no kill landed inside a build";
+}
+
+TEST(IndexFiles, AnIndexWithoutTagsIsDamageNamingTheFile) {
+    QTemporaryDir tmp;
+    makeTable(tmp.path(), 10);
+    // What a build cut short by older versions left: 1,024 bytes, no tags.
+    QFile::remove(tmp.filePath("K.NSX"));
+    {
+        NsxOptions o;
+        o.shared = false;
+        Result<std::unique_ptr<NsxIndex>> ix = NsxIndex::create(tmp.filePath("K.NSX"), o);
+        ASSERT_TRUE(ix);
+        ASSERT_TRUE(ix.value()->close());
+    }
+    ASSERT_EQ(fileBytes(tmp.filePath("K.NSX")).size(), 1024);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    const Status s = o.setOrder(1);
+    EXPECT_EQ(s.code(), ErrorCode::Damaged);
+    EXPECT_TRUE(s.message().contains(tmp.filePath("K.NSX"))) << s.message().toStdString();
+    Result<QStringList> c = o.check();
+    ASSERT_TRUE(c);
+    EXPECT_FALSE(c.value().isEmpty());
+    ASSERT_TRUE(t.close());
+    QProcess tool;
+    tool.start(QStringLiteral(QB_DBFTOOL), {QStringLiteral("check"), tmp.filePath("K.DBF")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    EXPECT_EQ(tool.exitCode(), 1) << tool.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(tool.readAllStandardOutput().contains("no tags"));
+}
+
+TEST(RecordCount, WholeRecordsPastTheHeaderCountAreRecordsEverywhere) {
+    QTemporaryDir tmp;
+    makeTable(tmp.path(), 10);
+    // An append cut off before the header: one record more than counted.
+    QByteArray dbf = fileBytes(tmp.filePath("K.DBF"));
+    ASSERT_EQ(dbf.back(), '\x1A');
+    dbf.chop(1);
+    dbf += ' ' + QByteArray("EXTRA").leftJustified(10, ' ') + QByteArray("N9").leftJustified(12, ' ') +
+           QByteArray("      42") + '\x1A';
+    writeFile(tmp.filePath("K.DBF"), dbf);
+    {
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+        EXPECT_FALSE(t.isDamaged());
+        EXPECT_EQ(t.recordCount().value(), 11u);
+        TableOrders o(t);
+        ASSERT_TRUE(o.reindex());
+        for (int tag = 0; tag < 3; ++tag) EXPECT_EQ(o.index()->keyCount(tag).value(), 11u);
+        EXPECT_EQ(found(o, "CODE", "EXTRA"), 11u);
+        ASSERT_TRUE(t.close());
+    }
+    EXPECT_EQ(qFromLittleEndian<quint32>(fileBytes(tmp.filePath("K.DBF")).constData() + 4), 11u);
+}
+
+// ---- damaged files ------------------------------------------------------------------------------
+
+TEST(DamagedIndex, ALoopInsideATreeIsDamageForEveryWalk) {
+    QTemporaryDir tmp;
+    makeTable(tmp.path(), 12000);
+    // The first branch under the root gets itself as its first child.
+    QByteArray nsx = fileBytes(tmp.filePath("K.NSX"));
+    const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(nsx.constData() + at); };
+    const std::uint32_t root = u32(u32(kFirstTagHeader) + 2); // tag CODE: header page, its root page
+    ASSERT_EQ(std::uint8_t(nsx[root]) & 2, 0) << "the root must be a branch";
+    const std::uint32_t branch = u32(root + 4);
+    ASSERT_EQ(std::uint8_t(nsx[branch]) & 2, 0) << "the tree must have three levels";
+    qToLittleEndian<quint32>(branch, nsx.data() + branch + 4);
+    writeFile(tmp.filePath("K.NSX"), nsx);
+
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(o.setOrder("CODE"));
+    const std::vector<std::pair<const char*, std::function<Status()>>> walks = {
+        {"key count", [&] { return o.index()->keyCount(0).status(); }},
+        {"first key", [&] { return o.goTop(); }},
+        {"position", [&] { return o.go(1) ? o.orderPosition().status() : Status(); }},
+        {"dump", [&] { return dump::tagSections(o).status(); }},
+        {"check", [&] { return o.index()->checkTree(0); }},
+        {"insert", [&] {
+             Status s = t.appendBlank();
+             if (s) s = t.setString("CODE", u"A");
+             return s ? t.unlockRecord(t.recNo()) : s;
+         }},
+    };
+    for (const auto& [name, run] : walks) {
+        SCOPED_TRACE(name);
+        QElapsedTimer timer;
+        timer.start();
+        const Status s = run();
+        EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
+}
+
+TEST(DamagedIndex, AFreePageInUseIsReportedAndNeverReused) {
+    QTemporaryDir tmp;
+    makeTable(tmp.path(), 3000);
+    // The free list names the first leaf of tag CODE.
+    QByteArray nsx = fileBytes(tmp.filePath("K.NSX"));
+    const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(nsx.constData() + at); };
+    const std::uint32_t root = u32(u32(kFirstTagHeader) + 2);
+    const std::uint32_t leaf = u32(root + 4);
+    ASSERT_NE(std::uint8_t(nsx[leaf]) & 2, 0);
+    qToLittleEndian<quint32>(leaf, nsx.data() + 6);
+    writeFile(tmp.filePath("K.NSX"), nsx);
+    const QByteArray leafBytes = nsx.mid(leaf, 1024);
+
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    Result<QStringList> c = o.check();
+    ASSERT_TRUE(c);
+    ASSERT_FALSE(c.value().isEmpty());
+    EXPECT_TRUE(c.value()[0].contains(QStringLiteral("free page list names page %1, which is in use").arg(leaf)))
+        << c.value().join('\n').toStdString();
+    // Writes go on until one needs a new page: it is refused.
+    Status s;
+    for (int i = 0; i < 500 && s; ++i) {
+        s = t.appendBlank();
+        if (s) s = t.setString("CODE", QStringLiteral("D%1").arg(i, 6, 10, QLatin1Char('0')));
+        if (s) s = t.unlockRecord(t.recNo());
+    }
+    EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+    EXPECT_EQ(fileBytes(tmp.filePath("K.NSX")).mid(leaf, 1024), leafBytes);
+}
+
+TEST(DamagedMemo, AFreeListOverMemosInUseIsReportedAndRefused) {
+    ShortLockWait wait;
+    struct Case {
+        const char* name;
+        std::function<void(QByteArray& smt, std::uint32_t block, std::uint32_t blocks)> damage;
+        const char* report;
+    };
+    const auto entry = [](QByteArray& smt, int i, std::uint32_t length, std::uint32_t block) {
+        qToLittleEndian<quint16>(quint16(length), smt.data() + 20 + 6 * i);
+        qToLittleEndian<quint32>(block, smt.data() + 22 + 6 * i);
+    };
+    const QList<Case> cases = {
+        {"a run over a memo in use",
+         [&](QByteArray& smt, std::uint32_t block, std::uint32_t blocks) {
+             qToLittleEndian<quint16>(1, smt.data() + 18);
+             entry(smt, 0, blocks + 2, block);
+         },
+         "lies in the free list"},
+        {"runs over each other",
+         [&](QByteArray& smt, std::uint32_t, std::uint32_t) {
+             const std::uint32_t end = qFromLittleEndian<quint32>(smt.constData());
+             qToLittleEndian<quint32>(end + 100, smt.data());
+             qToLittleEndian<quint16>(2, smt.data() + 18);
+             entry(smt, 0, 50, end);
+             entry(smt, 1, 50, end + 20);
+         },
+         "overlap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        copyFixture("nsx_incr", tmp.path());
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+        ASSERT_TRUE(t.go(1));
+        const MemoPointer p = SmtFile::decodePointer(t.fieldBytes("NOTE").value());
+        ASSERT_FALSE(p.blank);
+        QByteArray smt = fileBytes(tmp.filePath("TEST.SMT"));
+        c.damage(smt, p.block, std::uint32_t(SmtFile::blocksOf(p.length, 32)));
+        writeFile(tmp.filePath("TEST.SMT"), smt);
+        const QByteArray dbf = fileBytes(tmp.filePath("TEST.DBF"));
+        Result<QStringList> problems = checkMemos(t);
+        ASSERT_TRUE(problems);
+        EXPECT_TRUE(problems.value().join('\n').contains(c.report)) << problems.value().join('\n').toStdString();
+        // A new memo would take those blocks: the write is refused, the table is damaged.
+        ASSERT_TRUE(t.go(2));
+        ASSERT_TRUE(t.lockRecord(2));
+        const Status s = t.setMemo("NOTE", "a short memo");
+        EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+        EXPECT_TRUE(t.isDamaged());
+        EXPECT_EQ(t.setString("CODE", u"X").code(), ErrorCode::Damaged);
+        ASSERT_TRUE(t.close());
+        EXPECT_EQ(fileBytes(tmp.filePath("TEST.SMT")), smt);
+        EXPECT_EQ(fileBytes(tmp.filePath("TEST.DBF")), dbf);
+    }
+}
+
+TEST(DamagedTable, NumberFieldsWithMoreDecimalsThanWidthAreRefused) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(createTable(tmp.filePath("D.DBF"), {{"AMT", 'N', 10, 2}}));
+    QByteArray dbf = fileBytes(tmp.filePath("D.DBF"));
+    dbf[32 + 17] = char(254); // decimals of AMT
+    writeFile(tmp.filePath("D.DBF"), dbf);
+    Table t;
+    const Status s = t.open(tmp.path(), "D.DBF", OpenMode::Shared);
+    EXPECT_EQ(s.code(), ErrorCode::Damaged);
+    EXPECT_TRUE(s.message().contains("AMT")) << s.message().toStdString();
+    // The formatter stays inside the field whatever it is given.
+    for (int decimals : {254, 255, 64, 10, 9}) {
+        SCOPED_TRACE(decimals);
+        char out[11] = "..........";
+        EXPECT_FALSE(codec::formatNumber(0.0, decimals, out, 10));
+        EXPECT_EQ(QByteArray(out), QByteArray(10, '*'));
+        EXPECT_FALSE(codec::formatNumber(1e300, decimals, out, 10));
+    }
+}
+
+TEST(ForeignTags, ATagThisEngineCannotEvaluateLeavesTheTableReadOnly) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(createTable(tmp.filePath("F.DBF"),
+                            {{"CODE", 'C', 5, 0}, {"QTY", 'N', 12, 0}, {"NOTE", 'M', 10, 0}}));
+    {
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "F.DBF", OpenMode::Exclusive));
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.setString("CODE", QStringLiteral("K%1").arg(i)));
+            ASSERT_TRUE(t.setInteger("QTY", i));
+        }
+        TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"CODE", "CODE"}}));
+        // Another engine's tag: Str() is none of this engine's functions.
+        nsx::TagHeader h;
+        h.keyType = KeyType::Char;
+        h.keySize = 17;
+        h.keyExpr = "Str(QTY,12)+CODE";
+        ASSERT_TRUE(o.index()->addTag("QTYCODE", h, NsxBuildData()));
+        ASSERT_TRUE(t.close());
+    }
+    QStringList names = QDir(tmp.path()).entryList(QDir::Files);
+    std::map<QString, QByteArray> before;
+    for (const QString& n : names) before[n] = fileBytes(tmp.filePath(n));
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "F.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(o.setOrder("CODE"));
+    ASSERT_TRUE(o.seek("K3"));
+    EXPECT_TRUE(o.found()); // reading goes on
+    const Status s = t.appendBlank();
+    EXPECT_EQ(s.code(), ErrorCode::ReadOnly);
+    EXPECT_TRUE(s.message().contains("QTYCODE")) << s.message().toStdString();
+    EXPECT_TRUE(s.message().contains("Str(QTY,12)+CODE")) << s.message().toStdString();
+    EXPECT_EQ(t.lockRecord(1) ? t.setMemo("NOTE", "x").code() : ErrorCode::LockFailed, ErrorCode::ReadOnly);
+    Result<QStringList> c = o.check();
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c.value().join('\n').contains("QTYCODE"));
+    ASSERT_TRUE(t.close());
+    // The same where the append comes first, before anything opened the index.
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        Table first;
+        ASSERT_TRUE(first.open(tmp.path(), "F.DBF", mode));
+        TableOrders fo(first);
+        EXPECT_EQ(first.appendBlank().code(), ErrorCode::ReadOnly);
+        ASSERT_TRUE(first.close());
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), names);
+    for (const QString& n : names) EXPECT_EQ(fileBytes(tmp.filePath(n)), before[n]) << n.toStdString();
+}
+
+// ---- pack ---------------------------------------------------------------------------------------
+
+TEST(Pack, APackWritesANewFileAndLeavesNothingBeside) {
+    QTemporaryDir tmp;
+    makeTable(tmp.path(), 100);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+    TableOrders o(t);
+    for (std::uint32_t r = 1; r <= 100; r += 3) {
+        ASSERT_TRUE(t.go(r));
+        ASSERT_TRUE(t.deleteRecord());
+    }
+    ASSERT_TRUE(t.pack());
+    EXPECT_EQ(t.recordCount().value(), 66u);
+    ASSERT_TRUE(t.go(1));
+    EXPECT_EQ(t.fieldBytes("CODE").value(), "C000002   ");
+    expectConsistent(o);
+    // The table goes on in the new file.
+    ASSERT_TRUE(t.appendBlank());
+    ASSERT_TRUE(t.setString("CODE", u"LAST"));
+    ASSERT_TRUE(t.close());
+    EXPECT_EQ(QDir(tmp.path()).entryList({"*~"}, QDir::Files), QStringList());
+    const QByteArray dbf = fileBytes(tmp.filePath("K.DBF"));
+    EXPECT_EQ(qFromLittleEndian<quint32>(dbf.constData() + 4), 67u);
+    EXPECT_EQ(dbf.size(), 130 + 67 * kRecord + 1);
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+    TableOrders again(t);
+    EXPECT_EQ(found(again, "CODE", "LAST"), 67u);
+    expectConsistent(again);
+}
