@@ -164,9 +164,7 @@ void TFormZNFam::pickRelation(TxEdit* box) {
 
 void TFormZNFam::backFromChoice(TxEdit* box, bool chosen) {
     // Back in the box; on to the next one when something was chosen.
-    activateWindow();
-    box->setFocus();
-    if (chosen) focusNextChild();
+    returnToBox(box, chosen);
 }
 
 void TFormZNFam::SaveClick() {

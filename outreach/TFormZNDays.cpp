@@ -226,9 +226,7 @@ void TFormZNDays::PickCalendar(bool clicked) {
     QString answer;
     const bool chosen = TFormZNStatYang::Ask(this, answer);
     if (chosen) xEditZNMS03->SetText(answer);
-    activateWindow();
-    xEditZNMS03->setFocus();
-    if (chosen || clicked) focusNextChild();
+    returnToBox(xEditZNMS03, chosen || clicked);
 }
 
 void TFormZNDays::PickContent(bool clicked) {
@@ -236,9 +234,7 @@ void TFormZNDays::PickContent(bool clicked) {
     pick.Owner = this;
     const bool picked = pick.Execute(QStringLiteral("ZNMS04"));
     if (picked) xEditZNMS04->SetText(pick.Value);
-    activateWindow();
-    xEditZNMS04->setFocus();
-    if (picked || clicked) focusNextChild();
+    returnToBox(xEditZNMS04, picked || clicked);
 }
 
 // ---------------------------------------------------------------- tables and rows

@@ -64,9 +64,10 @@ class TFormZNDays : public kit::TxListForm, public TFamilyHooks {
     QRadioButton* RadioButtonOnce = nullptr;   // "일회행사 (해당년도)"
     QCheckBox* CheckBoxDataA = nullptr;        // "일회행사를 초기값으로 지정"
 
-    // The pick lists of the calendar and content boxes.
-    void PickCalendar(bool moveOn);
-    void PickContent(bool moveOn);
+    // The pick lists of the calendar and content boxes; the focus moves on
+    // when something was picked or the list was opened from its caption.
+    void PickCalendar(bool clicked);
+    void PickContent(bool clicked);
 
   protected:
     void OpenTables() override;
