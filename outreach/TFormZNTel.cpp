@@ -10,6 +10,7 @@
 #include "core/xModuleQuery.h"
 #include "platform/fs/paths.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -122,8 +123,8 @@ void TFormZNTel::fitColumns() {
 }
 
 QString TFormZNTel::ExcelFileName() const {
-    return paths::join(paths::join(xProgramDir(), QStringLiteral("DOC")),
-                       QStringLiteral("DOLVEN-수신내역-") + xTrim(OwnerNo) + QStringLiteral(".XLS"));
+    return QDir::cleanPath(paths::join(paths::join(xProgramDir(), QStringLiteral("DOC")),
+                                       QStringLiteral("DOLVEN-수신내역-") + xTrim(OwnerNo) + QStringLiteral(".XLS")));
 }
 
 void TFormZNTel::ExcelClick() {

@@ -139,6 +139,7 @@ TEST_F(CallsFixture, F5WritesTheListIntoTheProgramsDocFolder) {
     messages.answer(false); // not opened afterwards
     pressKey(w.get(), Qt::Key_F5);
     const QString file = path("DOC/DOLVEN-수신내역-0000000012.XLS");
+    EXPECT_EQ(w->ExcelFileName(), QDir::cleanPath(file));
     ASSERT_TRUE(QFileInfo::exists(file)) << qPrintable(messages.texts().join('\n'));
     const qb::xls::ReadResult read = qb::xls::readXls(file);
     ASSERT_TRUE(read.ok()) << qPrintable(read.error);
