@@ -1,5 +1,8 @@
 #include "billing/OrderPayments.h"
 
+#include "core/tables/uLibZN.h"
+#include "core/xModuleQuery.h"
+
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
@@ -189,6 +192,135 @@ PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows) {
         if (settled) ++result.completed;
     }
     return result;
+}
+
+// ---------------------------------------------------------------- receipts
+
+namespace {
+
+namespace receipt = orders::receipt;
+
+// The customer's own business registration: a company's under the same
+// number (HJDOC35 "C") is not the orderer's.
+bool seekRegistration(DataSet& saup, const QString& customerNo) {
+    if (xIsBlank(customerNo)) return false;
+    const QString number = xPadLeft(xTrim(customerNo), 10);
+    saup.seek(number + QLatin1Char(' '));
+    return !saup.eof() && !saup.deleted() && saup.field(QStringLiteral("HJDOC01")) == number &&
+           xIsBlank(saup.field(QStringLiteral("HJDOC35")));
+}
+
+void fillRegistration(ReceiptOrder& r, DataSet& saup) {
+    if (!seekRegistration(saup, r.customerNo)) return;
+    const auto f = [&](const char* name) { return saup.fieldTrim(QLatin1String(name)); };
+    if (r.kind == receipt::TaxInvoice && xTrim(f("HJDOC12")).size() >= 10) {
+        r.ready = true;
+        r.idKind = QStringLiteral("사업");
+        r.idNumber = f("HJDOC12");
+        r.ceo = f("HJDOC04");
+        r.company = f("HJDOC03");
+        r.addr1 = f("HJDOC05");
+        r.addr2 = f("HJDOC06");
+        r.bizType = f("HJDOC07");
+        r.bizItem = f("HJDOC09");
+        r.contact = f("HJDOC24");
+        r.contactMobile = f("HJDOC25");
+        r.email = f("HJDOC26");
+    } else if (r.kind == receipt::CashReceipt && xTrim(f("HJDOC32")).size() > 9) {
+        r.ready = true;
+        r.idKind = f("HJDOC31");
+        r.idNumber = f("HJDOC32");
+    }
+}
+
+} // namespace
+
+QList<ReceiptOrder> OrderPayments::ReceiptOrders(ReceiptList list) {
+    DataSet qbh, qbm, saup;
+    OpenQBH(m_folder, qbh, false, false);
+    qbh.setOrderTag(QBH01);
+    OpenQBM(m_folder, qbm, false, false);
+    qbm.setOrderTag(QStringLiteral("QBM01"));
+    const bool pending = list == ReceiptList::Pending;
+    if (pending) {
+        OpenHJDOC(m_folder, saup, false, false);
+        saup.setOrderTag(QStringLiteral("HJDOC01"));
+        qbh.setQuery(QStringLiteral("( QBH10 <> %1 ) .and. ( ( QBH07 = %2 ) .or. ( QBH07 = %3 ) )")
+                         .arg(xQuoted(receipt::Approved), xQuoted(receipt::CashReceipt),
+                              xQuoted(receipt::TaxInvoice)));
+    } else {
+        qbh.setQuery(QStringLiteral("QBH10 = %1").arg(xQuoted(receipt::Approved)));
+    }
+
+    QList<ReceiptOrder> rows;
+    for (qbh.goTop(); !qbh.eof() && rows.size() < kReceiptRows; qbh.skip(1)) {
+        const auto f = [&](const char* name) { return qbh.fieldTrim(QLatin1String(name)); };
+        ReceiptOrder r;
+        r.recNo = qbh.recNo();
+        r.orderKey = f("QBH01");
+        r.receiptNo = f("QBH08");
+        r.state = f("QBH02");
+        r.date = f("QBH03");
+        r.time = f("QBH04");
+        r.customerNo = f("QBH05");
+        r.sales = qbh.integer(QStringLiteral("QBH33"));
+        r.freight = qbh.integer(QStringLiteral("QBH34"));
+        r.paidDate = f("QBH41");
+        r.bank = f("QBH42");
+        r.payer = f("QBH43");
+        r.kind = f("QBH07");
+        r.receiptState = f("QBH10");
+        r.resultText = f("QBH09");
+        r.goods = f("QBH31");
+        r.bundles = int(qbh.integer(QStringLiteral("QBH32")));
+        if (pending) fillRegistration(r, saup);
+        if (seekExact(qbm, QStringLiteral("QBM01"), r.customerNo)) {
+            r.name = qbm.fieldTrim(QStringLiteral("QBM03"));
+            r.phone = qbm.fieldTrim(QStringLiteral("QBM24"));
+            r.mobile = qbm.fieldTrim(QStringLiteral("QBM25"));
+            r.mobile2 = qbm.fieldTrim(QStringLiteral("QBM26"));
+        }
+        rows << r;
+    }
+    return rows;
+}
+
+OrderPayments::ReceiptStep OrderPayments::changeReceipt(const QString& orderKey, bool issue,
+                                                        const std::function<ReceiptOutcome()>& send) {
+    DataSet qbh;
+    openOrders(qbh);
+    if (!seekExact(qbh, QBH01, orderKey)) return ReceiptStep::Missing;
+    ReceiptStep step = ReceiptStep::Written;
+    // The lock reads the order afresh: what another PC did meanwhile counts.
+    qbh.change([&](DataSet& d) {
+        const bool issued = orders::isState(d.field(QStringLiteral("QBH10")), receipt::Approved);
+        if (issued == issue) {
+            step = ReceiptStep::Passed;
+            return;
+        }
+        const ReceiptOutcome out = send();
+        if (issue) {
+            d.setField(QStringLiteral("QBH08"), out.number);
+            d.setField(QStringLiteral("QBH09"), out.text);
+            d.setField(QStringLiteral("QBH10"), out.ok ? receipt::Approved : receipt::Failed);
+        } else if (out.ok) {
+            d.setField(QStringLiteral("QBH09"), QString());
+            d.setField(QStringLiteral("QBH10"), receipt::Withdrawn);
+        } else {
+            d.setField(QStringLiteral("QBH09"), out.text);
+        }
+    });
+    return step;
+}
+
+OrderPayments::ReceiptStep OrderPayments::IssueOrderReceipt(const QString& orderKey,
+                                                            const std::function<ReceiptOutcome()>& send) {
+    return changeReceipt(orderKey, true, send);
+}
+
+OrderPayments::ReceiptStep OrderPayments::CancelOrderReceipt(const QString& orderKey,
+                                                             const std::function<ReceiptOutcome()>& send) {
+    return changeReceipt(orderKey, false, send);
 }
 
 } // namespace qb::billing

@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace qb::tables {
 class DataSet;
 }
@@ -91,6 +93,61 @@ struct PaymentImport {
     int completed = 0;     // orders that became "완결"
 };
 
+// ---------------------------------------------------------------- receipts
+//
+// An order names its receipt kind in QBH07 ("현금영수" or "전자세금") and keeps
+// the receipt's outcome in QBH08 (the number issued or last tried), QBH09 (the
+// result text) and QBH10 (the receipt state): issued "승인완료" with the text
+// cleared, failed "승인실패" with the text, cancelled "승인취소" with the text
+// cleared and the number kept; a cancellation that fails leaves "승인완료"
+// and puts its text into QBH09.
+
+// The two lists of the receipts window: orders that want a receipt and have
+// none issued (QBH10 not "승인완료"), and those whose receipt was issued.
+enum class ReceiptList { Pending, Done };
+
+// Rows of a receipts list at most.
+inline constexpr int kReceiptRows = 1000;
+
+// One order of a receipts list. Texts as stored, trailing blanks dropped.
+struct ReceiptOrder {
+    qint64 recNo = 0;     // record number in QBH.DBF
+    QString orderKey;     // QBH01
+    QString receiptNo;    // QBH08
+    QString state;        // QBH02
+    QString date, time;   // QBH03, QBH04
+    QString customerNo;   // QBH05, with the leading blanks of the stored number
+    qint64 sales = 0;     // QBH33
+    qint64 freight = 0;   // QBH34
+    QString paidDate;     // QBH41
+    QString bank;         // QBH42
+    QString payer;        // QBH43
+    QString kind;         // QBH07
+    QString receiptState; // QBH10
+    QString resultText;   // QBH09
+    QString goods;        // QBH31
+    int bundles = 0;      // QBH32
+    // The orderer (QBM03, QBM24-QBM26); empty when no customer has the number.
+    QString name, phone, mobile, mobile2;
+    // Pending list only: the orderer's business registration (HJDOC.DBF) when
+    // it fits the kind: a registration number (HJDOC12) of 10 characters or
+    // more for a tax invoice, an identity (HJDOC32) of 10 or more for a cash
+    // receipt. An order without one is not ready: the list leaves it out
+    // until the operator takes it in.
+    bool ready = false;
+    QString idKind;   // "사업" for a tax invoice, HJDOC31 for a cash receipt
+    QString idNumber; // HJDOC12 or HJDOC32
+    // The buyer of a tax invoice (HJDOC04, 03, 05, 06, 07, 09, 24, 25, 26).
+    QString ceo, company, addr1, addr2, bizType, bizItem, contact, contactMobile, email;
+};
+
+// What an issue or a cancellation at a service came to, for the order.
+struct ReceiptOutcome {
+    bool ok = false;
+    QString number; // issue: the receipt or document number issued or tried
+    QString text;   // the result text for QBH09 (an issue may carry one with success)
+};
+
 class OrderPayments {
   public:
     explicit OrderPayments(QString dataFolder);
@@ -127,10 +184,28 @@ class OrderPayments {
     // date followed by its time of day.
     static QString importDate(const QString& text);
 
+    // ---- receipts
+    // The orders of a receipts list in order-number order (QBH01), at most 1000.
+    QList<ReceiptOrder> ReceiptOrders(ReceiptList list);
+
+    enum class ReceiptStep { Written, Missing, Passed };
+    // Issues the receipt of an order: the order is locked and read again;
+    // when its receipt was issued meanwhile (another PC) `send` is not called
+    // (Passed). Otherwise `send` runs under the lock (the service's request
+    // and the receipt's own records), and its outcome is written into the
+    // order before the lock is released. An error raised by `send` leaves
+    // the order as it was.
+    ReceiptStep IssueOrderReceipt(const QString& orderKey, const std::function<ReceiptOutcome()>& send);
+    // The same for the cancellation of an issued receipt: passed over when
+    // the order's receipt is no longer "승인완료".
+    ReceiptStep CancelOrderReceipt(const QString& orderKey, const std::function<ReceiptOutcome()>& send);
+
   private:
     void openOrders(tables::DataSet& ds);
     // Finds the order and changes it; Missing when no order holds the key.
     template <class Write> Outcome changeOrder(const QString& orderKey, Write write);
+    ReceiptStep changeReceipt(const QString& orderKey, bool issue,
+                              const std::function<ReceiptOutcome()>& send);
 
     QString m_folder;
 };

@@ -3,6 +3,7 @@
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNECashPri.h"
+#include "billing/TFormQBCashSend.h"
 #include "billing/TFormQBMisu.h"
 #include "billing/TFormZNTaxBaro.h"
 #include "billing/TFormZNTaxMain.h"
@@ -111,7 +112,7 @@ QList<StartWindow> StartWindows() {
         later("TFormCardMain"),
         later("TFormLentMain"),
         later("TFormDMMake"),
-        later("TFormQBCashSend"),
+        {QStringLiteral("TFormQBCashSend"), make<TFormQBCashSend>()},
         {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},
         {QStringLiteral("TFormQBSumOrder"), make<TFormQBSumOrder>()},
         {QStringLiteral("TFormQBQueryShow"), make<TFormQBQueryShow>()},
