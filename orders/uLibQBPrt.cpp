@@ -2,6 +2,8 @@
 
 #include "orders/TFormQBGoodMenu.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBPrtRSet.h"
+#include "orders/TQBPrtR0.h"
 
 #include "core/xModule.h"
 
@@ -37,4 +39,20 @@ bool PickGoodItem(const QString&, TPickGoodResult& out) {
     out.Qty = 1;
     out.Amount = out.UnitPrice;
     return true;
+}
+
+void PrintGuestList(const QString& SettingsKey, const QString& Title, const QString& Subtitle,
+                    qb::kit::TxCursor& Table, bool FromStart, bool RangeFree) {
+    TFormQBPrtRSet set(QApplication::activeWindow());
+    set.SettingsKey = SettingsKey;
+    set.DefaultTitle = Title;
+    if (set.exec() != TFormQBPrtRSet::ResultOK) return;
+    QString title = set.TitleSwitch == QLatin1String("Y") ? set.Title : Title;
+    title += set.NoScopeSwitch == QLatin1String("Y") ? QStringLiteral(" ") : QStringLiteral(" ") + Subtitle;
+    TQBPrtR0 list(Table);
+    list.LayoutId = set.LayoutId;
+    list.NoLine = set.NoLineSwitch == QLatin1String("Y");
+    list.RangeFree = RangeFree;
+    list.FromStart = FromStart;
+    list.Run(title);
 }

@@ -15,3 +15,15 @@ bool PickGuestRecord(const TPickGuestContext& context, TPickGuestResult& out);
 // empty. Closed without a choice: false, `out` left as it was. The typed text
 // is not used.
 bool PickGoodItem(const QString& TypedText, TPickGoodResult& out);
+
+namespace qb::kit {
+class TxCursor;
+}
+
+// The customer list print: the settings window of the list under
+// `SettingsKey` (TFormQBPrtRSet), then, when it answers OK, the list of the
+// customers of `Table` (TQBPrtR0) in the layout chosen there. The title is
+// the user's own title when that option is set, else `Title`; followed by a
+// blank and `Subtitle` unless the option to leave the range out is set.
+void PrintGuestList(const QString& SettingsKey, const QString& Title, const QString& Subtitle,
+                    qb::kit::TxCursor& Table, bool FromStart, bool RangeFree);

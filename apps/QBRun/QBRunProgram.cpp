@@ -27,8 +27,12 @@
 #include "orders/GuestRecords.h"
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestAll.h"
+#include "orders/TFormQBGuestRep.h"
 #include "orders/TFormQBGuestSeek.h"
 #include "orders/TFormQBGuestSum.h"
+#include "orders/TFormQBGuestSort.h"
+#include "orders/TQBPrt01.h"
 #include "orders/TFormDVBoard.h"
 #include "orders/TFormQBHuman.h"
 #include "orders/TFormQBOrder.h"
@@ -99,7 +103,7 @@ QList<StartWindow> StartWindows() {
         later("TFormQBOrderData"),
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
-        later("TFormQBGuestRep"),
+        {QStringLiteral("TFormQBGuestRep"), make<TFormQBGuestRep>()},
         {QStringLiteral("TFormQBGuestSum"), make<TFormQBGuestSum>()},
         {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
         {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
@@ -239,6 +243,24 @@ void Program::CreateWindows() {
             cardLinks.ShowCalls = [](QWidget* owner, const QString& kind, const QString& number) {
                 xShowCalls(owner, kind, number);
             };
+        // The register's sort and full list, and the card print of the customer shown.
+        cardLinks.SortGuests = [](QWidget* owner, TGuestCardLinks::Table& guests) {
+            TFormQBGuestSort sort(owner);
+            sort.setTable(&guests);
+            sort.exec();
+        };
+        cardLinks.AllGuests = [](QWidget* owner, TGuestCardLinks::Table& guests) {
+            TFormQBGuestAll all(guests, owner);
+            all.exec();
+        };
+        cardLinks.PrintGuestCard = [](QWidget*, TGuestCardLinks::Table& guests) {
+            TQBPrt01 print(guests);
+            print.Run(QStringLiteral("거래처카드 인쇄"));
+        };
+        cardLinks.RefreshRegister = [] {
+            if (auto* r = qb::kit::WindowRegistry::instance().find<TFormQBGuestRep>(QStringLiteral("FormQBGuestRep")))
+                r->RefreshRegister();
+        };
         card->SetLinks(std::move(cardLinks));
     }
 }

@@ -14,6 +14,7 @@
 #include "core/tables/xDataFolder.h"
 #include "core/kit/xEdit.h"
 #include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestRep.h"
 #include "orders/TFormQBGuestSeek.h"
 #include "orders/TFormQBGuestSum.h"
 #include "orders/SummaryCalendarForm.h"
@@ -950,5 +951,31 @@ TEST(QBRunProgram, TextMessageItemOpensTheSuremWindow) {
         user.writeString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("5"));
     }
     WindowRegistry::instance().clear();
+    qb::xbase::environment() = saved;
+}
+
+// The customer register opens from its menu item over the customers, with the
+// main window's hook for opening a customer.
+TEST(QBRunProgram, CustomerRegisterItemOpensTheRegister) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QAction* a = run.program.MainForm()->MenuAction(
+            QStringLiteral("&2. 거래처 관리대장 - 우편라벨(D.M)인쇄/문자메시지(SMS)전송"));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        auto* reg = WindowRegistry::instance().find<TFormQBGuestRep>(QStringLiteral("FormQBGuestRep"));
+        ASSERT_NE(reg, nullptr);
+        EXPECT_TRUE(reg->isVisible());
+        EXPECT_TRUE(bool(reg->OnOpenRecord));
+        ASSERT_NE(reg->table(), nullptr);
+        EXPECT_TRUE(reg->table()->active());
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+        reg->close();
+    }
     qb::xbase::environment() = saved;
 }
