@@ -3,13 +3,88 @@
 
 #include "core/kit/xCalendar.h"
 #include "core/tables/DataSet.h"
+#include "core/tables/TableCatalogue.h"
 #include "core/tables/uLibZN.h"
 #include "core/xModule.h"
+#include "platform/fs/paths.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
 const QString kNoDate = QStringLiteral("0000.00.00");
 const QString kLineEnd = QStringLiteral("\r\n");
+
+bool isDayText(const QString& date) {
+    static const QRegularExpression re(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2}$"));
+    return re.match(date).hasMatch();
+}
+
+// Whether the planner table of a year is there (removing never creates one).
+bool yearTableExists(const QString& dataFolder, int year) {
+    const auto where = qb::tables::periodPath(qb::tables::table(u"OpenTIMEZN"), dataFolder, year);
+    return where && qb::paths::exists(where->path());
+}
+
+// Positions `ds` on the live record of `day`; false when there is none.
+bool seekDay(qb::tables::DataSet& ds, const QString& day) {
+    return ds.seek(day) && !ds.deleted() && ds.fieldTrim(QStringLiteral("DATE")) == day;
+}
+
+// The memo without the lines equal to `text`; `removed` tells whether any went.
+QString withoutLine(const QString& memo, const QString& text, bool& removed) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList kept;
+    removed = false;
+    for (const QString& l : memo.split(lineEnd)) {
+        if (xTrim(l).compare(text, Qt::CaseInsensitive) == 0)
+            removed = true;
+        else
+            kept << l;
+    }
+    return removed ? kept.join(kLineEnd) : memo;
+}
+
+// Writes the memo of the current day record back: a blank memo deletes the day.
+void writeDay(qb::tables::DataSet& ds, const QString& memo) {
+    if (xIsBlank(memo)) {
+        ds.change([](qb::tables::DataSet& d) { d.remove(); });
+        return;
+    }
+    ds.change([&](qb::tables::DataSet& d) {
+        d.setField(QStringLiteral("MEMO1"), memo);
+        d.setField(QStringLiteral("STR1"), xMemoToText(memo, 0));
+    });
+}
+
+void addLine(const QString& dataFolder, int year, const QString& day, const QString& text) {
+    qb::tables::DataSet ds;
+    OpenTIMEZN(dataFolder, ds, true, false, year);
+    ds.setOrderTag(QStringLiteral("DATE"));
+    if (!seekDay(ds, day)) {
+        bool leap = false;
+        const QString lunar = xCalendarPick(day, leap, QStringLiteral("N"));
+        ds.append([&](qb::tables::DataSet& d) {
+            d.setField(QStringLiteral("DATE"), day);
+            d.setField(QStringLiteral("LUNAR"), lunar);
+        });
+    }
+    const QString memo = ds.field(QStringLiteral("MEMO1"));
+    writeDay(ds, xIsBlank(memo) ? text : memo + kLineEnd + text);
+}
+
+void removeLine(const QString& dataFolder, int year, const QString& day, const QString& text) {
+    if (!yearTableExists(dataFolder, year)) return;
+    qb::tables::DataSet ds;
+    OpenTIMEZN(dataFolder, ds, true, false, year);
+    ds.setOrderTag(QStringLiteral("DATE"));
+    if (!seekDay(ds, day)) return;
+    bool removed = false;
+    const QString memo = withoutLine(ds.field(QStringLiteral("MEMO1")), text, removed);
+    if (removed || xIsBlank(memo)) writeDay(ds, memo);
+}
 
 } // namespace
 
@@ -19,48 +94,36 @@ QString YearMemoText(const YearMemoLine& line) {
     return text + QLatin1Char(')') + xTrim(line.Person);
 }
 
-void UpdateYearMemo(const QString& dataFolder, const YearMemoLine& line) {
+QString YearMemoDay(const QString& date, const QString& calendar) {
+    const QString text = xTrim(date);
+    if (!isDayText(text)) return QString();
+    if (xTrim(calendar) == QStringLiteral("음")) {
+        bool leap = false;
+        const QString solar = xCalendarPick(text, leap, QStringLiteral("R"));
+        return solar == kNoDate ? QString() : solar;
+    }
+    const int y = text.left(4).toInt();
+    const int m = text.mid(5, 2).toInt();
+    const int d = text.mid(8, 2).toInt();
+    if (y < 1 || m < 1 || m > 12 || d < 1 || d > 31) return QString();
+    return xDateStr(QDate(y, m, 1).addDays(d - 1));
+}
+
+bool UpdateYearMemo(const QString& dataFolder, const YearMemoLine& line) {
     const bool add = line.Mode == QLatin1String("A");
-    if (!add && line.Mode != QLatin1String("D")) return;
+    if (!add && line.Mode != QLatin1String("D")) return false;
+    const QString day = YearMemoDay(line.Date, line.Calendar);
+    if (day.isEmpty()) return false;
     const QString text = YearMemoText(line);
-    QString day = xTrim(line.Date);
-    // The table is the year's the caller named, also when its lunar day falls
-    // into the next solar year.
     const int year = day.left(4).toInt();
-    if (year <= 0) return;
-    if (xTrim(line.Calendar) == QStringLiteral("음")) {
-        bool leap = false;
-        day = xCalendarPick(day, leap, QStringLiteral("R"));
-        // A day the calendar does not know: there is no day to write to.
-        if (day == kNoDate) return;
+    if (add) {
+        addLine(dataFolder, year, day, text);
+        return true;
     }
-
-    qb::tables::DataSet ds;
-    OpenTIMEZN(dataFolder, ds, true, false, year);
-    ds.setOrderTag(QStringLiteral("DATE"));
-    bool there = ds.seek(day) && !ds.deleted() && ds.fieldTrim(QStringLiteral("DATE")) == day;
-    if (!there && !add) return;
-    if (!there) {
-        bool leap = false;
-        const QString lunar = xCalendarPick(day, leap, QStringLiteral("N"));
-        ds.append([&](qb::tables::DataSet& d) {
-            d.setField(QStringLiteral("DATE"), day);
-            d.setField(QStringLiteral("LUNAR"), lunar);
-        });
-    }
-
-    QString memo = ds.field(QStringLiteral("MEMO1"));
-    if (add)
-        memo = xIsBlank(memo) ? text : memo + kLineEnd + text;
-    else
-        memo = xReplace(xReplace(memo, text + kLineEnd, QString()), text, QString());
-
-    if (xIsBlank(memo)) {
-        ds.change([](qb::tables::DataSet& d) { d.remove(); });
-        return;
-    }
-    ds.change([&](qb::tables::DataSet& d) {
-        d.setField(QStringLiteral("MEMO1"), memo);
-        d.setField(QStringLiteral("STR1"), xMemoToText(memo, 0));
-    });
+    removeLine(dataFolder, year, day, text);
+    // Lines of lunar days that fell into the next year were once written into
+    // the table of the year the date names.
+    const int named = xTrim(line.Date).left(4).toInt();
+    if (named != year) removeLine(dataFolder, named, day, text);
+    return true;
 }

@@ -23,11 +23,22 @@ struct YearMemoLine {
 // note when the note is blank.
 QString YearMemoText(const YearMemoLine& line);
 
+// The solar day "YYYY.MM.DD" a line of `date` stands on: a lunar date
+// (calendar "음") converted in its own year; a solar date as it is, except
+// that a day past its month's end (02.29 of a common year, as this year's
+// day of a leap-day birthday) runs on into the next month, as the lunar
+// calendar does with a 30th. Empty when the text names no day or the
+// calendar cannot convert it.
+QString YearMemoDay(const QString& date, const QString& calendar);
+
 // Adds the line to its day, or removes it, in the planner table of the year
-// that Date names (created when missing). A lunar Date is first turned into
-// its solar day; a lunar day the calendar cannot convert gets no line (and
-// has none to remove). Adding makes a missing day record, with its lunar date;
-// removing takes out every copy of the line, letter case ignored. A day whose
-// memo is left blank is deleted; otherwise its STR1 is written anew. A record
-// another user holds locked raises the engine's error (qb::Error).
-void UpdateYearMemo(const QString& dataFolder, const YearMemoLine& line);
+// of the solar day it stands on (YearMemoDay; the table is created when a
+// line is added to a missing one). Adding makes a missing day record with its
+// lunar date and puts the line under the day's others. Removing takes out
+// every line of the memo that equals the line (trimmed, letter case ignored);
+// for a lunar date it also cleans the table of the year the date names, where
+// earlier versions of the program put lines whose day fell into the next
+// year. A day whose memo is left blank is deleted; otherwise its STR1 is
+// written anew. False, with nothing done, for a date that names no day. A
+// record another user holds locked raises the engine's error (qb::Error).
+bool UpdateYearMemo(const QString& dataFolder, const YearMemoLine& line);

@@ -6,13 +6,11 @@
 #include "core/xTable.h"
 #include "core/xModule.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 using qb::orders::FamilyRecords;
@@ -20,51 +18,6 @@ using qb::orders::FamilyRows;
 using qb::orders::kFamilyRows;
 
 namespace {
-
-// The small choice behind " 양력/음력구분" until the outreach windows bring theirs.
-class SolarLunarChoice : public qb::kit::TxForm {
-  public:
-    explicit SolarLunarChoice(QWidget* parent) : TxForm(parent) {
-        setObjectName(QStringLiteral("FormZNStatYang"));
-        setWindowTitle(QStringLiteral(" 양력/음력구분"));
-        setModal(true);
-        setPositionKey(QStringLiteral("xYang"), 200, 200);
-        auto* solar = new QRadioButton(QStringLiteral("양력"), this);
-        auto* lunar = new QRadioButton(QStringLiteral("음력"), this);
-        auto* unknown = new QRadioButton(QStringLiteral("모름"), this);
-        solar->setChecked(true);
-        m_group.addButton(solar, 0);
-        m_group.addButton(lunar, 1);
-        m_group.addButton(unknown, 2);
-        auto* ok = new QPushButton(QStringLiteral("선택[F12]"), this);
-        ok->setObjectName(QStringLiteral("ButtonOK"));
-        auto* cancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
-        cancel->setObjectName(QStringLiteral("ButtonCancel"));
-        for (QPushButton* b : {ok, cancel})
-            b->setAutoDefault(false);
-        onClick(ok, [this] {
-            static const QString answers[] = {QStringLiteral("양"), QStringLiteral("음"), QStringLiteral("  ")};
-            Choice = answers[std::clamp(m_group.checkedId(), 0, 2)];
-            accept();
-        });
-        onClick(cancel, [this] { reject(); });
-        bindKey(Qt::Key_F12, ok);
-        bindKey(Qt::Key_Escape, cancel);
-        auto* radios = new QHBoxLayout;
-        for (QRadioButton* r : {solar, lunar, unknown})
-            radios->addWidget(r);
-        auto* buttons = new QHBoxLayout;
-        buttons->addWidget(ok);
-        buttons->addWidget(cancel);
-        auto* l = new QVBoxLayout(this);
-        l->addLayout(radios);
-        l->addLayout(buttons);
-    }
-    QString Choice;
-
-  private:
-    QButtonGroup m_group;
-};
 
 TxEdit* box(QWidget* parent, const QString& name, int maxLength) {
     auto* e = new TxEdit(parent);
@@ -75,13 +28,6 @@ TxEdit* box(QWidget* parent, const QString& name, int maxLength) {
 }
 
 } // namespace
-
-bool xChooseSolarLunar(QWidget* owner, QString& answer) {
-    SolarLunarChoice dialog(owner);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    answer = dialog.Choice;
-    return true;
-}
 
 TFormZNFam::TFormZNFam(QWidget* parent) : TxForm(parent) {
     setObjectName(QStringLiteral("FormZNFam"));
@@ -218,9 +164,7 @@ void TFormZNFam::pickRelation(TxEdit* box) {
 
 void TFormZNFam::backFromChoice(TxEdit* box, bool chosen) {
     // Back in the box; on to the next one when something was chosen.
-    activateWindow();
-    box->setFocus();
-    if (chosen) focusNextChild();
+    returnToBox(box, chosen);
 }
 
 void TFormZNFam::SaveClick() {

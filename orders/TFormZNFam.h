@@ -8,16 +8,12 @@
 // DeleteAll works without showing it.
 
 #include "core/kit/TxForm.h"
+#include "core/xOutreachWindows.h"
 #include "orders/FamilyRecords.h"
-
-#include <functional>
 
 class QLabel;
 class QPushButton;
 class TxEdit;
-
-// The choice " 양력/음력구분": true with "양", "음" or two blanks when confirmed.
-using TSolarLunarChoice = std::function<bool(QWidget* owner, QString& answer)>;
 
 class TFormZNFam : public qb::kit::TxForm {
     Q_OBJECT
@@ -27,7 +23,8 @@ class TFormZNFam : public qb::kit::TxForm {
 
     QString OwnerKey;
     QString OwnerName;
-    // Asked by Enter in an empty calendar box; empty: the program's own small choice.
+    // Asked by Enter in an empty calendar box; empty: the program's own
+    // " 양력/음력구분" (xChooseSolarLunar).
     TSolarLunarChoice ChooseCalendar;
 
     // Removes every anniversary row and family row of OwnerKey (the window is not shown).
@@ -63,6 +60,3 @@ class TFormZNFam : public qb::kit::TxForm {
 
     qb::orders::FamilyRows m_read; // as shown when the window opened
 };
-
-// The program's own " 양력/음력구분": "양력" (ticked at first), "음력", "모름".
-bool xChooseSolarLunar(QWidget* owner, QString& answer);

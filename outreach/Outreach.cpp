@@ -6,8 +6,12 @@
 #include "core/tables/DataSet.h"
 #include "core/xDMLabels.h"
 #include "core/xMailSend.h"
+#include "core/xOutreachWindows.h"
 #include "outreach/TFormZNDM.h"
+#include "outreach/TFormZNDays.h"
 #include "outreach/TFormZNMailSend.h"
+#include "outreach/TFormZNStatYang.h"
+#include "outreach/TFormZNTel.h"
 #include "outreach/xSMS.h"
 
 namespace qb::outreach {
@@ -52,6 +56,9 @@ void install() {
     setDMLabelRunner(runLabels);
     setMailRunner(runMail);
     setSmsDispatcher(std::make_unique<SmsDispatcher>());
+    setAnniversaryRunner(ShowAnniversaries);
+    setCallListRunner(ShowCalls);
+    setSolarLunarChoice(TFormZNStatYang::Ask);
 }
 
 } // namespace qb::outreach

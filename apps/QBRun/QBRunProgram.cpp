@@ -15,7 +15,9 @@
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xMessage.h"
 #include "core/xMailSend.h"
+#include "core/tables/uLibQB.h"
 #include "core/xModule.h"
+#include "core/xOutreachWindows.h"
 #include "core/xSMSRequest.h"
 #include "orders/GuestRecall.h"
 #include "courier/WaybillPrints.h"
@@ -231,6 +233,16 @@ void Program::CreateWindows() {
         cardLinks.SendMail = [](const QString& name, const QString& address) {
             xMailSend(xMailOne(name, address));
         };
+        // A customer's anniversaries copy the customer's addressee data (found by number).
+        if (xAnniversariesReady())
+            cardLinks.OpenAnniversaries = [](QWidget* owner, const QString& ownerKey, const QString& ownerName) {
+                xShowAnniversaries(owner, {ownerKey, ownerName, OpenQBM, QStringLiteral("QBM01"),
+                                           qb::orders::FillGuestDMRecord});
+            };
+        if (xCallsReady())
+            cardLinks.ShowCalls = [](QWidget* owner, const QString& kind, const QString& number) {
+                xShowCalls(owner, kind, number);
+            };
         // The register's sort and full list, and the card print of the customer shown.
         cardLinks.SortGuests = [](QWidget* owner, TGuestCardLinks::Table& guests) {
             TFormQBGuestSort sort(owner);

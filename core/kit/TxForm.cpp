@@ -8,7 +8,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace qb::kit {
 
@@ -128,7 +130,26 @@ void TxForm::hideEvent(QHideEvent* e) {
 }
 
 // The last guard for handlers a window overrides itself.
+void TxForm::returnToBox(QWidget* box, bool moveOn) {
+    QPointer<QWidget> target(box);
+    auto move = [this, target, moveOn] {
+        if (!target) return;
+        target->setFocus();
+        if (moveOn) focusNextChild();
+    };
+    activateWindow();
+    if (isActiveWindow()) {
+        m_onActive = {};
+        move();
+    } else {
+        m_onActive = std::move(move);
+    }
+}
+
 bool TxForm::event(QEvent* e) {
+    // After the activation has put the focus back where it was.
+    if (e->type() == QEvent::WindowActivate && m_onActive)
+        QTimer::singleShot(0, this, [move = std::exchange(m_onActive, {})] { guarded(move); });
     bool result = false;
     guarded([&] { result = QDialog::event(e); });
     return result;

@@ -55,6 +55,12 @@ class TxForm : public QDialog {
     // hint; Enter does not press it by itself: the window binds its keys.
     QPushButton* newButton(const char* name, const QString& caption, const QString& hint = QString());
 
+    // Back in `box` after a modal question or pick list of the window closed,
+    // and on to the next control when `moveOn`. The window asks to be active
+    // again; on a display where that comes later the focus moves once it is,
+    // so each box sees a real exit (a box's entry colour does not stay behind).
+    void returnToBox(QWidget* box, bool moveOn);
+
   protected:
     // The window's own part of showing and closing.
     virtual void FormShow() {}
@@ -83,6 +89,7 @@ class TxForm : public QDialog {
     int m_defLeft = 0;
     bool m_usesColor = true;
     bool m_open = false; // between a show and its close
+    std::function<void()> m_onActive; // a focus move waiting for the window to be active
     quint32 m_color = 0xFFFFFF;
 };
 

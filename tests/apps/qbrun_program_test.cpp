@@ -21,8 +21,12 @@
 #include "platform/seams/clock.h"
 #include "orders/TFormQBOrderData.h"
 #include "common/fake_http_server.h"
+#include "core/xOutreachWindows.h"
 #include "core/xSMSRequest.h"
+#include "outreach/TFormZNDays.h"
 #include "outreach/TFormZNSmsHelp.h"
+#include "outreach/TFormZNStatYang.h"
+#include "outreach/TFormZNTel.h"
 #include "outreach/TFormZNSmsMSoftCall.h"
 #include "outreach/TFormZNSmsMunjane.h"
 #include "core/xModule.h"
@@ -583,6 +587,54 @@ TEST(QBRunProgram, GuestCardTextGoesToTheDispatcher) {
         EXPECT_EQ(xTrim(requests[0].Name), QStringLiteral("홍길동"));
         EXPECT_EQ(xTrim(requests[0].Mobile), QStringLiteral("010-1234-5678"));
         EXPECT_EQ(requests[0].AutoSend, 0);
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The card's "기념관리" and "수신내역" open the anniversary window and the
+// received-call list of the customer shown; its family window asks the
+// program's solar or lunar question.
+TEST(QBRunProgram, GuestCardOpensTheCustomersAnniversariesAndCalls) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        CardStart run(prog.path());
+        ASSERT_NE(run.guest, nullptr);
+        ASSERT_TRUE(run.guest->SpeedButtonDays->isEnabled());
+        ASSERT_TRUE(run.guest->SpeedButtonTel->isEnabled());
+        messages.clear(); // the first start's note on the new data folder
+
+        QString owner, ownerName, kind, number;
+        whenModalOf<qb::outreach::TFormZNDays>([&](qb::outreach::TFormZNDays* d) {
+            owner = d->OwnerKey;
+            ownerName = d->OwnerName;
+            EXPECT_EQ(d->KeyField, "QBM01");
+            EXPECT_TRUE(d->OpenMasterTable && d->FillDMRecordHook);
+            pressKey(d, Qt::Key_Escape);
+        });
+        run.guest->SpeedButtonDays->click();
+        EXPECT_EQ(owner, "M" + QStringLiteral("1").rightJustified(10));
+        EXPECT_EQ(xTrim(ownerName), "홍길동");
+
+        whenModalOf<qb::outreach::TFormZNTel>([&](qb::outreach::TFormZNTel* t) {
+            kind = t->OwnerKind;
+            number = t->OwnerNo;
+            pressKey(t, Qt::Key_Escape);
+        });
+        run.guest->SpeedButtonTel->click();
+        EXPECT_EQ(kind, "M");
+        EXPECT_EQ(number, QStringLiteral("1").rightJustified(10));
+
+        bool asked = false;
+        whenModalOf<qb::outreach::TFormZNStatYang>([&](qb::outreach::TFormZNStatYang* d) {
+            asked = true;
+            pressKey(d, Qt::Key_Escape);
+        });
+        QString answer;
+        EXPECT_FALSE(xChooseSolarLunar(run.guest, answer));
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(messages.count(), 0) << qPrintable(messages.texts().join('\n'));
     }
     qb::xbase::environment() = saved;
 }

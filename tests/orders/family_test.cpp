@@ -13,7 +13,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -183,14 +182,17 @@ TEST(FamilyWindow, TypedRowsAreSavedWithF12AndTheCalendarIsChosen) {
     typeText(w.Rows[0].Birthday, "19900305");
     pressKey(&w, Qt::Key_Return);
     ASSERT_TRUE(w.Rows[0].Calendar->hasFocus());
-    // Enter in the empty calendar box asks; "음력" is chosen.
-    whenModal([](QWidget* m) {
-        EXPECT_EQ(m->windowTitle(), " 양력/음력구분");
-        for (QRadioButton* r : m->findChildren<QRadioButton*>())
-            if (r->text() == "음력") r->setChecked(true);
-        m->findChild<QPushButton*>("ButtonOK")->click();
+    // Enter in the empty calendar box asks the program's question; "음" is chosen.
+    int asked = 0;
+    const TSolarLunarChoice before = setSolarLunarChoice([&](QWidget* owner, QString& answer) {
+        EXPECT_EQ(owner, &w);
+        ++asked;
+        answer = "음";
+        return true;
     });
     pressKey(&w, Qt::Key_Return);
+    setSolarLunarChoice(before);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(w.Rows[0].Calendar->Text(), "음");
     EXPECT_EQ(w.focusWidget(), w.Rows[0].Note);
 
@@ -243,6 +245,9 @@ TEST(FamilyWindow, EnterInAnEmptyRelationPicksFromTheRelationList) {
     });
     pressKey(&w, Qt::Key_Return);
     EXPECT_EQ(w.Rows[0].Relation->Text(), "아들");
+    // The focus moves on once the window is active again.
+    for (int i = 0; i < 100 && w.focusWidget() != w.Rows[0].Birthday; ++i)
+        QTest::qWait(10);
     EXPECT_EQ(w.focusWidget(), w.Rows[0].Birthday);
 
     pressKey(&w, Qt::Key_F12);
