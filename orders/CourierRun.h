@@ -34,6 +34,23 @@ struct TarvoSettings {
 // missing. The defaults of the shop's own telephone, address and pickup agent
 // are blank: the shop types its own.
 TarvoSettings LoadTarvoSettings(const QString& folder);
+// Writes every key of the settings to <folder>\LOG\ZNTARVO.INI [TARVO]
+// (creating the LOG folder); the other lines of the file stay. False when the
+// file cannot be written.
+bool SaveTarvoSettings(const QString& folder, const TarvoSettings& settings);
+
+// QBTYPE.INI [SONG]: the delivery notice (every value trimmed).
+struct SongSettings {
+    QString MessageOK; // "Y": the notice goes with the template below
+    QString Message;   // the template, with ".고객명", ".송장번호", ".품목명", ".고객주소"
+    QString MobileK;   // the sender number; blank: this PC's default sender
+    bool messageOn() const { return MessageOK == QLatin1String("Y"); }
+};
+// <folder>\LOG\QBTYPE.INI [SONG] with the shipped defaults ("N", "메시지",
+// no sender number: the shop types its own); the LOG folder is created when
+// missing.
+SongSettings LoadSongSettings(const QString& folder);
+bool SaveSongSettings(const QString& folder, const SongSettings& settings);
 
 // A record's fields as read (padded to their widths), by field name.
 struct FieldRow {

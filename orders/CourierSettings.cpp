@@ -6,13 +6,24 @@
 
 namespace qb::orders {
 
-TarvoSettings LoadTarvoSettings(const QString& folder) {
+namespace {
+
+const QString kTarvo = QStringLiteral("TARVO");
+const QString kSong = QStringLiteral("SONG");
+
+// <folder>\LOG\<name>, the LOG folder made when missing.
+QString logFile(const QString& folder, const QString& name) {
     const QString log = paths::join(folder, QStringLiteral("LOG"));
     paths::makeDir(log);
-    const IniFile ini(paths::join(log, QStringLiteral("ZNTARVO.INI")));
-    const QString section = QStringLiteral("TARVO");
+    return paths::join(log, name);
+}
+
+} // namespace
+
+TarvoSettings LoadTarvoSettings(const QString& folder) {
+    const IniFile ini(logFile(folder, QStringLiteral("ZNTARVO.INI")));
     const auto read = [&](const char* key, const QString& def = QString()) {
-        return xTrim(ini.readString(section, QLatin1String(key), def));
+        return xTrim(ini.readString(kTarvo, QLatin1String(key), def));
     };
     TarvoSettings s;
     s.PrtGb = read("PrtGb", QStringLiteral("해솔담"));
@@ -37,6 +48,39 @@ TarvoSettings LoadTarvoSettings(const QString& folder) {
     s.Mode = read("Mode", QStringLiteral("TEST"));
     s.TCode = read("TCode", QStringLiteral("Y"));
     return s;
+}
+
+bool SaveTarvoSettings(const QString& folder, const TarvoSettings& s) {
+    const QList<IniEntry> entries = {
+        {QStringLiteral("PrtGb"), s.PrtGb},           {QStringLiteral("EdiComCd"), s.EdiComCd},
+        {QStringLiteral("UserID"), s.UserID},         {QStringLiteral("UserPwd"), s.UserPwd},
+        {QStringLiteral("PrtNm"), s.PrtNm},           {QStringLiteral("PrintType"), s.PrintType},
+        {QStringLiteral("PrintName"), s.PrintName},   {QStringLiteral("PrintTop"), s.PrintTop},
+        {QStringLiteral("PrintLeft"), s.PrintLeft},   {QStringLiteral("FromName"), s.FromName},
+        {QStringLiteral("FromTele"), s.FromTele},     {QStringLiteral("FromMobile"), s.FromMobile},
+        {QStringLiteral("FromAddr1"), s.FromAddr1},   {QStringLiteral("FromAddr2"), s.FromAddr2},
+        {QStringLiteral("FromGood"), s.FromGood},     {QStringLiteral("TackName"), s.TackName},
+        {QStringLiteral("TackMobile"), s.TackMobile}, {QStringLiteral("TackCode"), s.TackCode},
+        {QStringLiteral("TackCorp"), s.TackCorp},     {QStringLiteral("Mode"), s.Mode},
+        {QStringLiteral("TCode"), s.TCode},
+    };
+    return writeIniEntries(logFile(folder, QStringLiteral("ZNTARVO.INI")), kTarvo, entries);
+}
+
+SongSettings LoadSongSettings(const QString& folder) {
+    const IniFile ini(logFile(folder, QStringLiteral("QBTYPE.INI")));
+    SongSettings s;
+    s.MessageOK = xTrim(ini.readString(kSong, QStringLiteral("MessageOK"), QStringLiteral("N")));
+    s.Message = xTrim(ini.readString(kSong, QStringLiteral("Message"), QStringLiteral("메시지")));
+    s.MobileK = xTrim(ini.readString(kSong, QStringLiteral("MobileK")));
+    return s;
+}
+
+bool SaveSongSettings(const QString& folder, const SongSettings& s) {
+    return writeIniEntries(logFile(folder, QStringLiteral("QBTYPE.INI")), kSong,
+                           {{QStringLiteral("MessageOK"), s.MessageOK},
+                            {QStringLiteral("Message"), s.Message},
+                            {QStringLiteral("MobileK"), s.MobileK}});
 }
 
 } // namespace qb::orders

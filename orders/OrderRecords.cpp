@@ -5,6 +5,7 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
+#include "core/xModuleQuery.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
 
@@ -381,22 +382,193 @@ QString OrderRecords::cancelledText() {
     return QStringLiteral("취소되었습니다");
 }
 
+QString OrderRecords::bridgeFailedText(const QString& reason) {
+    return QStringLiteral("택배 연동 모듈을 실행할 수 없습니다.\r") + reason;
+}
+
+QString OrderRecords::noBridgeText() {
+    return QStringLiteral("택배 연동 모듈(dvTarvo)이 설치되어 있지 않습니다");
+}
+
+QString OrderRecords::leftOutText(int count) {
+    return QStringLiteral("목록을 불러온 뒤에 발송, 취소, 보류되었거나 주문상태가 바뀐 배송 %1건은 "
+                          "전송에서 제외합니다")
+        .arg(count);
+}
+
+QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, int& leftOut) {
+    leftOut = 0;
+    const QDate today = Clock::today();
+    DataSet qbd, qbh;
+    openDeliveries(qbd);
+    openOrders(qbh);
+    QList<PendingRow> fresh;
+    for (const PendingRow& row : rows) {
+        if (row.excluded) {
+            fresh << row;
+            continue;
+        }
+        bool due = seekExact(qbd, QBD77, row.delivery[QBD77]);
+        std::optional<QString> orderState;
+        if (due && seekExact(qbh, QBH01, qbd.field(QBD01))) orderState = qbh.field(QStringLiteral("QBH02"));
+        due = due && isBlankDate(qbd.field(QStringLiteral("QBD38"))) &&
+              !isState(qbd.field(QStringLiteral("QBD43")), state::Hold) &&
+              isDueForCourier(qbd.field(QStringLiteral("QBD42")), qbd.field(QStringLiteral("QBD02")),
+                              orderState, today);
+        if (!due) {
+            ++leftOut;
+            continue;
+        }
+        PendingRow now;
+        now.delivery = readRow(qbd);
+        for (const char* f : {"QBH02", "QBH03", "QBH04"})
+            now.delivery.values.insert(f, qbh.field(f));
+        fresh << now;
+    }
+    return fresh;
+}
+
 OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>& rows,
                                                         const TarvoSettings& settings, const Bridge& bridge) {
     const bool test = settings.testMode();
     if (test && !xMessageYN(testModeQuestion())) return Approval::Declined;
-    const courier::WaybillRunFiles files = WriteWaybillJob(rows, settings);
-    if (test)
+    int leftOut = 0;
+    const QList<PendingRow> fresh = rereadPending(rows, leftOut);
+    if (leftOut > 0) xMessage(leftOutText(leftOut));
+    const courier::WaybillRunFiles files = WriteWaybillJob(fresh, settings);
+    if (test) {
         writeWaybillTestResult(files.job, files.result);
-    else if (bridge)
-        bridge(files.job, files.result);
-    else
-        throw Error(QStringLiteral("The courier bridge dvTarvo (class vbTarvo) is not registered"));
+    } else {
+        QString failure;
+        if (!bridge) {
+            failure = noBridgeText();
+        } else {
+            try {
+                bridge(files.job, files.result);
+            } catch (const Error& e) {
+                failure = e.text();
+            } catch (const std::exception& e) {
+                failure = QString::fromLocal8Bit(e.what());
+            }
+        }
+        if (!failure.isEmpty()) {
+            // Numbers the courier issued before the failure are kept, or those
+            // parcels would go out twice.
+            (void)ApplyResultFile(files.result);
+            xMessage(bridgeFailedText(failure));
+            return Approval::Failed;
+        }
+    }
     if (!ApplyResultFile(files.result).found) {
         xMessage(cancelledText());
         return Approval::Cancelled;
     }
     return Approval::Applied;
+}
+
+// ---------------------------------------------------------------- the delivery window
+
+namespace {
+// The order's state and time of entry beside a delivery's fields (blank when the order is gone).
+void addOrderFields(FieldRow& row, DataSet& qbh) {
+    const bool found = seekExact(qbh, QBH01, row[QBD01]);
+    for (const char* f : {"QBH02", "QBH03", "QBH04"})
+        row.values.insert(f, found ? qbh.field(f) : QString());
+}
+
+const QString kNoticeKind = QStringLiteral("배송");
+
+// QBT.DBF, on its tag QBT01, holds a row of exactly that key.
+bool holdsNote(DataSet& qbt, const QString& key) {
+    qbt.seek(key);
+    return !qbt.eof() && !qbt.deleted() &&
+           qbt.field(QStringLiteral("QBT01")) + qbt.field(QStringLiteral("QBT02")) +
+                   qbt.field(QStringLiteral("QBT04")) ==
+               key;
+}
+} // namespace
+
+QString OrderRecords::deliveryTextKey(const QString& customerNo, const QDate& day) {
+    return xPadRight(customerNo, 10) + kNoticeKind + xDateStr(day);
+}
+
+QList<OrderRecords::ApprovedRow> OrderRecords::ApprovedDeliveries() {
+    const QDate today = Clock::today();
+    DataSet qbt, qbm, qbd, qbh;
+    OpenQBT(m_folder, qbt, false, false);
+    qbt.setOrderTag(QStringLiteral("QBT01"));
+    OpenQBM(m_folder, qbm, false, false);
+    qbm.setOrderTag(QStringLiteral("QBM01"));
+    openDeliveries(qbd, QStringLiteral("QBD37"));
+    openOrders(qbh);
+    qbd.setQuery(QStringLiteral("QBD38 = ") + xQuoted(xDateStr(today)));
+    QList<ApprovedRow> rows;
+    for (qbd.goTop(); !qbd.eof() && rows.size() < kCourierListRows; qbd.skip(1)) {
+        ApprovedRow row;
+        row.delivery = readRow(qbd);
+        addOrderFields(row.delivery, qbh);
+        // A gift goes out in the orderer's name.
+        if (seekExact(qbh, QBH01, row.delivery[QBD01])) {
+            const QString orderer = qbh.field(QStringLiteral("QBH05"));
+            if (xTrim(row.delivery["QBD05"]) != xTrim(orderer) &&
+                seekExact(qbm, QStringLiteral("QBM01"), orderer)) {
+                row.senderName = xTrim(qbm.field(QStringLiteral("QBM03")));
+                row.senderAddr1 = xTrim(qbm.field(QStringLiteral("QBM22")));
+                row.senderAddr2 = xTrim(qbm.field(QStringLiteral("QBM23")));
+                row.senderPhone = xTrim(qbm.field(QStringLiteral("QBM24")));
+                row.senderMobile = xTrim(qbm.field(QStringLiteral("QBM25")));
+            }
+        }
+        row.noticed = holdsNote(qbt, deliveryTextKey(row.delivery["QBD05"], today));
+        rows << row;
+    }
+    return rows;
+}
+
+QList<FieldRow> OrderRecords::ReservedDeliveries() {
+    DataSet qbd, qbh;
+    openDeliveries(qbd, QBD01);
+    openOrders(qbh);
+    qbd.setQuery(QStringLiteral("QBD42 > ") + xQuoted(xDateStr(Clock::today())));
+    QList<FieldRow> rows;
+    for (qbd.goTop(); !qbd.eof() && rows.size() < kCourierListRows; qbd.skip(1)) {
+        FieldRow row = readRow(qbd);
+        addOrderFields(row, qbh);
+        rows << row;
+    }
+    return rows;
+}
+
+bool OrderRecords::StoreWaybillNumber(const QString& deliveryKey, const QString& number) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) return false;
+    qbd.change([&](DataSet& d) { d.setField(QStringLiteral("QBD37"), number); });
+    return true;
+}
+
+QString OrderRecords::BuildDeliveryText(const QString& message, const FieldRow& d) {
+    QString text = xReplace(message, QStringLiteral(".고객명"), xTrim(d["QBD03"]));
+    text = xReplace(text, QStringLiteral(".송장번호"), xTrim(d["QBD37"]));
+    text = xReplace(text, QStringLiteral(".품목명"), xTrim(d["QBD31"]));
+    return xReplace(text, QStringLiteral(".고객주소"), xTrim(d["QBD23"]));
+}
+
+bool OrderRecords::LogDeliveryText(const QString& customerNo, const QString& mobile) {
+    const QDateTime now = Clock::now();
+    const QString key = deliveryTextKey(customerNo, now.date());
+    DataSet qbt;
+    OpenQBT(m_folder, qbt, true, false);
+    qbt.setOrderTag(QStringLiteral("QBT01"));
+    if (holdsNote(qbt, key)) return false;
+    qbt.append([&](DataSet& d) {
+        d.setField(QStringLiteral("QBT01"), customerNo);
+        d.setField(QStringLiteral("QBT02"), kNoticeKind);
+        d.setField(QStringLiteral("QBT03"), mobile);
+        d.setField(QStringLiteral("QBT04"), xDateStr(now.date()));
+        d.setField(QStringLiteral("QBT05"), now.toString(QStringLiteral("HH:mm")));
+    });
+    return true;
 }
 
 } // namespace qb::orders

@@ -110,9 +110,15 @@ class OrderRecords {
 
     // The approval command. In the test mode the user confirms and a made-up
     // result is written; otherwise `bridge` runs the job (job file, result
-    // file) and a missing bridge is an error. A result file is applied; without
-    // one the run was cancelled ("취소되었습니다").
-    enum class Approval { Declined, Cancelled, Applied };
+    // file). Before the job is written every row not ticked is read again by
+    // its key: one sent, cancelled or held since the list was loaded, or whose
+    // order is no longer paid or pay-later, is left out, and the user is told
+    // how many (another PC may have sent it meanwhile). A result file is
+    // applied; without one the run was cancelled ("취소되었습니다"). Without a
+    // bridge, or when the bridge fails, the user is told why, the job file
+    // stays and whatever result lines the bridge wrote are applied (those
+    // waybills were issued): Failed.
+    enum class Approval { Declined, Cancelled, Applied, Failed };
     using Bridge = std::function<void(const QString& jobFile, const QString& resultFile)>;
     Approval RunWaybillApproval(const QList<PendingRow>& rows, const TarvoSettings& settings,
                                 const Bridge& bridge);
@@ -120,8 +126,42 @@ class OrderRecords {
     // Texts the operations show.
     static QString testModeQuestion();
     static QString cancelledText();
+    static QString bridgeFailedText(const QString& reason);
+    static QString noBridgeText();
+    static QString leftOutText(int count);
+
+    // ---- the delivery window --------------------------------------------------
+    // One row of the approved list.
+    struct ApprovedRow {
+        FieldRow delivery; // with its order's QBH02, QBH03 and QBH04 (blank when the order is gone)
+        // The orderer of a gift (the delivery's customer is not the order's),
+        // each trimmed; blank otherwise.
+        QString senderName, senderAddr1, senderAddr2, senderPhone, senderMobile;
+        bool noticed = false; // a delivery notice went to the recipient today
+    };
+    // Deliveries sent today in waybill-number order, at most 1000.
+    QList<ApprovedRow> ApprovedDeliveries();
+    // Deliveries planned after today, every state, in order-number order, at
+    // most 1000, each with its order's QBH02, QBH03 and QBH04 when found.
+    QList<FieldRow> ReservedDeliveries();
+    // The waybill number the tracking found. False when no delivery has the key.
+    bool StoreWaybillNumber(const QString& deliveryKey, const QString& number);
+
+    // The notice of a row: every ".고객명", ".송장번호", ".품목명" and ".고객주소"
+    // (the second address line) of the template, in any case, replaced by the
+    // row's trimmed value.
+    static QString BuildDeliveryText(const QString& message, const FieldRow& delivery);
+    // Notes in QBT.DBF that a delivery notice went to the customer today; a
+    // customer noted already today keeps his row. True when a row was added.
+    bool LogDeliveryText(const QString& customerNo, const QString& mobile);
+    // The key of that note: the customer number as stored (ten characters), "배송", the day.
+    static QString deliveryTextKey(const QString& customerNo, const QDate& day);
 
   private:
+    // The rows as the run sends them: ticked rows as listed, the others read
+    // again (see RunWaybillApproval); `leftOut` counts those no longer due.
+    QList<PendingRow> rereadPending(const QList<PendingRow>& rows, int& leftOut);
+
     void openOrders(tables::DataSet& ds, const QString& tag = QString());
     void openDeliveries(tables::DataSet& ds, const QString& tag = QString());
     // Moves an order on once no delivery of it is pending.

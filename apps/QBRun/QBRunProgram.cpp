@@ -24,7 +24,10 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormDVBoard.h"
+#include "orders/TFormQBOrder.h"
 #include "orders/TFormQBOrderData.h"
+#include "orders/TFormQBSong.h"
 #include "orders/TFormQBPart.h"
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
@@ -76,7 +79,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormZNSmsSuremCall"), make<qb::outreach::TFormZNSmsSuremCall>()},
         {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
         {QStringLiteral("TFormZNTaxPri"), make<TFormZNTaxPri>()},
-        later("TFormQBOrder"),
+        {QStringLiteral("TFormQBOrder"), make<TFormQBOrder>()},
         // Order windows are made per use (OpenOrderWindow): their row creates none.
         later("TFormQBOrderData"),
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
@@ -95,7 +98,7 @@ QList<StartWindow> StartWindows() {
         later("TFormLentMain"),
         later("TFormDMMake"),
         later("TFormQBCashSend"),
-        later("TFormQBSong"),
+        {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},
         later("TFormQBSumOrder"),
         later("TFormQBQueryShow"),
         later("TFormQBHuman"),
@@ -103,7 +106,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
         later("TFormQBSongResv"),
         later("TFormQBResvShow"),
-        later("TFormDVBoard"),
+        {QStringLiteral("TFormDVBoard"), make<TFormDVBoard>()},
         later("TFormQBMisu"),
         later("TFormZNMemoScan"),
         {QStringLiteral("TFormZNTaxBaro"), make<TFormZNTaxBaro>()},
@@ -132,6 +135,8 @@ void Program::CreateWindows() {
     // The courier's bridge is served by this build (courier/vbTarvo.h); the
     // delivery window takes it from qb::courier::dvTarvoBridge().
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
+    if (auto* song = qb::kit::WindowRegistry::instance().find<TFormQBSong>(QStringLiteral("FormQBSong")))
+        song->SetBridge(qb::courier::dvTarvoBridge());
     // Its waybill control prints with the layouts of this program's printers.
     qb::courier::installWaybillPrinting();
     // The text-message services' component classes (outreach/SmsComponents.h)

@@ -556,3 +556,9 @@ QAction* xAddExcelItem(qb::kit::TxStringGrid* grid, const QString& caption, cons
     return grid->addPopupItem(
         caption, [grid, section, fileName] { xExcelFromGrid(grid->window(), grid, section, fileName); });
 }
+
+QString xDocExcelFile(const QString& name) {
+    return paths::join(paths::join(xProgramDir(), QStringLiteral("DOC")),
+                       QStringLiteral("DOLVEN-") + name +
+                           qb::Clock::today().toString(QStringLiteral("-yy-MM-dd")) + QStringLiteral(".XLS"));
+}

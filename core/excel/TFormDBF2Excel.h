@@ -138,3 +138,6 @@ QAction* xAddExcelItem(qb::kit::TxDBGrid* grid, const QString& caption, const QS
                        const QString& fileName = QString());
 QAction* xAddExcelItem(qb::kit::TxStringGrid* grid, const QString& caption, const QString& section,
                        const QString& fileName = QString());
+// <program>\DOC\DOLVEN-<name>-YY-MM-DD.XLS of today: where a window's list is
+// exported without a dialog (the export makes the folder).
+QString xDocExcelFile(const QString& name);

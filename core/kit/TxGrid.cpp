@@ -509,6 +509,8 @@ void TxRowModel::setRows(int rows) {
         endRemoveRows();
         for (auto it = m_colors.begin(); it != m_colors.end();)
             it = int(it.key() >> 32) > want ? m_colors.erase(it) : std::next(it);
+        for (auto it = m_checks.begin(); it != m_checks.end();)
+            it = int(it.key() >> 32) > want ? m_checks.erase(it) : std::next(it);
     } else if (want > have) {
         beginInsertRows({}, have, want - 1);
         m_rows.resize(want);
@@ -519,12 +521,14 @@ void TxRowModel::setRows(int rows) {
 void TxRowModel::clearRows() {
     setRows(1);
     m_colors.clear();
+    m_checks.clear();
 }
 
 void TxRowModel::loadRows(QList<QStringList> rows) {
     beginResetModel();
     m_rows = std::move(rows);
     m_colors.clear();
+    m_checks.clear();
     endResetModel();
 }
 
@@ -561,10 +565,38 @@ void TxRowModel::setCellColors(int row, int column, const QColor& font, const QC
     }
 }
 
+void TxRowModel::setCellCheck(int row, int column, bool checked) {
+    if (row < 1 || column < 0) return;
+    m_checks.insert(cellKey(row, column), checked);
+    if (row <= m_rows.size()) {
+        const QModelIndex i = index(row - 1, column);
+        emit dataChanged(i, i, {Qt::CheckStateRole});
+    }
+}
+
+void TxRowModel::removeCellCheck(int row, int column) {
+    if (!m_checks.remove(cellKey(row, column)) || row > m_rows.size()) return;
+    const QModelIndex i = index(row - 1, column);
+    emit dataChanged(i, i, {Qt::CheckStateRole});
+}
+
+bool TxRowModel::hasCellCheck(int row, int column) const {
+    return m_checks.contains(cellKey(row, column));
+}
+
+bool TxRowModel::cellChecked(int row, int column) const {
+    return m_checks.value(cellKey(row, column), false);
+}
+
 QVariant TxRowModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= m_columns.size()) return {};
     const int row = index.row() + 1;
     if (role == Qt::DisplayRole || role == Qt::EditRole) return cell(row, index.column());
+    if (role == Qt::CheckStateRole) {
+        const auto box = m_checks.constFind(cellKey(row, index.column()));
+        if (box == m_checks.constEnd()) return {};
+        return *box ? Qt::Checked : Qt::Unchecked;
+    }
     const auto colors = m_colors.constFind(cellKey(row, index.column()));
     if (role == Qt::ForegroundRole && colors != m_colors.constEnd() && colors->first.isValid())
         return colors->first;
@@ -581,10 +613,17 @@ QVariant TxRowModel::data(const QModelIndex& index, int role) const {
 Qt::ItemFlags TxRowModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = TxGridModel::flags(index);
     if (m_editable && index.isValid() && index.column() >= m_fixedColumns) f |= Qt::ItemIsEditable;
+    if (index.isValid() && hasCellCheck(index.row() + 1, index.column())) f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
 bool TxRowModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role == Qt::CheckStateRole && index.isValid() && hasCellCheck(index.row() + 1, index.column())) {
+        const bool checked = value.toInt() == Qt::Checked;
+        setCellCheck(index.row() + 1, index.column(), checked);
+        emit checkToggled(index.row() + 1, index.column(), checked);
+        return true;
+    }
     if (!m_editable || role != Qt::EditRole || !index.isValid() || index.column() < m_fixedColumns)
         return false;
     setCell(index.row() + 1, index.column(), value.toString());

@@ -242,13 +242,25 @@ class TxRowModel : public TxGridModel {
     void setCell(int row, int column, const QString& text);
     void setCellColors(int row, int column, const QColor& font, const QColor& background);
     void setBands(bool on) { m_bands = on; }
+    // A tick box in a cell, beside its text: it stays until removed or the
+    // rows are replaced or cleared. The user ticks it with a click or Space,
+    // which tells checkToggled; setting it here tells nothing.
+    void setCellCheck(int row, int column, bool checked);
+    void removeCellCheck(int row, int column);
+    bool hasCellCheck(int row, int column) const;
+    bool cellChecked(int row, int column) const;
     void clearRows();
     // Replaces every data row at once (rows[0] becomes row 1): a whole sheet.
     void loadRows(QList<QStringList> rows);
 
+  signals:
+    // The user ticked or unticked the box of a cell (row counted from 1).
+    void checkToggled(int row, int column, bool checked);
+
   private:
     QList<QStringList> m_rows;
     QHash<quint64, QPair<QColor, QColor>> m_colors;
+    QHash<quint64, bool> m_checks;
     bool m_bands = false;
     bool m_editable = false;
 };
@@ -268,6 +280,11 @@ class TxStringGrid : public TxGridView {
     void setCellColors(int row, int column, const QColor& font, const QColor& background) {
         m_model->setCellColors(row, column, font, background);
     }
+    // Tick boxes in cells (TxRowModel); the model's checkToggled tells the user's ticks.
+    void setCellCheck(int row, int column, bool checked) { m_model->setCellCheck(row, column, checked); }
+    void removeCellCheck(int row, int column) { m_model->removeCellCheck(row, column); }
+    bool hasCellCheck(int row, int column) const { return m_model->hasCellCheck(row, column); }
+    bool cellChecked(int row, int column) const { return m_model->cellChecked(row, column); }
     // Alternate white and grey data rows.
     void setBands(bool on) { m_model->setBands(on); }
     void setFixedColumns(int n) { m_model->setFixedColumns(n); }

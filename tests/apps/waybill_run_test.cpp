@@ -156,13 +156,14 @@ TEST(WaybillApproval, WithoutTheBridgeNoRecordChanges) {
     ASSERT_TRUE(bool(bridge));
     qb::components::reset();
     EXPECT_FALSE(bool(dvTarvoBridge()));
-    try {
-        r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), bridge);
-        ADD_FAILURE() << "no error";
-    } catch (const qb::Error& e) {
-        EXPECT_TRUE(e.text().contains("dvTarvo.dll"));
-    }
-    EXPECT_THROW(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), dvTarvoBridge()), qb::Error);
+    // Either way the user is told that the bridge cannot run, and why.
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), bridge), OrderRecords::Approval::Failed);
+    const qb::kit::MessageScript& shown = road.courier.messages; // the script in force
+    EXPECT_TRUE(shown.last().startsWith(OrderRecords::bridgeFailedText(QString())));
+    EXPECT_TRUE(shown.last().contains("dvTarvo.dll"));
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), dvTarvoBridge()),
+              OrderRecords::Approval::Failed);
+    EXPECT_EQ(shown.last(), OrderRecords::bridgeFailedText(OrderRecords::noBridgeText()));
     EXPECT_EQ(f.delivery(D1, "QBD02"), "접수");
     EXPECT_EQ(f.delivery(D1, "QBD37"), "");
     EXPECT_EQ(f.order(O1, "QBH02"), "입금");

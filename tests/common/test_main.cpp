@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
         f.close();
         ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.toStdString()).c_str(), 1);
     }
+    // Chromium's sandbox refuses to run as root: the embedded pages need it off then, as in the programs.
+    if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
+        ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     QApplication app(argc, argv);
     if (!config.isEmpty()) QFile::remove(config); // read when the application started
     ::testing::InitGoogleTest(&argc, argv);

@@ -360,9 +360,11 @@ TEST(OrderRecords, ARunWithoutResultFileIsCancelledAndChangesNothing) {
     EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), real, bridge), OrderRecords::Approval::Applied);
     EXPECT_EQ(f.delivery("261212-000000001", "QBD37"), "60000000077");
 
-    // No bridge at all outside the test mode: an error after the job was written.
+    // No bridge at all outside the test mode: the user is told why, after the job was written.
     qb::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
-    EXPECT_THROW(r.RunWaybillApproval({}, real, {}), qb::Error);
+    f.messages.clear();
+    EXPECT_EQ(r.RunWaybillApproval({}, real, {}), OrderRecords::Approval::Failed);
+    EXPECT_EQ(f.messages.texts(), QStringList({OrderRecords::bridgeFailedText(OrderRecords::noBridgeText())}));
     EXPECT_TRUE(QFile::exists(f.path("TARVO/20261212-120000000S.TXT")));
 }
 

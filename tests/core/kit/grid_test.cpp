@@ -175,6 +175,43 @@ TEST(StringGrid, RowZeroHoldsTheHeadingsAndCellsKeepTheirColumnsWhenMoved) {
     EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).isValid());
 }
 
+// A tick box in a cell: the user's Space or click tells the window; what the
+// window sets tells nothing; boxes go with the rows they stood in.
+TEST(StringGrid, TickBoxesInCells) {
+    TxStringGrid grid;
+    grid.setColumns({{{}, QStringLiteral("순번"), 40}, {{}, QStringLiteral("승인"), 50}});
+    grid.loadRows({{"1", "제외"}, {"2", "제외"}, {"3", "제외"}});
+    grid.setCellCheck(1, 1, false);
+    grid.setCellCheck(3, 1, true);
+    QList<QPair<int, bool>> told;
+    QObject::connect(grid.rowModel(), &TxRowModel::checkToggled,
+                     [&](int row, int column, bool on) { told.append({row * 10 + column, on}); });
+    EXPECT_TRUE(grid.hasCellCheck(1, 1));
+    EXPECT_FALSE(grid.hasCellCheck(2, 1));
+    EXPECT_EQ(grid.model()->index(2, 1).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_FALSE(grid.model()->index(1, 1).data(Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 1)) & Qt::ItemIsUserCheckable);
+
+    grid.show();
+    for (int row : {0, 1}) { // a cell with a box, and one without
+        grid.setCurrentIndex(grid.model()->index(row, 1));
+        QTest::keyClick(&grid, Qt::Key_Space);
+    }
+    EXPECT_TRUE(grid.cellChecked(1, 1));
+    EXPECT_FALSE(grid.hasCellCheck(2, 1));
+    EXPECT_EQ(told, (QList<QPair<int, bool>>{{11, true}}));
+    grid.setCellCheck(1, 1, false);
+    grid.removeCellCheck(3, 1);
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_FALSE(grid.hasCellCheck(3, 1));
+
+    grid.setRowCount(2); // the third row goes, and a box set there would too
+    grid.setCellCheck(2, 1, true);
+    grid.loadRows({{"1", "제외"}});
+    EXPECT_FALSE(grid.hasCellCheck(1, 1));
+    EXPECT_FALSE(grid.hasCellCheck(2, 1));
+}
+
 TEST(DataGrid, ReadsOnlyTheRowsOnScreenOfALargeTable) {
     auto table = bigTable(100000);
     TxDBGrid grid;

@@ -1,0 +1,386 @@
+// The road of one order as a shop operator walks it in QBRun, with keys and
+// clicks only: a new customer on the card, an order with a delivery to
+// himself and a gift, the day's courier run in its test mode, the numbers
+// back in the order and its state on the card; the tables read afterwards as
+// the table tool dumps them.
+//
+// With QB_ROAD_SHOTS set to a folder (scripts/order-road-screenshot runs it on
+// a virtual display) a picture of the screen is kept after each step, with
+// the step's window rectangle in shots.txt.
+#include "common/tempdir.h"
+
+#include "apps/QBRun/QBRunProgram.h"
+#include "core/TFormMainQB.h"
+#include "core/address/xAddressGroup.h"
+#include "core/kit/TxGrid.h"
+#include "core/kit/WindowRegistry.h"
+#include "core/kit/kit_test_util.h"
+#include "core/kit/xEdit.h"
+#include "core/kit/xMessage.h"
+#include "core/tables/DataSet.h"
+#include "core/tables/TableCatalogue.h"
+#include "core/tables/TableOpen.h"
+#include "core/tables/uLibQB.h"
+#include "core/tables/xDataFolder.h"
+#include "core/xModule.h"
+#include "orders/OrderRecords.h"
+#include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBOrderData.h"
+#include "orders/TFormQBOrderGood.h"
+#include "orders/TFormQBSong.h"
+#include "orders/ZNSongTR.h"
+#include "platform/seams/clock.h"
+#include "platform/text/cp949.h"
+#include "platform/xbase/dump.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace qb::kit;
+using qb::tables::DataSet;
+
+namespace {
+
+const QString kToday = "2026.12.12";
+
+// The pictures of the steps, when a folder is given.
+struct Shots {
+    QString folder = qEnvironmentVariable("QB_ROAD_SHOTS");
+    int taken = 0;
+
+    // The step's window is up, in front, with its caption; its picture is kept.
+    void step(QWidget* w, const QString& caption, const char* name) {
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_TRUE(w->isVisible()) << name;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << name;
+        EXPECT_EQ(w->windowTitle(), caption) << name;
+        if (folder.isEmpty()) return;
+        QTest::qWait(400); // painted and on the display
+        const QString file = QStringLiteral("%1-%2.png").arg(++taken, 2, 10, QLatin1Char('0')).arg(name);
+        ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + '/' + file)) << name;
+        QFile list(folder + "/shots.txt");
+        ASSERT_TRUE(list.open(QIODevice::Append));
+        const QRect r = w->frameGeometry();
+        list.write(QStringLiteral("%1 %2 %3 %4 %5\n")
+                       .arg(file)
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height())
+                       .toUtf8());
+    }
+};
+
+// Runs `act` on the next modal window of type T.
+template <typename T> void onModal(std::function<void(T*)> act) {
+    whenModal([act](QWidget* m) {
+        auto* t = qobject_cast<T*>(m);
+        ASSERT_NE(t, nullptr) << m->objectName().toStdString();
+        act(t);
+    });
+}
+
+void click(QAbstractButton* b) {
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled()) << b->text().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A box typed into as the user does: focus, then the characters.
+void type(QWidget* box, const QString& text) {
+    box->setFocus();
+    typeText(box, text);
+}
+
+// The records of a table as the table tool dumps them: per record the C
+// fields decoded and trimmed, the N fields as written.
+QList<QHash<QString, QString>> dumped(const QString& path) {
+    const qb::xbase::Result<QByteArray> out = qb::xbase::dump::table(path);
+    EXPECT_TRUE(bool(out.status())) << path.toStdString();
+    QList<QHash<QString, QString>> records;
+    if (!out.status()) return records;
+    const QByteArray text = out.value();
+    const qsizetype start = text.indexOf("[records]\n");
+    for (const QByteArray& line : text.mid(start).split('\n')) {
+        if (line.isEmpty() || !std::isdigit(static_cast<unsigned char>(line[0]))) continue;
+        QHash<QString, QString> record;
+        const QList<QByteArray> parts = line.split('|');
+        record.insert("del", QString::fromLatin1(parts[0].trimmed()));
+        for (qsizetype i = 1; i < parts.size(); ++i) {
+            QByteArray pair = parts[i].trimmed();
+            const qsizetype eq = pair.indexOf('=');
+            QByteArray value = pair.mid(eq + 1);
+            if (value.startsWith('"')) {
+                QByteArray bytes;
+                for (qsizetype k = 1; k + 1 < value.size(); ++k) {
+                    if (value[k] == '\\' && value[k + 1] == 'x') {
+                        bytes += char(value.mid(k + 2, 2).toInt(nullptr, 16));
+                        k += 3;
+                    } else if (value[k] == '\\') {
+                        bytes += value[++k];
+                    } else {
+                        bytes += value[k];
+                    }
+                }
+                value = bytes;
+            }
+            record.insert(QString::fromLatin1(pair.left(eq)), xTrim(qb::cp949::decode(value)));
+        }
+        records << record;
+    }
+    return records;
+}
+
+} // namespace
+
+TEST(OrderRoad, ShopOperator) {
+    ProgramDirFixture prog;
+    MessageScript messages;
+    Shots shots;
+    qb::Clock::setSource([t = std::make_shared<QDateTime>(QDate(2026, 12, 12), QTime(10, 20, 30, 400))] {
+        *t = t->addMSecs(1);
+        return *t;
+    });
+    // The shop's data folder as the program completes it, two products, and
+    // the courier's list of destination codes beside the program. ZNTARVO.INI
+    // is not there: its defaults hold, the courier's test mode among them.
+    const QString folder = prog.dir.path();
+    xPrepareDataFolder(folder);
+    {
+        DataSet qbg;
+        OpenQBG(folder, qbg, true, false);
+        qbg.append([](DataSet& d) {
+            d.setField("QBG01", "001");
+            d.setField("QBG02", "곶감");
+            d.setField("QBG03", "30000");
+        });
+        qbg.append([](DataSet& d) {
+            d.setField("QBG01", "002");
+            d.setField("QBG02", "사과");
+            d.setField("QBG03", "20000");
+        });
+        QDir().mkpath(prog.path("ZIPCODE"));
+        qb::tables::createTableFile(qb::tables::table(u"ZNSONGTR"), prog.path("ZIPCODE/ZNSONGTR.DBF"));
+        DataSet codes;
+        qb::orders::OpenZNSONGTR(folder, codes, true);
+        for (const auto& [post, area, code] : {std::tuple{"16400", "경기 수원시 팔달구 인계동", "C7"},
+                                               std::tuple{"06300", "제주 제주시 연동", "J1"}})
+            codes.append([&](DataSet& d) {
+                d.setField("POST", post);
+                d.setField("DONG", area);
+                d.setField("TNAME", "지점");
+                d.setField("BCODE", code);
+                d.setField("ETC", QString(post) + ',' + area + ",지점," + code);
+            });
+    }
+    ASSERT_TRUE(QFile::exists(prog.path("ZIPCODE/ZNSONGTR.DBF")));
+    ASSERT_FALSE(QFile::exists(prog.path("ZNSONGTR.DBF")));
+
+    WindowRegistry::instance().clear();
+    qbrun::Program program;
+    program.CreateWindows();
+    TFormMainQB* main = program.MainForm();
+    const auto end = qScopeGuard([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TFormQBOrderData*>(w)) delete w;
+        main->hide();
+        WindowRegistry::instance().clear();
+        qb::Clock::reset();
+    });
+    main->show();
+    QCoreApplication::processEvents(); // the start-up routine follows the first show
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    messages.clear();
+
+    // ---- "거래처 관리": a new customer, typed and saved.
+    click(main->ToolButton("거래처관리"));
+    auto* card = WindowRegistry::instance().find<TFormQBGuest>("FormQBGuest");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+    pressKey(card, Qt::Key_F2);
+    ASSERT_TRUE(card->xEditQBM03->hasFocus());
+    typeText(card->xEditQBM03, "김철수");
+    type(card->Address->PostCode, "16400");
+    type(card->Address->Address, "경기 수원시 팔달구 인계동");
+    type(card->Address->Detail, "12번지");
+    type(card->xEditQBM25, "033334444");
+    card->xEditQBM26->setFocus();
+    pressKey(card, Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(card->xEditQBM01->Text(), "         1");
+    shots.step(card, " 거래처관리", "card-saved");
+
+    // ---- F11: an order window for him; F12 keeps the customer and makes the order.
+    pressKey(card, Qt::Key_F11);
+    TFormQBOrderData* order = nullptr;
+    for (QWidget* w : WindowRegistry::instance().windows())
+        if (auto* o = qobject_cast<TFormQBOrderData*>(w)) order = o;
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(order));
+    EXPECT_EQ(order->Caller, "QBGuest");
+    pressKey(order, Qt::Key_F12);
+    ASSERT_EQ(order->OrderKey().size(), 16);
+
+    // F6, F7: a delivery to himself, goods from the picker, F11 on to the next one.
+    pressKey(order, Qt::Key_F6);
+    pressKey(order, Qt::Key_F7);
+    EXPECT_EQ(order->xEditQBD36->Text(), "C7");
+    onModal<TFormQBOrderGood>([](TFormQBOrderGood* p) {
+        QTest::mouseClick(p->StaticTextA[0], Qt::LeftButton);
+        QTest::mouseClick(p->StaticTextA[1], Qt::LeftButton);
+        pressKey(p, Qt::Key_F12);
+    });
+    click(order->StaticTextQBD31);
+    EXPECT_EQ(order->xEditQBD31->Text(), "곶감(1) 사과(1)");
+    pressKey(order, Qt::Key_F11);
+    EXPECT_EQ(order->SongMode(), "배송추가");
+
+    // F8, "신규고객[F11]": a gift to a new customer, two boxes, the destination looked up.
+    onModal<TFormQBGuestSeek>([](TFormQBGuestSeek* s) { click(s->ButtonNew); });
+    pressKey(order, Qt::Key_F8);
+    // The window in front again after its modal search (a window manager does this by itself).
+    order->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(order));
+    EXPECT_EQ(order->SongMode(), "고객등록");
+    EXPECT_EQ(order->xEditQBD05->Text(), "         2");
+    type(order->xEditQBD03, "이영희");
+    type(order->SongAddress->PostCode, "06300");
+    type(order->SongAddress->Address, "제주 제주시 연동");
+    type(order->SongAddress->Detail, "3층");
+    type(order->xEditQBD25, "055556666");
+    order->xEditQBD31->selectAll();
+    type(order->xEditQBD31, "곶감(2)");
+    order->xEditQBD32->selectAll();
+    type(order->xEditQBD32, "2");
+    order->xEditQBD33->selectAll();
+    type(order->xEditQBD33, "60000");
+    click(order->StaticTextQBD36);
+    EXPECT_EQ(order->xEditQBD36->Text(), "J1");
+    pressKey(order, Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList());
+    ASSERT_EQ(order->AdvStringGrid1->rowCount(), 3);
+    shots.step(order, " 오더관리 > 오더추가", "order-two-deliveries");
+    const QString orderKey = order->OrderKey();
+
+    // Esc: the order window closes onto the card.
+    QPointer<TFormQBOrderData> closing = order;
+    pressKey(order, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+
+    // ---- "배송관리": both deliveries due today, unticked, with their codes.
+    click(main->ToolButton("배송관리"));
+    auto* song = WindowRegistry::instance().find<TFormQBSong>("FormQBSong");
+    ASSERT_NE(song, nullptr);
+    TxStringGrid* pending = song->AdvStringGrid1;
+    ASSERT_EQ(pending->rowCount(), 3);
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_FALSE(pending->cellChecked(r, 3)) << r;
+    EXPECT_EQ(
+        QStringList({pending->cell(1, 8), pending->cell(1, 16), pending->cell(2, 8), pending->cell(2, 16)}),
+        QStringList({"김철수", "C7", "이영희", "J1"}));
+    shots.step(song, " 배송관리", "song-tab1");
+
+    // F12, "yes" to the test mode: the job and the made-up result in <data>\TARVO.
+    messages.answer(true);
+    pressKey(song, Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList({qb::orders::OrderRecords::testModeQuestion()}));
+    const QStringList jobs = QDir(prog.path("TARVO")).entryList({"*S.TXT"}, QDir::Files);
+    const QStringList results = QDir(prog.path("TARVO")).entryList({"*R.TXT"}, QDir::Files);
+    ASSERT_EQ(jobs.size(), 1);
+    ASSERT_EQ(results.size(), 1);
+    QFile job(prog.path("TARVO/" + jobs.first()));
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    const qb::courier::WaybillJobFile::Lines lines = qb::courier::WaybillJobFile::parse(job.readAll());
+    ASSERT_EQ(lines.parcels.size(), 3);
+    EXPECT_TRUE(lines.parcels[1].contains(QString(u'\u039E') + "2-1" + u'\u039E'))
+        << lines.parcels[1].toStdString();
+    EXPECT_EQ(pending->rowCount(), 1);
+
+    // Tab 2: both sent today with their numbers.
+    QTabBar* tabs = song->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_EQ(song->PageControl1->currentIndex(), 1);
+    TxStringGrid* approved = song->AdvStringGrid2;
+    ASSERT_EQ(approved->rowCount(), 3);
+    const QRegularExpression number("^\\d{4}-\\d{2}-\\d{3}$");
+    QStringList numbers;
+    for (int r = 1; r <= 2; ++r) {
+        numbers << approved->cell(r, 1);
+        EXPECT_TRUE(number.match(approved->cell(r, 1)).hasMatch()) << approved->cell(r, 1).toStdString();
+        EXPECT_EQ(approved->cell(r, 2), kToday);
+    }
+    shots.step(song, " 배송관리", "song-tab2");
+
+    // F3: the order, both deliveries "완료" with those numbers and today, the header "미결".
+    pressKey(song, Qt::Key_F3);
+    order = WindowRegistry::instance().find<TFormQBOrderData>(qb::orders::OrderWindowName(orderKey));
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->Caller, "QBSong");
+    TxStringGrid* list = order->AdvStringGrid1;
+    ASSERT_EQ(list->rowCount(), 3);
+    QStringList listed;
+    for (int r = 1; r <= 2; ++r)
+        listed << list->cell(r, 1) + "|" + list->cell(r, 13) + "|" + list->cell(r, 14);
+    QStringList expected;
+    for (const QString& n : {numbers[0], numbers[1]})
+        expected << "완료|" + n + "|" + kToday;
+    std::sort(listed.begin(), listed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(order->ComboBoxQBH02->currentText(), "미결");
+    shots.step(order, " 오더관리 > 오더변경 ( " + orderKey + " )", "order-numbers");
+
+    // Esc back to the delivery window; F2: the card, whose history shows the order "미결".
+    closing = order;
+    pressKey(order, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(song));
+    pressKey(song, Qt::Key_F2);
+    ASSERT_TRUE(card->isVisible());
+    EXPECT_EQ(card->xEditQBM01->Text(), "         1");
+    ASSERT_EQ(card->AdvStringGrid1->rowCount(), 2);
+    EXPECT_EQ(card->AdvStringGrid1->cell(1, 1), "미결");
+    EXPECT_EQ(messages.count(), 1);
+
+    // The tables as the table tool shows them.
+    const auto qbm = dumped(prog.path("QBM.DBF"));
+    ASSERT_EQ(qbm.size(), 2);
+    EXPECT_EQ(QStringList({qbm[0]["QBM01"], qbm[0]["QBM03"], qbm[0]["QBM21"], qbm[1]["QBM01"],
+                           qbm[1]["QBM03"], qbm[1]["QBM06"]}),
+              QStringList({"1", "김철수", "164-00", "2", "이영희", "1"}));
+    const auto qbh = dumped(prog.path("QBH.DBF"));
+    ASSERT_EQ(qbh.size(), 1);
+    EXPECT_EQ(
+        QStringList({qbh[0]["QBH01"], qbh[0]["QBH02"], qbh[0]["QBH05"], qbh[0]["QBH32"], qbh[0]["QBH33"]}),
+        QStringList({orderKey, "미결", "1", "3", "110000"}));
+    const auto qbd = dumped(prog.path("QBD.DBF"));
+    ASSERT_EQ(qbd.size(), 2);
+    QStringList deliveries;
+    for (const auto& d : qbd)
+        deliveries << QStringList({d["QBD01"], d["QBD02"], d["QBD03"], d["QBD05"], d["QBD32"], d["QBD36"],
+                                   d["QBD38"]})
+                          .join('|');
+    EXPECT_EQ(deliveries, QStringList({orderKey + "|완료|김철수|1|1|C7|" + kToday,
+                                       orderKey + "|완료|이영희|2|2|J1|" + kToday}));
+    QStringList stored = {qbd[0]["QBD37"], qbd[1]["QBD37"]};
+    std::sort(stored.begin(), stored.end());
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(stored, numbers);
+}

@@ -1,0 +1,355 @@
+// The record side of the delivery window: a real courier run through
+// bridges that behave as the courier's may, the lists of approved and
+// reserved deliveries, the notice log and text, the tracking reply and the
+// settings files.
+#include "orders_support.h"
+
+#include "common/files.h"
+#include "orders/CourierRun.h"
+#include "orders/CourierWeb.h"
+#include "orders/OrderRecords.h"
+#include "platform/ini/inifile.h"
+#include "platform/text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace qb::orders;
+using qb::courier::WaybillJobFile;
+using qb::courier::WaybillResultFile;
+
+namespace {
+
+const QString O1 = "261212-100000000";
+const QString O2 = "261212-110000000";
+const QString D1 = "261212-100000001";
+const QString D2 = "261212-100000002";
+const QString D3 = "261212-100000003";
+
+TarvoSettings realSettings() {
+    TarvoSettings s;
+    s.PrtGb = "해솔담";
+    s.UserID = "hsd";
+    s.FromName = "해솔담";
+    s.Mode = "REAL";
+    return s;
+}
+
+// What a bridge does with the job: numbers the parcel lines in turn, writing
+// each line, and stops after an empty number as the courier's does. It may
+// close without writing anything, or fail before or after some lines.
+struct BridgeScript {
+    QStringList numbers;
+    bool writes = true;
+    int failAfter = -1; // lines written before it fails; -1: it does not fail
+    QStringList jobKeys;
+
+    OrderRecords::Bridge bridge() {
+        return [this](const QString& job, const QString& result) {
+            QFile j(job);
+            if (!j.open(QIODevice::ReadOnly)) throw std::runtime_error("no job");
+            const QStringList parcels = WaybillJobFile::parse(j.readAll()).parcels;
+            for (const QString& line : parcels)
+                jobKeys << line.left(16).trimmed();
+            if (failAfter == 0) throw qb::Error("운송장 컨트롤이 응답하지 않습니다");
+            if (!writes) return;
+            QByteArray out;
+            for (int i = 0; i < parcels.size() && i < numbers.size(); ++i) {
+                out += WaybillResultFile::line(parcels[i].left(16), numbers[i]);
+                if (i + 1 == failAfter) {
+                    writeFile(result, out);
+                    throw std::runtime_error("the printer went away");
+                }
+                if (numbers[i].isEmpty()) break;
+            }
+            writeFile(result, out);
+        };
+    }
+};
+
+struct RunFixture : OrdersFixture {
+    RunFixture() {
+        addCustomer("         1", {{"QBM03", "홍길동"}});
+        addOrder(O1, "입금");
+        for (const QString& d : {D1, D2, D3})
+            addDelivery(d, O1, "접수", {{"QBD03", "갑"}});
+    }
+    QString states() {
+        QStringList out;
+        for (const QString& d : {D1, D2, D3})
+            out << delivery(d, "QBD02") + ":" + delivery(d, "QBD37");
+        return out.join(' ');
+    }
+    // The job file of the run; empty when none was written.
+    QString jobFile() {
+        const QStringList jobs = QDir(path("TARVO")).entryList({"*S.TXT"}, QDir::Files);
+        return jobs.size() == 1 ? path("TARVO/" + jobs.first()) : QString();
+    }
+};
+
+} // namespace
+
+TEST(CourierBridge, TheRunAppliesWhatTheBridgeReturnedAndNothingElse) {
+    const QString untouched = "접수: 접수: 접수:";
+    struct Case {
+        const char* name;
+        bool bridge;
+        QStringList numbers;
+        bool writes;
+        int failAfter;
+        OrderRecords::Approval outcome;
+        QString states;
+        QString message; // the last message shown; empty: none
+        QString orderState;
+    } cases[] = {
+        {"three one-box deliveries come back numbered",
+         true,
+         {"601", "602", "603"},
+         true,
+         -1,
+         OrderRecords::Approval::Applied,
+         "완료:601 완료:602 완료:603",
+         "",
+         "완결"},
+        {"an empty number at parcel 2 leaves 2 and 3 pending",
+         true,
+         {"601", "", "603"},
+         true,
+         -1,
+         OrderRecords::Approval::Applied,
+         "완료:601 접수: 접수:",
+         "",
+         "입금"},
+        {"no result file: the run was cancelled",
+         true,
+         {},
+         false,
+         -1,
+         OrderRecords::Approval::Cancelled,
+         untouched,
+         OrderRecords::cancelledText(),
+         "입금"},
+        {"no bridge provided",
+         false,
+         {},
+         true,
+         -1,
+         OrderRecords::Approval::Failed,
+         untouched,
+         OrderRecords::bridgeFailedText(OrderRecords::noBridgeText()),
+         "입금"},
+        {"a bridge that fails before writing",
+         true,
+         {"601"},
+         true,
+         0,
+         OrderRecords::Approval::Failed,
+         untouched,
+         OrderRecords::bridgeFailedText("운송장 컨트롤이 응답하지 않습니다"),
+         "입금"},
+        {"a bridge that fails after one line: that waybill is kept",
+         true,
+         {"601", "602", "603"},
+         true,
+         1,
+         OrderRecords::Approval::Failed,
+         "완료:601 접수: 접수:",
+         OrderRecords::bridgeFailedText("the printer went away"),
+         "입금"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        BridgeScript script{c.numbers, c.writes, c.failAfter, {}};
+        OrderRecords r(f.data());
+        const OrderRecords::Approval done =
+            r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), c.bridge ? script.bridge() : nullptr);
+        EXPECT_EQ(done, c.outcome);
+        EXPECT_EQ(f.states(), c.states);
+        EXPECT_EQ(f.order(O1, "QBH02"), c.orderState);
+        EXPECT_EQ(f.messages.last(), c.message);
+        // The job file stays whatever happened; a real run asks nothing first.
+        EXPECT_FALSE(f.jobFile().isEmpty());
+        EXPECT_FALSE(f.messages.texts().contains(OrderRecords::testModeQuestion()));
+        if (c.bridge) {
+            EXPECT_EQ(script.jobKeys, QStringList({D1, D2, D3}));
+        }
+    }
+}
+
+// Two PCs on the same day: what another one sent, cancelled or held since
+// this list was loaded is not sent again.
+TEST(CourierBridge, ARowChangedSinceTheListWasLoadedIsLeftOut) {
+    RunFixture f;
+    f.addOrder(O2, "후불");
+    f.addDelivery("261212-110000001", O2, "접수");
+    const QString D4 = "261212-110000001";
+    OrderRecords r(f.data());
+    const QList<PendingRow> rows = r.PendingDeliveries();
+    ASSERT_EQ(rows.size(), 4);
+
+    // Meanwhile: D1 sent by the other PC, D2 held, the order of D4 settled.
+    EXPECT_TRUE(r.ApplyWaybill(D1, "OTHER-PC"));
+    EXPECT_TRUE(r.SetHold(D2, true));
+    {
+        DataSet qbh;
+        OpenQBH(f.data(), qbh, true, false);
+        qbh.setOrderTag("QBH01");
+        ASSERT_TRUE(seekExact(qbh, "QBH01", O2));
+        qbh.change([](DataSet& d) { d.setField("QBH02", "완결"); });
+    }
+    // The delivery the user still sends was changed too: it goes as stored now.
+    ASSERT_TRUE(r.ChangeDelivery(D3, {{"QBD03", "새이름"}}));
+
+    BridgeScript script{{"701", "702"}, true, -1, {}};
+    EXPECT_EQ(r.RunWaybillApproval(rows, realSettings(), script.bridge()), OrderRecords::Approval::Applied);
+    EXPECT_EQ(script.jobKeys, QStringList({D3}));
+    EXPECT_EQ(f.messages.texts(), QStringList({OrderRecords::leftOutText(3)}));
+    EXPECT_EQ(f.delivery(D1, "QBD37"), "OTHER-PC");
+    EXPECT_EQ(f.delivery(D3, "QBD37"), "701");
+    EXPECT_EQ(f.delivery(D4, "QBD02"), "접수");
+    QFile job(f.jobFile());
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(qb::cp949::decode(job.readAll()).contains("Ξ새이름Ξ"));
+}
+
+TEST(DeliveryLists, ApprovedTodayWithTheGiftsSenderAndTheNoticeMark) {
+    OrdersFixture f;
+    f.create(u"QBT");
+    f.addCustomer("         1", {{"QBM03", "홍길동"},
+                                 {"QBM22", "경기 수원시"},
+                                 {"QBM23", "12번지"},
+                                 {"QBM24", "031-234-5678"},
+                                 {"QBM25", "010-1111-2222"}});
+    f.addCustomer("         2", {{"QBM03", "이영희"}});
+    f.addOrder(O1, "완결", {{"QBH03", "2026.12.12"}, {"QBH04", "09:30"}});
+    const Fields today = {{"QBD38", "2026.12.12"}};
+    f.addDelivery(D1, O1, "완료", today + Fields{{"QBD37", "B-2"}});
+    f.addDelivery(D2, O1, "완료", today + Fields{{"QBD37", "A-1"}, {"QBD05", "         2"}});
+    f.addDelivery(D3, O1, "완료", {{"QBD37", "C-3"}, {"QBD38", "2026.12.11"}});
+    f.addDelivery("261212-100000004", "261212-999999999", "완료", today + Fields{{"QBD37", "D-4"}});
+    OrderRecords r(f.data());
+    EXPECT_TRUE(r.LogDeliveryText("         2", "010-5555-6666"));
+
+    const QList<OrderRecords::ApprovedRow> rows = r.ApprovedDeliveries();
+    QStringList seen;
+    for (const OrderRecords::ApprovedRow& a : rows)
+        seen << QStringList({xTrim(a.delivery["QBD37"]), xTrim(a.delivery["QBH02"]), a.delivery["QBH04"],
+                             a.senderName, a.senderAddr1, a.senderAddr2, a.senderPhone, a.senderMobile,
+                             a.noticed ? "문자보냄" : "-"})
+                    .join('|');
+    EXPECT_EQ(seen,
+              QStringList({"A-1|완결|09:30|홍길동|경기 수원시|12번지|031-234-5678|010-1111-2222|문자보냄",
+                           "B-2|완결|09:30||||||-", "D-4||||||||-"}));
+}
+
+TEST(DeliveryLists, ReservationsAreTheDeliveriesPlannedAfterToday) {
+    OrdersFixture f;
+    f.addOrder(O1, "후불", {{"QBH03", "2026.12.10"}});
+    f.addDelivery(D1, O1, "접수", {{"QBD42", "2026.12.13"}});
+    f.addDelivery(D2, O1, "취소", {{"QBD42", "2027.01.05"}});
+    f.addDelivery(D3, O1, "접수", {{"QBD42", "2026.12.12"}});
+    f.addDelivery("261212-100000004", O1, "접수", {{"QBD42", ""}});
+    OrderRecords r(f.data());
+    QStringList keys;
+    for (const FieldRow& d : r.ReservedDeliveries())
+        keys << xTrim(d["QBD77"]) + "|" + xTrim(d["QBH03"]);
+    // Every state, in order-number order; today and a blank plan are due, not reserved.
+    EXPECT_EQ(keys, QStringList({D1 + "|2026.12.10", D2 + "|2026.12.10"}));
+    // Today's pending list has the others.
+    QStringList pending;
+    for (const PendingRow& p : r.PendingDeliveries())
+        pending << xTrim(p.delivery["QBD77"]);
+    EXPECT_EQ(pending, QStringList({D3, "261212-100000004"}));
+}
+
+TEST(DeliveryNotices, TheTextAndOneLogRowPerCustomerAndDay) {
+    FieldRow d;
+    d.values = {{"QBD03", "이영희   "},
+                {"QBD37", "1020-30-400     "},
+                {"QBD31", "곶감(1)  "},
+                {"QBD22", "제주 제주시 연동"},
+                {"QBD23", "12번지  "}};
+    EXPECT_EQ(
+        OrderRecords::BuildDeliveryText(".고객명님 배송시작 운송장 .송장번호 .품목명 (.고객주소) .고객명", d),
+        "이영희님 배송시작 운송장 1020-30-400 곶감(1) (12번지) 이영희");
+    EXPECT_EQ(OrderRecords::BuildDeliveryText("오늘 발송했습니다", d), "오늘 발송했습니다");
+
+    OrdersFixture f;
+    f.create(u"QBT");
+    OrderRecords r(f.data());
+    f.today(2026, 12, 12, QTime(9, 5));
+    EXPECT_TRUE(r.LogDeliveryText("         2", "010-5555-6666"));
+    f.today(2026, 12, 12, QTime(15, 0));
+    EXPECT_FALSE(r.LogDeliveryText("         2", "010-7777-8888"));
+    EXPECT_TRUE(r.LogDeliveryText("        12", "010-1212-1212"));
+    f.today(2026, 12, 13);
+    EXPECT_TRUE(r.LogDeliveryText("         2", "010-5555-6666"));
+    DataSet qbt;
+    OpenQBT(f.data(), qbt, false, false);
+    qbt.setOrder(0);
+    QStringList rows;
+    for (qbt.goTop(); !qbt.eof(); qbt.skip(1))
+        rows << QStringList({qbt.field("QBT01"), qbt.field("QBT02"), qbt.fieldTrim("QBT03"),
+                             qbt.field("QBT04"), qbt.field("QBT05")})
+                    .join('|');
+    EXPECT_EQ(rows, QStringList({"         2|배송|010-5555-6666|2026.12.12|09:05",
+                                 "        12|배송|010-1212-1212|2026.12.12|15:00",
+                                 "         2|배송|010-5555-6666|2026.12.13|10:20"}));
+}
+
+TEST(DeliveryTracking, OnlyAReplyShapedLikeAWaybillNumberIsOne) {
+    struct Case {
+        const char* reply;
+        std::optional<QString> number;
+    } cases[] = {
+        {"612345678901", "612345678901"},
+        {"  6123-4567-8901\r\n", "6123-4567-8901"},
+        {"가나다라마바사아", "가나다라마바사아"}, // 16 bytes
+        {"가나다라마바사아자", std::nullopt},     // 18 bytes: wider than the field
+        {"12345678901234567", std::nullopt},
+        {"-1|등록된 자료가 없습니다", std::nullopt},
+        {"-1", std::nullopt},
+        {"0|612345", std::nullopt},
+        {"6123\r\n4567", std::nullopt},
+        {"<html><body>Server Error</body></html>", std::nullopt},
+        {"\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(trackedWaybillNumber(QString::fromUtf8(c.reply)), c.number);
+    }
+}
+
+TEST(DeliverySettings, SavedSettingsComeBackAndOtherKeysOfTheFileStay) {
+    OrdersFixture f;
+    const QString program = f.data();
+    // The shipped defaults, with blanks where the shop types its own.
+    const SongSettings song = LoadSongSettings(program);
+    EXPECT_EQ(QStringList({song.MessageOK, song.Message, song.MobileK}), QStringList({"N", "메시지", ""}));
+
+    qb::IniFile(f.path("LOG/ZNTARVO.INI")).writeString("TARVO", "Seri", "ABCDEFGH12345678");
+    TarvoSettings t = LoadTarvoSettings(program);
+    t.UserID = "shop01";
+    t.FromTele = "061-123-4567";
+    t.Mode = "REAL";
+    t.TCode = "N";
+    ASSERT_TRUE(SaveTarvoSettings(program, t));
+    const TarvoSettings back = LoadTarvoSettings(program);
+    EXPECT_EQ(QStringList({back.UserID, back.FromTele, back.Mode, back.TCode, back.PrtGb, back.TackCorp}),
+              QStringList({"shop01", "061-123-4567", "REAL", "N", "해솔담", "보령"}));
+    EXPECT_FALSE(back.testMode());
+    EXPECT_EQ(qb::IniFile(f.path("LOG/ZNTARVO.INI")).readString("TARVO", "Seri"), "ABCDEFGH12345678");
+
+    ASSERT_TRUE(SaveSongSettings(program, {"Y", ".고객명님 운송장 .송장번호", "010-9999-0000"}));
+    const SongSettings saved = LoadSongSettings(program);
+    EXPECT_TRUE(saved.messageOn());
+    EXPECT_EQ(saved.Message, ".고객명님 운송장 .송장번호");
+    EXPECT_EQ(saved.MobileK, "010-9999-0000");
+}
