@@ -1263,8 +1263,14 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
         }
         const bool wasIn = !before.isEmpty() && (rt.forCond.isNull() || rt.forCond.test(before.data()));
         const bool isIn = rt.forCond.isNull() || rt.forCond.test(after.data());
-        if (wasIn) oldKey = rt.key.key(before.data());
-        if (isIn) newKey = rt.key.key(after.data());
+        // Both keys are made in the same two buffers for every tag (no
+        // allocation per tag and change).
+        const auto keyInto = [&](QByteArray& k, QByteArrayView rec) {
+            k.resize(rt.key.keySize());
+            rt.key.key(rec.data(), reinterpret_cast<std::uint8_t*>(k.data()));
+        };
+        if (wasIn) keyInto(oldKey, before);
+        if (isIn) keyInto(newKey, after);
         if (wasIn && isIn && oldKey == newKey) continue;
         if (m_index->tag(t).header.unique) {
             s = uniqueChange(t, wasIn ? &oldKey : nullptr, isIn ? &newKey : nullptr, recno);
