@@ -490,7 +490,7 @@ Status TableOrders::buildData(const std::vector<const TagRuntime*>& tags, std::v
             k.data->recnos[k.n++] = recno;
         }
         return true;
-    });
+    }, {}, true);
     if (!problem) return problem;
     for (Sink& k : sinks) {
         k.data->keys.resize(k.n * k.size);
@@ -978,7 +978,7 @@ Status TableOrders::setQueryText(QStringView expression) {
 }
 
 Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArrayView)>& visit,
-                                const std::vector<int>& ahead) {
+                                const std::vector<int>& ahead, bool bounded) {
     // Encrypted records need the table's decryption.
     const bool plain = (m_table.version() & 0x0F) != 0x06 && !m_table.hasPassword();
     Status s = m_inWrite ? Status::ok() : m_table.flushRecord();
@@ -996,10 +996,12 @@ Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArr
     const std::uint32_t n = std::uint32_t(
         std::min<qint64>(count.value(), st.st_size > header ? (st.st_size - header) / reclen : 0));
     if (n == 0) return Status::ok();
-    // The file is mapped a window at a time, so that a scan of a large table
-    // keeps little of it resident in this process.
+    // A bounded scan maps the file a window at a time, so that little of a
+    // large table stays resident in this process; the others map it whole
+    // (fewer mappings, the faster pass).
     const qint64 pageSize = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
-    const std::uint32_t perWindow = std::uint32_t(std::max<qint64>(1, (qint64(16) << 20) / reclen));
+    const std::uint32_t perWindow =
+        bounded ? std::uint32_t(std::max<qint64>(1, (qint64(16) << 20) / reclen)) : n;
     std::uint32_t done = 0;
     bool stopped = false, encrypted = false;
     // The records of a mapping are not fetched ahead by the processor across
