@@ -18,6 +18,9 @@
 #include <QStringList>
 
 #include <sqlite3.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -170,12 +173,16 @@ inline void sq(int rc, sqlite3* db, const char* what) {
 // ---- the command line -------------------------------------------------------------
 
 //   PROGRAM [N] [REPEATS] [--keep-dir=DIR] [--only=OP,...] [FLAG...]
+// and, for a measurement in a process of its own (see peakOfChild):
+//   PROGRAM N --child=WHAT --in=DIR
 struct Args {
     std::int64_t n = 100000;
     int repeats = 3;
     QString keep;
     QStringList only;
     QStringList flags; // the program's own switches that were given
+    QString child;     // the one piece of work of a child process
+    QString in;        // the child's folder
 
     // Runs the operation `id`: no --only, or --only names it.
     bool wanted(const char* id) const { return only.isEmpty() || only.contains(QLatin1String(id)); }
@@ -189,6 +196,10 @@ inline Args parseArgs(const QCoreApplication& app, const QStringList& knownFlags
             a.keep = arg.mid(11);
         else if (arg.startsWith("--only="))
             a.only = arg.mid(7).split(',');
+        else if (arg.startsWith("--child="))
+            a.child = arg.mid(8);
+        else if (arg.startsWith("--in="))
+            a.in = arg.mid(5);
         else if (knownFlags.contains(arg))
             a.flags.append(arg);
         else if (pos++ == 0)
@@ -198,6 +209,47 @@ inline Args parseArgs(const QCoreApplication& app, const QStringList& knownFlags
     }
     if (a.n < 1 || a.repeats < 1) die(usage);
     return a;
+}
+
+// ---- peak memory ------------------------------------------------------------------------
+
+// The peak resident memory of this process so far, in MB: the high-water
+// mark of its own address space. (getrusage's ru_maxrss would do for a
+// process of its own, but across exec it keeps the peak of the address space
+// the child was spawned from: the parent's.)
+inline double ownPeakMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Runs this program again as "PROGRAM N --child=WHAT --in=DIR" and returns the
+// peak resident memory of that process in MB, which the child leaves in
+// "DIR/peak-WHAT" (childDone) as it ends.
+inline double peakOfChild(std::int64_t n, const QString& what, const QString& dir) {
+    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    const QByteArray a1 = QByteArray::number(qlonglong(n)), a2 = ("--child=" + what).toLocal8Bit(),
+                     a3 = ("--in=" + dir).toLocal8Bit();
+    char* argv[] = {const_cast<char*>(self.constData()), const_cast<char*>(a1.constData()),
+                    const_cast<char*>(a2.constData()), const_cast<char*>(a3.constData()), nullptr};
+    const QString peakFile = dir + "/peak-" + what;
+    QFile::remove(peakFile);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0) die("cannot start a child");
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        die("the child failed", what);
+    QFile f(peakFile);
+    if (!f.open(QIODevice::ReadOnly)) die("the child left no figure", what);
+    return f.readAll().trimmed().toDouble();
+}
+
+// The child's end: its peak memory for the parent.
+inline void childDone(const QString& dir, const QString& what) {
+    QFile f(dir + "/peak-" + what);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::number(ownPeakMB(), 'f', 1)) < 0) die("cannot write", what);
 }
 
 // ---- timing both sides ----------------------------------------------------------------
@@ -258,6 +310,75 @@ inline void fillQbm(qb::xbase::Table& t, std::int64_t from, std::int64_t to) {
     }
 }
 
+// Every field of the current record: text by view, numbers parsed. The byte
+// count keeps the reads from being optimised away.
+inline std::int64_t readAllFields(qb::xbase::Table& t, std::int64_t& sum41) {
+    std::int64_t bytes = 0;
+    for (int f = 0; f < 24; ++f) {
+        const QByteArrayView v = t.fieldView(f);
+        if (f == 13 || f == 14) {
+            const std::int64_t x = qb::xbase::codec::parseInteger(v).value_or(0);
+            if (f == 13) sum41 += x;
+        } else {
+            bytes += v.size() + (unsigned char)v[0];
+        }
+    }
+    return bytes;
+}
+
+// c: full scan in record order, every field read, the table opened shared
+// (with its production index open, or without one). Timed from the open.
+inline double engineScan(const QString& dir, bool withIndex, std::int64_t& sum41,
+                         qb::xbase::OpenMode mode = qb::xbase::OpenMode::Shared) {
+    using namespace qb::xbase;
+    const auto t0 = Clock::now();
+    Table t;
+    check(t.open(dir, "QBM.DBF", mode), "open");
+    std::optional<TableOrders> o;
+    if (withIndex) check(o.emplace(t).openIndex(), "index");
+    std::int64_t bytes = 0;
+    sum41 = 0;
+    for (check(o ? o->goTop() : t.goTop(), "top"); !t.eof(); check(o ? o->skip(1) : t.skip(1), "skip"))
+        bytes += readAllFields(t, sum41);
+    check(t.close(), "close");
+    if (bytes == 0) die("scan read nothing");
+    return ms(Clock::now() - t0);
+}
+
+// d: 100,000 reads of every field of records drawn from MINSTD 1001, shared.
+inline double engineRandomReads(const QString& dir, std::int64_t n, bool withIndex, std::int64_t& sum41,
+                                qb::xbase::OpenMode mode = qb::xbase::OpenMode::Shared) {
+    using namespace qb::xbase;
+    Table t;
+    check(t.open(dir, "QBM.DBF", mode), "open");
+    std::optional<TableOrders> o;
+    if (withIndex) check(o.emplace(t).openIndex(), "index");
+    Minstd g{1001};
+    sum41 = 0;
+    std::int64_t bytes = 0;
+    const auto t0 = Clock::now();
+    for (int k = 0; k < 100000; ++k) {
+        const std::uint32_t rec = std::uint32_t(1 + g.next() % std::uint64_t(n));
+        check(o ? o->go(rec) : t.go(rec), "go");
+        bytes += readAllFields(t, sum41);
+    }
+    const double r = ms(Clock::now() - t0);
+    if (bytes == 0) die("reads read nothing");
+    return r;
+}
+
+// Fresh copies of "<dir>/<from>.<ext>" as "<dir>/<to>.<ext>" (an old copy
+// and the side files it left replaced): what an operation that changes the
+// files starts from. Not timed.
+inline void freshCopy(const QString& dir, const QString& from, const QString& to, const QStringList& exts,
+                      const QStringList& dropExts = {}) {
+    for (const QString& ext : exts + dropExts)
+        QFile::remove(dir + "/" + to + ext);
+    for (const QString& ext : exts)
+        if (QFile::exists(dir + "/" + from + ext) && !QFile::copy(dir + "/" + from + ext, dir + "/" + to + ext))
+            die("cannot copy", dir + "/" + from + ext);
+}
+
 // The new QBM22 of change k of the locked-change run, its record from `x`.
 inline std::string changedAddress(std::uint64_t x, int k) {
     return W(std::int64_t(x)) + " " + W(std::int64_t(x / 24)) + " " + D(k);
@@ -265,11 +386,12 @@ inline std::string changedAddress(std::uint64_t x, int k) {
 
 // 10,000 locked changes of QBM22 in shared mode, at records drawn from
 // MINSTD 4004 (with the production index open and kept current, or without
-// one at all).
+// one at all), on a fresh copy of QBM: "<dir>/QBMH.DBF" (and its index).
 inline double engineLockedChanges(const QString& dir, std::int64_t n, bool withIndex) {
     using namespace qb::xbase;
+    freshCopy(dir, "QBM", "QBMH", {".DBF", ".NSX"}, {".NSJ"});
     Table t;
-    check(t.open(dir, "QBM.DBF", OpenMode::Shared), "open");
+    check(t.open(dir, "QBMH.DBF", OpenMode::Shared), "open");
     std::optional<TableOrders> o;
     if (withIndex) check(o.emplace(t).openIndex(), "index");
     Minstd g{4004};
@@ -357,9 +479,66 @@ inline void liteInsertAll(sqlite3* db, std::int64_t n) {
     sqlite3_finalize(st);
 }
 
-// The locked-change run's counterpart: the same updates in autocommit.
-inline double liteLockedChanges(const std::string& path, std::int64_t n) {
+// Every column of the current row, as readAllFields reads a record.
+inline std::int64_t liteReadRow(sqlite3_stmt* st, std::int64_t& sum41) {
+    std::int64_t bytes = 0;
+    for (int f = 0; f < 24; ++f) {
+        if (f == 13 || f == 14) {
+            const std::int64_t x = sqlite3_column_int64(st, f);
+            if (f == 13) sum41 += x;
+        } else {
+            const unsigned char* t = sqlite3_column_text(st, f);
+            const int len = sqlite3_column_bytes(st, f);
+            bytes += len + (t && len ? t[0] : 0);
+        }
+    }
+    return bytes;
+}
+
+// c's counterpart: SELECT * in rowid order. Timed from the open.
+inline double liteScan(const std::string& path, std::int64_t& sum41) {
+    const auto t0 = Clock::now();
     sqlite3* db = liteOpen(path);
+    sqlite3_stmt* st = nullptr;
+    sq(sqlite3_prepare_v2(db, "SELECT * FROM qbm ORDER BY rowid", -1, &st, nullptr), db, "prepare");
+    sum41 = 0;
+    std::int64_t bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        bytes += liteReadRow(st, sum41);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (bytes == 0) die("scan read nothing");
+    return ms(Clock::now() - t0);
+}
+
+// d's counterpart: SELECT * by rowid.
+inline double liteRandomReads(const std::string& path, std::int64_t n, std::int64_t& sum41) {
+    sqlite3* db = liteOpen(path);
+    sqlite3_stmt* st = nullptr;
+    sq(sqlite3_prepare_v2(db, "SELECT * FROM qbm WHERE rowid=?", -1, &st, nullptr), db, "prepare");
+    Minstd g{1001};
+    sum41 = 0;
+    std::int64_t bytes = 0;
+    const auto t0 = Clock::now();
+    for (int k = 0; k < 100000; ++k) {
+        sqlite3_bind_int64(st, 1, std::int64_t(1 + g.next() % std::uint64_t(n)));
+        if (sqlite3_step(st) == SQLITE_ROW) bytes += liteReadRow(st, sum41);
+        sqlite3_reset(st);
+    }
+    const double r = ms(Clock::now() - t0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (bytes == 0) die("reads read nothing");
+    return r;
+}
+
+// The locked-change run's counterpart: the same updates in autocommit, on a
+// fresh copy of the database ("<path>.h").
+inline double liteLockedChanges(const std::string& path, std::int64_t n) {
+    const std::string copy = path + ".h";
+    liteRemove(copy);
+    if (!QFile::copy(QString::fromStdString(path), QString::fromStdString(copy))) die("cannot copy the database");
+    sqlite3* db = liteOpen(copy);
     sqlite3_stmt* st = nullptr;
     sq(sqlite3_prepare_v2(db, "UPDATE qbm SET qbm22=? WHERE rowid=?", -1, &st, nullptr), db, "prepare");
     Minstd g{4004};

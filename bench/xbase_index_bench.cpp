@@ -1,24 +1,30 @@
 // Index benchmark on the customer-table workload (QBM, 24 fields, 12 tags),
-// each operation run beside SQLite on the same work in the same run and
-// printed as a ratio to it (below 1: faster than SQLite), next to the ratio
-// the reference note gives for an independent engine of the same family.
+// the operations a to j of the reference note, each run beside SQLite on the
+// same work in the same run and printed as a ratio to it (below 1: faster
+// than SQLite), next to the ratio the note gives for an independent engine of
+// the same family.
 //
-//   xbase_index_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a,b,e,f,g,h,i1,i2,j] [--exclusive]
+//   xbase_index_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a,b,c,d,e,f,g,h,i1,i2,j] [--exclusive]
 //
 // a   append records 1..N with the 12 tags open, table exclusive, then close
 // b   build the 12 tags on a table of N records, exclusive, then close
+// c   full scan in record order, every field read
+// d   100,000 random reads by record number, every field
 // e   100,000 exact seeks on QBM01, read QBM03
 // f   100,000 soft seeks on QBM03, then the record number and QBM03 of 10 keys
 // g   walk tag QBM03 from top to end, reading the record number
-// h   10,000 locked changes of the indexed field QBM22, shared
+// h   10,000 locked changes of the indexed field QBM22, shared, each repeat on
+//     a fresh copy of the table and its index
 // i1  count QBM22 $ "대한민국" over all records in record order
 // i2  count QBM21 >= "3" .and. QBM41 > 50000000 over all records
 // j   1,000 x open shared with the production index, go to 1, read QBM01, close
 //
-// e, f, g, i1 and i2 run on the table opened shared (--exclusive: exclusive),
-// with deleted records visible (nothing is deleted). For i1 and i2 the raw
-// limit of the note is measured too: a pass over the DBF's bytes in memory
-// (the load itself not timed). Check values are those of the note.
+// c to g, i1 and i2 run on the table opened shared (--exclusive: exclusive)
+// with its production index open, deleted records visible (nothing is
+// deleted). For c, i1 and i2 the raw limit of the note is measured too: a
+// pass over the DBF's bytes in memory (the load itself not timed). After b,
+// a line gives the peak memory of a process that does nothing but b, for
+// each engine. Check values are those of the note.
 
 #include "qbm_workload.h"
 
@@ -97,6 +103,10 @@ struct Engine {
         check(t.close(), "close");
         return ms(Clock::now() - t0);
     }
+
+    double scan(std::int64_t& sum41) { return engineScan(dir, true, sum41, readMode()); }
+
+    double randomReads(std::int64_t& sum41) { return engineRandomReads(dir, n, true, sum41, readMode()); }
 
     double exactSeeks(std::int64_t& sumLen) {
         Table t;
@@ -202,6 +212,39 @@ struct Raw {
             o += kFields[i].len;
         return o;
     }
+    // c: every field of every record copied out, the two N fields parsed.
+    double scan(std::int64_t& sum41) {
+        const char* base = bytes.constData() + header;
+        const std::int64_t total = (bytes.size() - header) / reclen;
+        int offsets[24];
+        for (int f = 0; f < 24; ++f)
+            offsets[f] = offsetOf(f);
+        const auto number = [](const char* p) {
+            std::int64_t v = 0;
+            bool neg = false;
+            for (int i = 0; i < 12; ++i) {
+                if (p[i] == '-') neg = true;
+                else if (p[i] >= '0' && p[i] <= '9') v = v * 10 + (p[i] - '0');
+            }
+            return neg ? -v : v;
+        };
+        const auto t0 = Clock::now();
+        char out[512];
+        std::int64_t bytesSeen = 0;
+        sum41 = 0;
+        for (std::int64_t r = 0; r < total; ++r) {
+            const char* rec = base + r * reclen;
+            for (int f = 0; f < 24; ++f) {
+                std::memcpy(out + offsets[f], rec + offsets[f], std::size_t(kFields[f].len));
+                bytesSeen += (unsigned char)out[offsets[f]];
+            }
+            sum41 += number(out + offsets[13]);
+            bytesSeen += number(out + offsets[14]);
+        }
+        const double r = ms(Clock::now() - t0);
+        if (bytesSeen == 0) die("raw: the scan read nothing");
+        return r;
+    }
     double count1(std::int64_t& result) {
         const int off = offsetOf(8);
         const char* base = bytes.constData() + header;
@@ -277,6 +320,10 @@ struct Lite {
         sqlite3_close(db);
         return ms(Clock::now() - t0);
     }
+
+    double scan(std::int64_t& sum41) { return liteScan(path, sum41); }
+
+    double randomReads(std::int64_t& sum41) { return liteRandomReads(path, n, sum41); }
 
     double exactSeeks(std::int64_t& sumLen) {
         sqlite3* db = open();
@@ -370,8 +417,19 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const Args args = parseArgs(app, {"--exclusive"},
                                 "usage: xbase_index_bench [N] [REPEATS] [--keep-dir=DIR] "
-                                "[--only=a,b,e,f,g,h,i1,i2,j] [--exclusive]");
+                                "[--only=a,b,c,d,e,f,g,h,i1,i2,j] [--exclusive]");
     const std::int64_t n = args.n;
+    if (!args.child.isEmpty()) {
+        // A process of its own for one piece of work, whose peak memory the parent takes.
+        if (args.child == "b-engine")
+            Engine{args.in, n}.build();
+        else if (args.child == "b-sqlite")
+            Lite{(args.in + "/qbm.sqlite").toStdString(), n}.build();
+        else
+            die("unknown child work", args.child);
+        childDone(args.in, args.child);
+        return 0;
+    }
     const int repeats = args.repeats;
     const QString keep = args.keep;
     const bool exclusive = args.flags.contains("--exclusive");
@@ -404,6 +462,12 @@ int main(int argc, char** argv) {
          [&](std::int64_t&) { return lite.append(); }, -1, big ? 1.78 : 2.74},
         {"b", "build 12 tags, exclusive", [&](std::int64_t&) { return eng.build(); },
          [&](std::int64_t&) { return lite.build(); }, -1, big ? 0.36 : 0.41},
+        {"c", "full scan, all fields", [&](std::int64_t& s) { return eng.scan(s); },
+         [&](std::int64_t& s) { return lite.scan(s); }, want(5001145000000LL, 49999950000000LL),
+         big ? 3.96 : 3.70},
+        {"d", "100k random reads by recno, all fields", [&](std::int64_t& s) { return eng.randomReads(s); },
+         [&](std::int64_t& s) { return lite.randomReads(s); }, want(5000077059600LL, 4990777059600LL),
+         big ? 0.42 : 0.43},
         {"e", "100k exact seeks QBM01, read QBM03", [&](std::int64_t& s) { return eng.exactSeeks(s); },
          [&](std::int64_t& s) { return lite.exactSeeks(s); }, want(1581675, 1594800), big ? 1.06 : 1.14},
         {"f", "100k soft seeks QBM03 + 10 keys", [&](std::int64_t& s) { return eng.softSeeks(s); },
@@ -412,6 +476,9 @@ int main(int argc, char** argv) {
         {"g", "walk tag QBM03", [&](std::int64_t& s) { return eng.walk(s); },
          [&](std::int64_t& s) { return lite.walk(s); }, want(2493944310429LL, 249774298216797LL),
          big ? 70.56 : 37.62},
+        {"h", "10k locked changes of QBM22 (tagged), shared",
+         [&](std::int64_t&) { return eng.lockedChanges(); },
+         [&](std::int64_t&) { return lite.lockedChanges(); }, -1, big ? 0.43 : 0.48},
         {"i1", "count QBM22 $ word, record order",
          [&](std::int64_t& c) { return eng.count("\"\xB4\xEB\xC7\xD1\xB9\xCE\xB1\xB9\" $ QBM22", c); },
          [&](std::int64_t& c) {
@@ -426,9 +493,6 @@ int main(int argc, char** argv) {
                                false, c);
          },
          want(35006, 350000), big ? 10.10 : 7.38},
-        {"h", "10k locked changes of QBM22 (tagged), shared",
-         [&](std::int64_t&) { return eng.lockedChanges(); },
-         [&](std::int64_t&) { return lite.lockedChanges(); }, -1, big ? 0.43 : 0.48},
         {"j", "1000 x open with index, go 1, read QBM01, close", [&](std::int64_t&) { return eng.opens(); },
          [&](std::int64_t&) { return lite.opens(); }, -1, big ? 0.27 : 0.26},
     };
@@ -444,16 +508,23 @@ int main(int argc, char** argv) {
         const Timing t = timeBoth(op.ours, op.theirs, repeats);
         const std::string id = op.id;
         std::string v = "-";
-        if (op.want != -1 || id == "e" || id == "f" || id == "g" || id[0] == 'i')
+        if (op.want != -1 || std::string("cdefg").find(id[0]) != std::string::npos || id[0] == 'i')
             v = verdict(t, op.want != -1 ? op.want : t.checkTheirs);
         std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7.2f  %s\n", op.id, op.what, t.ours, t.theirs,
                     t.ours / t.theirs, op.note, v.c_str());
-        if (id == "i1" || id == "i2") {
+        if (id == "b") {
+            // Peak memory of a process doing nothing but b (the program's own
+            // libraries included), each engine in a process of its own.
+            const double engine = peakOfChild(n, "b-engine", dir), sqlite = peakOfChild(n, "b-sqlite", dir);
+            std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7s  MB, a process doing only b\n", "",
+                        "  peak memory (VmHWM)", engine, sqlite, engine / sqlite, "");
+        }
+        if (id == "c" || id == "i1" || id == "i2") {
             if (raw.bytes.isEmpty()) raw.load();
             std::vector<double> rr;
             std::int64_t cr = 0;
             for (int r = 0; r < repeats; ++r)
-                rr.push_back(id == "i1" ? raw.count1(cr) : raw.count2(cr));
+                rr.push_back(id == "c" ? raw.scan(cr) : id == "i1" ? raw.count1(cr) : raw.count2(cr));
             const double mr = median(rr);
             std::printf("%-3s %-46s %9.1f %9s %7.2f %7s  engine/raw %.2f%s\n", "",
                         "  raw limit (bytes in memory)", mr, "", mr / t.theirs, "", t.ours / mr,

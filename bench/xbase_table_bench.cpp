@@ -1,17 +1,21 @@
 // Table engine benchmark on the customer-table workload (QBM, 24 fields),
-// the operations that need no index, each run beside SQLite on the same work
-// in the same run and printed as a ratio to it (below 1: faster than SQLite).
+// the table alone without any index, each operation run beside SQLite on the
+// same work in the same run and printed as a ratio to it (below 1: faster
+// than SQLite). The workload's own operations, with the 12-tag index open,
+// are those of xbase_index_bench; the ones here end in 0 (no index).
 //
-//   xbase_table_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a0,c,d,h,j]
+//   xbase_table_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a0,c0,d0,h0,j0]
 //
 // a0  append records 1..N, table exclusive, then close      (SQLite: one transaction)
-// c   full scan in record order, every field read            (SELECT * ORDER BY rowid)
-// d   100,000 random reads by record number, every field     (SELECT * WHERE rowid=?)
-// h   10,000 locked changes of QBM22 in shared mode          (UPDATE in autocommit)
-// j   1,000 x open shared, go to record 1, read QBM01, close (open, SELECT, close)
+// c0  full scan in record order, every field read            (SELECT * ORDER BY rowid)
+// d0  100,000 random reads by record number, every field     (SELECT * WHERE rowid=?)
+// h0  10,000 locked changes of QBM22 in shared mode, each    (UPDATE in autocommit)
+//     repeat on a fresh copy
+// j0  1,000 x open shared, go to record 1, read QBM01, close (open, SELECT, close)
 //
 // No index exists on either side: QBM22 is a field without a tag here. The
-// check values of c and d are those of the workload's reference note.
+// check values of c0 and d0 are those of c and d in the workload's reference
+// note.
 
 #include "qbm_workload.h"
 
@@ -41,52 +45,9 @@ struct Engine {
         return ms(Clock::now() - t0);
     }
 
-    // Every field of the current record: text by view, numbers parsed.
-    static std::int64_t readAll(Table& t, std::int64_t& sum41) {
-        std::int64_t bytes = 0;
-        for (int f = 0; f < 24; ++f) {
-            const QByteArrayView v = t.fieldView(f);
-            if (f == 13 || f == 14) {
-                const std::int64_t x = codec::parseInteger(v).value_or(0);
-                if (f == 13) sum41 += x;
-            } else {
-                bytes += v.size() + (unsigned char)v[0];
-            }
-        }
-        return bytes;
-    }
+    double scan(std::int64_t& sum41) { return engineScan(dir, false, sum41); }
 
-    double scan(std::int64_t& sum41) {
-        const auto t0 = Clock::now();
-        Table t;
-        check(t.open(dir, "QBM.DBF", OpenMode::Shared), "open");
-        std::int64_t bytes = 0;
-        sum41 = 0;
-        check(t.goTop(), "top");
-        while (!t.eof()) {
-            bytes += readAll(t, sum41);
-            check(t.skip(1), "skip");
-        }
-        t.close();
-        if (bytes == 0) die("scan read nothing");
-        return ms(Clock::now() - t0);
-    }
-
-    double randomReads(std::int64_t& sum41) {
-        Table t;
-        check(t.open(dir, "QBM.DBF", OpenMode::Shared), "open");
-        Minstd g{1001};
-        sum41 = 0;
-        std::int64_t bytes = 0;
-        const auto t0 = Clock::now();
-        for (int k = 0; k < 100000; ++k) {
-            check(t.go(std::uint32_t(1 + g.next() % std::uint64_t(n))), "go");
-            bytes += readAll(t, sum41);
-        }
-        const double r = ms(Clock::now() - t0);
-        if (bytes == 0) die("reads read nothing");
-        return r;
-    }
+    double randomReads(std::int64_t& sum41) { return engineRandomReads(dir, n, false, sum41); }
 
     double lockedChanges() { return engineLockedChanges(dir, n, false); }
 
@@ -111,54 +72,9 @@ struct Lite {
         return ms(Clock::now() - t0);
     }
 
-    static std::int64_t readRow(sqlite3_stmt* st, std::int64_t& sum41) {
-        std::int64_t bytes = 0;
-        for (int f = 0; f < 24; ++f) {
-            if (f == 13 || f == 14) {
-                const std::int64_t x = sqlite3_column_int64(st, f);
-                if (f == 13) sum41 += x;
-            } else {
-                const unsigned char* t = sqlite3_column_text(st, f);
-                const int len = sqlite3_column_bytes(st, f);
-                bytes += len + (t && len ? t[0] : 0);
-            }
-        }
-        return bytes;
-    }
+    double scan(std::int64_t& sum41) { return liteScan(path, sum41); }
 
-    double scan(std::int64_t& sum41) {
-        const auto t0 = Clock::now();
-        sqlite3* db = open();
-        sqlite3_stmt* st = nullptr;
-        sq(sqlite3_prepare_v2(db, "SELECT * FROM qbm ORDER BY rowid", -1, &st, nullptr), db, "prepare");
-        sum41 = 0;
-        std::int64_t bytes = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) bytes += readRow(st, sum41);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        if (bytes == 0) die("scan read nothing");
-        return ms(Clock::now() - t0);
-    }
-
-    double randomReads(std::int64_t& sum41) {
-        sqlite3* db = open();
-        sqlite3_stmt* st = nullptr;
-        sq(sqlite3_prepare_v2(db, "SELECT * FROM qbm WHERE rowid=?", -1, &st, nullptr), db, "prepare");
-        Minstd g{1001};
-        sum41 = 0;
-        std::int64_t bytes = 0;
-        const auto t0 = Clock::now();
-        for (int k = 0; k < 100000; ++k) {
-            sqlite3_bind_int64(st, 1, std::int64_t(1 + g.next() % std::uint64_t(n)));
-            if (sqlite3_step(st) == SQLITE_ROW) bytes += readRow(st, sum41);
-            sqlite3_reset(st);
-        }
-        const double r = ms(Clock::now() - t0);
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        if (bytes == 0) die("reads read nothing");
-        return r;
-    }
+    double randomReads(std::int64_t& sum41) { return liteRandomReads(path, n, sum41); }
 
     double lockedChanges() { return liteLockedChanges(path, n); }
 
@@ -170,7 +86,7 @@ struct Lite {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const Args args =
-        parseArgs(app, {}, "usage: xbase_table_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a0,c,d,h,j]");
+        parseArgs(app, {}, "usage: xbase_table_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a0,c0,d0,h0,j0]");
     const std::int64_t n = args.n;
     loadWords(QB_WORDS_FILE);
     QTemporaryDir tmp(args.keep.isEmpty() ? QDir::tempPath() + "/xbench-XXXXXX"
@@ -191,13 +107,13 @@ int main(int argc, char** argv) {
     const std::vector<Op> ops = {
         {"a0", "append N, exclusive, no index", [&](std::int64_t&) { return eng.append(); },
          [&](std::int64_t&) { return lite.append(); }, 0, 0},
-        {"c", "full scan, all fields", [&](std::int64_t& s) { return eng.scan(s); },
+        {"c0", "full scan, all fields", [&](std::int64_t& s) { return eng.scan(s); },
          [&](std::int64_t& s) { return lite.scan(s); }, 5001145000000LL, 49999950000000LL},
-        {"d", "100k random reads by recno, all fields", [&](std::int64_t& s) { return eng.randomReads(s); },
+        {"d0", "100k random reads by recno, all fields", [&](std::int64_t& s) { return eng.randomReads(s); },
          [&](std::int64_t& s) { return lite.randomReads(s); }, 5000077059600LL, 4990777059600LL},
-        {"h", "10k locked changes of QBM22 (no tag), shared", [&](std::int64_t&) { return eng.lockedChanges(); },
+        {"h0", "10k locked changes of QBM22 (no tag), shared", [&](std::int64_t&) { return eng.lockedChanges(); },
          [&](std::int64_t&) { return lite.lockedChanges(); }, 0, 0},
-        {"j", "1000 x open shared, go 1, read QBM01, close", [&](std::int64_t&) { return eng.opens(); },
+        {"j0", "1000 x open shared, go 1, read QBM01, close", [&](std::int64_t&) { return eng.opens(); },
          [&](std::int64_t&) { return lite.opens(); }, 0, 0},
     };
     if (!args.wanted("a0")) {
@@ -207,8 +123,8 @@ int main(int argc, char** argv) {
     }
     for (const Op& op : ops) {
         if (!args.wanted(op.id)) continue;
-        // a0 leaves the tables that the other operations use; h changes them,
-        // which changes no check value.
+        // a0 leaves the tables that the other operations use; h0 changes
+        // copies of them.
         const Timing t = timeBoth(op.ours, op.theirs, args.repeats);
         std::string v = "-";
         if (op.want100k) v = verdict(t, n == 100000 ? op.want100k : (n == 1000000 ? op.want1m : t.checkOurs));

@@ -3,6 +3,8 @@
 #include "core/kit/error.h"
 #include "platform/fs/paths.h"
 
+#include <QRegularExpression>
+
 namespace qb::tables {
 
 namespace {
@@ -24,6 +26,18 @@ QString fileOf(const xbase::Status& s, const EngineContext& where) {
 
 QString shown(const QString& file) {
     return paths::toNative(file);
+}
+
+// A table opened read-only because a tag of its index has an expression the
+// engine cannot evaluate: the engine names the tag and the expression.
+bool unkeptTag(const QString& text, QString& tag, QString& expression) {
+    static const QRegularExpression re(
+        QStringLiteral("opened read-only: tag (\\S+) of .+ \\(\"(.*)\"\\) cannot be kept current"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch()) return false;
+    tag = m.captured(1);
+    expression = m.captured(2);
+    return true;
 }
 
 } // namespace
@@ -52,11 +66,17 @@ QString engineErrorText(const xbase::Status& s, const EngineContext& where) {
         return QStringLiteral("자료파일을 열 수 없습니다.\r\r%1").arg(file);
     case ErrorCode::Damaged:
         return damagedTableText(fileOf(s, where));
-    case ErrorCode::ReadOnly:
+    case ErrorCode::ReadOnly: {
+        QString tag, expression;
+        if (unkeptTag(text, tag, expression))
+            return QStringLiteral("색인의 %1 태그(식 \"%2\")를 이 프로그램이 계산할 수 없어 자료파일을 "
+                                  "읽기전용으로 열었습니다. 저장할 수 없습니다.\r\r%3")
+                .arg(tag, expression, where.file.isEmpty() ? file : shown(where.file));
         if (text.contains(QLatin1String("exclusively")))
             return QStringLiteral("이 작업은 다른 사용자가 자료파일을 사용하지 않을 때만 할 수 있습니다.\r\r%1")
                 .arg(file);
         return QStringLiteral("읽기전용 자료파일이므로 저장할 수 없습니다.\r\r%1").arg(file);
+    }
     case ErrorCode::NoField:
         if (where.field.isEmpty()) return QStringLiteral("자료파일에 없는 항목입니다.\r\r%1").arg(file);
         return QStringLiteral("자료파일에 %1 항목이 없습니다.\r\r%2").arg(where.field.trimmed(), file);

@@ -3,6 +3,7 @@
 // on its main window). Tests shorten the lock wait.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 
 namespace qb::xbase {
@@ -24,6 +25,10 @@ struct Environment {
     // memory map. Unset: each index file is judged by its file system when it
     // opens. Tests set it to cover both ways.
     std::optional<bool> networkFiles;
+    // Memory a tag build fills with keys before it sorts them into a run set
+    // aside in a temporary file (the runs are merged as the tags are
+    // written). Tests make it small.
+    std::size_t buildMemory = std::size_t(48) << 20;
 };
 
 // The process-wide environment. Change it before tables are opened; a table

@@ -4,6 +4,8 @@
 #include "platform/xbase/environment.h"
 #include "platform/xbase/locks.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -364,6 +366,9 @@ bool NsxIndex::sameCounter(const nsx::RootHeader& disk) const {
 }
 
 Status NsxIndex::catchUp() {
+    // On a local disk the mapped first page is the file's own: an unchanged
+    // counter there means nothing changed, without reading the header.
+    if (m_map && !headerChangedCheap()) return Status::ok();
     nsx::RootHeader disk;
     Status s = headerOnDisk(disk);
     if (s && (!sameCounter(disk) || disk.tags.size() != m_root.tags.size())) {
@@ -1686,112 +1691,241 @@ void sortKeys(SortItem* items, std::size_t lo, std::size_t hi, int from, const s
     }
 }
 
+// The order of the keys of `keys`/`recnos` by (key, record number).
+std::vector<std::uint32_t> sortedOrder(const std::vector<std::uint8_t>& keyBytes,
+                                       const std::vector<std::uint32_t>& recnos, int ks) {
+    const std::size_t n = recnos.size();
+    std::vector<SortItem> items(n);
+    bool ordered = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        items[i] = SortItem{0, std::uint32_t(i), recnos[i]};
+        ordered = ordered && (i == 0 || recnos[i - 1] < recnos[i]);
+    }
+    std::vector<SortItem> tmp;
+    sortKeys(items.data(), 0, n, 0, keyBytes.data(), ks, ordered, tmp);
+    std::vector<std::uint32_t> order(n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = items[i].idx;
+    return order;
+}
+
+// The entries of a build in ascending (key, record number) order: the keys
+// still in memory, sorted here, merged with the sorted runs set aside in the
+// spill file. A key handed out stays valid until the next call.
+class SortedEntries {
+  public:
+    SortedEntries(NsxBuildData& data, int ks) : m_data(data), m_ks(ks) {}
+
+    Status start() {
+        if (m_data.keys.size() != m_data.recnos.size() * std::size_t(m_ks))
+            return Status(ErrorCode::InvalidState, QStringLiteral("key data does not match the key size"));
+        m_order = sortedOrder(m_data.keys, m_data.recnos, m_ks);
+        m_sources.resize(1);
+        if (m_data.spill) {
+            // Each run is read through a buffer of its own.
+            const std::size_t entry = std::size_t(m_ks) + 4;
+            for (const auto& [offset, count] : m_data.spill->runs) {
+                Source s;
+                s.offset = offset;
+                s.left = count;
+                s.buffer.resize(std::max<std::size_t>(1, (std::size_t(256) << 10) / entry) * entry);
+                m_sources.push_back(std::move(s));
+            }
+        }
+        for (std::size_t i = 0; i < m_sources.size(); ++i)
+            if (advance(m_sources[i])) m_heap.push_back(int(i));
+        if (!m_status) return m_status;
+        std::make_heap(m_heap.begin(), m_heap.end(), after());
+        return Status::ok();
+    }
+
+    bool next(const std::uint8_t*& key, std::uint32_t& recno) {
+        if (m_heap.empty()) return false;
+        if (m_heap.size() == 1 && m_sources.size() == 1) {
+            // Everything was in memory: no merge.
+            Source& s = m_sources[0];
+            key = s.key;
+            recno = s.recno;
+            if (!advance(s)) m_heap.clear();
+            return true;
+        }
+        std::pop_heap(m_heap.begin(), m_heap.end(), after());
+        Source& s = m_sources[std::size_t(m_heap.back())];
+        std::memcpy(m_current.data(), s.key, std::size_t(m_ks));
+        key = m_current.data();
+        recno = s.recno;
+        if (advance(s))
+            std::push_heap(m_heap.begin(), m_heap.end(), after());
+        else
+            m_heap.pop_back();
+        return m_status.isOk();
+    }
+
+    const Status& status() const { return m_status; }
+
+  private:
+    struct Source {
+        std::size_t pos = 0; // the memory run: the next place in the order
+        std::uint64_t offset = 0, left = 0; // a run of the file
+        std::vector<std::uint8_t> buffer;
+        std::size_t at = 0, filled = 0;
+        const std::uint8_t* key = nullptr;
+        std::uint32_t recno = 0;
+    };
+
+    // "a comes after b", for a heap whose top is the smallest entry.
+    bool later(int a, int b) const {
+        const Source& x = m_sources[std::size_t(a)];
+        const Source& y = m_sources[std::size_t(b)];
+        const int c = std::memcmp(x.key, y.key, std::size_t(m_ks));
+        return c != 0 ? c > 0 : x.recno > y.recno;
+    }
+    struct After {
+        const SortedEntries* self;
+        bool operator()(int a, int b) const { return self->later(a, b); }
+    };
+    After after() const { return After{this}; }
+
+    bool advance(Source& s) {
+        if (&s == &m_sources[0]) {
+            if (s.pos == m_order.size()) return false;
+            if (s.pos + 16 < m_order.size())
+                __builtin_prefetch(m_data.keys.data() + std::size_t(m_order[s.pos + 16]) * std::size_t(m_ks));
+            const std::uint32_t i = m_order[s.pos++];
+            s.key = m_data.keys.data() + std::size_t(i) * std::size_t(m_ks);
+            s.recno = m_data.recnos[i];
+            return true;
+        }
+        const std::size_t entry = std::size_t(m_ks) + 4;
+        if (s.at == s.filled) {
+            if (s.left == 0) return false;
+            const std::size_t want = std::size_t(std::min<std::uint64_t>(s.left, s.buffer.size() / entry)) * entry;
+            if (fileio::readFully(m_data.spill->fd, s.buffer.data(), qint64(want), qint64(s.offset)) !=
+                qint64(want)) {
+                m_status = Status(ErrorCode::Io, QStringLiteral("Reading the keys set aside for an index build"));
+                return false;
+            }
+            s.offset += want;
+            s.left -= want / entry;
+            s.at = 0;
+            s.filled = want;
+        }
+        const std::uint8_t* p = s.buffer.data() + s.at;
+        s.recno = nsx::get32(p);
+        s.key = p + 4;
+        s.at += entry;
+        return true;
+    }
+
+    NsxBuildData& m_data;
+    int m_ks;
+    std::vector<std::uint32_t> m_order;
+    std::vector<Source> m_sources;
+    std::vector<int> m_heap;
+    std::vector<std::uint8_t> m_current = std::vector<std::uint8_t>(nsx::kMaxKeySize);
+    Status m_status;
+};
+
 } // namespace
 
-Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildData& data,
-                                                       std::uint32_t firstOffset, std::uint32_t& rootOffset) {
+Status NsxIndex::buildPages(const Tag& t, NsxBuildData& data, std::uint32_t firstOffset, std::uint32_t& rootOffset,
+                            std::uint32_t& endOffset) {
     const int ks = t.keySize();
     const std::uint8_t trail = t.trail();
-    const std::size_t n = data.recnos.size();
-    if (data.keys.size() != n * std::size_t(ks))
-        return Status(ErrorCode::InvalidState, QStringLiteral("key data does not match the key size"));
-
-    const std::uint8_t* keys = data.keys.data();
-    std::vector<std::uint32_t> order;
-    {
-        std::vector<SortItem> items(n);
-        bool ordered = true;
-        for (std::size_t i = 0; i < n; ++i) {
-            items[i] = SortItem{0, std::uint32_t(i), data.recnos[i]};
-            ordered = ordered && (i == 0 || data.recnos[i - 1] < data.recnos[i]);
-        }
-        std::vector<SortItem> tmp;
-        sortKeys(items.data(), 0, n, 0, keys, ks, ordered, tmp);
-        order.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            if (t.header.unique && !order.empty() &&
-                std::memcmp(keys + std::size_t(order.back()) * std::size_t(ks),
-                            keys + std::size_t(items[i].idx) * std::size_t(ks), std::size_t(ks)) == 0)
-                continue;
-            order.push_back(items[i].idx);
-        }
-    }
-    const auto K = [&](std::size_t i) { return keys + std::size_t(order[i]) * std::size_t(ks); };
-    const auto Rn = [&](std::size_t i) { return data.recnos[order[i]]; };
-    const std::size_t N = order.size();
-    std::uint32_t maxRec = 0;
+    SortedEntries entries(data, ks);
+    Status s = entries.start();
+    if (!s) return s;
+    std::uint32_t maxRec = data.spill ? data.spill->maxRecno : 0;
     for (std::uint32_t r : data.recnos)
         maxRec = std::max(maxRec, r);
     const int R = nsx::recnoWidth(maxRec);
 
-    // Leaves, coded as they fill: as many entries as fit; the entry that does
-    // not fit goes up as the key between two leaves.
-    std::vector<std::uint8_t> leaves;
-    std::vector<std::size_t> seps; // order positions of the keys between leaves
-    std::vector<int> lastEntry;    // per leaf: where its last entry starts
-    {
-        std::uint8_t entry[nsx::kPageSize];
-        const auto putRecno = [&](std::uint8_t* p, std::uint32_t rec) {
-            for (int b = 0; b < R; ++b) {
-                p[b] = std::uint8_t(rec);
-                rec >>= 8;
-            }
-        };
-        const auto finish = [&](std::uint8_t* page, int count, int used) {
-            page[0] = nsx::kNodeLeaf;
-            page[1] = std::uint8_t(R);
-            nsx::put16(page + 2, std::uint16_t(count));
-            nsx::put16(page + 4, std::uint16_t(used));
-        };
-        leaves.assign(kPage, 0);
-        std::uint8_t* page = leaves.data();
-        int used = nsx::kLeafHeader, count = 0, last = -1;
-        const std::uint8_t* prev = nullptr;
-        for (std::size_t i = 0; i < N; ++i) {
-            if (i + 16 < N) {
-                const std::uint8_t* ahead = K(i + 16);
-                for (int b = 0; b < ks; b += 64)
-                    __builtin_prefetch(ahead + b);
-                __builtin_prefetch(&data.recnos[order[i + 16]]);
-            }
-            putRecno(entry, Rn(i));
-            const int size = R + nsx::encodeEntryBody(entry + R, R, prev, K(i), ks, trail);
-            prev = K(i);
-            if (used + size <= kPage) {
-                std::memcpy(page + used, entry, std::size_t(size));
-                last = used;
-                used += size;
-                ++count;
-                continue;
-            }
-            finish(page, count, used);
-            lastEntry.push_back(last);
-            seps.push_back(i);
-            leaves.resize(leaves.size() + kPage, 0);
-            page = leaves.data() + leaves.size() - kPage;
-            used = nsx::kLeafHeader;
-            count = 0;
-            last = -1;
+    // Leaves, coded as they fill and written in batches behind the tag
+    // header page: as many entries as fit; the entry that does not fit goes
+    // up as the key between two leaves. The two newest leaves stay in memory
+    // (the last may have to borrow from the one before).
+    std::vector<std::uint8_t> sepKeys;  // the keys between leaves
+    std::vector<std::uint32_t> sepRecs; // and their record numbers
+    std::vector<std::uint8_t> batch(kPage, 0);
+    std::uint32_t batchAt = firstOffset + kPage; // file offset of the batch's first page
+    std::size_t nLeaves = 1;
+    int lastBefore = -1; // where the last entry of the leaf before the current one starts
+    constexpr std::size_t kBatch = 64;
+    std::uint8_t entry[nsx::kPageSize];
+    const auto putRecno = [&](std::uint8_t* p, std::uint32_t rec) {
+        for (int b = 0; b < R; ++b) {
+            p[b] = std::uint8_t(rec);
+            rec >>= 8;
+        }
+    };
+    const auto finish = [&](std::uint8_t* page, int count, int used) {
+        page[0] = nsx::kNodeLeaf;
+        page[1] = std::uint8_t(R);
+        nsx::put16(page + 2, std::uint16_t(count));
+        nsx::put16(page + 4, std::uint16_t(used));
+    };
+    // The previous two keys handed out (the source reuses its memory).
+    std::vector<std::uint8_t> prevKey(static_cast<std::size_t>(ks)), olderKey(static_cast<std::size_t>(ks));
+    std::uint32_t prevRec = 0, olderRec = 0;
+    bool havePrev = false;
+    int used = nsx::kLeafHeader, count = 0, last = -1;
+    const std::uint8_t* key = nullptr;
+    std::uint32_t rec = 0;
+    while (entries.next(key, rec)) {
+        if (t.header.unique && havePrev && std::memcmp(prevKey.data(), key, std::size_t(ks)) == 0) continue;
+        std::uint8_t* page = batch.data() + batch.size() - kPage;
+        putRecno(entry, rec);
+        const int size = R + nsx::encodeEntryBody(entry + R, R, havePrev ? prevKey.data() : nullptr, key, ks, trail);
+        std::swap(olderKey, prevKey);
+        std::memcpy(prevKey.data(), key, std::size_t(ks));
+        olderRec = prevRec;
+        prevRec = rec;
+        havePrev = true;
+        if (used + size <= kPage) {
+            std::memcpy(page + used, entry, std::size_t(size));
+            last = used;
+            used += size;
+            ++count;
+            continue;
         }
         finish(page, count, used);
-        lastEntry.push_back(last);
-        const std::size_t nLeaves = leaves.size() / kPage;
-        if (nLeaves > 1 && count == 0) {
-            // The last key went up and left nothing for the last leaf: the
-            // key before it goes up instead, the last key fills the leaf.
-            std::uint8_t* before = leaves.data() + (nLeaves - 2) * kPage;
-            const int cut = lastEntry[nLeaves - 2];
-            std::memset(before + cut, 0, std::size_t(kPage - cut));
-            finish(before, nsx::get16(before + 2) - 1, cut);
-            const std::size_t moved = seps.back();
-            seps.back() = moved - 1;
-            putRecno(entry, Rn(moved));
-            const int size = R + nsx::encodeEntryBody(entry + R, R, K(moved - 1), K(moved), ks, trail);
-            std::memcpy(page + nsx::kLeafHeader, entry, std::size_t(size));
-            finish(page, 1, nsx::kLeafHeader + size);
+        lastBefore = last;
+        sepKeys.insert(sepKeys.end(), key, key + ks);
+        sepRecs.push_back(rec);
+        if (batch.size() / kPage >= kBatch) {
+            // Out to the file, all but the leaf just finished.
+            const std::size_t out = batch.size() - kPage;
+            if (!(s = writeRaw(batchAt, batch.data(), out))) return s;
+            std::memmove(batch.data(), batch.data() + out, kPage);
+            batch.resize(kPage);
+            batchAt += std::uint32_t(out);
         }
+        batch.resize(batch.size() + kPage, 0);
+        ++nLeaves;
+        used = nsx::kLeafHeader;
+        count = 0;
+        last = -1;
     }
-    const std::size_t nLeaves = leaves.size() / kPage;
+    if (!entries.status()) return entries.status();
+    std::uint8_t* page = batch.data() + batch.size() - kPage;
+    finish(page, count, used);
+    if (nLeaves > 1 && count == 0) {
+        // The last key went up and left nothing for the last leaf: the key
+        // before it goes up instead, the last key fills the leaf.
+        std::uint8_t* before = page - kPage;
+        std::memset(before + lastBefore, 0, std::size_t(kPage - lastBefore));
+        finish(before, nsx::get16(before + 2) - 1, lastBefore);
+        // The entry before the last (olderKey) goes up in place of the last.
+        std::memcpy(sepKeys.data() + sepKeys.size() - std::size_t(ks), olderKey.data(), std::size_t(ks));
+        sepRecs.back() = olderRec;
+        putRecno(entry, prevRec);
+        const int size = R + nsx::encodeEntryBody(entry + R, R, olderKey.data(), prevKey.data(), ks, trail);
+        std::memcpy(page + nsx::kLeafHeader, entry, std::size_t(size));
+        finish(page, 1, nsx::kLeafHeader + size);
+    }
+    if (nLeaves == 1) page[0] |= nsx::kNodeRoot;
+    if (!(s = writeRaw(batchAt, batch.data(), batch.size()))) return s;
+    batch = std::vector<std::uint8_t>();
 
     // Levels of branches, grouping the pages below as full as they go.
     struct Branch {
@@ -1799,13 +1933,14 @@ Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildDat
         std::vector<std::size_t> keys;
         std::uint32_t offset;
     };
-    std::uint32_t next = firstOffset + kPage; // after the tag header page
+    std::uint32_t next = firstOffset + kPage + std::uint32_t(nLeaves) * kPage;
     std::vector<std::uint32_t> level;
-    for (std::size_t i = 0; i < nLeaves; ++i) {
-        level.push_back(next);
-        next += kPage;
-    }
-    std::vector<std::size_t> levelSeps = seps;
+    for (std::size_t i = 0; i < nLeaves; ++i)
+        level.push_back(firstOffset + kPage + std::uint32_t(i) * kPage);
+    std::vector<std::size_t> levelSeps(sepRecs.size());
+    for (std::size_t i = 0; i < levelSeps.size(); ++i)
+        levelSeps[i] = i;
+    const std::uint32_t branchesAt = next;
     std::vector<std::vector<Branch>> branchLevels;
     const std::size_t cap = std::size_t(nsx::branchCapacity(ks));
     while (level.size() > 1) {
@@ -1840,18 +1975,14 @@ Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildDat
         levelSeps = std::move(upSeps);
     }
     rootOffset = level.front();
+    endOffset = next;
 
-    // The tag header page, the leaves, then each level of branches.
-    std::vector<std::uint8_t> out(std::size_t(next - firstOffset), 0);
-    nsx::TagHeader h = t.header;
-    h.rootPage = rootOffset;
-    nsx::encodeTagHeader(h, out.data());
-    std::memcpy(out.data() + kPage, leaves.data(), leaves.size());
-    if (nLeaves == 1) out[kPage] |= nsx::kNodeRoot;
+    // Each level of branches after the leaves.
+    std::vector<std::uint8_t> out(std::size_t(next - branchesAt), 0);
     for (std::size_t lv = 0; lv < branchLevels.size(); ++lv) {
         const bool top = lv + 1 == branchLevels.size();
         for (const Branch& br : branchLevels[lv]) {
-            std::uint8_t* p = out.data() + (br.offset - firstOffset);
+            std::uint8_t* p = out.data() + (br.offset - branchesAt);
             p[0] = top ? nsx::kNodeRoot : 0;
             p[1] = 4;
             nsx::put16(p + 2, std::uint16_t(br.keys.size()));
@@ -1859,12 +1990,65 @@ Result<std::vector<std::uint8_t>> NsxIndex::buildPages(const Tag& t, NsxBuildDat
             for (std::size_t k = 0; k < br.keys.size(); ++k) {
                 std::uint8_t* e = p + nsx::kBranchHeader + k * std::size_t(ks + 8);
                 nsx::put32(e, br.children[k + 1]);
-                nsx::put32(e + 4, Rn(br.keys[k]));
-                std::memcpy(e + 8, K(br.keys[k]), std::size_t(ks));
+                nsx::put32(e + 4, sepRecs[br.keys[k]]);
+                std::memcpy(e + 8, sepKeys.data() + br.keys[k] * std::size_t(ks), std::size_t(ks));
             }
         }
     }
-    return out;
+    if (!out.empty()) return writeRaw(branchesAt, out.data(), out.size());
+    return Status::ok();
+}
+
+NsxSpill::~NsxSpill() {
+    if (fd >= 0) ::close(fd);
+}
+
+Status NsxIndex::spill(NsxBuildData& data, int keySize) {
+    const std::size_t n = data.recnos.size();
+    if (n == 0) return Status::ok();
+    if (data.keys.size() != n * std::size_t(keySize))
+        return Status(ErrorCode::InvalidState, QStringLiteral("key data does not match the key size"));
+    const auto failed = [] {
+        return Status(ErrorCode::Io, QStringLiteral("Cannot set aside the keys of an index build in %1 (%2)")
+                                         .arg(QDir::tempPath(), QString::fromLocal8Bit(std::strerror(errno))));
+    };
+    if (!data.spill) {
+        // An unnamed file in the temporary folder of this computer (not the
+        // data folder, which may lie on a network).
+        auto sp = std::make_shared<NsxSpill>();
+        const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+        sp->fd = ::open(tmp.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (sp->fd < 0) {
+            QByteArray name = tmp + "/nsx-build-XXXXXX";
+            sp->fd = ::mkostemp(name.data(), O_CLOEXEC);
+            if (sp->fd < 0) return failed();
+            ::unlink(name.constData());
+        }
+        data.spill = std::move(sp);
+    }
+    NsxSpill& sp = *data.spill;
+    const std::vector<std::uint32_t> order = sortedOrder(data.keys, data.recnos, keySize);
+    const std::size_t entry = std::size_t(keySize) + 4;
+    std::vector<std::uint8_t> out(std::max<std::size_t>(1, (std::size_t(1) << 20) / entry) * entry);
+    const std::uint64_t start = sp.size;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t k = order[i];
+        nsx::put32(out.data() + at, data.recnos[k]);
+        std::memcpy(out.data() + at + 4, data.keys.data() + std::size_t(k) * std::size_t(keySize),
+                    std::size_t(keySize));
+        sp.maxRecno = std::max(sp.maxRecno, data.recnos[k]);
+        at += entry;
+        if (at == out.size() || i + 1 == n) {
+            if (!fileio::writeFully(sp.fd, out.data(), qint64(at), qint64(sp.size))) return failed();
+            sp.size += at;
+            at = 0;
+        }
+    }
+    sp.runs.emplace_back(start, n);
+    data.keys.clear();
+    data.recnos.clear();
+    return Status::ok();
 }
 
 Status NsxIndex::freeTree(int tag) {
@@ -1918,23 +2102,23 @@ Status NsxIndex::addTag(const QByteArray& name, const nsx::TagHeader& header, Ns
         t.name = upper;
         t.header = header;
         const std::uint32_t first = m_root.fileLength;
-        std::uint32_t root = 0;
-        Result<std::vector<std::uint8_t>> pages = buildPages(t, data, first, root);
-        if (!pages) return pages.status();
-        std::vector<std::uint8_t>& bytes = pages.value();
+        std::uint32_t root = 0, end = 0;
+        Status st = buildPages(t, data, first, root, end);
+        if (!st) return st;
         t.header.rootPage = root;
+        std::uint8_t head[kPage] = {};
         if (idx >= 0) {
             // Keep the tag's place (its order number) and header page; the
-            // freshly written header page at the end stays unused.
+            // header page written at the end stays unused, first on the
+            // free list.
             t.headerPage = headerPage;
-            std::memset(bytes.data(), 0, kPage);
-            nsx::put32(bytes.data() + 6, m_root.freePage);
+            nsx::put32(head + 6, m_root.freePage);
         } else {
             t.headerPage = first;
+            nsx::encodeTagHeader(t.header, head);
         }
-        Status st = writeRaw(first, bytes.data(), bytes.size());
-        if (!st) return st;
-        m_root.fileLength = first + std::uint32_t(bytes.size());
+        if (!(st = writeRaw(first, head, kPage))) return st;
+        m_root.fileLength = end;
         if (idx >= 0) {
             m_root.freePage = first; // the unused header page
             m_tags[std::size_t(idx)] = t;

@@ -52,11 +52,26 @@ struct NsxOptions {
     bool forRebuild = false;
 };
 
+// Sorted runs of a build's keys set aside in an unnamed temporary file, so
+// that a build of many records holds only a bounded part of its keys in
+// memory (NsxIndex::spill).
+struct NsxSpill {
+    int fd = -1;
+    std::uint64_t size = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> runs; // file offset, entries
+    std::uint32_t maxRecno = 0;
+    NsxSpill() = default;
+    NsxSpill(const NsxSpill&) = delete;
+    NsxSpill& operator=(const NsxSpill&) = delete;
+    ~NsxSpill();
+};
+
 // Keys of one tag for a bulk build: count * keySize key bytes and the record
-// number of each, in any order.
+// number of each, in any order, and the runs set aside before them.
 struct NsxBuildData {
     std::vector<std::uint8_t> keys;
     std::vector<std::uint32_t> recnos;
+    std::shared_ptr<NsxSpill> spill;
 };
 
 // A position on one entry of a tag, in ascending (key, record number) order.
@@ -124,6 +139,10 @@ class NsxIndex {
     // Empties the file and builds these tags, in this order (reindex, pack).
     Status rebuild(const std::vector<std::pair<QByteArray, nsx::TagHeader>>& tags,
                    std::vector<NsxBuildData> data);
+    // Sorts the keys `data` holds, sets them aside as one run in its spill
+    // file (made here at the first run) and empties the keys and record
+    // numbers, keeping their memory for the next run.
+    static Status spill(NsxBuildData& data, int keySize);
 
     // ---- changes -------------------------------------------------------------------
     // A group of changes under one index lock and one version step. Changes
@@ -270,8 +289,11 @@ class NsxIndex {
     Status setRoot(int tag, const std::shared_ptr<nsx::Page>& page);
     // Keys below the page at `offset`, which lies `depth` levels under the root.
     Result<std::uint64_t> subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred, int depth);
-    Result<std::vector<std::uint8_t>> buildPages(const Tag& tag, NsxBuildData& data,
-                                                 std::uint32_t firstOffset, std::uint32_t& rootOffset);
+    // Writes the tag's leaves and branches after its header page at
+    // `firstOffset` (the header page itself is the caller's); `endOffset`
+    // is past the last page written.
+    Status buildPages(const Tag& tag, NsxBuildData& data, std::uint32_t firstOffset, std::uint32_t& rootOffset,
+                      std::uint32_t& endOffset);
     Status freeTree(int tag);
     // Every page the tags use (tag headers, branches, leaves), read from the
     // branches alone; a loop or a page used twice is damage.

@@ -453,26 +453,45 @@ Status TableOrders::buildData(const std::vector<const TagRuntime*>& tags, std::v
         NsxBuildData* data;
     };
     std::vector<Sink> sinks;
+    std::size_t entryBytes = 0;
+    for (const TagRuntime* rt : tags)
+        entryBytes += std::size_t(rt->key.keySize()) + sizeof(std::uint32_t);
+    // Keys are held in memory up to the environment's bound, every tag's share
+    // the same number of keys; a tag whose share is full has its keys sorted
+    // and set aside (NsxIndex::spill).
+    const std::size_t share = std::max<std::size_t>(16, environment().buildMemory / std::max<std::size_t>(1, entryBytes));
     for (std::size_t i = 0; i < tags.size(); ++i) {
         const TagRuntime& rt = *tags[i];
         if (!rt.problem.isOk()) return rt.problem;
         Sink k{&rt, std::size_t(rt.key.keySize()), 0, &out[i]};
-        k.data->keys.resize(std::size_t(count.value()) * k.size);
-        k.data->recnos.resize(count.value());
+        const std::size_t first = std::min<std::size_t>(count.value(), share);
+        k.data->keys.resize(first * k.size);
+        k.data->recnos.resize(first);
         sinks.push_back(k);
     }
+    Status problem;
     Status s = scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
         for (Sink& k : sinks) {
             if (!k.rt->forCond.isNull() && !k.rt->forCond.test(rec.data())) continue;
-            if (k.n == k.data->recnos.size()) { // records added meanwhile
-                k.data->recnos.resize(k.n * 2 + 16);
-                k.data->keys.resize(k.data->recnos.size() * k.size);
+            if (k.n == k.data->recnos.size()) {
+                if (k.n >= share) {
+                    // This tag's share is full: its keys so far become a sorted run.
+                    problem = NsxIndex::spill(*k.data, int(k.size));
+                    if (!problem) return false;
+                    k.n = 0;
+                    k.data->recnos.resize(share);
+                    k.data->keys.resize(share * k.size);
+                } else { // records added meanwhile
+                    k.data->recnos.resize(std::min(share, k.n * 2 + 16));
+                    k.data->keys.resize(k.data->recnos.size() * k.size);
+                }
             }
             k.rt->key.key(rec.data(), k.data->keys.data() + k.n * k.size);
             k.data->recnos[k.n++] = recno;
         }
         return true;
-    });
+    }, {}, true);
+    if (!problem) return problem;
     for (Sink& k : sinks) {
         k.data->keys.resize(k.n * k.size);
         k.data->recnos.resize(k.n);
@@ -959,7 +978,7 @@ Status TableOrders::setQueryText(QStringView expression) {
 }
 
 Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArrayView)>& visit,
-                                const std::vector<int>& ahead) {
+                                const std::vector<int>& ahead, bool bounded) {
     // Encrypted records need the table's decryption.
     const bool plain = (m_table.version() & 0x0F) != 0x06 && !m_table.hasPassword();
     Status s = m_inWrite ? Status::ok() : m_table.flushRecord();
@@ -977,36 +996,50 @@ Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArr
     const std::uint32_t n = std::uint32_t(
         std::min<qint64>(count.value(), st.st_size > header ? (st.st_size - header) / reclen : 0));
     if (n == 0) return Status::ok();
-    const std::size_t length = std::size_t(header + qint64(n) * reclen);
-    void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
-    if (map == MAP_FAILED) return m_table.forEachRecord(visit);
-    ::madvise(map, length, MADV_SEQUENTIAL);
-    const char* base = static_cast<const char*>(map) + header;
+    // A bounded scan maps the file a window at a time, so that little of a
+    // large table stays resident in this process; the others map it whole
+    // (fewer mappings, the faster pass).
+    const qint64 pageSize = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+    const std::uint32_t perWindow =
+        bounded ? std::uint32_t(std::max<qint64>(1, (qint64(16) << 20) / reclen)) : n;
     std::uint32_t done = 0;
     bool stopped = false, encrypted = false;
     // The records of a mapping are not fetched ahead by the processor across
     // pages; asking for the bytes a filter reads some records in advance
     // keeps the scan near the speed of memory.
     constexpr std::uint32_t kAhead = 16;
-    for (; done < n; ++done) {
-        const char* rec = base + qint64(done) * reclen;
-        if (done + kAhead < n) {
-            const char* next = rec + kAhead * reclen;
-            __builtin_prefetch(next); // the deletion flag
-            for (int off : ahead)
-                __builtin_prefetch(next + off);
+    while (done < n && !stopped && !encrypted) {
+        const std::uint32_t end = std::min<std::uint32_t>(n, done + perWindow);
+        const qint64 from = header + qint64(done) * reclen, mapFrom = from / pageSize * pageSize;
+        const std::size_t length = std::size_t(header + qint64(end) * reclen - mapFrom);
+        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, mapFrom);
+        if (map == MAP_FAILED) {
+            if (done == 0) return m_table.forEachRecord(visit);
+            break; // the rest below, record by record
         }
-        if (rec[0] != ' ' && rec[0] != '*') {
-            encrypted = true; // a record stored encrypted: the table knows what to do
-            break;
+        ::madvise(map, length, MADV_SEQUENTIAL);
+        const char* base = static_cast<const char*>(map) + (from - mapFrom);
+        for (const std::uint32_t start = done; done < end; ++done) {
+            const char* rec = base + qint64(done - start) * reclen;
+            if (done + kAhead < end) {
+                const char* next = rec + kAhead * reclen;
+                __builtin_prefetch(next); // the deletion flag
+                for (int off : ahead)
+                    __builtin_prefetch(next + off);
+            }
+            if (rec[0] != ' ' && rec[0] != '*') {
+                encrypted = true; // a record stored encrypted: the table knows what to do
+                break;
+            }
+            if (!visit(done + 1, QByteArrayView(rec, reclen))) {
+                stopped = true;
+                break;
+            }
         }
-        if (!visit(done + 1, QByteArrayView(rec, reclen))) {
-            stopped = true;
-            break;
-        }
+        ::munmap(map, length);
     }
-    ::munmap(map, length);
-    if (!encrypted || stopped) return Status::ok();
+    if (stopped) return Status::ok();
+    if (done == n) return Status::ok();
     return m_table.forEachRecord(
         [&](std::uint32_t recno, QByteArrayView rec) { return recno <= done ? true : visit(recno, rec); });
 }
@@ -1232,8 +1265,14 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
         }
         const bool wasIn = !before.isEmpty() && (rt.forCond.isNull() || rt.forCond.test(before.data()));
         const bool isIn = rt.forCond.isNull() || rt.forCond.test(after.data());
-        if (wasIn) oldKey = rt.key.key(before.data());
-        if (isIn) newKey = rt.key.key(after.data());
+        // Both keys are made in the same two buffers for every tag (no
+        // allocation per tag and change).
+        const auto keyInto = [&](QByteArray& k, QByteArrayView rec) {
+            k.resize(rt.key.keySize());
+            rt.key.key(rec.data(), reinterpret_cast<std::uint8_t*>(k.data()));
+        };
+        if (wasIn) keyInto(oldKey, before);
+        if (isIn) keyInto(newKey, after);
         if (wasIn && isIn && oldKey == newKey) continue;
         if (m_index->tag(t).header.unique) {
             s = uniqueChange(t, wasIn ? &oldKey : nullptr, isIn ? &newKey : nullptr, recno);

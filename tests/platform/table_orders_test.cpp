@@ -102,34 +102,42 @@ TEST(TableOrdersFixture, DumpPrintsTheTagSectionsOfTheReferenceLineForLine) {
     }
 }
 
+// Built with the keys all in memory, and with a bound so small that every tag
+// is built from many sorted runs set aside and merged: the same file.
 TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
-    FixtureCopy copy("nsx_bulk");
-    QFile::remove(copy.file("TEST.NSX"));
-    QByteArray dbf = fileBytes(copy.file("TEST.DBF"));
-    dbf[28] = 0;
-    writeFile(copy.file("TEST.DBF"), dbf);
-    {
+    for (const std::size_t memory : {environment().buildMemory, std::size_t(6000)}) {
+        SCOPED_TRACE(memory);
+        const std::size_t saved = environment().buildMemory;
+        environment().buildMemory = memory;
+        FixtureCopy copy("nsx_bulk");
+        QFile::remove(copy.file("TEST.NSX"));
+        QByteArray dbf = fileBytes(copy.file("TEST.DBF"));
+        dbf[28] = 0;
+        writeFile(copy.file("TEST.DBF"), dbf);
+        {
+            Table t;
+            ASSERT_TRUE(copy.open(t, OpenMode::Exclusive));
+            TableOrders o(t);
+            EXPECT_FALSE(o.indexExists());
+            EXPECT_EQ(o.tagCount(), 0);
+            ASSERT_TRUE(o.createTags(standardTags()));
+            EXPECT_TRUE(t.productionIndexFlag());
+            ASSERT_TRUE(t.close());
+        }
+        environment().buildMemory = saved;
+        // Byte for byte the reference index; the table marked as having one.
+        EXPECT_EQ(fileBytes(copy.file("TEST.NSX")), fileBytes(xbase_test::fixture("nsx_bulk/TEST.NSX")));
+        EXPECT_EQ(fileBytes(copy.file("TEST.DBF"))[28], char(1));
         Table t;
-        ASSERT_TRUE(copy.open(t, OpenMode::Exclusive));
+        ASSERT_TRUE(t.open(copy.tmp.path(), "test.dbf", OpenMode::Shared));
         TableOrders o(t);
-        EXPECT_FALSE(o.indexExists());
-        EXPECT_EQ(o.tagCount(), 0);
-        ASSERT_TRUE(o.createTags(standardTags()));
-        EXPECT_TRUE(t.productionIndexFlag());
-        ASSERT_TRUE(t.close());
+        EXPECT_EQ(o.tagCount(), 6);
+        EXPECT_EQ(o.orderOfTag("dtdesc"), 3);
+        EXPECT_EQ(o.orderOfTag("NOPE"), 0);
+        EXPECT_EQ(o.tagDesc(2).keyExpr, QByteArray("CODE+NAME"));
+        EXPECT_TRUE(o.tagDesc(3).descending);
+        expectConsistent(o);
     }
-    // Byte for byte the reference index; the table marked as having one.
-    EXPECT_EQ(fileBytes(copy.file("TEST.NSX")), fileBytes(xbase_test::fixture("nsx_bulk/TEST.NSX")));
-    EXPECT_EQ(fileBytes(copy.file("TEST.DBF"))[28], char(1));
-    Table t;
-    ASSERT_TRUE(t.open(copy.tmp.path(), "test.dbf", OpenMode::Shared));
-    TableOrders o(t);
-    EXPECT_EQ(o.tagCount(), 6);
-    EXPECT_EQ(o.orderOfTag("dtdesc"), 3);
-    EXPECT_EQ(o.orderOfTag("NOPE"), 0);
-    EXPECT_EQ(o.tagDesc(2).keyExpr, QByteArray("CODE+NAME"));
-    EXPECT_TRUE(o.tagDesc(3).descending);
-    expectConsistent(o);
 }
 
 // A query may search the memo texts ("kor ..." memos of every tenth record,

@@ -10,6 +10,7 @@
 #include "core/tables/EngineError.h"
 #include "core/tables/uLibQB.h"
 #include "platform/text/cp949.h"
+#include "platform/xbase/create.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -409,6 +410,22 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
     DataSet damaged("BROKEN.DBF");
     damaged.setDatabaseName(g.data());
     DataSet alone;
+    // A table whose index has another engine's tag (Str() is none of ours).
+    ASSERT_TRUE(qb::xbase::createTable(g.path("FOREIGN.DBF"), {{"CODE", 'C', 5, 0}, {"QTY", 'N', 12, 0}}));
+    {
+        qb::xbase::Table t;
+        ASSERT_TRUE(t.open(g.data(), "FOREIGN.DBF", qb::xbase::OpenMode::Exclusive));
+        qb::xbase::TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"CODE", "CODE"}}));
+        qb::xbase::nsx::TagHeader h;
+        h.keyType = qb::xbase::KeyType::Char;
+        h.keySize = 17;
+        h.keyExpr = "Str(QTY,12)+CODE";
+        ASSERT_TRUE(o.index()->addTag("QTYCODE", h, {}));
+        ASSERT_TRUE(t.close());
+    }
+    DataSet foreign("FOREIGN.DBF");
+    foreign.setDatabaseName(g.data());
     const QList<Case> cases = {
         {"a missing table", [&] { OpenQBC(g.data(), missing, false, false); }, "자료파일이 없습니다.", "QBC.DBF"},
         {"a damaged file", [&] { damaged.open(); }, "자료파일이 손상되어 읽거나 저장할 수 없습니다.", broken},
@@ -429,6 +446,13 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
         {"a read-only file",
          [&] { qb::tables::raiseEngineError({qb::xbase::ErrorCode::ReadOnly, qbg + " is read-only"}, qbg); },
          "읽기전용 자료파일이므로 저장할 수 없습니다.", qbg},
+        {"an index tag the engine cannot evaluate",
+         [&] {
+             foreign.open();
+             foreign.append([](DataSet& d) { d.setField("CODE", "K1"); });
+         },
+         "색인의 QTYCODE 태그(식 \"Str(QTY,12)+CODE\")를 이 프로그램이 계산할 수 없어",
+         QDir::toNativeSeparators(g.path("FOREIGN.DBF"))},
     };
     for (const Case& c : cases) {
         const QString text = shown(c.act);
