@@ -34,6 +34,7 @@
 #include "orders/TFormQBStat.h"
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
+#include "outreach/TFormDMMake.h"
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNSmsNamooCall.h"
 #include "outreach/TFormZNSmsSuremCall.h"
@@ -98,7 +99,7 @@ QList<StartWindow> StartWindows() {
         later("TFormBankMain"),
         later("TFormCardMain"),
         later("TFormLentMain"),
-        later("TFormDMMake"),
+        {QStringLiteral("TFormDMMake"), make<qb::outreach::TFormDMMake>()},
         later("TFormQBCashSend"),
         {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},
         later("TFormQBSumOrder"),
