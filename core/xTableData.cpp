@@ -273,12 +273,8 @@ bool TFormZNTableImport::LoadFile(const QString& path) {
         return false;
     }
     // The sheet as it stands, from its first row and column A.
-    const int width = sheet.firstColumn + int(sheet.rows.value(0).size());
-    QList<QStringList> rows;
-    for (int r = 0; r < sheet.firstRow; ++r)
-        rows << QStringList(width, QString());
-    for (const QStringList& row : sheet.rows)
-        rows << QStringList(sheet.firstColumn, QString()) + row;
+    const QList<QStringList> rows = qb::xls::rowsFromA1(sheet);
+    const int width = int(rows.value(0).size());
     QList<qb::kit::TxColumn> columns;
     for (int c = 0; c < width; ++c)
         columns.append(qb::kit::TxColumn(QString(), columnLetter(c)));

@@ -5,6 +5,7 @@
 #include "orders/OrderRules.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
+#include "platform/text/cp949.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -21,6 +22,17 @@ QString courierDate(const QDate& date) {
 }
 
 const QString kFreightMask = QStringLiteral("999,999");
+
+// A gift: the delivery goes to someone other than the order's customer.
+bool isGift(const FieldRow& d, const SenderSource& sender) {
+    return sender.orderCustomer && xTrim(d["QBD05"]) != xTrim(*sender.orderCustomer);
+}
+
+// A telephone of the sheet: kept only when it has more than six characters.
+QString sheetPhone(const QString& phone) {
+    return phone.size() > 6 ? phone : QString();
+}
+constexpr int kWaybillNumberBytes = 16; // QBD37
 // Every box after the first of a delivery goes at this freight.
 constexpr qint64 kFurtherBoxFreight = 5000;
 
@@ -46,7 +58,7 @@ QList<courier::WaybillParcel> waybillParcels(const FieldRow& d, const SenderSour
     // typed on the delivery when both its name and telephone are there.
     QString name = xTrim(s.FromName), phone = xTrim(s.FromTele), mobile = xTrim(s.FromMobile);
     QString addr1 = xTrim(s.FromAddr1), addr2 = xTrim(s.FromAddr2);
-    if (sender.orderCustomer && xTrim(d["QBD05"]) != xTrim(*sender.orderCustomer)) {
+    if (isGift(d, sender)) {
         if (sender.orderer) {
             const FieldRow& m = *sender.orderer;
             name = xTrim(m["QBM03"]);
@@ -117,6 +129,65 @@ QList<courier::WaybillParcel> waybillParcels(const FieldRow& d, const SenderSour
         parcels << courier::WaybillParcel{key, r};
     }
     return parcels;
+}
+
+QStringList courierSheetHeadings() {
+    return {QStringLiteral("순번"),     QStringLiteral("빈칸"),      QStringLiteral("빈칸"),
+            QStringLiteral("품목수량"), QStringLiteral("묶음"),      QStringLiteral("배송비"),
+            QStringLiteral("빈칸"),     QStringLiteral("빈칸"),      QStringLiteral("받는이"),
+            QStringLiteral("주소"),     QStringLiteral("빈칸"),      QStringLiteral("전화번호"),
+            QStringLiteral("휴대폰"),   QStringLiteral("배송메시지"), QStringLiteral("보내는이"),
+            QStringLiteral("주문자주소"), QStringLiteral("주문자전화")};
+}
+
+QStringList courierSheetRow(int number, const FieldRow& d, const SenderSource& sender,
+                            const TarvoSettings& s) {
+    // The orderer's mobile goes first when it looks like one (more than
+    // seven characters); the sender typed on a gift delivery wins.
+    QString name = s.FromName, addr = s.FromAddr1 + QLatin1Char(' ') + s.FromAddr2, phone = s.FromTele;
+    if (isGift(d, sender)) {
+        if (sender.orderer) {
+            const FieldRow& m = *sender.orderer;
+            name = xTrim(m["QBM03"]);
+            addr = xTrim(m["QBM22"]) + QLatin1Char(' ') + xTrim(m["QBM23"]);
+            phone = xTrim(m["QBM25"]).size() > 7 ? m["QBM25"] : m["QBM24"];
+        }
+        if (!xIsBlank(d["QBD51"]) && !xIsBlank(d["QBD52"])) {
+            name = xTrim(d["QBD51"]);
+            phone = xTrim(d["QBD52"]);
+        }
+    }
+    // The freight as the pending list shows it, kind and amount, read back as a number.
+    const int freight = xStrToInt(d["QBD35"] + xFormatNumber(d["QBD34"], kFreightMask));
+    QStringList cells(kCourierSheetColumns);
+    cells[0] = xPadLeft(QString::number(number), 4);
+    cells[3] = xTrimRight(d["QBD31"]);
+    cells[4] = xPadLeft(xTrim(d["QBD32"]), 3);
+    cells[5] = xPadLeft(QString::number(freight), 9);
+    cells[8] = xTrimRight(d["QBD03"]);
+    cells[9] = xTrim(d["QBD22"]) + xTrim(d["QBD23"]);
+    cells[11] = sheetPhone(noBlanks(d["QBD24"]));
+    cells[12] = sheetPhone(noBlanks(d["QBD25"]));
+    cells[13] = xTrimRight(d["QBD41"]);
+    cells[14] = name;
+    cells[15] = addr;
+    cells[16] = sheetPhone(xTrim(phone));
+    return cells;
+}
+
+std::optional<QString> waybillNumberOf(const QString& text) {
+    QString number = text;
+    const auto blank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    while (!number.isEmpty() && blank(number.front()))
+        number.remove(0, 1);
+    while (!number.isEmpty() && blank(number.back()))
+        number.chop(1);
+    if (number.isEmpty() || number.contains(QLatin1Char('|')) || number.contains(QLatin1Char('\r')) ||
+        number.contains(QLatin1Char('\n')) || cp949::encode(number).size() > kWaybillNumberBytes)
+        return std::nullopt;
+    return number;
 }
 
 courier::WaybillJobFile

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -77,6 +78,20 @@ struct PendingRow {
     FieldRow delivery;
     bool excluded = false;
 };
+
+// The courier's standard sheet: its 17 headings, and the cells of one
+// delivery as row `number` of the sheet (the shop sends, or for a gift the
+// orderer, or the sender typed on the delivery).
+inline constexpr int kCourierSheetColumns = 17;
+QStringList courierSheetHeadings();
+QStringList courierSheetRow(int number, const FieldRow& delivery, const SenderSource& sender,
+                            const TarvoSettings& settings);
+
+// A waybill number as the courier hands it back (a tracking reply, a cell of
+// its sheet), trimmed of blanks, CR and LF. None unless it is one line of at
+// most 16 bytes (QBD37's width) without "|": a longer text would be stored
+// cut, and anything else is not a number.
+std::optional<QString> waybillNumberOf(const QString& text);
 
 // The job of a run: the header, then the parcels of every row whose box is
 // not ticked, in list order. `senderOf` looks up the order and orderer of a

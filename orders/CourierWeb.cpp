@@ -1,14 +1,12 @@
 #include "orders/CourierWeb.h"
 
 #include "core/xModule.h"
+#include "orders/CourierRun.h"
 #include "platform/net/form_encoding.h"
-#include "platform/text/cp949.h"
 
 namespace qb::orders {
 
 namespace {
-
-constexpr int kWaybillNumberBytes = 16; // QBD37
 
 std::string utf8(const QString& text) {
     return text.toStdString();
@@ -33,18 +31,7 @@ QString TrackDelivery(const QString& host, const QString& userId, const QString&
 
 std::optional<QString> trackedWaybillNumber(const QString& reply) {
     if (reply.startsWith(QLatin1String("-1"))) return std::nullopt;
-    QString number = reply;
-    const auto blank = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    };
-    while (!number.isEmpty() && blank(number.front()))
-        number.remove(0, 1);
-    while (!number.isEmpty() && blank(number.back()))
-        number.chop(1);
-    if (number.isEmpty() || number.contains(QLatin1Char('|')) || number.contains(QLatin1Char('\r')) ||
-        number.contains(QLatin1Char('\n')) || cp949::encode(number).size() > kWaybillNumberBytes)
-        return std::nullopt;
-    return number;
+    return waybillNumberOf(reply);
 }
 
 void ReportTarvoMember(const QString& host, const QString& seri, const QString& userId) {

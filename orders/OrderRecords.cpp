@@ -6,6 +6,7 @@
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
+#include "orders/OrderTextLog.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
 
@@ -276,27 +277,43 @@ bool OrderRecords::SetHold(const QString& deliveryKey, bool hold) {
 courier::WaybillRunFiles OrderRecords::WriteWaybillJob(const QList<PendingRow>& rows,
                                                        const TarvoSettings& settings) {
     DataSet qbm, qbh;
-    OpenQBM(m_folder, qbm, false, false);
-    qbm.setOrderTag(QStringLiteral("QBM01"));
-    OpenQBH(m_folder, qbh, false, false);
-    qbh.setOrderTag(QBH01);
+    openSenderTables(qbm, qbh);
 
     const QDateTime now = Clock::now();
     const QString folder = paths::native(paths::join(m_folder, QStringLiteral("TARVO")));
     if (!paths::makeDir(folder)) throw Error(QStringLiteral("Cannot create the folder %1").arg(folder));
     const courier::WaybillRunFiles files = courier::waybillRunFiles(folder, formatRunStamp(now));
 
-    auto senderOf = [&](const FieldRow& d) {
-        SenderSource s;
-        if (!seekExact(qbh, QBH01, d[QBD01])) return s;
-        s.orderCustomer = qbh.field(QStringLiteral("QBH05"));
-        if (seekExact(qbm, QStringLiteral("QBM01"), *s.orderCustomer)) s.orderer = readRow(qbm);
-        return s;
-    };
-    const courier::WaybillJobFile job = composeWaybillJob(rows, senderOf, settings, now.date());
+    const courier::WaybillJobFile job = composeWaybillJob(
+        rows, [&](const FieldRow& d) { return senderOf(qbh, qbm, d); }, settings, now.date());
     QString error;
     if (!job.write(files.job, &error)) throw Error(error);
     return files;
+}
+
+void OrderRecords::openSenderTables(DataSet& qbm, DataSet& qbh) {
+    OpenQBM(m_folder, qbm, false, false);
+    qbm.setOrderTag(QStringLiteral("QBM01"));
+    OpenQBH(m_folder, qbh, false, false);
+    qbh.setOrderTag(QBH01);
+}
+
+SenderSource OrderRecords::senderOf(DataSet& qbh, DataSet& qbm, const FieldRow& d) {
+    SenderSource s;
+    if (!seekExact(qbh, QBH01, d[QBD01])) return s;
+    s.orderCustomer = qbh.field(QStringLiteral("QBH05"));
+    if (seekExact(qbm, QStringLiteral("QBM01"), *s.orderCustomer)) s.orderer = readRow(qbm);
+    return s;
+}
+
+QList<QStringList> OrderRecords::CourierSheet(const QList<PendingRow>& rows, const TarvoSettings& settings) {
+    DataSet qbm, qbh;
+    openSenderTables(qbm, qbh);
+    QList<QStringList> sheet{courierSheetHeadings()};
+    for (const PendingRow& row : rows)
+        if (!row.excluded)
+            sheet << courierSheetRow(int(sheet.size()), row.delivery, senderOf(qbh, qbm, row.delivery), settings);
+    return sheet;
 }
 
 void OrderRecords::moveOrderAfterWaybill(DataSet& qbh, DataSet& qbd, const QString& orderKey) {
@@ -314,27 +331,31 @@ void OrderRecords::moveOrderAfterWaybill(DataSet& qbh, DataSet& qbd, const QStri
     qbh.change([&](DataSet& d) { d.setField(QStringLiteral("QBH02"), moved); });
 }
 
-namespace {
-bool applyOne(DataSet& qbd, const QString& key, const QString& number, const QString& today,
-              const std::function<void(const QString&)>& moveOrder) {
-    qbd.setOrderTag(QBD77);
-    if (!seekExact(qbd, QBD77, key)) return false;
-    qbd.change([&](DataSet& d) {
-        d.setField(QStringLiteral("QBD02"), state::Done);
-        d.setField(QStringLiteral("QBD37"), number);
-        d.setField(QStringLiteral("QBD38"), today);
-    });
-    moveOrder(qbd.field(QBD01));
-    return true;
-}
-} // namespace
-
 bool OrderRecords::ApplyWaybill(const QString& deliveryKey, const QString& number) {
+    return !ApplyWaybills({{deliveryKey, number}}).applied.isEmpty();
+}
+
+OrderRecords::WaybillsApplied OrderRecords::ApplyWaybills(const QList<Waybill>& waybills) {
     DataSet qbh, qbd;
     openOrders(qbh);
     openDeliveries(qbd);
-    return applyOne(qbd, deliveryKey, number, xDateStr(Clock::today()),
-                    [&](const QString& order) { moveOrderAfterWaybill(qbh, qbd, order); });
+    const QString today = xDateStr(Clock::today());
+    WaybillsApplied done;
+    for (const Waybill& w : waybills) {
+        qbd.setOrderTag(QBD77);
+        if (!seekExact(qbd, QBD77, w.key)) {
+            done.missing << w.key;
+            continue;
+        }
+        qbd.change([&](DataSet& d) {
+            d.setField(QStringLiteral("QBD02"), state::Done);
+            d.setField(QStringLiteral("QBD37"), w.number);
+            d.setField(QStringLiteral("QBD38"), today);
+        });
+        done.applied << w.key;
+        moveOrderAfterWaybill(qbh, qbd, qbd.field(QBD01));
+    }
+    return done;
 }
 
 OrderRecords::ResultApply OrderRecords::ApplyResultFile(const QString& resultPath) {
@@ -343,15 +364,10 @@ OrderRecords::ResultApply OrderRecords::ApplyResultFile(const QString& resultPat
     r.found = result.found;
     if (!result.found) return r;
     if (!result.error.isEmpty()) throw Error(result.error);
-    DataSet qbh, qbd;
-    openOrders(qbh);
-    openDeliveries(qbd);
-    const QString today = xDateStr(Clock::today());
-    for (const courier::WaybillResultLine& line : result.lines) {
-        if (applyOne(qbd, line.key, line.number, today,
-                     [&](const QString& order) { moveOrderAfterWaybill(qbh, qbd, order); }))
-            ++r.applied;
-    }
+    QList<Waybill> waybills;
+    for (const courier::WaybillResultLine& line : result.lines)
+        waybills << Waybill{line.key, line.number};
+    r.applied = int(ApplyWaybills(waybills).applied.size());
     return r;
 }
 
@@ -476,27 +492,16 @@ void addOrderFields(FieldRow& row, DataSet& qbh) {
         row.values.insert(f, found ? qbh.field(f) : QString());
 }
 
-const QString kNoticeKind = QStringLiteral("배송");
-
-// QBT.DBF, on its tag QBT01, holds a row of exactly that key.
-bool holdsNote(DataSet& qbt, const QString& key) {
-    qbt.seek(key);
-    return !qbt.eof() && !qbt.deleted() &&
-           qbt.field(QStringLiteral("QBT01")) + qbt.field(QStringLiteral("QBT02")) +
-                   qbt.field(QStringLiteral("QBT04")) ==
-               key;
-}
 } // namespace
 
 QString OrderRecords::deliveryTextKey(const QString& customerNo, const QDate& day) {
-    return xPadRight(customerNo, 10) + kNoticeKind + xDateStr(day);
+    return OrderTextLog::Key(customerNo, textkind::Delivery, xDateStr(day));
 }
 
 QList<OrderRecords::ApprovedRow> OrderRecords::ApprovedDeliveries() {
     const QDate today = Clock::today();
-    DataSet qbt, qbm, qbd, qbh;
-    OpenQBT(m_folder, qbt, false, false);
-    qbt.setOrderTag(QStringLiteral("QBT01"));
+    OrderTextLog log(m_folder);
+    DataSet qbm, qbd, qbh;
     OpenQBM(m_folder, qbm, false, false);
     qbm.setOrderTag(QStringLiteral("QBM01"));
     openDeliveries(qbd, QStringLiteral("QBD37"));
@@ -519,7 +524,7 @@ QList<OrderRecords::ApprovedRow> OrderRecords::ApprovedDeliveries() {
                 row.senderMobile = xTrim(qbm.field(QStringLiteral("QBM25")));
             }
         }
-        row.noticed = holdsNote(qbt, deliveryTextKey(row.delivery["QBD05"], today));
+        row.noticed = log.Logged(row.delivery["QBD05"], textkind::Delivery, xDateStr(today));
         rows << row;
     }
     return rows;
@@ -555,20 +560,7 @@ QString OrderRecords::BuildDeliveryText(const QString& message, const FieldRow& 
 }
 
 bool OrderRecords::LogDeliveryText(const QString& customerNo, const QString& mobile) {
-    const QDateTime now = Clock::now();
-    const QString key = deliveryTextKey(customerNo, now.date());
-    DataSet qbt;
-    OpenQBT(m_folder, qbt, true, false);
-    qbt.setOrderTag(QStringLiteral("QBT01"));
-    if (holdsNote(qbt, key)) return false;
-    qbt.append([&](DataSet& d) {
-        d.setField(QStringLiteral("QBT01"), customerNo);
-        d.setField(QStringLiteral("QBT02"), kNoticeKind);
-        d.setField(QStringLiteral("QBT03"), mobile);
-        d.setField(QStringLiteral("QBT04"), xDateStr(now.date()));
-        d.setField(QStringLiteral("QBT05"), now.toString(QStringLiteral("HH:mm")));
-    });
-    return true;
+    return OrderTextLog(m_folder).Log(customerNo, textkind::Delivery, mobile);
 }
 
 } // namespace qb::orders

@@ -95,10 +95,25 @@ class OrderRecords {
     // missing) under the time stamp and returns both file names.
     courier::WaybillRunFiles WriteWaybillJob(const QList<PendingRow>& rows, const TarvoSettings& settings);
 
+    // The pending rows not ticked as the courier's standard sheet: the
+    // headings, then one row each (courierSheetRow), numbered from 1.
+    QList<QStringList> CourierSheet(const QList<PendingRow>& rows, const TarvoSettings& settings);
+
     // One waybill: the delivery "완료" with its number and today, and its order
     // moved on when none of its deliveries is "접수" any more. False when no
     // delivery has the key.
     bool ApplyWaybill(const QString& deliveryKey, const QString& number);
+    // Waybills by delivery key, in the order given, with the tables opened
+    // once. The keys found and the keys no delivery has. A table failure
+    // (a record another user holds) ends the run with qb::Error: the waybills
+    // before it stay applied.
+    struct Waybill {
+        QString key, number;
+    };
+    struct WaybillsApplied {
+        QStringList applied, missing;
+    };
+    WaybillsApplied ApplyWaybills(const QList<Waybill>& waybills);
     struct ResultApply {
         bool found = false; // false: no result file, the run was cancelled
         int applied = 0;    // lines whose delivery was found
@@ -161,6 +176,12 @@ class OrderRecords {
     // The rows as the run sends them: ticked rows as listed, the others read
     // again (see RunWaybillApproval); `leftOut` counts those no longer due.
     QList<PendingRow> rereadPending(const QList<PendingRow>& rows, int& leftOut);
+
+    // Finds the order and orderer of a delivery in the tables given (QBH on
+    // QBH01, QBM on QBM01).
+    static SenderSource senderOf(tables::DataSet& qbh, tables::DataSet& qbm, const FieldRow& delivery);
+    // QBM and QBH opened for reading, for the sender lookup.
+    void openSenderTables(tables::DataSet& qbm, tables::DataSet& qbh);
 
     void openOrders(tables::DataSet& ds, const QString& tag = QString());
     void openDeliveries(tables::DataSet& ds, const QString& tag = QString());

@@ -18,6 +18,8 @@
 #include "orders/EntryBoxes.h"
 #include "orders/OrderRules.h"
 #include "orders/TFormQBOrderData.h"
+#include "orders/TFormQBSongEnt.h"
+#include "orders/TFormQBSongTak.h"
 #include "orders/TFormZNSongTR.h"
 #include "orders/TNoticeBoard.h"
 #include "platform/fs/paths.h"
@@ -323,9 +325,6 @@ void TFormQBSong::buildLists() {
         newButton("ButtonExcelApprove", QStringLiteral(" 엑셀로 승인작업[F6]"),
                   QStringLiteral("주문번호(A), 송장번호(B)로 된 엑셀파일을 불러와서 승인작업을 합니다"));
     AdvSmoothButtonSend = newButton("AdvSmoothButtonSend", QStringLiteral("   실시간 승인작업[F12]"));
-    // The courier's Excel layouts come with their own windows; until then the buttons stay off.
-    ButtonExcel1->setEnabled(false);
-    ButtonExcelApprove->setEnabled(false);
 
     ButtonClose2 = newButton("ButtonClose2", QStringLiteral(" 닫기[Esc]  "));
     ButtonGuest2 = newButton("ButtonGuest2", QStringLiteral(" 주문자정보[F2]"));
@@ -534,6 +533,8 @@ void TFormQBSong::wire() {
         bindKey(Qt::Key_F4, b);
     }
     onClick(AdvSmoothButtonSend, [this] { RunApproval(); });
+    onClick(ButtonExcel1, [this] { SaveCourierExcel(); });
+    onClick(ButtonExcelApprove, [this] { ApproveFromExcel(); });
     onClick(AdvSmoothButtonCancel2, [this] { CancelApprovals(); });
     onClick(ButtonTrace, [this] { TraceDelivery(); });
     onClick(ButtonSmsOne, [this] { SendOneText(); });
@@ -848,6 +849,24 @@ void TFormQBSong::RunApproval() {
         rows[r - 1].excluded = AdvStringGrid1->cellChecked(r, PExclude);
     const OrderRecords::Approval done = OrderRecords(m_folder).RunWaybillApproval(rows, m_tarvo, m_bridge);
     if (done == OrderRecords::Approval::Applied || done == OrderRecords::Approval::Failed) LoadSendList();
+}
+
+void TFormQBSong::SaveCourierExcel() {
+    TFormQBSongTak sheet(this);
+    {
+        WaitCursor wait;
+        sheet.SetSheet(OrderRecords(m_folder).CourierSheet(m_pending, m_tarvo));
+    }
+    sheet.CourierWord = QStringLiteral("타르보");
+    sheet.exec();
+}
+
+void TFormQBSong::ApproveFromExcel() {
+    {
+        TFormQBSongEnt approval(this);
+        approval.exec();
+    }
+    LoadSendList();
 }
 
 void TFormQBSong::CancelApprovals() {

@@ -53,6 +53,11 @@ class TFormQBSong : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     // ---- the commands
     // "   실시간 승인작업[F12]": the courier run over the pending list.
     void RunApproval();
+    // " 엑셀로 저장[F5]": the rows not ticked in the courier's standard sheet.
+    void SaveCourierExcel();
+    // " 엑셀로 승인작업[F6]": approvals from the courier's sheet; the list is
+    // reloaded afterwards.
+    void ApproveFromExcel();
     // " 승인취소[F5]  ": the ticked approvals withdrawn.
     void CancelApprovals();
     // " 배송조회[F6]  ": the selected delivery's number asked of the tracking relay.

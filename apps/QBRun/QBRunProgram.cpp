@@ -3,6 +3,8 @@
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNECashPri.h"
+#include "billing/TFormQBCashSend.h"
+#include "billing/TFormQBMisu.h"
 #include "billing/TFormZNTaxBaro.h"
 #include "billing/TFormZNTaxMain.h"
 #include "billing/TFormZNTaxPri.h"
@@ -26,12 +28,23 @@
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBGuestSum.h"
 #include "orders/TFormDVBoard.h"
+#include "orders/TFormQBHuman.h"
 #include "orders/TFormQBOrder.h"
 #include "orders/TFormQBOrderData.h"
 #include "orders/TFormQBSong.h"
 #include "orders/TFormQBPart.h"
+#include "orders/TFormQBRep31.h"
+#include "orders/TFormQBRep32.h"
+#include "orders/TFormQBRep33.h"
+#include "orders/TFormQBRep34.h"
+#include "orders/TFormQBQueryShow.h"
+#include "orders/TFormQBResvShow.h"
+#include "orders/TFormQBSongResv.h"
+#include "orders/TFormQBSumOrder.h"
 #include "orders/TFormQBStat.h"
+#include "orders/TFormQBWoosu.h"
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
 #include "outreach/TFormDMMake.h"
@@ -88,7 +101,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
         later("TFormZNImage"),
         later("TFormQBGuestRep"),
-        later("TFormQBGuestSum"),
+        {QStringLiteral("TFormQBGuestSum"), make<TFormQBGuestSum>()},
         {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
         {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         later("TFormCorpMain"),
@@ -100,17 +113,17 @@ QList<StartWindow> StartWindows() {
         later("TFormCardMain"),
         later("TFormLentMain"),
         {QStringLiteral("TFormDMMake"), make<qb::outreach::TFormDMMake>()},
-        later("TFormQBCashSend"),
+        {QStringLiteral("TFormQBCashSend"), make<TFormQBCashSend>()},
         {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},
-        later("TFormQBSumOrder"),
-        later("TFormQBQueryShow"),
-        later("TFormQBHuman"),
+        {QStringLiteral("TFormQBSumOrder"), make<TFormQBSumOrder>()},
+        {QStringLiteral("TFormQBQueryShow"), make<TFormQBQueryShow>()},
+        {QStringLiteral("TFormQBHuman"), make<TFormQBHuman>()},
         later("TFormZNGJMain"),
         {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
-        later("TFormQBSongResv"),
-        later("TFormQBResvShow"),
+        {QStringLiteral("TFormQBSongResv"), make<TFormQBSongResv>()},
+        {QStringLiteral("TFormQBResvShow"), make<TFormQBResvShow>()},
         {QStringLiteral("TFormDVBoard"), make<TFormDVBoard>()},
-        later("TFormQBMisu"),
+        {QStringLiteral("TFormQBMisu"), make<TFormQBMisu>()},
         later("TFormZNMemoScan"),
         {QStringLiteral("TFormZNTaxBaro"), make<TFormZNTaxBaro>()},
     };
@@ -179,6 +192,13 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
     WireGuestCardTexts();
+    // The best and dormant customers and the reports by customer and by period.
+    m_main->SetDialogFactory(QStringLiteral("TFormQBWoosu"), dialog<TFormQBWoosu>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBHuman"), dialog<TFormQBHuman>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBRep31"), dialog<TFormQBRep31>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBRep32"), dialog<TFormQBRep32>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBRep33"), dialog<TFormQBRep33>());
+    m_main->SetDialogFactory(QStringLiteral("TFormQBRep34"), dialog<TFormQBRep34>());
     // The cash-receipt service window from the menu: the merchant page, no send.
     m_main->SetDialogFactory(QStringLiteral("TFormZNECashKT"), [](QWidget* owner) {
         auto* w = new TFormZNECashKT(owner);
@@ -196,6 +216,16 @@ void Program::CreateWindows() {
         TGuestCardLinks cardLinks = card->Links();
         cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
             qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
+        };
+        // " 오더관리[F12]": the customer's order history, shown first and then loaded.
+        cardLinks.ShowGuestOrders = [](const QString& number, const QString& name) {
+            auto* history =
+                qb::kit::WindowRegistry::instance().find<TFormQBGuestSum>(QStringLiteral("FormQBGuestSum"));
+            if (!history) return;
+            history->show();
+            history->raise();
+            history->activateWindow();
+            history->LoadGuestOrders(number, name);
         };
         cardLinks.SendMail = [](const QString& name, const QString& address) {
             xMailSend(xMailOne(name, address));

@@ -470,9 +470,7 @@ void TFormDBF2Excel::WriteXls() {
         path = paths::native(path);
     }
     // Declining to overwrite leaves the old file as it is and ends the export.
-    if (QFileInfo::exists(path) &&
-        !xMessageYN(QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(path)))
-        return;
+    if (!xExcelMayReplace(path)) return;
 
     qb::xls::WriteResult result;
     {
@@ -489,19 +487,14 @@ void TFormDBF2Excel::WriteXls() {
         });
     }
     if (!result.ok()) {
-        qWarning("Excel export to %s failed: %s", qPrintable(path), qPrintable(result.error));
-        QApplication::beep();
-        xMessage(QStringLiteral("문제가 발생하여 자료를 저장할 수 없습니다."));
+        xExcelWriteFailed(path, result.error);
         return;
     }
     if (m_stopped) {
         xMessage(QStringLiteral("작업이 중지되어 %1건만 저장하였습니다.").arg(m_stagedRows));
         return;
     }
-    QApplication::beep();
-    if (xMessageYN(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + path +
-                   QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
-        xShellOpen(path);
+    xExcelWritten(path);
 }
 
 void TFormDBF2Excel::SaveClicked() {
@@ -555,6 +548,24 @@ QAction* xAddExcelItem(qb::kit::TxStringGrid* grid, const QString& caption, cons
                        const QString& fileName) {
     return grid->addPopupItem(
         caption, [grid, section, fileName] { xExcelFromGrid(grid->window(), grid, section, fileName); });
+}
+
+bool xExcelMayReplace(const QString& path) {
+    return !QFileInfo::exists(path) ||
+           xMessageYN(QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(path));
+}
+
+void xExcelWriteFailed(const QString& path, const QString& error) {
+    qWarning("Excel export to %s failed: %s", qPrintable(path), qPrintable(error));
+    QApplication::beep();
+    xMessage(QStringLiteral("문제가 발생하여 자료를 저장할 수 없습니다."));
+}
+
+void xExcelWritten(const QString& path) {
+    QApplication::beep();
+    if (xMessageYN(QStringLiteral("작업을 정상적으로 완료하였습니다.\r\r") + path +
+                   QStringLiteral(" 엑셀파일을 지금 열어보겠습니끼 ?")))
+        xShellOpen(path);
 }
 
 QString xDocExcelFile(const QString& name) {

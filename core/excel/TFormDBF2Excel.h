@@ -138,6 +138,14 @@ QAction* xAddExcelItem(qb::kit::TxDBGrid* grid, const QString& caption, const QS
                        const QString& fileName = QString());
 QAction* xAddExcelItem(qb::kit::TxStringGrid* grid, const QString& caption, const QString& section,
                        const QString& fileName = QString());
+// The steps every Excel save takes around its write: the question before an
+// existing file is replaced (false: declined, nothing written); after a failed
+// write the beep and the failure message; after a good one the beep and the
+// offer to open the file.
+bool xExcelMayReplace(const QString& path);
+void xExcelWriteFailed(const QString& path, const QString& error);
+void xExcelWritten(const QString& path);
+
 // <program>\DOC\DOLVEN-<name>-YY-MM-DD.XLS of today: where a window's list is
 // exported without a dialog (the export makes the folder).
 QString xDocExcelFile(const QString& name);

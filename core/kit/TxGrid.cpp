@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 
 namespace qb::kit {
 
@@ -516,6 +518,8 @@ void TxRowModel::setRows(int rows) {
         m_rows.resize(want);
         endInsertRows();
     }
+    for (auto it = m_checks.begin(); it != m_checks.end();)
+        it = int(it.key() >> 32) > want ? m_checks.erase(it) : std::next(it);
 }
 
 void TxRowModel::clearRows() {
@@ -530,6 +534,75 @@ void TxRowModel::loadRows(QList<QStringList> rows) {
     m_colors.clear();
     m_checks.clear();
     endResetModel();
+}
+
+namespace {
+
+// A cell as a number when it is one ("26,000", " -5"); none otherwise.
+std::optional<double> numberOf(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    if (t.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+} // namespace
+
+void TxRowModel::sortRows(int column, Qt::SortOrder order) {
+    if (column < m_fixedColumns || column >= m_columns.size() || m_rows.size() < 2) return;
+    QList<int> at(m_rows.size());
+    std::iota(at.begin(), at.end(), 0);
+    const auto less = [&](int a, int b) {
+        const QString x = m_rows[a].value(column), y = m_rows[b].value(column);
+        const std::optional<double> nx = numberOf(x), ny = numberOf(y);
+        if (nx && ny) return *nx < *ny;
+        return x.trimmed() < y.trimmed();
+    };
+    std::stable_sort(at.begin(), at.end(),
+                     [&](int a, int b) { return order == Qt::AscendingOrder ? less(a, b) : less(b, a); });
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    QList<QStringList> rows(m_rows.size());
+    QHash<quint64, QPair<QColor, QColor>> colors;
+    QHash<quint64, bool> checks;
+    // The fixed columns stay where they were.
+    const auto movedKey = [&](quint64 key, int toRow) {
+        const int col = int(quint32(key));
+        return col < m_fixedColumns ? key : cellKey(toRow, col);
+    };
+    QList<int> newRowOf(m_rows.size());
+    for (int to = 0; to < at.size(); ++to)
+        newRowOf[at[to]] = to;
+    for (int to = 0; to < at.size(); ++to) {
+        QStringList moved = m_rows[at[to]];
+        const QStringList& kept = m_rows[to];
+        for (int c = 0; c < m_fixedColumns; ++c) {
+            while (moved.size() <= c)
+                moved.append(QString());
+            moved[c] = kept.value(c);
+        }
+        rows[to] = std::move(moved);
+    }
+    for (auto it = m_colors.cbegin(); it != m_colors.cend(); ++it) {
+        const int from = int(it.key() >> 32) - 1;
+        colors.insert(from < newRowOf.size() ? movedKey(it.key(), newRowOf[from] + 1) : it.key(), it.value());
+    }
+    for (auto it = m_checks.cbegin(); it != m_checks.cend(); ++it) {
+        const int from = int(it.key() >> 32) - 1;
+        checks.insert(from < newRowOf.size() ? movedKey(it.key(), newRowOf[from] + 1) : it.key(), it.value());
+    }
+    m_rows = std::move(rows);
+    m_colors = std::move(colors);
+    m_checks = std::move(checks);
+    // The views' current and selected cells go with their rows.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    for (const QModelIndex& i : before)
+        after.append(index(newRowOf.value(i.row(), i.row()), i.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 QString TxRowModel::cell(int row, int column) const {
@@ -612,26 +685,61 @@ QVariant TxRowModel::data(const QModelIndex& index, int role) const {
 
 Qt::ItemFlags TxRowModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = TxGridModel::flags(index);
-    if (m_editable && index.isValid() && index.column() >= m_fixedColumns) f |= Qt::ItemIsEditable;
-    if (index.isValid() && hasCellCheck(index.row() + 1, index.column())) f |= Qt::ItemIsUserCheckable;
+    if (!index.isValid()) return f;
+    // A box cell is ticked, not typed into.
+    if (hasCellCheck(index.row() + 1, index.column())) return f | Qt::ItemIsUserCheckable;
+    const bool column = m_editableColumns.isEmpty() ? index.column() >= m_fixedColumns
+                                                    : m_editableColumns.contains(index.column());
+    if (m_editable && column) f |= Qt::ItemIsEditable;
     return f;
 }
 
 bool TxRowModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role == Qt::CheckStateRole && index.isValid() && hasCellCheck(index.row() + 1, index.column())) {
+    if (!index.isValid()) return false;
+    const int row = index.row() + 1;
+    if (role == Qt::CheckStateRole) {
+        if (!hasCellCheck(row, index.column())) return false;
         const bool checked = value.toInt() == Qt::Checked;
-        setCellCheck(index.row() + 1, index.column(), checked);
-        emit checkToggled(index.row() + 1, index.column(), checked);
+        setCellCheck(row, index.column(), checked);
+        emit checkToggled(row, index.column(), checked);
         return true;
     }
-    if (!m_editable || role != Qt::EditRole || !index.isValid() || index.column() < m_fixedColumns)
-        return false;
-    setCell(index.row() + 1, index.column(), value.toString());
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+    setCell(row, index.column(), value.toString());
+    emit cellEdited(row, index.column());
     return true;
 }
 
 TxStringGrid::TxStringGrid(QWidget* parent) : TxGridView(parent), m_model(new TxRowModel(this)) {
     setGridModel(m_model);
+    connect(m_model, &TxRowModel::checkToggled, this, &TxStringGrid::checkToggled);
+    connect(m_model, &TxRowModel::cellEdited, this, &TxStringGrid::cellEdited);
+}
+
+void TxStringGrid::setHeaderSort(bool on) {
+    QHeaderView* h = horizontalHeader();
+    h->setSortIndicatorShown(on);
+    h->setSectionsClickable(on);
+    disconnect(h, &QHeaderView::sectionClicked, this, nullptr);
+    if (!on) return;
+    connect(h, &QHeaderView::sectionClicked, this, guard([this](int column) {
+                if (column < m_model->fixedColumns() || column >= colCount()) {
+                    // The heading turned its own indicator: put it back.
+                    horizontalHeader()->setSortIndicator(m_sortColumn, m_sortOrder);
+                    return;
+                }
+                const bool again = column == m_sortColumn && m_sortOrder == Qt::AscendingOrder;
+                sortBy(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+                emit sortedByHeading(column);
+            }));
+}
+
+void TxStringGrid::sortBy(int column, Qt::SortOrder order) {
+    if (column < m_model->fixedColumns() || column >= colCount()) return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    m_model->sortRows(column, order);
+    horizontalHeader()->setSortIndicator(column, order);
 }
 
 void TxStringGrid::inputMethodEvent(QInputMethodEvent* e) {

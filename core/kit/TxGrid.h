@@ -75,6 +75,7 @@ class TxGridModel : public QAbstractTableModel {
     void setColumnAlign(int column, char align);
     void setSortField(const QString& field);
     void setFixedColumns(int n) { m_fixedColumns = n; }
+    int fixedColumns() const { return m_fixedColumns; }
     void setFixedColor(const QColor& c) { m_fixedColor = c; }
 
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -234,6 +235,9 @@ class TxRowModel : public TxGridModel {
     // Cells outside the fixed columns take what the user types.
     void setEditable(bool on) { m_editable = on; }
     bool editable() const { return m_editable; }
+    // Only these columns take what the user types (when editable); empty: all
+    // outside the fixed columns.
+    void setEditableColumns(QList<int> columns) { m_editableColumns = std::move(columns); }
 
     // Rows as the window counts them: row 0 the headings, data from row 1.
     int rows() const { return int(m_rows.size()) + 1; }
@@ -253,14 +257,23 @@ class TxRowModel : public TxGridModel {
     // Replaces every data row at once (rows[0] becomes row 1): a whole sheet.
     void loadRows(QList<QStringList> rows);
 
+    // Sorts the data rows by the text of a column: numbers (with their
+    // thousands separators) by value, other texts as text; rows that compare
+    // equal keep their order. The fixed columns stay in place (the row
+    // numbers), every other cell moves with its row, its colours and box too.
+    void sortRows(int column, Qt::SortOrder order);
+
   signals:
     // The user ticked or unticked the box of a cell (row counted from 1).
     void checkToggled(int row, int column, bool checked);
+    // The user finished typing into a cell.
+    void cellEdited(int row, int column);
 
   private:
     QList<QStringList> m_rows;
     QHash<quint64, QPair<QColor, QColor>> m_colors;
-    QHash<quint64, bool> m_checks;
+    QHash<quint64, bool> m_checks; // a cell's box: ticked or not
+    QList<int> m_editableColumns;
     bool m_bands = false;
     bool m_editable = false;
 };
@@ -280,7 +293,7 @@ class TxStringGrid : public TxGridView {
     void setCellColors(int row, int column, const QColor& font, const QColor& background) {
         m_model->setCellColors(row, column, font, background);
     }
-    // Tick boxes in cells (TxRowModel); the model's checkToggled tells the user's ticks.
+    // Tick boxes in cells (TxRowModel); checkToggled tells the user's ticks.
     void setCellCheck(int row, int column, bool checked) { m_model->setCellCheck(row, column, checked); }
     void removeCellCheck(int row, int column) { m_model->removeCellCheck(row, column); }
     bool hasCellCheck(int row, int column) const { return m_model->hasCellCheck(row, column); }
@@ -297,6 +310,23 @@ class TxStringGrid : public TxGridView {
     // Cells outside the fixed columns are typed into (a key or a double-click
     // opens the cell); a cell, not a row, is selected. Off by default.
     void setEditable(bool on);
+    void setEditableColumns(QList<int> columns) { m_model->setEditableColumns(std::move(columns)); }
+
+    // A click on a heading outside the fixed columns sorts the rows by that
+    // column, ascending; a second click on the same heading turns the order
+    // round. The heading shows the sort. Off by default.
+    void setHeaderSort(bool on);
+    // Sorts by a column and shows it in the heading.
+    void sortBy(int column, Qt::SortOrder order = Qt::AscendingOrder);
+    int sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+  signals:
+    // Passed on from the model: rows as the window counts them.
+    void checkToggled(int row, int column, bool checked);
+    void cellEdited(int row, int column);
+    // The user sorted the rows by a heading.
+    void sortedByHeading(int column);
 
   protected:
     // Hangul that an input method hands over whole, without a composition
@@ -305,6 +335,8 @@ class TxStringGrid : public TxGridView {
 
   private:
     TxRowModel* m_model;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace qb::kit

@@ -193,6 +193,7 @@ PrtPageSetUpState TxPrtOn::SetUpState(const QString& jobName) {
     }
     PrtPageSetUpState st;
     st.JobName = jobName;
+    st.TemplateName = TemplateName;
     st.AutoPrint = AutoPrint;
     st.PreviewEnabled = !NoPreview;
     st.ExcelEnabled = ExcelAllowed;

@@ -102,6 +102,8 @@ class TxPrtOn {
     bool NoPreview = false;
     bool ExcelAllowed = false;
     bool NoPaging = false;
+    // The template "양식변경[F8]" opens; blank: the job name's.
+    QString TemplateName;
 
     // The printer the dialog settled (printer or PDF file, orientation, base
     // font), and the canvas of the "PRT" output, made anew by each OpenOutput

@@ -138,7 +138,7 @@ void PrtPageSetUpState::save() const {
 }
 
 QString PrtPageSetUpState::templatePath() const {
-    return xPrintFormPath(JobName);
+    return xPrintFormPath(TemplateName.trimmed().isEmpty() ? JobName : TemplateName);
 }
 
 PrtDevice PrtPageSetUpState::device() const {

@@ -87,6 +87,7 @@ class PrtPageSetUpState {
     static QString preselectedRange(const QString& rangeKind, bool rangeFree, bool fromStart);
 
     QString JobName;
+    QString TemplateName; // the template of "양식변경[F8]"; blank: the job name's
     bool AutoPrint = false;
     bool PreviewEnabled = true;
     bool ExcelEnabled = false;

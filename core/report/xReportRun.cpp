@@ -36,6 +36,7 @@ void TxReportDriver::execute(const RunKind& kind,
     TxPrtOn& p = *PrtOn;
     p.RangeKind = QLatin1String(kind.rangeKind);
     p.AutoPrint = kind.autoPrint;
+    p.TemplateName = TemplateName;
     p.FontName = FontName;
     p.FontSize = FontSize;
     p.LPI = LPI;

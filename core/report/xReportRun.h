@@ -24,6 +24,9 @@ class TxReportDriver {
 
     QString Title;   // the document's title (printer job, status window)
     QString JobName; // the dialog's section of ZNPRINT.INI and its template
+    // The template the dialog's "양식변경[F8]" opens when the report prints
+    // from another one than its job name's; blank: the job name's.
+    QString TemplateName;
     kit::TxCursor* Table = nullptr;
     bool Landscape = false;
     bool RangeFree = false; // the user chooses the range

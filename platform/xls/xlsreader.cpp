@@ -206,4 +206,14 @@ ReadResult readXls(const QString& path) {
     return out;
 }
 
+QList<QStringList> rowsFromA1(const ReadResult& read) {
+    const int width = read.firstColumn + int(read.rows.value(0).size());
+    QList<QStringList> rows;
+    for (int r = 0; r < read.firstRow; ++r)
+        rows << QStringList(width, QString());
+    for (const QStringList& row : read.rows)
+        rows << QStringList(read.firstColumn, QString()) + row;
+    return rows;
+}
+
 } // namespace qb::xls

@@ -44,4 +44,9 @@ struct ReadResult {
 // gives an error and no rows.
 ReadResult readXls(const QString& path);
 
+// The rows of a read as they stand on the sheet, from cell A1: the blank
+// rows above and columns left of the used range put back, every row as wide
+// as the used range's right edge.
+QList<QStringList> rowsFromA1(const ReadResult& read);
+
 } // namespace qb::xls

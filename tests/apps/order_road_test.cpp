@@ -2,7 +2,7 @@
 // clicks only: a new customer on the card, an order with a delivery to
 // himself and a gift, the day's courier run in its test mode, the numbers
 // back in the order and its state on the card; the tables read afterwards as
-// the table tool dumps them.
+// the table tool dumps them; then the payment ticked in the receivables.
 //
 // With QB_ROAD_SHOTS set to a folder (scripts/order-road-screenshot runs it on
 // a virtual display) a picture of the screen is kept after each step, with
@@ -10,6 +10,7 @@
 #include "common/tempdir.h"
 
 #include "apps/QBRun/QBRunProgram.h"
+#include "billing/TFormQBMisu.h"
 #include "core/TFormMainQB.h"
 #include "core/address/xAddressGroup.h"
 #include "core/kit/TxGrid.h"
@@ -383,4 +384,30 @@ TEST(OrderRoad, ShopOperator) {
     std::sort(stored.begin(), stored.end());
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(stored, numbers);
+
+    // ---- "미결관리": the order is owed; a click on its "입금" box pays it in full.
+    main->activateWindow();
+    main->MenuAction("&4. 미결관리 - 배송완료 미입금자료 조회 및 입금관리를 합니다")->trigger();
+    auto* misu = WindowRegistry::instance().find<TFormQBMisu>("FormQBMisu");
+    ASSERT_NE(misu, nullptr);
+    TxStringGrid* unpaid = misu->Tab1.Grid;
+    ASSERT_EQ(unpaid->rowCount(), 2);
+    const qint64 due = qbh[0]["QBH33"].toLongLong() + qbh[0]["QBH34"].toLongLong();
+    EXPECT_EQ(QStringList({unpaid->cell(1, TFormQBMisu::ColOrderNo), unpaid->cell(1, TFormQBMisu::ColName),
+                           xStrToInt(unpaid->cell(1, TFormQBMisu::ColDue)) == due ? "due" : "wrong due"}),
+              QStringList({orderKey, "김철수", "due"}));
+    const QRect box = unpaid->visualRect(unpaid->model()->index(0, TFormQBMisu::ColPay));
+    QTest::mouseClick(unpaid->viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+    EXPECT_TRUE(unpaid->cellChecked(1, TFormQBMisu::ColPay));
+    EXPECT_EQ(xStrToInt(unpaid->cell(1, TFormQBMisu::ColPaid)), due);
+    EXPECT_EQ(unpaid->cell(1, TFormQBMisu::ColPaidDate), kToday);
+    shots.step(misu, " 미결관리", "misu-paid");
+    pressKey(misu, Qt::Key_F4);
+    EXPECT_EQ(unpaid->rowCount(), 1);
+    const auto paid = dumped(prog.path("QBH.DBF"));
+    ASSERT_EQ(paid.size(), 1);
+    EXPECT_EQ(QStringList({paid[0]["QBH02"], paid[0]["QBH41"], paid[0]["QBH44"]}),
+              QStringList({"완결", kToday, QString::number(due)}));
+    EXPECT_EQ(messages.count(), 1);
+    misu->hide();
 }

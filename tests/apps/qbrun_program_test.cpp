@@ -15,6 +15,9 @@
 #include "core/kit/xEdit.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBGuestSeek.h"
+#include "orders/TFormQBGuestSum.h"
+#include "orders/SummaryCalendarForm.h"
+#include "platform/seams/clock.h"
 #include "orders/TFormQBOrderData.h"
 #include "common/fake_http_server.h"
 #include "core/xOutreachWindows.h"
@@ -27,12 +30,15 @@
 #include "outreach/TFormZNSmsMunjane.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
+#include "platform/seams/clock.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/table_orders.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+
+#include <array>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -41,6 +47,7 @@
 #include <QDir>
 #include <QSet>
 #include <QToolButton>
+#include "billing/TFormQBMisu.h"
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNTaxBaro.h"
@@ -239,6 +246,29 @@ TEST(QBRunProgram, ANewDataFolderKeepsTheCaseItWasTypedIn) {
     qb::xbase::environment() = saved;
 }
 
+namespace {
+
+// Each menu item shows its window modally, owned by the main window.
+void expectModalItems(QBRunStart& run, const QList<QPair<const char*, const char*>>& items) {
+    for (const auto& [caption, window] : items) {
+        QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(caption));
+        ASSERT_NE(a, nullptr) << caption;
+        ASSERT_TRUE(a->isEnabled()) << caption;
+        QString shown;
+        QWidget* owner = nullptr;
+        whenModal([&](QWidget* m) {
+            shown = m->objectName();
+            owner = m->parentWidget();
+            qobject_cast<QDialog*>(m)->reject();
+        });
+        a->trigger();
+        EXPECT_EQ(shown, QLatin1String(window));
+        EXPECT_EQ(owner, run.program.MainForm());
+    }
+}
+
+} // namespace
+
 // The code tables of the order business open from their menu items, on the
 // tables of the data folder the start-up routine completed.
 TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
@@ -255,21 +285,33 @@ TEST(QBRunProgram, CodeTableItemsOpenTheirWindows) {
             {"&4. 소 개 처 - 쇼핑몰, 대행업체 등의 소개처관리", "FormQBCorp"},
             {"&5. 계 좌 명 - 무통장입금 주거래통장 등록", "FormQBBank"},
         };
-        for (const auto& [caption, window] : items) {
-            QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(caption));
-            ASSERT_NE(a, nullptr) << caption;
-            ASSERT_TRUE(a->isEnabled()) << caption;
-            QString shown;
-            QWidget* owner = nullptr;
-            whenModal([&](QWidget* m) {
-                shown = m->objectName();
-                owner = m->parentWidget();
-                qobject_cast<QDialog*>(m)->reject();
-            });
-            a->trigger();
-            EXPECT_EQ(shown, QLatin1String(window));
-            EXPECT_EQ(owner, run.program.MainForm());
-        }
+        expectModalItems(run, items);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The customer lists and the reports open from their menu items as new modal
+// windows; a dormant list lives for the run besides them.
+TEST(QBRunProgram, CustomerListAndReportItemsOpenTheirWindows) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QWidget* dormant = WindowRegistry::instance().find(QStringLiteral("FormQBHuman"));
+        ASSERT_NE(dormant, nullptr);
+        EXPECT_FALSE(dormant->isVisible());
+        expectModalItems(run, {
+                                  {"&4. 우수고객현황 - 거래량이 많은 거래처를 보여줍니다", "FormQBWoosu"},
+                                  {"&5. 휴면고객현황 - 거래가 중지된 거래처를 보여줍니다", "FormQBHuman"},
+                                  {"&1. 거래처별 오더현황 - 특정 거래처의 기간별 오더현황", "FormQBRep31"},
+                                  {"&2. 거래처별 배송현황 - 특정 거래처의 기간별 배송현황", "FormQBRep32"},
+                                  {"&3. 기간별 오더현황 - 특정 기간내의 오더현황", "FormQBRep33"},
+                                  {"&4. 기간별 배송현황 - 특정 기간내의 배송현황", "FormQBRep34"},
+                              });
+        EXPECT_FALSE(dormant->isVisible()); // the menu's list is another one
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     }
     qb::xbase::environment() = saved;
@@ -373,6 +415,59 @@ TEST(QBRunProgram, TheCardOpensOrderWindowsThatReloadItWhenTheyClose) {
         EXPECT_TRUE(order.isNull());
         EXPECT_EQ(card->AdvStringGrid1->rowCount(), 2);
         EXPECT_EQ(messages.count(), 0);
+        card->close();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The two summaries open from the main menu on the current month; the card's
+// " 오더관리[F12]" shows the customer's order history loaded with its orders.
+TEST(QBRunProgram, SummariesAndTheCardsOrderHistory) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        const struct {
+            const char* caption;
+            const char* window;
+        } items[] = {{"&5. 오더집계 - 접수일자별로 오더집계표를 제공합니다", "FormQBSumOrder"},
+                     {"&6. 배송집계 - 배송완료 및 배송예정현황 집계표를 제공합니다", "FormQBSongResv"}};
+        for (const auto& item : items) {
+            QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(item.caption));
+            ASSERT_NE(a, nullptr) << item.caption;
+            ASSERT_TRUE(a->isEnabled()) << item.caption;
+            a->trigger();
+            auto* w = WindowRegistry::instance().find<TSummaryCalendarForm>(QString::fromLatin1(item.window));
+            ASSERT_NE(w, nullptr) << item.window;
+            EXPECT_TRUE(w->isVisible()) << item.window;
+            EXPECT_EQ(w->Month(), xDateStr(qb::Clock::today()).left(7));
+            w->close();
+        }
+        {
+            DataSet qbm, qbh;
+            OpenQBM(prog.path(), qbm, true, false);
+            qbm.append([](DataSet& d) { d.setField("QBM01", "         7"); });
+            OpenQBH(prog.path(), qbh, true, false);
+            qbh.append([](DataSet& d) {
+                d.setField("QBH01", "250101-100000000");
+                d.setField("QBH05", "         7");
+            });
+        }
+        auto* card = WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(card, nullptr);
+        card->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(card));
+        ASSERT_TRUE(card->ButtonOrders->isEnabled());
+        card->ButtonOrders->click();
+        auto* history = WindowRegistry::instance().find<TFormQBGuestSum>(QStringLiteral("FormQBGuestSum"));
+        ASSERT_NE(history, nullptr);
+        EXPECT_TRUE(history->isVisible());
+        EXPECT_EQ(history->GuestNo(), "         7");
+        EXPECT_EQ(history->AdvStringGrid1->cell(1, 1), "250101-100000000");
+        EXPECT_EQ(messages.count(), 0);
+        history->close();
         card->close();
     }
     qb::xbase::environment() = saved;
@@ -544,23 +639,36 @@ TEST(QBRunProgram, GuestCardOpensTheCustomersAnniversariesAndCalls) {
     qb::xbase::environment() = saved;
 }
 
+// The scripted web server as the Munjane service: it lets the shop's account
+// in and tells its balance; each test answers the sends.
+struct MunjaneService {
+    qbtest::FakeHttpServer web;
+    MunjaneService() {
+        web.reply("/csmember/Login_proc.asp", {200, "1|C0001"});
+        web.reply("/csmember/CashCheck_proc.asp", {200, "1|5000|18.00|45.00|110.00|0"});
+    }
+    // This PC's gateway settings name the service and the account.
+    void account(const ProgramDirFixture& prog) {
+        qb::IniFile user(prog.path("LOG/ZNUSER.INI"));
+        user.writeString("SMS", "MunjaneHost", QString::fromStdString(web.url()));
+        user.writeString("SMS", "User5ID", "shop");
+        user.writeString("SMS", "User5Pass", "pw");
+    }
+};
+
 // With the scripted web server as the Munjane service, "개별문자" and Send
 // post one text to the customer's mobile.
 TEST(QBRunProgram, GuestCardTextIsPostedToTheService) {
     ProgramDirFixture prog;
     const qb::xbase::Environment saved = qb::xbase::environment();
     qb::kit::MessageScript messages;
-    qbtest::FakeHttpServer web;
-    web.reply("/csmember/Login_proc.asp", {200, "1|C0001"});
-    web.reply("/csmember/CashCheck_proc.asp", {200, "1|5000|18.00|45.00|110.00|0"});
-    web.reply("/csmember/SendMsg_Proc.asp", {200, "1|1|0"});
+    MunjaneService service;
+    service.web.reply("/csmember/SendMsg_Proc.asp", {200, "1|1|0"});
     {
         CardStart run(prog.path());
         ASSERT_NE(run.guest, nullptr);
+        service.account(prog);
         qb::IniFile user(prog.path("LOG/ZNUSER.INI"));
-        user.writeString("SMS", "MunjaneHost", QString::fromStdString(web.url()));
-        user.writeString("SMS", "User5ID", "shop");
-        user.writeString("SMS", "User5Pass", "pw");
         user.writeString("SMS", "OKTele", "Y");
         user.writeString("SMS", "UserTele", "031-123-4567");
         messages.clear();
@@ -573,13 +681,93 @@ TEST(QBRunProgram, GuestCardTextIsPostedToTheService) {
         EXPECT_EQ(messages.count(), 0); // logged in, balance read
         munjane->SetMessageText(QStringLiteral("주문하신 곶감이 발송되었습니다"));
         munjane->SpeedButtonSendOK->click();
-        const std::vector<qbtest::RecordedRequest> sent = web.requests("/csmember/SendMsg_Proc.asp");
+        const std::vector<qbtest::RecordedRequest> sent = service.web.requests("/csmember/SendMsg_Proc.asp");
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_NE(sent[0].body.find("&sRecv=010-1234-5678&sSend=031-123-4567&sKind=SMS&sContent="),
                   std::string::npos)
             << sent[0].body;
         EXPECT_EQ(messages.texts(), QStringList({QStringLiteral("SMS 전송을 완료하였습니다")}));
         munjane->hide();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// With the scripted web server as the Munjane service, the receivables
+// window's group text goes out at once to each unpaid customer; only the text
+// the service took is logged, so the refused customer gets the next group.
+TEST(QBRunProgram, ReceivablesGroupTextLogsWhatTheServiceTook) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    MunjaneService service;
+    // Enough cash for the first customer, not for the second.
+    service.web.handle("/csmember/SendMsg_Proc.asp", [](const qbtest::RecordedRequest& r) {
+        return qbtest::HttpReply{200, r.body.find("sRecv=010-3333-4444") != std::string::npos ? "-3|0|0"
+                                                                                              : "1|1|0"};
+    });
+    qb::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(14, 5)));
+    {
+        QBRunStart run;
+        {
+            DataSet qbm, qbh;
+            OpenQBM(prog.path(), qbm, true, false);
+            OpenQBH(prog.path(), qbh, true, false);
+            const QList<std::array<QString, 4>> unpaid = {
+                {"1", QStringLiteral("홍길동"), "010-1111-2222", "261201-100000001"},
+                {"2", QStringLiteral("김갑동"), "010-3333-4444", "261202-100000002"}};
+            for (const auto& [no, name, mobile, key] : unpaid) {
+                qbm.append([&](DataSet& d) {
+                    d.setField("QBM01", no.rightJustified(10));
+                    d.setField("QBM03", name);
+                    d.setField("QBM25", mobile);
+                });
+                qbh.append([&](DataSet& d) {
+                    d.setField("QBH01", key);
+                    d.setField("QBH02", QStringLiteral("미결"));
+                    d.setField("QBH03", "2026.12.0" + key.right(1));
+                    d.setField("QBH05", no.rightJustified(10));
+                    d.setInteger("QBH33", 20000);
+                    d.setInteger("QBH34", 6000);
+                });
+            }
+        }
+        service.account(prog);
+        qb::IniFile misu(prog.path("LOG/QBTYPE.INI"));
+        misu.writeString("MISU", "MessageOK", "Y");
+        misu.writeString("MISU", "Message", QStringLiteral(".고객명님 미입금 .미결금액원"));
+        misu.writeString("MISU", "MobileK", "031-123-4567");
+        messages.clear();
+
+        run.program.MainForm()
+            ->MenuAction(QStringLiteral("&4. 미결관리 - 배송완료 미입금자료 조회 및 입금관리를 합니다"))
+            ->trigger();
+        auto* misuWindow = WindowRegistry::instance().find<TFormQBMisu>(QStringLiteral("FormQBMisu"));
+        ASSERT_TRUE(misuWindow && misuWindow->isVisible());
+        ASSERT_EQ(misuWindow->Tab1.Grid->rowCount(), 3);
+        ASSERT_TRUE(misuWindow->Tab1.ButtonSendAll->isEnabled());
+        messages.answer(true); // the test text was right
+        misuWindow->Tab1.ButtonSendAll->click();
+
+        const std::vector<qbtest::RecordedRequest> sent = service.web.requests("/csmember/SendMsg_Proc.asp");
+        ASSERT_EQ(sent.size(), 2u); // the test text waits in the gateway window
+        EXPECT_NE(sent[0].body.find("sRecv=010-1111-2222&sSend=031-123-4567"), std::string::npos)
+            << sent[0].body;
+        EXPECT_NE(sent[1].body.find("sRecv=010-3333-4444"), std::string::npos) << sent[1].body;
+        EXPECT_EQ(messages.texts(),
+                  QStringList({TFormQBMisu::groupNoticeText(), TFormQBMisu::testQuestionText(),
+                               TFormQBMisu::groupSummaryText(1, 1)}));
+        DataSet qbt;
+        OpenQBT(prog.path(), qbt, false, false);
+        QStringList logged;
+        for (qbt.goTop(); !qbt.eof(); qbt.skip(1))
+            logged << xTrim(qbt.field("QBT01")) + "|" + xTrim(qbt.field("QBT02")) + "|" +
+                          xTrim(qbt.field("QBT03")) + "|" + xTrim(qbt.field("QBT04"));
+        EXPECT_EQ(logged, QStringList({QStringLiteral("1|미결|010-1111-2222|2026.12.12")}));
+        // Read again: the refused customer keeps his box for the next group.
+        EXPECT_FALSE(misuWindow->Tab1.Grid->hasCellCheck(1, TFormQBMisu::ColText));
+        EXPECT_TRUE(misuWindow->Tab1.Grid->hasCellCheck(2, TFormQBMisu::ColText));
+        for (QWidget* w : WindowRegistry::instance().windows())
+            if (w != run.program.MainForm()) w->hide();
     }
     qb::xbase::environment() = saved;
 }

@@ -256,8 +256,8 @@ TEST(DeliveryWindow, TheTestRunAndTheCancelOfAnApproval) {
     SongFixture f;
     TFormQBSong& w = f.open();
     EXPECT_TRUE(w.AdvSmoothButtonSend->isEnabled());
-    EXPECT_FALSE(w.ButtonExcel1->isEnabled());
-    EXPECT_FALSE(w.ButtonExcelApprove->isEnabled());
+    EXPECT_TRUE(w.ButtonExcel1->isEnabled());
+    EXPECT_TRUE(w.ButtonExcelApprove->isEnabled());
 
     // "no" to the test: nothing happens.
     f.messages.answer(false);

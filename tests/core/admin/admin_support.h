@@ -3,6 +3,7 @@
 // period tables and deleted records, other processes that hold a table the
 // way another PC's program does, and looks into files and folders.
 #include "common/files.h"
+#include "common/other_process.h"
 #include "core/print_qstring.h"
 #include "core/tables/tables_support.h"
 
@@ -56,31 +57,6 @@ inline TreeState treeState(const QString& folder) {
     }
     return {h.result(), names};
 }
-
-// Another process holding a table open, as the program on another PC does
-// (a shared or exclusive open-mode lock on the file).
-class OtherProcess {
-  public:
-    explicit OtherProcess(const QString& path, bool exclusive = false) {
-        const QString script =
-            QStringLiteral("import fcntl,sys,time\n"
-                           "f=open(sys.argv[1],'rb')\n"
-                           "fcntl.flock(f, fcntl.LOCK_EX if sys.argv[2]=='x' else fcntl.LOCK_SH)\n"
-                           "print('held', flush=True)\n"
-                           "time.sleep(60)\n");
-        m_process.start("/usr/bin/python3", {"-c", script, path, exclusive ? "x" : "s"});
-        m_held = m_process.waitForReadyRead(10000) && m_process.readAll().startsWith("held");
-    }
-    ~OtherProcess() {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    bool held() const { return m_held; }
-
-  private:
-    QProcess m_process;
-    bool m_held = false;
-};
 
 // A data folder as a shop has it: every table, customers with one deleted,
 // period tables (some of them in folders spelt otherwise) with deleted

@@ -347,3 +347,70 @@ TEST(DataGrid, LeavesASuspendedTableAlone) {
     table->disableControls();
     table->enableControls();
 }
+
+// Boxes in cells: a click ticks them (told by a signal), a sort moves them,
+// their colours and their rows' cells, and leaves the fixed column alone.
+TEST(StringGrid, BoxesSortAndEditableColumns) {
+    TxStringGrid grid;
+    grid.setColumns({{{}, QStringLiteral("순번"), 40},
+                     {{}, QStringLiteral("금액"), 80, 'R'},
+                     {{}, QStringLiteral("입금"), 60},
+                     {{}, QStringLiteral("메모"), 80}});
+    grid.setFixedColumns(1);
+    const QStringList amounts = {"26,000", "9,000", "100,000", "", "9,000"};
+    for (int r = 1; r <= amounts.size(); ++r) {
+        grid.setCell(r, 0, QString::number(r));
+        grid.setCell(r, 1, amounts[r - 1]);
+        grid.setCell(r, 2, QStringLiteral("입금"));
+        grid.setCell(r, 3, QStringLiteral("메모%1").arg(r));
+        if (r != 4) grid.setCellCheck(r, 2, false);
+    }
+    grid.resize(400, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    QList<QPair<int, int>> toggled;
+    QObject::connect(&grid, &TxStringGrid::checkToggled, [&](int row, int column, bool) {
+        toggled.append({row, column});
+    });
+    const QRect box = grid.visualRect(grid.model()->index(1, 2));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(box.left() + 10, box.center().y()));
+    EXPECT_TRUE(grid.cellChecked(2, 2));
+    EXPECT_EQ(toggled, (QList<QPair<int, int>>{{2, 2}}));
+    grid.setCellColors(2, 2, QColor(), Qt::yellow);
+    grid.setCellCheck(1, 2, true); // set by the window: no signal
+    EXPECT_EQ(toggled.size(), 1);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(3, 2)) & Qt::ItemIsUserCheckable);
+
+    // Numbers by value, texts as text, equal ones in their order; the fixed column stays.
+    grid.sortBy(1);
+    QStringList rows;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        rows << grid.cell(r, 0) + "|" + grid.cell(r, 1) + "|" + grid.cell(r, 3) + "|" +
+                    (grid.hasCellCheck(r, 2) ? (grid.cellChecked(r, 2) ? "x" : "o") : "-");
+    EXPECT_EQ(rows, QStringList({QStringLiteral("1||메모4|-"), QStringLiteral("2|9,000|메모2|x"),
+                                 QStringLiteral("3|9,000|메모5|o"), QStringLiteral("4|26,000|메모1|x"),
+                                 QStringLiteral("5|100,000|메모3|o")}));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 2), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::yellow));
+    EXPECT_EQ(grid.horizontalHeader()->sortIndicatorSection(), 1);
+
+    // Typing goes only into the columns named.
+    grid.setEditable(true);
+    grid.setEditableColumns({3});
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 3)) & Qt::ItemIsEditable);
+    QList<int> edited;
+    QObject::connect(&grid, &TxStringGrid::cellEdited, [&](int row, int) { edited.append(row); });
+    grid.setCurrentIndex(grid.model()->index(2, 3));
+    grid.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
+    QTest::keyClick(&grid, 'o'); // a key opens the cell and lands in it
+    ASSERT_NE(QApplication::focusWidget(), &grid);
+    QTest::keyClick(QApplication::focusWidget(), 'k');
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor hands its text over after the key
+    EXPECT_EQ(grid.cell(3, 3), "ok");
+    EXPECT_EQ(edited, QList<int>{3});
+    EXPECT_FALSE(grid.model()->setData(grid.model()->index(0, 1), "1", Qt::EditRole));
+}
