@@ -69,7 +69,7 @@ struct ReportWindow : ListFixture {
         ASSERT_EQ(w->SelCount, 3);
     }
     // F9 with these options, the print dialog answered with `key`.
-    void report(bool longForm, bool noLine, Qt::Key key, const QString& title = {}) {
+    void report(bool longForm, bool noLine, Qt::Key key, const QString& title = {}, int bottomMargin = -1) {
         whenModalOf<TFormDMMakePSet>([=](TFormDMMakePSet* p) {
             (longForm ? p->RadioButtonLong : p->RadioButtonShort)->setChecked(true);
             p->CheckBoxNoLine->setChecked(noLine);
@@ -77,7 +77,7 @@ struct ReportWindow : ListFixture {
             if (!title.isEmpty()) p->xEditTitle->SetText(title);
             QTest::keyClick(p, Qt::Key_F12);
         });
-        script.steps = {ReportScript::answer(key, "처음부터")};
+        script.steps = {ReportScript::answer(key, "처음부터", false, 0, bottomMargin)};
         QTest::keyClick(w.get(), Qt::Key_F9);
     }
     QString textOut() {
@@ -107,6 +107,14 @@ TEST_F(ReportWindow, BothLayoutsOverTheMarkedRows) {
     expectGolden(textOut(), "znprt05_noline.txt");
     // The list is back as it was.
     EXPECT_EQ(w->Table().query(), w->ListFilter);
+}
+
+// Short pages, one record each: no separator above a page's first record.
+TEST_F(ReportWindow, NoSeparatorAboveAPagesFirstRecord) {
+    open();
+    markThree();
+    report(true, false, Qt::Key_F7, {}, 77);
+    expectGolden(textOut(), "znprt04_pages.txt");
 }
 
 TEST_F(ReportWindow, TitlesAndTheExcelRows) {

@@ -7,6 +7,7 @@
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
 #include "core/xDMLabels.h"
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/xSMSRequest.h"
 #include "outreach/TFormDMMake.h"
 #include "outreach/TFormDMSeek.h"
@@ -228,6 +229,58 @@ TEST_F(ListWindow, SortKeys) {
         EXPECT_TRUE(closed) << c.key;
         EXPECT_EQ(w->Table().order(), c.order) << c.key;
     }
+}
+
+TEST_F(ListWindow, RecomputationFromThePopUp) {
+    // The customer was renamed, and a one-off lunar event lies past the calendar.
+    {
+        DataSet qbm;
+        OpenQBM(data(), qbm, false, false);
+        qbm.setOrderTag("QBM01");
+        ASSERT_TRUE(qbm.seek("         1"));
+        qbm.change([](DataSet& d) { d.setField("QBM03", "고객갑순"); });
+        DataSet ms;
+        OpenZNMS(data(), ms, false, false);
+        ms.append([](DataSet& d) {
+            d.setField("ZNMS01", "M         2");
+            d.setField("ZNMS02", "2060.01.01");
+            d.setField("ZNMS03", "음");
+            d.setField("ZNMS05", "N");
+            d.setField("ZNDM05", "2060.02.01");
+        });
+    }
+    open();
+    messages.answer(false);
+    w->PopUpAgeClick();
+    EXPECT_TRUE(messages.last().startsWith("올해(2025)를 기준으로 생년월일을 다시 계산합니다.\r"));
+    EXPECT_EQ(rows({"ZNMS06"}, "ZNMS00 = \"         1\"").value(0), "고객갑");
+
+    messages.clear();
+    messages.answer(true);
+    w->PopUpAgeClick();
+    EXPECT_EQ(rows({"ZNMS06"}, "ZNMS00 = \"         1\""), QStringList({"고객갑순", "고객갑순"}));
+    // The row the calendar cannot convert keeps its dates and is counted.
+    EXPECT_EQ(rows({"ZNDM05"}, "ZNMS02 = \"2060.01.01\""), QStringList("2060.02.01"));
+    EXPECT_EQ(messages.last(), "1건의 기념일은 양력과 음력을 서로 바꿀 수 없어 날짜를 바꾸지 않았습니다.");
+    EXPECT_EQ(w->Table().query(), w->ListFilter);
+    EXPECT_EQ(w->LabelCount->text(), "6");
+}
+
+TEST_F(ListWindow, ExcelExportTakesTheRowsFields) {
+    open();
+    QStringList captions;
+    QString first;
+    whenModalOf<TFormDBF2Excel>([&](TFormDBF2Excel* x) {
+        x->FillFromTable();
+        captions = x->Staged().rows.value(0);
+        first = x->Staged().rows.value(1).value(1);
+        x->close();
+    });
+    w->ExportExcel();
+    EXPECT_EQ(captions.mid(0, 4), QStringList({"고객번호", "고객정보", "性", "참고사항"}));
+    EXPECT_EQ(captions.value(7), "음");
+    EXPECT_EQ(captions.size(), 21);
+    EXPECT_EQ(xTrim(first), "고객갑");
 }
 
 } // namespace
