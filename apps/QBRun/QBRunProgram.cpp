@@ -51,6 +51,7 @@
 #include "orders/TFormQBWoosu.h"
 #include "orders/uLibQBPrt.h"
 #include "outreach/Outreach.h"
+#include "outreach/TFormDMMake.h"
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNSmsNamooCall.h"
 #include "outreach/TFormZNSmsSuremCall.h"
@@ -115,7 +116,7 @@ QList<StartWindow> StartWindows() {
         later("TFormBankMain"),
         later("TFormCardMain"),
         later("TFormLentMain"),
-        later("TFormDMMake"),
+        {QStringLiteral("TFormDMMake"), make<qb::outreach::TFormDMMake>()},
         {QStringLiteral("TFormQBCashSend"), make<TFormQBCashSend>()},
         {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},
         {QStringLiteral("TFormQBSumOrder"), make<TFormQBSumOrder>()},

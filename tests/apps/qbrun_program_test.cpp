@@ -53,6 +53,7 @@
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNTaxBaro.h"
 #include "billing/TFormZNTaxMain.h"
+#include "outreach/TFormDMMake.h"
 #include <QTabWidget>
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNSmsCall.h"
@@ -811,6 +812,34 @@ TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
         kt->trigger();
         EXPECT_TRUE(helpPage);
         EXPECT_TRUE(sendOff);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The anniversary list opens from its menu item with the customers' hooks:
+// both tables open, the default list shown.
+TEST(QBRunProgram, AnniversaryListItemOpensTheListOnTheCustomers) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QAction* a = run.program.MainForm()->MenuAction(QStringLiteral("&3. 거래처 기념일현황 "));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        auto* list = WindowRegistry::instance().find<qb::outreach::TFormDMMake>(QStringLiteral("FormDMMake"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(list->NameField, "QBM01");
+        EXPECT_TRUE(bool(list->FillDMRecordHook));
+        EXPECT_TRUE(bool(list->OnOpenRecord));
+        EXPECT_TRUE(list->Table().active());
+        EXPECT_TRUE(list->Master().active());
+        EXPECT_EQ(list->Table().query(), qb::outreach::DMDefaultFilter());
+        list->close();
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
     }
     qb::xbase::environment() = saved;

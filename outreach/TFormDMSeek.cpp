@@ -1,0 +1,232 @@
+#include "outreach/TFormDMSeek.h"
+
+#include "core/kit/TxGrid.h"
+#include "core/kit/xEdit.h"
+#include "core/kit/xErrorHandler.h"
+#include "core/kit/xWaitCursor.h"
+#include "core/kit/xWindowState.h"
+#include "core/tables/uLibZN.h"
+#include "core/xModule.h"
+#include "outreach/AnniversaryList.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using qb::kit::TxColumn;
+
+namespace qb::outreach {
+
+namespace {
+
+const QString kKey = QStringLiteral("DMSeek2");
+const QString kFound = QStringLiteral("DMMakeSeek");
+const QString kNone = QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요");
+
+TxColumn text(const char* field, const char* title, int width) {
+    return TxColumn(QLatin1String(field), QString::fromUtf8(title), width);
+}
+
+} // namespace
+
+TFormDMSeek::TFormDMSeek(QWidget* parent) : TxForm(parent) {
+    setObjectName(QStringLiteral("FormDMSeek"));
+    setWindowTitle(QStringLiteral(" 빠른검색"));
+    setModal(true);
+    setPositionKey(kKey, 230, 180);
+
+    auto* label = new QLabel(QStringLiteral("찾을 자료는[F8]"), this);
+    EditSeek = new TxEdit(this);
+    EditSeek->setObjectName(QStringLiteral("EditSeek"));
+    EditSeek->SetKeyEnter(false);
+    EditSeek->SetKeyArrow(false);
+    ButtonSeek = new QPushButton(QStringLiteral("▷"), this);
+    ButtonSeek->setObjectName(QStringLiteral("ButtonSeek"));
+    ButtonSeek->setFixedWidth(36);
+    LabelResult = new QLabel(this);
+    LabelResult->setObjectName(QStringLiteral("LabelResult"));
+    LabelResult->setStyleSheet(QStringLiteral("color: blue;"));
+
+    auto* group = new QGroupBox(QStringLiteral("검색항목[ALT+?]"), this);
+    auto* choices = new QButtonGroup(this);
+    auto* gl = new QHBoxLayout(group);
+    const char* captions[4] = {"1.관리번호", "2.고객성명", "3.참고사항", "4.양력일자"};
+    for (int i = 0; i < 4; ++i) {
+        RadioItem[i] = new QRadioButton(QString::fromUtf8(captions[i]), group);
+        RadioItem[i]->setObjectName(QStringLiteral("RadioItem%1").arg(i + 1));
+        choices->addButton(RadioItem[i]);
+        gl->addWidget(RadioItem[i]);
+        bindKey(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_1 + i)), [this, i] {
+            RadioItem[i]->setChecked(true);
+            EditSeek->setFocus();
+            EditSeek->selectAll();
+            return true;
+        });
+    }
+    RadioItem[0]->setChecked(true);
+
+    Grid = new kit::TxDBGrid(this);
+    Grid->setObjectName(QStringLiteral("DBGrid1"));
+    Grid->setGridName(kKey);
+    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid->setColumns({text("ZNMS00", "관리번호", 76).colored(kit::kSortColumnColor), text("ZNMS06", "고객성명", 90),
+                      text("ZNMS02", "기념일자", 76).colored(QColor(218, 237, 250)), text("ZNMS03", "음양", 30),
+                      text("ZNMS04", "기념내용", 110), text("ZNMS08", "참고사항", 120),
+                      text("ZNDM05", "양력일자", 76), text("ZNDM06", "음력일자", 76), text("ZNDM12", "고객분류", 70),
+                      text("ZNDM11", "휴대폰번호", 96), text("ZNDM08", "전화번호#1", 96),
+                      text("ZNDM09", "전화번호#2", 96), text("ZNDM31", "자택우편", 60),
+                      text("ZNDM32", "자택주소(1)", 180), text("ZNDM33", "자택주소(2)", 140),
+                      text("ZNDM39", "우편", 36), text("ZNDM21", "직장우편", 60),
+                      text("ZNDM22", "직장주소(1)", 180), text("ZNDM23", "직장주소(2)", 140),
+                      text("ZNDM24", "직장상호", 120), text("ZNDM25", "직장부서", 90),
+                      text("ZNDM26", "직장직책", 80)});
+    Grid->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
+    Grid->addResetItem(
+        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+
+    ButtonOK = newButton("ButtonOK", QStringLiteral("자료선택[F12]"));
+    ButtonCancel = newButton("ButtonCancel", QStringLiteral("작업취소[Esc]"));
+    for (QPushButton* b : {ButtonSeek, ButtonOK, ButtonCancel})
+        b->setAutoDefault(false);
+    onClick(ButtonSeek, [this] { RunSearch(); });
+    onClick(ButtonOK, [this] { Choose(); });
+    onClick(ButtonCancel, [this] { reject(); });
+    bindKey(Qt::Key_F12, ButtonOK);
+    bindKey(Qt::Key_Escape, ButtonCancel);
+    bindKey(Qt::Key_F8, [this] {
+        EditSeek->setFocus();
+        EditSeek->selectAll();
+        return true;
+    });
+    connect(Grid, &QAbstractItemView::doubleClicked, this, kit::guard([this] { Choose(); }));
+
+    auto* search = new QGridLayout;
+    search->addWidget(label, 0, 0);
+    search->addWidget(EditSeek, 0, 1);
+    search->addWidget(ButtonSeek, 0, 2);
+    search->addWidget(LabelResult, 1, 0, 1, 3);
+    auto* top = new QHBoxLayout;
+    top->addLayout(search, 1);
+    top->addWidget(group);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ButtonOK);
+    buttons->addWidget(ButtonCancel);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(top);
+    l->addWidget(Grid, 1);
+    l->addLayout(buttons);
+    setFixedSize(900, 470);
+}
+
+TFormDMSeek::~TFormDMSeek() {
+    Grid->setCursor(nullptr);
+}
+
+int TFormDMSeek::Item() const {
+    for (int i = 0; i < 4; ++i)
+        if (RadioItem[i]->isChecked()) return i + 1;
+    return 1;
+}
+
+void TFormDMSeek::FormShow() {
+    Grid->setFixedColor(kit::toQColor(formColor()));
+    kit::guarded([this] {
+        OpenZNMS(xServerName(), m_table, false, false);
+        m_table.setOrderTag(QStringLiteral("ZNMS00"));
+        m_table.goTop();
+    });
+    Grid->setCursor(m_table.active() ? &m_table : nullptr);
+    Grid->loadLayout();
+    Grid->refresh();
+    const int item = xReadFound(kFound);
+    RadioItem[item >= 1 && item <= 4 ? item - 1 : 0]->setChecked(true);
+    EditSeek->SetText(QStringLiteral(" "));
+    LabelResult->clear();
+    EditSeek->setFocus();
+    EditSeek->selectAll();
+}
+
+void TFormDMSeek::FormClose() {
+    if (m_table.active()) {
+        xWriteFound(kFound, Item());
+        Grid->saveLayout();
+        Grid->setCursor(nullptr);
+        m_table.close();
+    }
+}
+
+bool TFormDMSeek::FormKeyDown(QKeyEvent* e) {
+    const int key = e->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && focus == EditSeek) {
+        RunSearch();
+        return true;
+    }
+    if (enter && focus == Grid) {
+        Choose();
+        return true;
+    }
+    if ((key == Qt::Key_Up || key == Qt::Key_Down) && e->modifiers() == Qt::NoModifier && focus != Grid) {
+        if (m_table.active()) {
+            m_table.skip(key == Qt::Key_Up ? -1 : 1);
+            if (m_table.eof()) m_table.goBottom();
+            Grid->syncToCursor();
+        }
+        Grid->setFocus();
+        return true;
+    }
+    return false;
+}
+
+void TFormDMSeek::RunSearch() {
+    kit::WaitCursor wait;
+    LabelResult->clear();
+    if (!m_table.active()) return;
+    m_table.setQuery(QString());
+    if (xIsBlank(EditSeek->Text())) {
+        LabelResult->setText(QStringLiteral("찾을 자료가 공백입니다. 찾을 자료를 다시 입력하세요"));
+        return;
+    }
+    const TDMSeek s = DMSeekQuery(Item(), EditSeek->Text());
+    m_table.setOrderTag(s.Tag);
+    if (Item() == 1) {
+        const bool found = m_table.seek(s.Key) && !m_table.eof() && !m_table.deleted();
+        Grid->refresh();
+        if (found)
+            Choose();
+        else
+            LabelResult->setText(kNone);
+        return;
+    }
+    m_table.setQuery(s.Filter);
+    const qint64 n = m_table.count();
+    m_table.goTop();
+    Grid->refresh();
+    if (n == 0) {
+        LabelResult->setText(kNone);
+        EditSeek->setFocus();
+        EditSeek->selectAll();
+    } else if (n == 1) {
+        Choose();
+    } else {
+        LabelResult->setText(QStringLiteral("해당자료가 ") + QString::number(n) + QStringLiteral("개 존재합니다."));
+        Grid->setFocus();
+    }
+}
+
+void TFormDMSeek::Choose() {
+    if (!m_table.active() || m_table.eof()) return;
+    FoundRecNo = m_table.recNo();
+    m_table.setQuery(QString());
+    accept();
+}
+
+} // namespace qb::outreach
