@@ -119,7 +119,11 @@ void TZNPrtAnniversary::Execute(const QString& title) {
         if (!firstOnPage && NoLine != QLatin1String("Y")) line(m_shape.separatorLine, {});
         for (int n : m_shape.recordLines)
             line(n, values);
-        r.PrtOn->PrtRow(values, m_shape.lastValue);
+        // The sheet's first column is the row number: it goes under a key of
+        // its own, since the Excel row leaves the printed ".SEQ" out.
+        aReplaceItems excel = values;
+        excel.first().Placeholder = QStringLiteral(".NO");
+        r.PrtOn->PrtRow(excel, m_shape.lastValue);
         firstOnPage = false;
     };
     r.OnFooter = [&] {

@@ -119,17 +119,19 @@ TEST_F(ReportWindow, NoSeparatorAboveAPagesFirstRecord) {
 
 TEST_F(ReportWindow, TitlesAndTheExcelRows) {
     open();
-    // No marks: the whole list; with a range the title names it. The row
-    // number is not a column of the sheet.
+    // No marks: the whole list; with a range the title names it. The sheet
+    // starts with the row number.
     w->ApplyRange({"2025.01.01", "2025.05.31", "생일기념", ""});
     report(false, false, Qt::Key_F9);
     ASSERT_EQ(script.exports.size(), 1);
     const QList<QStringList>& rows = script.exports.last().rows;
-    EXPECT_EQ(rows.value(0), QStringList({"성명", "성", "참고", "연령", "양력/음력/구분", "전화번호#1",
-                                          "전화번호#2"}));
+    EXPECT_EQ(rows.value(0), QStringList({"순번", "성명", "성", "참고", "연령", "양력/음력/구분",
+                                          "전화번호#1", "전화번호#2"}));
     ASSERT_EQ(rows.size(), 4);
-    EXPECT_EQ(xTrim(rows[1].value(0)), "고객갑");
-    EXPECT_EQ(xTrim(rows[3].value(0)), "옛고객");
+    EXPECT_EQ(xTrim(rows[1].value(0)), "1");
+    EXPECT_EQ(xTrim(rows[1].value(1)), "고객갑");
+    EXPECT_EQ(xTrim(rows[3].value(0)), "3");
+    EXPECT_EQ(xTrim(rows[3].value(1)), "옛고객");
     report(false, false, Qt::Key_F7, "생일 명단");
     EXPECT_EQ(textOut().split("\r\n").value(0).trimmed(), "생일 명단 ( 2025.01.01~2025.05.31 / 생일기념 )");
 }
