@@ -170,23 +170,13 @@ Status TableOrders::prepareTags() {
     for (int i = 0; i < m_index->tagCount(); ++i) {
         const NsxIndex::Tag& t = m_index->tag(i);
         TagRuntime rt;
-        Result<Expression> k = Expression::parseKey(t.header.keyExpr, m_table.schema());
-        if (!k) {
-            rt.problem = k.status();
-        } else if (k.value().keyType() != t.header.keyType &&
-                   !(isNumericKey(k.value().keyType()) && isNumericKey(t.header.keyType))) {
+        rt.problem = parseTag(t.header, rt);
+        if (rt.problem.isOk() && rt.key.keyType() != t.header.keyType &&
+            !(isNumericKey(rt.key.keyType()) && isNumericKey(t.header.keyType))) {
             rt.problem = {ErrorCode::Damaged,
                           QStringLiteral("Tag %1: its key type does not match \"%2\"")
                               .arg(QString::fromLatin1(t.name), QString::fromLatin1(t.header.keyExpr))};
-        } else {
-            rt.key = std::move(k.value());
-        }
-        if (rt.problem.isOk() && !t.header.forExpr.trimmed().isEmpty()) {
-            Result<Expression> f = Expression::parseCondition(t.header.forExpr, m_table.schema());
-            if (f)
-                rt.forCond = std::move(f.value());
-            else
-                rt.problem = f.status();
+            rt.key = Expression();
         }
         if (!rt.problem.isOk() && m_tagProblem.isOk()) {
             const QByteArray expr =
@@ -251,6 +241,16 @@ Status TableOrders::rebuildAfterDeadRewrite() {
     if (defs.empty()) {
         releaseAll(); // the open reports the file
         return Status::ok();
+    }
+    // A tag this engine cannot compute (another engine's expression) cannot
+    // be built again here: the rebuild stays due for one that can, and the
+    // open goes on read-only, the tag named as the reason.
+    for (const auto& [name, h] : defs) {
+        TagRuntime rt;
+        if (!parseTag(h, rt)) {
+            releaseAll();
+            return Status::ok();
+        }
     }
     Status s;
     if (m_table.exclusive()) {
@@ -354,18 +354,24 @@ Status TableOrders::repairRecord(const IntentLog::Slot& slot) {
     return Status::ok();
 }
 
+Status TableOrders::parseTag(const nsx::TagHeader& h, TagRuntime& rt) const {
+    Result<Expression> k = Expression::parseKey(h.keyExpr, m_table.schema());
+    if (!k) return k.status();
+    rt.key = std::move(k.value());
+    if (!h.forExpr.trimmed().isEmpty()) {
+        Result<Expression> f = Expression::parseCondition(h.forExpr, m_table.schema());
+        if (!f) return f.status();
+        rt.forCond = std::move(f.value());
+    }
+    return Status::ok();
+}
+
 Status TableOrders::keysFor(const TagDefinitions& tags, std::vector<NsxBuildData>& data) {
     std::vector<TagRuntime> rts;
     for (const auto& [name, h] : tags) {
         TagRuntime rt;
-        Result<Expression> k = Expression::parseKey(h.keyExpr, m_table.schema());
-        if (!k) return k.status();
-        rt.key = std::move(k.value());
-        if (!h.forExpr.trimmed().isEmpty()) {
-            Result<Expression> f = Expression::parseCondition(h.forExpr, m_table.schema());
-            if (!f) return f.status();
-            rt.forCond = std::move(f.value());
-        }
+        Status s = parseTag(h, rt);
+        if (!s) return s;
         rts.push_back(std::move(rt));
     }
     std::vector<const TagRuntime*> which;

@@ -208,6 +208,8 @@ class TableOrders final : public IndexMaintainer {
     // found held a moment ago (an open looks at all).
     Status repairDeadWriters(bool everySlot);
     Status repairRecord(const IntentLog::Slot& slot);
+    // The key and FOR condition of a tag, or why this engine cannot compute them.
+    Status parseTag(const nsx::TagHeader& h, TagRuntime& rt) const;
     Status keysFor(const TagDefinitions& tags, std::vector<NsxBuildData>& data);
     // Writes a new index file with these tags under "<index>~" and moves it
     // into place: over the old one (`replace`) or only where none is

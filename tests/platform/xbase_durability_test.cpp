@@ -206,6 +206,42 @@ TEST(IntentLog, AWriterThatDiedWritingPagesLeavesTheIndexToBeBuiltAgain) {
     }
 }
 
+TEST(IntentLog, ARebuildThatATagOfAnotherEngineStopsLeavesTheTableReadOnly) {
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        QTemporaryDir tmp;
+        makeTable(tmp.path(), 200);
+        {
+            // Another engine added a tag whose expression this one cannot compute.
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+            TableOrders o(t);
+            ASSERT_TRUE(o.openIndex());
+            nsx::TagHeader h = o.index()->tag(0).header;
+            h.keyExpr = "UPPER(CODE)";
+            ASSERT_TRUE(o.index()->addTag("FOREIGN", h, NsxBuildData()));
+            ASSERT_TRUE(t.close());
+        }
+        deadIntent(tmp.path(), 0, {}, {});
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "K.DBF", mode));
+        TableOrders o(t);
+        const Status open = o.openIndex();
+        ASSERT_TRUE(open) << open.message().toStdString();
+        EXPECT_EQ(o.tagCount(), 4);
+        EXPECT_EQ(found(o, "CODE", "C000007"), 7u);
+        ASSERT_TRUE(t.go(7));
+        const Status w = t.setString("CODE", u"Q7");
+        EXPECT_EQ(w.code(), ErrorCode::ReadOnly);
+        const std::string why = w.message().toStdString();
+        EXPECT_NE(why.find("opened read-only: tag FOREIGN of"), std::string::npos) << why;
+        EXPECT_NE(why.find("(\"UPPER(CODE)\") cannot be kept current"), std::string::npos) << why;
+        ASSERT_TRUE(t.close());
+        // The rebuild stays due for a writer that can compute every tag.
+        EXPECT_TRUE(sideFileBusy(tmp.path()));
+    }
+}
+
 TEST(IntentLog, TwoDataSetsOfOneProcessKeepTheirSlotsApart) {
     ShortLockWait wait(std::chrono::milliseconds(2000));
     QTemporaryDir tmp;

@@ -11,6 +11,7 @@
 #include "core/tables/uLibQB.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/create.h"
+#include "platform/xbase/intent_log.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -426,6 +427,17 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
     }
     DataSet foreign("FOREIGN.DBF");
     foreign.setDatabaseName(g.data());
+    // The same, where a writer died rewriting the index: it cannot be built
+    // again here, so the open is the same read-only one.
+    ASSERT_TRUE(QFile::copy(g.path("FOREIGN.DBF"), g.path("REBUILT.DBF")));
+    ASSERT_TRUE(QFile::copy(g.path("FOREIGN.NSX"), g.path("REBUILT.NSX")));
+    {
+        qb::xbase::IntentLog dead;
+        ASSERT_TRUE(dead.open(qb::xbase::IntentLog::pathFor(g.path("REBUILT.DBF")), 1 + 5 + 12, true));
+        ASSERT_TRUE(dead.markRewriting(false));
+    }
+    DataSet rebuilt("REBUILT.DBF");
+    rebuilt.setDatabaseName(g.data());
     const QList<Case> cases = {
         {"a missing table", [&] { OpenQBC(g.data(), missing, false, false); }, "자료파일이 없습니다.", "QBC.DBF"},
         {"a damaged file", [&] { damaged.open(); }, "자료파일이 손상되어 읽거나 저장할 수 없습니다.", broken},
@@ -453,6 +465,13 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
          },
          "색인의 QTYCODE 태그(식 \"Str(QTY,12)+CODE\")를 이 프로그램이 계산할 수 없어",
          QDir::toNativeSeparators(g.path("FOREIGN.DBF"))},
+        {"such a tag where the index is due to be built again",
+         [&] {
+             rebuilt.open();
+             rebuilt.append([](DataSet& d) { d.setField("CODE", "K1"); });
+         },
+         "색인의 QTYCODE 태그(식 \"Str(QTY,12)+CODE\")를 이 프로그램이 계산할 수 없어",
+         QDir::toNativeSeparators(g.path("REBUILT.DBF"))},
     };
     for (const Case& c : cases) {
         const QString text = shown(c.act);
