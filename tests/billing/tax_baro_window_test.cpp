@@ -96,7 +96,7 @@ TEST_F(ETaxWindow, SendsThePendingAmongTheMarked) {
     EXPECT_EQ(reg->Table().active(), true);
 }
 
-// The member check's answers, in the Part's words.
+// The member check's answers, in the window's own words.
 TEST_F(ETaxWindow, MemberCheck) {
     TFormZNTaxBaro& e = openFromRegister();
     e.PageControl1->setCurrentIndex(1);
