@@ -57,17 +57,17 @@ PrtFont fontOf(Face face) {
 }
 
 // Where a data label is drawn: its box and face (the upper copy's).
-struct Spec {
+struct LabelPlace {
     QString name;
     int left, top, width, height;
     Face face;
     int align;
 };
 
-const QList<Spec>& specs() {
-    static const QList<Spec> list = [] {
+const QList<LabelPlace>& labelPlaces() {
+    static const QList<LabelPlace> list = [] {
         const int L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
-        QList<Spec> s = {
+        QList<LabelPlace> s = {
             {"QRLabelPage", 560, 27, 150, 15, Face::Data13, L},
             {"QRLabelDoc01", 548, 47, 165, 15, Face::Data13, L},
             {"QRLabelFrNo", 83, 73, 115, 18, Face::Data15, L},
@@ -125,8 +125,8 @@ const QList<Spec>& specs() {
     return list;
 }
 
-const Spec* specOf(const QString& name) {
-    for (const Spec& s : specs())
+const LabelPlace* placeOf(const QString& name) {
+    for (const LabelPlace& s : labelPlaces())
         if (s.name == name) return &s;
     return nullptr;
 }
@@ -363,7 +363,7 @@ bool TFormZNPrt3SQuick::QuickRep1NeedData() {
 void TFormZNPrt3SQuick::ClearLines() {
     Lines = TaxInvoiceLines();
     m_labels.clear();
-    for (const Spec& s : specs())
+    for (const LabelPlace& s : labelPlaces())
         m_labels.append({s.name, QString(), s.left, s.top});
 }
 
@@ -471,8 +471,8 @@ void TFormZNPrt3SQuick::PaintPage(PrtCanvas& canvas, int page, double dotsPerInc
     canvas.pen = {kBlack, 1};
     for (const Label& l : PageLabels(page)) {
         if (l.caption.isEmpty()) continue;
-        const Spec* s =
-            specOf(l.name.startsWith(QLatin1String("QRLabel_")) ? QStringLiteral("QRLabel") + l.name.mid(8)
+        const LabelPlace* s =
+            placeOf(l.name.startsWith(QLatin1String("QRLabel_")) ? QStringLiteral("QRLabel") + l.name.mid(8)
                                                                 : l.name);
         if (!s) continue;
         canvas.font = fontOf(s->face);
