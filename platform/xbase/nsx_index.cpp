@@ -351,13 +351,13 @@ bool NsxIndex::readCounter(std::uint8_t (&out)[10]) {
 }
 
 bool NsxIndex::headerChangedCheap() {
+    if (m_map)
+        return nsx::get16(m_map + 4) != m_root.version || nsx::get32(m_map + 6) != m_root.freePage ||
+               nsx::get32(m_map + 10) != m_root.fileLength;
     std::uint8_t now[10];
     if (!readCounter(now)) return true;
-    nsx::RootHeader seen;
-    seen.version = nsx::get16(now);
-    seen.freePage = nsx::get32(now + 2);
-    seen.fileLength = nsx::get32(now + 6);
-    return !sameCounter(seen);
+    return nsx::get16(now) != m_root.version || nsx::get32(now + 2) != m_root.freePage ||
+           nsx::get32(now + 6) != m_root.fileLength;
 }
 
 bool NsxIndex::sameCounter(const nsx::RootHeader& disk) const {
@@ -1192,7 +1192,8 @@ void NsxIndex::fillCursor(NsxCursor& c) {
     const NsxCursor::Frame& f = c.path.back();
     const int ks = m_tags[std::size_t(c.tag)].keySize();
     const std::uint8_t* k = f.page->key(f.index, ks);
-    c.key.assign(k, k + ks);
+    if (c.key.size() != std::size_t(ks)) c.key.resize(std::size_t(ks));
+    std::memcpy(c.key.data(), k, std::size_t(ks));
     c.recno = f.page->recnos[std::size_t(f.index)];
     c.valid = true;
     c.epoch = m_epoch;
@@ -1389,6 +1390,17 @@ Status NsxIndex::step(NsxCursor& c, bool forward) {
         }
         return forward ? stepNext(c) : stepPrev(c);
     });
+}
+
+bool NsxIndex::stepInLeaf(NsxCursor& c, bool forward) {
+    if (!c.valid || c.epoch != m_epoch || c.path.empty() || m_fd < 0) return false;
+    NsxCursor::Frame& f = c.path.back();
+    if (!f.page->leaf || (forward ? f.index + 1 >= f.page->count() : f.index <= 0)) return false;
+    // What another process committed is seen at the next move.
+    if (m_opt.shared && !m_writeLocked && !m_readLocked && headerChangedCheap()) return false;
+    f.index += forward ? 1 : -1;
+    fillCursor(c);
+    return true;
 }
 
 Status NsxIndex::next(NsxCursor& c) {

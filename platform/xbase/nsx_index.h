@@ -175,6 +175,11 @@ class NsxIndex {
     Status orderFirst(int tag, NsxCursor& c) { return descending(tag) ? this->last(tag, c) : first(tag, c); }
     Status orderLast(int tag, NsxCursor& c) { return descending(tag) ? first(tag, c) : this->last(tag, c); }
     Status orderNext(NsxCursor& c) { return descending(c.tag) ? prev(c) : next(c); }
+    // One step in ascending order that stays inside the cursor's leaf, taken
+    // only while the cursor and the cache are current (the file unchanged
+    // since they were read): true when taken, false when the caller must
+    // take the step through next() or prev().
+    bool stepInLeaf(NsxCursor& c, bool forward);
     Status orderPrev(NsxCursor& c) { return descending(c.tag) ? next(c) : prev(c); }
     // 1-based place in the tag's own order.
     Result<std::uint64_t> orderPosition(NsxCursor& c);

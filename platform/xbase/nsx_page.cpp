@@ -9,6 +9,45 @@ Status damaged(const QString& what) {
     return {ErrorCode::Damaged, what};
 }
 
+// Keys are short: copies and fills of a few bytes done with word moves,
+// which start faster than the string instructions a variable-length
+// memcpy or memset turns into.
+inline void copyShort(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if (n >= 8) {
+        if (n > 64) {
+            std::memcpy(d, s, n);
+            return;
+        }
+        const std::size_t last = n - 8;
+        for (std::size_t i = 0; i < last; i += 8)
+            std::memcpy(d + i, s + i, 8);
+        std::memcpy(d + last, s + last, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            d[i] = s[i];
+    }
+}
+
+inline void fillShort(std::uint8_t* d, std::uint8_t c, std::size_t n) {
+    if (n >= 8) {
+        if (n > 64) {
+            std::memset(d, c, n);
+            return;
+        }
+        const std::uint64_t w = 0x0101010101010101ull * c;
+        const std::size_t last = n - 8;
+        for (std::size_t i = 0; i < last; i += 8)
+            std::memcpy(d + i, &w, 8);
+        std::memcpy(d + last, &w, 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            d[i] = c;
+    }
+}
+
 // Run-length code of the key's rest: runs of four or more equal bytes become
 // FF n c, a 0xFF byte is always escaped (FF 01 for one, FF n FF for more).
 // End of the run of equal bytes starting at `i` (at most 255 long).
@@ -294,17 +333,17 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
             if (!prev)
                 return damaged(
                     QStringLiteral("index leaf page %1 repeats a key it does not have").arg(offset));
-            std::memcpy(key, prev, std::size_t(ks));
+            copyShort(key, prev, std::size_t(ks));
         } else {
             const int dup = p[pos + R + 1];
             const int m = size - R - 2;
             const std::uint8_t* data = p + pos + R + 2;
             if (dup > ks || (dup > 0 && !prev))
                 return damaged(QStringLiteral("index leaf page %1 has a bad entry").arg(offset));
-            if (dup) std::memcpy(key, prev, std::size_t(dup));
+            copyShort(key, prev, std::size_t(dup));
             int k = dup;
             if (m + dup == ks) {
-                std::memcpy(key + dup, data, std::size_t(m));
+                copyShort(key + dup, data, std::size_t(m));
                 k = ks;
             } else {
                 for (int j = 0; j < m;) {
@@ -322,7 +361,7 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
                             if (j + 2 >= m || n == 0 || k + n > ks)
                                 return damaged(
                                     QStringLiteral("index leaf page %1 has a bad code").arg(offset));
-                            std::memset(key + k, data[j + 2], std::size_t(n));
+                            fillShort(key + k, data[j + 2], std::size_t(n));
                             k += n;
                             j += 3;
                         }
@@ -333,7 +372,7 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
                     }
                 }
             }
-            if (k < ks) std::memset(key + k, trail, std::size_t(ks - k));
+            if (k < ks) fillShort(key + k, trail, std::size_t(ks - k));
         }
         out.recnos[std::size_t(i)] = rec;
         pos += size;

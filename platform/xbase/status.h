@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 namespace qb::xbase {
@@ -29,21 +30,36 @@ enum class ErrorCode {
 class Status {
 public:
     Status() = default;
-    Status(ErrorCode code, QString message) : m_code(code), m_message(std::move(message)) {}
+    Status(ErrorCode code, QString message)
+        : m_code(code), m_message(std::make_unique<QString>(std::move(message))) {}
+    Status(const Status& o)
+        : m_code(o.m_code), m_message(o.m_message ? std::make_unique<QString>(*o.m_message) : nullptr) {}
+    Status(Status&&) noexcept = default;
+    Status& operator=(const Status& o) {
+        if (this != &o) {
+            m_code = o.m_code;
+            m_message = o.m_message ? std::make_unique<QString>(*o.m_message) : nullptr;
+        }
+        return *this;
+    }
+    Status& operator=(Status&&) noexcept = default;
     static Status ok() { return {}; }
 
     bool isOk() const { return m_code == ErrorCode::Ok; }
     explicit operator bool() const { return isOk(); }
     ErrorCode code() const { return m_code; }
-    const QString& message() const { return m_message; }
+    const QString& message() const {
+        static const QString none;
+        return m_message ? *m_message : none;
+    }
 
 private:
+    // Most statuses are successes passed up through several calls: the
+    // message lives apart so that making and dropping one costs nothing.
     ErrorCode m_code = ErrorCode::Ok;
-    QString m_message;
+    std::unique_ptr<QString> m_message;
 };
 
-// ErrorCode::Io for a system call on `path` that failed just now: "<path>:
-// <what> failed: <the system's reason>".
 inline Status ioError(const QString& path, const char* what) {
     const int err = errno;
     return {ErrorCode::Io,

@@ -839,6 +839,22 @@ Status TableOrders::skip(std::int64_t n) {
         m_bof = false;
         return s;
     }
+    if ((n == 1 || n == -1) && !m_table.eof() && m_cursor.valid && m_cursor.tag == tagIndex() &&
+        m_cursor.recno == m_table.recNo() && m_cursor.epoch == m_index->epoch() &&
+        m_index->stepInLeaf(m_cursor, (n > 0) != m_index->descending(tagIndex()))) {
+        // The common step: the next entry of the same leaf, nothing changed.
+        bool ok = false;
+        s = n > 0 ? settleForward(ok) : settleBackward(ok);
+        if (!s) return s;
+        if (!ok) {
+            if (n > 0) return goEof();
+            s = goTop();
+            m_bof = true;
+            return s;
+        }
+        m_bof = false;
+        return Status::ok();
+    }
     if (m_table.eof()) {
         if (n > 0) return Status::ok();
         s = goBottom();
