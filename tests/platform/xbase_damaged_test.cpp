@@ -135,6 +135,29 @@ TEST(XbaseDamaged, AMemoPointerPastTheEndSpoilsOnlyThatMemo) {
     EXPECT_TRUE(out.value().contains("\n1000 - "));
 }
 
+// A handle that has read many records reads them through a mapping of the
+// file: a file cut short under it still gives errors, both inside the last
+// page (zeros there) and past it (a fault there).
+TEST(XbaseDamaged, ATableCutShortUnderAMappedHandleGivesErrorsNotGarbage) {
+    QTemporaryDir tmp;
+    copyFixture("nsx_bulk", tmp.path());
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "TEST.DBF", OpenMode::Shared));
+    for (std::uint32_t r = 1; r <= 1000; ++r) {
+        ASSERT_TRUE(t.go(r));
+        ASSERT_TRUE(t.getString("CODE"));
+    }
+    ASSERT_TRUE(QFile::resize(tmp.filePath("TEST.DBF"), 258 + 5 * 94));
+    for (std::uint32_t r : {10u, 900u}) {
+        ASSERT_TRUE(t.go(r));
+        const Result<QString> v = t.getString("CODE");
+        EXPECT_EQ(v.status().code(), ErrorCode::Damaged) << r;
+        EXPECT_EQ(t.fieldView(0), QByteArrayView("          ")) << r;
+    }
+    ASSERT_TRUE(t.go(5));
+    EXPECT_EQ(t.getString("CODE").value(), "C0185     ");
+}
+
 TEST(XbaseDamaged, ATableCutShortUnderAnOpenHandleGivesErrorsNotGarbage) {
     QTemporaryDir tmp;
     copyFixture("nsx_bulk", tmp.path());

@@ -254,3 +254,52 @@ TEST(XbaseShared, AnotherProcesssCommittedChangeIsSeenAtTheNextRead) {
     ASSERT_TRUE(t.lockRecord(1));
     EXPECT_EQ(t.getInteger("N").value(), 43);
 }
+
+// A handle that has read many records reads them through a mapping of the
+// file: changes and appends of another process are seen at the next move all
+// the same, appends past the mapping included.
+TEST(XbaseShared, AHandleReadingManyRecordsStillSeesOthersChangesAndAppends) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("M.DBF");
+    ASSERT_TRUE(createTable(path, {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
+    {
+        Table w;
+        ASSERT_TRUE(w.open(tmp.path(), "M.DBF", OpenMode::Exclusive));
+        for (int i = 1; i <= 200; ++i) {
+            ASSERT_TRUE(w.appendBlank());
+            ASSERT_TRUE(w.setInteger("N", i));
+        }
+        ASSERT_TRUE(w.close());
+    }
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "M.DBF", OpenMode::Shared));
+    for (int round = 0; round < 2; ++round)
+        for (std::uint32_t r = 1; r <= 200; ++r) {
+            ASSERT_TRUE(t.go(r));
+            ASSERT_EQ(t.getInteger("N").value(), std::int64_t(r));
+        }
+    Child writer([&](Child&) {
+        Table w;
+        if (!w.open(tmp.path(), "M.DBF", OpenMode::Shared) || !w.go(5) || !w.lockRecord(5)) return 1;
+        if (!w.setInteger("N", 5005) || !w.unlockRecord(5)) return 2;
+        for (int i = 201; i <= 400; ++i)
+            if (!w.appendBlank() || !w.setInteger("N", i) || !w.unlockAll()) return 3;
+        return 0;
+    });
+    ASSERT_EQ(writer.wait(), 0);
+    ASSERT_TRUE(t.go(5));
+    EXPECT_EQ(t.getInteger("N").value(), 5005);
+    for (std::uint32_t r = 201; r <= 400; ++r) {
+        ASSERT_TRUE(t.go(r));
+        ASSERT_EQ(t.getInteger("N").value(), std::int64_t(r)) << r;
+    }
+    Child again([&](Child&) {
+        Table w;
+        if (!w.open(tmp.path(), "M.DBF", OpenMode::Shared) || !w.lockRecord(300)) return 1;
+        if (!w.go(300) || !w.setInteger("N", 3003) || !w.unlockAll()) return 2;
+        return 0;
+    });
+    ASSERT_EQ(again.wait(), 0);
+    ASSERT_TRUE(t.go(300));
+    EXPECT_EQ(t.getInteger("N").value(), 3003);
+}
