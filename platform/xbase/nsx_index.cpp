@@ -1193,7 +1193,7 @@ void NsxIndex::fillCursor(NsxCursor& c) {
     const int ks = m_tags[std::size_t(c.tag)].keySize();
     const std::uint8_t* k = f.page->key(f.index, ks);
     if (c.key.size() != std::size_t(ks)) c.key.resize(std::size_t(ks));
-    std::memcpy(c.key.data(), k, std::size_t(ks));
+    nsx::copyShort(c.key.data(), k, std::size_t(ks));
     c.recno = f.page->recnos[std::size_t(f.index)];
     c.valid = true;
     c.epoch = m_epoch;

@@ -26,6 +26,7 @@
 #include <QList>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace qb::xbase::nsx {
@@ -91,6 +92,28 @@ inline void put32(std::uint8_t* p, std::uint32_t v) {
     p[1] = std::uint8_t(v >> 8);
     p[2] = std::uint8_t(v >> 16);
     p[3] = std::uint8_t(v >> 24);
+}
+
+// Keys are short: copies and fills of a few bytes done with word moves,
+// which start faster than the string instructions a variable-length
+// memcpy or memset turns into.
+inline void copyShort(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if (n >= 8) {
+        if (n > 64) {
+            std::memcpy(d, s, n);
+            return;
+        }
+        const std::size_t last = n - 8;
+        for (std::size_t i = 0; i < last; i += 8)
+            std::memcpy(d + i, s + i, 8);
+        std::memcpy(d + last, s + last, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            d[i] = s[i];
+    }
 }
 
 // Root header. decodeRoot checks the signature, the flags, the tag count and
