@@ -3,6 +3,7 @@
 #include "platform/text/cp949.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -830,6 +831,45 @@ std::uint8_t acceptMask(Node::Op op) {
     return 0;
 }
 
+// The value of a number field of 8 to 16 bytes in the shape a table writes
+// most, blanks then digits, read eight bytes at a time (what parseNumber()
+// gives for it); false for any other text.
+inline bool plainNumber(const char* p, int n, double& out) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull, kHigh = 0x8080808080808080ull,
+                            kLow7 = 0x7F7F7F7F7F7F7F7Full, kZeros = 0x3030303030303030ull;
+    if (n < 8 || n > 16) return false;
+    // The field right-aligned in 16 bytes, blanks in front, the first byte lowest.
+    std::uint64_t w[2];
+    std::memcpy(&w[1], p + n - 8, 8);
+    const int pad = 16 - n;
+    if (pad == 8) {
+        w[0] = kBlanks;
+    } else {
+        std::memcpy(&w[0], p, 8);
+        if (pad) w[0] = (w[0] << (8 * pad)) | (kBlanks >> (8 * (8 - pad)));
+    }
+    std::uint64_t blanks[2], value[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::uint64_t x = w[k];
+        const std::uint64_t eq = x ^ kBlanks;
+        const std::uint64_t blank = ~(((eq & kLow7) + kLow7) | eq) & kHigh;
+        const std::uint64_t digit = (x + 0x5050505050505050ull) & ~(x + 0x4646464646464646ull) & kHigh;
+        if ((x & kHigh) || ((blank | digit) != kHigh)) return false; // a byte neither blank nor digit
+        const std::uint64_t lead = (blank >> 7) * 0xFF;
+        if (lead & (lead + 1)) return false; // a blank after a digit
+        blanks[k] = lead;
+        // Eight digits (blanks as 0) to their value, two, four, then eight at a time.
+        std::uint64_t v = (x & ~lead) - (kZeros & ~lead);
+        v = ((v * 2561) >> 8) & 0x00FF00FF00FF00FFull;
+        v = ((v * 6553601) >> 16) & 0x0000FFFF0000FFFFull;
+        value[k] = (v * 42949672960001ull) >> 32;
+    }
+    if (blanks[1] && blanks[0] != ~std::uint64_t(0)) return false; // blanks after digits
+    out = double(value[0] * 100000000ull + value[1]);
+    return true;
+}
+
 // Whether a comparison that came out as `c` (<0, 0, >0) passes.
 inline bool accepts(std::uint8_t mask, int c) {
     return ((mask >> ((c > 0) - (c < 0) + 1)) & 1) != 0;
@@ -926,7 +966,8 @@ bool Expression::test(const char* record, const MemoLoader* memo) const {
             break;
         }
         case FieldNumberStep: {
-            const double x = parseNumber(record + s.offset, s.length);
+            double x;
+            if (!plainNumber(record + s.offset, s.length, x)) x = parseNumber(record + s.offset, s.length);
             pass = accepts(s.accept, x < s.number ? -1 : (x > s.number ? 1 : 0));
             break;
         }

@@ -54,8 +54,14 @@ class PassMapping {
         m_map = static_cast<char*>(map);
         ::madvise(map, length, MADV_SEQUENTIAL);
         if (!helped) return;
+        // The first window here, so that the pass starts on mapped pages
+        // and the helper works ahead of it from the start.
+        std::size_t filled = 0;
+#ifdef MADV_POPULATE_READ
+        if (::madvise(map, kWindow, MADV_POPULATE_READ) == 0) filled = kWindow;
+#endif
         try {
-            m_helper = std::thread([this] { help(); });
+            m_helper = std::thread([this, filled] { help(filled); });
         } catch (const std::system_error&) {
             // No thread to be had: the pass maps its pages itself.
         }
@@ -88,8 +94,8 @@ class PassMapping {
     static constexpr std::size_t kWindow = std::size_t(8) << 20;
     static constexpr std::size_t kHelpedFrom = std::size_t(32) << 20;
 
-    void help() {
-        for (std::size_t filled = 0; filled < m_length && !stopping();) {
+    void help(std::size_t filled) {
+        while (filled && filled < m_length && !stopping()) {
             const std::size_t n = std::min(kWindow, m_length - filled);
 #ifdef MADV_POPULATE_READ
             if (::madvise(m_map + filled, n, MADV_POPULATE_READ) != 0) break;

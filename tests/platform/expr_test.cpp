@@ -364,21 +364,24 @@ TEST(ExprShortcuts, AnswerAsTheGeneralRulesDo) {
     schema.append({"QTY", 'N', 6});
     schema.append({"FLAG", 'L', 1});
     schema.append({"DAY", 'D', 8});
+    schema.append({"WIDE", 'N', 16});
+    schema.append({"MID", 'N', 8});
     const auto record = [&](const char* name, const char* code, const char* amt, const char* qty, char flag,
-                            const char* day) {
+                            const char* day, const char* wide, const char* mid) {
         QByteArray rec = " " + b(name).leftJustified(6, ' ') + QByteArray(code).leftJustified(3, ' ') +
                          QByteArray(amt).rightJustified(10, ' ') + QByteArray(qty).rightJustified(6, ' ') +
-                         flag + QByteArray(day).leftJustified(8, ' ');
+                         flag + QByteArray(day).leftJustified(8, ' ') + QByteArray(wide).rightJustified(16, ' ') +
+                         QByteArray(mid).leftJustified(8, ' ');
         EXPECT_EQ(rec.size(), schema.recordLength);
         return rec;
     };
     const std::vector<QByteArray> records = {
-        record("가나", "A", "-12.50", "7", 'T', "20240105"),
-        record("가나다", "AB", "0.00", "-30", 'F', "20231231"),
-        record("", "", "", "", ' ', ""),                         // every field blank
-        record("abcdef", "ABC", "1234567.89", "******", 'y', "19000101"), // a number too wide
-        record("ab", "a", "  12 34", "+5", 't', "2024"),           // numbers read the long way
-        record("똠c", "A", "-0.01", "-0", 'N', "20240105"),         // 'c' only after a double-byte character
+        record("가나", "A", "-12.50", "7", 'T', "20240105", "12", "      12"),
+        record("가나다", "AB", "0.00", "-30", 'F', "20231231", "0000000000000012", "-1234567"),
+        record("", "", "", "", ' ', "", "", ""), // every field blank
+        record("abcdef", "ABC", "1234567.89", "******", 'y', "19000101", "9999999999999999", "12345678"),
+        record("ab", "a", "  12 34", "+5", 't', "2024", "12345678        ", "12  "), // numbers read the long way
+        record("똠c", "A", "12", "-0", 'N', "20240105", "12.5", "0"), // 'c' only after a double-byte character
     };
     const char* filters[] = {
         // a text field against a text: trailing blanks, shorter and longer texts
@@ -391,7 +394,8 @@ TEST(ExprShortcuts, AnswerAsTheGeneralRulesDo) {
         // a number field against a number: signs, decimals, blanks, the long way
         R"(AMT > -12.5)", R"(AMT = -12.5)", R"(AMT >= 0)", R"(AMT < 0)", R"(AMT = 0)", R"(AMT = 12)",
         R"(AMT > 1234567.88)", R"(AMT <= -0.01)", R"(QTY <> 0)", R"(QTY > 4.5)", R"(QTY = 5)",
-        R"(QTY < -29.999)", R"(QTY = 0)",
+        R"(QTY < -29.999)", R"(QTY = 0)", R"(WIDE = 12)", R"(WIDE > 11)", R"(WIDE >= 9999999999999999)",
+        R"(WIDE < 1)", R"(WIDE < 100000000)", R"(MID = 12)", R"(MID < 0)", R"(MID <> 0)", R"(MID > 12345677)",
         // containment
         R"("가" $ NAME)", R"("나다" $ NAME)", R"("b" $ NAME)", R"("c" $ NAME)", R"("" $ NAME)", R"("  " $ NAME)",
         // logical fields and constants
