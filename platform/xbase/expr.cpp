@@ -3,6 +3,7 @@
 #include "platform/text/cp949.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -25,9 +26,10 @@ struct Expression::Node {
         Contains,
         And,
         Or,
-        // Shapes of the filters the program builds, evaluated without the
-        // general machinery: a text field against a text, a text against a
-        // text field, a number field against a number, a text in a text field.
+        // Shapes of the filters the program builds, which the steps of a
+        // condition test directly on the record bytes: a text field against a
+        // text, a text against a text field, a number field against a number,
+        // a text in a text field. (A Compare or a Contains to the tree walk.)
         CmpFieldText,
         CmpTextField,
         CmpFieldNumber,
@@ -138,52 +140,25 @@ int compareVals(const Node* n, const Val& x, const Val& y) {
     return x.n < y.n ? -1 : (x.n > y.n ? 1 : 0);
 }
 
-bool applyOp(Node::Op op, int c) {
-    switch (op) {
-    case Node::Eq:
-        return c == 0;
-    case Node::Ne:
-        return c != 0;
-    case Node::Lt:
-        return c < 0;
-    case Node::Le:
-        return c <= 0;
-    case Node::Gt:
-        return c > 0;
-    case Node::Ge:
-        return c >= 0;
+// The operator a node of the common shapes stands for.
+Node::Kind generalKind(Node::Kind k) {
+    switch (k) {
+    case Node::CmpFieldText:
+    case Node::CmpTextField:
+    case Node::CmpFieldNumber:
+        return Node::Compare;
+    case Node::ContainsTextField:
+        return Node::Contains;
+    default:
+        return k;
     }
-    return false;
 }
 
 Val eval(const Node* n, Ctx& cx) {
     Val v;
-    switch (n->kind) {
-    case Node::CmpFieldText: {
-        const Node* f = n->a.get();
-        int c = n->cmpLength
-                    ? std::memcmp(cx.rec + f->offset, n->b->text.constData(), std::size_t(n->cmpLength))
-                    : 0;
-        if (c == 0) c = n->cmpTail;
-        v.b = applyOp(n->op, c);
-        return v;
-    }
-    case Node::CmpTextField: {
-        const Node* f = n->b.get();
-        v.b = applyOp(n->op, compareText(n->a->text, QByteArrayView(cx.rec + f->offset, f->length)));
-        return v;
-    }
-    case Node::CmpFieldNumber: {
-        const Node* f = n->a.get();
-        const double x = parseNumber(cx.rec + f->offset, f->length), y = n->b->number;
-        v.b = applyOp(n->op, x < y ? -1 : (x > y ? 1 : 0));
-        return v;
-    }
-    case Node::ContainsTextField: {
-        const Node* f = n->b.get();
-        v.b = containsText(n->a->text, QByteArrayView(cx.rec + f->offset, f->length));
-        return v;
-    }
+    // The common shapes are tested directly by the steps of a condition;
+    // met anywhere else, they are what they stand for.
+    switch (generalKind(n->kind)) {
     case Node::Field: {
         const char* p = cx.rec + n->offset;
         switch (n->fieldType) {
@@ -280,6 +255,8 @@ Val eval(const Node* n, Ctx& cx) {
     case Node::Or:
         v.b = eval(n->a.get(), cx).b || eval(n->b.get(), cx).b;
         return v;
+    default: // the common shapes, taken as what they stand for above
+        break;
     }
     return v;
 }
@@ -753,7 +730,7 @@ Result<Expression> Expression::parse(QByteArrayView text, const Schema& schema) 
     Expression e;
     e.m_root = root;
     e.m_text = text.toByteArray();
-    e.flatten();
+    e.compile();
     return e;
 }
 
@@ -826,53 +803,195 @@ int Expression::width() const {
 }
 
 namespace {
-bool simpleLeaf(const Node* n) {
-    return n->kind == Node::CmpFieldText || n->kind == Node::CmpTextField ||
-           n->kind == Node::CmpFieldNumber || n->kind == Node::ContainsTextField;
+
+enum StepKind : std::uint8_t {
+    FieldTextStep,    // a C field against a text
+    TextFieldStep,    // a text against a C field
+    FieldNumberStep,  // an N field against a number
+    ContainsStep,     // a text in a C field
+    LogicalFieldStep, // an L field
+    TreeStep,         // anything else, through the tree
+};
+
+std::uint8_t acceptMask(Node::Op op) {
+    switch (op) {
+    case Node::Eq:
+        return 0b010;
+    case Node::Ne:
+        return 0b101;
+    case Node::Lt:
+        return 0b001;
+    case Node::Le:
+        return 0b011;
+    case Node::Gt:
+        return 0b100;
+    case Node::Ge:
+        return 0b110;
+    }
+    return 0;
 }
-bool collectConjunction(const Node* n, std::vector<const Node*>& out) {
-    if (n->kind == Node::And)
-        return collectConjunction(n->a.get(), out) && collectConjunction(n->b.get(), out);
-    if (!simpleLeaf(n)) return false;
-    out.push_back(n);
+
+// The value of a number field of 8 to 16 bytes in the shape a table writes
+// most, blanks then digits, read eight bytes at a time (what parseNumber()
+// gives for it); false for any other text.
+inline bool plainNumber(const char* p, int n, double& out) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull, kHigh = 0x8080808080808080ull,
+                            kLow7 = 0x7F7F7F7F7F7F7F7Full, kZeros = 0x3030303030303030ull;
+    if (n < 8 || n > 16) return false;
+    // The field right-aligned in 16 bytes, blanks in front, the first byte lowest.
+    std::uint64_t w[2];
+    std::memcpy(&w[1], p + n - 8, 8);
+    const int pad = 16 - n;
+    if (pad == 8) {
+        w[0] = kBlanks;
+    } else {
+        std::memcpy(&w[0], p, 8);
+        if (pad) w[0] = (w[0] << (8 * pad)) | (kBlanks >> (8 * (8 - pad)));
+    }
+    std::uint64_t blanks[2], value[2];
+    for (int k = 0; k < 2; ++k) {
+        const std::uint64_t x = w[k];
+        const std::uint64_t eq = x ^ kBlanks;
+        const std::uint64_t blank = ~(((eq & kLow7) + kLow7) | eq) & kHigh;
+        const std::uint64_t digit = (x + 0x5050505050505050ull) & ~(x + 0x4646464646464646ull) & kHigh;
+        if ((x & kHigh) || ((blank | digit) != kHigh)) return false; // a byte neither blank nor digit
+        const std::uint64_t lead = (blank >> 7) * 0xFF;
+        if (lead & (lead + 1)) return false; // a blank after a digit
+        blanks[k] = lead;
+        // Eight digits (blanks as 0) to their value, two, four, then eight at a time.
+        std::uint64_t v = (x & ~lead) - (kZeros & ~lead);
+        v = ((v * 2561) >> 8) & 0x00FF00FF00FF00FFull;
+        v = ((v * 6553601) >> 16) & 0x0000FFFF0000FFFFull;
+        value[k] = (v * 42949672960001ull) >> 32;
+    }
+    if (blanks[1] && blanks[0] != ~std::uint64_t(0)) return false; // blanks after digits
+    out = double(value[0] * 100000000ull + value[1]);
     return true;
 }
+
+// Whether a comparison that came out as `c` (<0, 0, >0) passes.
+inline bool accepts(std::uint8_t mask, int c) {
+    return ((mask >> ((c > 0) - (c < 0) + 1)) & 1) != 0;
+}
+
 } // namespace
 
-void Expression::flatten() {
-    m_conjunction.clear();
-    if (m_root && m_root->type == Type::Logical && !collectConjunction(m_root.get(), m_conjunction))
-        m_conjunction.clear();
+void Expression::compile() {
+    m_steps.clear();
+    m_entry = kFail;
+    if (m_root && m_root->type == Type::Logical) m_entry = compileStep(m_root.get(), kPass, kFail);
+}
+
+// The steps of `n` that go on to `onTrue` or `onFalse`; returns the first.
+int Expression::compileStep(const Node* n, int onTrue, int onFalse) {
+    switch (n->kind) {
+    case Node::And:
+        return compileStep(n->a.get(), compileStep(n->b.get(), onTrue, onFalse), onFalse);
+    case Node::Or:
+        return compileStep(n->a.get(), onTrue, compileStep(n->b.get(), onTrue, onFalse));
+    case Node::Bool:
+        return n->flag ? onTrue : onFalse;
+    default:
+        break;
+    }
+    Step s;
+    s.accept = acceptMask(n->op);
+    s.next[0] = onFalse;
+    s.next[1] = onTrue;
+    const auto field = [&s](const Node* f) {
+        s.offset = f->offset;
+        s.length = f->length;
+    };
+    const auto text = [&s](const Node* t) {
+        s.text = t->text.constData();
+        s.textLength = int(t->text.size());
+    };
+    switch (n->kind) {
+    case Node::CmpFieldText:
+        s.kind = FieldTextStep;
+        field(n->a.get());
+        text(n->b.get());
+        s.cmpLength = n->cmpLength;
+        s.cmpTail = n->cmpTail;
+        break;
+    case Node::CmpTextField:
+        s.kind = TextFieldStep;
+        text(n->a.get());
+        field(n->b.get());
+        break;
+    case Node::CmpFieldNumber:
+        s.kind = FieldNumberStep;
+        field(n->a.get());
+        s.number = n->b->number;
+        break;
+    case Node::ContainsTextField:
+        s.kind = ContainsStep;
+        text(n->a.get());
+        field(n->b.get());
+        break;
+    case Node::Field:
+        if (n->fieldType == 'L') {
+            s.kind = LogicalFieldStep;
+            field(n);
+            break;
+        }
+        [[fallthrough]];
+    default:
+        s.kind = TreeStep;
+        s.node = n;
+    }
+    m_steps.push_back(s);
+    return int(m_steps.size()) - 1;
 }
 
 bool Expression::test(const char* record, const MemoLoader* memo) const {
-    if (!m_conjunction.empty()) {
-        for (const Node* n : m_conjunction) {
-            bool pass;
-            switch (n->kind) {
-            case Node::CmpFieldText: {
-                int c = n->cmpLength ? std::memcmp(record + n->a->offset, n->b->text.constData(),
-                                                   std::size_t(n->cmpLength))
-                                     : 0;
-                pass = applyOp(n->op, c ? c : n->cmpTail);
-                break;
+    if (!m_root) return false;
+    int i = m_entry;
+    while (i >= 0) {
+        const Step& s = m_steps[std::size_t(i)];
+        bool pass;
+        switch (s.kind) {
+        case FieldTextStep: {
+            // The few bytes of a filter's text, compared as memcmp does.
+            const char* f = record + s.offset;
+            int c = 0;
+            for (int k = 0; k < s.cmpLength; ++k) {
+                if (f[k] != s.text[k]) {
+                    c = int(std::uint8_t(f[k])) - int(std::uint8_t(s.text[k]));
+                    break;
+                }
             }
-            case Node::CmpFieldNumber: {
-                const double x = parseNumber(record + n->a->offset, n->a->length), y = n->b->number;
-                pass = applyOp(n->op, x < y ? -1 : (x > y ? 1 : 0));
-                break;
-            }
-            case Node::ContainsTextField:
-                pass = containsText(n->a->text, QByteArrayView(record + n->b->offset, n->b->length));
-                break;
-            default: // CmpTextField
-                pass = applyOp(n->op,
-                               compareText(n->a->text, QByteArrayView(record + n->b->offset, n->b->length)));
-            }
-            if (!pass) return false;
+            pass = accepts(s.accept, c ? c : s.cmpTail);
+            break;
         }
-        return true;
+        case FieldNumberStep: {
+            double x;
+            if (!plainNumber(record + s.offset, s.length, x)) x = parseNumber(record + s.offset, s.length);
+            pass = accepts(s.accept, x < s.number ? -1 : (x > s.number ? 1 : 0));
+            break;
+        }
+        case ContainsStep:
+            pass = containsText(QByteArrayView(s.text, s.textLength), QByteArrayView(record + s.offset, s.length));
+            break;
+        case TextFieldStep:
+            pass = accepts(s.accept, compareText(QByteArrayView(s.text, s.textLength),
+                                                 QByteArrayView(record + s.offset, s.length)));
+            break;
+        case LogicalFieldStep:
+            pass = logicalByte(record[s.offset]);
+            break;
+        default: {
+            Ctx cx{record, memo, {}};
+            pass = eval(s.node, cx).b;
+        }
+        }
+        i = s.next[pass];
     }
+    return i == kPass;
+}
+
+bool Expression::testByTree(const char* record, const MemoLoader* memo) const {
     if (!m_root || m_root->type != Type::Logical) return false;
     Ctx cx{record, memo, {}};
     return eval(m_root.get(), cx).b;

@@ -33,8 +33,10 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qb::xbase {
 
@@ -74,6 +76,10 @@ class Expression {
     // True when the logical expression holds for the record (record bytes with
     // the deletion flag at 0). A non-logical expression is false.
     bool test(const char* record, const MemoLoader* memo = nullptr) const;
+    // The same answer found by walking the whole tree with the general rules
+    // of each operator, none of the direct tests of the common shapes (the
+    // reference those tests are checked against).
+    bool testByTree(const char* record, const MemoLoader* memo = nullptr) const;
 
     // The index key of the record: the key type and size of this expression.
     KeyType keyType() const;
@@ -95,10 +101,29 @@ class Expression {
     };
     std::vector<Slice> m_slices;
     bool m_sliceKey = false;
-    // A condition that is one comparison of the simple shapes, or several
-    // joined by .and.: tested one after the other without the tree walk.
-    std::vector<const Node*> m_conjunction;
-    void flatten();
+    // A condition runs as a list of steps, each one test of the record bytes
+    // (a comparison of one of the common shapes, a logical field, or any other
+    // part through the tree) that names the step to take next on true and on
+    // false: .and. and .or. stop as soon as the answer is known, and constant
+    // parts are decided once here.
+    struct Step {
+        std::uint8_t kind = 0;
+        std::uint8_t accept = 0; // comparisons: bit 0 for less, 1 for equal, 2 for greater
+        int offset = 0;          // the field
+        int length = 0;
+        int cmpLength = 0; // field against a text: bytes to compare, and the
+        int cmpTail = 0;   // comparison when they are equal
+        const char* text = nullptr;
+        int textLength = 0;
+        double number = 0;
+        const Node* node = nullptr; // the part the step evaluates through the tree
+        int next[2] = {0, 0};       // on false, on true: a step, or kPass / kFail
+    };
+    static constexpr int kPass = -1, kFail = -2;
+    std::vector<Step> m_steps;
+    int m_entry = kFail;
+    void compile();
+    int compileStep(const Node* n, int onTrue, int onFalse);
 };
 
 // The family's text comparison described above: <0, 0 or >0.

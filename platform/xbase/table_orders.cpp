@@ -13,8 +13,15 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace qb::xbase {
 
@@ -30,6 +37,104 @@ struct InTableWrite {
     bool was;
     explicit InTableWrite(bool& f) : flag(f), was(f) { flag = true; }
     ~InTableWrite() { flag = was; }
+};
+
+// A read-only mapping of a stretch of a table file for one pass from its
+// start to its end. Filling in and tearing down the page tables of a large
+// table costs about half as much as reading its records, so for a large one a
+// helper thread does that beside the pass: it fills the mapping in ahead of the
+// pass and lets go of what the pass has left behind. Whatever the helper has
+// not filled in yet, the pass faults in itself; the records read are the same.
+class PassMapping {
+  public:
+    PassMapping(int fd, std::size_t length, off_t from) : m_length(length) {
+        const bool helped = length >= kHelpedFrom;
+        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | (helped ? 0 : MAP_POPULATE), fd, from);
+        if (map == MAP_FAILED) return;
+        m_map = static_cast<char*>(map);
+        ::madvise(map, length, MADV_SEQUENTIAL);
+        if (!helped) return;
+        // The first window here, so that the pass starts on mapped pages
+        // and the helper works ahead of it from the start.
+        std::size_t filled = 0;
+#ifdef MADV_POPULATE_READ
+        if (::madvise(map, kWindow, MADV_POPULATE_READ) == 0) filled = kWindow;
+#endif
+        try {
+            m_helper = std::thread([this, filled] { help(filled); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the pass maps its pages itself.
+        }
+    }
+    ~PassMapping() {
+        if (m_helper.joinable()) {
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_stop = true;
+            }
+            m_wake.notify_one();
+            m_helper.join();
+        }
+        if (m_map && m_released < m_length) ::munmap(m_map + m_released, m_length - m_released);
+    }
+    PassMapping(const PassMapping&) = delete;
+    PassMapping& operator=(const PassMapping&) = delete;
+
+    const char* data() const { return m_map; }
+    // The pass reads nothing before `offset` (from the start of the mapping) again.
+    void passed(std::size_t offset) {
+        if (offset < m_nextMark) return;
+        m_nextMark = offset + kWindow;
+        m_passed.store(offset, std::memory_order_release);
+        m_wake.notify_one();
+    }
+
+  private:
+    // Page-aligned, as the mapping's start.
+    static constexpr std::size_t kWindow = std::size_t(8) << 20;
+    static constexpr std::size_t kHelpedFrom = std::size_t(32) << 20;
+
+    void help(std::size_t filled) {
+        while (filled && filled < m_length && !stopping()) {
+            const std::size_t n = std::min(kWindow, m_length - filled);
+#ifdef MADV_POPULATE_READ
+            if (::madvise(m_map + filled, n, MADV_POPULATE_READ) != 0) break;
+#else
+            break;
+#endif
+            filled += n;
+            release();
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            lock.unlock();
+            release();
+            lock.lock();
+            if (!m_stop) m_wake.wait_for(lock, std::chrono::milliseconds(1));
+        }
+    }
+    bool stopping() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_stop;
+    }
+    // Unmaps the whole windows before what the pass has passed.
+    void release() {
+        const std::size_t passed = m_passed.load(std::memory_order_acquire);
+        while (m_released + kWindow <= passed) {
+            ::munmap(m_map + m_released, kWindow);
+            m_released += kWindow;
+        }
+    }
+
+    char* m_map = nullptr;
+    const std::size_t m_length;
+    std::size_t m_released = 0; // the helper's while it runs
+    std::size_t m_nextMark = kWindow;
+    std::atomic<std::size_t> m_passed{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_helper;
 };
 
 bool startsWith(const std::vector<std::uint8_t>& key, const QByteArray& prefix) {
@@ -999,22 +1104,25 @@ Status TableOrders::setQueryText(QStringView expression) {
     return setQuery(cp949::encode(expression));
 }
 
-Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArrayView)>& visit,
-                                const std::vector<int>& ahead, bool bounded) {
+template <class Visit>
+Status TableOrders::scanRecords(Visit&& visit, const std::vector<int>& ahead, bool bounded) {
+    const auto throughTable = [&] {
+        return m_table.forEachRecord(std::function<bool(std::uint32_t, QByteArrayView)>(std::ref(visit)));
+    };
     // Encrypted records need the table's decryption.
     const bool plain = (m_table.version() & 0x0F) != 0x06 && !m_table.hasPassword();
     Status s = m_inWrite ? Status::ok() : m_table.flushRecord();
     if (!s) return s;
     Result<std::uint32_t> count = m_table.recordCount();
     if (!count) return count.status();
-    if (!plain || count.value() == 0) return m_table.forEachRecord(visit);
+    if (!plain || count.value() == 0) return throughTable();
     // Appended records an exclusive table still holds in memory go to the file first.
     (void)m_table.readRecord(count.value());
     const int fd = m_table.fileDescriptor();
     const qint64 header = m_table.schema().headerLength;
     const qint64 reclen = m_table.recordLength();
     struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || reclen <= 0) return m_table.forEachRecord(visit);
+    if (fd < 0 || ::fstat(fd, &st) != 0 || reclen <= 0) return throughTable();
     const std::uint32_t n = std::uint32_t(
         std::min<qint64>(count.value(), st.st_size > header ? (st.st_size - header) / reclen : 0));
     if (n == 0) return Status::ok();
@@ -1034,15 +1142,15 @@ Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArr
         const std::uint32_t end = std::min<std::uint32_t>(n, done + perWindow);
         const qint64 from = header + qint64(done) * reclen, mapFrom = from / pageSize * pageSize;
         const std::size_t length = std::size_t(header + qint64(end) * reclen - mapFrom);
-        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, mapFrom);
-        if (map == MAP_FAILED) {
-            if (done == 0) return m_table.forEachRecord(visit);
+        PassMapping map(fd, length, off_t(mapFrom));
+        if (!map.data()) {
+            if (done == 0) return throughTable();
             break; // the rest below, record by record
         }
-        ::madvise(map, length, MADV_SEQUENTIAL);
-        const char* base = static_cast<const char*>(map) + (from - mapFrom);
+        const char* base = map.data() + (from - mapFrom);
         for (const std::uint32_t start = done; done < end; ++done) {
             const char* rec = base + qint64(done - start) * reclen;
+            map.passed(std::size_t(rec - map.data()));
             if (done + kAhead < end) {
                 const char* next = rec + kAhead * reclen;
                 __builtin_prefetch(next); // the deletion flag
@@ -1058,7 +1166,6 @@ Status TableOrders::scanRecords(const std::function<bool(std::uint32_t, QByteArr
                 break;
             }
         }
-        ::munmap(map, length);
     }
     if (stopped) return Status::ok();
     if (done == n) return Status::ok();

@@ -231,8 +231,9 @@ class TableOrders final : public IndexMaintainer {
     // `ahead`: record offsets worth fetching a few records in advance.
     // `bounded`: the file is mapped a window at a time (a long pass that is
     // to keep little of the file resident, such as a tag build), else whole.
-    Status scanRecords(const std::function<bool(std::uint32_t, QByteArrayView)>& visit,
-                       const std::vector<int>& ahead = {}, bool bounded = false);
+    // `visit(recno, record)` returns false to stop.
+    template <class Visit>
+    Status scanRecords(Visit&& visit, const std::vector<int>& ahead = {}, bool bounded = false);
     Status rebuildAll();
     Status uniqueChange(int tag, const QByteArray* oldKey, const QByteArray* newKey, std::uint32_t recno);
     QByteArray seekKeyFor(QByteArrayView key) const;

@@ -353,6 +353,74 @@ TEST(ExprDepth, DeepNestingIsASyntaxErrorAndLongChainsStillWork) {
     EXPECT_EQ(key.value().key(rec.constData()), QByteArray("BC00 "));
 }
 
+// The direct tests of the common shapes, and the way .and. and .or. skip
+// what cannot change the answer, give what the general rules of each
+// operator give, on the records where a shortcut could go wrong.
+TEST(ExprShortcuts, AnswerAsTheGeneralRulesDo) {
+    Schema schema;
+    schema.append({"NAME", 'C', 6});
+    schema.append({"CODE", 'C', 3});
+    schema.append({"AMT", 'N', 10, 2});
+    schema.append({"QTY", 'N', 6});
+    schema.append({"FLAG", 'L', 1});
+    schema.append({"DAY", 'D', 8});
+    schema.append({"WIDE", 'N', 16});
+    schema.append({"MID", 'N', 8});
+    const auto record = [&](const char* name, const char* code, const char* amt, const char* qty, char flag,
+                            const char* day, const char* wide, const char* mid) {
+        QByteArray rec = " " + b(name).leftJustified(6, ' ') + QByteArray(code).leftJustified(3, ' ') +
+                         QByteArray(amt).rightJustified(10, ' ') + QByteArray(qty).rightJustified(6, ' ') +
+                         flag + QByteArray(day).leftJustified(8, ' ') + QByteArray(wide).rightJustified(16, ' ') +
+                         QByteArray(mid).leftJustified(8, ' ');
+        EXPECT_EQ(rec.size(), schema.recordLength);
+        return rec;
+    };
+    const std::vector<QByteArray> records = {
+        record("가나", "A", "-12.50", "7", 'T', "20240105", "12", "      12"),
+        record("가나다", "AB", "0.00", "-30", 'F', "20231231", "0000000000000012", "-1234567"),
+        record("", "", "", "", ' ', "", "", ""), // every field blank
+        record("abcdef", "ABC", "1234567.89", "******", 'y', "19000101", "9999999999999999", "12345678"),
+        record("ab", "a", "  12 34", "+5", 't', "2024", "12345678        ", "12  "), // numbers read the long way
+        record("똠c", "A", "12", "-0", 'N', "20240105", "12.5", "0"), // 'c' only after a double-byte character
+    };
+    const char* filters[] = {
+        // a text field against a text: trailing blanks, shorter and longer texts
+        R"(NAME = "가나")", R"(NAME = "가나  ")", R"(NAME = "가나      ")", R"(NAME = "가나다라")",
+        R"(NAME = "")", R"(NAME > "")", R"(NAME <> "가")", R"(NAME < "가나다")", R"(NAME >= "ab")",
+        R"(NAME <= "ab      x")", R"(CODE = "A")", R"(CODE > "A  ")", R"(CODE = "ABCD")",
+        // a text against a text field
+        R"("가나" = NAME)", R"("가나    " = NAME)", R"("" = NAME)", R"("ab" < NAME)", R"("abcdefg" >= NAME)",
+        R"("A" = CODE)", R"("AB " <> CODE)",
+        // a number field against a number: signs, decimals, blanks, the long way
+        R"(AMT > -12.5)", R"(AMT = -12.5)", R"(AMT >= 0)", R"(AMT < 0)", R"(AMT = 0)", R"(AMT = 12)",
+        R"(AMT > 1234567.88)", R"(AMT <= -0.01)", R"(QTY <> 0)", R"(QTY > 4.5)", R"(QTY = 5)",
+        R"(QTY < -29.999)", R"(QTY = 0)", R"(WIDE = 12)", R"(WIDE > 11)", R"(WIDE >= 9999999999999999)",
+        R"(WIDE < 1)", R"(WIDE < 100000000)", R"(MID = 12)", R"(MID < 0)", R"(MID <> 0)", R"(MID > 12345677)",
+        // containment
+        R"("가" $ NAME)", R"("나다" $ NAME)", R"("b" $ NAME)", R"("c" $ NAME)", R"("" $ NAME)", R"("  " $ NAME)",
+        // logical fields and constants
+        R"(FLAG)", R"(.T.)", R"(.F.)", R"(.F. .or. FLAG)", R"(.T. .and. .F.)", R"(FLAG .and. .T.)",
+        // mixes of .and. and .or. with the shapes and with the rest
+        R"((NAME = "가" .or. CODE = "AB") .and. AMT < 1)", R"(NAME = "x" .or. (QTY > 0 .and. FLAG))",
+        R"((CODE = "A" .or. CODE = "AB") .and. (QTY < 0 .or. AMT < 0))",
+        R"(substr(NAME,1,2) = "가" .or. QTY = 7)", R"(DAY > "2024" .and. CODE = "A")",
+        R"(DAY = "20240105" .or. .F.)", R"(NAME + CODE = "가나  A" .or. AMT + 1 > 1)",
+    };
+    for (const char* filter : filters) {
+        SCOPED_TRACE(filter);
+        // A copy, tested after what it was copied from is gone.
+        const Expression copy = [&] {
+            const Result<Expression> e = Expression::parseCondition(b(filter), schema);
+            EXPECT_TRUE(e.isOk()) << e.status().message().toStdString();
+            return e ? Expression(e.value()) : Expression();
+        }();
+        ASSERT_FALSE(copy.isNull());
+        for (std::size_t r = 0; r < records.size(); ++r)
+            EXPECT_EQ(copy.test(records[r].constData()), copy.testByTree(records[r].constData()))
+                << "record " << r + 1;
+    }
+}
+
 TEST(ExprKeys, NumberKeysSortAsNumbers) {
     const double values[] = {-1e12, -99999999999.0, -8952.71,     -1, -0.01, 0, 0.01, 1,
                              12,    8952.71,        99999999999.0};

@@ -155,6 +155,82 @@ TEST(TableOrdersFixture, QueriesSearchMemos) {
     EXPECT_EQ(o.queryCount().value(), 100u);
 }
 
+// A count over a table of some tens of megabytes (read while the next part of
+// the file is being mapped and the part read is let go) finds the records that
+// the condition, tested record by record, and the deleted filter let through.
+TEST(TableOrdersQuery, CountsOverALargeTableAgreeWithTheRecordByRecordTest) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("BIG.DBF");
+    QList<FieldDef> fields = {{"CODE", 'C', 6, 0}, {"AMT", 'N', 10, 2}, {"FLAG", 'L', 1, 0}};
+    for (int i = 1; i <= 14; ++i)
+        fields.append({"PAD" + QByteArray::number(i), 'C', 254, 0});
+    ASSERT_TRUE(createTable(path, fields));
+    Schema schema;
+    {
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "BIG.DBF", OpenMode::Exclusive));
+        schema = t.schema();
+    }
+    // The records written straight into the file, with the record count.
+    const int count = 10000;
+    const char* codes[] = {"가나", "가나다", "", "A", "AB", "ab"};
+    const char* amounts[] = {"-12.50", "0.00", "", "1234567.89", "  12 34", "-0.01", "37.5"};
+    std::vector<QByteArray> records;
+    QByteArray body;
+    for (int i = 0; i < count; ++i) {
+        QByteArray rec(schema.recordLength, ' ');
+        if (i % 7 == 3) rec[0] = '*';
+        rec.replace(1, 6, qb::cp949::encode(QString::fromUtf8(codes[i % 6])).leftJustified(6, ' '));
+        rec.replace(7, 10, QByteArray(amounts[(i / 3) % 7]).rightJustified(10, ' '));
+        rec[17] = "TF yN"[i % 5];
+        rec[schema.recordLength - 1] = 'x';
+        records.push_back(rec);
+        body += rec;
+    }
+    ASSERT_GE(body.size(), 32 << 20); // large enough to be mapped a part at a time
+    QByteArray file = fileBytes(path);
+    file.truncate(schema.headerLength);
+    const auto n = std::uint32_t(count);
+    for (int b = 0; b < 4; ++b)
+        file[4 + b] = char((n >> (8 * b)) & 0xFF);
+    writeFile(path, file + body + '\x1A');
+    if (HasFatalFailure()) return;
+
+    const char* queries[] = {R"(CODE = "가나")", R"(AMT < 0 .or. FLAG)", R"("나" $ CODE .and. AMT > 0)",
+                             R"(CODE >= "A" .and. AMT = 0)", ".T."};
+    for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "BIG.DBF", mode));
+        TableOrders o(t);
+        for (const bool hide : {true, false}) {
+            environment().hideDeleted = hide;
+            for (const char* query : queries) {
+                SCOPED_TRACE(std::string(query) + (hide ? ", deleted hidden" : ", deleted shown"));
+                const QByteArray text = qb::cp949::encode(QString::fromUtf8(query));
+                ASSERT_TRUE(o.setQuery(text));
+                const Result<Expression> e = Expression::parseCondition(text, schema);
+                ASSERT_TRUE(e.isOk());
+                std::uint32_t expected = 0;
+                for (const QByteArray& rec : records)
+                    if ((!hide || rec[0] != '*') && e.value().testByTree(rec.constData())) ++expected;
+                EXPECT_EQ(o.queryCount().value(), expected);
+            }
+        }
+    }
+    // A record stored encrypted far into a table that is not: the count
+    // stops there with the table's own answer.
+    file = fileBytes(path);
+    file[schema.headerLength + qsizetype(9000) * schema.recordLength] = 'E';
+    writeFile(path, file);
+    if (HasFatalFailure()) return;
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "BIG.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(o.setQuery(".T."));
+    EXPECT_EQ(o.queryCount().status().code(), ErrorCode::Password);
+}
+
 // ---- writes keep the tags current ---------------------------------------------------------------
 
 TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
