@@ -498,4 +498,114 @@ void encodePage(const Page& page, int ks, std::uint8_t trail, std::uint8_t* out)
     put16(out + 4, std::uint16_t(pos));
 }
 
+namespace {
+
+// Bytes from the start of a and b that are equal (of n), a block at a time.
+std::size_t samePrefix(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    while (i + kBlock <= n && std::memcmp(a + i, b + i, kBlock) == 0)
+        i += kBlock;
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Bytes before the ends of a and b that are equal (of n), a block at a time.
+std::size_t sameSuffix(const std::uint8_t* aEnd, const std::uint8_t* bEnd, std::size_t n) {
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    while (i + kBlock <= n && std::memcmp(aEnd - i - kBlock, bEnd - i - kBlock, kBlock) == 0)
+        i += kBlock;
+    while (i < n && aEnd[-std::ptrdiff_t(i) - 1] == bEnd[-std::ptrdiff_t(i) - 1])
+        ++i;
+    return i;
+}
+
+} // namespace
+
+void encodeLeafAfter(const Page& page, const PageImage& im, int ks, std::uint8_t trail, std::uint8_t* out) {
+    const int n = page.count(), was = int(im.recnos.size());
+    const int R = page.recLen;
+    if (!page.leaf || im.recLen != R || ks <= 0) {
+        encodePage(page, ks, trail, out);
+        return;
+    }
+    const std::size_t kn = std::size_t(ks);
+    const int common = std::min(n, was);
+    // Entries [0, a) are as they were, after the same key before the leaf.
+    int a = 0;
+    if (page.hasPred == im.hasPred && (!page.hasPred || page.pred == im.pred)) {
+        const std::size_t keys = samePrefix(page.keys.data(), im.keys.data(), std::size_t(common) * kn) / kn;
+        const std::size_t recs =
+            samePrefix(reinterpret_cast<const std::uint8_t*>(page.recnos.data()),
+                       reinterpret_cast<const std::uint8_t*>(im.recnos.data()), std::size_t(common) * 4) / 4;
+        a = int(std::min(keys, recs));
+    }
+    // The last b entries too, each after the same key as before (the first
+    // of them is checked against the key before it below).
+    int b = 0;
+    if (common > a) {
+        const std::size_t room = std::size_t(common - a);
+        const std::size_t keys =
+            sameSuffix(page.keys.data() + std::size_t(n) * kn, im.keys.data() + std::size_t(was) * kn, room * kn) / kn;
+        const std::size_t recs =
+            sameSuffix(reinterpret_cast<const std::uint8_t*>(page.recnos.data() + n),
+                       reinterpret_cast<const std::uint8_t*>(im.recnos.data() + was), room * 4) / 4;
+        b = int(std::min(keys, recs));
+    }
+    if (b > 0) {
+        const int i = n - b, j = was - b;
+        const std::uint8_t* before = i ? page.key(i - 1, ks) : (page.hasPred ? page.pred.data() : nullptr);
+        const std::uint8_t* wasBefore = j ? im.keys.data() + std::size_t(j - 1) * kn
+                                          : (im.hasPred ? im.pred.data() : nullptr);
+        if (!before != !wasBefore || (before && std::memcmp(before, wasBefore, kn) != 0)) --b;
+    }
+    // Where entries a and was - b start in the image (it was decoded: its sizes add up).
+    const auto sizeAt = [&](int pos) {
+        const int size = im.bytes[pos + R];
+        return size ? size : 256;
+    };
+    int from = kLeafHeader;
+    for (int k = 0; k < a; ++k)
+        from += sizeAt(from);
+    int tail = from;
+    for (int k = a; k < was - b; ++k)
+        tail += sizeAt(tail);
+    const int used = get16(im.bytes + 4);
+    std::memset(out, 0, kPageSize);
+    out[0] = std::uint8_t((page.root ? kNodeRoot : 0) | kNodeLeaf);
+    out[1] = std::uint8_t(R);
+    put16(out + 2, std::uint16_t(n));
+    std::memcpy(out + kLeafHeader, im.bytes + kLeafHeader, std::size_t(from - kLeafHeader));
+    int pos = from;
+    for (int i = a; i < n - b; ++i) {
+        std::uint8_t* e = out + pos;
+        if (pos + R + 2 + ks > kPageSize) {
+            encodePage(page, ks, trail, out); // near the end of the page: no room to check each entry
+            return;
+        }
+        const std::uint32_t rec = page.recnos[std::size_t(i)];
+        for (int k = 0; k < R; ++k)
+            e[k] = std::uint8_t(rec >> (8 * k));
+        const std::uint8_t* prev = i ? page.key(i - 1, ks) : (page.hasPred ? page.pred.data() : nullptr);
+        pos += R + codeBody(e + R, R, sharedWith(prev, page.key(i, ks), ks), page.key(i, ks), ks, trail);
+    }
+    if (pos + (used - tail) > kPageSize) {
+        encodePage(page, ks, trail, out);
+        return;
+    }
+    std::memcpy(out + pos, im.bytes + tail, std::size_t(used - tail));
+    put16(out + 4, std::uint16_t(pos + (used - tail)));
+}
+
+void imageOf(const Page& leaf, const std::uint8_t* bytes, PageImage& image) {
+    std::memcpy(image.bytes, bytes, kPageSize);
+    image.recLen = leaf.recLen;
+    image.hasPred = leaf.hasPred;
+    image.pred = leaf.pred;
+    image.keys = leaf.keys;
+    image.recnos = leaf.recnos;
+}
+
 } // namespace qb::xbase::nsx

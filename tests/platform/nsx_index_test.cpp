@@ -242,6 +242,8 @@ struct ChurnCase {
     int alphabet; // distinct key bytes: few give long shared prefixes and runs
     std::uint32_t recnoBase;
     int operations;
+    bool shared = false; // each change under the index lock, its leaves written at its end
+    std::size_t cacheBytes = 64 * 1024; // small: pages leave the cache while changed
 };
 
 class NsxChurn : public ::testing::TestWithParam<ChurnCase> {};
@@ -255,8 +257,8 @@ TEST_P(NsxChurn, TreeFollowsAnOrderedSet) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("T.NSX"));
     NsxOptions o;
-    o.shared = false;
-    o.cacheBytes = 64 * 1024; // small: pages leave the cache while changed
+    o.shared = cc.shared;
+    o.cacheBytes = cc.cacheBytes;
     Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
     ASSERT_TRUE(r.isOk());
     std::unique_ptr<NsxIndex> ix = std::move(r.value());
@@ -312,7 +314,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NsxChurn,
                          ::testing::Values(ChurnCase{"short_keys", 10, 3, 1, 6000},
                                            ChurnCase{"long_keys_deep_tree", 120, 2, 1, 4000},
                                            ChurnCase{"wide_record_numbers", 20, 4, 70000, 4000},
-                                           ChurnCase{"widest_keys", 250, 2, 16700000, 1500}),
+                                           ChurnCase{"widest_keys", 250, 2, 16700000, 1500},
+                                           // Leaves read again at almost every change.
+                                           ChurnCase{"shared_writer", 20, 3, 1, 4000, true, 2048}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const std::uint8_t* key(const char* text) {
