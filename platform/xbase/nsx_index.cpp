@@ -397,7 +397,6 @@ void NsxIndex::dropCache() {
     m_counts.clear();
     m_live.clear();
     m_liveKnown = false;
-    releaseImages();
     ++m_epoch;
 }
 
@@ -557,13 +556,6 @@ Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8
     auto page = std::make_shared<Page>();
     s = nsx::decodePage(bytes, offset, t.keySize(), t.trail(), pred, m_root.fileLength, *page);
     if (!s) return damaged(QStringLiteral("tag %1: %2").arg(QString::fromLatin1(t.name), s.message()));
-    if (page->leaf && m_opt.shared && m_writeLocked && m_images.size() < 16) {
-        // A leaf a shared change reads is mostly written at its end.
-        if (m_imagePool.size() <= m_images.size()) m_imagePool.push_back(std::make_unique<nsx::PageImage>());
-        nsx::PageImage* im = m_imagePool[m_images.size()].get();
-        nsx::imageOf(*page, bytes, *im);
-        m_images.emplace_back(offset, im);
-    }
     insertCache(tag, page);
     return page;
 }
@@ -571,13 +563,7 @@ Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8
 Status NsxIndex::writePage(const Page& p, int tag) {
     std::uint8_t bytes[kPage];
     const Tag& t = m_tags[std::size_t(tag)];
-    const nsx::PageImage* image = nullptr;
-    for (const auto& [offset, im] : m_images)
-        if (offset == p.offset) image = im;
-    if (image)
-        nsx::encodeLeafAfter(p, *image, t.keySize(), t.trail(), bytes);
-    else
-        nsx::encodePage(p, t.keySize(), t.trail(), bytes);
+    nsx::encodePage(p, t.keySize(), t.trail(), bytes);
     Status s = writeRaw(p.offset, bytes, kPage);
     if (s) const_cast<Page&>(p).dirty = false;
     return s;
@@ -850,7 +836,6 @@ Status NsxIndex::endUpdate() {
         m_changed = false;
     }
     if (!s) dropCache(); // what is in memory may not be on disk: read again
-    releaseImages();
     unlockWrite();
     m_writeLocked = false;
     evictIfNeeded();

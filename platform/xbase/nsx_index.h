@@ -334,12 +334,6 @@ class NsxIndex {
     std::unordered_set<std::uint32_t> m_live;
     bool m_liveKnown = false;
     std::function<Status()> m_writeHook;
-    // Shared use: the leaves read during the current update, as read (their
-    // writes at its end code only what changed). Taken from a pool whose
-    // buffers are kept for the next update.
-    std::vector<std::pair<std::uint32_t, nsx::PageImage*>> m_images;
-    std::vector<std::unique_ptr<nsx::PageImage>> m_imagePool;
-    void releaseImages() { m_images.clear(); }
 };
 
 } // namespace qb::xbase

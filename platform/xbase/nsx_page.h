@@ -113,17 +113,6 @@ int entryBodySize(const std::uint8_t* prev, const std::uint8_t* cur, int keySize
 int encodeEntryBody(std::uint8_t* out, int recLen, const std::uint8_t* prev, const std::uint8_t* cur,
                     int keySize, std::uint8_t trail);
 
-// A leaf's bytes as read, with the entries they hold (record number width,
-// key before the leaf, keys, record numbers).
-struct PageImage {
-    std::uint8_t bytes[kPageSize];
-    std::uint8_t recLen = 2;
-    bool hasPred = false;
-    std::vector<std::uint8_t> pred;
-    std::vector<std::uint8_t> keys;
-    std::vector<std::uint32_t> recnos;
-};
-
 // One tree page in memory, keys decoded.
 struct Page {
     std::uint32_t offset = 0;
@@ -156,15 +145,6 @@ Status decodePage(const std::uint8_t* bytes, std::uint32_t offset, int keySize, 
                   const std::uint8_t* pred, std::uint64_t fileSize, Page& out);
 // Encodes a page (a leaf must fit: leafBytes() <= kPageSize).
 void encodePage(const Page& page, int keySize, std::uint8_t trail, std::uint8_t* out);
-// The same for a leaf of which `image` holds earlier bytes: the runs of
-// entries at its start and end that are as the image holds them (the same
-// entries after the same key) are copied from it, only those between are
-// coded. An image of another engine may code entries longer than this one:
-// where the copy would not fit, the whole leaf is coded.
-void encodeLeafAfter(const Page& leaf, const PageImage& image, int keySize, std::uint8_t trail,
-                     std::uint8_t* out);
-// Fills `image` from a leaf and the bytes it was decoded from.
-void imageOf(const Page& leaf, const std::uint8_t* bytes, PageImage& image);
 
 // Recomputes a leaf's body sizes from its keys and pred.
 void recomputeBodies(Page& leaf, int keySize, std::uint8_t trail);
