@@ -209,7 +209,13 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, bool c
             // the file system allows it; elsewhere through the cache.
             m_directFd = ::open(native.constData(), O_RDONLY | O_DIRECT | O_CLOEXEC);
         } else {
-            void* map = ::mmap(nullptr, kPage, PROT_READ, MAP_SHARED, m_fd, 0);
+            // A writer writes the header through the map too.
+            void* map = MAP_FAILED;
+            if (!m_opt.readOnly) {
+                map = ::mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+                m_mapWritable = map != MAP_FAILED;
+            }
+            if (map == MAP_FAILED) map = ::mmap(nullptr, kPage, PROT_READ, MAP_SHARED, m_fd, 0);
             if (map != MAP_FAILED) m_map = static_cast<const std::uint8_t*>(map);
         }
     }
@@ -221,6 +227,7 @@ Status NsxIndex::close() {
     Status s = flush();
     if (m_map) ::munmap(const_cast<std::uint8_t*>(m_map), kPage);
     m_map = nullptr;
+    m_mapWritable = false;
     if (m_directFd >= 0) ::close(m_directFd);
     m_directFd = -1;
     locks::unlockOpenMode(m_fd);
@@ -603,6 +610,19 @@ Status NsxIndex::writeHeader() {
     }
     std::uint8_t page[kPage];
     nsx::encodeRoot(m_root, page);
+    if (m_mapWritable && m_writeLocked) {
+        // The first page is mapped: the header goes into the file's cache
+        // without a system call (it is as durable as a write, and a sync
+        // writes it). The file never lacks its first page while a writer
+        // holds the index lock.
+        if (m_writeHook) {
+            Status hs = m_writeHook();
+            if (!hs) return hs;
+        }
+        std::memcpy(const_cast<std::uint8_t*>(m_map), page, kPage);
+        m_rootDirty = false;
+        return Status::ok();
+    }
     Status s = writeRaw(0, page, kPage);
     if (s) m_rootDirty = false;
     return s;

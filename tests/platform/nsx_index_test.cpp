@@ -394,6 +394,15 @@ TEST_P(NsxSharedHandles, SeeEachOthersChangesAtTheNextOperation) {
     EXPECT_EQ(c.recno, 1u);
     EXPECT_EQ(a.keyCount(0).value(), 2000u);
     ASSERT_TRUE(b.insert(0, key("!!!!"), 7777).isOk());
+    {
+        // The raised counter is in the file itself, as a plain read finds it.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(14);
+        ASSERT_EQ(head.size(), 14);
+        EXPECT_EQ(nsx::get16(reinterpret_cast<const std::uint8_t*>(head.constData()) + 4), b.version());
+        EXPECT_EQ(nsx::get32(reinterpret_cast<const std::uint8_t*>(head.constData()) + 10), b.fileLength());
+    }
     ASSERT_TRUE(a.first(0, c).isOk());
     EXPECT_EQ(c.recno, 7777u);
     EXPECT_EQ(a.keyCount(0).value(), 2001u);
