@@ -97,12 +97,20 @@ void leafInsert(Page& leaf, int i, const std::uint8_t* key, std::uint32_t recno,
     if (need > leaf.recLen) leaf.recLen = std::uint8_t(need);
 }
 
-void leafErase(Page& leaf, int i, int ks, std::uint8_t trail) {
-    nsx::ensureBodies(leaf, ks, trail);
+// A leaf's entry i leaves: its size goes from the bookkeeping, when there
+// is some. A leaf only shrinks when an entry leaves (the next entry, coded
+// against the key before instead, never grows by more than the leaving one
+// took), so the sizes are first computed where an entry comes in.
+void dropBody(Page& leaf, int i) {
+    if (!leaf.bodiesValid) return;
     leaf.bodyTotal -= leaf.bodies[std::size_t(i)];
-    eraseEntry(leaf, i, ks);
     leaf.bodies.erase(leaf.bodies.begin() + i);
-    refreshBody(leaf, i, ks, trail);
+}
+
+void leafErase(Page& leaf, int i, int ks, std::uint8_t trail) {
+    dropBody(leaf, i);
+    eraseEntry(leaf, i, ks);
+    if (leaf.bodiesValid) refreshBody(leaf, i, ks, trail);
 }
 
 void setPred(Page& leaf, const std::uint8_t* pred, int ks) {
@@ -201,7 +209,13 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, bool c
             // the file system allows it; elsewhere through the cache.
             m_directFd = ::open(native.constData(), O_RDONLY | O_DIRECT | O_CLOEXEC);
         } else {
-            void* map = ::mmap(nullptr, kPage, PROT_READ, MAP_SHARED, m_fd, 0);
+            // A writer writes the header through the map too.
+            void* map = MAP_FAILED;
+            if (!m_opt.readOnly) {
+                map = ::mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+                m_mapWritable = map != MAP_FAILED;
+            }
+            if (map == MAP_FAILED) map = ::mmap(nullptr, kPage, PROT_READ, MAP_SHARED, m_fd, 0);
             if (map != MAP_FAILED) m_map = static_cast<const std::uint8_t*>(map);
         }
     }
@@ -213,6 +227,7 @@ Status NsxIndex::close() {
     Status s = flush();
     if (m_map) ::munmap(const_cast<std::uint8_t*>(m_map), kPage);
     m_map = nullptr;
+    m_mapWritable = false;
     if (m_directFd >= 0) ::close(m_directFd);
     m_directFd = -1;
     locks::unlockOpenMode(m_fd);
@@ -309,7 +324,9 @@ int NsxIndex::findTag(QByteArrayView name) const {
 
 // ---- locks and freshness --------------------------------------------------------------
 
+// The lock is tried once before its message is made: it is mostly free.
 Status NsxIndex::lockRead() {
+    if (locks::tryLockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Read)) return Status::ok();
     return locks::lockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Read, m_opt.lockWait,
                             QStringLiteral("Index file %1 is locked by another user").arg(m_path));
 }
@@ -317,6 +334,7 @@ void NsxIndex::unlockRead() {
     locks::unlockRange(m_fd, locks::scheme3::kIndexLockOffset, 1);
 }
 Status NsxIndex::lockWrite() {
+    if (locks::tryLockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Write)) return Status::ok();
     return locks::lockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Write, m_opt.lockWait,
                             QStringLiteral("Index file %1 is locked by another user").arg(m_path));
 }
@@ -579,11 +597,32 @@ Status NsxIndex::writeTagHeader(int tag) {
 }
 
 Status NsxIndex::writeHeader() {
-    m_root.tags.clear();
-    for (const Tag& t : m_tags)
-        m_root.tags.append(nsx::TagRef{t.name, t.headerPage});
+    // The tag list is made again only when the tags changed (a change of
+    // keys leaves it as it is).
+    bool same = m_root.tags.size() == qsizetype(m_tags.size());
+    for (qsizetype i = 0; same && i < m_root.tags.size(); ++i)
+        same = m_root.tags[i].headerPage == m_tags[std::size_t(i)].headerPage &&
+               m_root.tags[i].name == m_tags[std::size_t(i)].name;
+    if (!same) {
+        m_root.tags.clear();
+        for (const Tag& t : m_tags)
+            m_root.tags.append(nsx::TagRef{t.name, t.headerPage});
+    }
     std::uint8_t page[kPage];
     nsx::encodeRoot(m_root, page);
+    if (m_mapWritable && m_writeLocked) {
+        // The first page is mapped: the header goes into the file's cache
+        // without a system call (it is as durable as a write, and a sync
+        // writes it). The file never lacks its first page while a writer
+        // holds the index lock.
+        if (m_writeHook) {
+            Status hs = m_writeHook();
+            if (!hs) return hs;
+        }
+        std::memcpy(const_cast<std::uint8_t*>(m_map), page, kPage);
+        m_rootDirty = false;
+        return Status::ok();
+    }
     Status s = writeRaw(0, page, kPage);
     if (s) m_rootDirty = false;
     return s;
@@ -858,6 +897,7 @@ Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t re
     const Tag& t = m_tags[std::size_t(tag)];
     const int ks = t.keySize();
     std::vector<Frame> path;
+    path.reserve(8); // deeper than any tree of a real table
     std::vector<std::uint8_t> pred;
     bool hasPred = false;
     Result<PageP> r = loadPage(tag, t.header.rootPage, nullptr);
@@ -999,6 +1039,7 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
     const int ks = t.keySize();
     const std::uint8_t trail = t.trail();
     std::vector<Frame> path;
+    path.reserve(8); // deeper than any tree of a real table
     std::vector<std::uint8_t> pred;
     bool hasPred = false;
     Result<PageP> r = loadPage(tag, t.header.rootPage, nullptr);
@@ -1039,10 +1080,8 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
             // The leaf loses its first entry; the key before it is now the
             // moved one, which the next entry was already coded against.
             std::vector<std::uint8_t> moved(cur->key(0, ks), cur->key(0, ks) + ks);
-            nsx::ensureBodies(*cur, ks, trail);
-            cur->bodyTotal -= cur->bodies[0];
+            dropBody(*cur, 0);
             eraseEntry(*cur, 0, ks);
-            cur->bodies.erase(cur->bodies.begin());
             setPred(*cur, moved.data(), ks);
             markDirty(cur);
             for (std::size_t k = branchLevel + 1; k < path.size(); ++k) {
@@ -1108,9 +1147,7 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
             e->recnos = {p->recnos[std::size_t(c) - 1]};
             setKeyAt(*p, c - 1, ls->key(last, ks), ls->recnos[std::size_t(last)], ks);
             if (leaf) {
-                nsx::ensureBodies(*ls, ks, trail);
-                ls->bodyTotal -= ls->bodies.back();
-                ls->bodies.pop_back();
+                dropBody(*ls, last);
             } else {
                 e->children.insert(e->children.begin(), ls->children.back());
                 ls->children.pop_back();
@@ -1131,9 +1168,7 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
             e->recnos = {p->recnos[std::size_t(c)]};
             setKeyAt(*p, c, rs->key(0, ks), rs->recnos[0], ks);
             if (leaf) {
-                nsx::ensureBodies(*rs, ks, trail);
-                rs->bodyTotal -= rs->bodies[0];
-                rs->bodies.erase(rs->bodies.begin());
+                dropBody(*rs, 0);
             } else {
                 e->children.push_back(rs->children.front());
                 rs->children.erase(rs->children.begin());

@@ -1,5 +1,6 @@
 #include "platform/xbase/nsx_page.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qb::xbase::nsx {
@@ -74,10 +75,10 @@ int rleEncode(const std::uint8_t* s, int n, std::uint8_t* out) {
 }
 
 struct Split {
-    int dup;  // bytes shared with the previous key
-    int end;  // end of the key without its trailing fill
-    int rle;  // coded length of cur[dup..end)
-    bool raw; // stored uncoded: cur[dup..keySize)
+    int end;   // end of the key without its trailing fill
+    int rle;   // coded length of cur[dup..end)
+    bool raw;  // stored uncoded: cur[dup..keySize)
+    bool asIs; // the code of cur[dup..end) is those bytes themselves
 };
 
 // Bytes shared with the previous key, eight at a time.
@@ -116,42 +117,114 @@ int trimmedEnd(const std::uint8_t* k, int from, int n, std::uint8_t trail) {
     return end;
 }
 
-Split splitEntry(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
-    Split s{0, ks, 0, false};
-    if (prev) s.dup = sharedPrefix(prev, cur, ks);
-    s.end = trimmedEnd(cur, s.dup, ks, trail);
-    s.rle = rleLength(cur + s.dup, s.end - s.dup);
+// The eight bytes at `p` as one word, the first byte lowest.
+inline std::uint64_t loadLe(const std::uint8_t* p) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__) x = __builtin_bswap64(x);
+    return x;
+}
+
+// 0x80 in each byte of `x` that is zero, nothing elsewhere.
+inline std::uint64_t zeroBytes(std::uint64_t x) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((x & low7) + low7) | x | low7);
+}
+
+// Whether the run-length code leaves s[0, n) as it is: no 0xFF byte and no
+// four equal bytes in a row. Keys mostly are such text, and this look goes
+// a word at a time; false sends the caller to the exact byte-wise count.
+bool codedAsIs(const std::uint8_t* s, int n) {
+    int i = 0;
+    // Windows of eight bytes five apart: each run of four lies inside one.
+    for (; i + 8 <= n; i += 5) {
+        const std::uint64_t x = loadLe(s + i);
+        if (zeroBytes(~x)) return false; // a 0xFF byte
+        // Bytes 0..6 equal to their next; three such in a row make a run of four.
+        const std::uint64_t same = zeroBytes(x ^ (x >> 8)) & 0x0080808080808080ull;
+        if (same & (same >> 8) & (same >> 16)) return false;
+    }
+    // The rest, byte by byte, from where a run the windows missed could start.
+    int run = 0;
+    std::uint8_t last = 0;
+    for (int j = std::max(0, i - 3); j < n; ++j) {
+        const std::uint8_t c = s[j];
+        if (c == 0xFF) return false;
+        run = (run && c == last) ? run + 1 : 1;
+        if (run >= 4) return false;
+        last = c;
+    }
+    return true;
+}
+
+// Whether two keys are the same, sixteen bytes at a time (leaves of a tag
+// with many equal keys are mostly such repeats).
+inline bool sameKey(const std::uint8_t* a, const std::uint8_t* b, int n) {
+    if (n >= 16) {
+        for (int i = 0; i + 16 < n; i += 16)
+            if (std::memcmp(a + i, b + i, 16) != 0) return false;
+        return std::memcmp(a + n - 16, b + n - 16, 16) == 0;
+    }
+    return std::memcmp(a, b, std::size_t(n)) == 0;
+}
+
+// Bytes of `cur` shared with the previous key (none without one).
+inline int sharedWith(const std::uint8_t* prev, const std::uint8_t* cur, int ks) {
+    if (!prev) return 0;
+    return sameKey(prev, cur, ks) ? ks : sharedPrefix(prev, cur, ks);
+}
+
+// How the rest of a key after its `dup` shared bytes (dup < ks) is stored.
+Split splitRest(const std::uint8_t* cur, int dup, int ks, std::uint8_t trail) {
+    Split s{ks, 0, false, false};
+    s.end = trimmedEnd(cur, dup, ks, trail);
+    const int n = s.end - dup;
+    s.asIs = codedAsIs(cur + dup, n);
+    s.rle = s.asIs ? n : rleLength(cur + dup, n);
     // A coded rest exactly as long as the raw one would read as raw, so the
     // raw form is taken then too.
-    s.raw = s.rle >= ks - s.dup;
+    s.raw = s.rle >= ks - dup;
     return s;
+}
+
+inline int bodySize(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
+    const int dup = sharedWith(prev, cur, ks);
+    if (dup == ks) return 1; // the same key as the previous one
+    const Split s = splitRest(cur, dup, ks, trail);
+    return 2 + (s.raw ? ks - dup : s.rle);
+}
+
+// The body of a key that shares `dup` bytes with the previous one.
+int codeBody(std::uint8_t* out, int recLen, int dup, const std::uint8_t* cur, int ks, std::uint8_t trail) {
+    if (dup == ks) {
+        out[0] = std::uint8_t(recLen + 1);
+        return 1;
+    }
+    const Split s = splitRest(cur, dup, ks, trail);
+    int m;
+    if (s.raw) {
+        m = ks - dup;
+        std::memcpy(out + 2, cur + dup, std::size_t(m));
+    } else if (s.asIs) {
+        m = s.rle; // nothing to code: the bytes as they are
+        std::memcpy(out + 2, cur + dup, std::size_t(m));
+    } else {
+        m = rleEncode(cur + dup, s.end - dup, out + 2);
+    }
+    out[0] = std::uint8_t((recLen + 2 + m) & 0xFF); // 256 is stored as 0
+    out[1] = std::uint8_t(dup);
+    return 2 + m;
 }
 
 } // namespace
 
 int entryBodySize(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
-    const Split s = splitEntry(prev, cur, ks, trail);
-    if (s.dup == ks) return 1; // the same key as the previous one
-    return 2 + (s.raw ? ks - s.dup : s.rle);
+    return bodySize(prev, cur, ks, trail);
 }
 
 int encodeEntryBody(std::uint8_t* out, int recLen, const std::uint8_t* prev, const std::uint8_t* cur, int ks,
                     std::uint8_t trail) {
-    const Split s = splitEntry(prev, cur, ks, trail);
-    if (s.dup == ks) {
-        out[0] = std::uint8_t(recLen + 1);
-        return 1;
-    }
-    int m;
-    if (s.raw) {
-        m = ks - s.dup;
-        std::memcpy(out + 2, cur + s.dup, std::size_t(m));
-    } else {
-        m = rleEncode(cur + s.dup, s.end - s.dup, out + 2);
-    }
-    out[0] = std::uint8_t((recLen + 2 + m) & 0xFF); // 256 is stored as 0
-    out[1] = std::uint8_t(s.dup);
-    return 2 + m;
+    return codeBody(out, recLen, sharedWith(prev, cur, ks), cur, ks, trail);
 }
 
 Status decodeRoot(const std::uint8_t* p, std::uint64_t fileSize, RootHeader& out) {
@@ -253,7 +326,7 @@ void recomputeBodies(Page& leaf, int ks, std::uint8_t trail) {
     leaf.bodyTotal = 0;
     for (int i = 0; i < n; ++i) {
         const std::uint8_t* prev = i ? leaf.key(i - 1, ks) : (leaf.hasPred ? leaf.pred.data() : nullptr);
-        leaf.bodies[std::size_t(i)] = std::uint16_t(entryBodySize(prev, leaf.key(i, ks), ks, trail));
+        leaf.bodies[std::size_t(i)] = std::uint16_t(bodySize(prev, leaf.key(i, ks), ks, trail));
         leaf.bodyTotal += leaf.bodies[std::size_t(i)];
     }
     leaf.bodiesValid = true;
@@ -379,13 +452,26 @@ void encodePage(const Page& page, int ks, std::uint8_t trail, std::uint8_t* out)
     out[1] = std::uint8_t(R);
     int pos = kLeafHeader;
     for (int i = 0; i < count; ++i) {
-        std::uint32_t rec = page.recnos[std::size_t(i)];
-        for (int k = 0; k < R; ++k) {
-            out[pos + k] = std::uint8_t(rec);
-            rec >>= 8;
+        const std::uint32_t rec = page.recnos[std::size_t(i)];
+        std::uint8_t* e = out + pos;
+        if (R == 4) {
+            put32(e, rec);
+        } else if (R == 2) {
+            put16(e, std::uint16_t(rec));
+        } else {
+            for (int k = 0; k < R; ++k)
+                e[k] = std::uint8_t(rec >> (8 * k));
         }
         const std::uint8_t* prev = i ? page.key(i - 1, ks) : (page.hasPred ? page.pred.data() : nullptr);
-        pos += R + encodeEntryBody(out + pos + R, R, prev, page.key(i, ks), ks, trail);
+        const std::uint8_t* cur = page.key(i, ks);
+        if (prev && sameKey(prev, cur, ks)) {
+            // A repeat of the key before (the common entry of a tag with
+            // many equal keys): its size byte alone.
+            e[R] = std::uint8_t(R + 1);
+            pos += R + 1;
+            continue;
+        }
+        pos += R + codeBody(e + R, R, prev ? sharedPrefix(prev, cur, ks) : 0, cur, ks, trail);
     }
     put16(out + 4, std::uint16_t(pos));
 }

@@ -145,7 +145,11 @@ struct Table::Impl {
 
     void beginChange() {
         if (!dirty) {
-            if (!appended) orig = rec;
+            if (!appended) {
+                // Into orig's own buffer: no allocation per change.
+                orig.resize(rec.size());
+                std::memcpy(orig.data(), rec.constData(), size_t(rec.size()));
+            }
             dirty = true;
         }
     }
@@ -519,9 +523,12 @@ struct Table::Impl {
     Status lockRecordNow(std::uint32_t n) {
         if (isLocked(n)) return Status::ok();
         if (!exclusive) {
-            Status s = locks::lockRange(fd, locks::scheme3::recordOffset(prodFlag(), n, header.headerLength, reclen()), 1,
-                                        locks::Kind::Write, wait(), QString::fromLatin1(kRecordLockFailure));
-            if (!s) return s;
+            // Tried once before the message for a failure is made: the lock is mostly free.
+            const std::uint64_t at = locks::scheme3::recordOffset(prodFlag(), n, header.headerLength, reclen());
+            if (!locks::tryLockRange(fd, at, 1, locks::Kind::Write)) {
+                Status s = locks::lockRange(fd, at, 1, locks::Kind::Write, wait(), QString::fromLatin1(kRecordLockFailure));
+                if (!s) return s;
+            }
         }
         locked.insert(std::upper_bound(locked.begin(), locked.end(), n), n);
         return Status::ok();
@@ -1253,7 +1260,7 @@ Status Table::setBytes(int index, QByteArrayView bytes) {
     if ((used == 0 || std::memcmp(now, bytes.data(), size_t(used)) == 0) &&
         std::all_of(now + used, now + f.length, [](char c) { return c == ' '; }))
         return Status::ok();
-    d->beginChange(); // before taking a writable pointer: `orig` shares the bytes until then
+    d->beginChange(); // before the bytes change: `orig` keeps them as they were
     char* at = d->rec.data() + f.offset;
     if (used > 0) std::memcpy(at, bytes.data(), size_t(used));
     std::memset(at + used, ' ', size_t(f.length - used));

@@ -1382,7 +1382,8 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
     }
     // What writers that died left unfinished, first.
     Status problem = repairDeadWriters(false);
-    QByteArray oldKey, newKey;
+    QByteArray& oldKey = m_oldKey;
+    QByteArray& newKey = m_newKey;
     for (int t = 0; t < m_index->tagCount() && t < int(m_tags.size()); ++t) {
         const TagRuntime& rt = m_tags[std::size_t(t)];
         if (!rt.problem.isOk()) {
@@ -1394,8 +1395,8 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
         }
         const bool wasIn = !before.isEmpty() && (rt.forCond.isNull() || rt.forCond.test(before.data()));
         const bool isIn = rt.forCond.isNull() || rt.forCond.test(after.data());
-        // Both keys are made in the same two buffers for every tag (no
-        // allocation per tag and change).
+        // Both keys are made in the same two buffers for every tag and
+        // change (no allocation per tag or change).
         const auto keyInto = [&](QByteArray& k, QByteArrayView rec) {
             k.resize(rt.key.keySize());
             rt.key.key(rec.data(), reinterpret_cast<std::uint8_t*>(k.data()));

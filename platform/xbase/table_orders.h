@@ -256,6 +256,7 @@ class TableOrders final : public IndexMaintainer {
     bool m_intentsRefused = false; // the side file could not be made
     Status m_tagProblem; // a tag that cannot be kept: the table is read-only
     bool m_inWrite = false; // inside the table's write of a record: no flush from here
+    QByteArray m_oldKey, m_newKey; // a record's keys before and after its change (kept for their memory)
     bool m_openedForCheck = false; // the index is open read-only for check()
 };
 

@@ -154,6 +154,61 @@ TEST(NsxBuild, BulkBuildWritesThePagesTheReferenceEngineWrote) {
             << "page at " << off;
 }
 
+// ---- leaf entry code ---------------------------------------------------------------------
+
+// A run of four or more equal bytes is coded FF n c and a 0xFF byte is always
+// escaped, wherever it lies in the part of a key after what it shares with
+// the key before: the coded size says so, and the leaf reads back the keys.
+TEST(NsxLeafCode, RunsAndEscapesAnywhereInAKeyAreCoded) {
+    for (int len = 1; len <= 40; ++len) {
+        const int ks = len + 4; // the trailing fill is left out: the rest is coded, never raw
+        for (const int shared : {0, 3}) {
+            if (shared >= len) continue;
+            // (what, first byte, length of the run or escape)
+            struct Mark {
+                const char* what;
+                int at, length;
+                std::uint8_t byte;
+            };
+            std::vector<Mark> marks;
+            for (int at = shared; at < len; ++at) {
+                marks.push_back({"escape", at, 1, 0xFF});
+                for (const int n : {3, 4, 5, 9})
+                    if (at + n <= len) marks.push_back({"run", at, n, 'z'});
+            }
+            for (const Mark& m : marks) {
+                std::vector<std::uint8_t> key(std::size_t(ks), ' ');
+                for (int i = 0; i < len; ++i)
+                    key[std::size_t(i)] = std::uint8_t('A' + i % 7);
+                for (int i = 0; i < m.length; ++i)
+                    key[std::size_t(m.at + i)] = m.byte;
+                std::vector<std::uint8_t> prev(key.begin(), key.end());
+                if (shared < ks) prev[std::size_t(shared)] = '!'; // shares exactly `shared` bytes
+                const int rest = len - shared;
+                const int coded = m.byte == 0xFF ? rest + 1 : rest - m.length + std::min(m.length, 3);
+                const std::uint8_t* before = shared ? prev.data() : nullptr;
+                const std::string where =
+                    std::string(m.what) + " at " + std::to_string(m.at) + " of " + std::to_string(m.length) +
+                    " in a key of " + std::to_string(len) + " bytes after " + std::to_string(shared) + " shared";
+                EXPECT_EQ(nsx::entryBodySize(before, key.data(), ks, ' '), 2 + coded) << where;
+
+                nsx::Page page;
+                page.recLen = 2;
+                page.hasPred = shared > 0;
+                if (shared) page.pred = prev;
+                page.keys = key;
+                page.recnos = {7};
+                std::uint8_t bytes[nsx::kPageSize];
+                nsx::encodePage(page, ks, ' ', bytes);
+                nsx::Page back;
+                ASSERT_TRUE(nsx::decodePage(bytes, 1024, ks, ' ', before, 1 << 20, back).isOk()) << where;
+                EXPECT_EQ(back.keys, key) << where;
+                EXPECT_EQ(nsx::get16(bytes + 4), nsx::kLeafHeader + 2 + 2 + coded) << where;
+            }
+        }
+    }
+}
+
 // ---- changes against a model ------------------------------------------------------------
 
 struct Model {
@@ -187,6 +242,8 @@ struct ChurnCase {
     int alphabet; // distinct key bytes: few give long shared prefixes and runs
     std::uint32_t recnoBase;
     int operations;
+    bool shared = false; // each change under the index lock, its leaves written at its end
+    std::size_t cacheBytes = 64 * 1024; // small: pages leave the cache while changed
 };
 
 class NsxChurn : public ::testing::TestWithParam<ChurnCase> {};
@@ -200,8 +257,8 @@ TEST_P(NsxChurn, TreeFollowsAnOrderedSet) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("T.NSX"));
     NsxOptions o;
-    o.shared = false;
-    o.cacheBytes = 64 * 1024; // small: pages leave the cache while changed
+    o.shared = cc.shared;
+    o.cacheBytes = cc.cacheBytes;
     Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
     ASSERT_TRUE(r.isOk());
     std::unique_ptr<NsxIndex> ix = std::move(r.value());
@@ -257,7 +314,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NsxChurn,
                          ::testing::Values(ChurnCase{"short_keys", 10, 3, 1, 6000},
                                            ChurnCase{"long_keys_deep_tree", 120, 2, 1, 4000},
                                            ChurnCase{"wide_record_numbers", 20, 4, 70000, 4000},
-                                           ChurnCase{"widest_keys", 250, 2, 16700000, 1500}),
+                                           ChurnCase{"widest_keys", 250, 2, 16700000, 1500},
+                                           // Leaves read again at almost every change.
+                                           ChurnCase{"shared_writer", 20, 3, 1, 4000, true, 2048}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const std::uint8_t* key(const char* text) {
@@ -335,6 +394,15 @@ TEST_P(NsxSharedHandles, SeeEachOthersChangesAtTheNextOperation) {
     EXPECT_EQ(c.recno, 1u);
     EXPECT_EQ(a.keyCount(0).value(), 2000u);
     ASSERT_TRUE(b.insert(0, key("!!!!"), 7777).isOk());
+    {
+        // The raised counter is in the file itself, as a plain read finds it.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(14);
+        ASSERT_EQ(head.size(), 14);
+        EXPECT_EQ(nsx::get16(reinterpret_cast<const std::uint8_t*>(head.constData()) + 4), b.version());
+        EXPECT_EQ(nsx::get32(reinterpret_cast<const std::uint8_t*>(head.constData()) + 10), b.fileLength());
+    }
     ASSERT_TRUE(a.first(0, c).isOk());
     EXPECT_EQ(c.recno, 7777u);
     EXPECT_EQ(a.keyCount(0).value(), 2001u);
