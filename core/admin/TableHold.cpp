@@ -53,7 +53,7 @@ bool TableHold::holdForReading(const QString& dbfPath) {
     const xbase::Status s = locks::lockRange(
         m_fd, locks::scheme3::fileLockOffset(production), locks::scheme3::fileLockLength(production),
         locks::Kind::Write, xbase::environment().lockWait,
-        QStringLiteral("File Lock Failure. May be locked by another user or task."));
+        [] { return QStringLiteral("File Lock Failure. May be locked by another user or task."); });
     if (!s) {
         m_error = s.message();
         release();

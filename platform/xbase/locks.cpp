@@ -49,7 +49,7 @@ Status lockOpenMode(int fd, bool exclusive) {
 void unlockOpenMode(int fd) { ::flock(fd, LOCK_UN); }
 
 Status lockRange(int fd, std::uint64_t offset, std::uint64_t length, Kind kind, std::chrono::milliseconds wait,
-                 const QString& failText) {
+                 const std::function<QString()>& failText) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + wait;
     int pauseUs = 200;
@@ -58,7 +58,7 @@ Status lockRange(int fd, std::uint64_t offset, std::uint64_t length, Kind kind, 
         if (err == 0) return Status::ok();
         if (err != EAGAIN && err != EACCES) return {ErrorCode::Io, fileio::errorText(err)};
         const Clock::time_point now = Clock::now();
-        if (now >= deadline) return {ErrorCode::LockFailed, failText};
+        if (now >= deadline) return {ErrorCode::LockFailed, failText()};
         // Short pauses first (the holder usually lets go within a write), then
         // at most 20 ms, never past the deadline.
         auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - now).count();

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace qb::xbase::locks {
 
@@ -31,10 +32,11 @@ Status lockOpenMode(int fd, bool exclusive);
 void unlockOpenMode(int fd);
 
 // Byte-range lock of `length` bytes at `offset`, retried for `wait`.
-// ErrorCode::LockFailed with `failText` when the wait ran out; ErrorCode::Io
-// for any other refusal of the system.
+// ErrorCode::LockFailed with the text `failText()` makes when the wait ran
+// out (made only then: a lock is mostly free at once); ErrorCode::Io for any
+// other refusal of the system.
 Status lockRange(int fd, std::uint64_t offset, std::uint64_t length, Kind kind, std::chrono::milliseconds wait,
-                 const QString& failText);
+                 const std::function<QString()>& failText);
 // One try, no wait. True when granted.
 bool tryLockRange(int fd, std::uint64_t offset, std::uint64_t length, Kind kind);
 void unlockRange(int fd, std::uint64_t offset, std::uint64_t length);

@@ -35,8 +35,9 @@ public:
     MemoLock(int fd, bool active, locks::Kind kind, std::chrono::milliseconds wait, const QString& path)
         : m_fd(fd), m_active(active) {
         if (m_active)
-            m_status = locks::lockRange(fd, locks::scheme3::kMemoLockOffset, 1, kind, wait,
-                                        QStringLiteral("Memo file %1 is locked by another user or task.").arg(path));
+            m_status = locks::lockRange(fd, locks::scheme3::kMemoLockOffset, 1, kind, wait, [&path] {
+                return QStringLiteral("Memo file %1 is locked by another user or task.").arg(path);
+            });
         m_held = m_active && m_status.isOk();
     }
     ~MemoLock() {

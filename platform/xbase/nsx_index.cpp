@@ -324,19 +324,19 @@ int NsxIndex::findTag(QByteArrayView name) const {
 
 // ---- locks and freshness --------------------------------------------------------------
 
-// The lock is tried once before its message is made: it is mostly free.
+QString NsxIndex::lockedText() const {
+    return QStringLiteral("Index file %1 is locked by another user").arg(m_path);
+}
 Status NsxIndex::lockRead() {
-    if (locks::tryLockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Read)) return Status::ok();
     return locks::lockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Read, m_opt.lockWait,
-                            QStringLiteral("Index file %1 is locked by another user").arg(m_path));
+                            [this] { return lockedText(); });
 }
 void NsxIndex::unlockRead() {
     locks::unlockRange(m_fd, locks::scheme3::kIndexLockOffset, 1);
 }
 Status NsxIndex::lockWrite() {
-    if (locks::tryLockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Write)) return Status::ok();
     return locks::lockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Write, m_opt.lockWait,
-                            QStringLiteral("Index file %1 is locked by another user").arg(m_path));
+                            [this] { return lockedText(); });
 }
 void NsxIndex::unlockWrite() {
     locks::unlockRange(m_fd, locks::scheme3::kIndexLockOffset, 1);

@@ -237,6 +237,7 @@ class NsxIndex {
     Status ioError(const char* what) const;
 
     // Locks and freshness.
+    QString lockedText() const;
     Status lockRead();
     void unlockRead();
     Status lockWrite();

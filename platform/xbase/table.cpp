@@ -28,6 +28,8 @@
 namespace qb::xbase {
 namespace {
 
+QString recordLockFailure() { return QString::fromLatin1(kRecordLockFailure); }
+
 constexpr char kEof = 0x1A;
 
 using fileio::readFully;
@@ -523,12 +525,9 @@ struct Table::Impl {
     Status lockRecordNow(std::uint32_t n) {
         if (isLocked(n)) return Status::ok();
         if (!exclusive) {
-            // Tried once before the message for a failure is made: the lock is mostly free.
-            const std::uint64_t at = locks::scheme3::recordOffset(prodFlag(), n, header.headerLength, reclen());
-            if (!locks::tryLockRange(fd, at, 1, locks::Kind::Write)) {
-                Status s = locks::lockRange(fd, at, 1, locks::Kind::Write, wait(), QString::fromLatin1(kRecordLockFailure));
-                if (!s) return s;
-            }
+            Status s = locks::lockRange(fd, locks::scheme3::recordOffset(prodFlag(), n, header.headerLength, reclen()), 1,
+                                        locks::Kind::Write, wait(), recordLockFailure);
+            if (!s) return s;
         }
         locked.insert(std::upper_bound(locked.begin(), locked.end(), n), n);
         return Status::ok();
@@ -944,7 +943,7 @@ Status Table::appendBlank() {
         d->recno = d->count;
     } else {
         const std::uint64_t hdrLock = locks::scheme3::headerOffset(d->prodFlag());
-        s = locks::lockRange(d->fd, hdrLock, 1, locks::Kind::Write, d->wait(), QString::fromLatin1(kRecordLockFailure));
+        s = locks::lockRange(d->fd, hdrLock, 1, locks::Kind::Write, d->wait(), recordLockFailure);
         if (!s) return s;
         struct Unlock {
             int fd;
@@ -1428,7 +1427,7 @@ Status Table::lockFile() {
     }
     Status s = locks::lockRange(d->fd, locks::scheme3::fileLockOffset(d->prodFlag()),
                                 locks::scheme3::fileLockLength(d->prodFlag()), locks::Kind::Write, d->wait(),
-                                QStringLiteral("File Lock Failure. May be locked by another user or task."));
+                                [] { return QStringLiteral("File Lock Failure. May be locked by another user or task."); });
     if (!s) return s;
     d->fileLocked = true;
     if (!d->eof && !d->dirty) {
