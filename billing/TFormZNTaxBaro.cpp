@@ -58,14 +58,7 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
 }
 
 TxEdit* box(QWidget* parent, const char* name, int length, const char* mask = nullptr) {
-    auto* e = new TxEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (mask)
-        e->SetTextFormat(QLatin1String(mask));
-    else if (length > 0)
-        e->SetMaxLength(length);
-    e->SetKeyEnter(true);
-    return e;
+    return entryBox(parent, QLatin1String(name), length, mask ? QString(QLatin1String(mask)) : QString());
 }
 
 } // namespace

@@ -58,17 +58,6 @@ class FreshLine : public QObject {
 
 } // namespace
 
-TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format) {
-    auto* e = new TxEdit(parent);
-    e->setObjectName(name);
-    if (format.isEmpty())
-        e->SetMaxLength(maxLength);
-    else
-        e->SetTextFormat(format);
-    e->SetKeyEnter(true);
-    return e;
-}
-
 QLabel* boxCaption(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

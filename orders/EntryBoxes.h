@@ -4,6 +4,8 @@
 // the number out, date boxes open the calendar, memos open on a fresh first
 // line. Each wiring call wires one box.
 
+#include "core/kit/xEdit.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,7 +14,6 @@ class QAbstractButton;
 class QLabel;
 class QPlainTextEdit;
 class QWidget;
-class TxEdit;
 
 namespace qb::kit {
 class TxStringGrid;
@@ -20,8 +21,8 @@ class TxStringGrid;
 
 namespace qb::orders {
 
-// A box named `name`: plain of `maxLength` bytes, or with a text format; Enter moves on.
-TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString());
+// The kit's box of a given name and length or format that Enter leaves (xEdit.h).
+using ::entryBox;
 // A caption standing right of its box.
 QLabel* boxCaption(QWidget* parent, const QString& text);
 // A list the window fills row by row: whole rows selected one at a time, not

@@ -29,14 +29,6 @@ namespace {
 const QString kSection = QStringLiteral("ZNDays");
 const QColor kDateColumn(218, 237, 250);
 
-TxEdit* entryBox(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new TxEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->SetMaxLength(maxLength);
-    e->SetKeyEnter(true);
-    return e;
-}
-
 // A caption that opens the box's pick list when clicked.
 QToolButton* pickCaption(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QToolButton(parent);
@@ -93,12 +85,12 @@ TFormZNDays::~TFormZNDays() = default;
 void TFormZNDays::buildEntry() {
     GroupBoxInput = new QGroupBox(this);
     GroupBoxInput->setObjectName(QStringLiteral("GroupBoxInput"));
-    xEditZNMS02 = entryBox(GroupBoxInput, "xEditZNMS02", 0);
+    xEditZNMS02 = entryBox(GroupBoxInput, QStringLiteral("xEditZNMS02"), 0);
     xEditZNMS02->SetTextFormat(QStringLiteral("9999.99.99"));
-    xEditZNMS03 = entryBox(GroupBoxInput, "xEditZNMS03", 2);
-    xEditZNMS04 = entryBox(GroupBoxInput, "xEditZNMS04", 20);
+    xEditZNMS03 = entryBox(GroupBoxInput, QStringLiteral("xEditZNMS03"), 2);
+    xEditZNMS04 = entryBox(GroupBoxInput, QStringLiteral("xEditZNMS04"), 20);
     xEditZNMS04->SetImeMode(TxEdit::ImeMode::Hangul);
-    xEditZNMS08 = entryBox(GroupBoxInput, "xEditZNMS08", 16);
+    xEditZNMS08 = entryBox(GroupBoxInput, QStringLiteral("xEditZNMS08"), 16);
     xEditZNMS08->SetImeMode(TxEdit::ImeMode::Hangul);
     StaticTextZNMS03 = pickCaption(GroupBoxInput, "StaticTextZNMS03", QStringLiteral("*양음구분 "));
     StaticTextZNMS04 = pickCaption(GroupBoxInput, "StaticTextZNMS04", QStringLiteral("*기념내용 "));

@@ -16,14 +16,6 @@ namespace qb::outreach {
 
 namespace {
 
-TxEdit* box(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new TxEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->SetMaxLength(maxLength);
-    e->SetKeyEnter(true);
-    return e;
-}
-
 QToolButton* caption(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -47,13 +39,13 @@ TFormZNScope94::TFormZNScope94(QWidget* parent) : TxForm(parent) {
     setModal(true);
     setPositionKey(QStringLiteral("ZNScope94"), 300, 360);
 
-    xEditFrom = box(this, "xEditFrom", 10);
+    xEditFrom = entryBox(this, QStringLiteral("xEditFrom"), 10);
     xEditFrom->SetTextFormat(QStringLiteral("9999.99.99"));
-    xEditTo = box(this, "xEditTo", 10);
+    xEditTo = entryBox(this, QStringLiteral("xEditTo"), 10);
     xEditTo->SetTextFormat(QStringLiteral("9999.99.99"));
-    xEditContent = box(this, "xEditContent", 20);
+    xEditContent = entryBox(this, QStringLiteral("xEditContent"), 20);
     xEditContent->SetImeMode(TxEdit::ImeMode::Hangul);
-    xEditClass = box(this, "xEditClass", 10);
+    xEditClass = entryBox(this, QStringLiteral("xEditClass"), 10);
     xEditClass->SetImeMode(TxEdit::ImeMode::Hangul);
     StaticTextContent = caption(this, "StaticTextContent", QStringLiteral("*기념내용"));
     StaticTextClass = caption(this, "StaticTextClass", QStringLiteral("*고객분류"));

@@ -917,3 +917,14 @@ void TxEdit::contextMenuEvent(QContextMenuEvent* e) {
     menu->popup(e->globalPos());
     e->accept();
 }
+
+TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format) {
+    auto* e = new TxEdit(parent);
+    e->setObjectName(name);
+    if (format.isEmpty())
+        e->SetMaxLength(maxLength);
+    else
+        e->SetTextFormat(format);
+    e->SetKeyEnter(true);
+    return e;
+}

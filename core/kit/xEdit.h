@@ -200,3 +200,8 @@ class TxEdit : public QLineEdit {
     QString m_oldValue;
     QValidator* m_validator = nullptr;
 };
+
+// A box named `name` that Enter leaves for the next one: plain of at most
+// `maxLength` bytes (0: any), or with the text format `format`.
+TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString());
+
