@@ -96,15 +96,6 @@ TOrderWindowLinks& links() {
     return l;
 }
 
-QToolButton* makeCaption(QWidget* parent, const QString& name, const QString& text) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QComboBox* makeList(QWidget* parent, const QString& name, const QStringList& items = {}) {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
@@ -259,7 +250,7 @@ void TFormQBOrderData::buildGuestPart() {
     GroupBoxGuest->setObjectName(QStringLiteral("GroupBoxGuest"));
     QWidget* g = GroupBoxGuest;
     xEditQBM01 = qb::orders::entryBox(g, QStringLiteral("xEditQBM01"), 10);
-    StaticTextQBM02 = makeCaption(g, QStringLiteral("StaticTextQBM02"), QStringLiteral("*등록일자"));
+    StaticTextQBM02 = clickableCaption(g, QStringLiteral("StaticTextQBM02"), QStringLiteral("*등록일자"));
     xEditQBM02 = qb::orders::entryBox(g, QStringLiteral("xEditQBM02"), 0, QStringLiteral("9999.99.99"));
     xEditQBM03 = qb::orders::entryBox(g, QStringLiteral("xEditQBM03"), 20);
     xEditQBM03->SetImeMode(TxEdit::ImeMode::Hangul);
@@ -283,7 +274,7 @@ void TFormQBOrderData::buildHeaderPart() {
     GroupBoxOrder = new QGroupBox(QStringLiteral("주문정보"), this);
     GroupBoxOrder->setObjectName(QStringLiteral("GroupBoxOrder"));
     QWidget* g = GroupBoxOrder;
-    StaticTextQBH03 = makeCaption(g, QStringLiteral("StaticTextQBH03"), QStringLiteral("*접수일자"));
+    StaticTextQBH03 = clickableCaption(g, QStringLiteral("StaticTextQBH03"), QStringLiteral("*접수일자"));
     xEditQBH03 = qb::orders::entryBox(g, QStringLiteral("xEditQBH03"), 0, QStringLiteral("9999.99.99"));
     xEditQBH04 = qb::orders::entryBox(g, QStringLiteral("xEditQBH04"), 0, QStringLiteral("99:99"));
     xEditQBH06 = qb::orders::entryBox(g, QStringLiteral("xEditQBH06"), 20);
@@ -295,7 +286,7 @@ void TFormQBOrderData::buildHeaderPart() {
     xEditQBH32 = qb::orders::entryBox(g, QStringLiteral("xEditQBH32"), 0, QStringLiteral("999"));
     xEditQBH33 = qb::orders::entryBox(g, QStringLiteral("xEditQBH33"), 0, QStringLiteral("999,999,999"));
     xEditQBH34 = qb::orders::entryBox(g, QStringLiteral("xEditQBH34"), 0, QStringLiteral("9,999,999"));
-    StaticTextQBH41 = makeCaption(g, QStringLiteral("StaticTextQBH41"), QStringLiteral("*입금일"));
+    StaticTextQBH41 = clickableCaption(g, QStringLiteral("StaticTextQBH41"), QStringLiteral("*입금일"));
     xEditQBH41 = qb::orders::entryBox(g, QStringLiteral("xEditQBH41"), 0, QStringLiteral("9999.99.99"));
     ComboBoxQBH42 = makeList(g, QStringLiteral("ComboBoxQBH42"));
     xEditQBH43 = qb::orders::entryBox(g, QStringLiteral("xEditQBH43"), 32);
@@ -315,11 +306,11 @@ void TFormQBOrderData::buildSongPart() {
     LabelStatSong->setAlignment(Qt::AlignCenter);
     LabelStatSong->setMinimumWidth(64);
     LabelStatSong->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold;"));
-    StaticTextQBD03 = makeCaption(g, QStringLiteral("StaticTextQBD03"), QStringLiteral("*고 객 명"));
+    StaticTextQBD03 = clickableCaption(g, QStringLiteral("StaticTextQBD03"), QStringLiteral("*고 객 명"));
     xEditQBD03 = qb::orders::entryBox(g, QStringLiteral("xEditQBD03"), 20);
     xEditQBD03->SetImeMode(TxEdit::ImeMode::Hangul);
     xEditQBD05 = qb::orders::entryBox(g, QStringLiteral("xEditQBD05"), 10);
-    StaticTextSongQBM02 = makeCaption(g, QStringLiteral("StaticTextSongQBM02"), QStringLiteral("*등록일자"));
+    StaticTextSongQBM02 = clickableCaption(g, QStringLiteral("StaticTextSongQBM02"), QStringLiteral("*등록일자"));
     xEditSongQBM02 =
         qb::orders::entryBox(g, QStringLiteral("xEditSongQBM02"), 0, QStringLiteral("9999.99.99"));
     ComboBoxSongQBM04 = makeList(g, QStringLiteral("ComboBoxSongQBM04"));
@@ -335,21 +326,21 @@ void TFormQBOrderData::buildSongPart() {
     xEditQBD25 = qb::orders::entryBox(g, QStringLiteral("xEditQBD25"), 0, QStringLiteral("###-##########"));
     xEditQBD26 = qb::orders::entryBox(g, QStringLiteral("xEditQBD26"), 0, QStringLiteral("###-##########"));
     SongAddress->SetPhoneBoxes({xEditQBD24});
-    StaticTextQBD31 = makeCaption(g, QStringLiteral("StaticTextQBD31"), QStringLiteral("*품 목 명"));
+    StaticTextQBD31 = clickableCaption(g, QStringLiteral("StaticTextQBD31"), QStringLiteral("*품 목 명"));
     xEditQBD31 = qb::orders::entryBox(g, QStringLiteral("xEditQBD31"), 40);
     xEditQBD31->SetImeMode(TxEdit::ImeMode::Hangul);
     xEditQBD32 = qb::orders::entryBox(g, QStringLiteral("xEditQBD32"), 0, QStringLiteral("999"));
     xEditQBD33 = qb::orders::entryBox(g, QStringLiteral("xEditQBD33"), 0, QStringLiteral("999,999,999"));
     ComboBoxQBD35 = makeList(g, QStringLiteral("ComboBoxQBD35"), kFreightKinds);
     xEditQBD34 = qb::orders::entryBox(g, QStringLiteral("xEditQBD34"), 0, QStringLiteral("999,999"));
-    StaticTextQBD36 = makeCaption(g, QStringLiteral("StaticTextQBD36"), QStringLiteral("*도착점"));
+    StaticTextQBD36 = clickableCaption(g, QStringLiteral("StaticTextQBD36"), QStringLiteral("*도착점"));
     xEditQBD36 = qb::orders::entryBox(g, QStringLiteral("xEditQBD36"), 6);
     xEditQBD41 = qb::orders::entryBox(g, QStringLiteral("xEditQBD41"), 50);
     xEditQBD41->SetImeMode(TxEdit::ImeMode::Hangul);
-    StaticTextQBD42 = makeCaption(g, QStringLiteral("StaticTextQBD42"), QStringLiteral("*배송예정"));
+    StaticTextQBD42 = clickableCaption(g, QStringLiteral("StaticTextQBD42"), QStringLiteral("*배송예정"));
     xEditQBD42 = qb::orders::entryBox(g, QStringLiteral("xEditQBD42"), 0, QStringLiteral("9999.99.99"));
     EditWeekQBD42 = new QLineEdit(g);
-    StaticTextQBD38 = makeCaption(g, QStringLiteral("StaticTextQBD38"), QStringLiteral("*배송완료"));
+    StaticTextQBD38 = clickableCaption(g, QStringLiteral("StaticTextQBD38"), QStringLiteral("*배송완료"));
     xEditQBD38 = qb::orders::entryBox(g, QStringLiteral("xEditQBD38"), 0, QStringLiteral("9999.99.99"));
     EditWeekQBD38 = new QLineEdit(g);
     for (QLineEdit* week : {EditWeekQBD42, EditWeekQBD38}) {

@@ -171,15 +171,6 @@ TxEdit* settingBox(QWidget* parent, const char* name) {
     return qb::orders::entryBox(parent, QString::fromLatin1(name), 0);
 }
 
-QToolButton* clickableCaption(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QString yesNo(bool on, const char* yes, const char* no) {
     return QString::fromLatin1(on ? yes : no);
 }
@@ -344,9 +335,9 @@ void TFormQBSong::buildLists() {
 
 void TFormQBSong::buildTarvoTab() {
     QWidget* t = TabSheetTarvo;
-    StaticTextPrtGb = clickableCaption(t, "StaticTextPrtGb", QStringLiteral("*타르보 운영서버"));
+    StaticTextPrtGb = clickableCaption(t, QStringLiteral("StaticTextPrtGb"), QStringLiteral("*타르보 운영서버"));
     StaticTextPrintName =
-        clickableCaption(t, "StaticTextPrintName", QStringLiteral("*프린트명(TSC TDP-244)"));
+        clickableCaption(t, QStringLiteral("StaticTextPrintName"), QStringLiteral("*프린트명(TSC TDP-244)"));
     xEditPrtGb = settingBox(t, "xEditPrtGb");
     xEditEdiComCd = settingBox(t, "xEditEdiComCd");
     xEditUserID = settingBox(t, "xEditUserID");

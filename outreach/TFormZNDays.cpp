@@ -29,16 +29,6 @@ namespace {
 const QString kSection = QStringLiteral("ZNDays");
 const QColor kDateColumn(218, 237, 250);
 
-// A caption that opens the box's pick list when clicked.
-QToolButton* pickCaption(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -92,8 +82,8 @@ void TFormZNDays::buildEntry() {
     xEditZNMS04->SetImeMode(TxEdit::ImeMode::Hangul);
     xEditZNMS08 = entryBox(GroupBoxInput, QStringLiteral("xEditZNMS08"), 16);
     xEditZNMS08->SetImeMode(TxEdit::ImeMode::Hangul);
-    StaticTextZNMS03 = pickCaption(GroupBoxInput, "StaticTextZNMS03", QStringLiteral("*양음구분 "));
-    StaticTextZNMS04 = pickCaption(GroupBoxInput, "StaticTextZNMS04", QStringLiteral("*기념내용 "));
+    StaticTextZNMS03 = clickableCaption(GroupBoxInput, QStringLiteral("StaticTextZNMS03"), QStringLiteral("*양음구분 "));
+    StaticTextZNMS04 = clickableCaption(GroupBoxInput, QStringLiteral("StaticTextZNMS04"), QStringLiteral("*기념내용 "));
     RadioButtonYearly = new QRadioButton(QStringLiteral("연중행사 (매년시행)"), GroupBoxInput);
     RadioButtonYearly->setObjectName(QStringLiteral("RadioButtonYearly"));
     RadioButtonOnce = new QRadioButton(QStringLiteral("일회행사 (해당년도)"), GroupBoxInput);

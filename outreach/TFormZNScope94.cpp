@@ -16,15 +16,6 @@ namespace qb::outreach {
 
 namespace {
 
-QToolButton* caption(QWidget* parent, const char* name, const QString& text) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QLabel* note(QWidget* parent, const QString& text) {
     auto* l = new QLabel(text, parent);
     l->setStyleSheet(QStringLiteral("color: #0000a0"));
@@ -47,8 +38,8 @@ TFormZNScope94::TFormZNScope94(QWidget* parent) : TxForm(parent) {
     xEditContent->SetImeMode(TxEdit::ImeMode::Hangul);
     xEditClass = entryBox(this, QStringLiteral("xEditClass"), 10);
     xEditClass->SetImeMode(TxEdit::ImeMode::Hangul);
-    StaticTextContent = caption(this, "StaticTextContent", QStringLiteral("*기념내용"));
-    StaticTextClass = caption(this, "StaticTextClass", QStringLiteral("*고객분류"));
+    StaticTextContent = clickableCaption(this, QStringLiteral("StaticTextContent"), QStringLiteral("*기념내용"));
+    StaticTextClass = clickableCaption(this, QStringLiteral("StaticTextClass"), QStringLiteral("*고객분류"));
     ButtonOK = newButton("ButtonOK", QStringLiteral("설정[F12]"));
     ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소[Esc]"));
     onClick(ButtonOK, [this] { Confirm(); });

@@ -1,6 +1,8 @@
 // xEdit: the formatted input box.
 #include "core/kit/xEdit.h"
 
+#include <QToolButton>
+
 #include "core/xModule.h"
 #include "platform/text/cp949.h"
 
@@ -927,4 +929,13 @@ TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QStr
         e->SetTextFormat(format);
     e->SetKeyEnter(true);
     return e;
+}
+
+QToolButton* clickableCaption(QWidget* parent, const QString& name, const QString& text) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }

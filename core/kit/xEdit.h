@@ -50,6 +50,8 @@ class EDBEditError : public std::runtime_error {
     }
 };
 
+class QToolButton;
+
 class TxEdit : public QLineEdit {
     Q_OBJECT
 
@@ -204,4 +206,7 @@ class TxEdit : public QLineEdit {
 // A box named `name` that Enter leaves for the next one: plain of at most
 // `maxLength` bytes (0: any), or with the text format `format`.
 TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString());
+// A flat caption beside a box that does something for it when clicked (opens
+// its calendar or pick list); it never takes the focus from the box.
+QToolButton* clickableCaption(QWidget* parent, const QString& name, const QString& text);
 
