@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -98,7 +99,11 @@ class PassMapping {
         while (filled && filled < m_length && !stopping()) {
             const std::size_t n = std::min(kWindow, m_length - filled);
 #ifdef MADV_POPULATE_READ
-            if (::madvise(m_map + filled, n, MADV_POPULATE_READ) != 0) break;
+            // A window the kernel does not fill in now (it answers so at
+            // times while the pass faults in pages near it) the pass maps
+            // itself, and the helper goes on with the next; a kernel
+            // without the call stops it.
+            if (::madvise(m_map + filled, n, MADV_POPULATE_READ) != 0 && errno == EINVAL) break;
 #else
             break;
 #endif
