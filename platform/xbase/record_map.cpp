@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qb::xbase {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 // returns to the copy, which then answers "not read". Faults elsewhere go
 // to whatever handled them before.
 thread_local sigjmp_buf* t_landing = nullptr;
+// The innermost guard of this thread's pass, if one runs.
+thread_local MappingGuard* t_guard = nullptr;
 struct sigaction g_previous;
 std::once_flag g_installed;
 
@@ -25,6 +28,11 @@ void onBusFault(int sig, siginfo_t* info, void* context) {
     if (sigjmp_buf* landing = t_landing) {
         t_landing = nullptr;
         siglongjmp(*landing, 1);
+    }
+    const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (MappingGuard* g = t_guard; g; g = g->outer()) {
+        // Returning retries the read, which now finds zeros.
+        if (g->covers(address) && g->zeroPageAt(address)) return;
     }
     if (g_previous.sa_flags & SA_SIGINFO) {
         if (g_previous.sa_sigaction) {
@@ -68,6 +76,27 @@ bool guardedCopy(char* out, const char* from, std::size_t n) {
 }
 
 } // namespace
+
+MappingGuard::MappingGuard(const char* begin, std::size_t length)
+    : m_begin(reinterpret_cast<std::uintptr_t>(begin)), m_end(m_begin + length),
+      m_page(std::uintptr_t(::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096)), m_outer(t_guard) {
+    installHandler();
+    t_guard = this;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+MappingGuard::~MappingGuard() {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    t_guard = m_outer;
+}
+
+bool MappingGuard::zeroPageAt(std::uintptr_t address) {
+    // mmap is a plain system call, safe in a handler.
+    void* page = reinterpret_cast<void*>(address & ~(m_page - 1));
+    if (::mmap(page, m_page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) return false;
+    m_faulted = 1;
+    return true;
+}
 
 bool RecordMap::makeMap(int fd) {
     if (environment().networkFiles.value_or(paths::isSharedAcrossComputers(fd))) {

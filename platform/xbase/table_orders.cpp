@@ -3,6 +3,7 @@
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/environment.h"
+#include "platform/xbase/record_map.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -1153,6 +1154,11 @@ Status TableOrders::scanRecords(Visit&& visit, const std::vector<int>& ahead, bo
             break; // the rest below, record by record
         }
         const char* base = map.data() + (from - mapFrom);
+        // A file cut short under the pass by something outside the engine
+        // shows zeros past its new end (a record starting there goes to
+        // the file below, which reads what is left); what was read across
+        // the cut is not trusted and the pass ends in the damage error.
+        const MappingGuard guard(map.data(), length);
         for (const std::uint32_t start = done; done < end; ++done) {
             const char* rec = base + qint64(done - start) * reclen;
             map.passed(std::size_t(rec - map.data()));
@@ -1171,6 +1177,9 @@ Status TableOrders::scanRecords(Visit&& visit, const std::vector<int>& ahead, bo
                 break;
             }
         }
+        if (guard.faulted())
+            return Status(ErrorCode::Damaged,
+                          QStringLiteral("%1 is damaged: it was cut short while it was read").arg(m_table.path()));
     }
     if (stopped) return Status::ok();
     if (done == n) return Status::ok();

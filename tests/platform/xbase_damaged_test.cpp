@@ -3,11 +3,16 @@
 #include "xbase_support.h"
 
 #include "platform/xbase/dump.h"
+#include "platform/xbase/record_map.h"
 #include "platform/xbase/table.h"
 
 #include <gtest/gtest.h>
 
 #include <QtEndian>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace qb::xbase;
 using namespace xbase_test;
@@ -156,6 +161,39 @@ TEST(XbaseDamaged, ATableCutShortUnderAMappedHandleGivesErrorsNotGarbage) {
     }
     ASSERT_TRUE(t.go(5));
     EXPECT_EQ(t.getString("CODE").value(), "C0185     ");
+}
+
+// A pass reads a mapping inside filters and key code it cannot jump out
+// of: a file cut short under it reads zeros past the cut (the process lives
+// on) and the guard says so; what lies before the cut reads as it is.
+TEST(XbaseDamaged, AMappingCutShortUnderAGuardReadsZerosAndSaysSo) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("CUT.DBF");
+    const long page = ::sysconf(_SC_PAGESIZE);
+    writeFile(path, QByteArray(4 * page, 'A'));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    void* map = ::mmap(nullptr, std::size_t(4 * page), PROT_READ, MAP_SHARED, fd, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    const volatile char* bytes = static_cast<const char*>(map);
+    ASSERT_TRUE(QFile::resize(path, page + 10));
+    {
+        const MappingGuard guard(static_cast<const char*>(map), std::size_t(4 * page));
+        EXPECT_EQ(bytes[5], 'A');
+        EXPECT_FALSE(guard.faulted());
+        EXPECT_EQ(bytes[page + 20], 0); // inside the last page, past the end: zeros without a fault
+        EXPECT_FALSE(guard.faulted());
+        EXPECT_EQ(bytes[3 * page + 7], 0); // a page past the end
+        EXPECT_TRUE(guard.faulted());
+        {
+            // An inner guard over another stretch leaves this one covered.
+            const MappingGuard inner(static_cast<const char*>(map), std::size_t(page));
+            EXPECT_EQ(bytes[2 * page + 1], 0);
+            EXPECT_FALSE(inner.faulted());
+        }
+    }
+    ::munmap(map, std::size_t(4 * page));
+    ::close(fd);
 }
 
 TEST(XbaseDamaged, ATableCutShortUnderAnOpenHandleGivesErrorsNotGarbage) {
