@@ -59,7 +59,7 @@ int prefixBound(const Page& p, const std::uint8_t* key, int len, int ks, bool st
 }
 
 std::size_t pageMemory(const Page& p) {
-    return p.keys.capacity() + p.recnos.capacity() * 4 + p.children.capacity() * 4 + p.bodies.capacity() * 2 +
+    return p.keys.capacity() + p.recnos.capacity() * 4 + p.children.capacity() * 4 + p.bodies.capacity() * sizeof(nsx::Body) +
            p.pred.capacity() + 160;
 }
 
@@ -82,15 +82,15 @@ void eraseEntry(Page& p, int i, int ks) {
 void refreshBody(Page& leaf, int i, int ks, std::uint8_t trail) {
     if (i < 0 || i >= leaf.count()) return;
     const std::uint8_t* prev = i ? leaf.key(i - 1, ks) : (leaf.hasPred ? leaf.pred.data() : nullptr);
-    const int b = nsx::entryBodySize(prev, leaf.key(i, ks), ks, trail);
-    leaf.bodyTotal += b - leaf.bodies[std::size_t(i)];
-    leaf.bodies[std::size_t(i)] = std::uint16_t(b);
+    const nsx::Body b = nsx::entryBody(prev, leaf.key(i, ks), ks, trail);
+    leaf.bodyTotal += b.size - leaf.bodies[std::size_t(i)].size;
+    leaf.bodies[std::size_t(i)] = b;
 }
 
 void leafInsert(Page& leaf, int i, const std::uint8_t* key, std::uint32_t recno, int ks, std::uint8_t trail) {
     nsx::ensureBodies(leaf, ks, trail);
     insertEntry(leaf, i, key, recno, ks);
-    leaf.bodies.insert(leaf.bodies.begin() + i, std::uint16_t(0));
+    leaf.bodies.insert(leaf.bodies.begin() + i, nsx::Body{});
     refreshBody(leaf, i, ks, trail);
     refreshBody(leaf, i + 1, ks, trail);
     const int need = nsx::recnoWidth(recno);
@@ -103,7 +103,7 @@ void leafInsert(Page& leaf, int i, const std::uint8_t* key, std::uint32_t recno,
 // took), so the sizes are first computed where an entry comes in.
 void dropBody(Page& leaf, int i) {
     if (!leaf.bodiesValid) return;
-    leaf.bodyTotal -= leaf.bodies[std::size_t(i)];
+    leaf.bodyTotal -= leaf.bodies[std::size_t(i)].size;
     leaf.bodies.erase(leaf.bodies.begin() + i);
 }
 
@@ -961,7 +961,7 @@ Status NsxIndex::splitUp(int tag, std::vector<Frame>& path) {
             // Left part: entries [0, m); right part: (m, n) after the separator m.
             std::vector<int> prefix(std::size_t(n) + 1, 0);
             for (int k = 0; k < n; ++k)
-                prefix[std::size_t(k) + 1] = prefix[std::size_t(k)] + R + p->bodies[std::size_t(k)];
+                prefix[std::size_t(k) + 1] = prefix[std::size_t(k)] + R + p->bodies[std::size_t(k)].size;
             const auto leftBytes = [&](int mm) { return nsx::kLeafHeader + prefix[std::size_t(mm)]; };
             const auto rightBytes = [&](int mm) {
                 return nsx::kLeafHeader + prefix[std::size_t(n)] - prefix[std::size_t(mm) + 1];

@@ -1,6 +1,7 @@
 #include "platform/xbase/nsx_page.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace qb::xbase::nsx {
@@ -187,29 +188,29 @@ Split splitRest(const std::uint8_t* cur, int dup, int ks, std::uint8_t trail) {
     return s;
 }
 
-inline int bodySize(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
+inline Body bodyOf(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
     const int dup = sharedWith(prev, cur, ks);
-    if (dup == ks) return 1; // the same key as the previous one
+    if (dup == ks) return Body{1, 0, Body::Same}; // the same key as the previous one
     const Split s = splitRest(cur, dup, ks, trail);
-    return 2 + (s.raw ? ks - dup : s.rle);
+    if (s.raw) return Body{std::uint16_t(2 + ks - dup), std::uint8_t(dup), Body::Raw};
+    return Body{std::uint16_t(2 + s.rle), std::uint8_t(dup), s.asIs ? Body::AsIs : Body::Coded};
 }
 
-// The body of a key that shares `dup` bytes with the previous one.
-int codeBody(std::uint8_t* out, int recLen, int dup, const std::uint8_t* cur, int ks, std::uint8_t trail) {
-    if (dup == ks) {
+// Writes the body `b` of key `cur`; returns its size.
+int writeBody(std::uint8_t* out, int recLen, const Body& b, const std::uint8_t* cur, int ks, std::uint8_t trail) {
+    if (b.form == Body::Same) {
         out[0] = std::uint8_t(recLen + 1);
         return 1;
     }
-    const Split s = splitRest(cur, dup, ks, trail);
+    const int dup = b.dup;
     int m;
-    if (s.raw) {
-        m = ks - dup;
-        std::memcpy(out + 2, cur + dup, std::size_t(m));
-    } else if (s.asIs) {
-        m = s.rle; // nothing to code: the bytes as they are
-        std::memcpy(out + 2, cur + dup, std::size_t(m));
+    if (b.form == Body::Coded) {
+        m = rleEncode(cur + dup, trimmedEnd(cur, dup, ks, trail) - dup, out + 2);
     } else {
-        m = rleEncode(cur + dup, s.end - dup, out + 2);
+        // Raw: the whole rest; as it is: the rest without its fill, whose
+        // code is those bytes.
+        m = b.form == Body::Raw ? ks - dup : b.size - 2;
+        std::memcpy(out + 2, cur + dup, std::size_t(m));
     }
     out[0] = std::uint8_t((recLen + 2 + m) & 0xFF); // 256 is stored as 0
     out[1] = std::uint8_t(dup);
@@ -218,13 +219,13 @@ int codeBody(std::uint8_t* out, int recLen, int dup, const std::uint8_t* cur, in
 
 } // namespace
 
-int entryBodySize(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
-    return bodySize(prev, cur, ks, trail);
+Body entryBody(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
+    return bodyOf(prev, cur, ks, trail);
 }
 
 int encodeEntryBody(std::uint8_t* out, int recLen, const std::uint8_t* prev, const std::uint8_t* cur, int ks,
                     std::uint8_t trail) {
-    return codeBody(out, recLen, sharedWith(prev, cur, ks), cur, ks, trail);
+    return writeBody(out, recLen, bodyOf(prev, cur, ks, trail), cur, ks, trail);
 }
 
 Status decodeRoot(const std::uint8_t* p, std::uint64_t fileSize, RootHeader& out) {
@@ -326,8 +327,8 @@ void recomputeBodies(Page& leaf, int ks, std::uint8_t trail) {
     leaf.bodyTotal = 0;
     for (int i = 0; i < n; ++i) {
         const std::uint8_t* prev = i ? leaf.key(i - 1, ks) : (leaf.hasPred ? leaf.pred.data() : nullptr);
-        leaf.bodies[std::size_t(i)] = std::uint16_t(bodySize(prev, leaf.key(i, ks), ks, trail));
-        leaf.bodyTotal += leaf.bodies[std::size_t(i)];
+        leaf.bodies[std::size_t(i)] = bodyOf(prev, leaf.key(i, ks), ks, trail);
+        leaf.bodyTotal += leaf.bodies[std::size_t(i)].size;
     }
     leaf.bodiesValid = true;
 }
@@ -450,6 +451,7 @@ void encodePage(const Page& page, int ks, std::uint8_t trail, std::uint8_t* out)
     }
     const int R = page.recLen;
     out[1] = std::uint8_t(R);
+    const bool known = page.bodiesValid && page.bodies.size() == std::size_t(count);
     int pos = kLeafHeader;
     for (int i = 0; i < count; ++i) {
         const std::uint32_t rec = page.recnos[std::size_t(i)];
@@ -462,16 +464,17 @@ void encodePage(const Page& page, int ks, std::uint8_t trail, std::uint8_t* out)
             for (int k = 0; k < R; ++k)
                 e[k] = std::uint8_t(rec >> (8 * k));
         }
-        const std::uint8_t* prev = i ? page.key(i - 1, ks) : (page.hasPred ? page.pred.data() : nullptr);
         const std::uint8_t* cur = page.key(i, ks);
-        if (prev && sameKey(prev, cur, ks)) {
-            // A repeat of the key before (the common entry of a tag with
-            // many equal keys): its size byte alone.
-            e[R] = std::uint8_t(R + 1);
-            pos += R + 1;
+        if (known) {
+            // The leaf's bookkeeping already holds how each body is stored.
+            const Body& b = page.bodies[std::size_t(i)];
+            assert((b == bodyOf(i ? page.key(i - 1, ks) : (page.hasPred ? page.pred.data() : nullptr), cur, ks,
+                                trail)));
+            pos += R + writeBody(e + R, R, b, cur, ks, trail);
             continue;
         }
-        pos += R + codeBody(e + R, R, prev ? sharedPrefix(prev, cur, ks) : 0, cur, ks, trail);
+        const std::uint8_t* prev = i ? page.key(i - 1, ks) : (page.hasPred ? page.pred.data() : nullptr);
+        pos += R + writeBody(e + R, R, bodyOf(prev, cur, ks, trail), cur, ks, trail);
     }
     put16(out + 4, std::uint16_t(pos));
 }

@@ -129,9 +129,21 @@ inline int recnoWidth(std::uint32_t recno) {
     return recno <= 0xFFFFu ? 2 : (recno <= 0xFFFFFFu ? 3 : 4);
 }
 
-// Size of a leaf entry's body (size byte, shared count and data; without the
-// record number) for key `cur` after `prev` (nullptr: no previous key).
-int entryBodySize(const std::uint8_t* prev, const std::uint8_t* cur, int keySize, std::uint8_t trail);
+// How a leaf entry's body (size byte, shared count and data; without the
+// record number) stores its key after the key before it.
+struct Body {
+    enum Form : std::uint8_t { Same, Raw, AsIs, Coded };
+    std::uint16_t size = 0; // bytes
+    std::uint8_t dup = 0;   // bytes shared with the key before
+    Form form = Same;       // the same key; the rest raw; the rest without its
+                            // trailing fill, as it is or run-length coded
+    bool operator==(const Body&) const = default;
+};
+// The body of key `cur` after `prev` (nullptr: no previous key).
+Body entryBody(const std::uint8_t* prev, const std::uint8_t* cur, int keySize, std::uint8_t trail);
+inline int entryBodySize(const std::uint8_t* prev, const std::uint8_t* cur, int keySize, std::uint8_t trail) {
+    return entryBody(prev, cur, keySize, trail).size;
+}
 // Writes the body and returns its size.
 int encodeEntryBody(std::uint8_t* out, int recLen, const std::uint8_t* prev, const std::uint8_t* cur,
                     int keySize, std::uint8_t trail);
@@ -149,7 +161,7 @@ struct Page {
     // Leaf bookkeeping: body size of each entry (relative to the previous key,
     // the first one to `pred`) and the key that precedes the leaf in the tree.
     // Computed when the leaf is first changed (reading needs none of it).
-    std::vector<std::uint16_t> bodies;
+    std::vector<Body> bodies;
     int bodyTotal = 0;
     bool bodiesValid = false;
     bool hasPred = false;
