@@ -100,7 +100,9 @@ TEST(GuestImport, FullLayoutSkipsOrOverwritesTheCustomersItHolds) {
         EXPECT_EQ(g[2], "        13||박가을|||||제주 제주시 연동|||010-9999-0000||         0|     0||N|2|1|,01099990000,");
         const QString log = f.logText();
         EXPECT_EQ(log.count("[중복]"), c.logged) << log.toStdString();
-        if (c.logged) EXPECT_TRUE(log.contains("   1  [중복] 2 - 이여름\r\n")) << log.toStdString();
+        if (c.logged) {
+            EXPECT_TRUE(log.contains("   1  [중복] 2 - 이여름\r\n")) << log.toStdString();
+        }
         EXPECT_TRUE(f.messages.texts().join('\n').contains("처리되었습니다")) << f.messages.texts().join('\n').toStdString();
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -12,18 +13,28 @@
 #include <functional>
 #include <memory>
 
+// How long the helpers below wait for a modal window: time enough for one
+// that a busy machine, running the suites side by side, is slow to open.
+constexpr qint64 kModalWaitMs = 30000;
+
+inline std::shared_ptr<QElapsedTimer> startedClock() {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    return clock;
+}
+
 // Runs `act` on the next modal window once it is shown (the caller then runs
-// exec() or a procedure that does). Gives up after about two seconds.
+// exec() or a procedure that does). Gives up after kModalWaitMs.
 inline void whenModal(std::function<void(QWidget*)> act) {
-    auto tries = std::make_shared<int>(0);
+    auto clock = startedClock();
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll] {
+    *poll = [act, clock, poll] {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w->isVisible()) {
             act(w);
             return;
         }
-        if (++*tries < 200) QTimer::singleShot(10, *poll);
+        if (clock->elapsed() < kModalWaitMs) QTimer::singleShot(10, *poll);
     };
     QTimer::singleShot(0, *poll);
 }
@@ -40,17 +51,17 @@ inline void activate(QWidget* w) {
 }
 
 // Runs `act` once a modal window of class T is shown and active (also one
-// that another modal window opens). Gives up after about two seconds.
+// that another modal window opens). Gives up after kModalWaitMs.
 template <typename T> void whenModalOf(std::function<void(T*)> act) {
-    auto tries = std::make_shared<int>(0);
+    auto clock = startedClock();
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, tries, poll] {
+    *poll = [act, clock, poll] {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
             activate(w);
             act(w);
             return;
         }
-        if (++*tries < 200) QTimer::singleShot(10, *poll);
+        if (clock->elapsed() < kModalWaitMs) QTimer::singleShot(10, *poll);
     };
     QTimer::singleShot(0, *poll);
 }
