@@ -86,6 +86,15 @@ QString localArchiveName(const QDateTime& when) {
            QStringLiteral(".zip");
 }
 
+QString freeLocalArchiveName(const QString& folder, const QDateTime& when) {
+    const QString name = localArchiveName(when);
+    const QString stem = name.chopped(4);
+    QString candidate = name;
+    for (int n = 2; paths::exists(paths::join(folder, candidate)); ++n)
+        candidate = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".zip");
+    return candidate;
+}
+
 QString webArchiveName(const QString& seri, const QDateTime& when, qint64 customers) {
     return seri + QLatin1Char('-') + when.toString(QStringLiteral("yy-MM-dd-HHmm")) + QLatin1Char('-') +
            QStringLiteral("%1").arg(customers, 6, 10, QLatin1Char('0')) + QStringLiteral(".zip");

@@ -34,6 +34,11 @@ QString folderPart(const QString& path);
 
 // "dolven-YYYY-MM-DD-HHMM.zip".
 QString localArchiveName(const QDateTime& when);
+// The local archive name for `when` that no file in `folder` has yet, whatever
+// its case: "dolven-YYYY-MM-DD-HHMM.zip", or for a later backup of the same
+// minute "dolven-YYYY-MM-DD-HHMM-2.zip", "-3" and so on, so that it never
+// takes the place of the earlier one.
+QString freeLocalArchiveName(const QString& folder, const QDateTime& when);
 // The installation identifier, "-YY-MM-DD-HHMM-", the customer count as six
 // digits, ".zip".
 QString webArchiveName(const QString& seri, const QDateTime& when, qint64 customers);

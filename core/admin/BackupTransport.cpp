@@ -31,6 +31,11 @@ class NetTransport final : public BackupTransport {
             (void)ftp.makeDirectory(level.toStdString());
         }
         const std::string remote = (folder + QLatin1Char('/') + name).toStdString();
+        // A file there already is an earlier backup of the same minute: never stored over.
+        if (ftp.size(remote).outcome) {
+            ftp.close();
+            return NameTaken;
+        }
         qint64 bytes = -1;
         if (ftp.store(std::filesystem::path(QFile::encodeName(localPath).toStdString()), remote)) {
             const net::FtpSize size = ftp.size(remote);

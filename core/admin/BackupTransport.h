@@ -32,11 +32,16 @@ struct FormValue {
 class BackupTransport {
   public:
     virtual ~BackupTransport() = default;
+    // store()'s answer when the server holds a file of that name already: it
+    // is left as it is and nothing is sent.
+    static constexpr qint64 NameTaken = -2;
+
     // Connects (passive mode), creates `folder` level by level (errors there
-    // are ignored: the folders may exist already),
-    // stores the local file as folder + "/" + name and asks the server for
-    // its size there. The size, or -1 when connecting, storing or asking
-    // failed. The connection is closed in every case.
+    // are ignored: the folders may exist already), makes sure the server has
+    // no file folder + "/" + name yet (NameTaken otherwise), stores the local
+    // file there and asks the server for its size. The size, or -1 when
+    // connecting, storing or asking failed. The connection is closed in every
+    // case.
     virtual qint64 store(const FtpLogin& login, const QString& folder, const QString& name,
                          const QString& localPath) = 0;
     // Posts the fields in their order as a form ("application/x-www-form-urlencoded",

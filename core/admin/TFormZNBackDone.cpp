@@ -99,9 +99,15 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
     const QString size = qb::admin::megabyteText(QFileInfo(path).size());
     QString date, time, place, result, reply;
     bool stored = false;
+    bool nameTaken = false;
     if (WebBackup) {
         reply = UploadBackup(archiveName, path, when);
-        if (!reply.startsWith(QLatin1String("1|"))) {
+        if (reply == QLatin1String("2")) {
+            // Not a connection fault: the server keeps a backup of this minute already.
+            result = QStringLiteral("웹서버에 같은 이름의 백업파일 [") + archiveName +
+                     QStringLiteral("]이 이미 있어 보관하지 않았습니다. 1분 후에 다시 백업하십시오.");
+            nameTaken = true;
+        } else if (!reply.startsWith(QLatin1String("1|"))) {
             result = QStringLiteral("웹서버에 연결이 되지 않습니다. 고객지원실로 문의하세요");
         } else {
             date = reply.mid(2, 10);
@@ -133,7 +139,10 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
         history.close();
         reply = SendReport(date, time, computer, place, size, customers);
     }
-    if (ReplyCode(reply) != 9) xMessage(QStringLiteral("백업서버 접속오류 : ") + reply);
+    if (nameTaken)
+        xMessage(result);
+    else if (ReplyCode(reply) != 9)
+        xMessage(QStringLiteral("백업서버 접속오류 : ") + reply);
 
     hideBar();
     setStatus(result.replace(QLatin1Char('\\'), QLatin1Char('/')));
@@ -143,11 +152,16 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
 QString TFormZNBackDone::ChooseBackupFile(bool skip) {
     if (m_dataFolder.isEmpty()) m_dataFolder = xServerName();
     const QString folder = paths::native(qb::admin::folderPart(qb::admin::backupDirectory(m_dataFolder)));
-    const QString name = qb::admin::localArchiveName(qb::Clock::now());
+    // A backup made within the minute of an earlier one gets a name of its own.
+    const QString name = qb::admin::freeLocalArchiveName(folder, qb::Clock::now());
     if (skip) return paths::native(paths::join(folder, name));
     const QString chosen = xSaveFileDialog(m_owner, folder, name, QStringLiteral("zip"),
                                            QStringLiteral("백업화일(*.zip)|*.zip"));
     if (chosen.isEmpty()) return QString();
+    // An existing file the user picked is replaced only when they say so.
+    if (paths::exists(chosen) &&
+        !xMessageYN(QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(paths::native(chosen))))
+        return QString();
     qb::admin::setBackupDirectory(QFileInfo(chosen).absolutePath() + QLatin1Char('/'));
     return chosen;
 }
@@ -218,6 +232,7 @@ QString TFormZNBackDone::UploadBackup(const QString& archiveName, const QString&
     if (login.host.isEmpty()) return QStringLiteral("0");
     const QString folder = QStringLiteral("/WEB-BACK/") + when.toString(QStringLiteral("yyyy-MM-dd"));
     const qint64 stored = Transport->store(login, folder, archiveName.trimmed(), localPath);
+    if (stored == qb::admin::BackupTransport::NameTaken) return QStringLiteral("2");
     // Only the whole archive counts: its local copy is deleted afterwards.
     if (stored < 0 || stored != QFileInfo(localPath).size()) return QStringLiteral("0");
     return QStringLiteral("1|") + when.toString(QStringLiteral("yyyy.MM.dd HH:mm"));

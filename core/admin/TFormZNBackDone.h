@@ -4,10 +4,13 @@
 // progress bar and status line and asks only for the archive's place.
 //
 // A local backup writes "dolven-YYYY-MM-DD-HHMM.zip" where the user chooses
-// (or, with SkipDialog, beside the last one; at first into the data folder).
+// (or, with SkipDialog, beside the last one; at first into the data folder);
+// a later backup of the same minute there is named "...-HHMM-2.zip" and so
+// on, and a file the user picks that exists is replaced only when they agree.
 // A web backup writes the archive into <program>\BackUp, stores it on the
 // web-backup server and deletes the local copy once the server holds all of
-// it. A stored backup gets its ZNBACK.DBF record, then the backup report goes
+// it; a server that holds that name already (a backup of the same minute)
+// keeps its file, and the operator is told to try again a minute later. A stored backup gets its ZNBACK.DBF record, then the backup report goes
 // to the maker's endpoint.
 
 #include <QDateTime>
@@ -46,8 +49,9 @@ class TFormZNBackDone {
     Outcome RunBackup();
 
     // The archive's full path: beside the last backup without asking when
-    // `skip`, otherwise as the save dialog answers (empty when cancelled);
-    // a chosen folder is kept for the next time.
+    // `skip`, otherwise as the save dialog answers (empty when cancelled, or
+    // when the user will not replace the existing file picked); a chosen
+    // folder is kept for the next time. The name is the first one free there.
     QString ChooseBackupFile(bool skip);
     // The files of the archive (see qb::admin::collectBackupFiles).
     void CollectBackupFiles();
@@ -55,7 +59,8 @@ class TFormZNBackDone {
     // reason in LastError()), which leaves no archive.
     bool ZipBackup(const QString& path);
     // Stores the archive on the web-backup server: "1|" + "YYYY.MM.DD HH:MM" of
-    // the backup time when the server holds the whole file, else "0".
+    // the backup time when the server holds the whole file, "2" when it holds
+    // a file of that name already (left as it is), else "0".
     QString UploadBackup(const QString& archiveName, const QString& localPath, const QDateTime& when);
     // Posts the backup report; the reply ("-21|접속오류|0" when the request failed).
     QString SendReport(const QString& date, const QString& time, const QString& computer,

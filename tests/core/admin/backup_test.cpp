@@ -7,6 +7,7 @@
 #include "core/admin/BackupFiles.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackDone.h"
+#include "core/admin/TFormZNBackHard.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xFileDialog.h"
 #include "core/xModule.h"
@@ -160,6 +161,96 @@ TEST(BackupFigures, NamesSizesAndReplies) {
         {"9|정상", 9}, {"-21|접속오류|0", -21}, {"1|중복", 1}, {"정상", -21}, {"", -21}, {"x|y", -21}};
     for (const auto& [reply, code] : replies)
         EXPECT_EQ(TFormZNBackDone::ReplyCode(reply), code) << reply.toStdString();
+}
+
+TEST(BackupFigures, ALaterBackupOfTheSameMinuteGetsTheNextFreeName) {
+    const struct {
+        QStringList lying; // in the backup folder already
+        QString name;
+    } cases[] = {
+        {{}, "dolven-2024-03-05-0907.zip"},
+        {{"dolven-2024-03-05-0906.zip"}, "dolven-2024-03-05-0907.zip"},
+        {{"dolven-2024-03-05-0907.zip"}, "dolven-2024-03-05-0907-2.zip"},
+        {{"dolven-2024-03-05-0907.zip", "dolven-2024-03-05-0907-2.zip"}, "dolven-2024-03-05-0907-3.zip"},
+        // One file for the PCs that share the folder, whatever its case.
+        {{"DOLVEN-2024-03-05-0907.ZIP"}, "dolven-2024-03-05-0907-2.zip"},
+        // A free plain name is used even when a numbered one lies there.
+        {{"dolven-2024-03-05-0907-2.zip"}, "dolven-2024-03-05-0907.zip"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        for (const QString& name : c.lying)
+            writeFile(folder.filePath(name), "earlier backup");
+        EXPECT_EQ(qb::admin::freeLocalArchiveName(folder.path(), kWhen), c.name) << c.lying.join(',').toStdString();
+    }
+}
+
+TEST(BackupRun, BackupsWithinOneMinuteKeepEveryArchive) {
+    BackupFolder f;
+    const QString first = f.path("dolven-2024-03-05-0907.zip");
+    const QString second = f.path("dolven-2024-03-05-0907-2.zip");
+    {
+        TFormZNBackDone b = f.backup(true);
+        ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << b.LastError().toStdString();
+    }
+    const QByteArray firstBytes = fileBytes(first);
+    ASSERT_FALSE(firstBytes.isEmpty());
+
+    // Without asking: the second goes beside the first under a name of its own.
+    qb::Clock::setFixed(kWhen.addSecs(20));
+    {
+        TFormZNBackDone b = f.backup(true);
+        ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << b.LastError().toStdString();
+    }
+    EXPECT_EQ(fileBytes(first), firstBytes);
+    EXPECT_TRUE(unzipTests(second, "60918245"));
+    // Each record names its own archive.
+    const QString computer = QSysInfo::machineHostName().left(30);
+    const QStringList history = f.history();
+    EXPECT_EQ(history.size(), 2);
+    for (const auto& [archive, size] : {std::pair{first, firstBytes.size()}, {second, QFileInfo(second).size()}})
+        EXPECT_TRUE(history.contains(QStringList({"2024.03.05", "09:07", computer, archive.left(50),
+                                                  qb::admin::megabyteText(size), "3"})
+                                         .join('|')))
+            << archive.toStdString();
+    ASSERT_EQ(f.reports().size(), 2);
+    EXPECT_EQ(f.reports()[1][4], (QPair<QString, QString>{"FILE", second}));
+
+    // The restore lists and reads it like any other.
+    {
+        TFormZNBackHard restore;
+        ASSERT_TRUE(restore.LoadArchive(second));
+        EXPECT_EQ(restore.LabelFile->text(), "dolven-2024-03-05-0907-2.zip");
+        EXPECT_EQ(restore.GridEntries->rowCount() - 1, qb::zip::list(second).entries.size());
+    }
+
+    // Asking: the free name is proposed; an existing file picked is replaced
+    // only when the user agrees.
+    qb::kit::FileDialogScript dialogs;
+    dialogs.answer(first).answer(first);
+    f.messages.clear();
+    f.messages.answer(false);
+    {
+        TFormZNBackDone b = f.backup(false);
+        EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Cancelled);
+    }
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.requests()[0].fileName, "dolven-2024-03-05-0907-3.zip");
+    EXPECT_EQ(f.messages.texts(),
+              QStringList{QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(first)});
+    EXPECT_EQ(fileBytes(first), firstBytes);
+    EXPECT_EQ(f.history().size(), 2);
+
+    f.messages.clear();
+    f.messages.answer(true);
+    {
+        TFormZNBackDone b = f.backup(false);
+        ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored);
+    }
+    EXPECT_EQ(f.messages.count(), 1);
+    EXPECT_NE(fileBytes(first), firstBytes);
+    EXPECT_TRUE(unzipTests(first, "60918245"));
+    EXPECT_EQ(f.history().size(), 3);
 }
 
 TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
@@ -374,6 +465,37 @@ TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
     TFormZNBackDone none = f.backup(false, true);
     EXPECT_EQ(none.RunBackup(), TFormZNBackDone::Outcome::Failed);
     EXPECT_EQ(f.history().size(), 2);
+}
+
+TEST(BackupRun, AWebBackupOfTheSameMinuteLeavesTheServersArchiveAlone) {
+    BackupFolder f;
+    qbtest::FtpServer ftp("user", "wave7146");
+    ASSERT_TRUE(ftp.ready()) << ftp.log();
+    f.setFtp(ftp.port());
+    const QString name = xInstallSeri() + "-24-03-05-0907-000003.zip";
+    const QString uploaded = QString::fromStdString(ftp.root()) + "/WEB-BACK/2024-03-05/" + name;
+    {
+        TFormZNBackDone b = f.backup(false, true);
+        ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << ftp.log();
+    }
+    const QByteArray firstBytes = fileBytes(uploaded);
+    ASSERT_FALSE(firstBytes.isEmpty());
+
+    // The peer reads the name as it is: the second of that minute is not sent
+    // under it, and says why.
+    qb::Clock::setFixed(kWhen.addSecs(15));
+    QLabel status;
+    TFormZNBackDone b = f.backup(false, true);
+    b.StatusLine = &status;
+    EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Failed);
+    const QString refused = QStringLiteral("웹서버에 같은 이름의 백업파일 [") + name +
+                            QStringLiteral("]이 이미 있어 보관하지 않았습니다. 1분 후에 다시 백업하십시오.");
+    EXPECT_EQ(status.text(), refused);
+    EXPECT_EQ(f.messages.texts(), QStringList{refused});
+    EXPECT_EQ(fileBytes(uploaded), firstBytes);
+    EXPECT_EQ(f.history().size(), 1);
+    EXPECT_EQ(f.reports().size(), 1);
+    EXPECT_TRUE(unzipTests(f.path("BackUp/" + name), "60918245")) << "the new archive stays here";
 }
 
 TEST(BackupDialog, KeepsItsOptionsListsTheHistoryAndClosesAfterAStoredBackup) {
