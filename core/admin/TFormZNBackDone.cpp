@@ -160,7 +160,8 @@ QString TFormZNBackDone::ChooseBackupFile(bool skip) {
     if (chosen.isEmpty()) return QString();
     // An existing file the user picked is replaced only when they say so.
     if (paths::exists(chosen) &&
-        !xMessageYN(QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(paths::native(chosen))))
+        !xMessageYN(
+            QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(paths::native(chosen))))
         return QString();
     qb::admin::setBackupDirectory(QFileInfo(chosen).absolutePath() + QLatin1Char('/'));
     return chosen;

@@ -10,8 +10,9 @@
 // A web backup writes the archive into <program>\BackUp, stores it on the
 // web-backup server and deletes the local copy once the server holds all of
 // it; a server that holds that name already (a backup of the same minute)
-// keeps its file, and the operator is told to try again a minute later. A stored backup gets its ZNBACK.DBF record, then the backup report goes
-// to the maker's endpoint.
+// keeps its file, and the operator is told to try again a minute later.
+// A stored backup gets its ZNBACK.DBF record, then the backup report goes to
+// the maker's endpoint.
 
 #include <QDateTime>
 #include <QList>

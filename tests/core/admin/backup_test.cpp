@@ -181,7 +181,8 @@ TEST(BackupFigures, ALaterBackupOfTheSameMinuteGetsTheNextFreeName) {
         QTemporaryDir folder;
         for (const QString& name : c.lying)
             writeFile(folder.filePath(name), "earlier backup");
-        EXPECT_EQ(qb::admin::freeLocalArchiveName(folder.path(), kWhen), c.name) << c.lying.join(',').toStdString();
+        EXPECT_EQ(qb::admin::freeLocalArchiveName(folder.path(), kWhen), c.name)
+            << c.lying.join(',').toStdString();
     }
 }
 
@@ -208,7 +209,8 @@ TEST(BackupRun, BackupsWithinOneMinuteKeepEveryArchive) {
     const QString computer = QSysInfo::machineHostName().left(30);
     const QStringList history = f.history();
     EXPECT_EQ(history.size(), 2);
-    for (const auto& [archive, size] : {std::pair{first, firstBytes.size()}, {second, QFileInfo(second).size()}})
+    for (const auto& [archive, size] :
+         {std::pair{first, firstBytes.size()}, {second, QFileInfo(second).size()}})
         EXPECT_TRUE(history.contains(QStringList({"2024.03.05", "09:07", computer, archive.left(50),
                                                   qb::admin::megabyteText(size), "3"})
                                          .join('|')))
