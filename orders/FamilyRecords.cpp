@@ -186,7 +186,8 @@ void FamilyRecords::DeleteAll() {
 
 OwnerAnniversaries::OwnerAnniversaries(const QString& dataFolder, const QString& ownerKey,
                                        const QString& ownerName)
-    : m_folder(dataFolder), m_ownerName(ownerName), m_znms(std::make_unique<DataSet>()), m_znfam(std::make_unique<DataSet>()) {
+    : m_folder(dataFolder), m_ownerName(ownerName), m_znms(std::make_unique<DataSet>()),
+      m_znfam(std::make_unique<DataSet>()) {
     openAnniversaries(m_folder, *m_znms);
     openFamily(m_folder, *m_znfam);
     const QString owner = xTrimRight(ownerKey);
