@@ -1,6 +1,7 @@
 // The anniversary lines of the yearly day planner.
 #include "core/xYearMemo.h"
 
+#include "core/kit/TxCursor.h"
 #include "core/kit/xCalendar.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/TableCatalogue.h"
@@ -11,6 +12,8 @@
 #include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -126,4 +129,32 @@ bool UpdateYearMemo(const QString& dataFolder, const YearMemoLine& line) {
     const int named = xTrim(line.Date).left(4).toInt();
     if (named != year) removeLine(dataFolder, named, day, text);
     return true;
+}
+
+QString YearMemoSameDay(int year, const QString& date) {
+    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')) + xTrim(date).mid(4, 6);
+}
+
+YearMemoAnniversary StoredYearMemoAnniversary(const qb::kit::TxCursor& row) {
+    YearMemoAnniversary s;
+    s.Date = row.field(QStringLiteral("ZNMS02"));
+    s.Calendar = row.field(QStringLiteral("ZNMS03"));
+    s.Content = row.field(QStringLiteral("ZNMS04"));
+    s.Note = row.field(QStringLiteral("ZNMS08"));
+    s.Person = row.field(QStringLiteral("ZNMS06"));
+    s.Yearly = xTrim(row.field(QStringLiteral("ZNMS05"))) != QLatin1String("N");
+    return s;
+}
+
+void RemoveAnniversaryLines(const QString& dataFolder, const YearMemoAnniversary& row, const QString& ownerName,
+                            int year) {
+    const QString date = xTrim(row.Date);
+    QStringList people = {xTrim(row.Person)};
+    if (xTrim(ownerName).compare(people.first(), Qt::CaseInsensitive) != 0)
+        people << xTrim(ownerName);
+    QStringList days = {date};
+    if (row.Yearly && date.left(4).toInt() != year) days << YearMemoSameDay(year, date);
+    for (const QString& day : std::as_const(days))
+        for (const QString& person : std::as_const(people))
+            UpdateYearMemo(dataFolder, {QStringLiteral("D"), day, row.Calendar, row.Content, row.Note, person});
 }

@@ -10,6 +10,10 @@
 
 #include <QString>
 
+namespace qb::kit {
+class TxCursor;
+}
+
 struct YearMemoLine {
     QString Mode;     // "A" adds the line, "D" removes it
     QString Date;     // the day "YYYY.MM.DD"; a lunar day when Calendar is "음"
@@ -42,3 +46,27 @@ QString YearMemoDay(const QString& date, const QString& calendar);
 // written anew. False, with nothing done, for a date that names no day. A
 // record another user holds locked raises the engine's error (qb::Error).
 bool UpdateYearMemo(const QString& dataFolder, const YearMemoLine& line);
+
+// A stored anniversary row (ZNMS.DBF) as far as its planner lines go.
+struct YearMemoAnniversary {
+    QString Date;     // ZNMS02, its own date
+    QString Calendar; // ZNMS03
+    QString Content;  // ZNMS04
+    QString Note;     // ZNMS08
+    QString Person;   // ZNMS06
+    bool Yearly = true; // ZNMS05 not "N"
+};
+// The anniversary row the cursor stands on.
+YearMemoAnniversary StoredYearMemoAnniversary(const qb::kit::TxCursor& row);
+
+// The day of `date` ("YYYY.MM.DD") in `year`: `year` with characters 5 to 10
+// of the trimmed date (".MM.DD").
+QString YearMemoSameDay(int year, const QString& date);
+
+// Removes the planner lines of a stored anniversary as the anniversary window
+// put them: on its own date and, for a yearly row of a year other than `year`,
+// on that day of `year`; each written with the row's stored name or with
+// `ownerName` (when it is another). Other lines of those days stay. A record
+// another user holds locked raises the engine's error (qb::Error).
+void RemoveAnniversaryLines(const QString& dataFolder, const YearMemoAnniversary& row, const QString& ownerName,
+                            int year);

@@ -174,7 +174,7 @@ void FamilyRecords::Save(const FamilyRows& read, const FamilyRows& now) {
 }
 
 void FamilyRecords::DeleteAll() {
-    OwnerAnniversaries rows(m_folder, m_owner);
+    OwnerAnniversaries rows(m_folder, m_owner, m_ownerName);
     RecordDeletion deletion;
     rows.addTo(deletion);
     deletion.lockAll();
@@ -184,8 +184,10 @@ void FamilyRecords::DeleteAll() {
 
 // ---------------------------------------------------------------- an owner's rows
 
-OwnerAnniversaries::OwnerAnniversaries(const QString& dataFolder, const QString& ownerKey)
-    : m_folder(dataFolder), m_znms(std::make_unique<DataSet>()), m_znfam(std::make_unique<DataSet>()) {
+OwnerAnniversaries::OwnerAnniversaries(const QString& dataFolder, const QString& ownerKey,
+                                       const QString& ownerName)
+    : m_folder(dataFolder), m_ownerName(ownerName), m_znms(std::make_unique<DataSet>()),
+      m_znfam(std::make_unique<DataSet>()) {
     openAnniversaries(m_folder, *m_znms);
     openFamily(m_folder, *m_znfam);
     const QString owner = xTrimRight(ownerKey);
@@ -194,7 +196,7 @@ OwnerAnniversaries::OwnerAnniversaries(const QString& dataFolder, const QString&
     });
     for (const qint64 rec : std::as_const(m_anniversaries)) {
         m_znms->go(rec);
-        m_lines << storedLine(*m_znms, QStringLiteral("D"));
+        m_rows << StoredYearMemoAnniversary(*m_znms);
     }
     m_family = rowsOfKey(*m_znfam, ownerKey, [&](const DataSet& d) {
         return xTrimRight(d.field(QStringLiteral("ZNFAM01"))) == owner;
@@ -209,8 +211,9 @@ void OwnerAnniversaries::addTo(RecordDeletion& deletion) {
 }
 
 void OwnerAnniversaries::removePlannerLines() {
-    for (const YearMemoLine& line : std::as_const(m_lines))
-        UpdateYearMemo(m_folder, line);
+    const int year = Clock::today().year();
+    for (const YearMemoAnniversary& row : std::as_const(m_rows))
+        RemoveAnniversaryLines(m_folder, row, m_ownerName, year);
 }
 
 } // namespace qb::orders

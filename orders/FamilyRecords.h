@@ -74,20 +74,25 @@ class FamilyRecords {
 // the anniversaries. The tables stay open while the object lives.
 class OwnerAnniversaries {
   public:
-    OwnerAnniversaries(const QString& dataFolder, const QString& ownerKey);
+    // `ownerName`: the owner's name as it stands now, which the planner lines
+    // may carry instead of a row's stored one.
+    OwnerAnniversaries(const QString& dataFolder, const QString& ownerKey, const QString& ownerName);
     ~OwnerAnniversaries();
     // Adds the rows to the deletion.
     void addTo(RecordDeletion& deletion);
-    // After the deletion: removes the planner line of each anniversary.
+    // After the deletion: removes the planner lines of each anniversary, as
+    // deleting it in the anniversary window does: on its own date and on this
+    // year's day.
     void removePlannerLines();
 
   private:
     QString m_folder;
+    QString m_ownerName;
     std::unique_ptr<tables::DataSet> m_znms;
     std::unique_ptr<tables::DataSet> m_znfam;
     QList<qint64> m_anniversaries;
     QList<qint64> m_family;
-    QList<YearMemoLine> m_lines;
+    QList<YearMemoAnniversary> m_rows;
 };
 
 // This year's planner line of a stored anniversary: the current year with the

@@ -252,7 +252,7 @@ void GuestRecords::DeleteGuestCascade(DataSet& qbm, const QString& number) {
     doc.setOrderTag(QStringLiteral("ZNDOC01"));
     deletion.add(doc, rowsOfKey(doc, owner, [&](const DataSet& d) { return fieldIs(d, "ZNDOC01", owner); }));
 
-    OwnerAnniversaries family(m_folder, owner);
+    OwnerAnniversaries family(m_folder, owner, qbm.field(QStringLiteral("QBM03")));
     family.addTo(deletion);
 
     // The customer's own registrations only: a company's with the same number stays.

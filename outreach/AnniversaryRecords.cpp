@@ -22,15 +22,6 @@ QString lunarOf(const QString& solar) {
     return xCalendarPick(solar, leap, QStringLiteral("N"));
 }
 
-QString yearText(int year) {
-    return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
-}
-
-// `year` with the month and day of `date` (its characters 5 to 10: ".MM.DD").
-QString sameDayIn(int year, const QString& date) {
-    return yearText(year) + xTrim(date).mid(4, 6);
-}
-
 // A date as a person may have one: a real solar day, or a lunar day of a
 // month of 29 or 30 days (the calendar runs a 30th of a short month on).
 bool isPossibleDay(const QString& date, bool lunar) {
@@ -65,14 +56,14 @@ TAnniversaryDates AnniversaryDates(const QString& date, const QString& calendar,
         return out;
     }
     if (isSolar(calendar)) {
-        out.Solar = YearMemoDay(sameDayIn(year, own), kSolar);
+        out.Solar = YearMemoDay(YearMemoSameDay(year, own), kSolar);
         out.Lunar = out.Solar.isEmpty() ? QString() : lunarOf(out.Solar);
         return out;
     }
-    out.Lunar = sameDayIn(year, own);
+    out.Lunar = YearMemoSameDay(year, own);
     out.Solar = YearMemoDay(out.Lunar, kLunar);
     if (!out.Solar.isEmpty() && out.Solar.left(4).toInt() > year) {
-        out.Lunar = sameDayIn(year - 1, own);
+        out.Lunar = YearMemoSameDay(year - 1, own);
         out.Solar = YearMemoDay(out.Lunar, kLunar);
     }
     return out;
@@ -80,17 +71,6 @@ TAnniversaryDates AnniversaryDates(const QString& date, const QString& calendar,
 
 QString AnniversaryAge(const QString& date, int year) {
     return QString::asprintf("%3d", year - xTrim(date).left(4).toInt() + 1);
-}
-
-TStoredAnniversary StoredAnniversary(const kit::TxCursor& row) {
-    TStoredAnniversary s;
-    s.Date = row.field(QStringLiteral("ZNMS02"));
-    s.Calendar = row.field(QStringLiteral("ZNMS03"));
-    s.Content = row.field(QStringLiteral("ZNMS04"));
-    s.Note = row.field(QStringLiteral("ZNMS08"));
-    s.Person = row.field(QStringLiteral("ZNMS06"));
-    s.Yearly = xTrim(row.field(QStringLiteral("ZNMS05"))) != QLatin1String("N");
-    return s;
 }
 
 AnniversaryRecords::AnniversaryRecords(QString dataFolder, TAnniversaryOwner owner)
@@ -159,21 +139,12 @@ void AnniversaryRecords::AddLines(const TAnniversaryInput& in, int year) const {
     UpdateYearMemo(m_folder, memoLine(QStringLiteral("A"), date, in.Calendar, in.Content, in.Note,
                                       m_owner.OwnerName));
     if (in.Yearly && date.left(4).toInt() != year)
-        UpdateYearMemo(m_folder, memoLine(QStringLiteral("A"), sameDayIn(year, date), in.Calendar, in.Content,
+        UpdateYearMemo(m_folder, memoLine(QStringLiteral("A"), YearMemoSameDay(year, date), in.Calendar, in.Content,
                                           in.Note, m_owner.OwnerName));
 }
 
 void AnniversaryRecords::RemoveLines(const TStoredAnniversary& row, int year) const {
-    const QString date = xTrim(row.Date);
-    QStringList people = {xTrim(row.Person)};
-    if (xTrim(m_owner.OwnerName).compare(people.first(), Qt::CaseInsensitive) != 0)
-        people << xTrim(m_owner.OwnerName);
-    QStringList days = {date};
-    if (row.Yearly && date.left(4).toInt() != year) days << sameDayIn(year, date);
-    for (const QString& day : std::as_const(days))
-        for (const QString& person : std::as_const(people))
-            UpdateYearMemo(m_folder,
-                           memoLine(QStringLiteral("D"), day, row.Calendar, row.Content, row.Note, person));
+    RemoveAnniversaryLines(m_folder, row, m_owner.OwnerName, year);
 }
 
 } // namespace qb::outreach

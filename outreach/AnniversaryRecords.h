@@ -12,6 +12,7 @@
 
 #include "core/xModuleHooks.h"
 #include "core/xOutreachWindows.h"
+#include "core/xYearMemo.h"
 
 #include <QString>
 
@@ -59,15 +60,10 @@ struct TAnniversaryInput {
 };
 
 // A stored row as far as its planner lines go.
-struct TStoredAnniversary {
-    QString Date;
-    QString Calendar;
-    QString Content;
-    QString Note;
-    QString Person; // ZNMS06
-    bool Yearly = true;
-};
-TStoredAnniversary StoredAnniversary(const qb::kit::TxCursor& row);
+using TStoredAnniversary = YearMemoAnniversary;
+inline TStoredAnniversary StoredAnniversary(const qb::kit::TxCursor& row) {
+    return StoredYearMemoAnniversary(row);
+}
 
 class AnniversaryRecords {
   public:

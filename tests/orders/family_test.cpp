@@ -134,7 +134,9 @@ TEST(FamilyRecords, DeleteAllTakesEveryAnniversaryAndFamilyRowOfTheOwner) {
     now[1] = member("김영희", "딸", "1992.05.01");
     f.records.Save(read, now);
     f.add(OpenZNMS, {{"ZNMS01", kOwner}, {"ZNMS02", "2000.06.01"}, {"ZNMS04", "결혼기념"}, {"ZNMS06", "홍길동"}});
+    // The anniversary window's lines: this year's day and the wedding's own date.
     UpdateYearMemo(f.folder(), {"A", "2026.06.01", "", "결혼기념", "", "홍길동"});
+    UpdateYearMemo(f.folder(), {"A", "2000.06.01", "", "결혼기념", "", "홍길동"});
     FamilyRecords other(f.folder(), "M         2", "이웃");
     FamilyRows otherRows = other.Load();
     otherRows[0] = member("이웃아들", "아들", "1990.03.05");
@@ -155,6 +157,7 @@ TEST(FamilyRecords, DeleteAllTakesEveryAnniversaryAndFamilyRowOfTheOwner) {
     EXPECT_EQ(f.planner("2026.03.05"), "(생일기념/아들)이웃");
     EXPECT_EQ(f.planner("2026.05.01"), "<none>");
     EXPECT_EQ(f.planner("2026.06.01"), "<none>");
+    EXPECT_EQ(f.planner("2000.06.01"), "<none>");
 }
 
 TEST(FamilyWindow, TypedRowsAreSavedWithF12AndTheCalendarIsChosen) {

@@ -362,6 +362,46 @@ TEST(GuestRecords, ALockedRowStopsTheDeletionBeforeAnythingIsGone) {
     }
 }
 
+// The anniversary window puts a row's line on the row's own date as well as on
+// this year's day; the deletion of the customer takes both, on both calendars,
+// and leaves the lines of other customers and the operator's own notes.
+TEST(GuestRecords, DeletingACustomerTakesTheLinesOnTheAnniversariesOwnDates) {
+    CascadeFixture f;
+    f.add(OpenZNMS, {{"ZNMS01", f.owner}, {"ZNMS02", "1985.08.15"}, {"ZNMS03", "음"}, {"ZNMS04", "회갑"},
+                     {"ZNMS05", "Y"}, {"ZNMS06", "홍길동"}});
+    f.add(OpenZNMS, {{"ZNMS01", f.owner}, {"ZNMS02", "2024.11.20"}, {"ZNMS03", "양"}, {"ZNMS04", "개업"},
+                     {"ZNMS05", "N"}, {"ZNMS06", "홍길동"}, {"ZNMS08", "본점"}});
+    const QList<YearMemoLine> lines = {
+        // The customer's: the wedding's own date, the lunar row's two days, the one-off event.
+        {"A", "2000.06.01", "", "결혼기념", "", "홍길동"},
+        {"A", "1985.08.15", "음", "회갑", "", "홍길동"},
+        {"A", "2026.08.15", "음", "회갑", "", "홍길동"},
+        {"A", "2024.11.20", "양", "개업", "본점", "홍길동"},
+        // Beside them on the same days: another customer's line and notes the operator typed.
+        {"A", "2000.06.01", "", "결혼기념", "", "이웃"},
+        {"A", "2024.11.20", "양", "개업", "", "홍길동"},
+    };
+    for (const YearMemoLine& l : lines)
+        UpdateYearMemo(f.folder(), l);
+    const QString lunarOwn = YearMemoDay("1985.08.15", "음");
+    const QString lunarThisYear = YearMemoDay("2026.08.15", "음");
+    ASSERT_EQ(f.planner(lunarOwn), "(회갑)홍길동");
+
+    f.cascade();
+    const struct {
+        QString day, memo;
+    } after[] = {
+        {"2000.06.01", "(결혼기념)이웃"},
+        {lunarOwn, "<none>"},
+        {lunarThisYear, "<none>"},
+        {"2024.11.20", "(개업)홍길동"},
+        {"2026.06.01", "<none>"},
+        {"2026.03.05", "(생일기념/아들)이웃"},
+    };
+    for (const auto& a : after)
+        EXPECT_EQ(f.planner(a.day), a.memo) << a.day.toStdString();
+}
+
 // What an order window writes: the orderer from its customer part, a recipient
 // from its delivery part.
 TEST(GuestRecords, TheOrderWindowsWritesKeepTheAddressFormAndMoveTheLastTradeOn) {
