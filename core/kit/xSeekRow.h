@@ -42,6 +42,9 @@ class SeekRow {
     };
 
     SeekRow(TxForm* form, const Look& look);
+    // The window's handlers hold on to the row: it stays where it was made.
+    SeekRow(const SeekRow&) = delete;
+    SeekRow& operator=(const SeekRow&) = delete;
 
     QLabel* Caption = nullptr;
     TxEdit* Box = nullptr;
