@@ -11,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,21 +18,17 @@
 using namespace qb::billing;
 using qb::kit::TxColumn;
 
-namespace {} // namespace
-
-TFormZNECashSeek::TFormZNECashSeek(QWidget* parent) : TxForm(parent) {
+TFormZNECashSeek::TFormZNECashSeek(QWidget* parent)
+    : TxForm(parent), m_seek(this, {QStringLiteral("xEditSeek"), 0, QStringLiteral("red")}) {
     setObjectName(QStringLiteral("FormZNECashSeek"));
     setWindowTitle(QStringLiteral(" 빠른검색"));
     setModal(true);
     setPositionKey(QStringLiteral("ZNECashSeek4"), 230, 40);
 
-    auto* label = new QLabel(QStringLiteral("찾을 자료는[F8]"), this);
-    xEditSeek = new TxEdit(this);
-    xEditSeek->setObjectName(QStringLiteral("xEditSeek"));
-    xEditSeek->SetKeyEnter(false);
+    xEditSeek = m_seek.Box;
     xEditSeek->setToolTip(QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다"));
-    ButtonSeek = new QPushButton(QStringLiteral("▷"), this);
-    ButtonSeek->setObjectName(QStringLiteral("ButtonSeek"));
+    ButtonSeek = m_seek.Button;
+    LabelResult = m_seek.Result;
     auto* items = new QGroupBox(QStringLiteral("검색항목"), this);
     RadioButtonText =
         new QRadioButton(QStringLiteral("&1.영수증번호+신분확인+승인번호+고객명+/고객번호"), items);
@@ -41,9 +36,6 @@ TFormZNECashSeek::TFormZNECashSeek(QWidget* parent) : TxForm(parent) {
     RadioButtonText->setChecked(true);
     RadioButtonDate = new QRadioButton(QStringLiteral("&2.발행일자"), items);
     RadioButtonDate->setObjectName(QStringLiteral("RadioButtonDate"));
-    LabelResult = new QLabel(this);
-    LabelResult->setObjectName(QStringLiteral("LabelResult"));
-    LabelResult->setStyleSheet(QStringLiteral("color: red;"));
 
     DBGrid1 = new qb::kit::TxDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -59,44 +51,31 @@ TFormZNECashSeek::TFormZNECashSeek(QWidget* parent) : TxForm(parent) {
     DBGrid1->addResetItem(
         QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
 
-    ButtonOK = new QPushButton(QStringLiteral("선택[F12]"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton* b : {ButtonSeek, ButtonOK, ButtonCancel})
-        b->setAutoDefault(false);
+    ButtonOK = newButton("ButtonOK", QStringLiteral("선택[F12]"));
+    ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소[Esc]"));
 
     auto* il = new QHBoxLayout(items);
     il->addWidget(RadioButtonText);
     il->addWidget(RadioButtonDate);
     il->addStretch(1);
-    auto* top = new QHBoxLayout;
-    top->addWidget(label);
-    top->addWidget(xEditSeek, 1);
-    top->addWidget(ButtonSeek);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(LabelResult, 1);
     bottom->addWidget(ButtonOK);
     bottom->addWidget(ButtonCancel);
     auto* l = new QGridLayout(this);
-    l->addLayout(top, 0, 0);
+    l->addLayout(m_seek.Layout, 0, 0);
     l->addWidget(items, 1, 0);
     l->addWidget(DBGrid1, 2, 0);
     l->addLayout(bottom, 3, 0);
     setFixedSize(940, 460);
 
-    onClick(ButtonSeek, [this] { RunSearch(); });
+    m_seek.serve(DBGrid1, [this] { RunSearch(); }, [this] { Choose(); });
     onClick(ButtonOK, [this] { Choose(); });
     onClick(ButtonCancel, [this] { cancel(); });
     for (QRadioButton* r : {RadioButtonText, RadioButtonDate})
-        onClick(r, [this] { focusSeek(); });
+        onClick(r, [this] { m_seek.focus(); });
     bindKey(Qt::Key_F12, ButtonOK);
     bindKey(Qt::Key_Escape, ButtonCancel);
-    bindKey(Qt::Key_F8, [this] {
-        focusSeek();
-        return true;
-    });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this] { Choose(); }));
 
     m_table.setTableName(QStringLiteral("ZNECASH.DBF"));
 }
@@ -119,18 +98,11 @@ void TFormZNECashSeek::setQuery(const QString& query) {
     DBGrid1->markSortColumn();
 }
 
-void TFormZNECashSeek::focusSeek() {
-    xEditSeek->setFocus();
-    xEditSeek->selectAll();
-}
-
 void TFormZNECashSeek::FormShow() {
     FoundRecNo = 0;
     if (ShowECashTable(DBGrid1, m_table, xServerName(), QStringLiteral("ZNEC01"), formColor()))
         setQuery(callerQuery());
-    xEditSeek->SetText(QStringLiteral(" "));
-    LabelResult->clear();
-    focusSeek();
+    m_seek.start();
 }
 
 void TFormZNECashSeek::FormClose() {
@@ -143,8 +115,8 @@ void TFormZNECashSeek::RunSearch() {
     text.remove(QLatin1Char(' '));
     const bool guest = text.startsWith(QLatin1Char('/'));
     if (text.isEmpty() || (guest && text.size() == 1)) {
-        LabelResult->setText(QStringLiteral("찾을 자료가 공백입니다. 찾을 자료를 다시 입력하세요"));
-        focusSeek();
+        m_seek.sayBlank();
+        m_seek.focus();
         return;
     }
     if (guest) {
@@ -157,23 +129,14 @@ void TFormZNECashSeek::RunSearch() {
         }
         setQuery(before);
         LabelResult->setText(QStringLiteral("고객번호가 없습니다. 찾을 자료를 다시 입력하세요"));
-        focusSeek();
+        m_seek.focus();
         return;
     }
     const bool byDate = RadioButtonDate->isChecked();
     if (!byDate) text.remove(QLatin1Char('-'));
     setQuery(
         withCaller(xQuoted(text) + (byDate ? QStringLiteral(" $ ZNEC01") : QStringLiteral(" $ ZNEC65"))));
-    const qint64 n = m_table.count();
-    if (n == 0) {
-        LabelResult->setText(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
-        focusSeek();
-    } else if (n == 1) {
-        Choose();
-    } else {
-        LabelResult->setText(QStringLiteral("해당자료가 %1개 존재합니다.").arg(n));
-        DBGrid1->setFocus();
-    }
+    m_seek.showHits(m_table.count());
 }
 
 void TFormZNECashSeek::Choose() {
@@ -194,24 +157,5 @@ void TFormZNECashSeek::cancel() {
 }
 
 bool TFormZNECashSeek::FormKeyDown(QKeyEvent* e) {
-    const int key = e->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (xEditSeek->hasFocus()) {
-            RunSearch();
-            return true;
-        }
-        if (DBGrid1->hasFocus()) {
-            Choose();
-            return true;
-        }
-        return false;
-    }
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && !DBGrid1->hasFocus() && m_table.active()) {
-        m_table.skip(key == Qt::Key_Up ? -1 : 1);
-        if (m_table.eof()) m_table.goBottom();
-        DBGrid1->syncToCursor();
-        DBGrid1->setFocus();
-        return true;
-    }
-    return false;
+    return m_seek.keyDown(e);
 }

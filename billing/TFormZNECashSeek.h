@@ -11,6 +11,7 @@
 // filter (UseQuery, Query) stays in force while searching.
 
 #include "core/kit/TxForm.h"
+#include "core/kit/xSeekRow.h"
 #include "core/tables/DataSet.h"
 
 class QLabel;
@@ -69,8 +70,8 @@ class TFormZNECashSeek : public qb::kit::TxForm {
     // `part` within the caller's filter.
     QString withCaller(const QString& part) const;
     void setQuery(const QString& query);
-    void focusSeek();
     void cancel();
 
+    qb::kit::SeekRow m_seek;
     qb::tables::DataSet m_table;
 };

@@ -11,10 +11,7 @@
 #include "core/xModuleQuery.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,25 +63,19 @@ QList<TxColumn> columns() {
 
 } // namespace
 
-TFormZNTaxSeek::TFormZNTaxSeek(QWidget* parent) : TxForm(parent), m_table(std::make_unique<DataSet>()) {
+TFormZNTaxSeek::TFormZNTaxSeek(QWidget* parent)
+    : TxForm(parent), m_seek(this, {QStringLiteral("EditSeek"), 36, QStringLiteral("blue")}),
+      m_table(std::make_unique<DataSet>()) {
     setObjectName(QStringLiteral("FormZNTaxSeek"));
     setWindowTitle(QStringLiteral(" 빠른검색"));
     setModal(true);
     setPositionKey(kKey, 230, 40);
 
-    auto* label = new QLabel(QStringLiteral("찾을 자료는[F8]"), this);
-    EditSeek = new TxEdit(this);
-    EditSeek->setObjectName(QStringLiteral("EditSeek"));
-    EditSeek->SetKeyEnter(false);
-    EditSeek->SetKeyArrow(false);
-    ButtonSeek = new QPushButton(QStringLiteral("▷"), this);
-    ButtonSeek->setObjectName(QStringLiteral("ButtonSeek"));
-    ButtonSeek->setFixedWidth(36);
+    EditSeek = m_seek.Box;
+    ButtonSeek = m_seek.Button;
+    LabelResult = m_seek.Result;
     auto* hint =
         new QLabel(QStringLiteral("검색할 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다"), this);
-    LabelResult = new QLabel(this);
-    LabelResult->setObjectName(QStringLiteral("LabelResult"));
-    LabelResult->setStyleSheet(QStringLiteral("color: blue;"));
 
     GroupChoice = new QGroupBox(QStringLiteral("검색항목[ALT+?]"), this);
     RadioNumber = new QRadioButton(QStringLiteral("1.영수증번호+사업자번호+업체상호+/업체번호"), GroupChoice);
@@ -108,43 +99,18 @@ TFormZNTaxSeek::TFormZNTaxSeek(QWidget* parent) : TxForm(parent), m_table(std::m
     Grid->addResetItem(
         QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
 
-    ButtonOK = new QPushButton(QStringLiteral("선택[F12]"), this);
-    ButtonOK->setObjectName(QStringLiteral("ButtonOK"));
-    ButtonCancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton* b : {ButtonSeek, ButtonOK, ButtonCancel})
-        b->setAutoDefault(false);
+    ButtonOK = newButton("ButtonOK", QStringLiteral("선택[F12]"));
+    ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소[Esc]"));
 
-    auto* search = new QGridLayout;
-    search->addWidget(label, 0, 0);
-    search->addWidget(EditSeek, 0, 1);
-    search->addWidget(ButtonSeek, 0, 2);
-    search->addWidget(hint, 1, 0, 1, 3);
-    search->addWidget(LabelResult, 2, 0, 1, 3);
-    auto* top = new QHBoxLayout;
-    top->addLayout(search, 1);
-    top->addWidget(GroupChoice);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(top);
-    l->addWidget(Grid, 1);
-    l->addLayout(buttons);
+    m_seek.layOutWindow(GroupChoice, Grid, ButtonOK, ButtonCancel, hint);
     // Of a fixed size, so that it fits a laptop's screen at its place.
     setFixedSize(900, 470);
 
-    onClick(ButtonSeek, [this] { RunSearch(); });
+    m_seek.serve(Grid, [this] { RunSearch(); }, [this] { Choose(); });
     onClick(ButtonOK, [this] { Choose(); });
     onClick(ButtonCancel, [this] { Cancel(); });
     bindKey(Qt::Key_F12, ButtonOK);
     bindKey(Qt::Key_Escape, ButtonCancel);
-    bindKey(Qt::Key_F8, [this] {
-        EditSeek->setFocus();
-        EditSeek->selectAll();
-        return true;
-    });
     bindKey(Qt::ALT | Qt::Key_1, [this] {
         RadioNumber->setChecked(true);
         return true;
@@ -154,7 +120,6 @@ TFormZNTaxSeek::TFormZNTaxSeek(QWidget* parent) : TxForm(parent), m_table(std::m
         return true;
     });
     connect(RadioNumber, &QRadioButton::toggled, this, qb::kit::guard([this] { ResetSearch(); }));
-    connect(Grid, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this] { Choose(); }));
 }
 
 TFormZNTaxSeek::~TFormZNTaxSeek() {
@@ -173,11 +138,12 @@ void TFormZNTaxSeek::FormShow() {
     Grid->setCursor(m_table->active() ? m_table.get() : nullptr);
     Grid->loadLayout();
     Grid->refresh();
-    EditSeek->SetText(QStringLiteral(" "));
     const bool byDate = xReadFound(kKey) == 1;
-    const QSignalBlocker block(RadioNumber);
-    (byDate ? RadioDate : RadioNumber)->setChecked(true);
-    ResetSearch();
+    {
+        const QSignalBlocker block(RadioNumber);
+        (byDate ? RadioDate : RadioNumber)->setChecked(true);
+    }
+    m_seek.start();
 }
 
 void TFormZNTaxSeek::FormClose() {
@@ -190,33 +156,11 @@ void TFormZNTaxSeek::FormClose() {
 }
 
 void TFormZNTaxSeek::ResetSearch() {
-    LabelResult->clear();
-    EditSeek->setFocus();
-    EditSeek->selectAll();
+    m_seek.reset();
 }
 
 bool TFormZNTaxSeek::FormKeyDown(QKeyEvent* e) {
-    const int key = e->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    QWidget* focus = focusWidget();
-    if (enter && focus == EditSeek) {
-        RunSearch();
-        return true;
-    }
-    if (enter && focus == Grid) {
-        Choose();
-        return true;
-    }
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && e->modifiers() == Qt::NoModifier && focus != Grid) {
-        if (m_table->active()) {
-            m_table->skip(key == Qt::Key_Up ? -1 : 1);
-            if (m_table->eof()) m_table->goBottom();
-            Grid->syncToCursor();
-        }
-        Grid->setFocus();
-        return true;
-    }
-    return false;
+    return m_seek.keyDown(e);
 }
 
 void TFormZNTaxSeek::RunSearch() {
@@ -225,9 +169,8 @@ void TFormZNTaxSeek::RunSearch() {
     // and a text of nothing but them would match every document.
     QString text = xNoQuotes(EditSeek->Text());
     text.remove(QLatin1Char(' '));
-    const QString blank = QStringLiteral("찾을 자료가 공백입니다. 찾을 자료를 다시 입력하세요");
     if (xIsBlank(text)) {
-        LabelResult->setText(blank);
+        m_seek.sayBlank();
         return;
     }
     if (!m_table->active()) return;
@@ -247,23 +190,14 @@ void TFormZNTaxSeek::RunSearch() {
     const bool byDate = RadioDate->isChecked();
     if (!byDate) text.remove(QLatin1Char('-'));
     if (text.isEmpty()) {
-        LabelResult->setText(blank);
+        m_seek.sayBlank();
         return;
     }
     m_table->setQuery(xQuoted(text) + (byDate ? QStringLiteral(" $ ZNTAX02") : QStringLiteral(" $ ZNTAX65")));
     const qint64 n = m_table->count();
     m_table->goTop();
     Grid->refresh();
-    if (n == 0) {
-        LabelResult->setText(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
-        EditSeek->setFocus();
-        EditSeek->selectAll();
-    } else if (n == 1) {
-        Choose();
-    } else {
-        LabelResult->setText(QStringLiteral("해당자료가 %1개 존재합니다.").arg(n));
-        Grid->setFocus();
-    }
+    m_seek.showHits(n);
 }
 
 void TFormZNTaxSeek::restoreScope() {

@@ -10,6 +10,7 @@
 
 #include "billing/TaxDocuments.h"
 #include "core/kit/TxForm.h"
+#include "core/kit/xSeekRow.h"
 
 #include <memory>
 
@@ -69,5 +70,6 @@ class TFormZNTaxSeek : public qb::kit::TxForm {
     // The caller's range back on the table.
     void restoreScope();
 
+    qb::kit::SeekRow m_seek;
     std::unique_ptr<qb::tables::DataSet> m_table;
 };

@@ -10,14 +10,11 @@
 #include "outreach/AnniversaryList.h"
 
 #include <QButtonGroup>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 using qb::kit::TxColumn;
 
@@ -27,7 +24,6 @@ namespace {
 
 const QString kKey = QStringLiteral("DMSeek2");
 const QString kFound = QStringLiteral("DMMakeSeek");
-const QString kNone = QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요");
 
 TxColumn text(const char* field, const char* title, int width) {
     return TxColumn(QLatin1String(field), QString::fromUtf8(title), width);
@@ -35,23 +31,16 @@ TxColumn text(const char* field, const char* title, int width) {
 
 } // namespace
 
-TFormDMSeek::TFormDMSeek(QWidget* parent) : TxForm(parent) {
+TFormDMSeek::TFormDMSeek(QWidget* parent)
+    : TxForm(parent), m_seek(this, {QStringLiteral("EditSeek"), 36, QStringLiteral("blue")}) {
     setObjectName(QStringLiteral("FormDMSeek"));
     setWindowTitle(QStringLiteral(" 빠른검색"));
     setModal(true);
     setPositionKey(kKey, 230, 180);
 
-    auto* label = new QLabel(QStringLiteral("찾을 자료는[F8]"), this);
-    EditSeek = new TxEdit(this);
-    EditSeek->setObjectName(QStringLiteral("EditSeek"));
-    EditSeek->SetKeyEnter(false);
-    EditSeek->SetKeyArrow(false);
-    ButtonSeek = new QPushButton(QStringLiteral("▷"), this);
-    ButtonSeek->setObjectName(QStringLiteral("ButtonSeek"));
-    ButtonSeek->setFixedWidth(36);
-    LabelResult = new QLabel(this);
-    LabelResult->setObjectName(QStringLiteral("LabelResult"));
-    LabelResult->setStyleSheet(QStringLiteral("color: blue;"));
+    EditSeek = m_seek.Box;
+    ButtonSeek = m_seek.Button;
+    LabelResult = m_seek.Result;
 
     auto* group = new QGroupBox(QStringLiteral("검색항목[ALT+?]"), this);
     auto* choices = new QButtonGroup(this);
@@ -64,8 +53,7 @@ TFormDMSeek::TFormDMSeek(QWidget* parent) : TxForm(parent) {
         gl->addWidget(RadioItem[i]);
         bindKey(QKeyCombination(Qt::AltModifier, Qt::Key(Qt::Key_1 + i)), [this, i] {
             RadioItem[i]->setChecked(true);
-            EditSeek->setFocus();
-            EditSeek->selectAll();
+            m_seek.focus();
             return true;
         });
     }
@@ -92,36 +80,13 @@ TFormDMSeek::TFormDMSeek(QWidget* parent) : TxForm(parent) {
 
     ButtonOK = newButton("ButtonOK", QStringLiteral("자료선택[F12]"));
     ButtonCancel = newButton("ButtonCancel", QStringLiteral("작업취소[Esc]"));
-    for (QPushButton* b : {ButtonSeek, ButtonOK, ButtonCancel})
-        b->setAutoDefault(false);
-    onClick(ButtonSeek, [this] { RunSearch(); });
+    m_seek.serve(Grid, [this] { RunSearch(); }, [this] { Choose(); });
     onClick(ButtonOK, [this] { Choose(); });
     onClick(ButtonCancel, [this] { reject(); });
     bindKey(Qt::Key_F12, ButtonOK);
     bindKey(Qt::Key_Escape, ButtonCancel);
-    bindKey(Qt::Key_F8, [this] {
-        EditSeek->setFocus();
-        EditSeek->selectAll();
-        return true;
-    });
-    connect(Grid, &QAbstractItemView::doubleClicked, this, kit::guard([this] { Choose(); }));
 
-    auto* search = new QGridLayout;
-    search->addWidget(label, 0, 0);
-    search->addWidget(EditSeek, 0, 1);
-    search->addWidget(ButtonSeek, 0, 2);
-    search->addWidget(LabelResult, 1, 0, 1, 3);
-    auto* top = new QHBoxLayout;
-    top->addLayout(search, 1);
-    top->addWidget(group);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(top);
-    l->addWidget(Grid, 1);
-    l->addLayout(buttons);
+    m_seek.layOutWindow(group, Grid, ButtonOK, ButtonCancel);
     setFixedSize(900, 470);
 }
 
@@ -147,10 +112,7 @@ void TFormDMSeek::FormShow() {
     Grid->refresh();
     const int item = xReadFound(kFound);
     RadioItem[item >= 1 && item <= 4 ? item - 1 : 0]->setChecked(true);
-    EditSeek->SetText(QStringLiteral(" "));
-    LabelResult->clear();
-    EditSeek->setFocus();
-    EditSeek->selectAll();
+    m_seek.start();
 }
 
 void TFormDMSeek::FormClose() {
@@ -163,27 +125,7 @@ void TFormDMSeek::FormClose() {
 }
 
 bool TFormDMSeek::FormKeyDown(QKeyEvent* e) {
-    const int key = e->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    QWidget* focus = focusWidget();
-    if (enter && focus == EditSeek) {
-        RunSearch();
-        return true;
-    }
-    if (enter && focus == Grid) {
-        Choose();
-        return true;
-    }
-    if ((key == Qt::Key_Up || key == Qt::Key_Down) && e->modifiers() == Qt::NoModifier && focus != Grid) {
-        if (m_table.active()) {
-            m_table.skip(key == Qt::Key_Up ? -1 : 1);
-            if (m_table.eof()) m_table.goBottom();
-            Grid->syncToCursor();
-        }
-        Grid->setFocus();
-        return true;
-    }
-    return false;
+    return m_seek.keyDown(e);
 }
 
 void TFormDMSeek::RunSearch() {
@@ -192,7 +134,7 @@ void TFormDMSeek::RunSearch() {
     if (!m_table.active()) return;
     m_table.setQuery(QString());
     if (xIsBlank(EditSeek->Text())) {
-        LabelResult->setText(QStringLiteral("찾을 자료가 공백입니다. 찾을 자료를 다시 입력하세요"));
+        m_seek.sayBlank();
         return;
     }
     const TDMSeek s = DMSeekQuery(Item(), EditSeek->Text());
@@ -203,23 +145,14 @@ void TFormDMSeek::RunSearch() {
         if (found)
             Choose();
         else
-            LabelResult->setText(kNone);
+            m_seek.sayNone();
         return;
     }
     m_table.setQuery(s.Filter);
     const qint64 n = m_table.count();
     m_table.goTop();
     Grid->refresh();
-    if (n == 0) {
-        LabelResult->setText(kNone);
-        EditSeek->setFocus();
-        EditSeek->selectAll();
-    } else if (n == 1) {
-        Choose();
-    } else {
-        LabelResult->setText(QStringLiteral("해당자료가 ") + QString::number(n) + QStringLiteral("개 존재합니다."));
-        Grid->setFocus();
-    }
+    m_seek.showHits(n);
 }
 
 void TFormDMSeek::Choose() {

@@ -7,6 +7,7 @@
 // [SET] DMMakeSeek.
 
 #include "core/kit/TxForm.h"
+#include "core/kit/xSeekRow.h"
 #include "core/tables/DataSet.h"
 
 class QLabel;
@@ -47,6 +48,7 @@ class TFormDMSeek : public kit::TxForm {
     bool FormKeyDown(QKeyEvent* e) override;
 
   private:
+    kit::SeekRow m_seek;
     tables::DataSet m_table;
 };
 
