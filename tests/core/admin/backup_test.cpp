@@ -211,7 +211,7 @@ TEST(BackupRun, BackupsWithinOneMinuteKeepEveryArchive) {
     EXPECT_EQ(history.size(), 2);
     for (const auto& [archive, size] :
          {std::pair{first, firstBytes.size()}, {second, QFileInfo(second).size()}})
-        EXPECT_TRUE(history.contains(QStringList({"2024.03.05", "09:07", computer, archive.left(50),
+        EXPECT_TRUE(history.contains(QStringList({"2024.03.05", "09:07", computer, qb::cp949::left(archive, 50),
                                                   qb::admin::megabyteText(size), "3"})
                                          .join('|')))
             << archive.toStdString();
@@ -305,7 +305,7 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
     const QString computer = QSysInfo::machineHostName().left(30);
     ASSERT_EQ(f.history().size(), 1);
     EXPECT_EQ(f.history()[0],
-              QStringList({"2024.03.05", "09:07", computer, archive.left(50), size, "3"}).join('|'));
+              QStringList({"2024.03.05", "09:07", computer, qb::cp949::left(archive, 50), size, "3"}).join('|'));
     ASSERT_EQ(f.reports().size(), 1);
     EXPECT_EQ(f.reports()[0],
               (QList<QPair<QString, QString>>{{"SERI", xInstallSeri()},
