@@ -124,9 +124,7 @@ TFormZNECash::TFormZNECash(QWidget* parent) : TxListForm(parent) {
                         [this] { PrintReport(false); });
     ActionIdentity = item("&4. 고객별 발행내역 - 고객별로 발행내역 소계를 보고서로 인쇄합니다", Right::Prt,
                           [this] { PrintReport(true); });
-    DBGrid1->addFontItem(QStringLiteral("&4. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&5. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(4);
     bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_A), ActionCancel);
     bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_D), ActionDelete);
 

@@ -78,9 +78,7 @@ TFormZNECashKT::TFormZNECashKT(QWidget* parent) : TxForm(parent), m_service(xSer
                          ECashColumn("ZNEC07", 70, 'R', "##,###,##0"),
                          ECashColumn("ZNEC09", 80, 'R', "###,###,##0"), ECashColumn("ZNEC13", 130),
                          ECashColumn("ZNEC17", 120), ECashColumn("ZNEC24", 110)});
-    DBGrid1->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(1);
     SpeedButtonSend = new QPushButton(QStringLiteral("KT로 전송[F5]"), send);
     SpeedButtonSend->setObjectName(QStringLiteral("SpeedButtonSend"));
     SpeedButtonSend->setAutoDefault(false);

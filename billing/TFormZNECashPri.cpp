@@ -56,9 +56,7 @@ TFormZNECashPri::TFormZNECashPri(QWidget* parent) : TxForm(parent) {
          {"ZNEC11", "원거래"},
          {"ZNEC12", "원거래일"},
          {"ZNEC17", "품목"}});
-    DBGrid1->addFontItem(QStringLiteral("&2. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&3. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(2);
     ButtonClose = new QPushButton(QStringLiteral("확인[Esc]"), this);
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
     ButtonClose->setAutoDefault(false);

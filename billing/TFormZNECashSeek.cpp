@@ -47,9 +47,7 @@ TFormZNECashSeek::TFormZNECashSeek(QWidget* parent)
          ECashColumn("ZNEC07", 70, 'R', "##,###,##0"), ECashColumn("ZNEC09", 80, 'R', "###,###,##0"),
          ECashColumn("ZNEC10", 64), ECashColumn("ZNEC13", 130), ECashColumn("ZNEC11", 72),
          ECashColumn("ZNEC12", 76), ECashColumn("ZNEC17", 120)});
-    DBGrid1->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(1);
 
     ButtonOK = newButton("ButtonOK", QStringLiteral("선택[F12]"));
     ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소[Esc]"));

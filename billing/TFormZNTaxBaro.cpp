@@ -158,9 +158,7 @@ QWidget* TFormZNTaxBaro::buildSendTab() {
     setGrid(DBGrid1);
     PopUpCancel = DBGrid1->addPopupItem(
         QStringLiteral("&1. 발행안함 - 현재위치의 자료를 '발행안함'으로  변경합니다"), [this] { PopUpCancelClick(); });
-    DBGrid1->addFontItem(QStringLiteral("&2. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&3. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(2);
 
     SpeedButtonSend = newButton("SpeedButtonSend", QStringLiteral("바로빌로 전송[F5]"));
     SpeedButtonSave = newButton("SpeedButtonSave", QStringLiteral("연동문서함[F6]"),

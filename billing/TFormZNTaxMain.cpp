@@ -160,9 +160,7 @@ TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
                         [this] { DeleteRecord(); });
     ActionRenumber = item("&4. 문서번호정리 - 세금계산서 문서번호를 새로 부여합니다", Right::Rep,
                           [this] { Renumber(); });
-    DBGrid1->addFontItem(QStringLiteral("&5. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&6. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(5);
     ActionHelp = item("&7. 도움말 - 세금계산서/거래명세서에 대한 도움말을 제공합니다", Right::None,
                       [] { xShowHelp(QStringLiteral("u_cow102"), QStringLiteral("u")); });
     bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_D), ActionDelete);

@@ -54,9 +54,7 @@ TFormZNTaxPri::TFormZNTaxPri(QWidget* parent) : TxListForm(parent) {
                                  {"ZNTAX24", "담당자명"},
                                  {"ZNTAX25", "휴대폰"},
                                  {"ZNTAX26", "이메일"}});
-    DBGrid1->addFontItem(QStringLiteral("&2. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&3. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(2);
     ButtonClose = addButton(qb::kit::ListButton::Close, QStringLiteral("확인[Esc]"));
     ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
 

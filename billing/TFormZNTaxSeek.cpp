@@ -95,9 +95,7 @@ TFormZNTaxSeek::TFormZNTaxSeek(QWidget* parent)
     Grid->setGridName(kKey);
     Grid->setColumns(columns());
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    Grid->addResetItem(
-        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    Grid->addLayoutItems(1);
 
     ButtonOK = newButton("ButtonOK", QStringLiteral("선택[F12]"));
     ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소[Esc]"));

@@ -31,9 +31,7 @@ TFormQBGoodMenu::TFormQBGoodMenu(QWidget* parent) : TxForm(parent) {
          {QStringLiteral("QBG02"), QStringLiteral("품목"), 140},
          {QStringLiteral("QBG03"), QStringLiteral("단가"), 80, 'R', QStringLiteral("##,###,##0")},
          {QStringLiteral("QBG04"), QStringLiteral("재고"), 40}});
-    DBGrid1->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(1);
 
     ButtonOK = new QPushButton(QStringLiteral("선택[F12]"), this);
     ButtonOK->setObjectName(QStringLiteral("ButtonOK"));

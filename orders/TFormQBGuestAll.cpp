@@ -53,9 +53,7 @@ TFormQBGuestAll::TFormQBGuestAll(qb::tables::DataSet& guests, QWidget* parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns(Columns());
     setGrid(DBGrid1);
-    DBGrid1->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(1);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { press(ButtonClose); });
 
     ButtonDelete = addButton(ListButton::Delete, QStringLiteral("자료삭제[F4]"));

@@ -99,9 +99,7 @@ void TFormQBGuestRep::buildGrid() {
         item("&3. 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다", Right::Rep, [this] { ImportFromExcel(); });
     ActionDelete = item("&4. 현재위치삭제 - 현재위치의 고객정보와 관련된 정보를 삭제합니다.", Right::Del,
                         [this] { DeleteRecord(); });
-    DBGrid1->addFontItem(QStringLiteral("&5. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&6. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(5);
 }
 
 void TFormQBGuestRep::buildButtons() {

@@ -55,9 +55,7 @@ TFormZNSongTR::TFormZNSongTR(QWidget* parent) : TxListForm(parent) {
                          TxColumn(QStringLiteral("TCODE3"), QStringLiteral("도서"), 40, 'C'),
                          TxColumn(QStringLiteral("ETC"), QStringLiteral("ETC"), 330)});
     setGrid(DBGrid1);
-    DBGrid1->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(1);
 
     LabelCount = new QLabel(this);
     LabelCount->setObjectName(QStringLiteral("LabelCount"));

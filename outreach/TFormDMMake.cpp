@@ -83,9 +83,7 @@ TFormDMMake::TFormDMMake(QWidget* parent) : TxListForm(parent) {
     DBGrid1->addPopupItem(
         QStringLiteral("&2. 올해생일계산 - 생년월일을 기준으로 올해의 생일/나이를 계산합니다 "),
         [this] { PopUpAgeClick(); });
-    DBGrid1->addFontItem(QStringLiteral("&3. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&4. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(3);
 
     auto button = [this](const char* name, const char* caption, Right right, Qt::Key key,
                          std::function<void()> act) {

@@ -74,9 +74,7 @@ TFormDMSeek::TFormDMSeek(QWidget* parent)
                       text("ZNDM22", "직장주소(1)", 180), text("ZNDM23", "직장주소(2)", 140),
                       text("ZNDM24", "직장상호", 120), text("ZNDM25", "직장부서", 90),
                       text("ZNDM26", "직장직책", 80)});
-    Grid->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    Grid->addResetItem(
-        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    Grid->addLayoutItems(1);
 
     ButtonOK = newButton("ButtonOK", QStringLiteral("자료선택[F12]"));
     ButtonCancel = newButton("ButtonCancel", QStringLiteral("작업취소[Esc]"));

@@ -38,9 +38,7 @@ TFormZNSMSMessage::TFormZNSMSMessage(QWidget* parent) : TxListForm(parent) {
     DBGrid1->setColumns({TxColumn(SMSGRP, QStringLiteral("메시지 그룹"), 110).colored(kSortColumnColor),
                          TxColumn(SMSMSG, QStringLiteral("메시지 내용"), 330)});
     setGrid(DBGrid1);
-    DBGrid1->addFontItem(QStringLiteral("&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    DBGrid1->addResetItem(
-        QStringLiteral("&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    DBGrid1->addLayoutItems(1);
 
     auto* previews = new QGridLayout;
     for (int i = 0; i < 6; ++i) {

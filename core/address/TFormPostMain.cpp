@@ -57,7 +57,7 @@ TFormPostMain::TFormPostMain(QWidget* parent) : TxPostcodeForm(false, parent) {
          {QStringLiteral("BUNJI"), QStringLiteral("번지")},
          {QStringLiteral("DDD"), QStringLiteral("지역번호")},
          {QStringLiteral("ETC"), QStringLiteral("주소")}});
-    Grid->addFontItem(QStringLiteral("&2. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
+    Grid->addFontItem(qb::kit::TxGridView::fontItemCaption(2));
 
     xEditZIPCODE = addBox("ZIPCODE", QStringLiteral("우편번호"), 7);
     xEditSIDO = addBox("SIDO", QStringLiteral("시도"), 4);

@@ -55,9 +55,7 @@ TFormZipMain::TFormZipMain(QWidget* parent) : TxPostcodeForm(true, parent) {
                            [this] { ImportMatch(); });
     followBrowse(ItemPostal);
     followBrowse(ItemMatch);
-    Grid->addFontItem(QStringLiteral("&3. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    Grid->addResetItem(
-        QStringLiteral("&4. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    Grid->addLayoutItems(3);
 
     xEditZIPCODE = addBox("ZIPCODE", QStringLiteral("우편번호"), 7);
     xEditSIDO = addBox("SIDO", QStringLiteral("시도"), 14);

@@ -46,9 +46,7 @@ TFormZNBackDisk::TFormZNBackDisk(QWidget* parent) : TxForm(parent) {
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ItemDelete = Grid->addPopupItem(QStringLiteral("&1. 자료삭제 - 현재위치의 자료를 삭제합니다"),
                                     [this] { DeleteHistory(); });
-    Grid->addFontItem(QStringLiteral("&2. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    Grid->addResetItem(
-        QStringLiteral("&3. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    Grid->addLayoutItems(2);
 
     CheckBoxSkip = new QCheckBox(QStringLiteral("마지막 저장위치에 백업을 합니다"), this);
     CheckBoxSkip->setObjectName(QStringLiteral("CheckBoxSkip"));

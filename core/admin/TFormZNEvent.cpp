@@ -83,9 +83,7 @@ TFormZNEvent::TFormZNEvent(QWidget* parent) : TxForm(parent) {
     ItemOrderKey = Grid->addPopupItem(QStringLiteral("&2. 고객번호순 정렬"),
                                       [this] { OrderBy(QStringLiteral("ZNEVENT05")); });
     ItemExport = Grid->addPopupItem(QStringLiteral("&3. 범위설정 후 엑셀저장"), [this] { ExportRange(); });
-    Grid->addFontItem(QStringLiteral("&4. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
-    Grid->addResetItem(
-        QStringLiteral("&5. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+    Grid->addLayoutItems(4);
 
     ButtonRecall = new QPushButton(QStringLiteral("삭제자료복구[F2]"), this);
     ButtonRecall->setObjectName(QStringLiteral("ButtonRecall"));

@@ -240,6 +240,20 @@ QAction* TxGridView::addResetItem(const QString& caption) {
     });
 }
 
+QString TxGridView::fontItemCaption(int number) {
+    return QStringLiteral("&%1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다").arg(number);
+}
+
+QString TxGridView::resetItemCaption(int number) {
+    return QStringLiteral("&%1. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다")
+        .arg(number);
+}
+
+void TxGridView::addLayoutItems(int number) {
+    addFontItem(fontItemCaption(number));
+    addResetItem(resetItemCaption(number + 1));
+}
+
 void TxGridView::chooseFont() {
     TFormFontChange dialog(window());
     dialog.FontName = font().family();

@@ -123,6 +123,13 @@ class TxGridView : public QTableView {
     QAction* addFontItem(const QString& caption);
     // xResetGrid of the layout: the next show keeps the columns as designed.
     QAction* addResetItem(const QString& caption);
+    // The two items that end a list grid's menu: the font item as
+    // "&<number>. 폰트지정 - ..." and the reset item as "&<number + 1>. 셀순서 초기화 - ...".
+    // The number follows the window's own items.
+    void addLayoutItems(int number);
+    // The captions of those items under their number.
+    static QString fontItemCaption(int number);
+    static QString resetItemCaption(int number);
 
     // Runs the font dialog preset with the grid's font; applies the choice.
     void chooseFont();

@@ -152,6 +152,40 @@ TEST(GridPopup, FontItemAppliesTheChosenFontToGridAndHeadings) {
     EXPECT_EQ(grid.popupMenu()->actions().size(), 2);
 }
 
+TEST(GridPopup, LayoutItemsFollowTheWindowsItemsUnderTheirNumbers) {
+    ProgramDirFixture dir;
+    qb::paths::makeDir(dir.path(QStringLiteral("LOG")));
+    IniFile ini(dir.path(QStringLiteral("LOG/CoinMain.INI")));
+    ini.writeString(QStringLiteral("VAR"), QStringLiteral("STA"), QStringLiteral("GO"));
+    TxStringGrid grid;
+    grid.setColumns(codeColumns());
+    grid.setGridName(QStringLiteral("CoinMain"));
+    grid.addPopupItem(QStringLiteral("&1. 엑셀로 저장하기"), [] {});
+    grid.addPopupItem(QStringLiteral("&2. 현재위치삭제"), [] {});
+    grid.addLayoutItems(3);
+    const QList<QAction*> items = grid.popupMenu()->actions();
+    ASSERT_EQ(items.size(), 4);
+    EXPECT_EQ(items[2]->text(), QStringLiteral("&3. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다"));
+    EXPECT_EQ(items[3]->text(),
+              QStringLiteral("&4. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"));
+
+    bool fontDialog = false;
+    whenModal([&](QWidget* w) {
+        auto* dlg = qobject_cast<TFormFontChange*>(w);
+        ASSERT_NE(dlg, nullptr);
+        fontDialog = true;
+        dlg->SpinEditFSize->setValue(12);
+        QTest::keyClick(dlg->SpinEditFSize, Qt::Key_F12);
+    });
+    items[2]->trigger();
+    EXPECT_TRUE(fontDialog);
+    EXPECT_EQ(grid.font().pointSize(), 12);
+    EXPECT_EQ(ini.readString(QStringLiteral("VAR"), QStringLiteral("STA")), QStringLiteral("GO"));
+
+    items[3]->trigger();
+    EXPECT_EQ(ini.readString(QStringLiteral("VAR"), QStringLiteral("STA")), QStringLiteral("NO"));
+}
+
 TEST(StringGrid, RowZeroHoldsTheHeadingsAndCellsKeepTheirColumnsWhenMoved) {
     TxStringGrid grid;
     grid.setColumns({{{}, QStringLiteral("순번"), 40},
