@@ -10,6 +10,7 @@
 #include "platform/xbase/table.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qb::admin {
 
@@ -87,12 +88,22 @@ QString localArchiveName(const QDateTime& when) {
 }
 
 QString freeLocalArchiveName(const QString& folder, const QDateTime& when) {
-    const QString name = localArchiveName(when);
-    const QString stem = name.chopped(4);
-    QString candidate = name;
-    for (int n = 2; paths::exists(paths::join(folder, candidate)); ++n)
-        candidate = stem + QLatin1Char('-') + QString::number(n) + QStringLiteral(".zip");
-    return candidate;
+    return freeArchiveName(folder, localArchiveName(when));
+}
+
+QString freeArchiveName(const QString& folder, const QString& name) {
+    if (!paths::exists(paths::join(folder, name))) return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    QString stem = dot < 0 ? name : name.left(dot);
+    static const QRegularExpression numbered(QStringLiteral("^(dolven-\\d{4}-\\d{2}-\\d{2}-\\d{4})-\\d+$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = numbered.match(stem); m.hasMatch()) stem = m.captured(1);
+    QString candidate;
+    for (int n = 2;; ++n) {
+        candidate = stem + QLatin1Char('-') + QString::number(n) + extension;
+        if (!paths::exists(paths::join(folder, candidate))) return candidate;
+    }
 }
 
 QString webArchiveName(const QString& seri, const QDateTime& when, qint64 customers) {

@@ -39,6 +39,11 @@ QString localArchiveName(const QDateTime& when);
 // minute "dolven-YYYY-MM-DD-HHMM-2.zip", "-3" and so on, so that it never
 // takes the place of the earlier one.
 QString freeLocalArchiveName(const QString& folder, const QDateTime& when);
+// The archive name next to `name` that no file in `folder` has: `name` itself
+// when free, else the name numbered "-2", "-3" and so on (a local archive
+// name numbered already counts on from its own number's base, "...-HHMM-2.zip"
+// going on to "...-HHMM-3.zip").
+QString freeArchiveName(const QString& folder, const QString& name);
 // The installation identifier, "-YY-MM-DD-HHMM-", the customer count as six
 // digits, ".zip".
 QString webArchiveName(const QString& seri, const QDateTime& when, qint64 customers);

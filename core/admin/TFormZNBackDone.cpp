@@ -88,6 +88,7 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
     }
 
     CollectBackupFiles();
+    // The archive's name can change: another PC may take it while this one writes.
     if (!ZipBackup(path)) {
         hideBar();
         setStatus(QStringLiteral("파일압축에 실패하였습니다"));
@@ -151,6 +152,7 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
 
 QString TFormZNBackDone::ChooseBackupFile(bool skip) {
     if (m_dataFolder.isEmpty()) m_dataFolder = xServerName();
+    m_replace = false;
     const QString folder = paths::native(qb::admin::folderPart(qb::admin::backupDirectory(m_dataFolder)));
     // A backup made within the minute of an earlier one gets a name of its own.
     const QString name = qb::admin::freeLocalArchiveName(folder, qb::Clock::now());
@@ -163,6 +165,7 @@ QString TFormZNBackDone::ChooseBackupFile(bool skip) {
         !xMessageYN(
             QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(paths::native(chosen))))
         return QString();
+    m_replace = paths::exists(chosen);
     qb::admin::setBackupDirectory(QFileInfo(chosen).absolutePath() + QLatin1Char('/'));
     return chosen;
 }
@@ -178,7 +181,7 @@ void TFormZNBackDone::CollectBackupFiles() {
         });
 }
 
-bool TFormZNBackDone::ZipBackup(const QString& path) {
+bool TFormZNBackDone::ZipBackup(QString& path) {
     qb::kit::WaitCursor wait;
     m_error.clear();
     if (m_programFolder.isEmpty()) m_programFolder = xProgramDir();
@@ -214,12 +217,23 @@ bool TFormZNBackDone::ZipBackup(const QString& path) {
         sources.append({f.name, copy});
         if (!f.memoPath.isEmpty()) sources.append({f.memoName, memoCopy});
     }
+    const auto progress = [this](double done) {
+        if (ProgressBar) ProgressBar->setValue(int(done * 100));
+        repaint();
+        return true;
+    };
+    // The web backup's copy is this PC's own, and a file the user chose to
+    // replace is replaced; any other archive takes a name no file has, the
+    // next free one when another PC took its name meanwhile.
     const qb::zip::Status s =
-        qb::zip::create(path, sources, qb::admin::backupPassword(), [this](double done) {
-            if (ProgressBar) ProgressBar->setValue(int(done * 100));
-            repaint();
-            return true;
-        });
+        WebBackup || m_replace
+            ? qb::zip::create(path, sources, qb::admin::backupPassword(), progress)
+            : qb::zip::createNew(
+                  path, sources, qb::admin::backupPassword(), progress, [](const QString& taken) {
+                      const QFileInfo info(taken);
+                      return paths::native(
+                          paths::join(info.path(), qb::admin::freeArchiveName(info.path(), info.fileName())));
+                  });
     if (!s) m_error = s.message;
     return s.ok();
 }

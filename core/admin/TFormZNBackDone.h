@@ -7,6 +7,8 @@
 // (or, with SkipDialog, beside the last one; at first into the data folder);
 // a later backup of the same minute there is named "...-HHMM-2.zip" and so
 // on, and a file the user picks that exists is replaced only when they agree.
+// A backup that finds its name taken by another PC's backup of the same moment
+// takes the next free name: neither archive is lost.
 // A web backup writes the archive into <program>\BackUp, stores it on the
 // web-backup server and deletes the local copy once the server holds all of
 // it; a server that holds that name already (a backup of the same minute)
@@ -57,8 +59,11 @@ class TFormZNBackDone {
     // The files of the archive (see qb::admin::collectBackupFiles).
     void CollectBackupFiles();
     // Writes the archive of the collected files; false on any failure (the
-    // reason in LastError()), which leaves no archive.
-    bool ZipBackup(const QString& path);
+    // reason in LastError()), which leaves no archive. A local archive takes
+    // its name only while no file has it (unless the user chose to replace
+    // that file): when another PC took it meanwhile, `path` becomes the next
+    // free name, where the archive went.
+    bool ZipBackup(QString& path);
     // Stores the archive on the web-backup server: "1|" + "YYYY.MM.DD HH:MM" of
     // the backup time when the server holds the whole file, "2" when it holds
     // a file of that name already (left as it is), else "0".
@@ -82,4 +87,5 @@ class TFormZNBackDone {
     QString m_programFolder;
     QList<qb::admin::BackupFile> m_files;
     QString m_error;
+    bool m_replace = false; // the user agreed to replace the chosen file
 };

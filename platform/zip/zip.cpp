@@ -1,11 +1,18 @@
 #include "platform/zip/zip.h"
 
+#include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <memory>
@@ -188,10 +195,8 @@ int onCancel(zip_t*, void* ud) {
     return static_cast<WriteState*>(ud)->cancelled ? 1 : 0;
 }
 
-} // namespace
-
-Status create(const QString& archive, const QList<SourceFile>& files, const QByteArray& password,
-              const Progress& progress) {
+Status write(const QString& archive, const QList<SourceFile>& files, const QByteArray& password,
+             const Progress& progress) {
     // libzip removes an archive that would hold nothing; an empty list is a caller's mistake.
     if (files.isEmpty()) return {Code::NotFound, archive + QStringLiteral(": no files to store")};
     int err = 0;
@@ -231,6 +236,85 @@ Status create(const QString& archive, const QList<SourceFile>& files, const QByt
     (void)za.release();
     if (progress && !progress(1.0)) return {}; // written already: too late to stop
     return {};
+}
+
+// A file system that cannot refuse an existing name this way.
+bool unsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP || error == EPERM;
+}
+
+enum class Placed { Done, Taken, Failed };
+
+// Gives the file `from` the name `to` unless a file has that name already.
+Placed placeNew(const QString& from, const QString& to, QString& error) {
+    // The PCs that share the folder see one file whatever its case.
+    if (qb::paths::exists(to)) return Placed::Taken;
+    const QByteArray f = QFile::encodeName(from);
+    const QByteArray t = QFile::encodeName(to);
+    const auto failed = [&](int e) {
+        error = to + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e));
+        return Placed::Failed;
+    };
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return Placed::Done;
+    if (errno == EEXIST) return Placed::Taken;
+    if (!unsupported(errno)) return failed(errno);
+    if (::link(f.constData(), t.constData()) == 0) {
+        ::unlink(f.constData());
+        return Placed::Done;
+    }
+    if (errno == EEXIST) return Placed::Taken;
+    if (!unsupported(errno)) return failed(errno);
+    // Neither: the check above is all such a file system allows.
+    if (std::rename(f.constData(), t.constData()) == 0) return Placed::Done;
+    return failed(errno);
+}
+
+// A name beside `archive` that no file has, for writing it before it is placed.
+QString temporaryBeside(const QString& archive) {
+    const QFileInfo info(archive);
+    for (;;) {
+        const QString name = QStringLiteral(".%1.%2.tmp")
+                                 .arg(info.fileName())
+                                 .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+        const QString path = qb::paths::join(info.path(), name);
+        if (!QFileInfo::exists(path)) return path;
+    }
+}
+
+} // namespace
+
+Status create(const QString& archive, const QList<SourceFile>& files, const QByteArray& password,
+              const Progress& progress) {
+    return write(archive, files, password, progress);
+}
+
+Status createNew(QString& archive, const QList<SourceFile>& files, const QByteArray& password,
+                 const Progress& progress, const std::function<QString(const QString&)>& another) {
+    const QString temporary = temporaryBeside(archive);
+    const Status s = write(temporary, files, password, progress);
+    if (!s) {
+        if (s.message.startsWith(temporary)) return {s.code, archive + s.message.mid(temporary.size())};
+        return s;
+    }
+    // Bounded: a folder that fills faster than this is no place for a backup.
+    for (int tries = 0; tries < 1000; ++tries) {
+        QString error;
+        switch (placeNew(temporary, archive, error)) {
+        case Placed::Done:
+            return {};
+        case Placed::Failed:
+            QFile::remove(temporary);
+            return {Code::Io, error};
+        case Placed::Taken:
+            break;
+        }
+        const QString next = another ? another(archive) : QString();
+        if (next.isEmpty() || next == archive) break;
+        archive = next;
+    }
+    QFile::remove(temporary);
+    return {Code::Exists, archive + QStringLiteral(": a file of this name exists")};
 }
 
 Listing list(const QString& archive) {

@@ -9,6 +9,8 @@
 // Writing goes to a temporary file beside the archive, which takes the
 // archive's name only when everything was written: a failed or cancelled
 // write leaves no archive and an earlier file of that name as it was.
+// createNew() never takes the place of a file at all: in a folder several PCs
+// write to, two backups can choose one free name in the same moment.
 //
 // Reading checks every entry's CRC; a wrong password, a damaged entry or a
 // file that is no zip archive is an error, never a silently short file.
@@ -33,6 +35,7 @@ enum class Code {
     Damaged,       // an entry whose data or CRC is wrong
     Io,            // the system refused a read or write
     Cancelled,     // the progress callback asked to stop
+    Exists,        // a new archive's name is taken (createNew)
 };
 
 struct Status {
@@ -55,6 +58,17 @@ struct SourceFile {
 // stores the entries unencrypted.
 [[nodiscard]] Status create(const QString& archive, const QList<SourceFile>& files,
                             const QByteArray& password, const Progress& progress = {});
+
+// Writes a new archive like create(), but places it only under a name no file
+// has, whatever its case: the archive is written under a temporary name beside
+// `archive` and takes its name create-only (a file system that cannot refuse
+// an existing name, such as some network shares, gets the existence check
+// alone). When the name was taken meanwhile, `another` is asked for the next
+// name to try (given the taken one; empty: none, and the result is Exists).
+// `archive` is set to the name the archive took.
+[[nodiscard]] Status createNew(QString& archive, const QList<SourceFile>& files, const QByteArray& password,
+                               const Progress& progress = {},
+                               const std::function<QString(const QString& taken)>& another = {});
 
 // One entry of an archive's directory, as stored.
 struct Entry {

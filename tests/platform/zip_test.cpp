@@ -160,6 +160,71 @@ TEST_F(ZipFixture, ACancelledOrFailedWriteKeepsTheEarlierArchive) {
     EXPECT_EQ(filesIn(path("out")), QStringList{"a.zip"});
 }
 
+TEST_F(ZipFixture, ANewArchiveNeverTakesThePlaceOfAFile) {
+    const QList<SourceFile> files = sources();
+    const struct {
+        const char* what;
+        QStringList lying;  // in the folder before the write
+        QString appears;    // written by someone else while the archive is written
+        QStringList others; // the names `another` offers, in turn
+        Code code;
+        QString placed;         // the name the archive took ("" none)
+        QStringList afterwards; // the folder's files
+    } cases[] = {
+        {"free name", {}, {}, {}, Code::Ok, "a.zip", {"a.zip"}},
+        {"taken before", {"a.zip"}, {}, {}, Code::Exists, "", {"a.zip"}},
+        {"taken in another case", {"A.ZIP"}, {}, {}, Code::Exists, "", {"A.ZIP"}},
+        {"taken, next free", {"a.zip"}, {}, {"a-2.zip"}, Code::Ok, "a-2.zip", {"a-2.zip", "a.zip"}},
+        {"taken while writing", {}, "a.zip", {"a-2.zip"}, Code::Ok, "a-2.zip", {"a-2.zip", "a.zip"}},
+        {"next one taken too",
+         {"a.zip", "a-2.zip"},
+         {},
+         {"a-2.zip", "a-3.zip"},
+         Code::Ok,
+         "a-3.zip",
+         {"a-2.zip", "a-3.zip", "a.zip"}},
+        {"no other name", {"a.zip"}, {}, {"a.zip"}, Code::Exists, "", {"a.zip"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString out = path(QStringLiteral("new-%1").arg(&c - cases));
+        QDir().mkpath(out);
+        for (const QString& name : c.lying)
+            writeFile(out + '/' + name, "another PC's archive");
+        QString archive = out + "/a.zip";
+        QStringList offers = c.others;
+        const Status s = createNew(
+            archive, files, kPassword,
+            [&](double) {
+                if (!c.appears.isEmpty() && !QFile::exists(out + '/' + c.appears))
+                    writeFile(out + '/' + c.appears, "another PC's archive");
+                return true;
+            },
+            [&](const QString& taken) {
+                EXPECT_EQ(QFileInfo(taken).path(), out);
+                return offers.isEmpty() ? QString() : out + '/' + offers.takeFirst();
+            });
+        EXPECT_EQ(s.code, c.code) << s.message.toStdString();
+        EXPECT_EQ(filesIn(out), c.afterwards);
+        for (const QString& name : c.afterwards)
+            if (name != c.placed)
+                EXPECT_EQ(fileBytes(out + '/' + name), "another PC's archive") << name.toStdString();
+        if (!c.placed.isEmpty()) {
+            EXPECT_EQ(archive, out + '/' + c.placed);
+            EXPECT_TRUE(verify(archive, kPassword).ok());
+        }
+    }
+
+    // A failed or cancelled write leaves nothing behind either.
+    QDir().mkpath(path("cut"));
+    QString archive = path("cut/a.zip");
+    EXPECT_EQ(createNew(archive, files, kPassword, [](double d) { return d < 0.2; }).code, Code::Cancelled);
+    EXPECT_EQ(createNew(archive, {}, kPassword).code, Code::NotFound);
+    EXPECT_EQ(filesIn(path("cut")), QStringList{});
+    QString nowhere = path("missing/a.zip");
+    EXPECT_EQ(createNew(nowhere, files, kPassword).code, Code::Io);
+}
+
 TEST_F(ZipFixture, ListsFoldersLinksAndRefusesSplitArchives) {
     rawArchive(path("raw.zip"),
                {{"DATA/", S_IFDIR | 0755}, {"DATA/link", S_IFLNK | 0777}, {"DATA/f.TXT", S_IFREG | 0644}});

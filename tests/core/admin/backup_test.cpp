@@ -184,6 +184,26 @@ TEST(BackupFigures, ALaterBackupOfTheSameMinuteGetsTheNextFreeName) {
         EXPECT_EQ(qb::admin::freeLocalArchiveName(folder.path(), kWhen), c.name)
             << c.lying.join(',').toStdString();
     }
+
+    // The name after one another PC took: numbered on from its base.
+    const struct {
+        QStringList lying;
+        QString taken;
+        QString name;
+    } after[] = {
+        {{"dolven-2024-03-05-0907.zip"}, "dolven-2024-03-05-0907.zip", "dolven-2024-03-05-0907-2.zip"},
+        {{"dolven-2024-03-05-0907.zip", "dolven-2024-03-05-0907-2.zip"},
+         "dolven-2024-03-05-0907-2.zip",
+         "dolven-2024-03-05-0907-3.zip"},
+        {{"Mine.zip"}, "Mine.zip", "Mine-2.zip"},
+        {{"backup-2024.zip"}, "backup-2024.zip", "backup-2024-2.zip"},
+    };
+    for (const auto& c : after) {
+        QTemporaryDir folder;
+        for (const QString& name : c.lying)
+            writeFile(folder.filePath(name), "earlier backup");
+        EXPECT_EQ(qb::admin::freeArchiveName(folder.path(), c.taken), c.name) << c.taken.toStdString();
+    }
 }
 
 TEST(BackupRun, BackupsWithinOneMinuteKeepEveryArchive) {
@@ -253,6 +273,36 @@ TEST(BackupRun, BackupsWithinOneMinuteKeepEveryArchive) {
     EXPECT_NE(fileBytes(first), firstBytes);
     EXPECT_TRUE(unzipTests(first, "60918245"));
     EXPECT_EQ(f.history().size(), 3);
+}
+
+TEST(BackupRun, ANameAnotherPcTakesWhileTheArchiveIsWrittenIsLeftToIt) {
+    BackupFolder f;
+    const QString first = f.path("dolven-2024-03-05-0907.zip");
+    const QString second = f.path("dolven-2024-03-05-0907-2.zip");
+    // Another PC's backup of the same moment chose the same free name and
+    // places its archive while this one compresses.
+    QProgressBar bar;
+    QLabel status;
+    QObject::connect(&bar, &QProgressBar::valueChanged, [&] {
+        if (bar.format().contains("Compress") && !QFile::exists(first))
+            writeFile(first, "another PC's archive");
+    });
+    TFormZNBackDone b = f.backup(true);
+    b.ProgressBar = &bar;
+    b.StatusLine = &status;
+    ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << b.LastError().toStdString();
+
+    EXPECT_EQ(fileBytes(first), "another PC's archive");
+    EXPECT_TRUE(unzipTests(second, "60918245"));
+    EXPECT_TRUE(QDir(f.data()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+    // The record, the report and the status line name the archive written.
+    const QString computer = QSysInfo::machineHostName().left(30);
+    EXPECT_EQ(f.history(), QStringList(QStringList({"2024.03.05", "09:07", computer, second.left(50),
+                                                    qb::admin::megabyteText(QFileInfo(second).size()), "3"})
+                                           .join('|')));
+    ASSERT_EQ(f.reports().size(), 1);
+    EXPECT_EQ(f.reports()[0][4], (QPair<QString, QString>{"FILE", second}));
+    EXPECT_TRUE(status.text().contains(second)) << status.text().toStdString();
 }
 
 TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
