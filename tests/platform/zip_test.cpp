@@ -206,9 +206,11 @@ TEST_F(ZipFixture, ANewArchiveNeverTakesThePlaceOfAFile) {
             });
         EXPECT_EQ(s.code, c.code) << s.message.toStdString();
         EXPECT_EQ(filesIn(out), c.afterwards);
-        for (const QString& name : c.afterwards)
-            if (name != c.placed)
+        for (const QString& name : c.afterwards) {
+            if (name != c.placed) {
                 EXPECT_EQ(fileBytes(out + '/' + name), "another PC's archive") << name.toStdString();
+            }
+        }
         if (!c.placed.isEmpty()) {
             EXPECT_EQ(archive, out + '/' + c.placed);
             EXPECT_TRUE(verify(archive, kPassword).ok());

@@ -297,7 +297,7 @@ TEST(BackupRun, ANameAnotherPcTakesWhileTheArchiveIsWrittenIsLeftToIt) {
     EXPECT_TRUE(QDir(f.data()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
     // The record, the report and the status line name the archive written.
     const QString computer = QSysInfo::machineHostName().left(30);
-    EXPECT_EQ(f.history(), QStringList(QStringList({"2024.03.05", "09:07", computer, second.left(50),
+    EXPECT_EQ(f.history(), QStringList(QStringList({"2024.03.05", "09:07", computer, qb::cp949::left(second, 50),
                                                     qb::admin::megabyteText(QFileInfo(second).size()), "3"})
                                            .join('|')));
     ASSERT_EQ(f.reports().size(), 1);
