@@ -24,17 +24,6 @@ const QString kNew = QStringLiteral("신규");
 const QString kGuestCaption = QStringLiteral("고객번호");
 const QString kCorpCaption = QStringLiteral("업체번호");
 
-TxEdit* edit(QWidget* parent, const char* name, int maxLength, const QString& format = QString()) {
-    auto* e = new TxEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (format.isEmpty())
-        e->SetMaxLength(maxLength);
-    else
-        e->SetTextFormat(format);
-    e->SetKeyEnter(true);
-    return e;
-}
-
 } // namespace
 
 TFormZNECashData::TFormZNECashData(QWidget* parent) : TxForm(parent) {
@@ -45,23 +34,23 @@ TFormZNECashData::TFormZNECashData(QWidget* parent) : TxForm(parent) {
 
     // A number longer than the field is typed as it comes: it is compared and
     // stored by its first 10 characters.
-    xEditNo = edit(this, "xEditNo", 20);
-    xEditMonth = edit(this, "xEditMonth", 0, QStringLiteral("9999.99"));
-    xEditName = edit(this, "xEditName", 30);
-    xEditIdNo = edit(this, "xEditIdNo", 20);
-    xEditSupply = edit(this, "xEditSupply", 0, QStringLiteral("999,999,999"));
-    xEditVat = edit(this, "xEditVat", 0, QStringLiteral("99,999,999"));
-    xEditTotal = edit(this, "xEditTotal", 0, QStringLiteral("999,999,999"));
+    xEditNo = entryBox(this, QStringLiteral("xEditNo"), 20);
+    xEditMonth = entryBox(this, QStringLiteral("xEditMonth"), 0, QStringLiteral("9999.99"));
+    xEditName = entryBox(this, QStringLiteral("xEditName"), 30);
+    xEditIdNo = entryBox(this, QStringLiteral("xEditIdNo"), 20);
+    xEditSupply = entryBox(this, QStringLiteral("xEditSupply"), 0, QStringLiteral("999,999,999"));
+    xEditVat = entryBox(this, QStringLiteral("xEditVat"), 0, QStringLiteral("99,999,999"));
+    xEditTotal = entryBox(this, QStringLiteral("xEditTotal"), 0, QStringLiteral("999,999,999"));
     ComboBoxKind = new QComboBox(this);
     ComboBoxKind->setObjectName(QStringLiteral("ComboBoxKind"));
     ComboBoxKind->addItems({ecash::Personal, ecash::Business});
     LabelGuestNo = new QLabel(kGuestCaption, this);
     LabelGuestNo->setObjectName(QStringLiteral("LabelGuestNo"));
-    xEditGuestNo = edit(this, "xEditGuestNo", 10);
+    xEditGuestNo = entryBox(this, QStringLiteral("xEditGuestNo"), 10);
     xEditGuestNo->setReadOnly(true);
     xEditGuestNo->SetColor(0xEBEBEB);
     xEditGuestNo->setFocusPolicy(Qt::NoFocus);
-    xEditItem = edit(this, "xEditItem", 20);
+    xEditItem = entryBox(this, QStringLiteral("xEditItem"), 20);
     ButtonHistory = new QPushButton(QStringLiteral("현금영수증 발행내역"), this);
     ButtonHistory->setObjectName(QStringLiteral("ButtonHistory"));
     ButtonSaup = new QPushButton(QStringLiteral("사업자 정보"), this);
