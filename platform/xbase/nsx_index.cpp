@@ -60,7 +60,7 @@ int prefixBound(const Page& p, const std::uint8_t* key, int len, int ks, bool st
 
 std::size_t pageMemory(const Page& p) {
     return p.keys.capacity() + p.recnos.capacity() * 4 + p.children.capacity() * 4 + p.bodies.capacity() * sizeof(nsx::Body) +
-           p.pred.capacity() + 160;
+           p.pred.capacity() + p.raw.capacity() + 160;
 }
 
 void setKeyAt(Page& p, int i, const std::uint8_t* key, std::uint32_t recno, int ks) {
@@ -87,14 +87,22 @@ void refreshBody(Page& leaf, int i, int ks, std::uint8_t trail) {
     leaf.bodies[std::size_t(i)] = b;
 }
 
+// A leaf keeping its page bytes has the entry spliced into them; one that
+// does not (or whose bytes no longer fit) gets the bookkeeping its size and
+// a split need.
 void leafInsert(Page& leaf, int i, const std::uint8_t* key, std::uint32_t recno, int ks, std::uint8_t trail) {
-    nsx::ensureBodies(leaf, ks, trail);
     insertEntry(leaf, i, key, recno, ks);
-    leaf.bodies.insert(leaf.bodies.begin() + i, nsx::Body{});
-    refreshBody(leaf, i, ks, trail);
-    refreshBody(leaf, i + 1, ks, trail);
+    if (leaf.bodiesValid) {
+        leaf.bodies.insert(leaf.bodies.begin() + i, nsx::Body{});
+        refreshBody(leaf, i, ks, trail);
+        refreshBody(leaf, i + 1, ks, trail);
+    }
     const int need = nsx::recnoWidth(recno);
     if (need > leaf.recLen) leaf.recLen = std::uint8_t(need);
+    if (nsx::spliceLeaf(leaf, i, 0, 1, ks, trail))
+        leaf.rawKept = true;
+    else
+        nsx::ensureBodies(leaf, ks, trail);
 }
 
 // A leaf's entry i leaves: its size goes from the bookkeeping, when there
@@ -111,6 +119,7 @@ void leafErase(Page& leaf, int i, int ks, std::uint8_t trail) {
     dropBody(leaf, i);
     eraseEntry(leaf, i, ks);
     if (leaf.bodiesValid) refreshBody(leaf, i, ks, trail);
+    if (nsx::spliceLeaf(leaf, i, 1, 0, ks, trail)) leaf.rawKept = true;
 }
 
 void setPred(Page& leaf, const std::uint8_t* pred, int ks) {
@@ -484,6 +493,9 @@ void NsxIndex::evictIfNeeded() {
 }
 
 void NsxIndex::markDirty(const PageP& page) {
+    // Page bytes no splice kept in step with this change are dropped.
+    if (!page->rawKept) page->rawValid = false;
+    page->rawKept = false;
     if (!page->dirty) {
         page->dirty = true;
         m_dirty.push_back(page->offset);
@@ -546,7 +558,7 @@ Status NsxIndex::loadSiblings(int tag, const PageP& parent, int from) {
     return Status::ok();
 }
 
-Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred) {
+Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred, bool forChange) {
     auto it = m_cache.find(offset);
     if (it != m_cache.end()) {
         touch(it->second);
@@ -561,7 +573,7 @@ Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8
     if (!s) return s;
     const Tag& t = m_tags[std::size_t(tag)];
     auto page = std::make_shared<Page>();
-    s = nsx::decodePage(bytes, offset, t.keySize(), t.trail(), pred, m_root.fileLength, *page);
+    s = nsx::decodePage(bytes, offset, t.keySize(), t.trail(), pred, m_root.fileLength, *page, forChange);
     if (!s) return damaged(QStringLiteral("tag %1: %2").arg(QString::fromLatin1(t.name), s.message()));
     insertCache(tag, page);
     return page;
@@ -889,7 +901,7 @@ Result<PageP> NsxIndex::followChild(int tag, std::vector<Frame>& path, const Pag
         pred.assign(page->key(i - 1, ks), page->key(i - 1, ks) + ks);
         hasPred = true;
     }
-    return loadPage(tag, page->children[std::size_t(i)], hasPred ? pred.data() : nullptr);
+    return loadPage(tag, page->children[std::size_t(i)], hasPred ? pred.data() : nullptr, true);
 }
 
 Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t recno) {
@@ -900,7 +912,7 @@ Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t re
     path.reserve(8); // deeper than any tree of a real table
     std::vector<std::uint8_t> pred;
     bool hasPred = false;
-    Result<PageP> r = loadPage(tag, t.header.rootPage, nullptr);
+    Result<PageP> r = loadPage(tag, t.header.rootPage, nullptr, true);
     if (!r) return r.status();
     PageP page = r.value();
     while (!page->leaf) {
@@ -957,6 +969,7 @@ Status NsxIndex::splitUp(int tag, std::vector<Frame>& path) {
         int m; // the separator: entries [0, m) stay, (m, n) move right
         if (p->leaf) {
             if (p->leafBytes() <= kPage) return Status::ok();
+            nsx::ensureBodies(*p, ks, trail);
             const int R = p->recLen;
             // Left part: entries [0, m); right part: (m, n) after the separator m.
             std::vector<int> prefix(std::size_t(n) + 1, 0);
@@ -1042,7 +1055,7 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
     path.reserve(8); // deeper than any tree of a real table
     std::vector<std::uint8_t> pred;
     bool hasPred = false;
-    Result<PageP> r = loadPage(tag, t.header.rootPage, nullptr);
+    Result<PageP> r = loadPage(tag, t.header.rootPage, nullptr, true);
     if (!r) return r.status();
     PageP page = r.value();
     for (;;) {
@@ -1063,14 +1076,14 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
             std::vector<std::uint8_t> childPred(page->key(i, ks), page->key(i, ks) + ks);
             PageP b = page;
             const std::size_t branchLevel = path.size() - 1;
-            r = loadPage(tag, page->children[std::size_t(i) + 1], childPred.data());
+            r = loadPage(tag, page->children[std::size_t(i) + 1], childPred.data(), true);
             if (!r) return r.status();
             PageP cur = r.value();
             while (!cur->leaf) {
                 if (path.size() >= std::size_t(nsx::kMaxTreeDepth))
                     return damaged(QStringLiteral("the tree is too deep (a loop?)"));
                 path.push_back(Frame{cur, 0, childPred, true});
-                r = loadPage(tag, cur->children[0], childPred.data());
+                r = loadPage(tag, cur->children[0], childPred.data(), true);
                 if (!r) return r.status();
                 cur = r.value();
             }
@@ -1112,7 +1125,7 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
         if (e->count() > 0) return Status::ok();
         if (path.size() == 1) {
             if (e->leaf) return Status::ok(); // an empty tree
-            Result<PageP> c = loadPage(tag, e->children[0], nullptr);
+            Result<PageP> c = loadPage(tag, e->children[0], nullptr, true);
             if (!c) return c.status();
             Status s = setRoot(tag, c.value());
             if (!s) return s;
@@ -1125,12 +1138,12 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
         PageP ls, rs;
         if (c > 0) {
             Result<PageP> r =
-                loadPage(tag, p->children[std::size_t(c) - 1], c - 1 > 0 ? p->key(c - 2, ks) : parentPred);
+                loadPage(tag, p->children[std::size_t(c) - 1], c - 1 > 0 ? p->key(c - 2, ks) : parentPred, true);
             if (!r) return r.status();
             ls = r.value();
         }
         if (c < p->count()) {
-            Result<PageP> r = loadPage(tag, p->children[std::size_t(c) + 1], p->key(c, ks));
+            Result<PageP> r = loadPage(tag, p->children[std::size_t(c) + 1], p->key(c, ks), true);
             if (!r) return r.status();
             rs = r.value();
         }

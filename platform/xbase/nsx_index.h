@@ -256,7 +256,9 @@ class NsxIndex {
 
     // Pages.
     Status readAccess();
-    Result<std::shared_ptr<nsx::Page>> loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred);
+    // `forChange`: a leaf read by a change keeps its bytes for splicing.
+    Result<std::shared_ptr<nsx::Page>> loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred,
+                                                bool forChange = false);
     Status loadSiblings(int tag, const std::shared_ptr<nsx::Page>& parent, int from);
     void touch(CacheEntry& e);
     void insertCache(int tag, const std::shared_ptr<nsx::Page>& page);

@@ -217,6 +217,24 @@ int writeBody(std::uint8_t* out, int recLen, const Body& b, const std::uint8_t* 
     return 2 + m;
 }
 
+// A leaf entry's record number in `R` bytes, lowest first.
+inline void putRecno(std::uint8_t* e, std::uint32_t rec, int R) {
+    if (R == 4) {
+        put32(e, rec);
+    } else if (R == 2) {
+        put16(e, std::uint16_t(rec));
+    } else {
+        for (int k = 0; k < R; ++k)
+            e[k] = std::uint8_t(rec >> (8 * k));
+    }
+}
+
+// Size of the leaf entry at `pos` (record number included); 256 is stored as 0.
+inline int entrySize(const std::uint8_t* raw, int pos, int R) {
+    const int s = raw[pos + R];
+    return s ? s : 256;
+}
+
 } // namespace
 
 Body entryBody(const std::uint8_t* prev, const std::uint8_t* cur, int ks, std::uint8_t trail) {
@@ -334,7 +352,7 @@ void recomputeBodies(Page& leaf, int ks, std::uint8_t trail) {
 }
 
 Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint8_t trail,
-                  const std::uint8_t* pred, std::uint64_t fileSize, Page& out) {
+                  const std::uint8_t* pred, std::uint64_t fileSize, Page& out, bool keepRaw) {
     out = Page();
     out.offset = offset;
     const std::uint8_t type = p[0];
@@ -430,12 +448,59 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
         pos += size;
         prev = key;
     }
+    if (keepRaw) {
+        out.raw.resize(kPageSize);
+        std::memcpy(out.raw.data(), p, std::size_t(pos));
+        std::memset(out.raw.data() + pos, 0, std::size_t(kPageSize - pos));
+        put16(out.raw.data() + 4, std::uint16_t(pos)); // what the entries take
+        out.rawValid = true;
+    }
     return Status::ok();
 }
 
+bool spliceLeaf(Page& leaf, int at, int oldCount, int newCount, int ks, std::uint8_t trail) {
+    assert(newCount <= 1);
+    const auto drop = [&leaf] {
+        leaf.rawValid = false;
+        return false;
+    };
+    if (!leaf.rawValid) return false;
+    std::uint8_t* raw = leaf.raw.data();
+    const int R = leaf.recLen;
+    const int used = get16(raw + 4);
+    const int n = leaf.count();
+    if (raw[1] != R || get16(raw + 2) + newCount - oldCount != n || at + newCount > n) return drop();
+    int pos = kLeafHeader;
+    for (int j = 0; j < at && pos + R < used; ++j)
+        pos += entrySize(raw, pos, R);
+    int end = pos;
+    for (int j = 0; j < oldCount && end + R < used; ++j)
+        end += entrySize(raw, end, R);
+    const int last = at + newCount; // the entry after the new ones: its key before changed
+    if (last < n && end + R < used) end += entrySize(raw, end, R);
+    if (end > used) return drop();
+    std::uint8_t coded[2 * (4 + 2 + kMaxKeySize)];
+    int m = 0;
+    for (int j = at; j <= last && j < n; ++j) {
+        const std::uint8_t* prev = j ? leaf.key(j - 1, ks) : (leaf.hasPred ? leaf.pred.data() : nullptr);
+        putRecno(coded + m, leaf.recnos[std::size_t(j)], R);
+        m += R + encodeEntryBody(coded + m + R, R, prev, leaf.key(j, ks), ks, trail);
+    }
+    const int now = used - (end - pos) + m;
+    if (now > kPageSize) return drop();
+    std::memmove(raw + pos + m, raw + end, std::size_t(used - end));
+    std::memcpy(raw + pos, coded, std::size_t(m));
+    if (now < used) std::memset(raw + now, 0, std::size_t(used - now));
+    put16(raw + 2, std::uint16_t(n));
+    put16(raw + 4, std::uint16_t(now));
+    return true;
+}
+
 void encodePage(const Page& page, int ks, std::uint8_t trail, std::uint8_t* out) {
-    std::memset(out, 0, kPageSize);
     const int count = page.count();
+    const bool kept = page.leaf && page.rawValid && page.raw.size() == std::size_t(kPageSize) &&
+                      page.raw[1] == page.recLen && get16(page.raw.data() + 2) == count;
+    if (!kept) std::memset(out, 0, kPageSize);
     out[0] = std::uint8_t((page.root ? kNodeRoot : 0) | (page.leaf ? kNodeLeaf : 0));
     put16(out + 2, std::uint16_t(count));
     if (!page.leaf) {
@@ -451,19 +516,23 @@ void encodePage(const Page& page, int ks, std::uint8_t trail, std::uint8_t* out)
     }
     const int R = page.recLen;
     out[1] = std::uint8_t(R);
+    if (kept) {
+        // The kept bytes, under a header made from the page as it is now.
+        std::memcpy(out + kLeafHeader, page.raw.data() + kLeafHeader, kPageSize - kLeafHeader);
+        put16(out + 4, get16(page.raw.data() + 4));
+#ifndef NDEBUG
+        Page back;
+        const Status s = decodePage(out, page.offset, ks, trail, page.hasPred ? page.pred.data() : nullptr,
+                                    ~std::uint64_t(0), back);
+        assert(s.isOk() && back.keys == page.keys && back.recnos == page.recnos);
+#endif
+        return;
+    }
     const bool known = page.bodiesValid && page.bodies.size() == std::size_t(count);
     int pos = kLeafHeader;
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t rec = page.recnos[std::size_t(i)];
         std::uint8_t* e = out + pos;
-        if (R == 4) {
-            put32(e, rec);
-        } else if (R == 2) {
-            put16(e, std::uint16_t(rec));
-        } else {
-            for (int k = 0; k < R; ++k)
-                e[k] = std::uint8_t(rec >> (8 * k));
-        }
+        putRecno(e, page.recnos[std::size_t(i)], R);
         const std::uint8_t* cur = page.key(i, ks);
         if (known) {
             // The leaf's bookkeeping already holds how each body is stored.

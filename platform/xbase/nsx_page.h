@@ -166,18 +166,37 @@ struct Page {
     bool bodiesValid = false;
     bool hasPred = false;
     std::vector<std::uint8_t> pred;
+    // A leaf read to be changed keeps its page bytes (zeros after the used
+    // ones). An entry coming in or leaving is spliced into them, and writing
+    // the leaf then copies them; any other change drops them, and the leaf
+    // is coded from its keys as before. A splice marks them kept until the
+    // change is marked dirty, which drops bytes no splice kept in step.
+    std::vector<std::uint8_t> raw;
+    bool rawValid = false;
+    bool rawKept = false;
 
     int count() const { return int(recnos.size()); }
     const std::uint8_t* key(int i, int keySize) const {
         return keys.data() + std::size_t(i) * std::size_t(keySize);
     }
-    int leafBytes() const { return kLeafHeader + count() * recLen + bodyTotal; }
+    // Bytes the leaf takes: from its kept bytes, else from the bookkeeping
+    // (which must then be valid).
+    int leafBytes() const {
+        return rawValid ? int(get16(raw.data() + 4)) : kLeafHeader + count() * recLen + bodyTotal;
+    }
 };
 
 // Decodes page bytes. `pred` is the key before the leaf (nullptr for none).
 // A page whose counts, sizes or codes do not add up is ErrorCode::Damaged.
+// `keepRaw`: a leaf keeps its bytes for splicing (a page read to be changed).
 Status decodePage(const std::uint8_t* bytes, std::uint32_t offset, int keySize, std::uint8_t trail,
-                  const std::uint8_t* pred, std::uint64_t fileSize, Page& out);
+                  const std::uint8_t* pred, std::uint64_t fileSize, Page& out, bool keepRaw = false);
+// Brings a leaf's kept bytes in step after its entries [at, at + oldCount)
+// became the entries [at, at + newCount) of its keys (newCount at most 1);
+// the entry after them is coded again against its new neighbour. False, and
+// the bytes dropped, when none are kept, the record number width changed or
+// the result does not fit the page.
+bool spliceLeaf(Page& leaf, int at, int oldCount, int newCount, int keySize, std::uint8_t trail);
 // Encodes a page (a leaf must fit: leafBytes() <= kPageSize).
 void encodePage(const Page& page, int keySize, std::uint8_t trail, std::uint8_t* out);
 

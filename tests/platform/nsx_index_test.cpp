@@ -209,6 +209,73 @@ TEST(NsxLeafCode, RunsAndEscapesAnywhereInAKeyAreCoded) {
     }
 }
 
+// A leaf read to be changed keeps its bytes, and an entry coming in or leaving
+// is spliced into them. The bytes need not be coded as this engine would code
+// them (another engine wrote them): a raw rest with its fill, a key sharing
+// nothing with the one before, slack after the used bytes. Whatever the
+// splice leaves must read back as the keys the leaf holds.
+TEST(NsxLeafSplice, EntriesComeAndGoInBytesAnotherEngineWrote) {
+    constexpr int ks = 8;
+    const std::vector<std::uint8_t> entries = {
+        1, 0, 12, 0, 'A', 'A', 'A', 'A', ' ', ' ', ' ', ' ', // "AAAA", the whole rest raw
+        2, 0, 8,  0, 'A', 'A', 'A', 'B',                     // "AAAB", sharing nothing
+        3, 0, 3,                                             // "AAAB" again
+        4, 0, 5,  0, 'B'};                                   // "B"
+    std::uint8_t foreign[nsx::kPageSize] = {};
+    foreign[0] = nsx::kNodeLeaf;
+    foreign[1] = 2;
+    nsx::put16(foreign + 2, 4);
+    nsx::put16(foreign + 4, std::uint16_t(nsx::kLeafHeader + entries.size() + 5));
+    std::memcpy(foreign + nsx::kLeafHeader, entries.data(), entries.size());
+    std::memset(foreign + nsx::kLeafHeader + entries.size(), 0xEE, 5); // slack
+    struct Case {
+        const char* what;
+        int at;
+        std::string key; // empty: the entry at `at` leaves
+        std::uint32_t recno;
+        bool spliced;
+    };
+    const Case cases[] = {
+        {"first leaves", 0, "", 0, true},
+        {"one after a raw rest leaves", 1, "", 0, true},
+        {"a repeat leaves", 2, "", 0, true},
+        {"the last leaves", 3, "", 0, true},
+        {"a first key comes", 0, "A", 9, true},
+        {"a key between equal ones comes", 2, "AAAB", 2, true},
+        {"a key comes at the end", 4, "BBBBBB", 10, true},
+        {"a coded run and escape come", 3, "AAB\xFFZZZZ", 11, true},
+        {"a record number wider than the leaf's", 4, "C", 70000, false},
+    };
+    for (const Case& c : cases) {
+        nsx::Page page;
+        ASSERT_TRUE(nsx::decodePage(foreign, 2048, ks, ' ', nullptr, 1 << 20, page, true).isOk());
+        ASSERT_TRUE(page.rawValid);
+        const int before = page.count();
+        const bool comes = !c.key.empty();
+        if (comes) {
+            std::vector<std::uint8_t> key(c.key.begin(), c.key.end());
+            key.resize(ks, ' ');
+            page.keys.insert(page.keys.begin() + c.at * ks, key.begin(), key.end());
+            page.recnos.insert(page.recnos.begin() + c.at, c.recno);
+            page.recLen = std::uint8_t(std::max(int(page.recLen), nsx::recnoWidth(c.recno)));
+        } else {
+            page.keys.erase(page.keys.begin() + c.at * ks, page.keys.begin() + (c.at + 1) * ks);
+            page.recnos.erase(page.recnos.begin() + c.at);
+        }
+        EXPECT_EQ(nsx::spliceLeaf(page, c.at, comes ? 0 : 1, comes ? 1 : 0, ks, ' '), c.spliced) << c.what;
+        EXPECT_EQ(page.rawValid, c.spliced) << c.what;
+        EXPECT_EQ(page.count(), before + (comes ? 1 : -1)) << c.what;
+        std::uint8_t bytes[nsx::kPageSize];
+        nsx::encodePage(page, ks, ' ', bytes);
+        nsx::Page back;
+        ASSERT_TRUE(nsx::decodePage(bytes, 2048, ks, ' ', nullptr, 1 << 20, back).isOk()) << c.what;
+        EXPECT_EQ(back.keys, page.keys) << c.what;
+        EXPECT_EQ(back.recnos, page.recnos) << c.what;
+        const int used = nsx::get16(bytes + 4);
+        EXPECT_EQ(std::count(bytes + used, bytes + nsx::kPageSize, 0), nsx::kPageSize - used) << c.what;
+    }
+}
+
 // ---- changes against a model ------------------------------------------------------------
 
 struct Model {
