@@ -243,7 +243,6 @@ Status NsxIndex::close() {
     ::close(m_fd);
     m_fd = -1;
     m_cache.clear();
-    m_lru.clear();
     m_dirty.clear();
     return s;
 }
@@ -407,7 +406,6 @@ Status NsxIndex::catchUp() {
 
 void NsxIndex::dropCache() {
     m_cache.clear();
-    m_lru.clear();
     m_cacheBytes = 0;
     m_dirty.clear();
     m_counts.clear();
@@ -449,21 +447,10 @@ template <class F> Status NsxIndex::readOp(F&& body) {
 
 // ---- page cache --------------------------------------------------------------------------
 
-void NsxIndex::touch(CacheEntry& e) {
-    if (e.lru != m_lru.begin()) m_lru.splice(m_lru.begin(), m_lru, e.lru);
-}
-
 void NsxIndex::insertCache(int tag, const PageP& page) {
-    auto it = m_cache.find(page->offset);
-    if (it != m_cache.end()) {
-        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*it->second.page));
-        it->second.page = page;
-        it->second.tag = tag;
-        touch(it->second);
-    } else {
-        m_lru.push_front(page->offset);
-        m_cache.emplace(page->offset, CacheEntry{page, m_lru.begin(), tag});
-    }
+    if (Cache::Entry* e = m_cache.find(page->offset))
+        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*e->page));
+    m_cache.put(page->offset, tag, page);
     m_cacheBytes += pageMemory(*page);
     evictIfNeeded();
 }
@@ -473,23 +460,14 @@ void NsxIndex::evictIfNeeded() {
     if (m_cacheBytes <= m_opt.cacheBytes || m_updateDepth > 0) return;
     // Changed pages are written before they leave the cache (only in exclusive
     // use can a change outlive its update).
-    auto it = m_lru.end();
-    while (m_cacheBytes > m_opt.cacheBytes * 3 / 4 && it != m_lru.begin()) {
-        --it;
-        auto ce = m_cache.find(*it);
-        if (ce == m_cache.end()) continue;
-        Page& p = *ce->second.page;
-        if (p.dirty) {
-            if (m_writeLocked || !m_opt.shared) {
-                if (!writePage(p, ce->second.tag)) continue;
-            } else {
-                continue;
-            }
-        }
-        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(p));
-        m_cache.erase(ce);
-        it = m_lru.erase(it);
-    }
+    m_cache.sweep(
+        [&](Cache::Entry& e) {
+            Page& p = *e.page;
+            if (p.dirty && (!(m_writeLocked || !m_opt.shared) || !writePage(p, e.tag))) return false;
+            m_cacheBytes -= std::min(m_cacheBytes, pageMemory(p));
+            return true;
+        },
+        [&] { return m_cacheBytes <= m_opt.cacheBytes * 3 / 4; });
 }
 
 void NsxIndex::markDirty(const PageP& page) {
@@ -527,14 +505,14 @@ Status NsxIndex::loadSiblings(int tag, const PageP& parent, int from) {
     const int to = std::min(parent->count() + 1, from + 16);
     int k = from;
     while (k < to) {
-        if (m_cache.count(parent->children[std::size_t(k)])) {
+        if (m_cache.contains(parent->children[std::size_t(k)])) {
             ++k;
             continue;
         }
         int end = k + 1;
         while (end < to &&
                parent->children[std::size_t(end)] == parent->children[std::size_t(end) - 1] + kPage &&
-               !m_cache.count(parent->children[std::size_t(end)]))
+               !m_cache.contains(parent->children[std::size_t(end)]))
             ++end;
         const std::uint32_t first = parent->children[std::size_t(k)];
         if (first == 0 || first % kPage ||
@@ -559,10 +537,9 @@ Status NsxIndex::loadSiblings(int tag, const PageP& parent, int from) {
 }
 
 Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred, bool forChange) {
-    auto it = m_cache.find(offset);
-    if (it != m_cache.end()) {
-        touch(it->second);
-        return it->second.page;
+    if (Cache::Entry* e = m_cache.find(offset)) {
+        e->used = true;
+        return e->page;
     }
     if (offset == 0 || offset % kPage || offset >= m_root.fileLength)
         return damaged(QStringLiteral("a page reference (%1) lies outside the file").arg(offset));
@@ -592,9 +569,9 @@ Status NsxIndex::writeDirty() {
     std::sort(m_dirty.begin(), m_dirty.end());
     m_dirty.erase(std::unique(m_dirty.begin(), m_dirty.end()), m_dirty.end());
     for (std::uint32_t off : m_dirty) {
-        auto it = m_cache.find(off);
-        if (it == m_cache.end() || !it->second.page->dirty) continue;
-        Status s = writePage(*it->second.page, it->second.tag);
+        Cache::Entry* e = m_cache.find(off);
+        if (!e || !e->page->dirty) continue;
+        Status s = writePage(*e->page, e->tag);
         if (!s) return s;
     }
     m_dirty.clear();
@@ -666,7 +643,7 @@ Status NsxIndex::checkFreeHead(std::uint32_t head, const std::uint8_t* page) {
     const auto inUse = [&] {
         return damaged(QStringLiteral("the free page list names page %1, which is in use").arg(head));
     };
-    if (m_cache.count(head)) return inUse();
+    if (m_cache.contains(head)) return inUse();
     // A page freed here is blank but for the link at offset 6; a page of a
     // tree never is. Anything else is looked up among the pages in use.
     bool blank = true;
@@ -688,10 +665,9 @@ Status NsxIndex::collectLivePages(std::unordered_set<std::uint32_t>& out) {
     // The children of a branch page, from the cache or the file.
     const auto children = [&](std::uint32_t off, std::vector<std::uint32_t>& kids, bool& leaf, int ks) -> Status {
         kids.clear();
-        auto it = m_cache.find(off);
-        if (it != m_cache.end()) {
-            leaf = it->second.page->leaf;
-            kids = it->second.page->children;
+        if (const Cache::Entry* e = m_cache.find(off)) {
+            leaf = e->page->leaf;
+            kids = e->page->children;
             return Status::ok();
         }
         if (off == 0 || off % kPage || off >= m_root.fileLength)
@@ -775,12 +751,10 @@ Result<QStringList> NsxIndex::checkFreeList() {
 }
 
 Status NsxIndex::freePage(std::uint32_t offset) {
-    auto it = m_cache.find(offset);
-    if (it != m_cache.end()) {
-        it->second.page->dirty = false;
-        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*it->second.page));
-        m_lru.erase(it->second.lru);
-        m_cache.erase(it);
+    if (Cache::Entry* e = m_cache.find(offset)) {
+        e->page->dirty = false;
+        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*e->page));
+        m_cache.erase(e);
     }
     std::uint8_t page[kPage];
     std::memset(page, 0, sizeof page);
@@ -1319,7 +1293,7 @@ Status NsxIndex::stepNext(NsxCursor& c) {
     if (!f.page->leaf) {
         const int i = f.index;
         f.index = i + 1;
-        if (c.run >= 2 && !m_cache.count(f.page->children[std::size_t(i) + 1])) {
+        if (c.run >= 2 && !m_cache.contains(f.page->children[std::size_t(i) + 1])) {
             Status s = loadSiblings(c.tag, f.page, i + 1);
             if (!s) return s;
         }

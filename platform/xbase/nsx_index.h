@@ -24,6 +24,7 @@
 // file and is never written over.
 
 #include "platform/xbase/nsx_page.h"
+#include "platform/xbase/page_cache.h"
 #include "platform/xbase/status.h"
 
 #include <QString>
@@ -32,7 +33,6 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <list>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -218,11 +218,7 @@ class NsxIndex {
     bool headerMapped() const { return m_map != nullptr; }
 
   private:
-    struct CacheEntry {
-        std::shared_ptr<nsx::Page> page;
-        std::list<std::uint32_t>::iterator lru;
-        int tag;
-    };
+    using Cache = PageCache<nsx::Page>;
     struct Frame {
         std::shared_ptr<nsx::Page> page;
         int index;
@@ -260,7 +256,6 @@ class NsxIndex {
     Result<std::shared_ptr<nsx::Page>> loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred,
                                                 bool forChange = false);
     Status loadSiblings(int tag, const std::shared_ptr<nsx::Page>& parent, int from);
-    void touch(CacheEntry& e);
     void insertCache(int tag, const std::shared_ptr<nsx::Page>& page);
     void evictIfNeeded();
     void markDirty(const std::shared_ptr<nsx::Page>& page);
@@ -318,8 +313,7 @@ class NsxIndex {
     int m_directFd = -1;                 // the file again, uncached (shared use, network file system)
     nsx::RootHeader m_root;
     std::vector<Tag> m_tags;
-    std::unordered_map<std::uint32_t, CacheEntry> m_cache;
-    std::list<std::uint32_t> m_lru;
+    Cache m_cache;
     std::size_t m_cacheBytes = 0;
     std::vector<std::uint32_t> m_dirty;
     bool m_rootDirty = false;

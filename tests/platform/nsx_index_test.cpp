@@ -4,6 +4,7 @@
 #include "platform/xbase/environment.h"
 #include "platform/xbase/expr.h"
 #include "platform/xbase/nsx_index.h"
+#include "platform/xbase/page_cache.h"
 #include "xbase_fixture.h"
 #include "xbase_support.h"
 
@@ -274,6 +275,72 @@ TEST(NsxLeafSplice, EntriesComeAndGoInBytesAnotherEngineWrote) {
         const int used = nsx::get16(bytes + 4);
         EXPECT_EQ(std::count(bytes + used, bytes + nsx::kPageSize, 0), nsx::kPageSize - used) << c.what;
     }
+}
+
+// ---- page cache ------------------------------------------------------------------------
+
+// Pages come and go at random offsets (long probe chains: offsets that share
+// their home slot), and the cache finds exactly what a plain map holds; the
+// clock lets unmarked pages go before marked ones, keeps what `take` refuses
+// and leaves nothing findable twice.
+TEST(NsxPageCache, FindsWhatAMapHoldsAndLetsUnusedPagesGoFirst) {
+    struct P {
+        int id;
+    };
+    PageCache<P> cache;
+    std::map<std::uint32_t, int> model;
+    std::mt19937 rng(7);
+    for (int op = 0; op < 20000; ++op) {
+        const std::uint32_t off = 1024 * (1 + rng() % 3000);
+        const int what = int(rng() % 10);
+        if (what < 5) {
+            cache.put(off, 0, std::make_shared<P>(P{op}));
+            model[off] = op;
+        } else if (what < 8) {
+            cache.erase(off);
+            model.erase(off);
+        } else {
+            auto* e = cache.find(off);
+            ASSERT_EQ(e != nullptr, model.count(off) == 1) << "op " << op;
+            if (e) {
+                ASSERT_EQ(e->page->id, model[off]) << "op " << op;
+            }
+        }
+        if (op % 1000 == 999) {
+            ASSERT_EQ(cache.size(), model.size());
+            for (const auto& [o, id] : model) {
+                auto* e = cache.find(o);
+                ASSERT_TRUE(e && e->page->id == id) << "op " << op;
+            }
+        }
+    }
+
+    // The clock: every page marked used, then half of them used again.
+    cache.clear();
+    for (std::uint32_t i = 1; i <= 400; ++i)
+        cache.put(1024 * i, 0, std::make_shared<P>(P{int(i)}));
+    std::size_t left = 0;
+    cache.sweep([&](auto&) { return false; }, [] { return false; }); // unmarks all, takes none
+    EXPECT_EQ(cache.size(), 400u);
+    for (std::uint32_t i = 1; i <= 400; i += 2)
+        cache.find(1024 * i)->used = true;
+    std::set<int> gone;
+    cache.sweep(
+        [&](auto& e) {
+            if (e.page->id == 100) return false; // a page that cannot leave yet (say, unwritten)
+            gone.insert(e.page->id);
+            return true;
+        },
+        [&] { return gone.size() >= 150; });
+    for (int id : gone)
+        EXPECT_EQ(id % 2, 0) << "a page used since the last sweep left first";
+    EXPECT_EQ(gone.count(100), 0u);
+    EXPECT_EQ(cache.size(), 400u - gone.size());
+    for (std::uint32_t i = 1; i <= 400; ++i) {
+        left += cache.contains(1024 * i);
+        EXPECT_EQ(cache.contains(1024 * i), gone.count(int(i)) == 0) << i;
+    }
+    EXPECT_EQ(left, cache.size());
 }
 
 // ---- changes against a model ------------------------------------------------------------
