@@ -470,14 +470,17 @@ bool spliceLeaf(Page& leaf, int at, int oldCount, int newCount, int ks, std::uin
     const int used = get16(raw + 4);
     const int n = leaf.count();
     if (raw[1] != R || get16(raw + 2) + newCount - oldCount != n || at + newCount > n) return drop();
-    int pos = kLeafHeader;
-    for (int j = 0; j < at && pos + R < used; ++j)
+    // Where the old entries lie, walking the entry sizes.
+    int pos = kLeafHeader, j = 0;
+    for (; j < at && pos + R < used; ++j)
         pos += entrySize(raw, pos, R);
-    int end = pos;
-    for (int j = 0; j < oldCount && end + R < used; ++j)
+    int end = pos, k = 0;
+    for (; k < oldCount && end + R < used; ++k)
         end += entrySize(raw, end, R);
     const int last = at + newCount; // the entry after the new ones: its key before changed
-    if (last < n && end + R < used) end += entrySize(raw, end, R);
+    const bool follows = last < n;
+    if (j < at || k < oldCount || (follows && end + R >= used)) return drop();
+    if (follows) end += entrySize(raw, end, R);
     if (end > used) return drop();
     std::uint8_t coded[2 * (4 + 2 + kMaxKeySize)];
     int m = 0;
