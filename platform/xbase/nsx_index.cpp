@@ -448,9 +448,8 @@ template <class F> Status NsxIndex::readOp(F&& body) {
 // ---- page cache --------------------------------------------------------------------------
 
 void NsxIndex::insertCache(int tag, const PageP& page) {
-    if (Cache::Entry* e = m_cache.find(page->offset))
-        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*e->page));
-    m_cache.put(page->offset, tag, page);
+    if (const PageP replaced = m_cache.put(page->offset, tag, page))
+        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*replaced));
     m_cacheBytes += pageMemory(*page);
     evictIfNeeded();
 }

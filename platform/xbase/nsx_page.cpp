@@ -449,9 +449,8 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
         prev = key;
     }
     if (keepRaw) {
-        out.raw.resize(kPageSize);
-        std::memcpy(out.raw.data(), p, std::size_t(pos));
-        std::memset(out.raw.data() + pos, 0, std::size_t(kPageSize - pos));
+        out.raw.assign(p, p + pos);
+        out.raw.resize(kPageSize); // zeros after the entries
         put16(out.raw.data() + 4, std::uint16_t(pos)); // what the entries take
         out.rawValid = true;
     }

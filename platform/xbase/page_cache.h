@@ -39,19 +39,15 @@ class PageCache {
     }
     const Entry* find(std::uint32_t offset) const { return const_cast<PageCache*>(this)->find(offset); }
 
-    // Caches `page` at `offset` (replacing what was there), marked used.
-    Entry& put(std::uint32_t offset, int tag, std::shared_ptr<PageT> page) {
+    // Caches `page` at `offset`, marked used; returns the page it replaced
+    // (none when the offset was not cached).
+    std::shared_ptr<PageT> put(std::uint32_t offset, int tag, std::shared_ptr<PageT> page) {
         if ((m_size + 1) * 2 > m_slots.size()) grow();
-        std::size_t i = home(offset);
-        while (m_slots[i].offset != kEmpty && m_slots[i].offset != offset)
-            i = (i + 1) & m_mask;
-        Entry& e = m_slots[i];
-        if (e.offset == kEmpty) ++m_size;
-        e.offset = offset;
+        Entry& e = slotFor(offset);
         e.tag = tag;
         e.used = true;
-        e.page = std::move(page);
-        return e;
+        std::swap(e.page, page);
+        return page;
     }
 
     void erase(Entry* e) { eraseAt(std::size_t(e - m_slots.data())); }
@@ -113,10 +109,20 @@ class PageCache {
         m_size = 0;
         m_hand = 0;
         for (Entry& e : old)
-            if (e.offset != kEmpty) {
-                const bool used = e.used;
-                put(e.offset, e.tag, std::move(e.page)).used = used;
-            }
+            if (e.offset != kEmpty) slotFor(e.offset) = std::move(e);
+    }
+
+    // The slot of `offset`: its own, or the empty one that now holds it.
+    Entry& slotFor(std::uint32_t offset) {
+        std::size_t i = home(offset);
+        while (m_slots[i].offset != kEmpty && m_slots[i].offset != offset)
+            i = (i + 1) & m_mask;
+        Entry& e = m_slots[i];
+        if (e.offset == kEmpty) {
+            e.offset = offset;
+            ++m_size;
+        }
+        return e;
     }
 
     // Backward-shift deletion: later entries of the probe chain move up so
