@@ -7,6 +7,7 @@
 
 #include "core/xModuleHooks.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>

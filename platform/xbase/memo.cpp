@@ -2,6 +2,7 @@
 
 #include "platform/xbase/locks.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
