@@ -40,15 +40,15 @@ namespace receipt = qb::orders::receipt;
 
 namespace {
 
-const QColor kTicked(255, 255, 0);
-const QColor kHeading(0xCC, 0xCB, 0xB5); // $B5CBCC
-constexpr int kRowHeight = 18;
+const QColor kCashSendTicked(255, 255, 0);
+const QColor kCashSendHeading(0xCC, 0xCB, 0xB5); // $B5CBCC
+constexpr int kCashSendRowHeight = 18;
 
-QString amountText(qint64 value, const char* mask) {
+QString cashSendAmountText(qint64 value, const char* mask) {
     return xTrim(xFormat(QString::number(value), QString::fromLatin1(mask)));
 }
 
-TGuestCard* guestCard() {
+TGuestCard* cashSendGuestCard() {
     return dynamic_cast<TGuestCard*>(qb::kit::WindowRegistry::instance().find(QStringLiteral("FormQBGuest")));
 }
 
@@ -112,9 +112,9 @@ void TFormQBCashSend::buildListTab(ListTab& tab, int list) {
     tab.Grid = new TxStringGrid(tab.Page);
     tab.Grid->setObjectName(QStringLiteral("AdvStringGrid%1").arg(list));
     tab.Grid->setFixedColumns(1);
-    tab.Grid->setFixedColor(kHeading);
+    tab.Grid->setFixedColor(kCashSendHeading);
     tab.Grid->setTextElideMode(Qt::ElideNone);
-    tab.Grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    tab.Grid->verticalHeader()->setDefaultSectionSize(kCashSendRowHeight);
     tab.ActionExcel = tab.Grid->addPopupItem(
         QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
         [this] { ExportList(); });
@@ -176,7 +176,7 @@ void TFormQBCashSend::wire() {
 void TFormQBCashSend::FormShow() {
     m_folder = xServerName();
     for (ListTab* tab : {&Tab1, &Tab2})
-        tab->ButtonGuest->setEnabled(guestCard() != nullptr);
+        tab->ButtonGuest->setEnabled(cashSendGuestCard() != nullptr);
     {
         const QSignalBlocker quiet(PageControl1);
         PageControl1->setCurrentIndex(0);
@@ -276,8 +276,8 @@ QStringList commonCells(int row, const ReceiptOrder& r, const QString& tickText)
             r.date + QLatin1Char(' ') + r.time,
             r.customerNo,
             r.name,
-            amountText(r.sales, "999,999,999"),
-            amountText(r.freight, "9,999,999"),
+            cashSendAmountText(r.sales, "999,999,999"),
+            cashSendAmountText(r.freight, "9,999,999"),
             r.paidDate,
             r.bank,
             r.payer,
@@ -315,7 +315,7 @@ void TFormQBCashSend::fillDoneRow(int row, const ReceiptOrder& r) {
 
 void TFormQBCashSend::setTick(TxStringGrid* grid, int row, bool on) {
     grid->setCellCheck(row, PColTick, on);
-    grid->setCellColors(row, PColTick, QColor(), on ? kTicked : QColor());
+    grid->setCellColors(row, PColTick, QColor(), on ? kCashSendTicked : QColor());
 }
 
 void TFormQBCashSend::clearTick(TxStringGrid* grid, int row, const QString& text) {
@@ -560,7 +560,7 @@ ReceiptOutcome TFormQBCashSend::cancelTax(const QString& number) {
 void TFormQBCashSend::ShowGuest() {
     const int row = currentRow();
     if (row < 1) return;
-    TGuestCard* card = guestCard();
+    TGuestCard* card = cashSendGuestCard();
     if (!card) return;
     qb::kit::WindowRegistry::instance().showWindow(QStringLiteral("FormQBGuest"));
     TOpenRecordArgs args;

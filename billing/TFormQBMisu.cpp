@@ -39,15 +39,15 @@ using qb::kit::TxStringGrid;
 
 namespace {
 
-const QString kSection = QStringLiteral("MISU");
+const QString kMisuSection = QStringLiteral("MISU");
 // The courier's public tracking page, unless QBTYPE.INI [MISU] TraceHost names another host.
 const QString kTraceHost = QStringLiteral("http://www.tarvo.co.kr");
 const QString kTracePath = QStringLiteral("/iTARVO.Web.New/TRACE/TraceNoView.aspx?");
 const QColor kTicked(255, 255, 0);
-const QColor kHeading(0xCC, 0xCB, 0xB5); // $B5CBCC
-constexpr const char* kAmount = "999,999,999";
+const QColor kMisuHeading(0xCC, 0xCB, 0xB5); // $B5CBCC
+constexpr const char* kMisuAmount = "999,999,999";
 
-QString amountText(qint64 value, const char* mask = kAmount) {
+QString amountText(qint64 value, const char* mask = kMisuAmount) {
     return xTrim(xFormat(QString::number(value), QString::fromLatin1(mask)));
 }
 
@@ -91,7 +91,7 @@ QString TFormQBMisu::badPaidDateText(const QString& typed) {
 
 QString TFormQBMisu::TraceAddress(const QString& waybill) {
     QString host =
-        xTrim(qb::IniFile(settingsFile(false)).readString(kSection, QStringLiteral("TraceHost"), kTraceHost));
+        xTrim(qb::IniFile(settingsFile(false)).readString(kMisuSection, QStringLiteral("TraceHost"), kTraceHost));
     if (host.isEmpty()) host = kTraceHost;
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
@@ -156,7 +156,7 @@ void TFormQBMisu::buildListTab(ListTab& tab, int list) {
                                      TxColumn({}, QStringLiteral("접수번호"), 130)};
     tab.Grid->setColumns(columns);
     tab.Grid->setFixedColumns(1);
-    tab.Grid->setFixedColor(kHeading);
+    tab.Grid->setFixedColor(kMisuHeading);
     tab.Grid->setBands(true);
     tab.Grid->setHeaderSort(true);
     tab.Grid->setTextElideMode(Qt::ElideNone);
@@ -657,9 +657,9 @@ void TFormQBMisu::ReadMisuSettings(bool show, bool fromData) {
     }
     if (!fromData) qb::paths::makeDir(xProgramLogDir());
     const qb::IniFile ini(file);
-    MessageOK = ini.readString(kSection, QStringLiteral("MessageOK"), QStringLiteral("N"));
-    Message = ini.readString(kSection, QStringLiteral("Message"), QStringLiteral("메시지"));
-    MobileK = ini.readString(kSection, QStringLiteral("MobileK"), QString());
+    MessageOK = ini.readString(kMisuSection, QStringLiteral("MessageOK"), QStringLiteral("N"));
+    Message = ini.readString(kMisuSection, QStringLiteral("Message"), QStringLiteral("메시지"));
+    MobileK = ini.readString(kMisuSection, QStringLiteral("MobileK"), QString());
     if (!show) return;
     CheckBoxMessageOK->setChecked(MessageOK == QLatin1String("Y"));
     EditMessage->setText(Message);
@@ -669,7 +669,7 @@ void TFormQBMisu::ReadMisuSettings(bool show, bool fromData) {
 void TFormQBMisu::SaveMisuSettings() {
     qb::kit::WaitCursor wait;
     qb::paths::makeDir(xProgramLogDir());
-    qb::writeIniEntries(settingsFile(false), kSection,
+    qb::writeIniEntries(settingsFile(false), kMisuSection,
                         {{QStringLiteral("MessageOK"),
                           CheckBoxMessageOK->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
                          {QStringLiteral("Message"), EditMessage->text()},

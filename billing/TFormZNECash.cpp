@@ -39,7 +39,7 @@ using qb::kit::TxColumn;
 
 namespace {
 
-const QString kKey = QStringLiteral("ZNECash7");
+const QString kECashKey = QStringLiteral("ZNECash7");
 const QString kMarkField = QStringLiteral("ZNEC99");
 const QString kStateField = QStringLiteral("ZNEC10");
 
@@ -61,11 +61,11 @@ TFormZNECash::TFormZNECash(QWidget* parent) : TxListForm(parent) {
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
 
     qb::kit::ListSettings s;
-    s.positionKey = kKey;
+    s.positionKey = kECashKey;
     s.defaultTop = 130;
     s.defaultLeft = 12;
-    s.gridName = kKey;
-    s.sortSection = kKey;
+    s.gridName = kECashKey;
+    s.sortSection = kECashKey;
     s.startAtLast = true;
     configure(s);
 

@@ -20,7 +20,7 @@ using qb::tables::DataSet;
 
 namespace {
 
-const QString kNew = QStringLiteral("신규");
+const QString kECashDataNew = QStringLiteral("신규");
 const QString kGuestCaption = QStringLiteral("고객번호");
 const QString kCorpCaption = QStringLiteral("업체번호");
 
@@ -142,7 +142,7 @@ void TFormZNECashData::NextReceiptNo() {
 
 void TFormZNECashData::FormShow() {
     ButtonSave->setEnabled(true);
-    if (Mode != kNew && Table && Table->active() && !Table->eof()) {
+    if (Mode != kECashDataNew && Table && Table->active() && !Table->eof()) {
         const DataSet& t = *Table;
         xEditMonth->SetText(t.field(QStringLiteral("ZNEC02")));
         xEditIdNo->SetText(xTrim(t.field(QStringLiteral("ZNEC04"))));
@@ -187,7 +187,7 @@ ReceiptEntry TFormZNECashData::Entry() const {
 
 bool TFormZNECashData::WriteReceipt() {
     if (!Table) return false;
-    if (Mode == kNew) return ECashRecords::SaveNew(*Table, Entry());
+    if (Mode == kECashDataNew) return ECashRecords::SaveNew(*Table, Entry());
     ECashRecords::SaveChanged(*Table, Entry());
     return true;
 }
@@ -201,7 +201,7 @@ void TFormZNECashData::ButtonSaveClick() {
             return;
         }
         const qint64 holder = ECashRecords::ReceiptHolder(*Table, xEditNo->Text());
-        if (Mode == kNew) {
+        if (Mode == kECashDataNew) {
             if (holder > 0) {
                 if (!xMessageYN(
                         QStringLiteral("문서번호는\r중복되어서는 안됩니다.!\r\r새로운 문서번호를 자동으로 "

@@ -18,7 +18,7 @@ using qb::kit::TxColumn;
 
 namespace {
 
-const QString kKey = QStringLiteral("ZNECashPri2");
+const QString kECashPriKey = QStringLiteral("ZNECashPri2");
 
 } // namespace
 
@@ -26,13 +26,13 @@ TFormZNECashPri::TFormZNECashPri(QWidget* parent) : TxForm(parent) {
     setObjectName(QStringLiteral("FormZNECashPri"));
     setWindowTitle(QStringLiteral(" 개별 발행이력"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setPositionKey(kKey, 120, 120);
+    setPositionKey(kECashPriKey, 120, 120);
 
     LabelCount = new QLabel(this);
     LabelCount->setObjectName(QStringLiteral("LabelCount"));
     DBGrid1 = new qb::kit::TxDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setGridName(kKey);
+    DBGrid1->setGridName(kECashPriKey);
     DBGrid1->setColumns(
         {ECashColumn("ZNEC01", 76), ECashColumn("ZNEC02", 64), ECashColumn("ZNEC03", 40),
          ECashColumn("ZNEC04", 120), ECashColumn("ZNEC05", 80), ECashColumn("ZNEC06", 80, 'R', "###,###,##0"),
@@ -41,7 +41,7 @@ TFormZNECashPri::TFormZNECashPri(QWidget* parent) : TxForm(parent) {
          ECashColumn("ZNEC12", 76), ECashColumn("ZNEC13", 130), ECashColumn("ZNEC16", 30, 'C'),
          ECashColumn("ZNEC17", 120), ECashColumn("ZNEC18", 80)});
     ActionExcel = xAddExcelItem(
-        DBGrid1, QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), kKey,
+        DBGrid1, QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), kECashPriKey,
         {{"ZNEC18", "문서번호"},
          {"ZNEC01", "발행일자"},
          {"ZNEC02", "년월"},

@@ -33,7 +33,7 @@ namespace {
 constexpr int kLowerCopy = 522; // pixels from the upper copy to the lower one
 constexpr quint32 kNavy = 0xff000080;
 constexpr quint32 kBlack = 0xff000000;
-const QString Yes = QStringLiteral("Y");
+const QString Prt3SQuickYes = QStringLiteral("Y");
 
 // The faces of the design: names as the form gives them, heights in pixels.
 enum class Face { Caption, Title, CopyWord, Data12, Data13, Data15, Word12 };
@@ -378,7 +378,7 @@ void TFormZNPrt3SQuick::FillTaxPage() {
     const TaxDateParts Date = TaxDateOf(Doc.date);
     Lines = TaxInvoiceSlots(Doc, s);
 
-    set("QRLabelDoc01", s.SGS_SEQOK() == Yes ? QString() : Doc.number);
+    set("QRLabelDoc01", s.SGS_SEQOK() == Prt3SQuickYes ? QString() : Doc.number);
     set("QRLabelFrNo", TaxSpacedNumber(s.SGS_FRNO()));
     set("QRLabelDoc12", TaxSpacedNumber(Doc.party.bizNo));
     set("QRLabelFrNoJong", s.SGS_FRNOJONG());
@@ -409,7 +409,7 @@ void TFormZNPrt3SQuick::FillTaxPage() {
         set("QRLabelCntGong", QString::number(supply.blanks));
         for (int i = 1; i <= 10; ++i)
             set(QStringLiteral("QRLabelGong%1").arg(i, 2, 10, QLatin1Char('0')), supply.text.mid(i - 1, 1));
-        if (s.SGS_BUGAOK() == Yes)
+        if (s.SGS_BUGAOK() == Prt3SQuickYes)
             for (int i = 2; i <= 10; ++i)
                 set(QStringLiteral("QRLabelSaes%1").arg(i, 2, 10, QLatin1Char('0')), tax.text.mid(i - 1, 1));
         set("QRLabelSumTotal", TaxFigure(Lines.totals.sum, QStringLiteral("99,999,999,999")));
@@ -434,12 +434,12 @@ void TFormZNPrt3SQuick::FillTaxPage() {
             set(label("QRLabelDan"), TaxFigure(slot.unitPrice, QStringLiteral("999,999,999")));
         if (TaxShowsSupply(slot, s)) {
             set(label("QRLabelGon"), TaxFigure(slot.supply, QStringLiteral("9,999,999,999")));
-            if (s.SGS_BUGAOK() == Yes)
+            if (s.SGS_BUGAOK() == Prt3SQuickYes)
                 set(label("QRLabelSae"), TaxFigure(slot.tax, QStringLiteral("999,999,999")));
         }
     }
     set("QRLabelTax21", Doc.issueKind);
-    set("QRLabelSLine", s.SGS_SLINEOK() == Yes ? xSgsPrinted(s.SGS_SLINE()) : QString());
+    set("QRLabelSLine", s.SGS_SLINEOK() == Prt3SQuickYes ? xSgsPrinted(s.SGS_SLINE()) : QString());
     if (Marked) DocTable->skip(1);
 }
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("ZNScope43");
+const QString kScope43Section = QStringLiteral("ZNScope43");
 
-QRadioButton* radio(QWidget* parent, const char* name, const char* caption) {
+QRadioButton* scope43Radio(QWidget* parent, const char* name, const char* caption) {
     auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
     r->setObjectName(QLatin1String(name));
     return r;
@@ -43,12 +43,12 @@ int choiceOf(const QString& stored) {
 
 TFormZNScope43::TFormZNScope43(QWidget* parent) : TFormZNScope92(parent) {
     setObjectName(QStringLiteral("FormZNScope43"));
-    setPositionKey(kSection, 240, 110);
+    setPositionKey(kScope43Section, 240, 110);
     GroupBoxScope->setTitle(QStringLiteral("발행일자"));
 
-    RadioButtonCorpAll = radio(this, "RadioButtonCorpAll", "업체를 지정하지 않음");
-    RadioButtonCorpName = radio(this, "RadioButtonCorpName", "아래의 업체명으로 지정");
-    RadioButtonCorpNo = radio(this, "RadioButtonCorpNo", "아래의 사업자번호로 지정");
+    RadioButtonCorpAll = scope43Radio(this, "RadioButtonCorpAll", "업체를 지정하지 않음");
+    RadioButtonCorpName = scope43Radio(this, "RadioButtonCorpName", "아래의 업체명으로 지정");
+    RadioButtonCorpNo = scope43Radio(this, "RadioButtonCorpNo", "아래의 사업자번호로 지정");
     GroupBoxCorp = group(this, "업체지정",
                          {QStringLiteral("업체를 지정하지 않으면 전체 업체를 대상으로 "),
                           QStringLiteral("보고서가 작성되며 특정업체명을 입력하면 해당 "),
@@ -68,9 +68,9 @@ TFormZNScope43::TFormZNScope43(QWidget* parent) : TFormZNScope92(parent) {
     boxes->addWidget(xEditCorpNo, 1, 1);
     static_cast<QVBoxLayout*>(GroupBoxCorp->layout())->addLayout(boxes);
 
-    RadioButtonIssueAll = radio(this, "RadioButtonIssueAll", "전체자료를 대상으로 합니다");
-    RadioButtonIssueNone = radio(this, "RadioButtonIssueNone", "세금계산서 발행안한 자료만으로 합니다");
-    RadioButtonIssueTax = radio(this, "RadioButtonIssueTax", "세금계산서를 발행한 자료만으로 합니다");
+    RadioButtonIssueAll = scope43Radio(this, "RadioButtonIssueAll", "전체자료를 대상으로 합니다");
+    RadioButtonIssueNone = scope43Radio(this, "RadioButtonIssueNone", "세금계산서 발행안한 자료만으로 합니다");
+    RadioButtonIssueTax = scope43Radio(this, "RadioButtonIssueTax", "세금계산서를 발행한 자료만으로 합니다");
     GroupBoxIssue = group(this, "발행옵션",
                           {QStringLiteral("세금계산서를 발행안하고 거래명세서만 발행한"),
                            QStringLiteral("자료만 보고서로 인쇄하려면 아래에서 세금계산서"),
@@ -78,8 +78,8 @@ TFormZNScope43::TFormZNScope43(QWidget* parent) : TFormZNScope92(parent) {
                           {RadioButtonIssueAll, RadioButtonIssueNone, RadioButtonIssueTax});
     GroupBoxIssue->setObjectName(QStringLiteral("GroupBoxIssue"));
 
-    RadioButtonPrintPlain = radio(this, "RadioButtonPrintPlain", "세부내역을 인쇄하지 않습니다");
-    RadioButtonPrintLines = radio(this, "RadioButtonPrintLines", "품목,규격등 세부내역을 인쇄합니다");
+    RadioButtonPrintPlain = scope43Radio(this, "RadioButtonPrintPlain", "세부내역을 인쇄하지 않습니다");
+    RadioButtonPrintLines = scope43Radio(this, "RadioButtonPrintLines", "품목,규격등 세부내역을 인쇄합니다");
     GroupBoxPrint = group(this, "인쇄옵션", {}, {RadioButtonPrintPlain, RadioButtonPrintLines});
     GroupBoxPrint->setObjectName(QStringLiteral("GroupBoxPrint"));
 
@@ -107,10 +107,10 @@ void TFormZNScope43::FormShow() {
     xEditCorpName->SetText(CorpName);
     xEditCorpNo->SetText(CorpNo);
     const QList<QRadioButton*> corp = {RadioButtonCorpAll, RadioButtonCorpName, RadioButtonCorpNo};
-    corp[choiceOf(xReadString(kSection, QStringLiteral("GUBUN"), QStringLiteral("1"))) - 1]->setChecked(true);
+    corp[choiceOf(xReadString(kScope43Section, QStringLiteral("GUBUN"), QStringLiteral("1"))) - 1]->setChecked(true);
     const QList<QRadioButton*> issue = {RadioButtonIssueAll, RadioButtonIssueNone, RadioButtonIssueTax};
-    issue[choiceOf(xReadString(kSection, QStringLiteral("SCOPE"), QStringLiteral("1"))) - 1]->setChecked(true);
-    const bool plain = xReadString(kSection, QStringLiteral("PFORM"), QStringLiteral("1")) == QLatin1String("1");
+    issue[choiceOf(xReadString(kScope43Section, QStringLiteral("SCOPE"), QStringLiteral("1"))) - 1]->setChecked(true);
+    const bool plain = xReadString(kScope43Section, QStringLiteral("PFORM"), QStringLiteral("1")) == QLatin1String("1");
     (plain || DetailAllowed == 0 ? RadioButtonPrintPlain : RadioButtonPrintLines)->setChecked(true);
     RadioButtonPrintLines->setEnabled(DetailAllowed != 0);
     DateMode = 0;
@@ -130,8 +130,8 @@ void TFormZNScope43::done(int result) {
     } else {
         DateMode = 0;
     }
-    xWriteString(kSection, QStringLiteral("GUBUN"), QString::number(CorpMode));
-    xWriteString(kSection, QStringLiteral("SCOPE"), QString::number(IssueScope));
-    if (DetailAllowed == 1) xWriteString(kSection, QStringLiteral("PFORM"), QString::number(PrintForm));
+    xWriteString(kScope43Section, QStringLiteral("GUBUN"), QString::number(CorpMode));
+    xWriteString(kScope43Section, QStringLiteral("SCOPE"), QString::number(IssueScope));
+    if (DetailAllowed == 1) xWriteString(kScope43Section, QStringLiteral("PFORM"), QString::number(PrintForm));
     TFormZNScope92::done(result);
 }

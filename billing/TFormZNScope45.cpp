@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("ZNScope45");
+const QString kScope45Section = QStringLiteral("ZNScope45");
 } // namespace
 
 TFormZNScope45::TFormZNScope45(QWidget* parent) : TFormZNScope92(parent) {
     setObjectName(QStringLiteral("FormZNScope45"));
-    setPositionKey(kSection, 240, 110);
+    setPositionKey(kScope45Section, 240, 110);
     GroupBoxScope->setTitle(QStringLiteral("발행일자"));
     RadioButtonNone = new QRadioButton(QStringLiteral("지정안함"), GroupBoxScope);
     RadioButtonNone->setObjectName(QStringLiteral("RadioButtonNone"));
@@ -57,7 +57,7 @@ TFormZNScope45::TFormZNScope45(QWidget* parent) : TFormZNScope92(parent) {
 void TFormZNScope45::FormShow() {
     RadioButtonDay->setChecked(true);
     TFormZNScope92::FormShow();
-    const QString stored = xReadString(kSection, QStringLiteral("SCOPE"), QStringLiteral("1"));
+    const QString stored = xReadString(kScope45Section, QStringLiteral("SCOPE"), QStringLiteral("1"));
     (stored == QLatin1String("1")   ? RadioButtonETaxAll
      : stored == QLatin1String("2") ? RadioButtonETaxNot
                                     : RadioButtonETaxDone)
@@ -74,6 +74,6 @@ void TFormZNScope45::done(int result) {
     } else {
         DateMode = 0;
     }
-    xWriteString(kSection, QStringLiteral("SCOPE"), QString::number(ETaxScope));
+    xWriteString(kScope45Section, QStringLiteral("SCOPE"), QString::number(ETaxScope));
     TFormZNScope92::done(result);
 }

@@ -57,7 +57,7 @@ QLabel* valueLabel(QWidget* parent, const char* name) {
     return l;
 }
 
-TxEdit* box(QWidget* parent, const char* name, int length, const char* mask = nullptr) {
+TxEdit* baroBox(QWidget* parent, const char* name, int length, const char* mask = nullptr) {
     return entryBox(parent, QLatin1String(name), length, mask ? QString(QLatin1String(mask)) : QString());
 }
 
@@ -188,22 +188,22 @@ QWidget* TFormZNTaxBaro::buildSendTab() {
 
 QWidget* TFormZNTaxBaro::buildMemberTab() {
     auto* page = new QWidget;
-    xEditNO = box(page, "xEditNO", 0, "999-99-99999");
-    xEditCOMP = box(page, "xEditCOMP", 24);
-    xEditNAME = box(page, "xEditNAME", 10);
-    xEditPOST = box(page, "xEditPOST", 0, "999-999");
-    xEditADDR1 = box(page, "xEditADDR1", 32);
-    xEditADDR2 = box(page, "xEditADDR2", 32);
-    xEditUP = box(page, "xEditUP", 40);
-    xEditJONG = box(page, "xEditJONG", 40);
-    xEditTEL1 = box(page, "xEditTEL1", 14);
-    xEditTEL2 = box(page, "xEditTEL2", 14);
-    xEditCONTACT = box(page, "xEditCONTACT", 30);
-    xEditJUMIN = box(page, "xEditJUMIN", 0, "999999-9999999");
-    xEditMOBILE = box(page, "xEditMOBILE", 20);
-    xEditEMAIL = box(page, "xEditEMAIL", 40);
-    xEditID = box(page, "xEditID", 20);
-    xEditPW = box(page, "xEditPW", 20);
+    xEditNO = baroBox(page, "xEditNO", 0, "999-99-99999");
+    xEditCOMP = baroBox(page, "xEditCOMP", 24);
+    xEditNAME = baroBox(page, "xEditNAME", 10);
+    xEditPOST = baroBox(page, "xEditPOST", 0, "999-999");
+    xEditADDR1 = baroBox(page, "xEditADDR1", 32);
+    xEditADDR2 = baroBox(page, "xEditADDR2", 32);
+    xEditUP = baroBox(page, "xEditUP", 40);
+    xEditJONG = baroBox(page, "xEditJONG", 40);
+    xEditTEL1 = baroBox(page, "xEditTEL1", 14);
+    xEditTEL2 = baroBox(page, "xEditTEL2", 14);
+    xEditCONTACT = baroBox(page, "xEditCONTACT", 30);
+    xEditJUMIN = baroBox(page, "xEditJUMIN", 0, "999999-9999999");
+    xEditMOBILE = baroBox(page, "xEditMOBILE", 20);
+    xEditEMAIL = baroBox(page, "xEditEMAIL", 40);
+    xEditID = baroBox(page, "xEditID", 20);
+    xEditPW = baroBox(page, "xEditPW", 20);
     xEditPW->setEchoMode(QLineEdit::Password);
     SpeedButtonLoginNew = newButton("SpeedButtonLoginNew", QStringLiteral("신규회원가입"));
     SpeedButtonLoginRep = newButton("SpeedButtonLoginRep", QStringLiteral("회원정보수정"));

@@ -29,7 +29,7 @@ const QString kCompanyNo = QStringLiteral("업체번호");
 const QString kManagementNo = QStringLiteral("관리번호");
 const QString kBizError = QStringLiteral("사업자등록번호에 오류가 있습니다");
 const QString kDateMask = QStringLiteral("9999.99.99");
-const QString kBizMask = QStringLiteral("999-99-99999");
+const QString kTaxItemBizMask = QStringLiteral("999-99-99999");
 const QString kTotalMask = QStringLiteral("99,999,999,999"); // one digit more than a document may hold
 const QString kAmountMask = QStringLiteral("9,999,999,999");
 const QString kPriceMask = QStringLiteral("999,999,999");
@@ -167,8 +167,8 @@ QWidget* TFormZNTaxItem::buildHeader() {
     LabelZNTAX03 = caption(kCompanyNo, w);
     LabelZNTAX03->setObjectName(QStringLiteral("LabelZNTAX03"));
     xEditZNTAX03 = box(w, "xEditZNTAX03", 10);
-    xEditZNTAX04 = box(w, "xEditZNTAX04", 0, kBizMask);
-    xEditZNTAX34 = box(w, "xEditZNTAX34", 0, kBizMask);
+    xEditZNTAX04 = box(w, "xEditZNTAX04", 0, kTaxItemBizMask);
+    xEditZNTAX34 = box(w, "xEditZNTAX34", 0, kTaxItemBizMask);
     xEditZNTAX05 = box(w, "xEditZNTAX05", 26);
     xEditZNTAX06 = box(w, "xEditZNTAX06", 16);
     xEditZNTAX07 = box(w, "xEditZNTAX07", 32);

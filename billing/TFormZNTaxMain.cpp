@@ -43,8 +43,8 @@ using qb::kit::TxColumn;
 
 namespace {
 
-const QString kKey = QStringLiteral("ZNTaxMain9");
-const QString kMarkField = QStringLiteral("ZNTAX99");
+const QString kTaxMainKey = QStringLiteral("ZNTaxMain9");
+const QString kTaxMainMarkField = QStringLiteral("ZNTAX99");
 
 // Every document not yet issued at the service in blue, light cyan on the
 // selected row.
@@ -109,7 +109,7 @@ TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
 
-    configure({.positionKey = kKey, .defaultTop = 130, .defaultLeft = 12, .gridName = kKey, .sortSection = kKey});
+    configure({.positionKey = kTaxMainKey, .defaultTop = 130, .defaultLeft = 12, .gridName = kTaxMainKey, .sortSection = kTaxMainKey});
 
     LabelHint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
     LabelHint->setObjectName(QStringLiteral("LabelHint"));
@@ -122,7 +122,7 @@ TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setColumns({TxColumn(QStringLiteral("ZNTAX99_N"), QStringLiteral("선택"), 36, 'C')
                              .computed([this](const qb::kit::TxCursor& c) {
-                                 return xTrim(c.field(kMarkField)) == SelMark ? QStringLiteral("선택")
+                                 return xTrim(c.field(kTaxMainMarkField)) == SelMark ? QStringLiteral("선택")
                                                                               : QString();
                              }),
                          TaxColumn("ZNTAX01", 80),       TaxColumn("ZNTAX02", 76),
@@ -247,7 +247,7 @@ void TFormZNTaxMain::OpenTables() {
     m_lines.setOrderTag(QStringLiteral("ZNTAXB01"));
     setTable(&m_table);
     // A mark that no document holds: those of earlier showings do not count.
-    SelMark = xDrawMark(m_table, kMarkField);
+    SelMark = xDrawMark(m_table, kTaxMainMarkField);
     LoadSettings();
 }
 
@@ -316,7 +316,7 @@ void TFormZNTaxMain::SortTable() {
 // ---------------------------------------------------------------- marks, range
 
 void TFormZNTaxMain::ToggleMark() {
-    ToggleRegisterMark(*this, m_table, kMarkField, SelMark, SelCount);
+    ToggleRegisterMark(*this, m_table, kTaxMainMarkField, SelMark, SelCount);
 }
 
 QString TFormZNTaxMain::RangeFilterOf(int dateMode, const QString& from, const QString& to, int etaxScope) {
@@ -357,7 +357,7 @@ void TFormZNTaxMain::SetRange() {
 
 void TFormZNTaxMain::AllDocuments() {
     if (!m_table.active()) return;
-    xNewMark(m_table, SelMark, SelCount, RangeCount, kMarkField);
+    xNewMark(m_table, SelMark, SelCount, RangeCount, kTaxMainMarkField);
     RangeFilter.clear();
     RefreshList();
     ShowCurrent();
@@ -369,7 +369,7 @@ void TFormZNTaxMain::AllDocuments() {
 void TFormZNTaxMain::printMarked(const std::function<void(bool marked)>& print) {
     if (!m_table.active()) return;
     qint64 recNo = m_table.eof() ? 0 : m_table.recNo();
-    xQueryValue(m_table, kMarkField, SelMark, SelCount, rangeQuery(), 0, recNo);
+    xQueryValue(m_table, kTaxMainMarkField, SelMark, SelCount, rangeQuery(), 0, recNo);
     // Marked documents that the list holds: the print starts at the first.
     const bool marked = SelCount > 0 && m_table.query() != rangeQuery();
     const auto restore = qScopeGuard([this, &recNo] {

@@ -16,7 +16,7 @@
 using qb::billing::TaxColumn;
 
 namespace {
-const QString kKey = QStringLiteral("ZNTaxPri2");
+const QString kTaxPriKey = QStringLiteral("ZNTaxPri2");
 } // namespace
 
 TFormZNTaxPri::TFormZNTaxPri(QWidget* parent) : TxListForm(parent) {
@@ -25,7 +25,7 @@ TFormZNTaxPri::TFormZNTaxPri(QWidget* parent) : TxListForm(parent) {
     // Shown beside the register, which stays on top.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    configure({.positionKey = kKey, .defaultTop = 120, .defaultLeft = 120, .gridName = kKey, .sortSection = {}, .startAtLast = false});
+    configure({.positionKey = kTaxPriKey, .defaultTop = 120, .defaultLeft = 120, .gridName = kTaxPriKey, .sortSection = {}, .startAtLast = false});
 
     LabelCount = new QLabel(this);
     LabelCount->setObjectName(QStringLiteral("LabelCount"));
@@ -40,7 +40,7 @@ TFormZNTaxPri::TFormZNTaxPri(QWidget* parent) : TxListForm(parent) {
                          TaxColumn("ZNTAX25", 100), TaxColumn("ZNTAX26", 140), TaxColumn("ZNTAX28", 130)});
     setGrid(DBGrid1);
     ActionExcel = xAddExcelItem(DBGrid1, QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
-                                kKey,
+                                kTaxPriKey,
                                 {{"ZNTAX01", "문서번호"},
                                  {"ZNTAX02", "발행일자"},
                                  {"ZNTAX29", "발행상태"},

@@ -32,7 +32,7 @@ QCheckBox* check(const QString& text, QWidget* parent, const char* name) {
     return c;
 }
 
-TxEdit* edit(QWidget* parent, const char* name, int maxBytes = 0) {
+TxEdit* taxSetEdit(QWidget* parent, const char* name, int maxBytes = 0) {
     auto* e = new TxEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     if (maxBytes > 0) e->SetMaxLength(maxBytes);
@@ -126,7 +126,7 @@ QWidget* TFormZNTaxSet::buildPrintTab(const PrintTab& tab, PrintTabControls& out
     l->addLayout(form);
     out.marginOk = new QCheckBox(tab.marginTitle, w);
     out.marginOk->setObjectName(QStringLiteral("Check%1LINEOK").arg(k));
-    out.margin = edit(w, "", 80);
+    out.margin = taxSetEdit(w, "", 80);
     out.margin->setObjectName(QStringLiteral("Edit%1LINE").arg(k));
     auto* line = new QHBoxLayout;
     indent(line);
@@ -233,7 +233,7 @@ QWidget* TFormZNTaxSet::buildCommonTab() {
     CheckNODANS = check(QStringLiteral("4. 단가, 수량을 무조건 인쇄하지 않습니다"), w, "CheckNODANS");
     CheckZEROBUGA = check(QStringLiteral("5. 공급가액, 세액이 0이면 공백으로 합니다"), w, "CheckZEROBUGA");
     CheckBUGAOK = check(QStringLiteral("6. 부가세 기능을 사용하며 부가세는"), w, "CheckBUGAOK");
-    EditBUGAPER = edit(w, "EditBUGAPER", 2);
+    EditBUGAPER = taxSetEdit(w, "EditBUGAPER", 2);
     EditBUGAPER->setFixedWidth(40);
     CheckChangeNo = check(QStringLiteral("7. 저장된 문서번호를 변경하지 못하게 합니다"), w, "CheckChangeNo");
     CheckORGDAN =
@@ -275,21 +275,21 @@ QWidget* TFormZNTaxSet::buildSupplierTab() {
     auto* g = new QGridLayout(w);
     g->addWidget(new QLabel(QStringLiteral("세금계산서/거래명세서에 인쇄할 공급자정보를 입력하세요 "), w), 0,
                  0, 1, 3);
-    EditFRNO = edit(w, "EditFRNO");
+    EditFRNO = taxSetEdit(w, "EditFRNO");
     EditFRNO->SetTextFormat(kBizMask);
-    EditFRNOJONG = edit(w, "EditFRNOJONG");
+    EditFRNOJONG = taxSetEdit(w, "EditFRNOJONG");
     EditFRNOJONG->SetTextFormat(kBizMask);
-    EditFRCOMP = edit(w, "EditFRCOMP", 24);
-    EditFRNAME = edit(w, "EditFRNAME", 10);
-    EditFRADDR1 = edit(w, "EditFRADDR1", 32);
-    EditFRADDR2 = edit(w, "EditFRADDR2", 32);
-    EditFRUP = edit(w, "EditFRUP", 40);
-    EditFRJONG = edit(w, "EditFRJONG", 40);
-    EditFRTEL1 = edit(w, "EditFRTEL1", 14);
-    EditFRTEL2 = edit(w, "EditFRTEL2", 14);
-    EditFRCONTACT = edit(w, "EditFRCONTACT", 30);
-    EditFRMOBILE = edit(w, "EditFRMOBILE", 20);
-    EditFREMAIL = edit(w, "EditFREMAIL", 40);
+    EditFRCOMP = taxSetEdit(w, "EditFRCOMP", 24);
+    EditFRNAME = taxSetEdit(w, "EditFRNAME", 10);
+    EditFRADDR1 = taxSetEdit(w, "EditFRADDR1", 32);
+    EditFRADDR2 = taxSetEdit(w, "EditFRADDR2", 32);
+    EditFRUP = taxSetEdit(w, "EditFRUP", 40);
+    EditFRJONG = taxSetEdit(w, "EditFRJONG", 40);
+    EditFRTEL1 = taxSetEdit(w, "EditFRTEL1", 14);
+    EditFRTEL2 = taxSetEdit(w, "EditFRTEL2", 14);
+    EditFRCONTACT = taxSetEdit(w, "EditFRCONTACT", 30);
+    EditFRMOBILE = taxSetEdit(w, "EditFRMOBILE", 20);
+    EditFREMAIL = taxSetEdit(w, "EditFREMAIL", 40);
     for (TxEdit* e : {EditFRNO, EditFRNOJONG, EditFRTEL1, EditFRTEL2, EditFRMOBILE, EditFREMAIL})
         e->SetImeMode(TxEdit::ImeMode::Alpha);
     LabelFRNOError = new QLabel(QStringLiteral("사업자등록번호에 오류가 있습니다"), w);

@@ -5,7 +5,7 @@ using namespace qb::billing;
 
 namespace {
 
-const QString Yes = QStringLiteral("Y");
+const QString Prt3SYes = QStringLiteral("Y");
 const QString JobS2 = QStringLiteral("ZNPRT#S2.TXT");
 const QString JobS3 = QStringLiteral("ZNPRT#S3.TXT");
 const QString JobS4 = QStringLiteral("ZNPRT#S4.TXT");
@@ -96,7 +96,7 @@ void TZNPrt3S::printLayout12(int rowsDown, double x, double y, bool codedBusines
     const TSGSet& s = Settings;
     const TaxCopy c{out(), out().CurLine() + rowsDown, x, y};
     c.text(0, 79, QString(), 0.5);
-    c.text(1, 68, s.SGS_SEQOK() == Yes ? QString() : Doc.number, 0, 0.3);
+    c.text(1, 68, s.SGS_SEQOK() == Prt3SYes ? QString() : Doc.number, 0, 0.3);
     c.text(3, 18, SpacedFrNo);
     c.text(3, 54, SpacedBizNo);
     c.text(5, 15, s.SGS_FRCOMP());
@@ -127,7 +127,7 @@ void TZNPrt3S::printLayout12(int rowsDown, double x, double y, bool codedBusines
         for (int k = 0; k < 10; ++k)
             c.text(13, 25 + 2 * k, SupplyCells.text.mid(k, 1));
         // Nine tax cells: the first character has no box.
-        if (s.SGS_BUGAOK() == Yes)
+        if (s.SGS_BUGAOK() == Prt3SYes)
             for (int k = 1; k < 10; ++k)
                 c.text(13, 45 + 2 * (k - 1), TaxCells.text.mid(k, 1));
     }
@@ -137,7 +137,7 @@ void TZNPrt3S::printLayout12(int rowsDown, double x, double y, bool codedBusines
     c.bare(25, 0, QString());
     if (TaxShowsCells(Lines.totals, s)) c.text(25, 8, TaxFigure(Lines.totals.sum, MaskTotal), 0, 0.2);
     c.text(25, 77, Doc.issueKind, 0, -0.4);
-    c.text(27, 9, s.SGS_SLINEOK() == Yes ? xSgsPrinted(s.SGS_SLINE()) : QString(), 0, 0.5);
+    c.text(27, 9, s.SGS_SLINEOK() == Prt3SYes ? xSgsPrinted(s.SGS_SLINE()) : QString(), 0, 0.5);
 }
 
 void TZNPrt3S::slotRow12(const TaxCopy& c, int row, const TaxPrintSlot& slot) const {
@@ -157,7 +157,7 @@ void TZNPrt3S::slotRow12(const TaxCopy& c, int row, const TaxPrintSlot& slot) co
         c.text(row, 51, TaxFigure(slot.unitPrice, QStringLiteral("999,999,999")), -0.4);
     if (TaxShowsSupply(slot, Settings)) {
         c.text(row, 61, TaxFigure(slot.supply, QStringLiteral("9,999,999,999")));
-        if (Settings.SGS_BUGAOK() == Yes) c.text(row, 74, TaxFigure(slot.tax, QStringLiteral("999,999,999")));
+        if (Settings.SGS_BUGAOK() == Prt3SYes) c.text(row, 74, TaxFigure(slot.tax, QStringLiteral("999,999,999")));
     }
 }
 
@@ -218,7 +218,7 @@ void TZNPrt3S::PrintLayout3(int rowsDown) {
         }
     };
     cells(SupplyCells.text, {22, 24, 27, 29, 32, 34, 37, 39, 42, 44}, {10, 0, 0, 20, 0, 20, -10, 4, -10, 0});
-    if (s.SGS_BUGAOK() == Yes)
+    if (s.SGS_BUGAOK() == Prt3SYes)
         cells(TaxCells.text, {52, 54, 55, 58, 60, 63, 65, 68, 70, 72}, {0, 0, 30, 0, 30, 0, 10, 0, 10, 30});
     c.bare(13, 0, QString());
     const int dy[] = {20, 0, -20, -40};
@@ -240,7 +240,7 @@ void TZNPrt3S::slotRow3(const TaxCopy& c, int row, int dy, const TaxPrintSlot& s
         c.dots(row, 48, TaxFigure(slot.unitPrice, QStringLiteral("99,999,999")), dy, 0);
     if (TaxShowsSupply(slot, Settings)) {
         c.dots(row, 59, TaxFigure(slot.supply, MaskTotal), dy, 0);
-        if (Settings.SGS_BUGAOK() == Yes)
+        if (Settings.SGS_BUGAOK() == Prt3SYes)
             c.dots(row, 74, TaxFigure(slot.tax, QStringLiteral("9,999,999,999")), dy, 0);
     }
 }
@@ -272,7 +272,7 @@ void TZNPrt3S::PrintLayout4(int rowsDown, double y) {
         c.text(12, 17, QString::number(SupplyCells.blanks), 0.2);
         for (int k = 0; k < 11; ++k)
             c.text(12, 20 + 2 * k, SupplyCells.text.mid(k, 1));
-        if (s.SGS_BUGAOK() == Yes)
+        if (s.SGS_BUGAOK() == Prt3SYes)
             for (int k = 0; k < 10; ++k)
                 c.text(12, 42 + 2 * k, TaxCells.text.mid(k, 1));
     }
@@ -294,14 +294,14 @@ void TZNPrt3S::slotRow4(const TaxCopy& c, int row, const TaxPrintSlot& slot) con
     c.text(row, 8, slot.isMarker() ? QString() : slot.month);
     c.text(row, 11, slot.day);
     c.text(row, 14, slot.item);
-    c.text(row, Settings.SGS_DANOK() == Yes ? 31 : 26, slot.spec);
+    c.text(row, Settings.SGS_DANOK() == Prt3SYes ? 31 : 26, slot.spec);
     if (TaxShowsQuantity(slot, Settings, Lines.summary, false))
         c.text(row, 36, TaxFigure(slot.quantity, MaskQuantity), -0.2);
     if (TaxShowsUnitPrice(slot, Settings, Lines.summary, false))
         c.text(row, 42, TaxFigure(slot.unitPrice, QStringLiteral("99,999,999")), -0.4);
     if (TaxShowsSupply(slot, Settings)) {
         c.text(row, 51, TaxFigure(slot.supply, MaskTotal));
-        if (Settings.SGS_BUGAOK() == Yes)
+        if (Settings.SGS_BUGAOK() == Prt3SYes)
             c.text(row, 64, TaxFigure(slot.tax, QStringLiteral("9,999,999,999")));
     }
 }

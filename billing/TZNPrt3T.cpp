@@ -5,12 +5,12 @@ using namespace qb::billing;
 
 namespace {
 
-const QString Yes = QStringLiteral("Y");
+const QString Prt3TYes = QStringLiteral("Y");
 const QString JobT2 = QStringLiteral("ZNPRT#T2.TXT");
 const QString JobT3 = QStringLiteral("ZNPRT#T3.TXT");
 const QString JobT4 = QStringLiteral("ZNPRT#T4.TXT");
 const QString JobT5 = QStringLiteral("ZNPRT#T5.TXT");
-const QString MaskTotal = QStringLiteral("99,999,999,999");
+const QString Prt3TMaskTotal = QStringLiteral("99,999,999,999");
 
 constexpr int kLines = 20;
 constexpr int kSlots = kLines + 1;
@@ -69,7 +69,7 @@ void TZNPrt3T::PrintDocument() {
     Slots = QList<TaxPrintSlot>(kSlots);
     LineCount = TaxFillDetailSlots(Doc.lines, kLines, Settings, Slots, Totals);
     SlotCount = LineCount;
-    if (Settings.SGS_GSPCOK() == Yes && SlotCount % SlotsPerPage(m_jobName) != 0)
+    if (Settings.SGS_GSPCOK() == Prt3TYes && SlotCount % SlotsPerPage(m_jobName) != 0)
         Slots[SlotCount++] = TaxMarkerSlot();
     // The settings stay as they are: a second document would space the
     // spaced number again.
@@ -131,22 +131,22 @@ void TZNPrt3T::PrintLayout1Copy(int page, int pages, int rowsDown, double y, int
     for (int k = 1; k <= 14; ++k)
         lineRow1(c, k, slotAt(firstSlot + k - 1));
 
-    c.text(36, 12, TaxFigure(Totals.supply, MaskTotal), 0, -0.4);
-    if (s.SGS_BUGAOK() == Yes) c.text(36, 31, TaxFigure(Totals.tax, MaskTotal), 0, -0.4);
+    c.text(36, 12, TaxFigure(Totals.supply, Prt3TMaskTotal), 0, -0.4);
+    if (s.SGS_BUGAOK() == Prt3TYes) c.text(36, 31, TaxFigure(Totals.tax, Prt3TMaskTotal), 0, -0.4);
     const QString mode = xTrim(s.SGS_GMISMODE());
     const bool balanceTotal = mode == QLatin1String("2") || mode == QLatin1String("4");
-    c.text(36, 52, TaxFigure(balanceTotal ? Doc.balance : Totals.sum, MaskTotal), 0, -0.4);
+    c.text(36, 52, TaxFigure(balanceTotal ? Doc.balance : Totals.sum, Prt3TMaskTotal), 0, -0.4);
     c.bare(38, 0, QString());
     if (last) {
         if (mode == QLatin1String("1") || mode == QLatin1String("2")) {
             c.text(38, 5, QStringLiteral("이전미수"), 0.4, -0.4);
-            c.text(38, 12, TaxFigure(Doc.previous, MaskTotal), 0, -0.4);
+            c.text(38, 12, TaxFigure(Doc.previous, Prt3TMaskTotal), 0, -0.4);
         }
         if (mode == QLatin1String("1")) {
             c.text(38, 24, QStringLiteral("결제잔액"), 0.2, -0.4);
-            c.text(38, 31, TaxFigure(Doc.balance, MaskTotal), 0, -0.4);
+            c.text(38, 31, TaxFigure(Doc.balance, Prt3TMaskTotal), 0, -0.4);
         }
-        c.text(38, 45, s.SGS_GLINEOK() == Yes ? xSgsPrinted(s.SGS_GLINE()) : QString(), 0, -0.4);
+        c.text(38, 45, s.SGS_GLINEOK() == Prt3TYes ? xSgsPrinted(s.SGS_GLINE()) : QString(), 0, -0.4);
     }
     c.bare(39, 0, QString());
 }
@@ -185,12 +185,12 @@ void TZNPrt3T::lineRow1(const TaxCopy& c, int k, const TaxPrintSlot& slot) const
         return;
     }
     if (xIsBlank(slot.item)) return;
-    if (s.SGS_GDATE() == Yes) {
+    if (s.SGS_GDATE() == Prt3TYes) {
         c.text(row, 6,
                xTrim(slot.month + QLatin1Char('.') + slot.day + QLatin1Char(' ') + xTrim(slot.item) +
                      QLatin1Char(' ') + xTrim(slot.spec)),
                0, dy);
-    } else if (s.SGS_GTrmOK() == Yes) {
+    } else if (s.SGS_GTrmOK() == Prt3TYes) {
         c.text(row, 6, xTrimRight(slot.item) + QLatin1Char(' ') + xTrim(slot.spec), 0, dy);
     } else {
         c.text(row, 6, xTrim(slot.item), 0, dy);
@@ -201,8 +201,8 @@ void TZNPrt3T::lineRow1(const TaxCopy& c, int k, const TaxPrintSlot& slot) const
         c.text(row, 46, TaxFigure(slot.unitPrice, QStringLiteral("999,999,999")), 0, dy);
     }
     c.text(row, 56, slot.unit, 0, dy);
-    c.text(row, 61, TaxFigure(slot.supply, MaskTotal), 0.2, dy);
-    if (s.SGS_BUGAOK() == Yes) c.text(row, 72, TaxFigure(slot.tax, QStringLiteral("9,999,999,999")), 0.4, dy);
+    c.text(row, 61, TaxFigure(slot.supply, Prt3TMaskTotal), 0.2, dy);
+    if (s.SGS_BUGAOK() == Prt3TYes) c.text(row, 72, TaxFigure(slot.tax, QStringLiteral("9,999,999,999")), 0.4, dy);
 }
 
 // ---------------------------------------------------------------- layout 2
@@ -218,7 +218,7 @@ void TZNPrt3T::PrintLayout2() {
     c.bare(10, 46, Doc.party.addr2);
     c.bare(12, 46, Doc.party.businessType);
     c.bare(12, 61, Doc.party.businessItem);
-    c.bare(12, 74, TaxFigure(Totals.sum, MaskTotal));
+    c.bare(12, 74, TaxFigure(Totals.sum, Prt3TMaskTotal));
     c.bare(16, 0, QString());
     int row = 16;
     for (int k = 1; k <= 18; ++k) {
@@ -236,12 +236,12 @@ void TZNPrt3T::PrintLayout2() {
             c.bare(row, 35, TaxFigure(slot.quantity, QStringLiteral("99,999,999")));
             c.bare(row, 46, TaxFigure(slot.unitPrice, QStringLiteral("999,999")));
             c.bare(row, 55, TaxFigure(slot.supply, QStringLiteral("9,999,999,999")));
-            if (s.SGS_BUGAOK() == Yes) c.bare(row, 69, TaxFigure(slot.tax, QStringLiteral("999,999,999")));
+            if (s.SGS_BUGAOK() == Prt3TYes) c.bare(row, 69, TaxFigure(slot.tax, QStringLiteral("999,999,999")));
         }
     }
     row += 3;
-    c.bare(row, 54, TaxFigure(Totals.supply, MaskTotal));
-    if (s.SGS_BUGAOK() == Yes) c.bare(row, 67, TaxFigure(Totals.tax, QStringLiteral("9,999,999,999")));
+    c.bare(row, 54, TaxFigure(Totals.supply, Prt3TMaskTotal));
+    if (s.SGS_BUGAOK() == Prt3TYes) c.bare(row, 67, TaxFigure(Totals.tax, QStringLiteral("9,999,999,999")));
     c.bare(row + 7, 0, QString());
 }
 
@@ -259,7 +259,7 @@ aReplaceItems TZNPrt3T::TemplateFields(int page, int pages, int firstSlot) const
         {QStringLiteral(".BURU"), QString(), {}},
         {QStringLiteral(".GHOME"), QString(), {}},
         {QStringLiteral(".GMAIL"), QString(), {}},
-        {QStringLiteral(".GLINE"), s.SGS_GLINEOK() == Yes ? xSgsPrinted(s.SGS_GLINE()) : QString(), {}},
+        {QStringLiteral(".GLINE"), s.SGS_GLINEOK() == Prt3TYes ? xSgsPrinted(s.SGS_GLINE()) : QString(), {}},
         {QStringLiteral(".SUMMONEY"), TaxFigure(Totals.sum, QStringLiteral("999,999,999")), {}},
         {QStringLiteral(".HANMONEY"), xNumberToHangul(Totals.sum) + QStringLiteral(" 원정"), {}},
         {QStringLiteral(".FRNO"), SpacedFrNo, {}},

@@ -21,8 +21,8 @@ using tables::DataSet;
 
 namespace {
 
-const QString kSection = QStringLiteral("ETAX");
-const QString Yes = QStringLiteral("Y");
+const QString kTaxBaroServiceSection = QStringLiteral("ETAX");
+const QString TaxBaroServiceYes = QStringLiteral("Y");
 const QString ZNTAX27 = QStringLiteral("ZNTAX27");
 const QString ZNTAX28 = QStringLiteral("ZNTAX28");
 const QString ZNTAX29 = QStringLiteral("ZNTAX29");
@@ -115,9 +115,9 @@ EtaxSettings ReadEtaxSettings(const QString& dataFolder) {
     const IniFile ini(EtaxSettingsFile(dataFolder));
     EtaxSettings s;
     for (const EtaxKey& k : etaxKeys())
-        s.*k.slot = xTrim(ini.readString(kSection, QLatin1String(k.key), QString::fromUtf8(k.def)));
-    s.FTPPORT = ini.readInteger(kSection, QStringLiteral("FTPPORT"), 9030);
-    s.TIMEOUT = ini.readInteger(kSection, QStringLiteral("TIMEOUT"), 30);
+        s.*k.slot = xTrim(ini.readString(kTaxBaroServiceSection, QLatin1String(k.key), QString::fromUtf8(k.def)));
+    s.FTPPORT = ini.readInteger(kTaxBaroServiceSection, QStringLiteral("FTPPORT"), 9030);
+    s.TIMEOUT = ini.readInteger(kTaxBaroServiceSection, QStringLiteral("TIMEOUT"), 30);
     if (s.TIMEOUT <= 0) s.TIMEOUT = 30;
     if (xIsBlank(s.CERTKEY)) s.CERTKEY = QLatin1String(kBaroCertKey);
     return s;
@@ -138,13 +138,13 @@ bool TaxBaroService::SaveMember(const EtaxSettings& b, bool member) const {
     // NO to PW, in the order of the key table.
     for (const EtaxKey& k : etaxKeys().mid(1, kMemberKeys))
         entries << IniEntry{QLatin1String(k.key), b.*k.slot};
-    return writeIniEntries(EtaxSettingsFile(m_folder), kSection, entries);
+    return writeIniEntries(EtaxSettingsFile(m_folder), kTaxBaroServiceSection, entries);
 }
 
 bool TaxBaroService::SaveOptions(bool file, bool etc1, bool etc2) const {
     paths::makeDir(paths::join(m_folder, QStringLiteral("LOG")));
     auto yn = [](bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); };
-    return writeIniEntries(EtaxSettingsFile(m_folder), kSection,
+    return writeIniEntries(EtaxSettingsFile(m_folder), kTaxBaroServiceSection,
                            {{QStringLiteral("FILE"), yn(file)},
                             {QStringLiteral("ETC1"), yn(etc1)},
                             {QStringLiteral("ETC2"), yn(etc2)}});
@@ -220,8 +220,8 @@ BaroTaxInvoice TaxBaroService::BuildInvoice(const TTaxBaro& r, const QString& mg
     BaroTaxInvoice v;
     v.PurposeType = r.IssueKind == QStringLiteral("영수") ? 1 : 2;
     QString remark;
-    if (Etax.ETC1 == Yes) remark = xTrim(r.Remark1);
-    if (Etax.ETC2 == Yes) remark = remark + QLatin1Char(' ') + xTrim(r.Remark2);
+    if (Etax.ETC1 == TaxBaroServiceYes) remark = xTrim(r.Remark1);
+    if (Etax.ETC2 == TaxBaroServiceYes) remark = remark + QLatin1Char(' ') + xTrim(r.Remark2);
     v.Remark1 = xTrim(remark);
     v.SerialNum = r.DocNo;
     v.AmountTotal = QString::number(r.SupplyTotal);
@@ -263,24 +263,24 @@ BaroTaxInvoice TaxBaroService::BuildInvoice(const TTaxBaro& r, const QString& mg
     buyer.HP = xTrim(r.Mobile);
     buyer.Email = xTrim(r.Email);
 
-    const bool summary = g.SGS_DETOK() != Yes || (!update && r.SummaryOnly);
+    const bool summary = g.SGS_DETOK() != TaxBaroServiceYes || (!update && r.SummaryOnly);
     const QList<TTaxBaroLine> lines = summary ? QList<TTaxBaroLine>{r.Summary} : r.Lines;
     for (const TTaxBaroLine& l : lines) {
         BaroTradeLine t;
         t.PurchaseExpiry = l.Date;
-        if (g.SGS_DANOK() == Yes) {
+        if (g.SGS_DANOK() == TaxBaroServiceYes) {
             t.Name = l.Spec.isEmpty() ? l.Name : l.Name + QLatin1Char(',') + l.Spec;
         } else {
             t.Name = l.Name;
             t.Information = l.Spec;
         }
         // The update leaves out what the printed invoice would not show.
-        const bool figures = g.SGS_NODANS() != Yes &&
+        const bool figures = g.SGS_NODANS() != TaxBaroServiceYes &&
                              (g.SGS_DETOK() != QLatin1String("N") || !l.Name.contains(QStringLiteral(" 외")));
-        const bool zeroHide = g.SGS_ZEROHIDE() == Yes;
+        const bool zeroHide = g.SGS_ZEROHIDE() == TaxBaroServiceYes;
         if (!update || (figures && (!zeroHide || l.Qty != 0))) t.ChargeableUnit = QString::number(l.Qty);
         if (!update || (figures && (!zeroHide || l.Price != 0))) t.UnitPrice = QString::number(l.Price);
-        if (!update || g.SGS_ZEROBUGA() != Yes || (l.Supply != 0 && l.Tax != 0)) {
+        if (!update || g.SGS_ZEROBUGA() != TaxBaroServiceYes || (l.Supply != 0 && l.Tax != 0)) {
             t.Amount = QString::number(l.Supply);
             t.Tax = QString::number(l.Tax);
         }
@@ -357,7 +357,7 @@ TaxBaroOutcome TaxBaroService::sendInvoice(const TTaxBaro& r, const QString& key
         return out;
     }
     out.registered = true;
-    if (Etax.FILE == Yes) {
+    if (Etax.FILE == TaxBaroServiceYes) {
         // The invoice stands at the service now: whatever fails from here on
         // must not cost the caller its key.
         try {
@@ -426,7 +426,7 @@ void TaxBaroService::WriteStatement(const TTaxBaro& r, const QString& mgtKey) {
     };
     for (const char* blank : {".BURU", ".GHOME", ".GMAIL", ".SUMMISU", ".PAGE"})
         t.append({QLatin1String(blank), QString(), {}});
-    t.append({QStringLiteral(".GLINE"), g.SGS_GLINEOK() == Yes ? xSgsPrinted(g.SGS_GLINE()) : QString(), {}});
+    t.append({QStringLiteral(".GLINE"), g.SGS_GLINEOK() == TaxBaroServiceYes ? xSgsPrinted(g.SGS_GLINE()) : QString(), {}});
     t.append({QStringLiteral(".SUMMONEY"), TaxFigure(r.GrandTotal, QStringLiteral("999,999,999")), {}});
     t.append({QStringLiteral(".HANMONEY"), xNumberToHangul(r.GrandTotal) + QStringLiteral(" 원정"), {}});
     const QList<QPair<const char*, QString>> supplier = {

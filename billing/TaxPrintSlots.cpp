@@ -17,7 +17,7 @@ bool on(const QString& flag) {
 }
 
 // num / den to the nearest integer, halves to the even neighbour.
-qint64 divideHalfEven(qint64 num, qint64 den) {
+qint64 taxPrintSlotsDivideHalfEven(qint64 num, qint64 den) {
     if (den < 0) num = -num, den = -den;
     qint64 q = num / den;
     qint64 r = num % den;
@@ -66,7 +66,7 @@ TaxPrintSlot TaxSlotOfLine(const TaxLine& line, const TSGSet& settings) {
     s.tax = line.vat;
     if (line.vatIncluded) {
         s.supply -= s.tax;
-        if (on(settings.SGS_ORGDAN()) && s.quantity != 0) s.unitPrice = divideHalfEven(s.supply, s.quantity);
+        if (on(settings.SGS_ORGDAN()) && s.quantity != 0) s.unitPrice = taxPrintSlotsDivideHalfEven(s.supply, s.quantity);
     }
     if (on(settings.SGS_NEWDAN()) && s.quantity != 0) s.unitPrice = (s.supply + s.tax) / s.quantity;
     return s;

@@ -25,7 +25,7 @@ QString field(const TScopeRow& row) {
 }
 
 // A stored value as a box shows it: "_" is no value.
-QString shown(const QString& stored) {
+QString txScopeDialogShown(const QString& stored) {
     return stored == kUnset ? QString() : stored;
 }
 
@@ -225,7 +225,7 @@ void TxScopeDialog::readConditions() {
             continue;
         }
         const auto put = [&](TxEdit* e, const QString& stored) {
-            const QString text = shown(stored);
+            const QString text = txScopeDialogShown(stored);
             e->SetText(row.alignRight ? xScopeValue(row, text) : text);
         };
         put(FromBoxes[i], first);

@@ -14,7 +14,7 @@ TMailRequest allRows(qb::tables::DataSet& table, const char* nameField) {
     return r;
 }
 
-TMailRunner& runner() {
+TMailRunner& mailSendRunner() {
     static TMailRunner installed;
     return installed;
 }
@@ -42,9 +42,9 @@ TMailRequest xMailCompanies(qb::tables::DataSet& companies) {
 }
 
 TMailRunner setMailRunner(TMailRunner r) {
-    return std::exchange(runner(), std::move(r));
+    return std::exchange(mailSendRunner(), std::move(r));
 }
 
 bool xMailSend(const TMailRequest& request) {
-    return runner() && runner()(request);
+    return mailSendRunner() && mailSendRunner()(request);
 }

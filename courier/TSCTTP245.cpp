@@ -8,7 +8,7 @@
 namespace qb::courier {
 namespace {
 
-constexpr double kDotsPerInch = 25.4 * 8;
+constexpr double kTscDotsPerInch = 25.4 * 8;
 
 // A whole number given as text; nothing when it is none.
 std::optional<int> number(const QString& text) {
@@ -19,7 +19,7 @@ std::optional<int> number(const QString& text) {
 
 class TscLibStandIn : public TscLib {
   public:
-    explicit TscLibStandIn(const QString& docName) : m_label(kDotsPerInch, docName) {}
+    explicit TscLibStandIn(const QString& docName) : m_label(kTscDotsPerInch, docName) {}
 
     int setup(const QString& width, const QString& height, const QString&, const QString&, const QString&,
               const QString&, const QString&) override {

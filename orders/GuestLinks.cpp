@@ -22,7 +22,7 @@ using OpenProc = void (*)(const QString&, DataSet&, bool, bool);
 using Belongs = std::function<bool(const DataSet&)>;
 
 // A field equal to a key, trailing blanks aside.
-bool fieldIs(const DataSet& ds, const QString& field, const QString& key) {
+bool guestLinksFieldIs(const DataSet& ds, const QString& field, const QString& key) {
     return xTrimRight(ds.field(field)) == xTrimRight(key);
 }
 
@@ -54,7 +54,7 @@ QStringList GuestRecords::MoveGuestLinks(const QString& OldNo, const QString& Ne
     const QString oldOwner = OwnerKey(oldNo);
     const QString newOwner = OwnerKey(newNo);
     const auto keyed = [](const QString& field, const QString& key) {
-        return [field, key](const DataSet& d) { return fieldIs(d, field, key); };
+        return [field, key](const DataSet& d) { return guestLinksFieldIs(d, field, key); };
     };
     const auto set = [](const QString& field, const QString& value) {
         return [field, value](DataSet& d) { d.setField(field, value); };
@@ -90,13 +90,13 @@ QStringList GuestRecords::MoveGuestLinks(const QString& OldNo, const QString& Ne
              rowsOf(anniversaries, m_folder, OpenZNMS, "ZNMS01", oldOwner, keyed("ZNMS01", oldOwner)),
              [&](DataSet& d) {
                  d.setField(QStringLiteral("ZNMS01"), newOwner);
-                 if (fieldIs(d, QStringLiteral("ZNMS00"), oldNo)) d.setField(QStringLiteral("ZNMS00"), newNo);
+                 if (guestLinksFieldIs(d, QStringLiteral("ZNMS00"), oldNo)) d.setField(QStringLiteral("ZNMS00"), newNo);
              });
 
     // The customer's own registration (a blank owner kind); a company's stays.
     const auto customers = [](const QString& no) {
         return [no](const DataSet& d) {
-            return fieldIs(d, QStringLiteral("HJDOC01"), no) &&
+            return guestLinksFieldIs(d, QStringLiteral("HJDOC01"), no) &&
                    xTrim(d.field(QStringLiteral("HJDOC35"))).isEmpty();
         };
     };

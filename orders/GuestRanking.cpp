@@ -78,7 +78,7 @@ QStringList guestColumns(const QString& number, const std::function<QString(cons
             text("QBM05")};
 }
 
-QString runningNumber(int n) {
+QString guestRankingRunningNumber(int n) {
     return xIntToStrPad(n, 4);
 }
 
@@ -181,7 +181,7 @@ GuestListRows BestGuestRows(const QString& folder, const QString& from, const QS
         if (!limits.Listed(g)) continue;
         const QByteArray key = cp949::encode(g.GuestNo);
         const bool found = !xIsBlank(g.GuestNo) && qbm.seek(g.GuestNo) && !qbm.eof() && number.bytes() == key;
-        QStringList row{runningNumber(int(list.Rows.size()) + 1),
+        QStringList row{guestRankingRunningNumber(int(list.Rows.size()) + 1),
                         ReportAmount(g.Count, QStringLiteral("9,999")), ReportAmount(g.Amount)};
         if (found)
             row +=
@@ -298,7 +298,7 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
             list.Notice = dormantGuestsCappedText(xTrim(shown[2]), shown[3]);
             break;
         }
-        QStringList row{runningNumber(int(list.Rows.size()) + 1)};
+        QStringList row{guestRankingRunningNumber(int(list.Rows.size()) + 1)};
         row += guestColumns(cp949::decode(d.number), [&](const char* name) {
             auto it = places.find(name);
             if (it == places.end()) it = places.emplace(name, FieldPlace(qbm, name)).first;

@@ -53,7 +53,7 @@ QString trimmed(const DataSet& ds, const char* field) {
     return xTrimRight(ds.field(QLatin1String(field)));
 }
 
-QString number(qint64 value) {
+QString orderSummaryNumber(qint64 value) {
     return QString::number(value);
 }
 
@@ -127,17 +127,17 @@ void walkKeyRange(DataSet& ds, const QString& tag, const QString& from, const QS
 
 QString summaryAmount(qint64 value, const QString& mask) {
     QString m = mask;
-    const qsizetype digits = number(value < 0 ? -value : value).size();
+    const qsizetype digits = orderSummaryNumber(value < 0 ? -value : value).size();
     while (m.count(QLatin1Char('9')) < digits) {
         const qsizetype group = m.indexOf(QLatin1Char(','));
         m.prepend(group == 3 ? QStringLiteral("9,") : QStringLiteral("9"));
     }
-    return xFormat(number(value), m);
+    return xFormat(orderSummaryNumber(value), m);
 }
 
 QString summaryFigure(qint64 amount, qint64 count, int countWidth) {
     if (count == 0) return {};
-    const QString n = number(count);
+    const QString n = orderSummaryNumber(count);
     return summaryAmount(amount, QStringLiteral("999,999,999")) + QStringLiteral(" (") +
            QString(std::max<qsizetype>(0, countWidth - n.size()), QLatin1Char(' ')) + n + QLatin1Char(')');
 }
@@ -223,7 +223,7 @@ QString OrderFilter(const SummaryMonth& month, int cell, int line) {
 namespace {
 
 QString runningNumber(qsizetype n) {
-    return xPadLeft(number(n), 4);
+    return xPadLeft(orderSummaryNumber(n), 4);
 }
 
 void addSums(SummaryList& list, const DataSet& ds, const char* bundles, const char* sales, const char* freight) {
@@ -233,7 +233,7 @@ void addSums(SummaryList& list, const DataSet& ds, const char* bundles, const ch
 }
 
 // True when the data set stands on the record whose key field holds `key`.
-bool seekKey(DataSet& ds, const QString& field, const QString& key) {
+bool orderSummarySeekKey(DataSet& ds, const QString& field, const QString& key) {
     if (xIsBlank(key)) return false;
     return ds.seek(key) && !ds.eof() && xTrimRight(ds.field(field)) == xTrimRight(key);
 }
@@ -269,19 +269,19 @@ SummaryList LoadDeliveryRows(const QString& folder, const QString& filter) {
     for (qsizetype i = 0; i < found.size() && i < kSummaryListRows; ++i) {
         qbd.go(found[i]);
         const QString orderNo = trimmed(qbd, "QBD01");
-        const bool order = seekKey(qbh, QStringLiteral("QBH01"), orderNo);
+        const bool order = orderSummarySeekKey(qbh, QStringLiteral("QBH01"), orderNo);
         QStringList row;
         row << runningNumber(list.Rows.size() + 1) << trimmed(qbd, "QBD37") << trimmed(qbd, "QBD38")
             << (order ? trimmed(qbh, "QBH03") + QLatin1Char(' ') + trimmed(qbh, "QBH04") : QString())
             << (order ? trimmed(qbh, "QBH02") : QString()) << trimmed(qbd, "QBD31")
-            << xPadLeft(number(qbd.integer(QStringLiteral("QBD32"))), 3)
+            << xPadLeft(orderSummaryNumber(qbd.integer(QStringLiteral("QBD32"))), 3)
             << summaryAmount(qbd.integer(QStringLiteral("QBD33")), QStringLiteral("999,999,999"))
             << qbd.field(QStringLiteral("QBD35")) +
                    summaryAmount(qbd.integer(QStringLiteral("QBD34")), QStringLiteral("999,999"))
             << trimmed(qbd, "QBD03") << xTrim(qbd.field(QStringLiteral("QBD22")))
             << xTrim(qbd.field(QStringLiteral("QBD23"))) << trimmed(qbd, "QBD24") << trimmed(qbd, "QBD25")
             << trimmed(qbd, "QBD41") << trimmed(qbd, "QBD05") << trimmed(qbd, "QBD42") << trimmed(qbd, "QBD36")
-            << orderNo << number(qbd.recNo());
+            << orderNo << orderSummaryNumber(qbd.recNo());
         list.Rows << row;
         list.States << (order ? trimmed(qbh, "QBH02") : QString());
         addSums(list, qbd, "QBD32", "QBD33", "QBD34");
@@ -298,7 +298,7 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter) {
     const QList<qint64> found = matchesByOrderNo(qbh, QStringLiteral("QBH01"), filter);
     for (qsizetype i = 0; i < found.size() && i < kSummaryListRows; ++i) {
         qbh.go(found[i]);
-        const bool guest = seekKey(qbm, QStringLiteral("QBM01"), qbh.field(QStringLiteral("QBH05")));
+        const bool guest = orderSummarySeekKey(qbm, QStringLiteral("QBM01"), qbh.field(QStringLiteral("QBH05")));
         const auto g = [&](const char* field) { return guest ? trimmed(qbm, field) : QString(); };
         QStringList row;
         row << runningNumber(list.Rows.size() + 1) << trimmed(qbh, "QBH02") << trimmed(qbh, "QBH06") << g("QBM03")
@@ -310,7 +310,7 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter) {
             << g("QBM24") << g("QBM25") << trimmed(qbh, "QBH41") << trimmed(qbh, "QBH43")
             << trimmed(qbh, "QBH03") + QLatin1Char(' ') + trimmed(qbh, "QBH04") << trimmed(qbh, "QBH01")
             << qbh.field(QStringLiteral("QBH05")) << g("QBM26")
-            << xPadLeft(number(qbh.integer(QStringLiteral("QBH32"))), 3)
+            << xPadLeft(orderSummaryNumber(qbh.integer(QStringLiteral("QBH32"))), 3)
             << summaryAmount(qbh.integer(QStringLiteral("QBH34")), QStringLiteral("9,999,999"));
         list.Rows << row;
         list.States << trimmed(qbh, "QBH02");
@@ -333,7 +333,7 @@ SummaryList LoadGuestOrderRows(const QString& folder, const QString& guestNo) {
         QStringList row;
         row << runningNumber(list.Rows.size() + 1) << trimmed(qbh, "QBH01") << trimmed(qbh, "QBH02")
             << trimmed(qbh, "QBH03") + QLatin1Char(' ') + trimmed(qbh, "QBH04") << trimmed(qbh, "QBH31")
-            << xPadLeft(number(qbh.integer(QStringLiteral("QBH32"))), 3)
+            << xPadLeft(orderSummaryNumber(qbh.integer(QStringLiteral("QBH32"))), 3)
             << summaryAmount(qbh.integer(QStringLiteral("QBH33")), QStringLiteral("999,999,999"))
             << summaryAmount(qbh.integer(QStringLiteral("QBH34")), QStringLiteral("9,999,999"))
             << trimmed(qbh, "QBH41") << trimmed(qbh, "QBH43");

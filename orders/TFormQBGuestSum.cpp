@@ -14,7 +14,7 @@
 using qb::kit::TxColumn;
 
 namespace {
-constexpr int kOrderColumn = 1;
+constexpr int kGuestSumOrderColumn = 1;
 }
 
 TFormQBGuestSum::TFormQBGuestSum(QWidget* parent)
@@ -60,7 +60,7 @@ void TFormQBGuestSum::AddOrder() {
 }
 
 bool TFormQBGuestSum::orderOfRow(int row, QString& orderNo, QString& guestNo) {
-    orderNo = AdvStringGrid1->cell(row, kOrderColumn);
+    orderNo = AdvStringGrid1->cell(row, kGuestSumOrderColumn);
     guestNo = m_guestNo;
     if (!xIsBlank(orderNo)) return true;
     xMessage(blankOrderText());

@@ -27,7 +27,7 @@ using qb::tables::DataSet;
 
 namespace {
 
-enum Column {
+enum OrderColumn {
     CNo,
     CState,
     CTaker,

@@ -51,8 +51,8 @@ using qb::tables::DataSet;
 
 namespace {
 
-constexpr quint32 kEditColor = 0xFFFFFF;
-constexpr quint32 kBrowseColor = 0xEBEBEB; // 15461355, the window colour
+constexpr quint32 kOrderDataEditColor = 0xFFFFFF;
+constexpr quint32 kOrderDataBrowseColor = 0xEBEBEB; // 15461355, the window colour
 const QColor kCancelledColor(255, 0, 0);   // 255 ($0000FF)
 
 const QString kReceived = QStringLiteral("접수");
@@ -64,7 +64,7 @@ const QString kSongSelf = QStringLiteral("본인수령");
 const QString kSongNewGuest = QStringLiteral("고객등록");
 const QString kSongGuest = QStringLiteral("기존고객");
 
-const QStringList kReceipts = {QStringLiteral("발행안함"), QStringLiteral("전자세금"),
+const QStringList kOrderDataReceipts = {QStringLiteral("발행안함"), QStringLiteral("전자세금"),
                                QStringLiteral("현금영수")};
 const QStringList kFreightKinds = {QStringLiteral("선불"), QStringLiteral("착불"), QStringLiteral("무료"),
                                    QStringLiteral("항공"), QStringLiteral("본사")};
@@ -137,7 +137,7 @@ void selectFirst(QComboBox* c) {
 // The receipt kind as the lists show it: a kind they do not know is "발행안함".
 QString receiptKind(const QString& stored) {
     const QString k = xTrim(stored);
-    return kReceipts.contains(k) ? k : kReceipts.first();
+    return kOrderDataReceipts.contains(k) ? k : kOrderDataReceipts.first();
 }
 
 QString weekdayOf(const QString& date) {
@@ -150,17 +150,17 @@ QString number(const QString& text) {
 
 void editable(TxEdit* box, bool on) {
     box->setReadOnly(!on);
-    box->SetColor(on ? kEditColor : kBrowseColor);
+    box->SetColor(on ? kOrderDataEditColor : kOrderDataBrowseColor);
 }
 
 void editable(QComboBox* c, bool on) {
     c->setEnabled(on);
-    setInputColor(c, on ? kEditColor : kBrowseColor);
+    setInputColor(c, on ? kOrderDataEditColor : kOrderDataBrowseColor);
 }
 
 void editable(QPlainTextEdit* memo, bool on) {
     memo->setReadOnly(!on);
-    setInputColor(memo, on ? kEditColor : kBrowseColor);
+    setInputColor(memo, on ? kOrderDataEditColor : kOrderDataBrowseColor);
 }
 
 } // namespace
@@ -255,7 +255,7 @@ void TFormQBOrderData::buildGuestPart() {
     xEditQBM03 = qb::orders::entryBox(g, QStringLiteral("xEditQBM03"), 20);
     xEditQBM03->SetImeMode(TxEdit::ImeMode::Hangul);
     ComboBoxQBM04 = makeList(g, QStringLiteral("ComboBoxQBM04"));
-    ComboBoxQBM07 = makeList(g, QStringLiteral("ComboBoxQBM07"), kReceipts);
+    ComboBoxQBM07 = makeList(g, QStringLiteral("ComboBoxQBM07"), kOrderDataReceipts);
     Address = new TxAddressGroup(qb::orders::guestAddressFields(), g);
     xEditQBM24 = qb::orders::entryBox(g, QStringLiteral("xEditQBM24"), 0, QStringLiteral("####-#########"));
     xEditQBM25 = qb::orders::entryBox(g, QStringLiteral("xEditQBM25"), 0, QStringLiteral("###-##########"));
@@ -279,7 +279,7 @@ void TFormQBOrderData::buildHeaderPart() {
     xEditQBH04 = qb::orders::entryBox(g, QStringLiteral("xEditQBH04"), 0, QStringLiteral("99:99"));
     xEditQBH06 = qb::orders::entryBox(g, QStringLiteral("xEditQBH06"), 20);
     ComboBoxQBH02 = makeList(g, QStringLiteral("ComboBoxQBH02"));
-    ComboBoxQBH07 = makeList(g, QStringLiteral("ComboBoxQBH07"), kReceipts);
+    ComboBoxQBH07 = makeList(g, QStringLiteral("ComboBoxQBH07"), kOrderDataReceipts);
     xEditQBH08 = qb::orders::entryBox(g, QStringLiteral("xEditQBH08"), 10);
     xEditQBH31 = qb::orders::entryBox(g, QStringLiteral("xEditQBH31"), 40);
     xEditQBH31->SetImeMode(TxEdit::ImeMode::Hangul);

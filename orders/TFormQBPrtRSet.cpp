@@ -14,7 +14,7 @@
 
 namespace {
 
-qb::IniFile settings() {
+qb::IniFile prtRSetSettings() {
     qb::paths::makeDir(xProgramLogDir());
     return qb::IniFile(xProgramLogFile(QStringLiteral("QBPrtRSet.INI")));
 }
@@ -74,7 +74,7 @@ TFormQBPrtRSet::TFormQBPrtRSet(QWidget* parent) : TxForm(parent) {
 }
 
 void TFormQBPrtRSet::FormShow() {
-    const qb::IniFile ini = settings();
+    const qb::IniFile ini = prtRSetSettings();
     const auto yes = [&](const char* key) {
         return ini.readString(SettingsKey, QLatin1String(key), QStringLiteral("N")) == QLatin1String("Y");
     };
@@ -96,7 +96,7 @@ void TFormQBPrtRSet::print() {
     Title = xEditTitle->Text();
     NoScopeSwitch = yesNo(CheckBoxNoScope);
     NoLineSwitch = yesNo(CheckBoxNoLine);
-    qb::writeIniEntries(settings().path(), SettingsKey,
+    qb::writeIniEntries(prtRSetSettings().path(), SettingsKey,
                         {{QStringLiteral("RFORM"), form},
                          {QStringLiteral("RTITLEOK"), TitleSwitch},
                          {QStringLiteral("RTITLE"), Title},

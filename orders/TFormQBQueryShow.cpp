@@ -8,7 +8,7 @@
 using qb::kit::TxColumn;
 
 namespace {
-constexpr int kOrderColumn = 12;
+constexpr int kQueryShowOrderColumn = 12;
 constexpr int kGuestColumn = 13;
 } // namespace
 
@@ -38,7 +38,7 @@ void TFormQBQueryShow::LoadOrders(const QString& filter) {
 }
 
 bool TFormQBQueryShow::orderOfRow(int row, QString& orderNo, QString& guestNo) {
-    orderNo = AdvStringGrid1->cell(row, kOrderColumn);
+    orderNo = AdvStringGrid1->cell(row, kQueryShowOrderColumn);
     guestNo = AdvStringGrid1->cell(row, kGuestColumn);
     if (!xIsBlank(orderNo)) return true;
     xMessage(blankOrderText());

@@ -171,7 +171,7 @@ TxEdit* settingBox(QWidget* parent, const char* name) {
     return qb::orders::entryBox(parent, QString::fromLatin1(name), 0);
 }
 
-QString yesNo(bool on, const char* yes, const char* no) {
+QString songYesNo(bool on, const char* yes, const char* no) {
     return QString::fromLatin1(on ? yes : no);
 }
 
@@ -978,8 +978,8 @@ void TFormQBSong::TarvoSettingsSave() {
         s.TackMobile = xEditTackMobile->Text();
         s.TackCode = xEditTackCode->Text();
         s.TackCorp = xEditTackCorp->Text();
-        s.Mode = yesNo(CheckBoxMode->isChecked(), "TEST", "REAL");
-        s.TCode = yesNo(CheckBoxTCODE->isChecked(), "Y", "N");
+        s.Mode = songYesNo(CheckBoxMode->isChecked(), "TEST", "REAL");
+        s.TCode = songYesNo(CheckBoxTCODE->isChecked(), "Y", "N");
         if (!qb::orders::SaveTarvoSettings(xProgramDir(), s))
             throw qb::Error(QStringLiteral("전자택배 설정을 저장할 수 없습니다 : ") +
                             xProgramLogFile(QStringLiteral("ZNTARVO.INI")));
@@ -1005,7 +1005,7 @@ void TFormQBSong::SongSettingsLoad(bool fill, bool fromServer) {
 
 void TFormQBSong::SongSettingsSave() {
     qb::orders::SongSettings s;
-    s.MessageOK = yesNo(CheckBoxMessage->isChecked(), "Y", "N");
+    s.MessageOK = songYesNo(CheckBoxMessage->isChecked(), "Y", "N");
     s.Message = xEditMessage->Text();
     s.MobileK = xEditMobile->Text();
     if (!qb::orders::SaveSongSettings(xProgramDir(), s))

@@ -21,7 +21,7 @@ using qb::kit::ListButton;
 using qb::kit::TxColumn;
 
 namespace {
-const QString kLayout = QStringLiteral("SongTR2");
+const QString kSongTRLayout = QStringLiteral("SongTR2");
 }
 
 QString TFormZNSongTR::notFoundText() {
@@ -34,11 +34,11 @@ TFormZNSongTR::TFormZNSongTR(QWidget* parent) : TxListForm(parent) {
     setModal(true);
 
     qb::kit::ListSettings s;
-    s.positionKey = kLayout;
+    s.positionKey = kSongTRLayout;
     s.defaultTop = 90;
     s.defaultLeft = 180;
-    s.gridName = kLayout;
-    s.sortSection = kLayout;
+    s.gridName = kSongTRLayout;
+    s.sortSection = kSongTRLayout;
     s.startAtLast = true;
     configure(s);
 
@@ -175,7 +175,7 @@ void TFormZNSongTR::ExportExcel() {
     {
         DBGrid1->freeze();
         const auto resume = qScopeGuard([this] { DBGrid1->unfreeze(); });
-        xExcelFromTable(this, &m_table, fields, kLayout);
+        xExcelFromTable(this, &m_table, fields, kSongTRLayout);
     }
     ShowCurrent();
 }

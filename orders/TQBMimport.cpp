@@ -17,7 +17,7 @@ using qb::tables::DataSet;
 
 namespace {
 
-const QString kNumber = QStringLiteral("QBM01");
+const QString kMimportNumber = QStringLiteral("QBM01");
 
 // Cell n of a layout (n from 1) is the sheet's n-th column: entry n - 1 of
 // what the import window hands over.
@@ -63,7 +63,7 @@ void TQBMimport::Run(QWidget* parent) {
     // Numbers and telephones are looked up among all customers, not only
     // those a selection shows: a number outside it is in use too.
     m_table.setQuery(QString());
-    m_table.setOrderTag(kNumber);
+    m_table.setOrderTag(kMimportNumber);
     if (m_grid) m_grid->freeze();
     m_log.setFileName(LogFile);
     m_log.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -113,7 +113,7 @@ void TQBMimport::ImportRow1(const QString& choice, const TFormExcel2DBF::Cells& 
         return;
     }
     const QString number = GuestRecords::GuestNo(cell(cells, 1));
-    const bool present = find(kNumber, number);
+    const bool present = find(kMimportNumber, number);
     if (present && choice != QLatin1String("over")) {
         log(cell(cells, 1), cell(cells, 3));
         answer = QStringLiteral("D");
@@ -123,7 +123,7 @@ void TQBMimport::ImportRow1(const QString& choice, const TFormExcel2DBF::Cells& 
     const QString mobile1 = xPhoneFormat(cell(cells, 11));
     const QString mobile2 = xPhoneFormat(cell(cells, 12));
     const auto write = [&](DataSet& d) {
-        d.setField(kNumber, number);
+        d.setField(kMimportNumber, number);
         d.setField(QStringLiteral("QBM02"), dateOf(cell(cells, 2)));
         d.setField(QStringLiteral("QBM03"), xTrim(cell(cells, 3)));
         d.setField(QStringLiteral("QBM04"), xTrim(cell(cells, 4)));
@@ -175,10 +175,10 @@ void TQBMimport::ImportRow2(const QString&, const TFormExcel2DBF::Cells& cells, 
     QString number;
     do
         number = GuestRecords::GuestNo(QString::number(++m_next));
-    while (find(kNumber, number));
+    while (find(kMimportNumber, number));
     const QString today = xDateStr(qb::Clock::today());
     m_table.append([&](DataSet& d) {
-        d.setField(kNumber, number);
+        d.setField(kMimportNumber, number);
         d.setField(QStringLiteral("QBM02"), today);
         d.setField(QStringLiteral("QBM05"), today);
         d.setField(QStringLiteral("QBM03"), name);

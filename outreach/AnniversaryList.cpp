@@ -13,7 +13,7 @@ namespace qb::outreach {
 
 namespace {
 
-const QString kSection = QStringLiteral("DMMAKE");
+const QString kAnniversaryListSection = QStringLiteral("DMMAKE");
 const QString kBlankMarker = QStringLiteral("_");
 
 qb::IniFile rangeIni() {
@@ -61,16 +61,16 @@ TDMRange LoadDMRange(const QDate& today) {
     const qb::IniFile ini = rangeIni();
     const QString month = today.toString(QStringLiteral("yyyy.MM"));
     TDMRange r;
-    r.FromDate = ini.readString(kSection, QStringLiteral("FROMDATE"), month + QStringLiteral(".01"));
-    r.ToDate = ini.readString(kSection, QStringLiteral("TODATE"), month + QStringLiteral(".31"));
-    r.Content = unmarked(ini.readString(kSection, QStringLiteral("DESC"), kBlankMarker));
-    r.CustomerClass = unmarked(ini.readString(kSection, QStringLiteral("BUNRU"), kBlankMarker));
+    r.FromDate = ini.readString(kAnniversaryListSection, QStringLiteral("FROMDATE"), month + QStringLiteral(".01"));
+    r.ToDate = ini.readString(kAnniversaryListSection, QStringLiteral("TODATE"), month + QStringLiteral(".31"));
+    r.Content = unmarked(ini.readString(kAnniversaryListSection, QStringLiteral("DESC"), kBlankMarker));
+    r.CustomerClass = unmarked(ini.readString(kAnniversaryListSection, QStringLiteral("BUNRU"), kBlankMarker));
     return r;
 }
 
 void SaveDMRange(const TDMRange& range) {
     QDir().mkpath(xProgramLogDir());
-    qb::writeIniEntries(rangeIni().path(), kSection,
+    qb::writeIniEntries(rangeIni().path(), kAnniversaryListSection,
                         {{QStringLiteral("FROMDATE"), range.FromDate},
                          {QStringLiteral("TODATE"), range.ToDate},
                          {QStringLiteral("DESC"), range.Content},

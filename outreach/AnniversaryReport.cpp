@@ -14,7 +14,7 @@ namespace qb::outreach {
 
 namespace {
 
-const QString kSection = QStringLiteral("DMMakePSet");
+const QString kAnniversaryReportSection = QStringLiteral("DMMakePSet");
 const QString kDefaultTitle = QStringLiteral("기념일현황");
 
 QString optionsPath() {
@@ -52,18 +52,18 @@ aReplaceItems rowValues(const tables::DataSet& t, int seq) {
 TDMReportOptions LoadDMReportOptions(const QString& defaultTitle) {
     const qb::IniFile ini(optionsPath());
     TDMReportOptions o;
-    const QString form = xTrim(ini.readString(kSection, QStringLiteral("RFORM"), QStringLiteral("0")));
+    const QString form = xTrim(ini.readString(kAnniversaryReportSection, QStringLiteral("RFORM"), QStringLiteral("0")));
     o.TemplateName = form == QLatin1String("1") ? QStringLiteral("ZNPRT#04") : QStringLiteral("ZNPRT#05");
-    o.TitleOK = yesNo(ini.readString(kSection, QStringLiteral("RTITLEOK"), QStringLiteral("N")));
-    o.Title = ini.readString(kSection, QStringLiteral("RTITLE"), defaultTitle);
-    o.NoRange = yesNo(ini.readString(kSection, QStringLiteral("RNOSCOPE"), QStringLiteral("N")));
-    o.NoLine = yesNo(ini.readString(kSection, QStringLiteral("RNOLINE"), QStringLiteral("N")));
+    o.TitleOK = yesNo(ini.readString(kAnniversaryReportSection, QStringLiteral("RTITLEOK"), QStringLiteral("N")));
+    o.Title = ini.readString(kAnniversaryReportSection, QStringLiteral("RTITLE"), defaultTitle);
+    o.NoRange = yesNo(ini.readString(kAnniversaryReportSection, QStringLiteral("RNOSCOPE"), QStringLiteral("N")));
+    o.NoLine = yesNo(ini.readString(kAnniversaryReportSection, QStringLiteral("RNOLINE"), QStringLiteral("N")));
     return o;
 }
 
 void SaveDMReportOptions(const TDMReportOptions& o) {
     QDir().mkpath(xProgramLogDir());
-    qb::writeIniEntries(optionsPath(), kSection,
+    qb::writeIniEntries(optionsPath(), kAnniversaryReportSection,
                         {{QStringLiteral("RFORM"),
                           o.TemplateName == QLatin1String("ZNPRT#04") ? QStringLiteral("1") : QStringLiteral("2")},
                          {QStringLiteral("RTITLEOK"), o.TitleOK},

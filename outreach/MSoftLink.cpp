@@ -18,12 +18,12 @@ namespace qb::outreach {
 
 namespace {
 
-const QString kSendPath = QStringLiteral("/sendmsg/SendMsg_Proc.asp");
+const QString kMSoftLinkSendPath = QStringLiteral("/sendmsg/SendMsg_Proc.asp");
 const QString kMmsPath = QStringLiteral("/sendmsg/SendMMS_Proc.asp");
 constexpr int kFailedRequest = -7;
 constexpr int kFailedUpload = -6;
 
-QString host() {
+QString mSoftLinkHost() {
     return xSmsHost(QStringLiteral("MSoftHost"));
 }
 
@@ -59,7 +59,7 @@ void TSmsMSoftLink::StartUp() {
 
 QString TSmsMSoftLink::post(const QString& path, const QList<TSmsPair>& pairs,
                             const QString& fallback) const {
-    return xSmsPost(host(), path, pairs, fallback, Timeout);
+    return xSmsPost(mSoftLinkHost(), path, pairs, fallback, Timeout);
 }
 
 TSmsLoginReply TSmsMSoftLink::Login(const TSmsAccount& account) {
@@ -181,7 +181,7 @@ TSmsSendReply TSmsMSoftLink::SendOne(const TSmsMessage& message, const QString& 
         reply = post(kMmsPath, pairs, QString::number(kFailedRequest));
     } else {
         pairs.append({QStringLiteral("sKind"), kind});
-        reply = post(kSendPath, pairs, QString::number(kFailedRequest));
+        reply = post(kMSoftLinkSendPath, pairs, QString::number(kFailedRequest));
     }
     // A reply of 0 is no success, in a group as for one receiver.
     const int code = xStrToInt(reply);
@@ -200,7 +200,7 @@ TSmsSendReply TSmsMSoftLink::BeginGroup(const TSmsMessage& message) {
 QPair<QString, int> TSmsMSoftLink::FtpAddress() {
     QString setting = xTrim(IniFile(xProgramLogFile(QStringLiteral("ZNUSER.INI")))
                                 .readString(QStringLiteral("SMS"), QStringLiteral("MSoftFtp")));
-    if (setting.isEmpty()) return {QUrl(host()).host(), 21};
+    if (setting.isEmpty()) return {QUrl(mSoftLinkHost()).host(), 21};
     if (!setting.contains(QLatin1String("://"))) setting.prepend(QStringLiteral("ftp://"));
     const QUrl url(setting);
     return {url.host(), url.port(21)};
@@ -224,7 +224,7 @@ QString TSmsMSoftLink::UploadPicture(const QString& file) const {
 }
 
 QString TSmsMSoftLink::PageAddress(TSmsPage page, const TSmsAccount& account) const {
-    const QString address = host();
+    const QString address = mSoftLinkHost();
     if (address.isEmpty()) return QString();
     // The service takes id and password in the address; characters that would
     // cut it are escaped.

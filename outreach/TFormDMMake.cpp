@@ -32,7 +32,7 @@ namespace qb::outreach {
 
 namespace {
 
-const QString kKey = QStringLiteral("DMMake7");
+const QString kDMMakeKey = QStringLiteral("DMMake7");
 const QString kMarkField = QStringLiteral("ZNDM99");
 const QColor kLightBlue(218, 237, 250);
 
@@ -47,7 +47,7 @@ TFormDMMake::TFormDMMake(QWidget* parent) : TxListForm(parent) {
     setWindowTitle(QStringLiteral(" 기념일현황/양력일기준"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-    configure({.positionKey = kKey, .defaultTop = 120, .defaultLeft = 2, .gridName = kKey, .sortSection = kKey});
+    configure({.positionKey = kDMMakeKey, .defaultTop = 120, .defaultLeft = 2, .gridName = kDMMakeKey, .sortSection = kDMMakeKey});
 
     LabelTitle = new QLabel(DMDefaultTitle(), this);
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
@@ -312,7 +312,7 @@ void TFormDMMake::ExportExcel() {
     const qint64 recNo = m_table.eof() ? 0 : m_table.recNo();
     {
         kit::ControlsDisabled detached(m_table);
-        xExcelFromTable(this, &m_table, fields, kKey);
+        xExcelFromTable(this, &m_table, fields, kDMMakeKey);
         if (recNo > 0) m_table.go(recNo);
     }
     showList(false);

@@ -13,7 +13,7 @@
 namespace qb::outreach {
 
 namespace {
-QString yn(const QCheckBox* box) {
+QString labelSetYn(const QCheckBox* box) {
     return box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
 }
 } // namespace
@@ -79,10 +79,10 @@ void TFormDMMakePSet::FormShow() {
 
 void TFormDMMakePSet::Proceed() {
     m_options.TemplateName = RadioButtonLong->isChecked() ? QStringLiteral("ZNPRT#04") : QStringLiteral("ZNPRT#05");
-    m_options.TitleOK = yn(CheckBoxTitle);
+    m_options.TitleOK = labelSetYn(CheckBoxTitle);
     m_options.Title = xEditTitle->Text();
-    m_options.NoRange = yn(CheckBoxNoRange);
-    m_options.NoLine = yn(CheckBoxNoLine);
+    m_options.NoRange = labelSetYn(CheckBoxNoRange);
+    m_options.NoLine = labelSetYn(CheckBoxNoLine);
     SaveDMReportOptions(m_options);
     accept();
 }

@@ -22,7 +22,7 @@ namespace qb::outreach {
 
 namespace {
 
-const QString kKey = QStringLiteral("DMSeek2");
+const QString kDMSeekKey = QStringLiteral("DMSeek2");
 const QString kFound = QStringLiteral("DMMakeSeek");
 
 TxColumn text(const char* field, const char* title, int width) {
@@ -36,7 +36,7 @@ TFormDMSeek::TFormDMSeek(QWidget* parent)
     setObjectName(QStringLiteral("FormDMSeek"));
     setWindowTitle(QStringLiteral(" 빠른검색"));
     setModal(true);
-    setPositionKey(kKey, 230, 180);
+    setPositionKey(kDMSeekKey, 230, 180);
 
     EditSeek = m_seek.Box;
     ButtonSeek = m_seek.Button;
@@ -61,7 +61,7 @@ TFormDMSeek::TFormDMSeek(QWidget* parent)
 
     Grid = new kit::TxDBGrid(this);
     Grid->setObjectName(QStringLiteral("DBGrid1"));
-    Grid->setGridName(kKey);
+    Grid->setGridName(kDMSeekKey);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setColumns({text("ZNMS00", "관리번호", 76).colored(kit::kSortColumnColor), text("ZNMS06", "고객성명", 90),
                       text("ZNMS02", "기념일자", 76).colored(QColor(218, 237, 250)), text("ZNMS03", "음양", 30),

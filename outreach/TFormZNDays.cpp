@@ -26,7 +26,7 @@ using kit::ListButton;
 
 namespace {
 
-const QString kSection = QStringLiteral("ZNDays");
+const QString kDaysSection = QStringLiteral("ZNDays");
 const QColor kDateColumn(218, 237, 250);
 
 bool isEnter(int key) {
@@ -41,10 +41,10 @@ TFormZNDays::TFormZNDays(QWidget* parent) : TxListForm(parent) {
     setModal(true);
 
     kit::ListSettings s;
-    s.positionKey = kSection;
+    s.positionKey = kDaysSection;
     s.defaultTop = 180;
     s.defaultLeft = 190;
-    s.gridName = kSection;
+    s.gridName = kDaysSection;
     s.startAtLast = false;
     configure(s);
 
@@ -286,12 +286,12 @@ QString TFormZNDays::CounterText() const {
 
 void TFormZNDays::FormShow() {
     DataFolder = xServerName();
-    CheckBoxDataA->setChecked(xReadString(kSection, QStringLiteral("DataA"), QStringLiteral("Y")) == "D");
+    CheckBoxDataA->setChecked(xReadString(kDaysSection, QStringLiteral("DataA"), QStringLiteral("Y")) == "D");
     TxListForm::FormShow();
 }
 
 void TFormZNDays::FormClose() {
-    xWriteString(kSection, QStringLiteral("DataA"), CheckBoxDataA->isChecked() ? "D" : "Y");
+    xWriteString(kDaysSection, QStringLiteral("DataA"), CheckBoxDataA->isChecked() ? "D" : "Y");
     TxListForm::FormClose();
 }
 

@@ -43,7 +43,7 @@ using qb::kit::TxColumn;
 
 namespace {
 
-const QString kSection = QStringLiteral("ZNMailSend");
+const QString kMailSendSection = QStringLiteral("ZNMailSend");
 const QString kExcelFilter = QStringLiteral("Excel Files (*.XLS)|*.XLS");
 
 // The columns of the address list.
@@ -194,21 +194,21 @@ void TFormZNMailSend::FormShow() {
     m_dataFolder = xServerName();
     ReadMailSettings();
 
-    CheckBoxSave->setChecked(xReadString(kSection, QStringLiteral("MailSave"), QStringLiteral("N")) ==
+    CheckBoxSave->setChecked(xReadString(kMailSendSection, QStringLiteral("MailSave"), QStringLiteral("N")) ==
                              QLatin1String("Y"));
-    CheckBoxDown->setChecked(xReadString(kSection, QStringLiteral("MailDown"), QStringLiteral("N")) ==
+    CheckBoxDown->setChecked(xReadString(kMailSendSection, QStringLiteral("MailDown"), QStringLiteral("N")) ==
                              QLatin1String("Y"));
     if (CheckBoxSave->isChecked()) {
         if (QFileInfo::exists(paths::native(keptTextFile()))) xLoadMemo(MemoText, keptTextFile());
-        EditTitle->SetText(xTrim(xReadString(kSection, QStringLiteral("Title"), QStringLiteral("제목은?"))));
+        EditTitle->SetText(xTrim(xReadString(kMailSendSection, QStringLiteral("Title"), QStringLiteral("제목은?"))));
     }
     SetMailRights();
     fillList();
 }
 
 void TFormZNMailSend::FormClose() {
-    xWriteString(kSection, QStringLiteral("MailSave"), CheckBoxSave->isChecked() ? "Y" : "N");
-    xWriteString(kSection, QStringLiteral("MailDown"), CheckBoxDown->isChecked() ? "Y" : "N");
+    xWriteString(kMailSendSection, QStringLiteral("MailSave"), CheckBoxSave->isChecked() ? "Y" : "N");
+    xWriteString(kMailSendSection, QStringLiteral("MailDown"), CheckBoxDown->isChecked() ? "Y" : "N");
     if (!CheckBoxSave->isChecked()) return;
     // Rewritten as the box holds it, also when it is empty: the next run shows
     // what this one left.
@@ -220,7 +220,7 @@ void TFormZNMailSend::FormClose() {
     paths::makeDir(paths::native(xProgramLogDir()));
     QFile f(paths::native(keptTextFile()));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
-    xWriteString(kSection, QStringLiteral("Title"), EditTitle->Text());
+    xWriteString(kMailSendSection, QStringLiteral("Title"), EditTitle->Text());
 }
 
 void TFormZNMailSend::ReadMailSettings() {

@@ -26,22 +26,22 @@ namespace qb::outreach {
 
 namespace {
 
-const QString kSection = QStringLiteral("SMS");
+const QString kSmsHelpSection = QStringLiteral("SMS");
 const QString kNone = QStringLiteral("_");
 // The membership report waits no longer than the program's other posts to the maker.
 constexpr std::chrono::seconds kReportTimeout{10};
 constexpr int kLowerCaseRow = 3; // "4. 나무넷": its password is lower case
 
-QString userIni() {
+QString smsHelpUserIni() {
     return xProgramLogFile(QStringLiteral("ZNUSER.INI"));
 }
 
-QString yesNo(const QCheckBox* box) {
+QString smsHelpYesNo(const QCheckBox* box) {
     // The grey third state saves as "N".
     return box->checkState() == Qt::Checked ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
+QPushButton* smsHelpButton(const QString& text, const QString& name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setAutoDefault(false);
@@ -122,7 +122,7 @@ void TFormZNSmsHelp::buildControls() {
         id->setObjectName(QStringLiteral("xEditID") + n);
         auto* pass = new TxEdit(sheet1);
         pass->setObjectName(QStringLiteral("xEditPass") + n);
-        auto* join = button(QStringLiteral("회원가입"), QStringLiteral("SpeedButtonJoin") + n, sheet1);
+        auto* join = smsHelpButton(QStringLiteral("회원가입"), QStringLiteral("SpeedButtonJoin") + n, sheet1);
         join->setToolTip(QStringLiteral("회원가입을 하면 아이디/패스워드가 발급됩니다."));
         // Codes "3" and "5" sign up elsewhere; "2" waits for F3.
         join->setEnabled(g.HostKey != nullptr && row != 2);
@@ -168,9 +168,9 @@ void TFormZNSmsHelp::buildControls() {
     v2->addStretch(1);
     PageControl1->addTab(sheet2, QStringLiteral(" 2. 기본설정 "));
 
-    SpeedButtonHelp = button(QStringLiteral("도움말[F1]"), QStringLiteral("SpeedButtonHelp"), this);
+    SpeedButtonHelp = smsHelpButton(QStringLiteral("도움말[F1]"), QStringLiteral("SpeedButtonHelp"), this);
     SpeedButtonHelp->setToolTip(QStringLiteral("사용법을 간단하게 안내합니다."));
-    SpeedButtonOK = button(QStringLiteral("확인[Esc]"), QStringLiteral("SpeedButtonOK"), this);
+    SpeedButtonOK = smsHelpButton(QStringLiteral("확인[Esc]"), QStringLiteral("SpeedButtonOK"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(SpeedButtonHelp);
@@ -188,9 +188,9 @@ void TFormZNSmsHelp::FormShow() {
 }
 
 void TFormZNSmsHelp::LoadSettings() {
-    const IniFile ini(userIni());
+    const IniFile ini(smsHelpUserIni());
     const auto read = [&ini](const char* key, const QString& def) {
-        return ini.readString(kSection, QLatin1String(key), def);
+        return ini.readString(kSmsHelpSection, QLatin1String(key), def);
     };
     // Without a choice the dispatcher's own default is shown: a first save
     // must not move the PC to another gateway.
@@ -232,13 +232,13 @@ void TFormZNSmsHelp::SaveSettings() {
         entries.append({QLatin1String(g.PassKey), pass});
     }
     entries.append({QStringLiteral("UserTele"), xEditTele->Text()});
-    entries.append({QStringLiteral("OKTele"), yesNo(CheckBoxTele)});
-    entries.append({QStringLiteral("Answ"), yesNo(CheckBoxAnsw)});
-    entries.append({QStringLiteral("Dupe"), yesNo(CheckBoxDupe)});
-    if (IniFile(userIni()).readString(kSection, QStringLiteral("UserCash")) != QLatin1String("Y"))
+    entries.append({QStringLiteral("OKTele"), smsHelpYesNo(CheckBoxTele)});
+    entries.append({QStringLiteral("Answ"), smsHelpYesNo(CheckBoxAnsw)});
+    entries.append({QStringLiteral("Dupe"), smsHelpYesNo(CheckBoxDupe)});
+    if (IniFile(smsHelpUserIni()).readString(kSmsHelpSection, QStringLiteral("UserCash")) != QLatin1String("Y"))
         entries.append({QStringLiteral("UserCash"), QStringLiteral("N")});
-    if (!writeIniEntries(userIni(), kSection, entries))
-        throw Error(QStringLiteral("문자메시지 설정을 저장할 수 없습니다 : ") + userIni());
+    if (!writeIniEntries(smsHelpUserIni(), kSmsHelpSection, entries))
+        throw Error(QStringLiteral("문자메시지 설정을 저장할 수 없습니다 : ") + smsHelpUserIni());
 }
 
 void TFormZNSmsHelp::ReportMember() {
@@ -269,7 +269,7 @@ void TFormZNSmsHelp::SpeedButtonJoinClick(int row) {
     if (!g.HostKey) return;
     const QString host = xSmsHost(QLatin1String(g.HostKey));
     if (host.isEmpty()) {
-        xMessage(QStringLiteral("회원가입 홈페이지의 주소가 지정되어 있지 않습니다.\r\r") + userIni() +
+        xMessage(QStringLiteral("회원가입 홈페이지의 주소가 지정되어 있지 않습니다.\r\r") + smsHelpUserIni() +
                  QStringLiteral(" 의 [SMS] ") + QLatin1String(g.HostKey) +
                  QStringLiteral(" 항목을 확인하세요"));
         return;

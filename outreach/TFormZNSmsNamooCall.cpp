@@ -22,7 +22,7 @@ namespace qb::outreach {
 namespace {
 
 const QString kNamoo = QStringLiteral("Namoo");
-constexpr int kKeptLines = 5; // SENDMESS0 .. SENDMESS4
+constexpr int kSmsNamooCallKeptLines = 5; // SENDMESS0 .. SENDMESS4
 
 QString keptLineKey(int i) {
     return QStringLiteral("SENDMESS") + QString::number(i);
@@ -101,7 +101,7 @@ void TFormZNSmsNamooCall::restoreMessage() {
     // The kept lines as written: through xReadString they would come back upper-cased.
     const IniFile ini(stringIniFile());
     QStringList lines;
-    for (int i = 0; i < kKeptLines; ++i)
+    for (int i = 0; i < kSmsNamooCallKeptLines; ++i)
         lines << ini.readString(kNamoo, keptLineKey(i), QString()).mid(1);
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -116,7 +116,7 @@ void TFormZNSmsNamooCall::KeepMessage() {
     // A group's message is not kept over the one typed for single sends.
     if (!xEditTo->Text().startsWith(QStringLiteral("단체발송"))) {
         const QStringList lines = MessageText().split(QStringLiteral("\r\n"));
-        for (int i = 0; i < kKeptLines; ++i)
+        for (int i = 0; i < kSmsNamooCallKeptLines; ++i)
             entries.append({keptLineKey(i), QLatin1Char('/') + lines.value(i)});
     }
     if (!GroupLoaded) entries.append({QStringLiteral("SENDFROM"), xEditFrom->Text()});

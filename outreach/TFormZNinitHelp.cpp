@@ -18,10 +18,10 @@ namespace paths = qb::paths;
 
 namespace {
 
-const QString kSection = QStringLiteral("AUTOINIT");
+const QString kInitHelpSection = QStringLiteral("AUTOINIT");
 const QString kKey = QStringLiteral("PATH");
 
-QString userIni() {
+QString initHelpUserIni() {
     return xProgramLogFile(QStringLiteral("ZNUSER.INI"));
 }
 
@@ -77,7 +77,7 @@ TFormZNinitHelp::TFormZNinitHelp(QWidget* parent) : TxForm(parent) {
 
 void TFormZNinitHelp::FormShow() {
     paths::makeDir(paths::native(xProgramLogDir()));
-    Folder = qb::IniFile(userIni()).readString(kSection, kKey, QStringLiteral("C:/"));
+    Folder = qb::IniFile(initHelpUserIni()).readString(kInitHelpSection, kKey, QStringLiteral("C:/"));
     showFolder();
     PageControl->setCurrentIndex(0);
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
@@ -104,6 +104,6 @@ void TFormZNinitHelp::ChooseFolder() {
 
 void TFormZNinitHelp::SaveFolder() {
     paths::makeDir(paths::native(xProgramLogDir()));
-    qb::IniFile(userIni()).writeString(kSection, kKey, Folder);
+    qb::IniFile(initHelpUserIni()).writeString(kInitHelpSection, kKey, Folder);
     accept();
 }

@@ -17,7 +17,7 @@ namespace qb::outreach {
 
 namespace {
 
-IniFile userIni() {
+IniFile smsUserIni() {
     return IniFile(xProgramLogFile(QStringLiteral("ZNUSER.INI")));
 }
 
@@ -25,11 +25,11 @@ IniFile userIni() {
 
 QString xSMSGateway() {
     if (!QFileInfo(xProgramLogDir()).isDir()) return QStringLiteral("0");
-    return userIni().readString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("5"));
+    return smsUserIni().readString(QStringLiteral("SMS"), QStringLiteral("SMS"), QStringLiteral("5"));
 }
 
 QString xSMSDefaultSender() {
-    const IniFile ini = userIni();
+    const IniFile ini = smsUserIni();
     if (ini.readString(QStringLiteral("SMS"), QStringLiteral("OKTele"), QStringLiteral("N")) !=
         QLatin1String("Y"))
         return QString();

@@ -75,7 +75,7 @@ void appendWord(QString& text, const QString& word) {
     if (!word.isEmpty()) text += QLatin1Char(' ') + word;
 }
 
-QString withoutDigits(QString s) {
+QString zipCodeTablesWithoutDigits(QString s) {
     s.removeIf([](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
     return s;
 }
@@ -142,7 +142,7 @@ MatchRecord parseMatchLine(const QString& line) {
     MatchRecord r;
     r.SIDO = item(it, 1);
     r.GUGUN = item(it, 2);
-    r.DONG = withoutDigits(item(it, 3));
+    r.DONG = zipCodeTablesWithoutDigits(item(it, 3));
     r.RI = item(it, 4);
     r.SAN = item(it, 5);
     r.GBON = item(it, 6);

@@ -40,7 +40,7 @@ QString readFailure(const zip::Status& s) {
 bool isIndex(const QString& name) {
     return name.endsWith(QLatin1String(".NSX"), Qt::CaseInsensitive);
 }
-bool isTable(const QString& name) {
+bool backupRestoreIsTable(const QString& name) {
     return name.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive);
 }
 
@@ -174,7 +174,7 @@ RestoreResult restoreArchive(const QString& archive, const QString& dataFolder,
     // A table that someone has open is not replaced underneath them.
     std::list<TableHold> holds;
     for (const Planned& p : plan) {
-        if (!isTable(p.name) || !QFileInfo(p.target).isFile()) continue;
+        if (!backupRestoreIsTable(p.name) || !QFileInfo(p.target).isFile()) continue;
         holds.emplace_back();
         if (!holds.back().holdExclusive(p.target))
             return refuse(
@@ -213,7 +213,7 @@ RestoreResult restoreArchive(const QString& archive, const QString& dataFolder,
     for (const Planned& p : plan) {
         bool ok = swap.makeFolder(QFileInfo(p.target).path()) && swap.setAside(p.target);
         // A restored table must not meet the index of the table it replaces.
-        if (ok && isTable(p.name)) {
+        if (ok && backupRestoreIsTable(p.name)) {
             const QFileInfo t(p.target);
             ok = swap.setAside(
                 paths::resolve(t.path() + QLatin1Char('/') + t.completeBaseName() + QStringLiteral(".NSX")));

@@ -19,9 +19,9 @@
 
 namespace {
 
-const QString kKey = QStringLiteral("uBackDiskette");
+const QString kBackDiskKey = QStringLiteral("uBackDiskette");
 
-QString flag(const QCheckBox* box) {
+QString backDiskFlag(const QCheckBox* box) {
     return box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
@@ -31,11 +31,11 @@ TFormZNBackDisk::TFormZNBackDisk(QWidget* parent) : TxForm(parent) {
     setObjectName(QStringLiteral("FormZNBackDisk"));
     setWindowTitle(QStringLiteral(" 자료보관(백업)"));
     setModal(true);
-    setPositionKey(kKey, 200, 200);
+    setPositionKey(kBackDiskKey, 200, 200);
 
     Grid = new qb::kit::TxDBGrid(this);
     Grid->setObjectName(QStringLiteral("DBGrid1"));
-    Grid->setGridName(kKey);
+    Grid->setGridName(kBackDiskKey);
     Grid->setColumns(
         {{QStringLiteral("ZNBACK01"), QStringLiteral("보관일자"), 80},
          {QStringLiteral("ZNBACK02"), QStringLiteral("시간"), 45},
@@ -100,9 +100,9 @@ void TFormZNBackDisk::FormShow() {
     Grid->setCursor(m_table.active() ? &m_table : nullptr);
     Grid->markSortColumn();
     Grid->refresh();
-    CheckBoxSkip->setChecked(xReadString(kKey, QStringLiteral("SKIP"), QStringLiteral("N")) ==
+    CheckBoxSkip->setChecked(xReadString(kBackDiskKey, QStringLiteral("SKIP"), QStringLiteral("N")) ==
                              QLatin1String("Y"));
-    CheckBoxWeb->setChecked(xReadString(kKey, QStringLiteral("WEB"), QStringLiteral("N")) ==
+    CheckBoxWeb->setChecked(xReadString(kBackDiskKey, QStringLiteral("WEB"), QStringLiteral("N")) ==
                             QLatin1String("Y"));
     LabelStatus->clear();
 }
@@ -111,8 +111,8 @@ void TFormZNBackDisk::FormClose() {
     Grid->saveLayout();
     Grid->setCursor(nullptr);
     m_table.close();
-    xWriteString(kKey, QStringLiteral("SKIP"), flag(CheckBoxSkip));
-    xWriteString(kKey, QStringLiteral("WEB"), flag(CheckBoxWeb));
+    xWriteString(kBackDiskKey, QStringLiteral("SKIP"), backDiskFlag(CheckBoxSkip));
+    xWriteString(kBackDiskKey, QStringLiteral("WEB"), backDiskFlag(CheckBoxWeb));
 }
 
 void TFormZNBackDisk::RunBackup() {

@@ -50,7 +50,7 @@ class TCellLabel : public QLabel {
     }
 };
 
-QString userIni() {
+QString pass21UserIni() {
     return xDataLogFile(QStringLiteral("ZNUSER.INI"));
 }
 
@@ -235,7 +235,7 @@ void TFormZNPass21::SetCell(int row, int cell, const QString& text) {
 
 void TFormZNPass21::LoadUsers() {
     qb::paths::makeDir(xDataLogDir());
-    const qb::IniFile ini(userIni());
+    const qb::IniFile ini(pass21UserIni());
     CheckBoxNoUse->setChecked(ini.readString(kPass, QStringLiteral("PassNoUse"), QStringLiteral("Y")) ==
                               QLatin1String("Y"));
     CheckBoxSeekLogOk->setChecked(ini.readString(kPass, QStringLiteral("SeekLogOk"), QStringLiteral("N")) ==
@@ -297,12 +297,12 @@ void TFormZNPass21::StoreUsers() {
     // The switches first: the login switch counts for every PC at once.
     qb::paths::makeDir(xDataLogDir());
     const bool written =
-        qb::writeIniEntries(userIni(), kPass,
+        qb::writeIniEntries(pass21UserIni(), kPass,
                             {{QStringLiteral("PassNoUse"),
                               CheckBoxNoUse->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
                              {QStringLiteral("SeekLogOk"),
                               CheckBoxSeekLogOk->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")}});
-    if (!written) throw qb::Error(QStringLiteral("설정파일을 저장할 수 없습니다.\r\r%1").arg(userIni()));
+    if (!written) throw qb::Error(QStringLiteral("설정파일을 저장할 수 없습니다.\r\r%1").arg(pass21UserIni()));
 
     for (int r = 0; r < RowCount; ++r) {
         tUserRec& u = Users[size_t(r)];

@@ -44,7 +44,7 @@ void paint(QWidget* w, quint32 bgr) {
         QStringLiteral("background-color: %1; border: 1px solid gray;").arg(qb::kit::toQColor(bgr).name()));
 }
 
-QLabel* note(const QString& text, QWidget* parent) {
+QLabel* serverNote(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);
     return l;
@@ -106,16 +106,16 @@ TFormZNServer::TFormZNServer(QWidget* parent) : TxForm(parent) {
     pathButtons->addWidget(ButtonBrowse);
     pathButtons->addStretch();
     pl->addLayout(pathButtons);
-    pl->addWidget(note(
+    pl->addWidget(serverNote(
         QStringLiteral("한 대의 PC에서 사용하거나 서버 PC에서는 [현재위치로 지정]을 누르십시오."), path));
     pl->addWidget(
-        note(QStringLiteral("다른 PC(클라이언트)에서는 [네트워크 검색]을 눌러 서버의 자료폴더를 찾으십시오."),
+        serverNote(QStringLiteral("다른 PC(클라이언트)에서는 [네트워크 검색]을 눌러 서버의 자료폴더를 찾으십시오."),
              path));
-    pl->addWidget(note(
+    pl->addWidget(serverNote(
         QStringLiteral("경로는 //컴퓨터이름/공유폴더명 또는 //서버의 IP주소/공유폴더명 과 같이 지정합니다."),
         path));
     pl->addWidget(
-        note(QStringLiteral(
+        serverNote(QStringLiteral(
                  "여러 사무실에서 프로그램을 함께 쓰는 서비스에서는 웹디스크의 경로를 지정할 수 있습니다."),
              path));
     pl->addStretch();

@@ -25,7 +25,7 @@ using qb::admin::SystemCheck;
 
 namespace {
 
-QLabel* note(const QString& text, QWidget* parent) {
+QLabel* systemNote(const QString& text, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);
     return l;
@@ -60,7 +60,7 @@ TFormZNSystem::TFormZNSystem(QWidget* parent) : TxForm(parent) {
     // The check.
     auto* general = new QWidget;
     auto* gl = new QVBoxLayout(general);
-    gl->addWidget(note(
+    gl->addWidget(systemNote(
         QStringLiteral("정전이나 프로그램의 비정상적인 종료로 자료화일에 문제가 생긴 경우, 모든 자료화일을 "
                        "정리하고 색인(인덱스)을 다시 만들어 복구합니다.\n\n"
                        "점검 전에 이 창 외의 모든 창을 닫고, 네트웍상의 다른 컴퓨터에서도 프로그램을 모두 "
@@ -95,7 +95,7 @@ TFormZNSystem::TFormZNSystem(QWidget* parent) : TxForm(parent) {
     // The deletion of all data.
     auto* clear = new QWidget;
     auto* cl = new QVBoxLayout(clear);
-    cl->addWidget(note(
+    cl->addWidget(systemNote(
         QStringLiteral("모든 고객, 주문, 배송자료와 금전, 일정자료를 삭제하여 처음 설치한 상태로 되돌립니다. "
                        "삭제한 자료는 되살릴 수 없으므로 반드시 자료를 백업한 후에 진행하십시오.\n\n"
                        "이 작업은 서버 컴퓨터에서 다른 모든 컴퓨터의 프로그램을 종료한 후에만 할 수 있으며, "

@@ -41,7 +41,7 @@ using qb::kit::TxCursor;
 
 namespace {
 
-const QString kExcelFilter = QStringLiteral("Excel Files (*.XLS)|*.XLS");
+const QString kExportFilter = QStringLiteral("Excel Files (*.XLS)|*.XLS");
 
 QString iniPath() {
     return xProgramLogFile(QStringLiteral("DBF2XLS.INI"));
@@ -52,7 +52,7 @@ QString choiceKey(int i) {
 }
 
 // Sheet column letters: A .. Z, AA .. AN.
-QString columnLetter(int i) {
+QString exportColumnLetter(int i) {
     if (i < 26) return QString(QChar('A' + i));
     return QString(QChar('A' + i / 26 - 1)) + QChar('A' + i % 26);
 }
@@ -121,7 +121,7 @@ TFormDBF2Excel::TFormDBF2Excel(QWidget* parent) : TxForm(parent) {
     auto* cells = new QGridLayout(GroupBoxCells);
     constexpr int perRow = 8;
     for (int i = 0; i < ChoiceCount; ++i) {
-        auto* label = new QLabel(columnLetter(i), GroupBoxCells);
+        auto* label = new QLabel(exportColumnLetter(i), GroupBoxCells);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto* combo = new QComboBox(GroupBoxCells);
         combo->setObjectName(QStringLiteral("ComboBoxF%1").arg(i + 1, 2, 10, QLatin1Char('0')));
@@ -465,7 +465,7 @@ void TFormDBF2Excel::WriteXls() {
     } else {
         const QString folder = paths::native(paths::join(xProgramDir(), QStringLiteral("DOC")));
         paths::makeDir(folder);
-        path = xSaveFileDialog(this, folder, DefaultName(), QStringLiteral("XLS"), kExcelFilter);
+        path = xSaveFileDialog(this, folder, DefaultName(), QStringLiteral("XLS"), kExportFilter);
         if (path.isEmpty()) return;
         path = paths::native(path);
     }

@@ -81,10 +81,10 @@ const char* const kBranchesHanja[] = {"子", "丑", "寅", "卯", "辰", "巳", 
 const char* const kAnimals[] = {"쥐  ", "소", "호랑이", "토끼", "용", "뱀  ",
                                 "말  ", "양", "원숭이", "닭  ", "개", "돼지"};
 
-constexpr QRgb kWhite = 0xFFFFFF;
-constexpr QRgb kYellow = 0xFFFF00;
+constexpr QRgb kCalendarWhite = 0xFFFFFF;
+constexpr QRgb kCalendarYellow = 0xFFFF00;
 
-QColor fromBgr(quint32 bgr) {
+QColor calendarFromBgr(quint32 bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
@@ -263,7 +263,7 @@ TFormZNCalendar::TFormZNCalendar(QWidget* parent) : QDialog(parent) {
 
 void TFormZNCalendar::showEvent(QShowEvent* e) {
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, fromBgr(xReadColor()));
+    pal.setColor(QPalette::Window, calendarFromBgr(xReadColor()));
     setPalette(pal);
     SelectedDate = qb::Clock::today();
     syncSpinners();
@@ -317,7 +317,7 @@ void TFormZNCalendar::ShowMonth() {
         QLabel* cell = StaticText[size_t(i - 1)];
         const QDate day = m_firstDay.addDays(i - m_offset);
         cell->setText(QString::number(day.day()));
-        paintCell(cell, day == SelectedDate ? kYellow : kWhite);
+        paintCell(cell, day == SelectedDate ? kCalendarYellow : kCalendarWhite);
         cell->setEnabled(day.month() == m_firstDay.month() && day.year() == m_firstDay.year());
     }
 }

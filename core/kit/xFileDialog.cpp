@@ -5,7 +5,7 @@
 namespace qb::kit {
 
 namespace {
-FileDialogHandler& handler() {
+FileDialogHandler& fileDialogHandler() {
     static FileDialogHandler h;
     return h;
 }
@@ -43,14 +43,14 @@ QString runDialog(QWidget* parent, const FileDialogRequest& r) {
 }
 
 QString ask(QWidget* parent, const FileDialogRequest& r) {
-    const FileDialogHandler& h = handler();
+    const FileDialogHandler& h = fileDialogHandler();
     return h ? h(r) : runDialog(parent, r);
 }
 } // namespace
 
 FileDialogHandler setFileDialogHandler(FileDialogHandler h) {
-    FileDialogHandler old = std::move(handler());
-    handler() = std::move(h);
+    FileDialogHandler old = std::move(fileDialogHandler());
+    fileDialogHandler() = std::move(h);
     return old;
 }
 

@@ -10,7 +10,7 @@
 namespace qb::report {
 
 namespace {
-void call(const std::function<void()>& event) {
+void callReportEvent(const std::function<void()>& event) {
     if (event) event();
 }
 } // namespace
@@ -65,11 +65,11 @@ void TxDBReport2::PrintDoc(bool all) {
                 Table->go(from);
                 while (!Table->eof() && !cancelled()) {
                     status();
-                    call(OnPrepare);
+                    callReportEvent(OnPrepare);
                     if (!OnFilter || OnFilter()) {
                         if (printed) p.NewPage();
                         printed = true;
-                        call(OnPrint);
+                        callReportEvent(OnPrint);
                     }
                     Table->skip(1);
                 }
@@ -78,8 +78,8 @@ void TxDBReport2::PrintDoc(bool all) {
             for (int copy = 1; copy <= copies && !cancelled(); ++copy) {
                 status();
                 if (cancelled()) break;
-                call(OnPrepare);
-                if (!OnFilter || OnFilter()) call(OnPrint);
+                callReportEvent(OnPrepare);
+                if (!OnFilter || OnFilter()) callReportEvent(OnPrint);
                 if (copy < copies && !cancelled()) p.NewPage();
             }
         }
@@ -96,15 +96,15 @@ void TxDBReport2::PrintPass(bool all) {
             Table->go(from);
             while (!Table->eof() && !cancelled()) {
                 status();
-                call(OnPrepare);
-                call(OnPrint);
+                callReportEvent(OnPrepare);
+                callReportEvent(OnPrint);
                 Table->skip(1);
             }
         } else {
             status();
             if (cancelled()) break;
-            call(OnPrepare);
-            call(OnPrint);
+            callReportEvent(OnPrepare);
+            callReportEvent(OnPrint);
         }
     }
 }

@@ -66,7 +66,7 @@ void bindAndOpen(const TableDef& def, const QString& folder, const QString& file
     }
 }
 
-void openOnly(const TableDef& def, const QString& folder, DataSet& ds, bool commit) {
+void openTableOnly(const TableDef& def, const QString& folder, DataSet& ds, bool commit) {
     // Opened shared like every other table (the routine of the equipment
     // captions is the one that says so; no caller opens the others exclusively).
     if (ds.exclusive()) ds.setExclusive(false);
@@ -96,7 +96,7 @@ void openTable(const TableDef& def, const QString& folder, DataSet& ds, bool com
     if (def.closesOpenDataSet) ds.close();
     const QString where = tableFolder(def, folder);
     if (def.kind.openOnly) {
-        openOnly(def, where, ds, commit);
+        openTableOnly(def, where, ds, commit);
         return;
     }
     QString fileName = def.fileName();

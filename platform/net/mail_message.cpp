@@ -61,7 +61,7 @@ size_t charLength(std::string_view bytes, size_t i, bool utf8) {
     return std::min(n, bytes.size() - i);
 }
 
-std::string headerValue(std::string_view value) {
+std::string mailMessageHeaderValue(std::string_view value) {
     std::string out;
     for (char c : value)
         if (c != '\r' && c != '\n') out += c;
@@ -70,14 +70,14 @@ std::string headerValue(std::string_view value) {
 
 std::string address(std::string_view value) {
     std::string out;
-    for (char c : headerValue(value))
+    for (char c : mailMessageHeaderValue(value))
         if (c != '<' && c != '>') out += c;
     return out;
 }
 
 // "Name <addr>" with the name encoded, or the bare address.
 std::string mailbox(std::string_view name, std::string_view addr, std::string_view charset, size_t used) {
-    const std::string n = headerValue(name);
+    const std::string n = mailMessageHeaderValue(name);
     if (n.empty()) return address(addr);
     return encodedWords(n, charset, used) + " <" + address(addr) + ">";
 }
@@ -158,18 +158,18 @@ std::string makeMessageId(std::int64_t secondsSinceEpoch, std::uint64_t unique,
 }
 
 std::string composeMessage(const MailParts& p) {
-    const std::string charset = headerValue(p.charset);
+    const std::string charset = mailMessageHeaderValue(p.charset);
     std::string m;
     m += "From: " + mailbox(p.fromName, p.fromAddress, charset, 6) + "\r\n";
     m += "To: " + mailbox(p.toName, p.toAddress, charset, 4) + "\r\n";
-    const std::string subject = headerValue(p.subject);
+    const std::string subject = mailMessageHeaderValue(p.subject);
     m += "Subject:";
     if (!subject.empty()) m += " " + encodedWords(subject, charset, 9);
     m += "\r\n";
-    m += "Date: " + headerValue(p.date) + "\r\n";
-    m += "Message-ID: " + headerValue(p.messageId) + "\r\n";
+    m += "Date: " + mailMessageHeaderValue(p.date) + "\r\n";
+    m += "Message-ID: " + mailMessageHeaderValue(p.messageId) + "\r\n";
     m += "MIME-Version: 1.0\r\n";
-    m += "Content-Type: " + headerValue(p.contentType) + "; charset=" + charset + "\r\n";
+    m += "Content-Type: " + mailMessageHeaderValue(p.contentType) + "; charset=" + charset + "\r\n";
     m += "Content-Transfer-Encoding: base64\r\n";
     m += "\r\n";
     m += base64Lines(p.body);

@@ -26,7 +26,7 @@ pugi::xml_node childWithName(const pugi::xml_node& parent, std::string_view elem
     return {};
 }
 
-ParsedDescription unreadable(std::string why) {
+ParsedDescription soapDescriptionUnreadable(std::string why) {
     ParsedDescription r;
     r.outcome = Outcome::failure(NetError::BadDescription, "서비스 설명을 읽을 수 없습니다 (" + why + ")");
     return r;
@@ -78,9 +78,9 @@ ParsedDescription parseSoapDescription(std::string_view xml, std::string_view se
                                        std::string_view port) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) return unreadable(std::string("XML이 아닙니다: ") + parsed.description());
+    if (!parsed) return soapDescriptionUnreadable(std::string("XML이 아닙니다: ") + parsed.description());
     const pugi::xml_node definitions = doc.document_element();
-    if (localName(definitions) != "definitions") return unreadable("WSDL이 아닙니다");
+    if (localName(definitions) != "definitions") return soapDescriptionUnreadable("WSDL이 아닙니다");
 
     ParsedDescription r;
     SoapDescription& d = r.description;
@@ -100,9 +100,9 @@ ParsedDescription parseSoapDescription(std::string_view xml, std::string_view se
             break;
         }
     }
-    if (bindingName.empty()) return unreadable("SOAP 1.1 포트가 없습니다");
+    if (bindingName.empty()) return soapDescriptionUnreadable("SOAP 1.1 포트가 없습니다");
     const pugi::xml_node binding = childWithName(definitions, "binding", bindingName);
-    if (!binding) return unreadable("바인딩 " + bindingName + "이 없습니다");
+    if (!binding) return soapDescriptionUnreadable("바인딩 " + bindingName + "이 없습니다");
     const pugi::xml_node portType =
         childWithName(definitions, "portType", localName(binding.attribute("type").value()));
 

@@ -6,7 +6,7 @@
 namespace qb {
 namespace {
 
-QMutex& lock() {
+QMutex& clockLock() {
     static QMutex m;
     return m;
 }
@@ -28,7 +28,7 @@ QRandomGenerator*& repeatable() {
 QDateTime Clock::now() {
     std::function<QDateTime()> f;
     {
-        QMutexLocker l(&lock());
+        QMutexLocker l(&clockLock());
         f = clockSource();
     }
     return f ? f() : QDateTime::currentDateTime();
@@ -39,7 +39,7 @@ void Clock::setFixed(const QDateTime& when) {
 }
 
 void Clock::setSource(std::function<QDateTime()> source) {
-    QMutexLocker l(&lock());
+    QMutexLocker l(&clockLock());
     clockSource() = std::move(source);
 }
 
@@ -47,7 +47,7 @@ void Clock::reset() { setSource({}); }
 
 int Random::bounded(int bound) {
     if (bound <= 0) return 0;
-    QMutexLocker l(&lock());
+    QMutexLocker l(&clockLock());
     if (randomSource()) {
         int v = randomSource()(bound) % bound;
         return v < 0 ? v + bound : v;
@@ -57,18 +57,18 @@ int Random::bounded(int bound) {
 }
 
 void Random::setSource(std::function<int(int)> source) {
-    QMutexLocker l(&lock());
+    QMutexLocker l(&clockLock());
     randomSource() = std::move(source);
 }
 
 void Random::setFixedStart(quint32 start) {
-    QMutexLocker l(&lock());
+    QMutexLocker l(&clockLock());
     delete repeatable();
     repeatable() = new QRandomGenerator(start);
 }
 
 void Random::reset() {
-    QMutexLocker l(&lock());
+    QMutexLocker l(&clockLock());
     randomSource() = {};
     delete repeatable();
     repeatable() = nullptr;

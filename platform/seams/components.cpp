@@ -7,7 +7,7 @@
 
 namespace qb::components {
 namespace {
-QMutex& lock() {
+QMutex& componentsLock() {
     static QMutex m;
     return m;
 }
@@ -34,23 +34,23 @@ void provideLocked(const QString& key) {
 
 void provide(const QString& libraryFile) {
     const QString key = keyOf(libraryFile);
-    QMutexLocker l(&lock());
+    QMutexLocker l(&componentsLock());
     provideLocked(key);
 }
 
 bool provided(const QString& libraryFile) {
     const QString key = keyOf(libraryFile);
-    QMutexLocker l(&lock());
+    QMutexLocker l(&componentsLock());
     return !key.isEmpty() && names().contains(key);
 }
 
 QStringList providedList() {
-    QMutexLocker l(&lock());
+    QMutexLocker l(&componentsLock());
     return names();
 }
 
 void reset() {
-    QMutexLocker l(&lock());
+    QMutexLocker l(&componentsLock());
     names().clear();
     classes().clear();
 }
@@ -58,13 +58,13 @@ void reset() {
 void registerClass(ClassEntry entry) {
     const QString key = classKey(entry.progId);
     if (key.isEmpty()) return;
-    QMutexLocker l(&lock());
+    QMutexLocker l(&componentsLock());
     provideLocked(keyOf(entry.libraryFile));
     classes().insert(key, std::move(entry));
 }
 
 QString classDescription(const QString& progId) {
-    QMutexLocker l(&lock());
+    QMutexLocker l(&componentsLock());
     const auto it = classes().constFind(classKey(progId));
     return it == classes().constEnd() ? QString() : it->description;
 }
@@ -72,7 +72,7 @@ QString classDescription(const QString& progId) {
 std::unique_ptr<Component> create(const QString& progId) {
     ComponentFactory factory;
     {
-        QMutexLocker l(&lock());
+        QMutexLocker l(&componentsLock());
         const auto it = classes().constFind(classKey(progId));
         if (it == classes().constEnd()) return nullptr;
         factory = it->factory;

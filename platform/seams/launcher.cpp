@@ -6,7 +6,7 @@
 namespace qb {
 namespace {
 
-QMutex& lock() {
+QMutex& launcherLock() {
     static QMutex m;
     return m;
 }
@@ -15,7 +15,7 @@ Launcher::Source& source() {
     return s;
 }
 Launcher::Source current() {
-    QMutexLocker l(&lock());
+    QMutexLocker l(&launcherLock());
     return source();
 }
 
@@ -39,7 +39,7 @@ bool Launcher::edit(const QString& file) {
 }
 
 void Launcher::setSource(Source s) {
-    QMutexLocker l(&lock());
+    QMutexLocker l(&launcherLock());
     source() = std::move(s);
 }
 

@@ -5,7 +5,7 @@
 namespace qb::xbase {
 namespace {
 
-Status damaged(const QString& what, const QString& why) {
+Status headerDamaged(const QString& what, const QString& why) {
     return {ErrorCode::Damaged, QStringLiteral("%1 is damaged: %2").arg(what, why)};
 }
 
@@ -36,11 +36,11 @@ MemoKind memoKindOf(std::uint8_t v) {
 }
 
 Status parseHeader(QByteArrayView b, const QString& what, DbfHeader& h) {
-    if (b.size() < 32) return damaged(what, QStringLiteral("the header is shorter than 32 bytes"));
+    if (b.size() < 32) return headerDamaged(what, QStringLiteral("the header is shorter than 32 bytes"));
     const auto* p = reinterpret_cast<const uchar*>(b.data());
     h.version = p[0];
     if (!isKnownVersion(h.version))
-        return damaged(what, QStringLiteral("0x%1 is not a table version").arg(h.version, 2, 16, QLatin1Char('0')));
+        return headerDamaged(what, QStringLiteral("0x%1 is not a table version").arg(h.version, 2, 16, QLatin1Char('0')));
     h.year = p[1];
     h.month = p[2];
     h.day = p[3];
@@ -50,14 +50,14 @@ Status parseHeader(QByteArrayView b, const QString& what, DbfHeader& h) {
     h.flags = p[28];
     h.languageDriver = p[29];
     if (h.headerLength < 32 + 32 + 1)
-        return damaged(what, QStringLiteral("header length %1 leaves no room for a field").arg(h.headerLength));
-    if (h.recordLength < 2) return damaged(what, QStringLiteral("record length %1").arg(h.recordLength));
+        return headerDamaged(what, QStringLiteral("header length %1 leaves no room for a field").arg(h.headerLength));
+    if (h.recordLength < 2) return headerDamaged(what, QStringLiteral("record length %1").arg(h.recordLength));
     return Status::ok();
 }
 
 Status parseFields(QByteArrayView block, const DbfHeader& h, const QString& what, Schema& out) {
     out = Schema{};
-    if (block.size() < h.headerLength) return damaged(what, QStringLiteral("the file ends inside the header"));
+    if (block.size() < h.headerLength) return headerDamaged(what, QStringLiteral("the file ends inside the header"));
     const auto* p = reinterpret_cast<const uchar*>(block.data());
     int offset = 1;
     int pos = 32;
@@ -82,12 +82,12 @@ Status parseFields(QByteArrayView block, const DbfHeader& h, const QString& what
             f.decimals = 0;
         }
         if (f.name.isEmpty())
-            return damaged(what, QStringLiteral("field %1 has no name").arg(out.fields.size() + 1));
+            return headerDamaged(what, QStringLiteral("field %1 has no name").arg(out.fields.size() + 1));
         if (f.length <= 0)
-            return damaged(what, QStringLiteral("field %1 has length 0").arg(QString::fromLatin1(f.name)));
+            return headerDamaged(what, QStringLiteral("field %1 has length 0").arg(QString::fromLatin1(f.name)));
         // A number's decimals live inside its width: "9.99" in N(4,2).
         if ((f.type == 'N' || f.type == 'F') && f.decimals >= f.length)
-            return damaged(what, QStringLiteral("number field %1 has %2 decimals in a width of %3")
+            return headerDamaged(what, QStringLiteral("number field %1 has %2 decimals in a width of %3")
                                      .arg(QString::fromLatin1(f.name))
                                      .arg(f.decimals)
                                      .arg(f.length));
@@ -96,10 +96,10 @@ Status parseFields(QByteArrayView block, const DbfHeader& h, const QString& what
         out.fields.append(f);
         pos += 32;
     }
-    if (!terminated) return damaged(what, QStringLiteral("the field list has no terminator"));
-    if (out.fields.isEmpty()) return damaged(what, QStringLiteral("the table has no fields"));
+    if (!terminated) return headerDamaged(what, QStringLiteral("the field list has no terminator"));
+    if (out.fields.isEmpty()) return headerDamaged(what, QStringLiteral("the table has no fields"));
     if (offset != h.recordLength)
-        return damaged(what, QStringLiteral("record length %1 does not match the fields (%2)")
+        return headerDamaged(what, QStringLiteral("record length %1 does not match the fields (%2)")
                                  .arg(h.recordLength)
                                  .arg(offset));
     out.recordLength = h.recordLength;

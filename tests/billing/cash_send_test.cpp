@@ -556,9 +556,9 @@ TEST_F(CashSend, CancelTakesTheReceiptsBack) {
 }
 
 // The customer card as the window reaches it.
-class FakeGuestCard : public QWidget, public TGuestCard {
+class CashSendFakeGuestCard : public QWidget, public TGuestCard {
   public:
-    FakeGuestCard() { setObjectName(QStringLiteral("FormQBGuest")); }
+    CashSendFakeGuestCard() { setObjectName(QStringLiteral("FormQBGuest")); }
     void LocateGuest(QObject* sender, const TOpenRecordArgs& args) override {
         senders << sender;
         numbers << args.Number;
@@ -573,7 +573,7 @@ class FakeGuestCard : public QWidget, public TGuestCard {
 TEST_F(CashSend, CustomerCardAndOrderWindow) {
     xPrepareDataFolder(data());
     messages.clear();
-    FakeGuestCard card;
+    CashSendFakeGuestCard card;
     WindowRegistry::instance().add(&card);
     addCashSaup("1");
     addOrder(1, "1", "현금영수", 11000);

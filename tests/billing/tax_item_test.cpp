@@ -18,9 +18,9 @@
 
 namespace {
 
-struct Entry : TaxFixture {
+struct TaxItemEntry : TaxFixture {
     TSGSet settings;
-    Entry() { settings = LoadSgsSettings(); }
+    TaxItemEntry() { settings = LoadSgsSettings(); }
     // Shows the window over the fixture's tables; "수정" works on the header's current record.
     void open(TFormZNTaxItem& w, const QString& mode) {
         w.Mode = mode;
@@ -48,7 +48,7 @@ QString shown(const TxEdit* box) {
 } // namespace
 
 TEST(TaxEntry, ANewDocumentTypedAsAnOperatorTypesIt) {
-    Entry f;
+    TaxItemEntry f;
     f.add("1000-00001");
     TFormZNTaxItem w;
     f.open(w, "신규");
@@ -132,7 +132,7 @@ TEST(TaxEntry, ANewDocumentTypedAsAnOperatorTypesIt) {
 }
 
 TEST(TaxEntry, AmountLimitsVatSettingsAndTheBalance) {
-    Entry f;
+    TaxItemEntry f;
     f.settings.SGS_BUGAPER() = "5"; // an included VAT stays a tenth share whatever the rate
     TFormZNTaxItem w;
     f.open(w, "신규");
@@ -175,7 +175,7 @@ TEST(TaxEntry, AmountLimitsVatSettingsAndTheBalance) {
 }
 
 TEST(TaxEntry, TwentyLinesPastTenBillionAreRefusedAndNothingIsWritten) {
-    Entry f;
+    TaxItemEntry f;
     TFormZNTaxItem w;
     f.open(w, "신규");
     for (int r = 0; r < 20; ++r) {
@@ -202,7 +202,7 @@ TEST(TaxEntry, TwentyLinesPastTenBillionAreRefusedAndNothingIsWritten) {
 }
 
 TEST(TaxEntry, DuplicateNumbers) {
-    Entry f;
+    TaxItemEntry f;
     f.add("9");
     f.add("10", {TaxFixture::line("기존", 1)});
 
@@ -252,7 +252,7 @@ TEST(TaxEntry, DuplicateNumbers) {
 }
 
 TEST(TaxEntry, ChangingADocumentItsLinesAndItsNumber) {
-    Entry f;
+    TaxItemEntry f;
     QList<TaxLine> five;
     for (const char* item : {"가", "나", "다", "라", "마"})
         five << TaxFixture::line(item, 100, 2, 20);
@@ -300,7 +300,7 @@ TEST(TaxEntry, ChangingADocumentItsLinesAndItsNumber) {
 }
 
 TEST(TaxEntry, ALockedLineKeepsTheWindowOpenAndTheDocumentAsItWas) {
-    Entry f;
+    TaxItemEntry f;
     f.add("3000", {TaxFixture::line("사과", 100), TaxFixture::line("배", 200)});
     ASSERT_TRUE(f.go("3000"));
     DataSet other; // another PC holds line 2
@@ -328,7 +328,7 @@ TEST(TaxEntry, ALockedLineKeepsTheWindowOpenAndTheDocumentAsItWas) {
 }
 
 TEST(TaxEntry, TheCounterpartyFromAnEarlierDocumentOrABusinessRegistration) {
-    Entry f;
+    TaxItemEntry f;
     TaxDocument earlier = TaxFixture::document("1000-00001", {TaxFixture::line("사과", 1)});
     earlier.party.kind = "P";
     earlier.party.number = "55";
@@ -387,7 +387,7 @@ TEST(TaxEntry, TheCounterpartyFromAnEarlierDocumentOrABusinessRegistration) {
 }
 
 TEST(TaxEntry, EnterInTheEmptyDateBoxOpensTheCalendar) {
-    Entry f;
+    TaxItemEntry f;
     TFormZNTaxItem w;
     f.open(w, "신규");
     w.xEditZNTAX02->setFocus();

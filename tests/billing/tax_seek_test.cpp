@@ -15,8 +15,8 @@
 
 namespace {
 
-struct Register : TaxFixture {
-    Register() {
+struct TaxSeekRegister : TaxFixture {
+    TaxSeekRegister() {
         addDoc("1000-00001", "2013.04.30", "123", "345-67-00001", "가나상사");
         addDoc("1000-00002", "2013.05.02", "77", "111-22-33333", "다라상회");
         addDoc("1000-00003", "2013.05.31", "9", "222-11-44444", "마바 345-67 유통");
@@ -48,7 +48,7 @@ QStringList listed(TFormZNTaxSeek& w) {
 } // namespace
 
 TEST(TaxSeek, SlashNumberChoosesAtOnceAndTheScopeComesBack) {
-    Register f;
+    TaxSeekRegister f;
     TFormZNTaxSeek w;
     w.ScopeCount = 2;
     w.ScopeFilter = R"("2013.05" $ ZNTAX02)";
@@ -73,7 +73,7 @@ TEST(TaxSeek, SlashNumberChoosesAtOnceAndTheScopeComesBack) {
 }
 
 TEST(TaxSeek, TextSearchesReplaceTheScopeAndCountTheirHits) {
-    Register f;
+    TaxSeekRegister f;
     TFormZNTaxSeek w;
     w.ScopeCount = 1;
     w.ScopeFilter = R"("1000-00002" $ ZNTAX01)";
@@ -115,7 +115,7 @@ TEST(TaxSeek, TextSearchesReplaceTheScopeAndCountTheirHits) {
 }
 
 TEST(TaxSeek, IssueDateSearchAndTheRememberedChoice) {
-    Register f;
+    TaxSeekRegister f;
     {
         TFormZNTaxSeek w;
         w.show();

@@ -27,7 +27,7 @@ using qb::tables::DataSet;
 namespace {
 
 const QString kDeleteQuestion = "확실히 삭제하겠습니까 ?";
-const QString kUnreadable = "엑셀(Excel)이 설치되어있지 않거나 화일을 열수 없습니다.";
+const QString kCodeListsUnreadable = "엑셀(Excel)이 설치되어있지 않거나 화일을 열수 없습니다.";
 
 // Two lists of different lengths side by side, and a third list column that
 // no test edits: the family relations (three entries), the money-ledger
@@ -462,7 +462,7 @@ TEST(CodeListImport, ADamagedOrForeignFileChangesNothing) {
         w.show();
         f.messages.clear();
         importFile(f, w, path); // the window reports, closes itself, and exec returns
-        EXPECT_EQ(f.messages.texts(), QStringList({kUnreadable}));
+        EXPECT_EQ(f.messages.texts(), QStringList({kCodeListsUnreadable}));
         EXPECT_EQ(f.everything(), before);
         EXPECT_EQ(w.state(), ListState::Browse);
     }

@@ -1,4 +1,5 @@
 // The main window: start-up rules, menu wiring, hooks and the programs it starts.
+#include "core/print_qstring.h"
 #include "common/tempdir.h"
 #include "core/kit/kit_test_util.h"
 
@@ -35,10 +36,6 @@
 using qb::IniFile;
 using qb::kit::MessageScript;
 using qb::kit::WindowRegistry;
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -28,7 +28,7 @@ using namespace qb::kit;
 
 namespace {
 
-const QString kToday = "2026.12.12";
+const QString kCourierExcelToday = "2026.12.12";
 const QString kFixtures = QStringLiteral(QB_FIXTURES_DIR "/xls/");
 
 // Export: order A paid, order B pay-later.
@@ -40,7 +40,7 @@ const QString OD = "261212-400000000";
 const QString DC1 = "261212-300000001";
 const QString DD1 = "261212-400000001";
 const QString DD2 = "261212-400000002";
-enum { PKey = 21 };
+enum { PExcelKey = 21 };
 
 struct CourierExcelFixture : GuestFixture {
     QPointer<TFormQBSong> window;
@@ -60,7 +60,7 @@ struct CourierExcelFixture : GuestFixture {
 
     void order(const QString& key, const char* state, const char* guest) {
         add(OpenQBH,
-            {{"QBH01", key}, {"QBH02", state}, {"QBH03", kToday}, {"QBH04", "09:00"}, {"QBH05", guest}});
+            {{"QBH01", key}, {"QBH02", state}, {"QBH03", kCourierExcelToday}, {"QBH04", "09:00"}, {"QBH05", guest}});
     }
     void delivery(const QString& key, const QString& order, const char* guest, const char* name,
                   const Fields& more = {}) {
@@ -146,7 +146,7 @@ struct CourierExcelFixture : GuestFixture {
     QStringList pendingKeys() {
         QStringList keys;
         for (int r = 1; r < window->AdvStringGrid1->rowCount(); ++r)
-            keys << xTrim(window->AdvStringGrid1->cell(r, PKey));
+            keys << xTrim(window->AdvStringGrid1->cell(r, PExcelKey));
         return keys;
     }
 
@@ -309,7 +309,7 @@ TEST(CourierExcel, TheApprovalSheetAppliesTheKeysFound) {
                   QStringList({c.dc1, c.dd1, c.dd2}));
         EXPECT_EQ(QStringList({f.field(DC1, "QBD02"), f.field(DD1, "QBD02"), f.field(DD2, "QBD02")}),
                   QStringList({"완료", "완료", "접수"}));
-        EXPECT_EQ(QStringList({f.field(DC1, "QBD38"), f.field(DD1, "QBD38")}), QStringList({kToday, kToday}));
+        EXPECT_EQ(QStringList({f.field(DC1, "QBD38"), f.field(DD1, "QBD38")}), QStringList({kCourierExcelToday, kCourierExcelToday}));
         EXPECT_EQ(QStringList({f.orderState(OC), f.orderState(OD)}), QStringList({c.orderC, c.orderD}));
         EXPECT_EQ(f.pendingKeys(), c.pending);
     }

@@ -14,8 +14,8 @@ using qb::courier::WaybillResultFile;
 
 namespace {
 
-struct ClockReset {
-    ~ClockReset() { qb::Clock::reset(); }
+struct CourierRunClockReset {
+    ~CourierRunClockReset() { qb::Clock::reset(); }
 };
 
 QByteArray fixture(const QString& name) {
@@ -49,7 +49,7 @@ TarvoSettings settings() {
 }
 
 // A delivery as the pending list holds it: fields padded to their widths.
-FieldRow delivery(std::initializer_list<std::pair<const char*, const char*>> fields) {
+FieldRow courierRunDelivery(std::initializer_list<std::pair<const char*, const char*>> fields) {
     static const QHash<QString, int> widths = {{"QBD01", 16}, {"QBD03", 20}, {"QBD05", 10}, {"QBD22", 40},
                                                {"QBD23", 50}, {"QBD24", 14}, {"QBD25", 14}, {"QBD31", 40},
                                                {"QBD32", 3},  {"QBD34", 6},  {"QBD35", 4},  {"QBD36", 6},
@@ -80,7 +80,7 @@ FieldRow customer(const char* name, const char* phone, const char* mobile, const
 // whose orderer has a short mobile.
 TEST(CourierRun, JobFileOfADayMatchesTheGoldenFile) {
     QList<PendingRow> rows;
-    rows << PendingRow{delivery({{"QBD01", "261212-100000001"},
+    rows << PendingRow{courierRunDelivery({{"QBD01", "261212-100000001"},
                                  {"QBD03", "김철수"},
                                  {"QBD05", "1"},
                                  {"QBD22", "서울 강남구 역삼동"},
@@ -97,7 +97,7 @@ TEST(CourierRun, JobFileOfADayMatchesTheGoldenFile) {
                                  {"QBD52", "02-111-2222"},
                                  {"QBD77", "261212-101010001"}}),
                        false};
-    rows << PendingRow{delivery({{"QBD01", "261212-100000001"},
+    rows << PendingRow{courierRunDelivery({{"QBD01", "261212-100000001"},
                                  {"QBD03", "박영희"},
                                  {"QBD05", "2"},
                                  {"QBD22", "부산 해운대구"},
@@ -110,20 +110,20 @@ TEST(CourierRun, JobFileOfADayMatchesTheGoldenFile) {
                                  {"QBD36", "B7"},
                                  {"QBD77", "261212-101010002"}}),
                        false};
-    rows << PendingRow{delivery({{"QBD01", "261212-100000001"},
+    rows << PendingRow{courierRunDelivery({{"QBD01", "261212-100000001"},
                                  {"QBD03", "무코드"},
                                  {"QBD05", "1"},
                                  {"QBD32", "1"},
                                  {"QBD77", "261212-101010003"}}),
                        true};
-    rows << PendingRow{delivery({{"QBD01", "261212-100000001"},
+    rows << PendingRow{courierRunDelivery({{"QBD01", "261212-100000001"},
                                  {"QBD03", "무상자"},
                                  {"QBD05", "1"},
                                  {"QBD32", "0"},
                                  {"QBD36", "A1"},
                                  {"QBD77", "261212-101010004"}}),
                        false};
-    rows << PendingRow{delivery({{"QBD01", "261212-100000001"},
+    rows << PendingRow{courierRunDelivery({{"QBD01", "261212-100000001"},
                                  {"QBD03", "최민수"},
                                  {"QBD05", "5"},
                                  {"QBD22", "경기 수원시"},
@@ -138,7 +138,7 @@ TEST(CourierRun, JobFileOfADayMatchesTheGoldenFile) {
                                  {"QBD52", "010 2222 3333"},
                                  {"QBD77", "261212-10101005"}}),
                        false};
-    rows << PendingRow{delivery({{"QBD01", "261212-100000006"},
+    rows << PendingRow{courierRunDelivery({{"QBD01", "261212-100000006"},
                                  {"QBD03", "정수진"},
                                  {"QBD05", "4"},
                                  {"QBD22", "대전 서구"},
@@ -200,7 +200,7 @@ TEST(CourierRun, FreightOfEachBox) {
     };
     for (const Case& c : cases) {
         const auto parcels = waybillParcels(
-            delivery({{"QBD32", c.boxes}, {"QBD34", c.freight}, {"QBD77", "261212-101010001"}}), {},
+            courierRunDelivery({{"QBD32", c.boxes}, {"QBD34", c.freight}, {"QBD77", "261212-101010001"}}), {},
             settings(), QDate(2026, 12, 12));
         QStringList fares, labels;
         for (const auto& p : parcels) {
@@ -221,18 +221,18 @@ TEST(CourierRun, SenderAndRecipientNumbers) {
     const FieldRow orderer = customer("홍길동", "061-777-8888", "010-3333-4444", "광주 북구", "1번지");
 
     // The orderer's own parcel: the shop sends even when a sender is typed.
-    auto own = record(delivery({{"QBD05", "1"}, {"QBD32", "1"}, {"QBD51", "남이"}, {"QBD52", "02-111-2222"}}),
+    auto own = record(courierRunDelivery({{"QBD05", "1"}, {"QBD32", "1"}, {"QBD51", "남이"}, {"QBD52", "02-111-2222"}}),
                       {QString("         1"), orderer});
     EXPECT_EQ(own.at(16), "해솔담");
     EXPECT_EQ(own.at(17), "061-123-4567");
     EXPECT_EQ(own.at(18), "010-1234-5678");
 
     // The order is missing: the shop sends.
-    auto lost = record(delivery({{"QBD05", "2"}, {"QBD32", "1"}}), {});
+    auto lost = record(courierRunDelivery({{"QBD05", "2"}, {"QBD32", "1"}}), {});
     EXPECT_EQ(lost.at(16), "해솔담");
 
     // A gift with only the sender's name typed: the orderer sends.
-    auto half = record(delivery({{"QBD05", "2"}, {"QBD32", "1"}, {"QBD51", "남이"}}),
+    auto half = record(courierRunDelivery({{"QBD05", "2"}, {"QBD32", "1"}, {"QBD51", "남이"}}),
                        {QString("         1"), orderer});
     EXPECT_EQ(half.at(16), "홍길동");
     EXPECT_EQ(half.at(17), "010-3333-4444");
@@ -241,7 +241,7 @@ TEST(CourierRun, SenderAndRecipientNumbers) {
     // A gift whose orderer record is gone, with a typed sender: the typed name
     // and number, the shop's address.
     auto typed =
-        record(delivery({{"QBD05", "2"}, {"QBD32", "1"}, {"QBD51", "남이"}, {"QBD52", "02-111-2222"}}),
+        record(courierRunDelivery({{"QBD05", "2"}, {"QBD32", "1"}, {"QBD51", "남이"}, {"QBD52", "02-111-2222"}}),
                {QString("         1"), std::nullopt});
     EXPECT_EQ(typed.at(16), "남이");
     EXPECT_EQ(typed.at(17), "02-111-2222");
@@ -250,7 +250,7 @@ TEST(CourierRun, SenderAndRecipientNumbers) {
 
     // Both of the orderer's numbers short: both positions get the telephone
     // position's value.
-    auto shortNumbers = record(delivery({{"QBD05", "2"}, {"QBD32", "1"}}),
+    auto shortNumbers = record(courierRunDelivery({{"QBD05", "2"}, {"QBD32", "1"}}),
                                {QString("         1"), customer("갑", "123", "45", "", "")});
     EXPECT_EQ(shortNumbers.at(17), "45");
     EXPECT_EQ(shortNumbers.at(18), "45");
@@ -269,14 +269,14 @@ TEST(CourierRun, SenderAndRecipientNumbers) {
         {"", "010-555-666", "010-555-666", ""},
     };
     for (const Case& c : cases) {
-        auto r = record(delivery({{"QBD32", "1"}, {"QBD24", c.phone}, {"QBD25", c.mobile}}), {});
+        auto r = record(courierRunDelivery({{"QBD32", "1"}, {"QBD24", c.phone}, {"QBD25", c.mobile}}), {});
         EXPECT_EQ(r.at(12), QString::fromUtf8(c.first)) << c.phone << " / " << c.mobile;
         EXPECT_EQ(r.at(13), QString::fromUtf8(c.second)) << c.phone << " / " << c.mobile;
     }
 }
 
 TEST(CourierRun, TestModeResultNumbersEveryParcelLineWithTheTime) {
-    ClockReset reset;
+    CourierRunClockReset reset;
     QTemporaryDir dir;
     const auto files = qb::courier::waybillRunFiles(
         dir.path(), formatRunStamp(QDateTime(QDate(2026, 12, 12), QTime(9, 8, 7, 6))));

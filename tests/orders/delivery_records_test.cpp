@@ -25,7 +25,7 @@ using qb::courier::WaybillResultFile;
 
 namespace {
 
-const QString O1 = "261212-100000000";
+const QString DeliveryRecordsO1 = "261212-100000000";
 const QString O2 = "261212-110000000";
 const QString D1 = "261212-100000001";
 const QString D2 = "261212-100000002";
@@ -75,9 +75,9 @@ struct BridgeScript {
 struct RunFixture : OrdersFixture {
     RunFixture() {
         addCustomer("         1", {{"QBM03", "홍길동"}});
-        addOrder(O1, "입금");
+        addOrder(DeliveryRecordsO1, "입금");
         for (const QString& d : {D1, D2, D3})
-            addDelivery(d, O1, "접수", {{"QBD03", "갑"}});
+            addDelivery(d, DeliveryRecordsO1, "접수", {{"QBD03", "갑"}});
     }
     QString states() {
         QStringList out;
@@ -171,7 +171,7 @@ TEST(CourierBridge, TheRunAppliesWhatTheBridgeReturnedAndNothingElse) {
             r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), c.bridge ? script.bridge() : nullptr);
         EXPECT_EQ(done, c.outcome);
         EXPECT_EQ(f.states(), c.states);
-        EXPECT_EQ(f.order(O1, "QBH02"), c.orderState);
+        EXPECT_EQ(f.order(DeliveryRecordsO1, "QBH02"), c.orderState);
         EXPECT_EQ(f.messages.last(), c.message);
         // The job file stays whatever happened; a real run asks nothing first.
         EXPECT_FALSE(f.jobFile().isEmpty());
@@ -227,11 +227,11 @@ TEST(DeliveryLists, ApprovedTodayWithTheGiftsSenderAndTheNoticeMark) {
                                  {"QBM24", "031-234-5678"},
                                  {"QBM25", "010-1111-2222"}});
     f.addCustomer("         2", {{"QBM03", "이영희"}});
-    f.addOrder(O1, "완결", {{"QBH03", "2026.12.12"}, {"QBH04", "09:30"}});
+    f.addOrder(DeliveryRecordsO1, "완결", {{"QBH03", "2026.12.12"}, {"QBH04", "09:30"}});
     const Fields today = {{"QBD38", "2026.12.12"}};
-    f.addDelivery(D1, O1, "완료", today + Fields{{"QBD37", "B-2"}});
-    f.addDelivery(D2, O1, "완료", today + Fields{{"QBD37", "A-1"}, {"QBD05", "         2"}});
-    f.addDelivery(D3, O1, "완료", {{"QBD37", "C-3"}, {"QBD38", "2026.12.11"}});
+    f.addDelivery(D1, DeliveryRecordsO1, "완료", today + Fields{{"QBD37", "B-2"}});
+    f.addDelivery(D2, DeliveryRecordsO1, "완료", today + Fields{{"QBD37", "A-1"}, {"QBD05", "         2"}});
+    f.addDelivery(D3, DeliveryRecordsO1, "완료", {{"QBD37", "C-3"}, {"QBD38", "2026.12.11"}});
     f.addDelivery("261212-100000004", "261212-999999999", "완료", today + Fields{{"QBD37", "D-4"}});
     OrderRecords r(f.data());
     EXPECT_TRUE(r.LogDeliveryText("         2", "010-5555-6666"));
@@ -250,11 +250,11 @@ TEST(DeliveryLists, ApprovedTodayWithTheGiftsSenderAndTheNoticeMark) {
 
 TEST(DeliveryLists, ReservationsAreTheDeliveriesPlannedAfterToday) {
     OrdersFixture f;
-    f.addOrder(O1, "후불", {{"QBH03", "2026.12.10"}});
-    f.addDelivery(D1, O1, "접수", {{"QBD42", "2026.12.13"}});
-    f.addDelivery(D2, O1, "취소", {{"QBD42", "2027.01.05"}});
-    f.addDelivery(D3, O1, "접수", {{"QBD42", "2026.12.12"}});
-    f.addDelivery("261212-100000004", O1, "접수", {{"QBD42", ""}});
+    f.addOrder(DeliveryRecordsO1, "후불", {{"QBH03", "2026.12.10"}});
+    f.addDelivery(D1, DeliveryRecordsO1, "접수", {{"QBD42", "2026.12.13"}});
+    f.addDelivery(D2, DeliveryRecordsO1, "취소", {{"QBD42", "2027.01.05"}});
+    f.addDelivery(D3, DeliveryRecordsO1, "접수", {{"QBD42", "2026.12.12"}});
+    f.addDelivery("261212-100000004", DeliveryRecordsO1, "접수", {{"QBD42", ""}});
     OrderRecords r(f.data());
     QStringList keys;
     for (const FieldRow& d : r.ReservedDeliveries())

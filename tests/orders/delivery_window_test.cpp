@@ -42,18 +42,18 @@ using namespace qb::orders;
 
 namespace {
 
-const QString O1 = "261212-100000000"; // 입금: one own delivery with a code, one gift without
-const QString O2 = "261212-110000000"; // 후불: a delivery for the day after tomorrow
+const QString DeliveryWindowO1 = "261212-100000000"; // 입금: one own delivery with a code, one gift without
+const QString DeliveryWindowO2 = "261212-110000000"; // 후불: a delivery for the day after tomorrow
 const QString O3 = "261212-120000000"; // 미결: everything sent today
 const QString O4 = "261212-130000000"; // 접수: not for the courier yet
-const QString D1 = "261212-100000001";
-const QString D2 = "261212-100000002";
-const QString D3 = "261212-110000001";
+const QString DeliveryWindowD1 = "261212-100000001";
+const QString DeliveryWindowD2 = "261212-100000002";
+const QString DeliveryWindowD3 = "261212-110000001";
 const QString D4 = "261212-130000001";
 const QString D5 = "261212-120000001";
 const QString D6 = "261212-120000002";
 const QString D7 = "261212-120000003";
-const QString kToday = "2026.12.12";
+const QString kDeliveryWindowToday = "2026.12.12";
 
 enum { PExclude = 3, PCode = 16, PKey = 21 };
 enum { AWaybill = 1, ASent = 2, AText = 3, ACancel = 4, AName = 11, ASender = 17, AKey = 27 };
@@ -94,15 +94,15 @@ struct SongFixture : GuestFixture {
                                 {"QBM25", "010-1111-2222"}});
         addGuest("         2", {{"QBM03", "이영희"}, {"QBM25", "010-2222-2222"}});
         addGuest("         3", {{"QBM03", "박새로"}, {"QBM25", "010-3333-3333"}});
-        order(O1, "입금", "         1");
-        order(O2, "후불", "         2");
+        order(DeliveryWindowO1, "입금", "         1");
+        order(DeliveryWindowO2, "후불", "         2");
         order(O3, "미결", "         1");
         order(O4, "접수", "         1");
-        delivery(D1, O1, "         1", "홍길동", {{"QBD36", "C7"}, {"QBD34", "4000"}, {"QBD35", "선불"}});
-        delivery(D2, O1, "         2", "이영희", {{"QBD32", "2"}, {"QBD36", ""}});
-        delivery(D3, O2, "         2", "이영희", {{"QBD42", "2026.12.14"}});
+        delivery(DeliveryWindowD1, DeliveryWindowO1, "         1", "홍길동", {{"QBD36", "C7"}, {"QBD34", "4000"}, {"QBD35", "선불"}});
+        delivery(DeliveryWindowD2, DeliveryWindowO1, "         2", "이영희", {{"QBD32", "2"}, {"QBD36", ""}});
+        delivery(DeliveryWindowD3, DeliveryWindowO2, "         2", "이영희", {{"QBD42", "2026.12.14"}});
         delivery(D4, O4, "         1", "홍길동", {});
-        const Fields done = {{"QBD02", "완료"}, {"QBD38", kToday}};
+        const Fields done = {{"QBD02", "완료"}, {"QBD38", kDeliveryWindowToday}};
         delivery(D5, O3, "         3", "박새로",
                  done + Fields{{"QBD37", "6000-0005"}, {"QBD25", "010-3333-3333"}});
         delivery(D6, O3, "         1", "홍길동",
@@ -119,7 +119,7 @@ struct SongFixture : GuestFixture {
 
     void order(const QString& key, const char* state, const char* guest) {
         add(OpenQBH,
-            {{"QBH01", key}, {"QBH02", state}, {"QBH03", kToday}, {"QBH04", "09:00"}, {"QBH05", guest}});
+            {{"QBH01", key}, {"QBH02", state}, {"QBH03", kDeliveryWindowToday}, {"QBH04", "09:00"}, {"QBH05", guest}});
     }
     void delivery(const QString& key, const QString& order, const char* guest, const char* name,
                   const Fields& more) {
@@ -194,26 +194,26 @@ TEST(DeliveryWindow, TheThreeListsAndTheHoldBox) {
     // Due today with its order paid or pay-later; a delivery without a code comes ticked.
     TxStringGrid* g = w.AdvStringGrid1;
     ASSERT_EQ(g->rowCount(), 3);
-    EXPECT_EQ(SongFixture::column(g, PKey), QStringList({D1, D2}));
+    EXPECT_EQ(SongFixture::column(g, PKey), QStringList({DeliveryWindowD1, DeliveryWindowD2}));
     EXPECT_EQ(QStringList({g->cell(1, 0), g->cell(1, 1), g->cell(1, 2), g->cell(1, 3), g->cell(1, 5),
                            g->cell(1, 7), g->cell(1, 16), g->cell(1, 19)}),
-              QStringList({"   1", kToday + " 09:00", "입금", "제외", "  1", "선불  4,000", "C7", O1}));
+              QStringList({"   1", kDeliveryWindowToday + " 09:00", "입금", "제외", "  1", "선불  4,000", "C7", DeliveryWindowO1}));
     EXPECT_FALSE(g->cellChecked(1, PExclude));
     EXPECT_TRUE(g->cellChecked(2, PExclude));
     EXPECT_EQ(SongFixture::background(g, 2, PCode), kYellow);
     EXPECT_EQ(SongFixture::background(g, 2, PExclude), kYellow);
     EXPECT_NE(SongFixture::background(g, 1, PCode), kYellow);
-    EXPECT_EQ(f.field(D2, "QBD43"), ""); // the load writes nothing
+    EXPECT_EQ(f.field(DeliveryWindowD2, "QBD43"), ""); // the load writes nothing
 
     // The box is the hold: it is written into the delivery and outlives a reload.
     SongFixture::tick(g, 1, PExclude);
     EXPECT_TRUE(g->cellChecked(1, PExclude));
     EXPECT_EQ(SongFixture::background(g, 1, PCode), kYellow);
-    EXPECT_EQ(f.field(D1, "QBD43"), "보류");
+    EXPECT_EQ(f.field(DeliveryWindowD1, "QBD43"), "보류");
     pressKey(&w, Qt::Key_F4);
     EXPECT_TRUE(g->cellChecked(1, PExclude));
     SongFixture::tick(g, 1, PExclude);
-    EXPECT_EQ(f.field(D1, "QBD43"), "");
+    EXPECT_EQ(f.field(DeliveryWindowD1, "QBD43"), "");
     EXPECT_NE(SongFixture::background(g, 1, PCode), kYellow);
 
     // Today's approved, in waybill-number order, with the orderer of a gift.
@@ -247,7 +247,7 @@ TEST(DeliveryWindow, TheThreeListsAndTheHoldBox) {
 
     // Planned after today: the reservations.
     f.tab(2);
-    EXPECT_EQ(SongFixture::column(w.AdvStringGrid3, 18), QStringList({D3}));
+    EXPECT_EQ(SongFixture::column(w.AdvStringGrid3, 18), QStringList({DeliveryWindowD3}));
     EXPECT_EQ(w.AdvStringGrid3->cell(1, 3), "2026.12.14");
     EXPECT_EQ(f.shown(), "");
 }
@@ -269,29 +269,29 @@ TEST(DeliveryWindow, TheTestRunAndTheCancelOfAnApproval) {
     f.messages.clear();
     f.messages.answer(true);
     pressKey(&w, Qt::Key_F12);
-    EXPECT_EQ(f.field(D1, "QBD02"), "완료");
-    EXPECT_EQ(f.field(D2, "QBD02"), "접수");
-    EXPECT_EQ(f.orderState(O1), "입금");
-    EXPECT_EQ(SongFixture::column(w.AdvStringGrid1, PKey), QStringList({D2}));
+    EXPECT_EQ(f.field(DeliveryWindowD1, "QBD02"), "완료");
+    EXPECT_EQ(f.field(DeliveryWindowD2, "QBD02"), "접수");
+    EXPECT_EQ(f.orderState(DeliveryWindowO1), "입금");
+    EXPECT_EQ(SongFixture::column(w.AdvStringGrid1, PKey), QStringList({DeliveryWindowD2}));
     EXPECT_EQ(QDir(f.path("TARVO")).entryList(QDir::Files).size(), 2);
 
     f.tab(1);
     TxStringGrid* a = w.AdvStringGrid2;
-    ASSERT_EQ(SongFixture::column(a, AKey), QStringList({D1, D5, D6, D7}));
+    ASSERT_EQ(SongFixture::column(a, AKey), QStringList({DeliveryWindowD1, D5, D6, D7}));
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d{2}-\\d{3}$").match(a->cell(1, AWaybill)).hasMatch())
         << a->cell(1, AWaybill).toStdString();
-    EXPECT_EQ(a->cell(1, ASent), kToday);
+    EXPECT_EQ(a->cell(1, ASent), kDeliveryWindowToday);
 
     // Two approvals withdrawn: back on the list, their order back to pay-later.
     SongFixture::tick(a, 1, ACancel);
     SongFixture::tick(a, 3, ACancel);
     pressKey(&w, Qt::Key_F5);
     EXPECT_EQ(SongFixture::column(a, AKey), QStringList({D5, D7}));
-    for (const QString& d : {D1, D6})
+    for (const QString& d : {DeliveryWindowD1, D6})
         EXPECT_EQ(f.field(d, "QBD02") + f.field(d, "QBD37") + f.field(d, "QBD38"), "") << d.toStdString();
     EXPECT_EQ(f.orderState(O3), "후불");
     f.tab(0);
-    EXPECT_EQ(SongFixture::column(w.AdvStringGrid1, PKey), QStringList({D1, D2, D6}));
+    EXPECT_EQ(SongFixture::column(w.AdvStringGrid1, PKey), QStringList({DeliveryWindowD1, DeliveryWindowD2, D6}));
     EXPECT_EQ(f.messages.count(), 1);
 }
 
@@ -299,9 +299,9 @@ TEST(DeliveryWindow, TheCustomerAndTheOrderBehindARow) {
     SongFixture f;
     // A sent delivery without order number, and one whose order is gone.
     f.delivery("261212-140000001", "", "         1", "무번호",
-               {{"QBD02", "완료"}, {"QBD38", kToday}, {"QBD37", "7000-1"}});
+               {{"QBD02", "완료"}, {"QBD38", kDeliveryWindowToday}, {"QBD37", "7000-1"}});
     f.delivery("261212-150000001", "261212-150000000", "         1", "무주문",
-               {{"QBD02", "완료"}, {"QBD38", kToday}, {"QBD37", "7000-2"}});
+               {{"QBD02", "완료"}, {"QBD38", kDeliveryWindowToday}, {"QBD37", "7000-2"}});
     TFormQBGuest card;
     card.setObjectName("FormQBGuest");
     WindowRegistry::instance().add(&card);
@@ -318,7 +318,7 @@ TEST(DeliveryWindow, TheCustomerAndTheOrderBehindARow) {
     EXPECT_EQ(order->GuestNo, "         1");
     EXPECT_EQ(order->Mode, "REP");
     // Closing it reloads the list of the tab shown.
-    ASSERT_TRUE(OrderRecords(f.data()).SetHold(D1, true));
+    ASSERT_TRUE(OrderRecords(f.data()).SetHold(DeliveryWindowD1, true));
     EXPECT_FALSE(w.AdvStringGrid1->cellChecked(1, PExclude));
     order->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -426,7 +426,7 @@ TEST(DeliveryWindow, NoticesGoThroughTheDispatcherAndAreLoggedOncePerCustomerAnd
             {"P", "박새로", "010-3333-3333", "박새로님 택배 6000-0005 곶감(1) (3층)", "010-9999-0000", "0"}));
     EXPECT_FALSE(a->hasCellCheck(1, AText));
     EXPECT_EQ(a->cell(1, AText), "");
-    EXPECT_EQ(f.notes(), QStringList({"         3|배송|010-3333-3333|" + kToday}));
+    EXPECT_EQ(f.notes(), QStringList({"         3|배송|010-3333-3333|" + kDeliveryWindowToday}));
 
     // The group: a test to the sender's own number first, then every row with an unticked box.
     SongFixture::tick(a, 3, AText); // left out by the user

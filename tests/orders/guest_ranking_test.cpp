@@ -31,7 +31,7 @@ QStringList numbers(const QList<BestGuest>& g) {
 }
 
 // The customers with their numbers right-aligned as stored.
-QString no(int n) {
+QString guestRankingNo(int n) {
     return QString::number(n).rightJustified(10);
 }
 
@@ -42,7 +42,7 @@ struct Ranking : ::testing::Test, ReportFixture {
     void fill() {
         const QStringList names = {"가", "나", "다", "라", "마", "바", "사", "아", "자"};
         for (int i = 0; i < names.size(); ++i)
-            addGuest(no(i + 1), {{"QBM03", names[i]},
+            addGuest(guestRankingNo(i + 1), {{"QBM03", names[i]},
                                  {"QBM02", "2026.01.0" + QString::number(i + 1)},
                                  {"QBM24", "02-100-000" + QString::number(i + 1)},
                                  {"QBM22", "서울 종로구  "},
@@ -52,7 +52,7 @@ struct Ranking : ::testing::Test, ReportFixture {
         int key = 0;
         auto o = [&](int guest, const char* date, int goods, int freight, const char* state = "완결") {
             ++key;
-            order(QString("2612%1-%2").arg(key, 2, 10, QChar('0')).arg(key, 9, 10, QChar('0')), no(guest),
+            order(QString("2612%1-%2").arg(key, 2, 10, QChar('0')).arg(key, 9, 10, QChar('0')), guestRankingNo(guest),
                   date, state, "김", 1, goods, freight);
         };
         o(1, "2026.12.01", 10000, 3000);
@@ -163,8 +163,8 @@ TEST_F(Ranking, ListsWorkedOutByHand) {
         ds.remove();
         ds.unlock();
     };
-    remove(OpenQBH, "QBH05", no(9));
-    remove(OpenQBM, "QBM01", no(8));
+    remove(OpenQBH, "QBH05", guestRankingNo(9));
+    remove(OpenQBM, "QBM01", guestRankingNo(8));
     QStringList dormantNames;
     for (const QStringList& row : DormantGuestRows(folder(), "2026.12.01", "2026.12.10").Rows)
         dormantNames << row[3];
@@ -175,7 +175,7 @@ TEST_F(Ranking, ListsWorkedOutByHand) {
 // Without any order every customer is dormant and none is a best customer.
 TEST_F(Ranking, NoOrdersAtAll) {
     for (int i = 1; i <= 3; ++i)
-        addGuest(no(i), {{"QBM03", "손님"}});
+        addGuest(guestRankingNo(i), {{"QBM03", "손님"}});
     EXPECT_TRUE(BestGuestRows(folder(), "2026.01.01", "2026.12.31", {1}).Rows.isEmpty());
     EXPECT_EQ(DormantGuestRows(folder(), "2026.01.01", "2026.12.31").Rows.size(), 3);
 }
@@ -213,19 +213,19 @@ TEST_F(Ranking, ListsStopAtThirtyThousand) {
         ASSERT_TRUE(t.close());
     };
     bulk("QBM.DBF", [](qb::xbase::Table& t, int i) {
-        ASSERT_TRUE(t.setString("QBM01", no(i)));
+        ASSERT_TRUE(t.setString("QBM01", guestRankingNo(i)));
         ASSERT_TRUE(t.setString("QBM03", "고객" + QString::number(i)));
     });
     bulk("QBH.DBF", [](qb::xbase::Table& t, int i) {
         ASSERT_TRUE(t.setString("QBH01", QString::number(i).rightJustified(16, '0')));
         // 1,000 customers a day from 2026.01.01; the 30,001st on day 31.
         ASSERT_TRUE(t.setString("QBH03", QDate(2026, 1, 1).addDays((i - 1) / 1000).toString("yyyy.MM.dd")));
-        ASSERT_TRUE(t.setString("QBH05", no(i)));
+        ASSERT_TRUE(t.setString("QBH05", guestRankingNo(i)));
         ASSERT_TRUE(t.setInteger("QBH33", i));
     });
     const GuestListRows best = BestGuestRows(folder(), "2026.01.01", "2026.12.31", {1});
     EXPECT_EQ(best.Rows.size(), kRankedGuests);
-    EXPECT_EQ(best.Rows.first().value(4), no(kRankedGuests));
+    EXPECT_EQ(best.Rows.first().value(4), guestRankingNo(kRankedGuests));
     EXPECT_EQ(best.Notice, bestGuestsCappedText("2026.01.30"));
     EXPECT_TRUE(best.Notice.contains("30,000명") && best.Notice.contains("2026.01.30"))
         << qPrintable(best.Notice);

@@ -65,7 +65,7 @@ struct ImportFixture : GuestFixture {
     QString logText() { return qb::cp949::decode(fileBytes(log)); }
 };
 
-QString no(int n) {
+QString registerIoNo(int n) {
     return xPadLeft(QString::number(n), 10);
 }
 
@@ -86,7 +86,7 @@ TEST(GuestImport, FullLayoutSkipsOrOverwritesTheCustomersItHolds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
         ImportFixture f;
-        f.addGuest(no(2), {{"QBM02", "2020.01.01"}, {"QBM03", "옛이름"}});
+        f.addGuest(registerIoNo(2), {{"QBM02", "2020.01.01"}, {"QBM03", "옛이름"}});
         f.import(kFull, "1", c.choice);
         const QStringList g = f.guests();
         ASSERT_EQ(g.size(), 3) << g.join('\n').toStdString();
@@ -110,8 +110,8 @@ TEST(GuestImport, FullLayoutSkipsOrOverwritesTheCustomersItHolds) {
 // "init" empties the customers first: the sheet's rows are all there is.
 TEST(GuestImport, InitReplacesEveryCustomerWithTheSheet) {
     ImportFixture f;
-    f.addGuest(no(2), {{"QBM03", "옛이름"}});
-    f.addGuest(no(7), {{"QBM03", "지워질손님"}});
+    f.addGuest(registerIoNo(2), {{"QBM03", "옛이름"}});
+    f.addGuest(registerIoNo(7), {{"QBM03", "지워질손님"}});
     f.messages.answer(true); // "기존 자료를 모두 삭제하고 초기화합니다..."
     f.import(kFull, "1", "init");
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}),
@@ -123,8 +123,8 @@ TEST(GuestImport, InitReplacesEveryCustomerWithTheSheet) {
 TEST(GuestImport, ShortLayoutNumbersOnPastNumbersInUseAndSwapsAMobileInThePhoneColumn) {
     ImportFixture f;
     // Two customers, one of them numbered 3: the record count gives 3, in use.
-    f.addGuest(no(1), {{"QBM03", "가"}, {"QBM24", "051 -777-8888"}});
-    f.addGuest(no(3), {{"QBM03", "나"}, {"QBM25", "010-5555-6666"}});
+    f.addGuest(registerIoNo(1), {{"QBM03", "가"}, {"QBM24", "051 -777-8888"}});
+    f.addGuest(registerIoNo(3), {{"QBM03", "나"}, {"QBM25", "010-5555-6666"}});
     f.import(kShort, "2", "skip");
     const QStringList g = f.rows(OpenQBM, {"QBM01", "QBM02", "QBM03", "QBM22", "QBM23", "QBM24", "QBM25", "ZNM39",
                                            "ZNM49", "ZNM55"});
@@ -142,7 +142,7 @@ TEST(GuestImport, ShortLayoutNumbersOnPastNumbersInUseAndSwapsAMobileInThePhoneC
 
 TEST(GuestImport, ANonExcelFileChangesNothing) {
     ImportFixture f;
-    f.addGuest(no(1), {{"QBM03", "가"}});
+    f.addGuest(registerIoNo(1), {{"QBM03", "가"}});
     const QStringList before = f.guests();
     const QString junk = f.path("junk.xls");
     writeFile(junk, QByteArray("this is not a workbook\r\n"));
@@ -162,7 +162,7 @@ struct PrintFixture : GuestFixture {
         qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
         qb::kit::setFileDialogHandler([this](const qb::kit::FileDialogRequest&) { return chosenFile; });
         for (int n = 1; n <= 3; ++n)
-            addGuest(no(n), {{"QBM02", QString("2026.0%1.01").arg(n)},
+            addGuest(registerIoNo(n), {{"QBM02", QString("2026.0%1.01").arg(n)},
                              {"QBM03", QString("고객%1").arg(n)},
                              {"QBM04", n == 1 ? "VIP" : "일반"},
                              {"QBM21", "135-080"},
@@ -222,11 +222,11 @@ void expectGolden(const QString& name, const QString& actual) {
 TEST(GuestPrints, TheCardInstallsItsTemplateAndListsTheOrdersNewestFirstWhileThePageHasRoom) {
     PrintFixture f;
     ASSERT_FALSE(QFileInfo::exists(f.data() + "/sys/QBPRT#01.TXT"));
-    f.addOrders(no(2), 80);
+    f.addOrders(registerIoNo(2), 80);
     DataSet qbm;
     OpenQBM(f.data(), qbm, false, false);
     qbm.setOrderTag("QBM01");
-    ASSERT_TRUE(qbm.seek(no(2)));
+    ASSERT_TRUE(qbm.seek(registerIoNo(2)));
     const QString text = f.run([&] { TQBPrt01(qbm).Run("거래처카드 인쇄"); },
                                ReportScript::answer(Qt::Key_F7));
     EXPECT_TRUE(QFileInfo::exists(f.data() + "/sys/QBPRT#01.TXT"));
@@ -241,7 +241,7 @@ TEST(GuestPrints, TheCardInstallsItsTemplateAndListsTheOrdersNewestFirstWhileThe
 TEST(GuestPrints, TheListPrintsItsPagesWithOrWithoutLinesAndCancelPrintsNothing) {
     PrintFixture f;
     for (int n = 4; n <= 40; ++n)
-        f.addGuest(no(n), {{"QBM03", QString("고객%1").arg(n)}, {"QBM02", "2026.05.05"}});
+        f.addGuest(registerIoNo(n), {{"QBM03", QString("고객%1").arg(n)}, {"QBM02", "2026.05.05"}});
     DataSet qbm;
     OpenQBM(f.data(), qbm, false, false);
     qbm.setOrderTag("QBM01");
@@ -278,7 +278,7 @@ TEST(GuestPrints, AShopsOwnTemplateIsUsedUnchanged) {
     DataSet qbm;
     OpenQBM(f.data(), qbm, false, false);
     qbm.setOrderTag("QBM01");
-    ASSERT_TRUE(qbm.seek(no(1)));
+    ASSERT_TRUE(qbm.seek(registerIoNo(1)));
     const QString text = f.run([&] { TQBPrt01(qbm).Run("거래처카드 인쇄"); }, ReportScript::answer(Qt::Key_F7));
     EXPECT_TRUE(text.contains("우리가게 카드 고객1 ")) << text.toStdString();
     EXPECT_FALSE(text.contains("거  래  처"));
@@ -293,7 +293,7 @@ TEST(GuestPrints, CardAndListPrintToPdfWithTheKoreanFont) {
     PrintFixture f;
     const qb::report::CanvasFactory recording = qb::report::setCanvasFactory({});
     const auto restore = qScopeGuard([&] { qb::report::setCanvasFactory(recording); });
-    f.addOrders(no(1), 3);
+    f.addOrders(registerIoNo(1), 3);
     DataSet qbm;
     OpenQBM(f.data(), qbm, false, false);
     qbm.setOrderTag("QBM01");
@@ -307,7 +307,7 @@ TEST(GuestPrints, CardAndListPrintToPdfWithTheKoreanFont) {
             << name.toStdString();
         return toolOutput("pdftotext", {f.chosenFile, "-"}).remove(QRegularExpression("\\s"));
     };
-    ASSERT_TRUE(qbm.seek(no(1)));
+    ASSERT_TRUE(qbm.seek(registerIoNo(1)));
     const QString card = pdf("card.pdf", [&] { TQBPrt01(qbm).Run("거래처카드 인쇄"); });
     EXPECT_TRUE(card.contains("고객1"));
     EXPECT_TRUE(card.contains("20260003-0001")) << card.toStdString();

@@ -44,7 +44,7 @@ using namespace qb::kit;
 
 namespace {
 
-QString no(int n) {
+QString registerNo(int n) {
     return xPadLeft(QString::number(n), 10);
 }
 
@@ -65,9 +65,9 @@ QStringList visible(TxCursor& t) {
     return out;
 }
 
-struct RecordingDispatcher : TSmsDispatcher {
+struct RegisterRecordingDispatcher : TSmsDispatcher {
     QList<Handed>* log;
-    explicit RecordingDispatcher(QList<Handed>* l) : log(l) {}
+    explicit RegisterRecordingDispatcher(QList<Handed>* l) : log(l) {}
     bool Ready() const override { return true; }
     void Send(TxSMS& r) override {
         *log << Handed{"sms " + r.Mode, visible(*r.Table),
@@ -94,7 +94,7 @@ struct Register : GuestFixture {
         for (const G& g : {G{1, "가나", "VIP", "전자세금", "2"}, G{2, "다라", "VIP2", "현금영수", "0"},
                            G{3, "마바", "일반", "발행안함", "2"}, G{4, "사아", "VIP", "", "1"},
                            G{5, "자차", "일반", "현금영수", "2"}})
-            addGuest(no(g.n), {{"QBM02", QString("2026.0%1.01").arg(g.n)},
+            addGuest(registerNo(g.n), {{"QBM02", QString("2026.0%1.01").arg(g.n)},
                                {"QBM03", g.name},
                                {"QBM04", g.grade},
                                {"QBM07", g.receipt},
@@ -104,7 +104,7 @@ struct Register : GuestFixture {
                                {"ZNM39", g.dm},
                                {"ZNM49", g.n == 4 ? "0" : "1"},
                                {"ZNM55", QString("021234000%1,0101234000%1,").arg(g.n)}});
-        setSmsDispatcher(std::make_unique<RecordingDispatcher>(&handed));
+        setSmsDispatcher(std::make_unique<RegisterRecordingDispatcher>(&handed));
         oldMail = setMailRunner([this](const TMailRequest& r) {
             handed << Handed{"mail " + r.MailMode, visible(*r.MailTable), r.MailName + "," + r.MailAddr};
             return true;
@@ -530,8 +530,8 @@ TEST(GuestRegister, ExportWritesTheEighteenColumnsOfTheGroup) {
 
 TEST(GuestRegister, F2AndF3RenumberAndTheOrdersFollow) {
     Register f;
-    f.add(OpenQBH, {{"QBH01", "261201-100000001"}, {"QBH05", no(1)}});
-    f.add(OpenQBD, {{"QBD77", "261201-100000001"}, {"QBD05", no(3)}});
+    f.add(OpenQBH, {{"QBH01", "261201-100000001"}, {"QBH05", registerNo(1)}});
+    f.add(OpenQBD, {{"QBD77", "261201-100000001"}, {"QBD05", registerNo(3)}});
     f.open();
     f.go(1);
     whenModalOf<TFormChangeNo>([](TFormChangeNo* d) {
@@ -540,7 +540,7 @@ TEST(GuestRegister, F2AndF3RenumberAndTheOrdersFollow) {
         pressKey(d, Qt::Key_F12);
     });
     pressKey(f.reg.get(), Qt::Key_F2);
-    EXPECT_EQ(f.rows(OpenQBH, {"QBH05"}), QStringList({no(9)}));
+    EXPECT_EQ(f.rows(OpenQBH, {"QBH05"}), QStringList({registerNo(9)}));
     EXPECT_EQ(f.guest("9", "QBM03").trimmed(), "가나");
     EXPECT_EQ(f.counter().section(" / ", 1), "5");
 
@@ -553,13 +553,13 @@ TEST(GuestRegister, F2AndF3RenumberAndTheOrdersFollow) {
     pressKey(f.reg.get(), Qt::Key_F3);
     // From customer 3 on in number order: 3, 4, 5 and the renumbered 9.
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).replaceInStrings(" ", ""), QStringList({"33", "2", "30", "31", "32"}));
-    EXPECT_EQ(f.rows(OpenQBD, {"QBD05"}), QStringList({no(30)}));
-    EXPECT_TRUE(f.events().contains("ALL|자동|" + no(3)));
+    EXPECT_EQ(f.rows(OpenQBD, {"QBD05"}), QStringList({registerNo(30)}));
+    EXPECT_TRUE(f.events().contains("ALL|자동|" + registerNo(3)));
 }
 
 TEST(GuestRegister, DeleteFromThePopUpAsksAndTakesTheCustomersRows) {
     Register f;
-    f.add(OpenQBH, {{"QBH01", "261201-100000001"}, {"QBH05", no(2)}});
+    f.add(OpenQBH, {{"QBH01", "261201-100000001"}, {"QBH05", registerNo(2)}});
     f.open();
     f.go(2);
     f.space();
@@ -567,7 +567,7 @@ TEST(GuestRegister, DeleteFromThePopUpAsksAndTakesTheCustomersRows) {
     f.messages.answer(true);
     f.reg->ActionDelete->trigger();
     EXPECT_EQ(f.messages.texts(),
-              QStringList({"확실히 삭제하겠습니까 ? (" + no(2) + " )\r\r삭제를 할 경우 거래처 정보와 관련된 모든 자료가 삭제됩니다"}));
+              QStringList({"확실히 삭제하겠습니까 ? (" + registerNo(2) + " )\r\r삭제를 할 경우 거래처 정보와 관련된 모든 자료가 삭제됩니다"}));
     EXPECT_EQ(f.guest("2", "QBM03"), "<none>");
     EXPECT_TRUE(f.rows(OpenQBH, {"QBH05"}).isEmpty());
     EXPECT_EQ(f.reg->MarkedCount(), 0);
@@ -607,7 +607,7 @@ TEST(GuestRegister, SettingsChooseTheImportLayout) {
 TEST(GuestRegister, RefreshShowsWhatAnotherWindowChanged) {
     Register f;
     f.open();
-    f.addGuest(no(6), {{"QBM03", "카타"}});
+    f.addGuest(registerNo(6), {{"QBM03", "카타"}});
     f.reg->RefreshRegister();
     EXPECT_EQ(f.reg->DBGrid1->model()->rowCount(), 6);
     EXPECT_EQ(f.current(), "5");

@@ -17,12 +17,12 @@ using qbtest::HttpReply;
 
 namespace {
 
-const std::string kLogin = "/member/Login_proc.asp";
-const std::string kBalance = "/member/CashCheck_proc.asp";
+const std::string kSmsMsoftLogin = "/member/Login_proc.asp";
+const std::string kSmsMsoftBalance = "/member/CashCheck_proc.asp";
 const std::string kPrices = "/member/price_proc.asp";
-const std::string kSend = "/sendmsg/SendMsg_Proc.asp";
+const std::string kSmsMsoftSend = "/sendmsg/SendMsg_Proc.asp";
 const std::string kMms = "/sendmsg/SendMMS_Proc.asp";
-const QString kLoginTail = "\r\r인터넷에 정상적으로 연결되는지 확인하시고\r"
+const QString kSmsMsoftLoginTail = "\r\r인터넷에 정상적으로 연결되는지 확인하시고\r"
                            "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 아이디/패스워드를 확인하세요";
 
 struct MSoftTest : WebFixture {
@@ -30,10 +30,10 @@ struct MSoftTest : WebFixture {
         setting("MSoftHost", QString::fromStdString(web.url()));
         setting("User4ID", "msoft");
         setting("User4Pass", "pw");
-        web.reply(kLogin, {200, "1"});
-        web.reply(kBalance, {200, "5000"});
+        web.reply(kSmsMsoftLogin, {200, "1"});
+        web.reply(kSmsMsoftBalance, {200, "5000"});
         web.reply(kPrices, {200, "18|45|110"});
-        web.reply(kSend, {200, "1"});
+        web.reply(kSmsMsoftSend, {200, "1"});
         web.reply(kMms, {200, "1"});
     }
     std::unique_ptr<TFormZNSmsMSoftCall> open() { return openWindow<TFormZNSmsMSoftCall>(); }
@@ -49,8 +49,8 @@ TEST_F(MSoftTest, RawBodiesOfLoginSmsAndReservedLms) {
 
     // An immediate SMS has neither title nor date; M-Soft sends without a login.
     w->SpeedButtonSendOKClick();
-    EXPECT_TRUE(bodies(kLogin).empty());
-    EXPECT_EQ(bodies(kSend),
+    EXPECT_TRUE(bodies(kSmsMsoftLogin).empty());
+    EXPECT_EQ(bodies(kSmsMsoftSend),
               std::vector<std::string>{"sid=msoft&spw=pw&sRecv=010-1234-5678&sSend=031-123-4567"
                                        "&sContent=%BE%C8%B3%E7+%C7%CF%BC%BC%BF%E4&sKind=SMS"});
     EXPECT_EQ(messages.texts(), QStringList({"SMS 전송을 완료하였습니다"}));
@@ -63,7 +63,7 @@ TEST_F(MSoftTest, RawBodiesOfLoginSmsAndReservedLms) {
     w->xEditDate->SetText("2024.03.08");
     w->xEditTime->SetText("14:30");
     w->SpeedButtonSendOKClick();
-    EXPECT_EQ(bodies(kSend),
+    EXPECT_EQ(bodies(kSmsMsoftSend),
               std::vector<std::string>{"sid=msoft&spw=pw&sTitle=" + cp949Bytes("할인") +
                                        "\n&sRecv=010-1234-5678&sSend=031-123-4567&sContent=" +
                                        std::string(100, 'a') + "&dSendDate=2024-03-08+14%3A30&sKind=LMS"});
@@ -72,10 +72,10 @@ TEST_F(MSoftTest, RawBodiesOfLoginSmsAndReservedLms) {
     setting("User4Pass", "a&b=c");
     web.clearRequests();
     w->SpeedButtonLoginClick();
-    EXPECT_EQ(bodies(kLogin), std::vector<std::string>{"sid=msoft&spw=a%26b%3Dc"});
+    EXPECT_EQ(bodies(kSmsMsoftLogin), std::vector<std::string>{"sid=msoft&spw=a%26b%3Dc"});
     // The sends that follow carry the account of that login.
     w->SpeedButtonSendOKClick();
-    EXPECT_EQ(pairValue(bodies(kSend).back(), "spw"), "a%26b%3Dc");
+    EXPECT_EQ(pairValue(bodies(kSmsMsoftSend).back(), "spw"), "a%26b%3Dc");
 }
 
 TEST_F(MSoftTest, RepliesAndTheirTexts) {
@@ -88,38 +88,38 @@ TEST_F(MSoftTest, RepliesAndTheirTexts) {
     };
     const QList<Case> cases = {
         {"wrong password",
-         kLogin,
+         kSmsMsoftLogin,
          {200, "2"},
          true,
-         "***** 로그인: 아이디 또는 비밀번호를 다시 확인하세요 *********" + kLoginTail},
-        {"login answers 500", kLogin, {500, "1"}, true, "***** 로그인: 서버접속불능 *********" + kLoginTail},
+         "***** 로그인: 아이디 또는 비밀번호를 다시 확인하세요 *********" + kSmsMsoftLoginTail},
+        {"login answers 500", kSmsMsoftLogin, {500, "1"}, true, "***** 로그인: 서버접속불능 *********" + kSmsMsoftLoginTail},
         {"login other",
-         kLogin,
+         kSmsMsoftLogin,
          {200, "7"},
          true,
-         "***** 로그인: 로그인을 실패하였습니다 **********" + kLoginTail},
+         "***** 로그인: 로그인을 실패하였습니다 **********" + kSmsMsoftLoginTail},
         {"title too long",
-         kSend,
+         kSmsMsoftSend,
          {200, "-1"},
          false,
          "******** 전송실패: 제목길이 36바이트 초과 ****************"},
         {"wrong account",
-         kSend,
+         kSmsMsoftSend,
          {200, "-2"},
          false,
          "******** 전송실패: 아이디/비밀번호 일치하지 않음 ****************"},
-        {"no cash", kSend, {200, "-3"}, false, "******** 전송실패: 보유캐쉬 모자름 ****************"},
-        {"bad date", kSend, {200, "-4"}, false, "******** 전송실패: 날짜정보 글자수 오류 ***********"},
+        {"no cash", kSmsMsoftSend, {200, "-3"}, false, "******** 전송실패: 보유캐쉬 모자름 ****************"},
+        {"bad date", kSmsMsoftSend, {200, "-4"}, false, "******** 전송실패: 날짜정보 글자수 오류 ***********"},
         {"too long",
-         kSend,
+         kSmsMsoftSend,
          {200, "-5"},
          false,
          "******** 전송실패: 단문 90바이트 초과 / 장문 2000바이트 초과 *************"},
-        {"send answers 500", kSend, {500, "1"}, false, "******** 전송실패: 서버접속불능 *************"},
-        {"zero", kSend, {200, "0"}, false, "******** 전송실패: 알수없는 오류 (0)"},
-        {"not a number", kSend, {200, "ERR"}, false, "******** 전송실패: 알수없는 오류 (ERR)"},
+        {"send answers 500", kSmsMsoftSend, {500, "1"}, false, "******** 전송실패: 서버접속불능 *************"},
+        {"zero", kSmsMsoftSend, {200, "0"}, false, "******** 전송실패: 알수없는 오류 (0)"},
+        {"not a number", kSmsMsoftSend, {200, "ERR"}, false, "******** 전송실패: 알수없는 오류 (ERR)"},
         {"balance answers 500",
-         kBalance,
+         kSmsMsoftBalance,
          {500, ""},
          false,
          "현재 잔액조액가 안됩니다. 잠시후에 다시 시도하십시오"},
@@ -134,7 +134,7 @@ TEST_F(MSoftTest, RepliesAndTheirTexts) {
             w->SpeedButtonSendOKClick();
         EXPECT_EQ(messages.last(), c.shown);
         w->hide();
-        web.reply(c.route, {200, c.route == kBalance ? "5000" : "1"});
+        web.reply(c.route, {200, c.route == kSmsMsoftBalance ? "5000" : "1"});
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(MSoftTest, BalanceAndPrices) {
 
     // Prices without "|": SMS 0 (no count, no division by zero), the MMS price from the reply.
     web.reply(kPrices, {200, "15"});
-    web.reply(kBalance, {200, "1000"});
+    web.reply(kSmsMsoftBalance, {200, "1000"});
     w->SpeedButtonCashReferClick();
     EXPECT_EQ(w->MSoftLink().SmsPrice, 0);
     EXPECT_EQ(w->MSoftLink().MmsPrice, 15);
@@ -165,21 +165,21 @@ TEST_F(MSoftTest, BalanceAndPrices) {
     EXPECT_EQ(messages.texts(), QStringList({"단체발송 2건을 보내기에 잔액이 부족합니다\r\r"
                                              "SMS 가능건수 :         0\r\r"
                                              "잔액충전후 다시 보내거나 보낼 인원을 줄이셔야 합니다"}));
-    EXPECT_TRUE(bodies(kSend).empty());
+    EXPECT_TRUE(bodies(kSmsMsoftSend).empty());
 }
 
 // A reply of 0 is no success, in a group as for one receiver.
 TEST_F(MSoftTest, GroupCountsEveryReplyOfZeroOrBelow) {
     int call = 0;
-    web.handle(kSend, [&call](const qbtest::RecordedRequest&) {
+    web.handle(kSmsMsoftSend, [&call](const qbtest::RecordedRequest&) {
         static const char* replies[] = {"1", "0", "-7", "12"};
         return HttpReply{200, replies[call++ % 4]};
     });
     auto w = open();
     group(*w, {{"010-1111-1111", ""}, {"010-2222-2222", ""}, {"010-3333-3333", ""}, {"010-4444-4444", ""}});
     w->SpeedButtonSendOKClick();
-    EXPECT_EQ(bodies(kSend).size(), 4u);
-    EXPECT_EQ(pairValue(bodies(kSend)[1], "sRecv"), "010-2222-2222");
+    EXPECT_EQ(bodies(kSmsMsoftSend).size(), 4u);
+    EXPECT_EQ(pairValue(bodies(kSmsMsoftSend)[1], "sRecv"), "010-2222-2222");
     EXPECT_EQ(messages.last(),
               "단체발송을 완료하였습니다 ( 4 )\r\r2개의 자료가 전송시에 오류가 발생하였습니다\r"
               "성공여부는 [전송결과조회]에서 확인이 가능합니다");
@@ -213,7 +213,7 @@ TEST_F(MSoftTest, PagesCarryTheAccount) {
     EXPECT_EQ(launched.opened(),
               QStringList({base + "/payment/pay1.asp?sId=msoft", base + "/user/login.asp?sId=msoft&spw=p%26w",
                            base + "/user/login.asp?sId=msoft&spw=p%26w"}));
-    EXPECT_TRUE(bodies(kLogin).empty()); // M-Soft opens its pages without a login
+    EXPECT_TRUE(bodies(kSmsMsoftLogin).empty()); // M-Soft opens its pages without a login
 }
 
 // The picture goes to the FTP server in active mode under "test" and the

@@ -24,7 +24,7 @@ const std::string kBalance = "/csmember/CashCheck_proc.asp";
 const std::string kSend = "/csmember/SendMsg_Proc.asp";
 const std::string kGroup = "/csmember/SendGroupMsg_Proc.asp";
 const std::string kUpload = "/csmember/csUpload.asp";
-const QString kLoginTail = "\r\r인터넷에 정상적으로 연결되는지 확인하시고\r"
+const QString kMunjaneLoginTail = "\r\r인터넷에 정상적으로 연결되는지 확인하시고\r"
                            "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 아이디/패스워드를 확인하세요";
 // "안녕 하세요" through the per-byte encoder.
 const std::string kHelloEncoded = "%BE%C8%B3%E7+%C7%CF%BC%BC%BF%E4";
@@ -152,32 +152,32 @@ TEST_F(MunjaneTest, RepliesAndTheirTexts) {
          kLogin,
          {200, "1"},
          login,
-         {"***** 로그인(0) 반환값 오류 <1> *********" + kLoginTail}},
+         {"***** 로그인(0) 반환값 오류 <1> *********" + kMunjaneLoginTail}},
         {"login refused",
          kLogin,
          {200, "2|"},
          login,
-         {"***** 로그인(1) 아이디 또는 비밀번호를 다시 확인하세요 *********" + kLoginTail}},
+         {"***** 로그인(1) 아이디 또는 비밀번호를 다시 확인하세요 *********" + kMunjaneLoginTail}},
         {"member paused",
          kLogin,
          {200, "3|"},
          login,
-         {"***** 로그인(2) 일시정지회원 *********" + kLoginTail}},
+         {"***** 로그인(2) 일시정지회원 *********" + kMunjaneLoginTail}},
         {"login system error",
          kLogin,
          {200, "9|"},
          login,
-         {"***** 로그인(3) 시스템오류 *********" + kLoginTail}},
+         {"***** 로그인(3) 시스템오류 *********" + kMunjaneLoginTail}},
         {"login other code",
          kLogin,
          {200, "7|x"},
          login,
-         {"***** 로그인(9) 로그인을 실패하였습니다 **********" + kLoginTail}},
+         {"***** 로그인(9) 로그인을 실패하였습니다 **********" + kMunjaneLoginTail}},
         {"login answers 500",
          kLogin,
          {500, "1|C0001"},
          login,
-         {"***** 로그인(0) 반환값 오류 <> *********" + kLoginTail}},
+         {"***** 로그인(0) 반환값 오류 <> *********" + kMunjaneLoginTail}},
         {"filtered word",
          kSend,
          {200, cp949Bytes("-10|금지어|0")},

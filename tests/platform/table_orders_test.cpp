@@ -64,13 +64,13 @@ QList<TagDesc> standardTags() {
             {"AMT", "AMT"},   {"NAME", "NAME"}};
 }
 
-void expectConsistent(TableOrders& o) {
+void tableOrdersExpectConsistent(TableOrders& o) {
     Result<QStringList> r = o.check();
     ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
     EXPECT_TRUE(r.value().isEmpty()) << r.value().join('\n').toStdString();
 }
 
-std::vector<std::uint32_t> walk(TableOrders& o, bool backwards = false) {
+std::vector<std::uint32_t> tableOrdersWalk(TableOrders& o, bool backwards = false) {
     std::vector<std::uint32_t> out;
     Status s = backwards ? o.goBottom() : o.goTop();
     while (s && !o.eof() && out.size() < 5000) {
@@ -136,7 +136,7 @@ TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {
         EXPECT_EQ(o.orderOfTag("NOPE"), 0);
         EXPECT_EQ(o.tagDesc(2).keyExpr, QByteArray("CODE+NAME"));
         EXPECT_TRUE(o.tagDesc(3).descending);
-        expectConsistent(o);
+        tableOrdersExpectConsistent(o);
     }
 }
 
@@ -150,7 +150,7 @@ TEST(TableOrdersFixture, QueriesSearchMemos) {
     ASSERT_TRUE(o.setQuery("\"kor \" $ NOTE"));
     EXPECT_EQ(o.queryCount().value(), 86u);
     ASSERT_TRUE(o.setOrder("CODE"));
-    EXPECT_EQ(walk(o).size(), 86u);
+    EXPECT_EQ(tableOrdersWalk(o).size(), 86u);
     environment().hideDeleted = false;
     EXPECT_EQ(o.queryCount().value(), 100u);
 }
@@ -253,7 +253,7 @@ TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
         ASSERT_TRUE(o.seek("Z9999"));
         EXPECT_TRUE(o.found());
         EXPECT_EQ(o.recNo(), added);
-        expectConsistent(o);
+        tableOrdersExpectConsistent(o);
         // Replace key fields of existing records, memo and all.
         for (std::uint32_t r : {1u, 20u, 500u, 999u}) {
             ASSERT_TRUE(o.go(r));
@@ -275,7 +275,7 @@ TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
         ASSERT_TRUE(t.lockRecord(21));
         ASSERT_TRUE(t.recall());
         ASSERT_TRUE(t.unlockRecord(21));
-        expectConsistent(o);
+        tableOrdersExpectConsistent(o);
     }
     {
         // Pack renumbers: the tags are rebuilt; zap empties them.
@@ -283,11 +283,11 @@ TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
         ASSERT_TRUE(copy.open(t, OpenMode::Exclusive));
         TableOrders o(t);
         ASSERT_TRUE(t.pack());
-        expectConsistent(o);
+        tableOrdersExpectConsistent(o);
         ASSERT_TRUE(o.setOrder(1));
         EXPECT_EQ(o.index()->keyCount(0).value(), t.recordCount().value());
         ASSERT_TRUE(t.zap());
-        expectConsistent(o);
+        tableOrdersExpectConsistent(o);
         EXPECT_EQ(o.index()->keyCount(5).value(), 0u);
         ASSERT_TRUE(o.goTop());
         EXPECT_TRUE(o.eof());
@@ -296,7 +296,7 @@ TEST(TableOrdersWrites, EveryKindOfWriteKeepsEveryTagCurrent) {
         ASSERT_TRUE(o.setOrder("CODE"));
         ASSERT_TRUE(o.seek("A1"));
         EXPECT_TRUE(o.found());
-        expectConsistent(o);
+        tableOrdersExpectConsistent(o);
     }
 }
 
@@ -376,8 +376,8 @@ TEST_F(TableOrdersMoves, WalksInEveryOrderBothWaysWithoutDeletedRecords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
         ASSERT_TRUE(o->setOrder(c.order));
-        EXPECT_EQ(walk(*o), c.expect);
-        EXPECT_EQ(walk(*o, true), c.expect);
+        EXPECT_EQ(tableOrdersWalk(*o), c.expect);
+        EXPECT_EQ(tableOrdersWalk(*o, true), c.expect);
     }
     // Start and end of file.
     ASSERT_TRUE(o->setOrder(1));
@@ -445,8 +445,8 @@ TEST_F(TableOrdersMoves, SeeksFindSoftSeekAndSkipDeletedRecords) {
 TEST_F(TableOrdersMoves, ScopesAndQueriesLimitMovesCountsAndPositions) {
     ASSERT_TRUE(o->setOrder("NAME"));
     ASSERT_TRUE(o->setScope(k("나"), k("다")));
-    EXPECT_EQ(walk(*o), (std::vector<std::uint32_t>{5, 4}));
-    EXPECT_EQ(walk(*o, true), (std::vector<std::uint32_t>{5, 4}));
+    EXPECT_EQ(tableOrdersWalk(*o), (std::vector<std::uint32_t>{5, 4}));
+    EXPECT_EQ(tableOrdersWalk(*o, true), (std::vector<std::uint32_t>{5, 4}));
     EXPECT_EQ(o->count().value(), 2u);
     ASSERT_TRUE(o->seek(k("가")));
     EXPECT_FALSE(o->found()); // outside the scope
@@ -454,7 +454,7 @@ TEST_F(TableOrdersMoves, ScopesAndQueriesLimitMovesCountsAndPositions) {
     ASSERT_TRUE(o->clearScope());
 
     ASSERT_TRUE(o->setQueryText(u"NUM >= 30 .and. NAME <> \"라\""));
-    EXPECT_EQ(walk(*o), (std::vector<std::uint32_t>{3, 6, 5, 4}));
+    EXPECT_EQ(tableOrdersWalk(*o), (std::vector<std::uint32_t>{3, 6, 5, 4}));
     EXPECT_EQ(o->queryCount().value(), 4u);
     ASSERT_TRUE(o->seek(k("가")));
     EXPECT_EQ(o->recNo(), 3u);
@@ -485,8 +485,8 @@ TEST_F(TableOrdersMoves, AChangedKeyMovesTheRecordWithinTheOrder) {
     // Record 4 now sorts among the 가 records, by its number.
     ASSERT_TRUE(o->skip(1));
     EXPECT_EQ(o->recNo(), 6u);
-    EXPECT_EQ(walk(*o), (std::vector<std::uint32_t>{1, 3, 4, 6, 5, 7}));
-    expectConsistent(*o);
+    EXPECT_EQ(tableOrdersWalk(*o), (std::vector<std::uint32_t>{1, 3, 4, 6, 5, 7}));
+    tableOrdersExpectConsistent(*o);
 }
 
 // Tags of other engines can be unique (one record per key, the lowest) or
@@ -510,7 +510,7 @@ TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
     EXPECT_EQ(o.tagDesc(2).forExpr, QByteArray("FLAG"));
     const auto order = [&](int n) {
         EXPECT_TRUE(o.setOrder(n));
-        return walk(o);
+        return tableOrdersWalk(o);
     };
     EXPECT_EQ(order(1), (std::vector<std::uint32_t>{1, 2, 4}));
     EXPECT_EQ(order(2), (std::vector<std::uint32_t>{1, 5, 4}));
@@ -526,7 +526,7 @@ TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {
     ASSERT_TRUE(t.commit());
     EXPECT_EQ(order(1), (std::vector<std::uint32_t>{3, 5, 2, 1}));
     EXPECT_EQ(order(2), (std::vector<std::uint32_t>{5, 1}));
-    expectConsistent(o);
+    tableOrdersExpectConsistent(o);
     // A seek on a condition tag only finds what the condition lets in.
     ASSERT_TRUE(o.setOrder("CODEF"));
     ASSERT_TRUE(o.seek("C", {false, false}));
@@ -555,15 +555,15 @@ TEST(TableOrdersTags, DateAndLogicalKeys) {
     EXPECT_EQ(o.index()->tag(1).header.keyType, KeyType::Logical);
     EXPECT_EQ(o.index()->tag(1).keySize(), 1);
     ASSERT_TRUE(o.setOrder("DAY"));
-    EXPECT_EQ(walk(o), (std::vector<std::uint32_t>{3, 2, 4, 1})); // the blank date first
+    EXPECT_EQ(tableOrdersWalk(o), (std::vector<std::uint32_t>{3, 2, 4, 1})); // the blank date first
     ASSERT_TRUE(o.seek("20240104"));
     EXPECT_TRUE(o.found());
     EXPECT_EQ(o.recNo(), 4u);
     ASSERT_TRUE(o.setOrder("OK"));
-    EXPECT_EQ(walk(o), (std::vector<std::uint32_t>{2, 4, 1, 3}));
+    EXPECT_EQ(tableOrdersWalk(o), (std::vector<std::uint32_t>{2, 4, 1, 3}));
     ASSERT_TRUE(o.seek("T"));
     EXPECT_EQ(o.recNo(), 1u);
-    expectConsistent(o);
+    tableOrdersExpectConsistent(o);
 }
 
 // A tag that another user adds while this one has the table open is kept
@@ -585,7 +585,7 @@ TEST(TableOrdersShared, ATagAddedByAnotherHandleIsKeptCurrent) {
     ASSERT_TRUE(ob.seek("2099.12.31"));
     EXPECT_TRUE(ob.found());
     EXPECT_EQ(ob.recNo(), 1001u);
-    expectConsistent(oa);
+    tableOrdersExpectConsistent(oa);
 }
 
 // ---- problems ---------------------------------------------------------------------------------
@@ -613,7 +613,7 @@ TEST(TableOrdersProblems, BadTagsAndDamagedIndexesAreClearErrors) {
     }
     ASSERT_TRUE(t.commit());
     EXPECT_EQ(o.index()->fileLength(), length);
-    expectConsistent(o);
+    tableOrdersExpectConsistent(o);
     // A tag whose expression this engine cannot evaluate (another engine's
     // function) is read, and the table is read-only: no write could keep it.
     nsx::TagHeader h = o.index()->tag(0).header;
@@ -704,7 +704,7 @@ TEST_P(TableOrdersProcesses, TwoProcessesChangingOneTableLeaveEveryTagConsistent
     ASSERT_TRUE(t.open(tmp.path(), "P.DBF", OpenMode::Shared));
     EXPECT_EQ(t.recordCount().value(), std::uint32_t(2 * rounds));
     TableOrders o(t);
-    expectConsistent(o);
+    tableOrdersExpectConsistent(o);
     for (int tag = 0; tag < 3; ++tag)
         EXPECT_EQ(o.index()->keyCount(tag).value(), std::uint64_t(2 * rounds));
     EXPECT_EQ(o.index()->headerMapped(), !GetParam());

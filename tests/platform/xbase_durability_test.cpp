@@ -36,11 +36,11 @@ namespace {
 // Where the root page of an index holds the header page of its first tag; a
 // tag header holds its root page at 2, a branch its first child at 4.
 constexpr int kFirstTagHeader = 14 + 12;
-constexpr int kRecord = 31; // of K.DBF
+constexpr int kDurabilityRecord = 31; // of K.DBF
 
 // A table K.DBF of `count` records (CODE unique per record, NAME shared by
 // ten, QTY) with tags on each, closed.
-void makeTable(const QString& dir, int count, bool uniqueTag = false) {
+void xbaseDurabilityMakeTable(const QString& dir, int count, bool uniqueTag = false) {
     ASSERT_TRUE(createTable(dir + "/K.DBF", {{"CODE", 'C', 10, 0}, {"NAME", 'C', 12, 0}, {"QTY", 'N', 8, 0}}));
     Table t;
     ASSERT_TRUE(t.open(dir, "K.DBF", OpenMode::Exclusive));
@@ -88,7 +88,7 @@ void writeBehindTheIndex(const QString& dir, std::uint32_t recno, const QByteArr
     ASSERT_TRUE(raw.close());
 }
 
-QByteArray recordOf(const QString& dir, std::uint32_t recno) {
+QByteArray xbaseDurabilityRecordOf(const QString& dir, std::uint32_t recno) {
     Table raw;
     if (!raw.open(dir, "K.DBF", OpenMode::Shared)) return {};
     return raw.readFileRecord(recno).valueOr(QByteArray());
@@ -104,7 +104,7 @@ QByteArray withCode(QByteArray rec, const QByteArray& code) {
 // no lock on it.
 void deadIntent(const QString& dir, std::uint32_t recno, const QByteArray& before, const QByteArray& after) {
     IntentLog log;
-    ASSERT_TRUE(log.open(IntentLog::pathFor(dir + "/K.DBF"), kRecord, true));
+    ASSERT_TRUE(log.open(IntentLog::pathFor(dir + "/K.DBF"), kDurabilityRecord, true));
     if (after.isEmpty())
         ASSERT_TRUE(log.markRewriting(false));
     else
@@ -114,7 +114,7 @@ void deadIntent(const QString& dir, std::uint32_t recno, const QByteArray& befor
 // Whether some slot of the side file holds anything (locked or not).
 bool sideFileBusy(const QString& dir) {
     IntentLog log;
-    return log.open(IntentLog::pathFor(dir + "/K.DBF"), kRecord, false) && log.othersBusy();
+    return log.open(IntentLog::pathFor(dir + "/K.DBF"), kDurabilityRecord, false) && log.othersBusy();
 }
 
 } // namespace
@@ -132,7 +132,7 @@ TEST(IntentLog, ADeadWritersChangeIsRepairedByTheNextOpenOrIndexWrite) {
         for (const char* what : {"key changed", "append cut short", "record never written", "past the end"}) {
             SCOPED_TRACE(std::string(c.name) + ", " + what);
             QTemporaryDir tmp;
-            makeTable(tmp.path(), 300, c.unique);
+            xbaseDurabilityMakeTable(tmp.path(), 300, c.unique);
             Table early;
             std::optional<TableOrders> earlyOrders;
             if (c.byWrite) {
@@ -140,18 +140,18 @@ TEST(IntentLog, ADeadWritersChangeIsRepairedByTheNextOpenOrIndexWrite) {
                 earlyOrders.emplace(early);
                 ASSERT_TRUE(earlyOrders->openIndex());
             }
-            const QByteArray rec7 = recordOf(tmp.path(), 7);
+            const QByteArray rec7 = xbaseDurabilityRecordOf(tmp.path(), 7);
             const std::string w = what;
             if (w == "key changed") {
                 deadIntent(tmp.path(), 7, rec7, withCode(rec7, "MOVED"));
                 writeBehindTheIndex(tmp.path(), 7, "MOVED");
             } else if (w == "append cut short") {
-                deadIntent(tmp.path(), 301, {}, QByteArray(kRecord, ' '));
+                deadIntent(tmp.path(), 301, {}, QByteArray(kDurabilityRecord, ' '));
                 writeBehindTheIndex(tmp.path(), 301, {});
             } else if (w == "record never written") {
                 deadIntent(tmp.path(), 7, rec7, withCode(rec7, "MOVED"));
             } else {
-                deadIntent(tmp.path(), 9999, {}, QByteArray(kRecord, ' '));
+                deadIntent(tmp.path(), 9999, {}, QByteArray(kDurabilityRecord, ' '));
             }
             ASSERT_TRUE(sideFileBusy(tmp.path()));
             Table t;
@@ -184,7 +184,7 @@ TEST(IntentLog, AWriterThatDiedWritingPagesLeavesTheIndexToBeBuiltAgain) {
     for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
         SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
         QTemporaryDir tmp;
-        makeTable(tmp.path(), 2000);
+        xbaseDurabilityMakeTable(tmp.path(), 2000);
         deadIntent(tmp.path(), 0, {}, {});
         // Pages written halfway: a tag's root points past the file's end.
         QByteArray nsx = fileBytes(tmp.filePath("K.NSX"));
@@ -210,7 +210,7 @@ TEST(IntentLog, ARebuildThatATagOfAnotherEngineStopsLeavesTheTableReadOnly) {
     for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
         SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
         QTemporaryDir tmp;
-        makeTable(tmp.path(), 200);
+        xbaseDurabilityMakeTable(tmp.path(), 200);
         {
             // Another engine added a tag whose expression this one cannot compute.
             Table t;
@@ -245,7 +245,7 @@ TEST(IntentLog, ARebuildThatATagOfAnotherEngineStopsLeavesTheTableReadOnly) {
 TEST(IntentLog, TwoDataSetsOfOneProcessKeepTheirSlotsApart) {
     ShortLockWait wait(std::chrono::milliseconds(2000));
     QTemporaryDir tmp;
-    makeTable(tmp.path(), 50);
+    xbaseDurabilityMakeTable(tmp.path(), 50);
     Table a;
     ASSERT_TRUE(a.open(tmp.path(), "K.DBF", OpenMode::Shared));
     TableOrders oa(a);
@@ -254,7 +254,7 @@ TEST(IntentLog, TwoDataSetsOfOneProcessKeepTheirSlotsApart) {
     ASSERT_TRUE(a.appendBlank());
     ASSERT_TRUE(sideFileBusy(tmp.path()));
     IntentLog look;
-    ASSERT_TRUE(look.open(IntentLog::pathFor(tmp.filePath("K.DBF")), kRecord, false));
+    ASSERT_TRUE(look.open(IntentLog::pathFor(tmp.filePath("K.DBF")), kDurabilityRecord, false));
     {
         // B opens, takes the index write lock for a change and closes:
         // A's slot is neither repaired nor freed.
@@ -281,7 +281,7 @@ TEST(IntentLog, TwoDataSetsOfOneProcessKeepTheirSlotsApart) {
 
 TEST(IntentLog, WithoutASideFileATableWorksAsBefore) {
     QTemporaryDir tmp;
-    makeTable(tmp.path(), 20);
+    xbaseDurabilityMakeTable(tmp.path(), 20);
     // A side file that cannot be made (here: a folder of that name).
     ASSERT_TRUE(QDir().mkdir(IntentLog::pathFor(tmp.filePath("K.DBF"))));
     Table t;
@@ -311,7 +311,7 @@ TEST(IntentLog, WithoutASideFileATableWorksAsBefore) {
 
 TEST(IndexFiles, ABuildKilledMidwayLeavesNoIndexOrAWholeOne) {
     QTemporaryDir tmp;
-    makeTable(tmp.path(), 40000);
+    xbaseDurabilityMakeTable(tmp.path(), 40000);
     int cut = 0;
     for (int attempt = 0; attempt < 8 && cut < 2; ++attempt) {
         QFile::remove(tmp.filePath("K.NSX"));
@@ -356,7 +356,7 @@ TEST(IndexFiles, ABuildKilledMidwayLeavesNoIndexOrAWholeOne) {
 
 TEST(IndexFiles, AnIndexWithoutTagsIsDamageNamingTheFile) {
     QTemporaryDir tmp;
-    makeTable(tmp.path(), 10);
+    xbaseDurabilityMakeTable(tmp.path(), 10);
     // What a build cut short by older versions left: 1,024 bytes, no tags.
     QFile::remove(tmp.filePath("K.NSX"));
     {
@@ -386,7 +386,7 @@ TEST(IndexFiles, AnIndexWithoutTagsIsDamageNamingTheFile) {
 
 TEST(RecordCount, WholeRecordsPastTheHeaderCountAreRecordsEverywhere) {
     QTemporaryDir tmp;
-    makeTable(tmp.path(), 10);
+    xbaseDurabilityMakeTable(tmp.path(), 10);
     // An append cut off before the header: one record more than counted.
     QByteArray dbf = fileBytes(tmp.filePath("K.DBF"));
     ASSERT_EQ(dbf.back(), '\x1A');
@@ -412,7 +412,7 @@ TEST(RecordCount, WholeRecordsPastTheHeaderCountAreRecordsEverywhere) {
 
 TEST(DamagedIndex, ALoopInsideATreeIsDamageForEveryWalk) {
     QTemporaryDir tmp;
-    makeTable(tmp.path(), 12000);
+    xbaseDurabilityMakeTable(tmp.path(), 12000);
     // The first branch under the root gets itself as its first child.
     QByteArray nsx = fileBytes(tmp.filePath("K.NSX"));
     const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(nsx.constData() + at); };
@@ -451,7 +451,7 @@ TEST(DamagedIndex, ALoopInsideATreeIsDamageForEveryWalk) {
 
 TEST(DamagedIndex, AFreePageInUseIsReportedAndNeverReused) {
     QTemporaryDir tmp;
-    makeTable(tmp.path(), 3000);
+    xbaseDurabilityMakeTable(tmp.path(), 3000);
     // The free list names the first leaf of tag CODE.
     QByteArray nsx = fileBytes(tmp.filePath("K.NSX"));
     const auto u32 = [&](qint64 at) { return qFromLittleEndian<quint32>(nsx.constData() + at); };
@@ -614,7 +614,7 @@ TEST(ForeignTags, ATagThisEngineCannotEvaluateLeavesTheTableReadOnly) {
 
 TEST(Pack, APackWritesANewFileAndLeavesNothingBeside) {
     QTemporaryDir tmp;
-    makeTable(tmp.path(), 100);
+    xbaseDurabilityMakeTable(tmp.path(), 100);
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
     TableOrders o(t);
@@ -634,7 +634,7 @@ TEST(Pack, APackWritesANewFileAndLeavesNothingBeside) {
     EXPECT_EQ(QDir(tmp.path()).entryList({"*~"}, QDir::Files), QStringList());
     const QByteArray dbf = fileBytes(tmp.filePath("K.DBF"));
     EXPECT_EQ(qFromLittleEndian<quint32>(dbf.constData() + 4), 67u);
-    EXPECT_EQ(dbf.size(), 130 + 67 * kRecord + 1);
+    EXPECT_EQ(dbf.size(), 130 + 67 * kDurabilityRecord + 1);
     ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
     TableOrders again(t);
     EXPECT_EQ(found(again, "CODE", "LAST"), 67u);

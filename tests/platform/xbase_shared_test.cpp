@@ -66,7 +66,7 @@ private:
     int m_status = -1;
 };
 
-QString makeTable(const QTemporaryDir& tmp) {
+QString xbaseSharedMakeTable(const QTemporaryDir& tmp) {
     const QString path = tmp.filePath("S.DBF");
     EXPECT_TRUE(createTable(path, {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
     Table t;
@@ -83,7 +83,7 @@ QString makeTable(const QTemporaryDir& tmp) {
 
 TEST(XbaseShared, ExclusiveOpensAreRefusedBothWaysBetweenHandlesAndProcesses) {
     QTemporaryDir tmp;
-    makeTable(tmp);
+    xbaseSharedMakeTable(tmp);
     {
         Table a, b;
         ASSERT_TRUE(a.open(tmp.path(), "S.DBF", OpenMode::Shared));
@@ -119,7 +119,7 @@ TEST(XbaseShared, ExclusiveOpensAreRefusedBothWaysBetweenHandlesAndProcesses) {
 
 TEST(XbaseShared, ALockedRecordMakesOthersWaitThenFailWithTheText) {
     QTemporaryDir tmp;
-    makeTable(tmp);
+    xbaseSharedMakeTable(tmp);
     ShortLockWait wait(std::chrono::milliseconds(150));
     Child holder([&](Child& c) {
         Table t;
@@ -159,7 +159,7 @@ TEST(XbaseShared, ALockedRecordMakesOthersWaitThenFailWithTheText) {
 
 TEST(XbaseShared, ConcurrentAppendsLoseNothing) {
     QTemporaryDir tmp;
-    makeTable(tmp);
+    xbaseSharedMakeTable(tmp);
     ShortLockWait wait(std::chrono::milliseconds(10000));
     constexpr int kEach = 5000;
     auto appender = [&](const char* who) {
@@ -222,7 +222,7 @@ TEST(XbaseShared, SharedAppendsEndTheFileWithTheEofByte) {
 
 TEST(XbaseShared, AnotherProcesssCommittedChangeIsSeenAtTheNextRead) {
     QTemporaryDir tmp;
-    makeTable(tmp);
+    xbaseSharedMakeTable(tmp);
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "S.DBF", OpenMode::Shared));
     ASSERT_TRUE(t.go(1));

@@ -22,11 +22,11 @@ using namespace qb::xls;
 
 namespace {
 
-QByteArray readBytes(const QString& p) {
+QByteArray xlsReadBytes(const QString& p) {
     QFile f(p);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-void writeBytes(const QString& p, const QByteArray& b) {
+void xlsWriteBytes(const QString& p, const QByteArray& b) {
     QFile f(p);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(b);
@@ -241,7 +241,7 @@ TEST(XlsWriter, ShapesAtTheEdgesOfTheFormat) {
 TEST(XlsWriter, RefusesWhatTheFormatCannotHoldAndKeepsTheOldFile) {
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/OLD.XLS";
-    writeBytes(path, "the old export");
+    xlsWriteBytes(path, "the old export");
     struct Case {
         const char* name;
         Sheet sheet;
@@ -254,7 +254,7 @@ TEST(XlsWriter, RefusesWhatTheFormatCannotHoldAndKeepsTheOldFile) {
         const WriteResult w = writeXls(path, c.sheet);
         EXPECT_FALSE(w.ok()) << c.name;
         EXPECT_FALSE(w.error.isEmpty()) << c.name;
-        EXPECT_EQ(readBytes(path), QByteArray("the old export")) << c.name;
+        EXPECT_EQ(xlsReadBytes(path), QByteArray("the old export")) << c.name;
     }
     // A text of exactly the limit is written.
     const Sheet longest{{{"a", QString(kMaxTextLength, u'가')}}, {}};
@@ -439,7 +439,7 @@ TEST(XlsReader, DamagedAndForeignFilesAreErrors) {
     QTemporaryDir tmp;
     const QString good = tmp.path() + "/good.xls";
     ASSERT_TRUE(writeXls(good, sampleExport()).ok());
-    const QByteArray bytes = readBytes(good);
+    const QByteArray bytes = xlsReadBytes(good);
     const auto sectorAt = [&](int headerOffset) {
         return 512 * (1 + qFromLittleEndian<quint32>(bytes.constData() + headerOffset));
     };
@@ -466,7 +466,7 @@ TEST(XlsReader, DamagedAndForeignFilesAreErrors) {
     };
     for (const Case& c : cases) {
         const QString path = tmp.path() + "/bad.xls";
-        writeBytes(path, c.content);
+        xlsWriteBytes(path, c.content);
         const ReadResult r = readXls(path);
         EXPECT_FALSE(r.ok()) << c.name;
         EXPECT_TRUE(r.rows.isEmpty()) << c.name;
@@ -481,7 +481,7 @@ TEST(XlsReader, SurvivesScatteredDamage) {
     QTemporaryDir tmp;
     const QString good = tmp.path() + "/good.xls";
     ASSERT_TRUE(writeXls(good, sampleExport()).ok());
-    const QByteArray bytes = readBytes(good);
+    const QByteArray bytes = xlsReadBytes(good);
     std::mt19937 rng(99);
     const QString path = tmp.path() + "/hit.xls";
     for (int i = 0; i < 300; ++i) {
@@ -492,7 +492,7 @@ TEST(XlsReader, SurvivesScatteredDamage) {
             const qsizetype at = rng() % 2 ? qsizetype(rng() % 1600) : qsizetype(rng() % b.size());
             b[at] = char(rng());
         }
-        writeBytes(path, b);
+        xlsWriteBytes(path, b);
         const ReadResult r = readXls(path);
         if (!r.ok()) {
             EXPECT_TRUE(r.rows.isEmpty());
@@ -519,7 +519,7 @@ TEST(XlsWriter, LibreOfficeReadsTheExport) {
         }
         csv += fields.join(',').toUtf8() + '\n';
     }
-    writeBytes(tmp.path() + "/expected.csv", csv);
+    xlsWriteBytes(tmp.path() + "/expected.csv", csv);
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(QB_SOURCE_DIR "/scripts/xls-libreoffice-check"),

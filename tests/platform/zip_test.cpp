@@ -13,10 +13,11 @@
 #include <gtest/gtest.h>
 
 using namespace qb::zip;
+using ZipStatus = qb::zip::Status;
 
 namespace {
 
-const QByteArray kPassword = "60918245";
+const QByteArray kZipPassword = "60918245";
 
 struct ZipFixture : ::testing::Test {
     QTemporaryDir dir;
@@ -68,7 +69,7 @@ struct ZipFixture : ::testing::Test {
 TEST_F(ZipFixture, WritesAnEncryptedArchiveThatUnzipOpensAndReadsItBack) {
     const QList<SourceFile> files = sources();
     QList<double> steps;
-    const Status s = create(path("out/backup.zip"), files, kPassword, [&](double d) {
+    const ZipStatus s = create(path("out/backup.zip"), files, kZipPassword, [&](double d) {
         steps << d;
         return true;
     });
@@ -76,7 +77,7 @@ TEST_F(ZipFixture, WritesAnEncryptedArchiveThatUnzipOpensAndReadsItBack) {
     EXPECT_EQ(s.code, Code::Io);
     QDir().mkpath(path("out"));
     steps.clear();
-    ASSERT_TRUE(create(path("out/backup.zip"), files, kPassword, [&](double d) {
+    ASSERT_TRUE(create(path("out/backup.zip"), files, kZipPassword, [&](double d) {
                     steps << d;
                     return true;
                 }).ok());
@@ -86,7 +87,7 @@ TEST_F(ZipFixture, WritesAnEncryptedArchiveThatUnzipOpensAndReadsItBack) {
     EXPECT_EQ(filesIn(path("out")), QStringList{"backup.zip"}) << "no temporary file left";
 
     QProcess unzip;
-    unzip.start("unzip", {"-t", "-P", QString::fromLatin1(kPassword), path("out/backup.zip")});
+    unzip.start("unzip", {"-t", "-P", QString::fromLatin1(kZipPassword), path("out/backup.zip")});
     ASSERT_TRUE(unzip.waitForFinished(20000));
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
     unzip.start("unzip", {"-t", "-P", "wrong", path("out/backup.zip")});
@@ -103,9 +104,9 @@ TEST_F(ZipFixture, WritesAnEncryptedArchiveThatUnzipOpensAndReadsItBack) {
     EXPECT_FALSE(l.entries[1].isDir || l.entries[1].isLink);
     EXPECT_LE(qAbs(l.entries[0].modified.secsTo(QFileInfo(path("src/QBM.DBF")).lastModified())), 2);
 
-    EXPECT_TRUE(verify(path("out/backup.zip"), kPassword).ok());
+    EXPECT_TRUE(verify(path("out/backup.zip"), kZipPassword).ok());
     QDir().mkpath(path("back/COIN"));
-    ASSERT_TRUE(extract(path("out/backup.zip"), kPassword, [&](const Entry& e) {
+    ASSERT_TRUE(extract(path("out/backup.zip"), kZipPassword, [&](const Entry& e) {
                     return path("back/") + *safeName(e.name);
                 }).ok());
     EXPECT_EQ(fileBytes(path("back/QBM.DBF")), fileBytes(path("src/QBM.DBF")));
@@ -114,12 +115,12 @@ TEST_F(ZipFixture, WritesAnEncryptedArchiveThatUnzipOpensAndReadsItBack) {
 
 TEST_F(ZipFixture, AWrongPasswordOrADamagedArchiveIsAnErrorAndLeavesNoFile) {
     QDir().mkpath(path("out"));
-    ASSERT_TRUE(create(path("out/a.zip"), sources(), kPassword).ok());
+    ASSERT_TRUE(create(path("out/a.zip"), sources(), kZipPassword).ok());
     QDir().mkpath(path("back"));
     const auto into = [&](const Entry& e) { return path("back/") + QFileInfo(e.name).fileName(); };
 
     for (const QByteArray& password : {QByteArray("12345678"), QByteArray()}) {
-        const Status v = verify(path("out/a.zip"), password);
+        const ZipStatus v = verify(path("out/a.zip"), password);
         EXPECT_TRUE(v.code == Code::WrongPassword || v.code == Code::Damaged) << v.message.toStdString();
         EXPECT_FALSE(extract(path("out/a.zip"), password, into).ok());
         EXPECT_TRUE(filesIn(path("back")).isEmpty()) << filesIn(path("back")).join(' ').toStdString();
@@ -129,9 +130,9 @@ TEST_F(ZipFixture, AWrongPasswordOrADamagedArchiveIsAnErrorAndLeavesNoFile) {
     QByteArray bytes = fileBytes(path("out/a.zip"));
     bytes[bytes.size() / 3] = char(bytes[bytes.size() / 3] ^ 0x5A);
     writeFile(path("out/damaged.zip"), bytes);
-    const Status d = verify(path("out/damaged.zip"), kPassword);
+    const ZipStatus d = verify(path("out/damaged.zip"), kZipPassword);
     EXPECT_FALSE(d.ok());
-    EXPECT_FALSE(extract(path("out/damaged.zip"), kPassword, into).ok());
+    EXPECT_FALSE(extract(path("out/damaged.zip"), kZipPassword, into).ok());
     EXPECT_TRUE(filesIn(path("back")).isEmpty());
 
     // Cut short, not a zip at all, missing.
@@ -147,15 +148,15 @@ TEST_F(ZipFixture, ACancelledOrFailedWriteKeepsTheEarlierArchive) {
     QDir().mkpath(path("out"));
     writeFile(path("out/a.zip"), "the earlier archive");
 
-    const Status c = create(path("out/a.zip"), files, kPassword, [](double d) { return d < 0.2; });
+    const ZipStatus c = create(path("out/a.zip"), files, kZipPassword, [](double d) { return d < 0.2; });
     EXPECT_EQ(c.code, Code::Cancelled);
     EXPECT_EQ(fileBytes(path("out/a.zip")), "the earlier archive");
     EXPECT_EQ(filesIn(path("out")), QStringList{"a.zip"});
 
     QList<SourceFile> missing = files;
     missing.append({"GONE.DBF", path("src/GONE.DBF")});
-    EXPECT_EQ(create(path("out/a.zip"), missing, kPassword).code, Code::NotFound);
-    EXPECT_EQ(create(path("out/a.zip"), {}, kPassword).code, Code::NotFound);
+    EXPECT_EQ(create(path("out/a.zip"), missing, kZipPassword).code, Code::NotFound);
+    EXPECT_EQ(create(path("out/a.zip"), {}, kZipPassword).code, Code::NotFound);
     EXPECT_EQ(fileBytes(path("out/a.zip")), "the earlier archive");
     EXPECT_EQ(filesIn(path("out")), QStringList{"a.zip"});
 }
@@ -193,8 +194,8 @@ TEST_F(ZipFixture, ANewArchiveNeverTakesThePlaceOfAFile) {
             writeFile(out + '/' + name, "another PC's archive");
         QString archive = out + "/a.zip";
         QStringList offers = c.others;
-        const Status s = createNew(
-            archive, files, kPassword,
+        const ZipStatus s = createNew(
+            archive, files, kZipPassword,
             [&](double) {
                 if (!c.appears.isEmpty() && !QFile::exists(out + '/' + c.appears))
                     writeFile(out + '/' + c.appears, "another PC's archive");
@@ -213,18 +214,18 @@ TEST_F(ZipFixture, ANewArchiveNeverTakesThePlaceOfAFile) {
         }
         if (!c.placed.isEmpty()) {
             EXPECT_EQ(archive, out + '/' + c.placed);
-            EXPECT_TRUE(verify(archive, kPassword).ok());
+            EXPECT_TRUE(verify(archive, kZipPassword).ok());
         }
     }
 
     // A failed or cancelled write leaves nothing behind either.
     QDir().mkpath(path("cut"));
     QString archive = path("cut/a.zip");
-    EXPECT_EQ(createNew(archive, files, kPassword, [](double d) { return d < 0.2; }).code, Code::Cancelled);
-    EXPECT_EQ(createNew(archive, {}, kPassword).code, Code::NotFound);
+    EXPECT_EQ(createNew(archive, files, kZipPassword, [](double d) { return d < 0.2; }).code, Code::Cancelled);
+    EXPECT_EQ(createNew(archive, {}, kZipPassword).code, Code::NotFound);
     EXPECT_EQ(filesIn(path("cut")), QStringList{});
     QString nowhere = path("missing/a.zip");
-    EXPECT_EQ(createNew(nowhere, files, kPassword).code, Code::Io);
+    EXPECT_EQ(createNew(nowhere, files, kZipPassword).code, Code::Io);
 }
 
 TEST_F(ZipFixture, ListsFoldersLinksAndRefusesSplitArchives) {
@@ -237,7 +238,7 @@ TEST_F(ZipFixture, ListsFoldersLinksAndRefusesSplitArchives) {
     EXPECT_TRUE(l.entries[1].isLink);
     EXPECT_FALSE(l.entries[2].isDir || l.entries[2].isLink || l.entries[2].encrypted);
     // An unencrypted archive reads with or without the password.
-    EXPECT_TRUE(verify(path("raw.zip"), kPassword).ok());
+    EXPECT_TRUE(verify(path("raw.zip"), kZipPassword).ok());
 
     // The end record names disk 1: a part of a split archive.
     QByteArray bytes = fileBytes(path("raw.zip"));

@@ -1,4 +1,5 @@
 // The data-folder and basic settings window, and its colour table.
+#include "core/print_qstring.h"
 #include "common/tempdir.h"
 #include "core/kit/kit_test_util.h"
 
@@ -22,10 +23,6 @@
 #include <QTabWidget>
 
 using qb::IniFile;
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The users window: 30 rows over the encrypted users table and the two
 // switches of the shared settings file.
+#include "core/print_qstring.h"
 #include "core/tables/tables_support.h"
 
 #include "core/kit/kit_test_util.h"
@@ -25,10 +26,6 @@
 
 using qb::IniFile;
 using qb::tables::DataSet;
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The calendar: the solar/lunar converter against the published lunar calendar,
 // the month view, and the picker driven by keys and clicks.
+#include "core/print_qstring.h"
 #include "common/tempdir.h"
 #include "core/kit/TFormZNCalendar.h"
 #include "core/kit/xCalendar.h"
@@ -16,11 +17,6 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
-
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

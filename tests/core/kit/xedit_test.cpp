@@ -1,5 +1,6 @@
 // The formatted input box: the mask language, and the box driven by keys,
 // headless.
+#include "core/print_qstring.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xEditLib.h"
 #include "core/kit/TxForm.h"
@@ -19,11 +20,6 @@
 
 namespace cp = qb::cp949;
 using xEditLib::EditMask;
-
-// Readable failures.
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
