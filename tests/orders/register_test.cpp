@@ -567,7 +567,8 @@ TEST(GuestRegister, DeleteFromThePopUpAsksAndTakesTheCustomersRows) {
     f.messages.answer(true);
     f.reg->ActionDelete->trigger();
     EXPECT_EQ(f.messages.texts(),
-              QStringList({"확실히 삭제하겠습니까 ? (" + no(2) + " )\r\r삭제를 할 경우 거래처 정보와 관련된 모든 자료가 삭제됩니다"}));
+              QStringList({"확실히 삭제하겠습니까 ? (" + no(2) + " )\r\r삭제를 할 경우 거래처 정보와 관련된 모든 자료가 "
+                           "삭제됩니다\r\r함께 삭제되는 자료 : 오더 1건, 배송 0건"}));
     EXPECT_EQ(f.guest("2", "QBM03"), "<none>");
     EXPECT_TRUE(f.rows(OpenQBH, {"QBH05"}).isEmpty());
     EXPECT_EQ(f.reg->MarkedCount(), 0);
