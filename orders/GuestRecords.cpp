@@ -60,6 +60,10 @@ QString GuestRecords::GuestNo(const QString& typed) {
     return xPadLeft(xTrim(typed), kGuestNoWidth);
 }
 
+bool GuestRecords::NumberFits(const QString& typed) {
+    return xLength(xTrim(typed)) <= kGuestNoWidth;
+}
+
 QString GuestRecords::LastGuestNo() {
     DataSet qbm;
     openGuests(m_folder, qbm);

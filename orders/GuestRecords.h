@@ -73,6 +73,8 @@ class GuestRecords {
     // ---- numbers and keys
     // A number as stored: trimmed and right-aligned with blanks to ten characters.
     static QString GuestNo(const QString& typed);
+    // Whether a typed number, trimmed, fits the ten characters of a number.
+    static bool NumberFits(const QString& typed);
     // The last QBM01 in number order, as stored; nine blanks and "0" for an empty table.
     QString LastGuestNo();
     // The number after `last` (its trailing digit run counted up, its width
