@@ -614,6 +614,37 @@ TEST(GuestRegister, RefreshShowsWhatAnotherWindowChanged) {
     EXPECT_EQ(f.current(), "5");
 }
 
+// The total under the list is that of the customers listed now: an import, a
+// customer added by the card (which reads the register again) and a delete
+// each change it.
+TEST(GuestRegister, TheTotalFollowsEveryImportAddAndDelete) {
+    Register f;
+    f.open();
+    EXPECT_EQ(f.counter(), "5 / 5");
+    const auto total = [&] { return f.counter().section(" / ", 1); };
+    {
+        FileDialogScript files;
+        files.answer(QStringLiteral(QB_FIXTURES_DIR "/xls/guests_full.xls"));
+        whenModal([](QWidget* m) {
+            auto* x = qobject_cast<TFormExcel2DBF*>(m);
+            ASSERT_NE(x, nullptr);
+            for (int i = 0; i < 200 && !x->ButtonSave->isEnabled(); ++i)
+                QTest::qWait(10);
+            x->StoreRows("skip");
+        });
+        f.reg->ActionImport->trigger();
+    }
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 7); // customers 11 and 13; customer 2 is there already
+    EXPECT_EQ(total(), "7");
+    f.addGuest(no(20), {{"QBM03", "새손님"}});
+    f.reg->RefreshRegister();
+    EXPECT_EQ(total(), "8");
+    f.go(3);
+    f.messages.answer(true);
+    f.reg->ActionDelete->trigger();
+    EXPECT_EQ(total(), "7");
+}
+
 // The register's export of every customer, imported back in the full layout
 // over the customers, changes none of them; a customer locked by another user
 // stops the import there, the rows before it stored.
