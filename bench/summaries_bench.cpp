@@ -10,14 +10,19 @@
 // count-o   a month of orders counted by state line                     program: CountOrders
 // list-d    the month total of the sent deliveries listed (1,000 rows)  program: LoadDeliveryRows
 // list-o    the month total of one state listed                         program: LoadOrderRows
-// history   one customer's orders (the newest 100)                      program: LoadGuestOrderRows
+// history   one customer's orders (the newest 100), the order table    program: LoadGuestOrderRows
+//           opened for it and closed again as the window does; SQLite
+//           opens its database read-only for it and closes it again
+// history-o the same on a table (and a database) kept open
 // scan-d    every delivery read in record order (the raw scan)
 // scan-o    every order read in record order
 //
 // Targets: a month's count stays flat when the table grows tenfold at the same
 // orders a day (the counts also run on a folder of N/10 orders: "flat" is the
 // ratio of the two); the filtered loads stay within twice the raw scan of
-// their table ("/scan").
+// their table ("/scan"); a customer's history, which also runs on both
+// folders, stays below SQLite's time at both sizes (10 and 100 orders a
+// customer at N = 1,000,000).
 
 #include "qbm_workload.h"
 
@@ -47,7 +52,12 @@ constexpr int kCustomers = 10000;
 const QDate kFirstDay(2015, 1, 1);
 // The month the counts and lists run on: inside both folders.
 const QString kMonth = QStringLiteral("2015.03");
-const QString kGuest = QStringLiteral("      4242");
+// The customers whose histories are read, one after another, in each timed
+// run of the history (one call alone is too short to time).
+constexpr int kHistoryGuests = 100;
+QString historyGuest(int i) {
+    return QString::number(1 + (4241 + 97 * i) % kCustomers).rightJustified(10, u' ');
+}
 
 // ---- the rows, the same on both sides -----------------------------------------------------
 
@@ -401,13 +411,17 @@ struct Lite {
                     texts({m.firstDay(), m.lastDay(), QStringLiteral("입금")}), 17, 16, 4, 17, check);
     }
 
-    // The customer's orders from the newest back: 100 listed, the rest counted.
-    double history(std::int64_t& check) {
-        const auto t0 = Clock::now();
+    // The customer's orders from the newest back: 100 listed, the rest
+    // counted; with `ownOpen` on a connection of its own, read-only, opened
+    // for it and closed again.
+    std::int64_t history(const QString& guest, bool ownOpen) {
+        sqlite3* shared = db;
+        if (ownOpen && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            die("sqlite open");
         SummaryList list;
         rows("SELECT qbh01, qbh02, qbh03, qbh04, qbh31, qbh32, qbh33, qbh34, qbh41, qbh43 FROM qbh "
              "WHERE qbh05 = ? ORDER BY qbh01 DESC",
-             texts({kGuest}), [&](sqlite3_stmt* st) {
+             texts({guest}), [&](sqlite3_stmt* st) {
                  if (list.Rows.size() == kGuestOrderRows) {
                      ++list.LeftOut;
                      return true;
@@ -421,8 +435,11 @@ struct Lite {
                  list.Freight += sqlite3_column_int64(st, 7);
                  return true;
              });
-        check = listCheck(list);
-        return ms(Clock::now() - t0);
+        if (ownOpen) {
+            sqlite3_close(db);
+            db = shared;
+        }
+        return listCheck(list);
     }
 
     double scan(const char* table, std::int64_t& check) {
@@ -473,7 +490,7 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
     liteFolder(lite.db, orders);
     std::printf("   made in %.0f ms (ours, with the indexes) and %.0f ms (SQLite)\n", madeOurs, ms(Clock::now() - t0));
 
-    const auto ours = [&](std::function<std::int64_t()> f) {
+    const auto timed = [&](std::function<std::int64_t()> f) {
         return [f](std::int64_t& check) {
             double t = 0;
             check = oursOf(f, t);
@@ -489,21 +506,37 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
         out.emplace(id, l);
     };
     run("count-d", "a month of deliveries counted",
-        ours([&] { return figures(CountDeliveries(dir, kMonth, DeliveryMeasure::Sales)); }),
+        timed([&] { return figures(CountDeliveries(dir, kMonth, DeliveryMeasure::Sales)); }),
         [&](std::int64_t& c) { return lite.countDeliveries(c); });
     run("count-o", "a month of orders counted",
-        ours([&] { return figures(CountOrders(dir, kMonth)); }), [&](std::int64_t& c) { return lite.countOrders(c); });
+        timed([&] { return figures(CountOrders(dir, kMonth)); }), [&](std::int64_t& c) { return lite.countOrders(c); });
+    // Each timed run reads the histories of kHistoryGuests customers.
+    const auto histories = [&](const std::function<std::int64_t(const QString&)>& one) {
+        return timed([one] {
+            std::int64_t sum = 0;
+            for (int i = 0; i < kHistoryGuests; ++i)
+                sum += one(historyGuest(i));
+            return sum;
+        });
+    };
+    run("history", "100 customers' orders, table opened for each",
+        histories([&](const QString& g) { return listCheck(LoadGuestOrderRows(dir, g)); }),
+        histories([&](const QString& g) { return lite.history(g, true); }));
+    {
+        qb::tables::DataSet qbh;
+        OpenQBH(dir, qbh, false, false);
+        run("history-o", "100 customers' orders, table kept open",
+            histories([&](const QString& g) { return listCheck(LoadGuestOrderRows(qbh, g)); }),
+            histories([&](const QString& g) { return lite.history(g, false); }));
+    }
     if (all) {
         const SummaryMonth m(kMonth);
         run("list-d", "the month's sent deliveries listed",
-            ours([&] { return listCheck(LoadDeliveryRows(dir, DeliveryFilter(m, kMonthTotal, Sent))); }),
+            timed([&] { return listCheck(LoadDeliveryRows(dir, DeliveryFilter(m, kMonthTotal, Sent))); }),
             [&](std::int64_t& c) { return lite.listDeliveries(c); });
         run("list-o", "the month's paid orders listed",
-            ours([&] { return listCheck(LoadOrderRows(dir, OrderFilter(m, kMonthTotal, 1))); }),
+            timed([&] { return listCheck(LoadOrderRows(dir, OrderFilter(m, kMonthTotal, 1))); }),
             [&](std::int64_t& c) { return lite.listOrders(c); });
-        run("history", "one customer's orders",
-            ours([&] { return listCheck(LoadGuestOrderRows(dir, kGuest)); }),
-            [&](std::int64_t& c) { return lite.history(c); });
         run("scan-d", "every delivery read in record order",
             [&](std::int64_t& c) { return rawScan(dir, "QBD.DBF", c); },
             [&](std::int64_t& c) { return lite.scan("qbd", c); });
@@ -537,8 +570,11 @@ int main(int argc, char** argv) {
         std::printf("flat     %-8s ours %lld -> %lld orders: %.2f x the time (SQLite %.2f x)\n", id,
                     static_cast<long long>(a.n / 10), static_cast<long long>(a.n),
                     large.at(id).t.ours / small.at(id).t.ours, large.at(id).t.theirs / small.at(id).t.theirs);
-    for (const auto& [list, scan] : {std::pair{"list-d", "scan-d"}, std::pair{"list-o", "scan-o"},
-                                     std::pair{"history", "scan-o"}})
+    for (const char* id : {"history", "history-o"})
+        std::printf("sqlite   %-9s ratio %.2f at %lld orders, %.2f at %lld orders (target: below 1)\n", id,
+                    small.at(id).t.ours / small.at(id).t.theirs, static_cast<long long>(a.n / 10),
+                    large.at(id).t.ours / large.at(id).t.theirs, static_cast<long long>(a.n));
+    for (const auto& [list, scan] : {std::pair{"list-d", "scan-d"}, std::pair{"list-o", "scan-o"}})
         std::printf("/scan    %-8s %.2f x the raw scan of its table (%.2f ms / %.2f ms)\n", list,
                     large.at(list).t.ours / large.at(scan).t.ours, large.at(list).t.ours, large.at(scan).t.ours);
     return 0;

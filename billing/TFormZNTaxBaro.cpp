@@ -31,7 +31,7 @@ using qb::billing::TaxColumn;
 
 namespace {
 
-const QString kKey = QStringLiteral("ZNTaxBaro4");
+const QString kTaxBaroKey = QStringLiteral("ZNTaxBaro4");
 const QString kNoValue = QStringLiteral("-------");
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr quint32 kGreyBox = 0xEBEBEB;
@@ -68,7 +68,7 @@ TFormZNTaxBaro::TFormZNTaxBaro(QWidget* parent) : TxListForm(parent) {
     setWindowTitle(QStringLiteral(" 전자세금계산서"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-    configure({.positionKey = kKey, .defaultTop = 190, .defaultLeft = 280, .gridName = kKey, .sortSection = {}, .startAtLast = false});
+    configure({.positionKey = kTaxBaroKey, .defaultTop = 190, .defaultLeft = 280, .gridName = kTaxBaroKey, .sortSection = {}, .startAtLast = false});
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));

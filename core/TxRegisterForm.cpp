@@ -31,7 +31,18 @@ void TxRegisterForm::OpenTables() {
     }
     setTable(&m_table);
     restart();
-    m_shownCount = m_table.recCount();
+    recount();
+}
+
+void TxRegisterForm::recount() {
+    // Without a query in force the count is that of the records listed; under
+    // one (a condition, or a group action's own) the last count stands.
+    if (m_table.active() && m_table.query().isEmpty()) m_shownCount = m_table.count();
+}
+
+void TxRegisterForm::RefreshList() {
+    recount();
+    TxListForm::RefreshList();
 }
 
 void TxRegisterForm::CloseTables() {

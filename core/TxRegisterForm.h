@@ -27,9 +27,11 @@
 // through their own filter. The renumbering hands the current record to the
 // number change with the subclass's callback that moves the dependents.
 //
-// The counter shows the position in the current order and the record count
-// taken on show while no condition is in force, and only the number of hits
-// while one is.
+// The counter shows, while no condition is in force, the position in the
+// current order and the number of records the list holds (those not deleted),
+// counted on show and again whenever the list is read again (after an import,
+// a save or a delete). While a condition is in force it shows only the number
+// of hits.
 
 #include "core/kit/TxGrid.h"
 #include "core/kit/TxListForm.h"
@@ -55,7 +57,7 @@ class TxRegisterForm : public qb::kit::TxListForm {
     const QString& Condition() const { return m_condition; }
     bool ConditionActive() const { return m_conditionActive; }
     qint64 Hits() const { return m_hits; }
-    // The record count taken on show.
+    // The records the list holds, as counted last.
     qint64 ShownCount() const { return m_shownCount; }
     const QString& MarkField() const { return m_markField; }
 
@@ -97,6 +99,8 @@ class TxRegisterForm : public qb::kit::TxListForm {
     static qb::kit::TxColumn excludedColumn(const QString& title, const QString& flagField, int width = 36);
     // Reads the register again (after another window changed its table).
     void RefreshRegister();
+    // Counts the records again, then reads the list.
+    void RefreshList() override;
 
   protected:
     // The register's table, opened with its own routine and commit flag.
@@ -118,6 +122,7 @@ class TxRegisterForm : public qb::kit::TxListForm {
 
   private:
     void restart();
+    void recount();
     void showList();
 
     qb::tables::DataSet m_table;

@@ -1,6 +1,7 @@
 #include "core/xModuleShell.h"
 
 #include "core/kit/xMessage.h"
+#include "core/tables/uZNEvent.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
@@ -17,13 +18,28 @@ QString xMakerPhone() {
     return QStringLiteral("고객지원실 02-0000-0000");
 }
 
-QString xHelpHost() {
-    QString host = qb::IniFile(xProgramLogFile(QStringLiteral("ZNUSER.INI")))
-                       .readString(QStringLiteral("HELP"), QStringLiteral("Host"), xMakerSite());
-    if (xIsBlank(host)) host = xMakerSite();
+QString xMakerReportHost() {
+    QString host = xTrim(qb::IniFile(xProgramLogFile(QStringLiteral("ZNUSER.INI")))
+                             .readString(QStringLiteral("HELP"), QStringLiteral("Host")));
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
     return host;
+}
+
+QString xHelpHost() {
+    const QString host = xMakerReportHost();
+    return host.isEmpty() ? xMakerSite() : host;
+}
+
+void xMakerReportFailed(const QString& dataFolder, const QString& report, const QString& note) {
+    try {
+        qb::tables::DataSet log;
+        OpenZNEVENT(dataFolder, log, true, false);
+        AddZNEvent(QStringLiteral("WEB"), QStringLiteral("실패"), report, log, note);
+    } catch (const std::exception& e) {
+        // Not even the log could take it: the report stays a thing of the maker's.
+        qWarning("The failed report %s could not be logged: %s", qPrintable(report), e.what());
+    }
 }
 
 QString xHelpAddress(const QString& page, const QString& kind) {

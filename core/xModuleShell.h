@@ -15,6 +15,16 @@ QString xMakerPhone();
 // The host of the help pages: <program>\LOG\ZNUSER.INI [HELP] Host, by
 // default the maker's web site.
 QString xHelpHost();
+
+// Reports to the maker (the backup report, the sign-ups to the delivery and
+// text-message services) leave this PC only when the shop has set a host:
+// [HELP] Host as set, without a closing "/"; empty when none is set, and then
+// no report is sent. The help pages the user opens keep xHelpHost().
+QString xMakerReportHost();
+// A report to the maker that failed or was refused: one line in the event log
+// of the data folder (ZNEVENT.DBF: "WEB", "실패", the report's name, the
+// note), never a message. The work the report followed stands as it was.
+void xMakerReportFailed(const QString& dataFolder, const QString& report, const QString& note);
 // Opens a help page of the maker's web site: kind "h" the manual page
 // "/manualRoom" + page, any other kind "/dataRoom/upgrade/co/" + page + ".htm".
 // When the browser cannot be reached the user is told so. Always true.

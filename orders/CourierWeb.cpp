@@ -34,13 +34,13 @@ std::optional<QString> trackedWaybillNumber(const QString& reply) {
     return waybillNumberOf(reply);
 }
 
-void ReportTarvoMember(const QString& host, const QString& seri, const QString& userId) {
+bool ReportTarvoMember(const QString& host, const QString& seri, const QString& userId) {
     net::FormPost post;
     post.url = utf8(host + QStringLiteral("/call/csprogram/csMemCall.asp"));
     post.fields = {
         {"MODE", "GUEST"}, {"SERI", utf8(seri), true}, {"OTAKIS", "L"}, {"OTAKID", utf8(userId), true}};
-    // The reply is not read; a failure stays unreported.
-    (void)net::postForm(post, kCourierWebTimeout);
+    // The reply is not read.
+    return net::postForm(post, kCourierWebTimeout).ok();
 }
 
 } // namespace qb::orders

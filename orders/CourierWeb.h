@@ -31,7 +31,7 @@ std::optional<QString> trackedWaybillNumber(const QString& reply);
 // The membership report: MODE "GUEST", SERI the installation identifier,
 // OTAKIS "L", OTAKID the courier user id (SERI and OTAKID through the URL
 // encoder), to <host>/call/csprogram/csMemCall.asp. The reply tells the
-// program nothing and a failure is not reported; nothing else is touched.
-void ReportTarvoMember(const QString& host, const QString& seri, const QString& userId);
+// program nothing; false when the request failed. Nothing else is touched.
+bool ReportTarvoMember(const QString& host, const QString& seri, const QString& userId);
 
 } // namespace qb::orders

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 
 namespace qb::orders {
 
@@ -57,6 +58,10 @@ GuestRecords::GuestRecords(QString dataFolder) : m_folder(std::move(dataFolder))
 
 QString GuestRecords::GuestNo(const QString& typed) {
     return xPadLeft(xTrim(typed), kGuestNoWidth);
+}
+
+bool GuestRecords::NumberFits(const QString& typed) {
+    return xLength(xTrim(typed)) <= kGuestNoWidth;
 }
 
 QString GuestRecords::LastGuestNo() {
@@ -242,6 +247,46 @@ void GuestRecords::RegisterRecipient(const GuestParticulars& in, const QString& 
 
 // ---------------------------------------------------------------- deletion
 
+GuestRecords::OwnOrders GuestRecords::ownOrders(const QString& number, DataSet& orders, DataSet& deliveries) {
+    OwnOrders own;
+    OpenQBH(m_folder, orders, false, false);
+    orders.setOrderTag(QStringLiteral("QBH05"));
+    own.Orders = rowsOfKey(orders, number, [&](const DataSet& d) { return fieldIs(d, "QBH05", number); });
+    OpenQBD(m_folder, deliveries, false, false);
+    // Every delivery of the customer's orders, whoever receives it.
+    deliveries.setOrderTag(QStringLiteral("QBD01"));
+    QSet<QString> keys;
+    for (const qint64 rec : own.Orders) {
+        orders.go(rec);
+        const QString key = orders.field(QStringLiteral("QBH01"));
+        if (xIsBlank(key) || keys.contains(key)) continue;
+        keys.insert(key);
+        own.Deliveries << rowsOfKey(deliveries, key, [&](const DataSet& d) { return fieldIs(d, "QBD01", key); });
+    }
+    // Deliveries to the customer on other customers' orders belong to those orders.
+    const QSet<qint64> taken(own.Deliveries.cbegin(), own.Deliveries.cend());
+    deliveries.setOrderTag(QStringLiteral("QBD05"));
+    for (const qint64 rec :
+         rowsOfKey(deliveries, number, [&](const DataSet& d) { return fieldIs(d, "QBD05", number); }))
+        if (!taken.contains(rec)) ++own.Kept;
+    return own;
+}
+
+GuestRecords::DeletionCount GuestRecords::CountDeletion(const QString& number) {
+    DataSet orders, deliveries;
+    const OwnOrders own = ownOrders(GuestNo(number), orders, deliveries);
+    return {int(own.Orders.size()), int(own.Deliveries.size()), own.Kept};
+}
+
+QString GuestRecords::DeletionNote(const QString& number) {
+    const DeletionCount count = CountDeletion(number);
+    QString note = QStringLiteral("함께 삭제되는 자료 : 오더 %1건, 배송 %2건").arg(count.Orders).arg(count.Deliveries);
+    if (count.KeptDeliveries > 0)
+        note += QStringLiteral("\r다른 고객의 오더로 이 고객에게 가는 배송 %1건은 그대로 남습니다")
+                    .arg(count.KeptDeliveries);
+    return note;
+}
+
 void GuestRecords::DeleteGuestCascade(DataSet& qbm, const QString& number) {
     const QString owner = OwnerKey(number);
     RecordDeletion deletion;
@@ -263,16 +308,10 @@ void GuestRecords::DeleteGuestCascade(DataSet& qbm, const QString& number) {
                      return fieldIs(d, "HJDOC01", number) && xTrim(d.field(QStringLiteral("HJDOC35"))).isEmpty();
                  }));
 
-    DataSet orders;
-    OpenQBH(m_folder, orders, false, false);
-    orders.setOrderTag(QStringLiteral("QBH05"));
-    deletion.add(orders, rowsOfKey(orders, number, [&](const DataSet& d) { return fieldIs(d, "QBH05", number); }));
-
-    DataSet deliveries;
-    OpenQBD(m_folder, deliveries, false, false);
-    deliveries.setOrderTag(QStringLiteral("QBD05"));
-    deletion.add(deliveries,
-                 rowsOfKey(deliveries, number, [&](const DataSet& d) { return fieldIs(d, "QBD05", number); }));
+    DataSet orders, deliveries;
+    const OwnOrders own = ownOrders(number, orders, deliveries);
+    deletion.add(orders, own.Orders);
+    deletion.add(deliveries, own.Deliveries);
 
     deletion.lockAll();
     deletion.deleteAll();

@@ -73,6 +73,8 @@ class GuestRecords {
     // ---- numbers and keys
     // A number as stored: trimmed and right-aligned with blanks to ten characters.
     static QString GuestNo(const QString& typed);
+    // Whether a typed number, trimmed, fits the ten characters of a number.
+    static bool NumberFits(const QString& typed);
     // The last QBM01 in number order, as stored; nine blanks and "0" for an empty table.
     QString LastGuestNo();
     // The number after `last` (its trailing digit run counted up, its width
@@ -118,10 +120,21 @@ class GuestRecords {
     // Deletes the customer `qbm` stands on, whose number is `number`, with
     // every row keyed by its number or owner key: documents, anniversaries
     // (with their planner lines), family, its own business registrations,
-    // orders and deliveries; then its memo and picture files and an audit row
-    // "삭제". Every row is locked first: when another user holds one, nothing
-    // is deleted and the engine's error is raised.
+    // and its orders with all their deliveries; then its memo and picture
+    // files and an audit row "삭제". A delivery on another customer's order
+    // that names this customer as recipient stays as it is: it is part of
+    // that order. Every row is locked first: when another user holds one,
+    // nothing is deleted and the engine's error is raised.
     void DeleteGuestCascade(tables::DataSet& qbm, const QString& number);
+    // What a deletion of the customer takes along and leaves, for the question before it.
+    struct DeletionCount {
+        int Orders = 0;         // its orders
+        int Deliveries = 0;     // the deliveries of its orders
+        int KeptDeliveries = 0; // deliveries to it on other customers' orders
+    };
+    DeletionCount CountDeletion(const QString& number);
+    // The count in the words the delete questions end with.
+    QString DeletionNote(const QString& number);
 
     // ---- renumbering
     // Moves what is kept under a customer's number to its new number: the
@@ -146,6 +159,14 @@ class GuestRecords {
     static QString cancelQuestion();
 
   private:
+    // The customer's orders and their deliveries, by record number, in the
+    // data sets it opens for them.
+    struct OwnOrders {
+        QList<qint64> Orders;
+        QList<qint64> Deliveries;
+        int Kept = 0; // deliveries to the customer on other orders
+    };
+    OwnOrders ownOrders(const QString& number, tables::DataSet& orders, tables::DataSet& deliveries);
     void followMailingRows(const QString& number, const GuestInput& input);
     void saveMemo(const QString& number, const QString& memo);
     void writeParticulars(tables::DataSet& d, const GuestParticulars& in);

@@ -320,16 +320,29 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter) {
 }
 
 SummaryList LoadGuestOrderRows(const QString& folder, const QString& guestNo) {
-    SummaryList list;
-    if (xIsBlank(guestNo)) return list;
+    if (xIsBlank(guestNo)) return {};
     DataSet qbh;
     OpenQBH(folder, qbh, false, false);
-    const QList<qint64> found =
-        matchesByOrderNo(qbh, QStringLiteral("QBH01"), xQuoted(guestNo) + QStringLiteral(" = QBH05"));
+    return LoadGuestOrderRows(qbh, guestNo);
+}
+
+SummaryList LoadGuestOrderRows(DataSet& qbh, const QString& guestNo) {
+    SummaryList list;
+    if (xIsBlank(guestNo)) return list;
+    // The customer's orders lie together in the tag on the customer number
+    // (its key goes on with the order date): only they are read.
+    const QString customer = QStringLiteral("QBH05");
+    qbh.setOrderTag(customer);
+    QList<QPair<QString, qint64>> found;
+    qbh.seek(guestNo);
+    for (; !qbh.eof() && qbh.field(customer) == guestNo; qbh.skip(1))
+        found.append({qbh.field(QStringLiteral("QBH01")), qbh.recNo()});
+    // By order number, equal numbers by record number.
+    std::sort(found.begin(), found.end());
     // The newest 100 by order number, oldest first; the older ones counted.
     list.LeftOut = int(std::max<qsizetype>(0, found.size() - kGuestOrderRows));
     for (qsizetype i = list.LeftOut; i < found.size(); ++i) {
-        qbh.go(found[i]);
+        qbh.go(found[i].second);
         QStringList row;
         row << runningNumber(list.Rows.size() + 1) << trimmed(qbh, "QBH01") << trimmed(qbh, "QBH02")
             << trimmed(qbh, "QBH03") + QLatin1Char(' ') + trimmed(qbh, "QBH04") << trimmed(qbh, "QBH31")

@@ -170,6 +170,9 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter);
 // 100 by order number, oldest first, in the 10 columns of the history, and
 // in LeftOut how many older ones are not listed. A blank number lists nothing.
 SummaryList LoadGuestOrderRows(const QString& folder, const QString& guestNo);
+// The same on the orders' data set, open and shared; its order and position
+// change.
+SummaryList LoadGuestOrderRows(tables::DataSet& qbh, const QString& guestNo);
 // The note under a history that left orders out; empty when none was.
 QString leftOutText(int leftOut);
 

@@ -639,7 +639,7 @@ bool TFormQBGuest::SaveClick() {
 }
 
 QString TFormQBGuest::DeleteQuestion() const {
-    return GuestRecords::deleteQuestion();
+    return GuestRecords::deleteQuestion() + QStringLiteral("\r\r") + GuestRecords(m_folder).DeletionNote(number());
 }
 
 void TFormQBGuest::DeleteCurrent() {

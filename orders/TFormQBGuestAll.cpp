@@ -100,7 +100,8 @@ void TFormQBGuestAll::FormShow() {
 
 QString TFormQBGuestAll::DeleteQuestion() const {
     return m_guests.field(QStringLiteral("QBM03")) + QStringLiteral("  (") + m_guests.field(QStringLiteral("QBM01")) +
-           QStringLiteral(" )\r\r확실히 삭제하겠습니까 ?\r\r삭제를 할 경우 거래처정보와 관련된 모든 자료가 삭제됩니다");
+           QStringLiteral(" )\r\r확실히 삭제하겠습니까 ?\r\r삭제를 할 경우 거래처정보와 관련된 모든 자료가 삭제됩니다\r\r") +
+           qb::orders::GuestRecords(xServerName()).DeletionNote(m_guests.field(QStringLiteral("QBM01")));
 }
 
 void TFormQBGuestAll::DeleteCurrent() {

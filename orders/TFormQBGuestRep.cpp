@@ -257,7 +257,8 @@ QStringList TFormQBGuestRep::MoveGuestLinks(const QString& OldNo, const QString&
 
 QString TFormQBGuestRep::DeleteQuestion() const {
     return QStringLiteral("확실히 삭제하겠습니까 ? (") + table()->field(kNumber) +
-           QStringLiteral(" )\r\r삭제를 할 경우 거래처 정보와 관련된 모든 자료가 삭제됩니다");
+           QStringLiteral(" )\r\r삭제를 할 경우 거래처 정보와 관련된 모든 자료가 삭제됩니다\r\r") +
+           GuestRecords(xServerName()).DeletionNote(table()->field(kNumber));
 }
 
 void TFormQBGuestRep::DeleteCurrent() {

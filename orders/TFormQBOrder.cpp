@@ -27,7 +27,7 @@ using qb::tables::DataSet;
 
 namespace {
 
-enum OrderColumn {
+enum DeskColumn {
     CNo,
     CState,
     CTaker,

@@ -986,9 +986,11 @@ void TFormQBSong::TarvoSettingsSave() {
         TarvoSettingsLoad(false, false);
         LabelTarvoStat->setText(QStringLiteral("전자택배 설정이 정상적으로 저장되었습니다"));
     }
-    if (xIsBlank(s.UserID)) return;
+    const QString host = xMakerReportHost();
+    if (xIsBlank(s.UserID) || host.isEmpty()) return;
     WaitCursor wait;
-    qb::orders::ReportTarvoMember(xHelpHost(), xInstallSeri(), xTrim(s.UserID));
+    if (!qb::orders::ReportTarvoMember(host, xInstallSeri(), xTrim(s.UserID)))
+        xMakerReportFailed(m_folder, QStringLiteral("택배가입"), QStringLiteral("접속오류"));
 }
 
 void TFormQBSong::SongSettingsLoad(bool fill, bool fromServer) {

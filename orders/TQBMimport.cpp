@@ -67,7 +67,7 @@ void TQBMimport::Run(QWidget* parent) {
     if (m_grid) m_grid->freeze();
     m_log.setFileName(LogFile);
     m_log.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    m_duplicates = 0;
+    m_logged = 0;
     m_next = m_table.recCount();
     const auto restore = qScopeGuard([&] {
         m_log.close();
@@ -92,10 +92,10 @@ void TQBMimport::Run(QWidget* parent) {
     import.exec();
 }
 
-void TQBMimport::log(const QString& matched, const QString& what) {
-    ++m_duplicates;
+void TQBMimport::log(const QString& matched, const QString& what, const QString& kind) {
+    ++m_logged;
     if (!m_log.isOpen()) return;
-    const QString line = xIntToStrPad(m_duplicates, 4) + QStringLiteral("  [중복] ") + matched +
+    const QString line = xIntToStrPad(m_logged, 4) + QStringLiteral("  [") + kind + QStringLiteral("] ") + matched +
                          QStringLiteral(" - ") + what + QStringLiteral("\r\n\r\n");
     m_log.write(qb::cp949::encode(line));
     m_log.flush();
@@ -110,6 +110,13 @@ bool TQBMimport::find(const QString& tag, const QString& key) {
 void TQBMimport::ImportRow1(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
     if (xIsBlank(cell(cells, 1))) {
         answer = QStringLiteral("E");
+        return;
+    }
+    // A longer number would be cut to ten characters and could name another customer.
+    if (!GuestRecords::NumberFits(cell(cells, 1))) {
+        log(xTrim(cell(cells, 1)), xTrim(cell(cells, 3)) + QStringLiteral(" : 고객번호는 10자까지입니다"),
+            QStringLiteral("오류"));
+        answer = QStringLiteral("R");
         return;
     }
     const QString number = GuestRecords::GuestNo(cell(cells, 1));

@@ -8,11 +8,12 @@
 //   "2" name, telephone, mobile and address: each row a new customer,
 //       numbered on from the table's record count.
 // Cell 1 of a layout is the sheet's first column. A row without a number
-// ("1") or a name ("2") is refused. Under "skip" (and "init") a number that a
-// customer holds already is left alone; under "over" that customer is
-// rewritten. Layout "2" leaves alone a row whose telephone or mobile a
-// customer has already. Each row left alone is listed in the log
-// DVERR.TXT (code page 949, CR LF), which every import writes anew.
+// ("1") or a name ("2") is refused, and so is a number longer than ten
+// characters ("1"). Under "skip" (and "init") a number that a customer holds
+// already is left alone; under "over" that customer is rewritten. Layout "2"
+// leaves alone a row whose telephone or mobile a customer has already. Each
+// row left alone ("[중복]") or refused for its number ("[오류]") is listed in
+// the log DVERR.TXT (code page 949, CR LF), which every import writes anew.
 //
 // A layout other than "1" or "2" imports nothing.
 
@@ -41,8 +42,8 @@ class TQBMimport {
 
     // The import window, modal; the table's order and query are kept.
     void Run(QWidget* parent);
-    // The row callbacks of the two layouts: answer "E" (refused), "D" (left
-    // alone) or "N" (stored).
+    // The row callbacks of the two layouts: answer "E" (blank), "R" (refused),
+    // "D" (left alone) or "N" (stored).
     void ImportRow1(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer);
     void ImportRow2(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer);
 
@@ -52,7 +53,7 @@ class TQBMimport {
     static QString defaultLogFile();
 
   private:
-    void log(const QString& matched, const QString& what);
+    void log(const QString& matched, const QString& what, const QString& kind = QStringLiteral("중복"));
     // Positions the table in that order exactly on `key`.
     bool find(const QString& tag, const QString& key);
 
@@ -60,6 +61,6 @@ class TQBMimport {
     QString m_format;
     qb::kit::TxDBGrid* m_grid;
     QFile m_log;
-    int m_duplicates = 0;
+    int m_logged = 0;
     qint64 m_next = 0; // layout "2": the last number given
 };

@@ -246,15 +246,18 @@ void TFormZNSmsHelp::ReportMember() {
     QString id;
     for (int row = 0; row < Rows; ++row)
         if (code == QLatin1String(GatewayRows()[size_t(row)].Code)) id = xTrim(xEditID[size_t(row)]->Text());
-    if (id.isEmpty()) return;
+    const QString host = xMakerReportHost();
+    if (id.isEmpty() || host.isEmpty()) return;
     qb::kit::WaitCursor wait;
     // The reply tells this program nothing; a failure is not the user's concern.
-    (void)xSmsPost(xHelpHost(), QStringLiteral("/call/csprogram/csMemCall.asp"),
-                   {{QStringLiteral("MODE"), QStringLiteral("GUEST")},
-                    {QStringLiteral("SERI"), xInstallSeri(), true},
-                    {QStringLiteral("MSMSIS"), code, true},
-                    {QStringLiteral("MSMSID"), id, true}},
-                   QStringLiteral("-21|접속오류|0"), kReportTimeout);
+    const QString failed = QStringLiteral("-21|접속오류|0");
+    const QString reply = xSmsPost(host, QStringLiteral("/call/csprogram/csMemCall.asp"),
+                                   {{QStringLiteral("MODE"), QStringLiteral("GUEST")},
+                                    {QStringLiteral("SERI"), xInstallSeri(), true},
+                                    {QStringLiteral("MSMSIS"), code, true},
+                                    {QStringLiteral("MSMSID"), id, true}},
+                                   failed, kReportTimeout);
+    if (reply == failed) xMakerReportFailed(xServerName(), QStringLiteral("문자가입"), QStringLiteral("접속오류"));
 }
 
 void TFormZNSmsHelp::SpeedButtonOKClick() {

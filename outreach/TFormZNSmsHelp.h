@@ -3,9 +3,10 @@
 // text-message gateway of this PC, signs up with one, enters each gateway's
 // account and sets three send options. It reads and writes
 // <program>\LOG\ZNUSER.INI [SMS], which the dispatcher and the gateway
-// windows read, and after a save reports the chosen gateway and account to
-// the maker (xHelpHost() + "/call/csprogram/csMemCall.asp"; the reply is not
-// used and a failure passes silently). The main menu shows it modally.
+// windows read, and after a save, when the shop has set the maker's host,
+// reports the chosen gateway and account to the maker (xMakerReportHost() +
+// "/call/csprogram/csMemCall.asp"; the reply is not used and a failure goes
+// to the event log, not to the user). The main menu shows it modally.
 //
 // The radio buttons' order on the screen is not the codes' order: row 2 is
 // code "4" (M-Soft), row 3 code "2" (Surem's second account), row 4 code "3"

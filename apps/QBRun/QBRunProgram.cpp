@@ -250,18 +250,21 @@ void Program::CreateWindows() {
             sort.setTable(&guests);
             sort.exec();
         };
-        cardLinks.AllGuests = [](QWidget* owner, TGuestCardLinks::Table& guests) {
+        const auto refreshRegister = [] {
+            if (auto* r = qb::kit::WindowRegistry::instance().find<TFormQBGuestRep>(QStringLiteral("FormQBGuestRep")))
+                r->RefreshRegister();
+        };
+        // The full list deletes customers too: the register follows.
+        cardLinks.AllGuests = [refreshRegister](QWidget* owner, TGuestCardLinks::Table& guests) {
             TFormQBGuestAll all(guests, owner);
             all.exec();
+            refreshRegister();
         };
         cardLinks.PrintGuestCard = [](QWidget*, TGuestCardLinks::Table& guests) {
             TQBPrt01 print(guests);
             print.Run(QStringLiteral("거래처카드 인쇄"));
         };
-        cardLinks.RefreshRegister = [] {
-            if (auto* r = qb::kit::WindowRegistry::instance().find<TFormQBGuestRep>(QStringLiteral("FormQBGuestRep")))
-                r->RefreshRegister();
-        };
+        cardLinks.RefreshRegister = refreshRegister;
         card->SetLinks(std::move(cardLinks));
     }
 }

@@ -28,6 +28,9 @@ namespace paths = qb::paths;
 
 namespace {
 
+// The backup report's name in the event log.
+const QString kBackupReport = QStringLiteral("백업보고");
+
 void repaint() {
     QCoreApplication::processEvents();
 }
@@ -138,11 +141,11 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
             d.setInteger(QStringLiteral("ZNBACK11"), customers);
         });
         history.close();
-        reply = SendReport(date, time, computer, place, size, customers);
+        SendReport(date, time, computer, place, size, customers);
     }
     if (nameTaken)
         xMessage(result);
-    else if (ReplyCode(reply) != 9)
+    else if (!stored)
         xMessage(QStringLiteral("백업서버 접속오류 : ") + reply);
 
     hideBar();
@@ -253,8 +256,10 @@ QString TFormZNBackDone::UploadBackup(const QString& archiveName, const QString&
     return QStringLiteral("1|") + when.toString(QStringLiteral("yyyy.MM.dd HH:mm"));
 }
 
-QString TFormZNBackDone::SendReport(const QString& date, const QString& time, const QString& computer,
-                                    const QString& place, const QString& size, qint64 customers) {
+void TFormZNBackDone::SendReport(const QString& date, const QString& time, const QString& computer,
+                                 const QString& place, const QString& size, qint64 customers) {
+    const QString host = xMakerReportHost();
+    if (host.isEmpty()) return;
     const QList<qb::admin::FormValue> fields = {
         {QStringLiteral("SERI"), xInstallSeri()},
         {QStringLiteral("DATE"), date},
@@ -265,9 +270,11 @@ QString TFormZNBackDone::SendReport(const QString& date, const QString& time, co
         {QStringLiteral("GCNT"), QString::number(customers)},
         {QStringLiteral("HCNT"), QStringLiteral("0")},
     };
-    const std::optional<QString> reply =
-        Transport->postForm(xHelpHost() + QStringLiteral("/call/csprogram/csBak.asp"), fields);
-    return reply ? reply->trimmed() : QStringLiteral("-21|접속오류|0");
+    const std::optional<QString> reply = Transport->postForm(host + QStringLiteral("/call/csprogram/csBak.asp"), fields);
+    if (!reply)
+        xMakerReportFailed(m_dataFolder, kBackupReport, QStringLiteral("접속오류"));
+    else if (ReplyCode(reply->trimmed()) != 9)
+        xMakerReportFailed(m_dataFolder, kBackupReport, reply->trimmed());
 }
 
 int TFormZNBackDone::ReplyCode(const QString& reply) {

@@ -13,8 +13,10 @@
 // web-backup server and deletes the local copy once the server holds all of
 // it; a server that holds that name already (a backup of the same minute)
 // keeps its file, and the operator is told to try again a minute later.
-// A stored backup gets its ZNBACK.DBF record, then the backup report goes to
-// the maker's endpoint.
+// A stored backup gets its ZNBACK.DBF record, then, when the shop has set the
+// maker's host (xMakerReportHost), the backup report goes to its endpoint; a
+// report that fails or is refused goes to the event log, and the backup
+// stands as stored.
 
 #include <QDateTime>
 #include <QList>
@@ -68,9 +70,10 @@ class TFormZNBackDone {
     // the backup time when the server holds the whole file, "2" when it holds
     // a file of that name already (left as it is), else "0".
     QString UploadBackup(const QString& archiveName, const QString& localPath, const QDateTime& when);
-    // Posts the backup report; the reply ("-21|접속오류|0" when the request failed).
-    QString SendReport(const QString& date, const QString& time, const QString& computer,
-                       const QString& place, const QString& size, qint64 customers);
+    // Posts the backup report when a host is set; a failed request or a reply
+    // other than code 9 is written to the event log as "백업보고".
+    void SendReport(const QString& date, const QString& time, const QString& computer, const QString& place,
+                    const QString& size, qint64 customers);
 
     // The code of a report's reply: the number before its first "|", -21 without one.
     static int ReplyCode(const QString& reply);

@@ -127,7 +127,7 @@ void TFormExcel2DBF::StoreRows(const QString& choice) {
     const int rows = AdvStringGrid1->rowCount();
     AdvProgress1->setRange(0, rows);
     AdvProgress1->setVisible(true);
-    int total = 0, blank = 0, present = 0;
+    int total = 0, blank = 0, present = 0, refused = 0;
     {
         // A callback that fails ends the loop; the window is left as it was.
         const auto restore = qScopeGuard([this] {
@@ -149,13 +149,16 @@ void TFormExcel2DBF::StoreRows(const QString& choice) {
                 ++blank;
             else if (a == QLatin1String("D"))
                 ++present;
+            else if (a == QLatin1String("R"))
+                ++refused;
         }
     }
     const QString cr = QStringLiteral("\r");
     xMessage(QStringLiteral("전체 자료갯수 %1중에 ").arg(total) + cr +
              QStringLiteral("자료가 공백이라서 제외된 자료가 %1개 이고").arg(blank) + cr +
+             (refused > 0 ? QStringLiteral("자료가 맞지 않아 제외된 자료가 %1개 이고").arg(refused) + cr : QString()) +
              QStringLiteral("기존에 존재하는 자료라서 제외된 자료가 %1개 입니다.").arg(present) + cr + cr +
-             QStringLiteral("정상적으로 %1개의 자료가 처리되었습니다.").arg(total - blank - present));
+             QStringLiteral("정상적으로 %1개의 자료가 처리되었습니다.").arg(total - blank - present - refused));
     done(1);
 }
 

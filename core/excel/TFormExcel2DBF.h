@@ -13,8 +13,9 @@
 //
 // The callback gets the row's cells from the sheet's first used column on
 // (entry 0 is the grid's first, fixed column), entry 100 always empty, and
-// answers "E" (blank row, nothing stored), "D" (already there, left alone) or
-// anything else, "N" by convention (stored).
+// answers "E" (blank row, nothing stored), "D" (already there, left alone),
+// "R" (a value the table cannot hold: nothing stored, the caller lists why)
+// or anything else, "N" by convention (stored).
 
 #include "core/kit/TxForm.h"
 

@@ -132,7 +132,7 @@ class TxListForm : public TxForm {
     // Shows the current record in the inputs (in browse), the counter and the grid row.
     void ShowCurrent();
     // Counts and reads the list again (after a query, order or data change).
-    void RefreshList();
+    virtual void RefreshList();
 
     void EnterBrowse();
     void EnterEdit(ListState state);

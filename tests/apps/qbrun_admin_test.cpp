@@ -135,8 +135,9 @@ TEST(QBRunAdmin, ABackupThenARestoreBringsTheTablesBackAndTheirIndexesGo) {
         QTest::keyClick(w, Qt::Key_F12);
     });
     run.item("자료를 외부로 압축보관(백업)하기")->trigger();
-    // No report server is reachable: the backup is kept and says so.
-    EXPECT_EQ(run.messages.texts(), QStringList{QStringLiteral("백업서버 접속오류 : -21|접속오류|0")});
+    // No report server is reachable: the backup is kept, and the failed report
+    // is the event log's, not the operator's.
+    EXPECT_TRUE(run.messages.texts().isEmpty()) << run.messages.texts().join('\n').toStdString();
     const QStringList archives = QDir(run.data()).entryList({"dolven-*.zip"});
     ASSERT_EQ(archives.size(), 1);
 

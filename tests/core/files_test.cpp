@@ -109,7 +109,14 @@ TEST_F(Files, HelpPagesOnTheHostOfTheSettings) {
     });
     qb::kit::MessageScript messages;
     QDir(prog.path()).mkpath("LOG");
+    // Without a host set the pages the user asks for open on the maker's site;
+    // reports to the maker have nowhere to go.
+    EXPECT_TRUE(xShowHelp("u_cow131", "u"));
+    EXPECT_EQ(opened, QStringList{xMakerSite() + "/dataRoom/upgrade/co/u_cow131.htm"});
+    EXPECT_EQ(xMakerReportHost(), "");
+    opened.clear();
     qb::IniFile(prog.path("LOG/ZNUSER.INI")).writeString("HELP", "Host", "https://help.example.org/");
+    EXPECT_EQ(xMakerReportHost(), "https://help.example.org");
     EXPECT_TRUE(xShowHelp("u_cow132", "u"));
     EXPECT_TRUE(xShowHelp("/index.htm", "h"));
     EXPECT_EQ(opened, (QStringList{"https://help.example.org/dataRoom/upgrade/co/u_cow132.htm",

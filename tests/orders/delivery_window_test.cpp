@@ -480,6 +480,7 @@ TEST(DeliveryWindow, ADispatcherThatFailsLeavesNoNote) {
 TEST(DeliveryWindow, SettingsAreSavedOnLeavingTheirTabAndFetchedFromTheServerFolder) {
     SongFixture f;
     qbtest::FakeHttpServer web;
+    web.reply("/call/csprogram/csMemCall.asp", {200, "1"});
     f.setting("ZNUSER.INI", "HELP", "Host", QString::fromStdString(web.url()));
     // The data folder on the server: another folder than the program's.
     f.messages.answer(true); // "... 새 자료폴더로 만들겠습니까 ?"
@@ -519,6 +520,23 @@ TEST(DeliveryWindow, SettingsAreSavedOnLeavingTheirTabAndFetchedFromTheServerFol
     EXPECT_EQ(tarvo.readString("TARVO", "Seri"), seri);
     EXPECT_EQ(w.LabelTarvoStat->text(), "");
     EXPECT_EQ(f.shown(), "");
+    // It is in the event log of the data folder.
+    const auto failures = [] {
+        DataSet log;
+        OpenZNEVENT(xServerName(), log, false, false);
+        QStringList rows;
+        for (log.goTop(); !log.eof(); log.skip(1))
+            rows << log.fieldTrim("ZNEVENT03") + '|' + log.fieldTrim("ZNEVENT05") + '|' + log.fieldTrim("ZNEVENT06");
+        return rows;
+    };
+    EXPECT_EQ(failures(), QStringList({"WEB|택배가입|접속오류"}));
+    // Without a host set no report is tried.
+    f.setting("ZNUSER.INI", "HELP", "Host", "");
+    f.tab(3);
+    w.xEditFromName->SetText("해솔담");
+    f.tab(4);
+    EXPECT_EQ(tarvo.readString("TARVO", "FromName"), "해솔담");
+    EXPECT_EQ(failures().size(), 1);
 
     // The notice settings: saved with F12, back after the window is shown again.
     w.CheckBoxMessage->setChecked(true);

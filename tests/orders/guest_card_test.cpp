@@ -352,7 +352,8 @@ TEST(GuestCard, DeletingFromTheCardAsksAndTakesTheCustomersRows) {
     w.ButtonDelete->click();
     EXPECT_EQ(f.rows(OpenQBM, {"QBM03"}).size(), 2);
     w.ButtonDelete->click();
-    EXPECT_EQ(f.messages.texts(), QStringList({GuestRecords::deleteQuestion(), GuestRecords::deleteQuestion()}));
+    const QString question = GuestRecords::deleteQuestion() + "\r\r함께 삭제되는 자료 : 오더 1건, 배송 0건";
+    EXPECT_EQ(f.messages.texts(), QStringList({question, question}));
     EXPECT_EQ(f.rows(OpenQBM, {"QBM03"}), QStringList({"홍길동"}));
     EXPECT_TRUE(f.rows(OpenQBH, {"QBH01"}).isEmpty());
     EXPECT_EQ(w.xEditQBM03->Text(), "홍길동");

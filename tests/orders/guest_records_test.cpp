@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using namespace qb::orders;
@@ -271,7 +273,9 @@ struct CascadeFixture : GuestFixture {
             const QString o = "M" + n;
             add(OpenQBH, {{"QBH01", "261201-10000000" + n.right(1)}, {"QBH05", n}});
             add(OpenQBH, {{"QBH01", "261202-10000000" + n.right(1)}, {"QBH05", n}});
-            add(OpenQBD, {{"QBD77", "261201-10000000" + n.right(1)}, {"QBD05", n}});
+            add(OpenQBD, {{"QBD77", "261201-10000000" + n.right(1)},
+                          {"QBD01", "261201-10000000" + n.right(1)},
+                          {"QBD05", n}});
             add(OpenZNFAM, {{"ZNFAM01", o}, {"ZNFAM02", "1"}, {"ZNFAM07", "아들"}});
             add(OpenZNMS, {{"ZNMS01", o}, {"ZNMS02", "1990.03.05"}, {"ZNMS04", "생일기념"},
                            {"ZNMS06", "홍길동"}, {"ZNMS07", "1"}, {"ZNMS08", "아들"}});
@@ -330,6 +334,51 @@ TEST(GuestRecords, DeletingACustomerTakesEverythingKeyedByItsNumber) {
     EXPECT_EQ(f.planner("2026.03.05"), "(생일기념/아들)이웃");
     EXPECT_EQ(f.planner("2026.06.01"), "<none>");
     EXPECT_EQ(f.events(), QStringList({"QBM|삭제|         1"}));
+}
+
+// A gift: customer 1's order with one delivery to customer 1 and one to
+// customer 2, shipped with its waybill number. The deliveries belong to the
+// order: they go with the orderer, and stay when the recipient goes.
+TEST(GuestRecords, DeletingACustomerTakesItsOrdersDeliveriesAndLeavesOtherOrdersDeliveriesToIt) {
+    GuestFixture f;
+    f.addGuest("         1", {{"QBM03", "홍길동"}});
+    f.addGuest("         2", {{"QBM03", "김선물"}});
+    f.add(OpenQBH, {{"QBH01", "261201-100000001"}, {"QBH02", "완결"}, {"QBH05", "         1"}});
+    f.add(OpenQBD, {{"QBD77", "261201-100000011"}, {"QBD01", "261201-100000001"}, {"QBD02", "완료"},
+                    {"QBD03", "홍길동"}, {"QBD05", "         1"}, {"QBD22", "서울 종로구"}, {"QBD37", "600012345678"}});
+    f.add(OpenQBD, {{"QBD77", "261201-100000012"}, {"QBD01", "261201-100000001"}, {"QBD02", "완료"},
+                    {"QBD03", "김선물"}, {"QBD05", "         2"}, {"QBD22", "부산 해운대구"}, {"QBD23", "우동 1"},
+                    {"QBD24", "051 -777-8888"}, {"QBD25", "010-5555-6666"}, {"QBD37", "600012345679"}});
+    const QStringList fields = {"QBD77", "QBD01", "QBD02", "QBD03", "QBD05", "QBD22",
+                                "QBD23", "QBD24", "QBD25", "QBD37"};
+    const QStringList orders = f.rows(OpenQBH, {"QBH01", "QBH02", "QBH05"});
+    const QStringList deliveries = f.rows(OpenQBD, fields);
+    const auto remove = [&](const QString& no) {
+        DataSet qbm;
+        OpenQBM(f.folder(), qbm, true, false);
+        qbm.setOrderTag("QBM01");
+        ASSERT_TRUE(qbm.seek(no));
+        GuestRecords(f.folder()).DeleteGuestCascade(qbm, no);
+    };
+    GuestRecords r(f.folder());
+
+    // The recipient: its question counts nothing of the order, and says what stays.
+    GuestRecords::DeletionCount c = r.CountDeletion("2");
+    EXPECT_EQ(std::tuple(c.Orders, c.Deliveries, c.KeptDeliveries), std::tuple(0, 0, 1));
+    EXPECT_EQ(r.DeletionNote("2"), "함께 삭제되는 자료 : 오더 0건, 배송 0건\r"
+                                   "다른 고객의 오더로 이 고객에게 가는 배송 1건은 그대로 남습니다");
+    remove("         2");
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}), QStringList({"         1"}));
+    EXPECT_EQ(f.rows(OpenQBH, {"QBH01", "QBH02", "QBH05"}), orders);
+    EXPECT_EQ(f.rows(OpenQBD, fields), deliveries);
+
+    // The orderer: its order and both deliveries.
+    c = r.CountDeletion("1");
+    EXPECT_EQ(std::tuple(c.Orders, c.Deliveries, c.KeptDeliveries), std::tuple(1, 2, 0));
+    EXPECT_EQ(r.DeletionNote("1"), "함께 삭제되는 자료 : 오더 1건, 배송 2건");
+    remove("         1");
+    EXPECT_TRUE(f.rows(OpenQBH, {"QBH01"}).isEmpty());
+    EXPECT_TRUE(f.rows(OpenQBD, {"QBD77"}).isEmpty());
 }
 
 TEST(GuestRecords, ALockedRowStopsTheDeletionBeforeAnythingIsGone) {

@@ -107,6 +107,23 @@ TEST(GuestImport, FullLayoutSkipsOrOverwritesTheCustomersItHolds) {
     }
 }
 
+// A number longer than the field would be cut to its first ten characters and
+// could name another customer: the row is refused and listed, whatever the choice.
+TEST(GuestImport, ANumberLongerThanTenCharactersIsRefusedAndListed) {
+    for (const char* choice : {"skip", "over"}) {
+        SCOPED_TRACE(choice);
+        ImportFixture f;
+        f.addGuest("1234567890", {{"QBM03", "원래손님"}});
+        f.import(QStringLiteral(QB_FIXTURES_DIR "/xls/guests_long_number.xls"), "1", choice);
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}), QStringList({"1234567890|원래손님", no(20) + "|새손님"}));
+        EXPECT_EQ(f.logText(), "   1  [오류] 12345678901 - 긴번호 : 고객번호는 10자까지입니다\r\n\r\n"
+                               "   2  [오류] 가나다라마바 - 한글번호 : 고객번호는 10자까지입니다\r\n\r\n");
+        EXPECT_EQ(f.messages.texts().join('\n'),
+                  "전체 자료갯수 3중에 \r자료가 공백이라서 제외된 자료가 0개 이고\r자료가 맞지 않아 제외된 자료가 2개 "
+                  "이고\r기존에 존재하는 자료라서 제외된 자료가 0개 입니다.\r\r정상적으로 1개의 자료가 처리되었습니다.");
+    }
+}
+
 // "init" empties the customers first: the sheet's rows are all there is.
 TEST(GuestImport, InitReplacesEveryCustomerWithTheSheet) {
     ImportFixture f;

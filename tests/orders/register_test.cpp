@@ -567,7 +567,8 @@ TEST(GuestRegister, DeleteFromThePopUpAsksAndTakesTheCustomersRows) {
     f.messages.answer(true);
     f.reg->ActionDelete->trigger();
     EXPECT_EQ(f.messages.texts(),
-              QStringList({"확실히 삭제하겠습니까 ? (" + registerNo(2) + " )\r\r삭제를 할 경우 거래처 정보와 관련된 모든 자료가 삭제됩니다"}));
+              QStringList({"확실히 삭제하겠습니까 ? (" + registerNo(2) + " )\r\r삭제를 할 경우 거래처 정보와 관련된 모든 자료가 "
+                           "삭제됩니다\r\r함께 삭제되는 자료 : 오더 1건, 배송 0건"}));
     EXPECT_EQ(f.guest("2", "QBM03"), "<none>");
     EXPECT_TRUE(f.rows(OpenQBH, {"QBH05"}).isEmpty());
     EXPECT_EQ(f.reg->MarkedCount(), 0);
@@ -611,6 +612,37 @@ TEST(GuestRegister, RefreshShowsWhatAnotherWindowChanged) {
     f.reg->RefreshRegister();
     EXPECT_EQ(f.reg->DBGrid1->model()->rowCount(), 6);
     EXPECT_EQ(f.current(), "5");
+}
+
+// The total under the list is that of the customers listed now: an import, a
+// customer added by the card (which reads the register again) and a delete
+// each change it.
+TEST(GuestRegister, TheTotalFollowsEveryImportAddAndDelete) {
+    Register f;
+    f.open();
+    EXPECT_EQ(f.counter(), "5 / 5");
+    const auto total = [&] { return f.counter().section(" / ", 1); };
+    {
+        FileDialogScript files;
+        files.answer(QStringLiteral(QB_FIXTURES_DIR "/xls/guests_full.xls"));
+        whenModal([](QWidget* m) {
+            auto* x = qobject_cast<TFormExcel2DBF*>(m);
+            ASSERT_NE(x, nullptr);
+            for (int i = 0; i < 200 && !x->ButtonSave->isEnabled(); ++i)
+                QTest::qWait(10);
+            x->StoreRows("skip");
+        });
+        f.reg->ActionImport->trigger();
+    }
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 7); // customers 11 and 13; customer 2 is there already
+    EXPECT_EQ(total(), "7");
+    f.addGuest(registerNo(20), {{"QBM03", "새손님"}});
+    f.reg->RefreshRegister();
+    EXPECT_EQ(total(), "8");
+    f.go(3);
+    f.messages.answer(true);
+    f.reg->ActionDelete->trigger();
+    EXPECT_EQ(total(), "7");
 }
 
 // The register's export of every customer, imported back in the full layout

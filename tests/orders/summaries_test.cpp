@@ -4,6 +4,11 @@
 
 #include "core/kit/xCalendar.h"
 #include "orders/OrderSummary.h"
+#include "platform/xbase/environment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <map>
 
@@ -295,4 +300,34 @@ TEST(GuestOrderHistory, TheNewestHundredOldestFirst) {
     // A blank number lists nothing, also not the order without a customer.
     EXPECT_TRUE(LoadGuestOrderRows(f.data(), "          ").Rows.isEmpty());
     EXPECT_TRUE(LoadGuestOrderRows(f.data(), "").Rows.isEmpty());
+}
+
+namespace {
+
+// Bytes this process has read through system calls so far.
+qint64 bytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// On a data folder other computers share, records are read from the file
+// itself: the history reads the customer's orders through the customer
+// number's tag, not the whole order table.
+TEST(GuestOrderHistory, ReadsTheCustomersOrdersNotTheWholeTable) {
+    SummaryFixture f;
+    f.addOrders("         2", 3000);
+    qb::xbase::environment().networkFiles = true;
+    const auto reset = qScopeGuard([] { qb::xbase::environment().networkFiles.reset(); });
+    const qint64 before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    const SummaryList list = LoadGuestOrderRows(f.data(), "         1");
+    const qint64 read = bytesReadSoFar() - before;
+    EXPECT_EQ(list.Rows.size(), 10);
+    const qint64 table = QFileInfo(f.path("QBH.DBF")).size();
+    EXPECT_LT(read, table / 4) << read << " bytes read of a table of " << table;
 }

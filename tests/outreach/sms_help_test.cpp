@@ -5,6 +5,7 @@
 
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xLauncher.h"
+#include "core/tables/uZNEvent.h"
 #include "core/xModule.h"
 #include "core/xModuleShell.h"
 #include "outreach/TFormZNSmsHelp.h"
@@ -140,8 +141,10 @@ TEST_F(HelpTest, OptionsSaveYesOrNoAndUserCashIsKept) {
     EXPECT_EQ(sms("SMS"), "5");
 }
 
-// An empty id reports nothing; an unreachable maker only makes the save wait.
+// An empty id reports nothing, nor does a PC without a host set; an
+// unreachable maker only makes the save wait and leaves a line in the event log.
 TEST_F(HelpTest, ReportIsLeftOutOrFailsSilently) {
+    create(u"ZNEVENT");
     {
         TFormZNSmsHelp w;
         w.show();
@@ -163,6 +166,24 @@ TEST_F(HelpTest, ReportIsLeftOutOrFailsSilently) {
     EXPECT_EQ(sms("UserSID"), "surem");
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(messages.count(), 0);
+    const auto failures = [] {
+        qb::tables::DataSet log;
+        OpenZNEVENT(xServerName(), log, false, false);
+        QStringList rows;
+        for (log.goTop(); !log.eof(); log.skip(1))
+            rows << log.fieldTrim("ZNEVENT03") + '|' + log.fieldTrim("ZNEVENT05") + '|' + log.fieldTrim("ZNEVENT06");
+        return rows;
+    };
+    EXPECT_EQ(failures(), QStringList({"WEB|문자가입|접속오류"}));
+
+    EXPECT_TRUE(qb::IniFile(path("LOG/ZNUSER.INI")).writeString("HELP", "Host", ""));
+    TFormZNSmsHelp again;
+    again.show();
+    again.RadioButtonSMS[0]->setChecked(true);
+    again.xEditID[0]->SetText("surem");
+    again.SpeedButtonOK->click();
+    EXPECT_TRUE(reports().empty());
+    EXPECT_EQ(failures().size(), 1);
 }
 
 TEST_F(HelpTest, SignUpPagesKeysAndTheLowerCasePassword) {

@@ -11,6 +11,7 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/xFileDialog.h"
 #include "core/xModule.h"
+#include "core/tables/uZNEvent.h"
 #include "core/xModuleShell.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
@@ -374,29 +375,48 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
     EXPECT_EQ(f.messages.count(), 0) << "an accepted report says nothing";
 }
 
-TEST(BackupRun, ARefusedReportIsShownAndTheBackupStaysRecorded) {
+// The report is the maker's affair: offline, refused or not wanted, the
+// backup is stored and recorded and the operator is not told of it; a report
+// that failed is in the event log.
+TEST(BackupRun, AReportThatFailsGoesToTheEventLogAndNoReportLeavesWithoutAHost) {
     BackupFolder f;
-    f.setReportHost(QString::fromStdString(qbtest::FakeHttpServer::refusedUrl()));
-    QLabel status;
-    TFormZNBackDone b = f.backup(true);
-    b.StatusLine = &status;
-    ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored);
-    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("백업서버 접속오류 : -21|접속오류|0")});
-    EXPECT_EQ(f.history().size(), 1);
-    EXPECT_EQ(status.text(), QStringLiteral("저장위치 [ ") + f.path("dolven-2024-03-05-0907.zip") +
-                                 QStringLiteral(" ] 파일을 보관하였습니다.\r"));
+    const auto backUp = [&](int minute) {
+        qb::Clock::setFixed(kWhen.addSecs(60 * minute));
+        QLabel status;
+        TFormZNBackDone b = f.backup(true);
+        b.StatusLine = &status;
+        EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored);
+        EXPECT_EQ(status.text(), QStringLiteral("저장위치 [ ") +
+                                     f.path(kWhen.addSecs(60 * minute).toString("'dolven-'yyyy-MM-dd-HHmm'.zip'")) +
+                                     QStringLiteral(" ] 파일을 보관하였습니다.\r"));
+    };
+    const auto failures = [&] {
+        qb::tables::DataSet log;
+        OpenZNEVENT(f.data(), log, false, false);
+        QStringList rows;
+        for (log.goTop(); !log.eof(); log.skip(1))
+            rows << QStringList{log.fieldTrim("ZNEVENT03"), log.fieldTrim("ZNEVENT04"), log.fieldTrim("ZNEVENT05"),
+                                log.fieldTrim("ZNEVENT06")}
+                        .join('|');
+        return rows;
+    };
 
-    // A reply that is no acceptance is shown as it came.
-    f.messages.clear();
+    // Nobody answers at the host set.
+    f.setReportHost(QString::fromStdString(qbtest::FakeHttpServer::refusedUrl()));
+    backUp(0);
+    // The maker's server answers with a refusal, in the shops' code page.
     f.setReportHost(QString::fromStdString(f.web.url()));
-    // The maker's server answers in the shops' code page.
     f.web.reply("/call/csprogram/csBak.asp", {200, qb::cp949::encode(u"3|기간만료").toStdString()});
-    qb::Clock::setFixed(kWhen.addSecs(60));
-    TFormZNBackDone again = f.backup(true);
-    ASSERT_EQ(again.RunBackup(), TFormZNBackDone::Outcome::Stored);
-    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("백업서버 접속오류 : 3|기간만료")});
-    EXPECT_EQ(f.history().size(), 2);
-    EXPECT_TRUE(f.history()[0].startsWith("2024.03.05|09:08")) << "newest first";
+    backUp(1);
+    EXPECT_EQ(f.reports().size(), 1);
+    // No host set: nothing is posted, nothing is logged.
+    f.setReportHost("");
+    backUp(2);
+    EXPECT_EQ(f.reports().size(), 1);
+
+    EXPECT_TRUE(f.messages.texts().isEmpty()) << f.messages.texts().join('\n').toStdString();
+    EXPECT_EQ(f.history().size(), 3);
+    EXPECT_EQ(failures(), QStringList({"WEB|실패|백업보고|접속오류", "WEB|실패|백업보고|3|기간만료"}));
 }
 
 TEST(BackupRun, ThePlaceIsAskedForAndKeptUnlessTheLastOneIsUsed) {
