@@ -115,7 +115,7 @@ TEST(GuestImport, ANumberLongerThanTenCharactersIsRefusedAndListed) {
         ImportFixture f;
         f.addGuest("1234567890", {{"QBM03", "원래손님"}});
         f.import(QStringLiteral(QB_FIXTURES_DIR "/xls/guests_long_number.xls"), "1", choice);
-        EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}), QStringList({"1234567890|원래손님", no(20) + "|새손님"}));
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}), QStringList({"1234567890|원래손님", registerIoNo(20) + "|새손님"}));
         EXPECT_EQ(f.logText(), "   1  [오류] 12345678901 - 긴번호 : 고객번호는 10자까지입니다\r\n\r\n"
                                "   2  [오류] 가나다라마바 - 한글번호 : 고객번호는 10자까지입니다\r\n\r\n");
         EXPECT_EQ(f.messages.texts().join('\n'),
