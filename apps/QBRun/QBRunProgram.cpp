@@ -22,6 +22,7 @@
 #include "orders/GuestRecall.h"
 #include "courier/WaybillPrints.h"
 #include "courier/vbTarvo.h"
+#include "ledgers/TFormCoinMain.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
 #include "orders/GuestRecords.h"
@@ -112,7 +113,7 @@ QList<StartWindow> StartWindows() {
         later("TFormCorpRep"),
         later("TFormYearData"),
         later("TFormYearMain"),
-        later("TFormCoinMain"),
+        {QStringLiteral("TFormCoinMain"), make<qb::ledgers::TFormCoinMain>()},
         later("TFormBankMain"),
         later("TFormCardMain"),
         later("TFormLentMain"),

@@ -61,7 +61,7 @@ void SeekRow::serve(TxDBGrid* list, std::function<void()> search, std::function<
         focus();
         return true;
     });
-    QObject::connect(list, &QAbstractItemView::doubleClicked, m_form, guard([this] { m_choose(); }));
+    if (list) QObject::connect(list, &QAbstractItemView::doubleClicked, m_form, guard([this] { m_choose(); }));
 }
 
 bool SeekRow::keyDown(QKeyEvent* e) const {
@@ -72,6 +72,7 @@ bool SeekRow::keyDown(QKeyEvent* e) const {
         m_search();
         return true;
     }
+    if (!m_list) return false;
     if (enter && focused == m_list) {
         m_choose();
         return true;

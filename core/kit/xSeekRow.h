@@ -57,7 +57,9 @@ class SeekRow {
     // under them, then `ok` and `cancel` on the right.
     void layOutWindow(QWidget* choices, QWidget* list, QPushButton* ok, QPushButton* cancel,
                       QWidget* hint = nullptr);
-    // Connects the row and the list to the window's search and choice.
+    // Connects the row and the list to the window's search and choice. A
+    // window without a list of its own (the record search) passes none: then
+    // only the box, "▷" and F8 are served.
     void serve(TxDBGrid* list, std::function<void()> search, std::function<void()> choose);
     // Enter and the arrows as above; true when the key was taken.
     bool keyDown(QKeyEvent* e) const;

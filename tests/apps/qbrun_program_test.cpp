@@ -30,6 +30,7 @@
 #include "outreach/TFormZNSmsMSoftCall.h"
 #include "outreach/TFormZNSmsMunjane.h"
 #include "core/xModule.h"
+#include "ledgers/TFormCoinMain.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/clock.h"
 #include "platform/xbase/environment.h"
@@ -813,6 +814,37 @@ TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
         EXPECT_TRUE(helpPage);
         EXPECT_TRUE(sendOff);
         EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
+// The money ledger opens from its item for a user with the right to the
+// money ledgers, on today's month; without the right the item refuses.
+TEST(QBRunProgram, MoneyLedgerItemChecksTheRightThenShowsTheLedger) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        messages.clear();
+        QAction* a = run.program.MainForm()->MenuAction(QStringLiteral("&3. 금 전 관 리 (Coin)"));
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        auto* coin = WindowRegistry::instance().find<qb::ledgers::TFormCoinMain>(QStringLiteral("FormCoinMain"));
+        ASSERT_NE(coin, nullptr);
+        EXPECT_TRUE(coin->isVisible());
+        EXPECT_TRUE(coin->Table().active());
+        EXPECT_EQ(coin->Month(), qb::ledgers::CoinMonth::of(qb::Clock::today()));
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+        coin->close();
+
+        // Login on and the right denied on this PC (the data folder is the program folder).
+        qb::IniFile(prog.path("LOG/ZNUSER.INI")).writeString("PASS", "PassNoUse", "N");
+        xWriteString(QStringLiteral("PASS"), QStringLiteral("COS"), QStringLiteral("n"));
+        a->trigger();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("금전관리 사용권한이 없습니다.\r"
+                                                               "전산관리자에게 문의하여 권한여부를 확인하십시오.")});
+        EXPECT_FALSE(coin->isVisible());
     }
     qb::xbase::environment() = saved;
 }

@@ -1,0 +1,38 @@
+#pragma once
+// TZNCoinImport: a sheet read into the month the money ledger shows, through
+// the Excel import window. The columns are those the ledger's export writes,
+// from the sheet's first used column on: day, summary, remark, expense,
+// income, balance, VAT amount, other, note (entries 0 to 8 of a row).
+//
+// A row whose day and summary are both blank is refused ("E"). The key of a
+// row is that of tag ZNB02: the summary trimmed and padded to 12, the remark
+// cut to its field's 26 bytes and padded, the day padded with "0" to two.
+// Under "skip" a row whose key is there is left alone ("D"); under "over" it
+// overwrites that entry, otherwise (and always under "init") it is added.
+// The VAT mark is not in the sheet: a new entry has none, an overwritten one
+// keeps its own. The sheet's balances are stored as they are; the ledger
+// recomputes them with F7, not here.
+
+#include "core/excel/TFormExcel2DBF.h"
+
+class QWidget;
+
+namespace qb::tables {
+class DataSet;
+}
+
+namespace qb::ledgers {
+
+class TZNCoinImport {
+  public:
+    tables::DataSet* Table = nullptr; // the ledger's month
+
+    // Runs the import window modally; the table's order is put back.
+    void Execute(QWidget* parent);
+    // The row callback: "E", "D" or "N".
+    void ImportRow(const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer);
+
+    static QString Title() { return QStringLiteral(" 엑셀포맷을 지원합니다."); }
+};
+
+} // namespace qb::ledgers
