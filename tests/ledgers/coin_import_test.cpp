@@ -153,4 +153,15 @@ TEST_F(CoinImport, RowsAsStored) {
     activate(w.get());
     pressKey(w.get(), Qt::Key_F7);
     EXPECT_EQ(balances({2024, 5}), QStringList({"07 매출 6000", "08 식대 4000"}));
+
+    // Hangul remarks past the field, one cut between the two bytes of a
+    // character: each is found again as the field keeps it.
+    for (const QString& hangul : {QStringLiteral("가나다라마바사아자차카타파하가나"),
+                                  QStringLiteral("A가나다라마바사아자차카타파하가")}) {
+        import.ImportRow("skip", row({"09", "잡비", hangul, "100", "0", "0", "0"}), answer);
+        EXPECT_EQ(answer, "N") << qPrintable(hangul);
+        import.ImportRow("skip", row({"09", "잡비", hangul, "100", "0", "0", "0"}), answer);
+        EXPECT_EQ(answer, "D") << qPrintable(hangul);
+    }
+    EXPECT_EQ(w->Table().recCount(), 4);
 }
