@@ -12,6 +12,8 @@
 // Prints one line of figures and exits 1 when a folder is neither state.
 // (Run with --restore DATA ARCHIVE KILLAT it is the restore it kills.)
 
+#include "core/admin/admin_support.h"
+
 #include "core/TFormMainQB.h"
 #include "core/admin/BackupFiles.h"
 #include "core/admin/BackupRestore.h"
@@ -24,7 +26,6 @@
 #include "platform/zip/zip.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -50,25 +51,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     }
 }
 
-// Every file and folder under `folder` (hidden ones too) with its bytes.
-QByteArray folderState(const QString& folder, QStringList* names = nullptr) {
-    QStringList all;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        all << QDir(folder).relativeFilePath(it.next());
-    all.sort();
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    for (const QString& n : all) {
-        h.addData(n.toUtf8() + '\0');
-        QFile f(folder + QLatin1Char('/') + n);
-        if (f.open(QIODevice::ReadOnly)) h.addData(f.readAll());
-        h.addData(QByteArrayView("\1"));
-    }
-    if (names) *names = all;
-    return h.result();
-}
-
 void copyFolder(const QString& from, const QString& to) {
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
@@ -83,6 +65,17 @@ void copyFolder(const QString& from, const QString& to) {
     }
 }
 
+// Customers `from` to `to`, numbered and named.
+void addCustomers(const QString& data, int from, int to) {
+    tables::DataSet qbm;
+    OpenQBM(data, qbm, true, false);
+    for (int i = from; i <= to; ++i)
+        qbm.append([&](tables::DataSet& d) {
+            d.setField(QStringLiteral("QBM01"), QStringLiteral("%1").arg(i, 10));
+            d.setField(QStringLiteral("QBM03"), QStringLiteral("고객%1").arg(i));
+        });
+}
+
 // The shop's folder when it was backed up, the archive, and the folder as it
 // is when the restore starts: customers added, a template changed, a ledger
 // month and the memo folder gone, a file the backup did not have.
@@ -94,14 +87,8 @@ void makeShop(const QString& data, const QString& archive) {
         std::fprintf(stderr, "restore_crash_test: %s\n", qPrintable(made.error));
         std::exit(2);
     }
+    addCustomers(data, 1, 40);
     {
-        tables::DataSet qbm;
-        OpenQBM(data, qbm, true, false);
-        for (int i = 1; i <= 40; ++i)
-            qbm.append([&](tables::DataSet& d) {
-                d.setField(QStringLiteral("QBM01"), QStringLiteral("%1").arg(i, 10));
-                d.setField(QStringLiteral("QBM03"), QStringLiteral("고객%1").arg(i));
-            });
         tables::DataSet coin;
         OpenCOINDB(data, coin, true, false, QStringLiteral("202401"));
         coin.append([](tables::DataSet& d) { d.setField(QStringLiteral("ZNB02"), QStringLiteral("A")); });
@@ -124,14 +111,7 @@ void makeShop(const QString& data, const QString& archive) {
         std::exit(2);
     }
 
-    {
-        tables::DataSet qbm;
-        OpenQBM(data, qbm, true, false);
-        for (int i = 41; i <= 45; ++i)
-            qbm.append([&](tables::DataSet& d) {
-                d.setField(QStringLiteral("QBM01"), QStringLiteral("%1").arg(i, 10));
-            });
-    }
+    addCustomers(data, 41, 45);
     writeBytes(data + QStringLiteral("/sys/QBPRT#31.TXT"), "changed template");
     QFile::remove(data + QStringLiteral("/COIN/DB202401.DBF"));
     QDir(data + QStringLiteral("/MEMO")).removeRecursively();
@@ -205,11 +185,11 @@ int main(int argc, char** argv) {
     const QString shop = tmp.filePath(QStringLiteral("shop"));
     const QString archive = tmp.filePath(QStringLiteral("backup.zip"));
     makeShop(shop, archive);
-    const QByteArray before = folderState(shop);
+    const TreeState before = treeState(shop);
     const QString done = tmp.filePath(QStringLiteral("done"));
     copyFolder(shop, done);
     const int moves = countMoves(done, archive);
-    const QByteArray after = folderState(done);
+    const TreeState after = treeState(done);
     if (after == before) {
         std::fprintf(stderr, "restore_crash_test: the restore changes nothing\n");
         return 2;
@@ -227,7 +207,7 @@ int main(int argc, char** argv) {
                     {QStringLiteral("--restore"), timing, archive, QString::number(moves + 5)});
         child.waitForFinished(60000);
         runMs = std::max<qint64>(clock.elapsed(), 1);
-        if (child.exitCode() != 0 || folderState(timing) != after) {
+        if (child.exitCode() != 0 || treeState(timing) != after) {
             std::fprintf(stderr, "restore_crash_test: a whole restore in a child differs\n");
             return 2;
         }
@@ -281,7 +261,7 @@ int main(int argc, char** argv) {
             main.StartUp();
         }
         paths::setProgramDir(QString());
-        const QByteArray state = folderState(data);
+        const TreeState state = treeState(data);
         ++fig.trials;
         const bool isBefore = state == before, isAfter = state == after;
         if (isBefore) ++fig.before;
@@ -294,8 +274,7 @@ int main(int argc, char** argv) {
                                    : said.isEmpty();
         if (!toldRight) ++fig.unsaid;
         if (verbose || (!isBefore && !isAfter) || !toldRight) {
-            QStringList names;
-            folderState(data, &names);
+            const QStringList names = state.names;
             std::printf("trial %d: kill %s, %s, %s; said: %s\n", i,
                         timed ? "timed" : qPrintable(QString::number(killAt)),
                         killed ? "killed" : "ran to its end",
