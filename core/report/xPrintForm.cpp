@@ -62,7 +62,7 @@ void applyDirectives(QStringList& lines) {
 }
 
 // The widest line of each template as last loaded, by its path.
-QHash<QString, int>& loadedWidths() {
+QHash<QString, int>& printFormLoadedWidths() {
     static QHash<QString, int> widths;
     return widths;
 }
@@ -134,13 +134,13 @@ bool xLoadPrintForm(const QString& fileName, QStringList& lines, int lastIndex) 
     int widest = 0;
     for (const QString& line : out)
         widest = std::max(widest, int(cp::byteLength(xTrimRight(line))));
-    loadedWidths().insert(paths::native(fileName), widest);
+    printFormLoadedWidths().insert(paths::native(fileName), widest);
     lines = out;
     return true;
 }
 
 int xPrintFormWidth(const QString& fileName) {
-    return loadedWidths().value(paths::native(fileName));
+    return printFormLoadedWidths().value(paths::native(fileName));
 }
 
 QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool blank) {

@@ -354,7 +354,7 @@ void TxPrtOn::pend(int x, int y, const QString& text) {
 
 namespace {
 // A font made `scale` times its size.
-PrtFont scaledFont(PrtFont f, double scale) {
+PrtFont prtOnScaledFont(PrtFont f, double scale) {
     if (scale != 1) f.exactSize = (f.exactSize > 0 ? f.exactSize : double(f.size)) * scale;
     return f;
 }
@@ -382,7 +382,7 @@ void TxPrtOn::drawPending() {
         double right = 0;
         for (qsizetype i = 0; i < m_pending.size(); ++i) {
             if (shown[i] == 0) continue;
-            const PrtFont f = scaledFont(m_pending[i].font, scale);
+            const PrtFont f = prtOnScaledFont(m_pending[i].font, scale);
             const QPair<int, double> key(f.size + (f.bold ? 1000 : 0) + (f.italic ? 2000 : 0), f.exactSize);
             auto it = cells.find(key);
             if (it == cells.end()) it = cells.insert(key, Canvas->cellWidth(f));
@@ -420,7 +420,7 @@ void TxPrtOn::drawPending() {
     for (const PendingText& t : m_pending) {
         for (; page < t.page; ++page)
             Canvas->newPage();
-        Canvas->font = scaledFont(t.font, scale);
+        Canvas->font = prtOnScaledFont(t.font, scale);
         Canvas->drawText(int(std::lrint(t.x * scale)), t.y, t.text);
     }
     for (; page < m_pendingPages; ++page)
