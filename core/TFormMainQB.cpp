@@ -1,5 +1,6 @@
 #include "core/TFormMainQB.h"
 
+#include "core/admin/BackupRestore.h"
 #include "core/admin/TFormLogoVer.h"
 #include "core/address/TFormPostMain.h"
 #include "core/admin/TFormZNPass21.h"
@@ -590,6 +591,11 @@ bool TFormMainQB::StartUp() {
     // Window state and the company word.
     ApplyWindowState(dispFull == QLatin1String("1"));
     ApplyCompanyWord();
+
+    // A restore that stopped half-way is undone or finished first: a table it
+    // had moved aside must not be made anew, empty, below.
+    const qb::admin::RestoreRecovery restore = qb::admin::recoverRestores(xServerFolder());
+    if (!restore.message.isEmpty()) xMessage(restore.message);
 
     // The data folder gets the tables it lacks before any window opens one; a
     // folder made for it takes the name in the case the user typed it.

@@ -152,6 +152,10 @@ bool isWaybillNumber(const QString& text) {
     return text.size() == 11 && allDigits(text);
 }
 
+bool isCourierNumber(QStringView text) {
+    return (text.size() == 10 || text.size() == 11) && allDigits(text);
+}
+
 int waybillCheckDigit(qint64 base) {
     return int(base % 7);
 }
@@ -198,7 +202,7 @@ QString traceQueryList(const QString& traceNo) {
     QStringList quoted;
     for (qsizetype i = 0; i < parts.size() && i < 1001; ++i) {
         const QString& p = parts[i];
-        if ((p.size() != 10 && p.size() != 11) || !allDigits(p)) break;
+        if (!isCourierNumber(p)) break;
         quoted << QLatin1Char('\'') + p + QLatin1Char('\'');
     }
     return quoted.join(QLatin1Char(','));

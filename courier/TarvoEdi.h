@@ -85,6 +85,9 @@ SaveAnswer readSaveAnswer(const QString& answer);
 
 // Eleven digits: a ten-digit base and its check digit.
 bool isWaybillNumber(const QString& text);
+// A number as the courier hands numbers back and tracks them: 10 or 11
+// digits (a base below 10^9 loses its leading zero when it is stored).
+bool isCourierNumber(QStringView text);
 // The remainder of the base divided by 7.
 int waybillCheckDigit(qint64 base);
 // The base written in ten digits (leading zeros kept) and its check digit.
@@ -112,7 +115,7 @@ struct FareCode {
 FareCode fareDisplayCode(const QString& fare);
 
 // The numbers of a tracking query as the service takes them, '…','…': the
-// parts of the "Ξ"-separated list up to the first that is not 10 or 11 digits
+// parts of the "Ξ"-separated list up to the first that is no courier number
 // (at most 1,001 numbers). Empty when the first is none.
 QString traceQueryList(const QString& traceNo);
 

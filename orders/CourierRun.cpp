@@ -2,10 +2,10 @@
 
 #include "core/kit/error.h"
 #include "core/xModule.h"
+#include "courier/TarvoEdi.h"
 #include "orders/OrderRules.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
-#include "platform/text/cp949.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -32,7 +32,6 @@ bool isGift(const FieldRow& d, const SenderSource& sender) {
 QString sheetPhone(const QString& phone) {
     return phone.size() > 6 ? phone : QString();
 }
-constexpr int kWaybillNumberBytes = 16; // QBD37
 // Every box after the first of a delivery goes at this freight.
 constexpr qint64 kFurtherBoxFreight = 5000;
 
@@ -176,17 +175,9 @@ QStringList courierSheetRow(int number, const FieldRow& d, const SenderSource& s
 }
 
 std::optional<QString> waybillNumberOf(const QString& text) {
-    QString number = text;
-    const auto blank = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    };
-    while (!number.isEmpty() && blank(number.front()))
-        number.remove(0, 1);
-    while (!number.isEmpty() && blank(number.back()))
-        number.chop(1);
-    if (number.isEmpty() || number.contains(QLatin1Char('|')) || number.contains(QLatin1Char('\r')) ||
-        number.contains(QLatin1Char('\n')) || cp949::encode(number).size() > kWaybillNumberBytes)
-        return std::nullopt;
+    QString number = text.trimmed();
+    number.remove(QLatin1Char('-'));
+    if (!courier::isCourierNumber(number)) return std::nullopt;
     return number;
 }
 

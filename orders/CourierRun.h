@@ -88,9 +88,10 @@ QStringList courierSheetRow(int number, const FieldRow& delivery, const SenderSo
                             const TarvoSettings& settings);
 
 // A waybill number as the courier hands it back (a tracking reply, a cell of
-// its sheet), trimmed of blanks, CR and LF. None unless it is one line of at
-// most 16 bytes (QBD37's width) without "|": a longer text would be stored
-// cut, and anything else is not a number.
+// its sheet): the text trimmed, its hyphens dropped, taken only when the
+// digits left are as many as the courier's numbers have (10 or 11). Anything
+// else ("Not Found", "조회불가", an error page) is no number and must not
+// replace one.
 std::optional<QString> waybillNumberOf(const QString& text);
 
 // The job of a run: the header, then the parcels of every row whose box is

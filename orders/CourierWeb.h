@@ -22,11 +22,13 @@ QString TrackDelivery(const QString& host, const QString& userId, const QString&
 QString trackingFailedReply();
 
 // What a tracking reply means for the delivery. A reply beginning "-1" is the
-// relay's refusal. Anything else, trimmed of blanks, CR and LF, is a waybill
-// number only when it is one line of at most 16 bytes (the field's width)
-// without "|": an error page or a reply of another form must not become a
-// waybill number. No number: the reply is only shown.
+// relay's refusal; anything else is a waybill number only when it is shaped
+// like one (waybillNumberOf). No number: the delivery's stored number stays
+// and the user reads trackingReplyText.
 std::optional<QString> trackedWaybillNumber(const QString& reply);
+// What went wrong with a reply that gave no number and what to do, in Korean,
+// the reply itself following in brackets.
+QString trackingReplyText(const QString& reply);
 
 // The membership report: MODE "GUEST", SERI the installation identifier,
 // OTAKIS "L", OTAKID the courier user id (SERI and OTAKID through the URL

@@ -878,7 +878,7 @@ void TFormQBSong::TraceDelivery() {
     }
     const std::optional<QString> number = qb::orders::trackedWaybillNumber(reply);
     if (!number) {
-        xMessage(reply);
+        xMessage(qb::orders::trackingReplyText(reply));
         return;
     }
     if (!OrderRecords(m_folder).StoreWaybillNumber(key, *number)) {

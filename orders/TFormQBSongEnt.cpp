@@ -119,9 +119,11 @@ QString TFormQBSongEnt::closingText(int rows, const QStringList& missing, const 
             text += key + QLatin1Char('\r');
     }
     if (!refused.isEmpty()) {
-        text += QStringLiteral("운송장번호가 올바르지 않아서 제외된 자료가 %1개 입니다\r").arg(refused.size());
-        for (const QString& key : refused)
-            text += key + QLatin1Char('\r');
+        text += QStringLiteral("운송장번호가 올바르지 않아서 제외된 자료가 %1개 입니다 "
+                               "(저장되어 있던 운송장번호는 그대로입니다)\r")
+                    .arg(refused.size());
+        for (const QString& row : refused)
+            text += row + QLatin1Char('\r');
     }
     return text;
 }
@@ -137,7 +139,8 @@ void TFormQBSongEnt::SaveClicked() {
         ++rows;
         const std::optional<QString> number = qb::orders::waybillNumberOf(cell);
         if (!number) {
-            refused << key;
+            // The cell as it was given, so that the user sees why.
+            refused << key + QStringLiteral(" : ") + cell.simplified();
             continue;
         }
         // A short key is padded on the left as keys are stored; a longer one

@@ -35,7 +35,8 @@ class TFormQBSongEnt : public qb::kit::TxForm {
     void SaveClicked();
 
     static QString unreadableText();
-    // The closing message: `rows` counts the data rows with a key and a number.
+    // The closing message: `rows` counts the data rows with a key and a number;
+    // `missing` lists keys, `refused` each key with the cell it gave.
     static QString closingText(int rows, const QStringList& missing, const QStringList& refused);
 
     qb::kit::TxStringGrid* AdvStringGrid1 = nullptr;

@@ -165,6 +165,8 @@ void TFormZNBackHard::Restore() {
         });
         ProgressBar1->setVisible(false);
     }
+    // An earlier restore that had stopped half-way was ended first.
+    if (!result.recovered.isEmpty() && !result.message.contains(result.recovered)) xMessage(result.recovered);
     if (!result.restored) {
         xMessage(result.message);
         return;

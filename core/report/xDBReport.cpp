@@ -23,20 +23,21 @@ TxDBReport::TxDBReport() = default;
 TxDBReport::~TxDBReport() = default;
 
 void TxDBReport::Execute() {
-    execute({.rangeKind = "ALL", .excel = true}, [this](const QString& range, qint64 startRecord) {
-        if (range == QStringLiteral("처음부터")) {
-            Run(0);
-        } else if (range == QStringLiteral("현재이하")) {
-            Run(startRecord);
-        } else if (range == QStringLiteral("현재위치")) {
-            // The record that was current when the run began, alone.
-            Table->go(startRecord);
-            const QString kept = RangeMode;
-            RangeMode = QStringLiteral("ONE");
-            const auto restore = qScopeGuard([this, kept] { RangeMode = kept; });
-            Run(startRecord);
-        }
-    });
+    execute({.rangeKind = "ALL", .excel = true, .fitToPage = true},
+            [this](const QString& range, qint64 startRecord) {
+                if (range == QStringLiteral("처음부터")) {
+                    Run(0);
+                } else if (range == QStringLiteral("현재이하")) {
+                    Run(startRecord);
+                } else if (range == QStringLiteral("현재위치")) {
+                    // The record that was current when the run began, alone.
+                    Table->go(startRecord);
+                    const QString kept = RangeMode;
+                    RangeMode = QStringLiteral("ONE");
+                    const auto restore = qScopeGuard([this, kept] { RangeMode = kept; });
+                    Run(startRecord);
+                }
+            });
 }
 
 void TxDBReport::Run(qint64 start) {

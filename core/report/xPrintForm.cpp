@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 namespace cp = qb::cp949;
 namespace paths = qb::paths;
@@ -56,6 +59,12 @@ void applyDirectives(QStringList& lines) {
             lines[i + 4] = cutBytes(lines[i + 4] + QStringLiteral("#WCUT"), PrintFormLineWidth);
         }
     }
+}
+
+// The widest line of each template as last loaded, by its path.
+QHash<QString, int>& printFormLoadedWidths() {
+    static QHash<QString, int> widths;
+    return widths;
 }
 
 // The resource of our own by that file name, matched without regard to case.
@@ -122,8 +131,16 @@ bool xLoadPrintForm(const QString& fileName, QStringList& lines, int lastIndex) 
     for (int i = 0; i < count; ++i)
         out.append(i < raw.size() ? cp::decode(cp::leftBytes(raw[i], PrintFormReadWidth)) : QString());
     applyDirectives(out);
+    int widest = 0;
+    for (const QString& line : out)
+        widest = std::max(widest, int(cp::byteLength(xTrimRight(line))));
+    printFormLoadedWidths().insert(paths::native(fileName), widest);
     lines = out;
     return true;
+}
+
+int xPrintFormWidth(const QString& fileName) {
+    return printFormLoadedWidths().value(paths::native(fileName));
 }
 
 QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool blank) {

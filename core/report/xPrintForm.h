@@ -27,6 +27,11 @@ constexpr int PrintFormLineWidth = 255;
 // <data>\sys\<name>, with ".TXT" appended when the name holds no ".".
 QString xPrintFormPath(const QString& name);
 
+// The widest of the lines last loaded from the template file by
+// xLoadPrintForm (CP949 bytes, trailing blanks left out); 0 when none was.
+// The print dialog measures the page against it before anything is printed.
+int xPrintFormWidth(const QString& fileName);
+
 // Fills lines[0 .. lastIndex] from the template file (the list is resized to
 // lastIndex + 1 entries). Missing lines become empty texts; lines past the
 // last entry are not read. ".FCUT" and ".WCUT" directives are moved to later

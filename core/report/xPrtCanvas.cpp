@@ -265,6 +265,16 @@ void PainterCanvas::drawAngledText(const QPointF& at, double degrees, double hei
     m_painter->restore();
 }
 
+double PrtCanvas::cellWidth(const PrtFont& font) const {
+    const double points = font.exactSize > 0 ? font.exactSize : double(font.size > 0 ? font.size : 1);
+    return points * dotsPerInch() / 72.0 / 2.0;
+}
+
+double PainterCanvas::cellWidth(const PrtFont& font) const {
+    if (!m_device) return PrtCanvas::cellWidth(font);
+    return QFontMetricsF(qtFont(font, PrtLayout::Columns), m_device).horizontalAdvance(QLatin1Char('0'));
+}
+
 double PainterCanvas::dotsPerInch() const {
     return m_device ? m_device->logicalDpiY() : PrtCanvas::dotsPerInch();
 }

@@ -109,6 +109,9 @@ class PrtCanvas {
     virtual void abortDoc() { endDoc(); }
     // Device dots per inch.
     virtual double dotsPerInch() const { return 600; }
+    // The width in dots of one cell of the column layout (one CP949 byte) in
+    // the font: the fixed-pitch Korean font's cell is half its em.
+    virtual double cellWidth(const PrtFont& font) const;
 
     PrtFont font;
     PrtLayout layout = PrtLayout::Plain;
@@ -171,6 +174,8 @@ class PainterCanvas : public PrtCanvas {
     void fillRect(const QRectF& area) override;
     void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) override;
     double dotsPerInch() const override;
+    // The cell as the font draws it on this device.
+    double cellWidth(const PrtFont& font) const override;
 
   protected:
     PainterCanvas() = default;

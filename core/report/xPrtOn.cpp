@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <optional>
@@ -200,6 +202,9 @@ PrtPageSetUpState TxPrtOn::SetUpState(const QString& jobName) {
     st.fixed = *m_fixed;
     st.fixed.landscape = Landscape;
     st.fixed.range = PrtPageSetUpState::preselectedRange(RangeKind, RangeFree, FromStart);
+    // How wide the lines are: the template's as the report loaded it, or a
+    // document that did not fit.
+    st.LineBytes = FitToPage ? std::max(xPrintFormWidth(st.templatePath()), m_wideBytes) : 0;
     return st;
 }
 
@@ -222,6 +227,9 @@ void TxPrtOn::TakeSetUp(const PrtPageSetUpState& st) {
     RepeatMenu = st.s.LOOPMENU == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N");
     Bold = st.s.FONTBOLD == QLatin1String("Y");
     Device = st.device();
+    // The dialog said the lines do not fit this page at any size: printed
+    // anyway, they are cut (and said so), not refused again.
+    if (st.LineBytes > 0 && st.fitPoints() == 0) m_refused[Device.landscape ? 1 : 0] = true;
 }
 
 // ---------------------------------------------------------------- output
@@ -239,6 +247,10 @@ bool TxPrtOn::OpenOutput(const QString& title) {
         }
         Canvas->font = Device.font;
         Canvas->layout = PrtLayout::Columns;
+        m_pending.clear();
+        m_pendingPages = 1;
+        WiderThanPage = LinesCut = false;
+        FitScale = 1;
         return Canvas->beginDoc(title);
     }
     QFile* file = nullptr;
@@ -261,7 +273,10 @@ bool TxPrtOn::OpenOutput(const QString& title) {
 
 void TxPrtOn::CloseOutput() {
     if (Target == QLatin1String("PRT")) {
-        if (Canvas) Canvas->endDoc();
+        if (Canvas) {
+            drawPending();
+            if (!WiderThanPage) Canvas->endDoc();
+        }
     } else if (Target == QLatin1String("SCR")) {
         if (RecordFile.isOpen()) writeRecord({QByteArrayLiteral(".EndPage")});
         RecordFile.close();
@@ -312,7 +327,7 @@ void TxPrtOn::output(int line, int column, const QString& text, Via via, int dy,
         if (coded)
             PrtCoded(y, x, text);
         else
-            Canvas->drawText(x, y, text);
+            pend(x, y, text);
     } else if (Target == QLatin1String("SCR")) {
         writeRecord({cp::encode(coded ? StripCodes(text) : text)});
     } else if (Target == QLatin1String("TXT")) {
@@ -333,13 +348,93 @@ void TxPrtOn::PrtTextOffset(int line, int column, const QString& text, double li
     output(line, column, text, Via::Offset, 0, 0, lineFraction, columnFraction);
 }
 
+void TxPrtOn::pend(int x, int y, const QString& text) {
+    m_pending.append({m_pendingPages, x, y, text, Canvas->font});
+}
+
+namespace {
+// A font made `scale` times its size.
+PrtFont prtOnScaledFont(PrtFont f, double scale) {
+    if (scale != 1) f.exactSize = (f.exactSize > 0 ? f.exactSize : double(f.size)) * scale;
+    return f;
+}
+} // namespace
+
+void TxPrtOn::drawPending() {
+    const auto drawn = qScopeGuard([this] {
+        m_pending.clear();
+        m_pendingPages = 1;
+    });
+    // The shown bytes of every text (trailing blanks show nothing).
+    QList<qsizetype> shown;
+    shown.reserve(m_pending.size());
+    for (const PendingText& t : m_pending) {
+        qsizetype n = t.text.size();
+        while (n > 0 && t.text[n - 1] == QLatin1Char(' '))
+            --n;
+        shown.append(n == 0 ? 0 : cp::byteLength(QStringView(t.text).left(n)));
+    }
+    // The right end of the widest line with the document `scale` times its
+    // size, in the cells the device really draws (a font's cell need not
+    // shrink in step with its size).
+    const auto rightEnd = [&](double scale) {
+        QHash<QPair<int, double>, double> cells; // by font size: the same few fonts over and over
+        double right = 0;
+        for (qsizetype i = 0; i < m_pending.size(); ++i) {
+            if (shown[i] == 0) continue;
+            const PrtFont f = prtOnScaledFont(m_pending[i].font, scale);
+            const QPair<int, double> key(f.size + (f.bold ? 1000 : 0) + (f.italic ? 2000 : 0), f.exactSize);
+            auto it = cells.find(key);
+            if (it == cells.end()) it = cells.insert(key, Canvas->cellWidth(f));
+            right = std::max(right, std::lrint(m_pending[i].x * scale) + *it * double(shown[i]));
+        }
+        return right;
+    };
+    const PrtFont base = Canvas->font;
+    double scale = 1;
+    double right = FitToPage && PageWidthDots > 0 ? rightEnd(1) : 0;
+    if (right > PageWidthDots) {
+        const double points = base.exactSize > 0 ? base.exactSize : double(base.size);
+        const double smallest = points > MinFitPoints ? MinFitPoints / points : 1.0;
+        for (int round = 0; round < 20 && right > PageWidthDots && scale > smallest; ++round) {
+            scale = std::max(smallest, scale * PageWidthDots / right * (round == 0 ? 1.0 : 0.998));
+            right = rightEnd(scale);
+        }
+        if (right > PageWidthDots) {
+            bool& refused = m_refused[Device.landscape ? 1 : 0];
+            const double cell = Canvas->cellWidth(base);
+            const int bytes = cell > 0 ? int(std::ceil((rightEnd(1) - ColToX(1) - LeftDots) / cell)) : 0;
+            m_wideBytes = std::max(m_wideBytes, bytes);
+            if (!refused) {
+                // Nothing on paper: the dialog comes again, in landscape, saying why.
+                refused = true;
+                WiderThanPage = true;
+                Canvas->abortDoc();
+                return;
+            }
+            LinesCut = true; // the user was told: as much as the page holds
+        }
+    }
+    FitScale = scale;
+    int page = 1;
+    for (const PendingText& t : m_pending) {
+        for (; page < t.page; ++page)
+            Canvas->newPage();
+        Canvas->font = prtOnScaledFont(t.font, scale);
+        Canvas->drawText(int(std::lrint(t.x * scale)), t.y, t.text);
+    }
+    for (; page < m_pendingPages; ++page)
+        Canvas->newPage();
+    Canvas->font = base;
+}
+
 void TxPrtOn::PrtCoded(int y, int x, const QString& text) {
     if (!Canvas) return;
     QString rest = text;
     while (const auto c = firstCode(rest)) {
         if (c->at > 0) {
             const QString before = rest.left(c->at);
-            Canvas->drawText(x, y, before);
+            pend(x, y, before);
             x += advance(cp::byteLength(before));
         }
         const PrtFont kept = Canvas->font;
@@ -361,19 +456,19 @@ void TxPrtOn::PrtCoded(int y, int x, const QString& text) {
         default:
             break;
         }
-        Canvas->drawText(x, y, c->text);
+        pend(x, y, c->text);
         Canvas->font = kept;
         x += advance(cp::byteLength(c->text));
         rest = rest.mid(c->close + 2);
     }
-    if (!rest.isEmpty()) Canvas->drawText(x, y, rest);
+    if (!rest.isEmpty()) pend(x, y, rest);
 }
 
 void TxPrtOn::NewPage() {
     ++PageNo;
     LineNo = 0;
     if (Target == QLatin1String("PRT")) {
-        if (Canvas) Canvas->newPage();
+        if (Canvas) ++m_pendingPages;
     } else if (Target == QLatin1String("SCR")) {
         writeRecord({QByteArrayLiteral(".NewPage")});
     }

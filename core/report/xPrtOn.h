@@ -17,6 +17,17 @@
 // underline) take the same two size digits. On the printer the codes are not
 // drawn and the text after a code continues on the base column grid; the
 // preview and the text file get the code characters as blanks (StripCodes).
+//
+// Nothing of a list is cut at the page's right edge without a word
+// (FitToPage; one-record reports keep the places of their layout, which may
+// be those of pre-printed paper). The printer output
+// is drawn when it closes: when its widest line does not fit the page, the
+// whole document is drawn smaller to fit (its fonts and columns alike, never
+// below 6 points). When even that does not fit, nothing is printed and the
+// driver shows the print dialog again (WiderThanPage), which then opens in
+// landscape and says the lines are wider than the page; printed again in an
+// orientation where they still do not fit, the lines are drawn at 6 points
+// and cut at the edge, and the driver says so afterwards (LinesCut).
 
 #include "core/report/xPrintForm.h"
 #include "core/report/xPrtCanvas.h"
@@ -104,6 +115,15 @@ class TxPrtOn {
     bool NoPaging = false;
     // The template "양식변경[F8]" opens; blank: the job name's.
     QString TemplateName;
+    // The last printer output (see above): nothing printed as its lines are
+    // wider than the page even at 6 points; printed cut at the page's edge;
+    // the size it was drawn at as a fraction of the report's (1: as chosen).
+    bool WiderThanPage = false;
+    bool LinesCut = false;
+    double FitScale = 1;
+    // Off: the printer output is drawn where the report puts it, whatever
+    // its width (forms on pre-printed paper).
+    bool FitToPage = true;
 
     // The printer the dialog settled (printer or PDF file, orientation, base
     // font), and the canvas of the "PRT" output, made anew by each OpenOutput
@@ -157,6 +177,23 @@ class TxPrtOn {
     // those for fixed ones.
     std::optional<PrtPageSetUpState::Fixed> m_fixed;
     PrtCanvas* m_madeCanvas = nullptr; // the canvas OpenOutput made, replaced by the next one
+    // The texts of the open printer document, drawn by CloseOutput.
+    struct PendingText {
+        int page;
+        int x, y;
+        QString text;
+        PrtFont font;
+    };
+    QList<PendingText> m_pending;
+    int m_pendingPages = 1;
+    // The widest line measured in a document that did not fit (bytes of the
+    // base font), and the orientations already refused for it or where the
+    // dialog said the lines do not fit: the next dialog says so, and a print
+    // in such an orientation prints cut.
+    int m_wideBytes = 0;
+    bool m_refused[2] = {false, false}; // portrait, landscape
+    void pend(int x, int y, const QString& text);
+    void drawPending();
     enum class Via { Text, At, Offset };
     void output(int line, int column, const QString& text, Via via, int dy, int dx, double lf, double cf);
     void writeRecord(const QList<QByteArray>& parts);

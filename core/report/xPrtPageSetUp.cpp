@@ -153,6 +153,12 @@ TFormPrtPageSetUp::TFormPrtPageSetUp(QWidget* parent) : TxForm(parent) {
     infoForm->addRow(new QLabel(QStringLiteral("인쇄방식"), infoBox));
     infoForm->addRow(LabelLines, LabelChars);
 
+    LabelFit = new QLabel(this);
+    named(LabelFit, "LabelFit");
+    LabelFit->setWordWrap(true);
+    LabelFit->setStyleSheet(QStringLiteral("color: #b00000;"));
+    LabelFit->setVisible(false);
+
     ButtonPrint = button("ButtonPrint", QStringLiteral("인쇄시작[F5]"));
     ButtonPreview = button("ButtonPreview", QStringLiteral("미리보기[F6]"));
     ButtonTextFile = button("ButtonTextFile", QStringLiteral("문서파일[F7]"));
@@ -167,11 +173,12 @@ TFormPrtPageSetUp::TFormPrtPageSetUp(QWidget* parent) : TxForm(parent) {
     grid->addWidget(marginBox, 2, 0);
     grid->addWidget(otherBox, 2, 1);
     grid->addWidget(infoBox, 3, 0, 1, 2);
+    grid->addWidget(LabelFit, 4, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b :
          {ButtonPrint, ButtonPreview, ButtonTextFile, ButtonTemplate, ButtonExcel, ButtonCancel})
         buttons->addWidget(b);
-    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->addLayout(buttons, 5, 0, 1, 2);
 
     // Buttons answer and close; their keys press them only while enabled.
     onClick(ButtonPrint, [this] {
@@ -225,13 +232,21 @@ TFormPrtPageSetUp::TFormPrtPageSetUp(QWidget* parent) : TxForm(parent) {
     });
     connect(ComboBoxLPI, &QComboBox::currentTextChanged, this, reapply);
     connect(ComboBoxCPI, &QComboBox::currentTextChanged, this, reapply);
-    connect(CheckBoxLandscape, &QCheckBox::toggled, this, reapply);
+    connect(CheckBoxLandscape, &QCheckBox::toggled, this, qb::kit::guard([this] {
+                State.TurnedLandscape = false; // the user's choice now
+                ReadControls();
+                ApplyPrinter();
+            }));
     connect(CheckBoxLoop, &QCheckBox::toggled, this,
             [this](bool on) { State.s.LOOPMENU = on ? QStringLiteral("Y") : QStringLiteral("N"); });
     connect(CheckBoxBold, &QCheckBox::toggled, this,
             [this](bool on) { State.s.FONTBOLD = on ? QStringLiteral("Y") : QStringLiteral("N"); });
     connect(ComboBoxFont, &QComboBox::currentTextChanged, this, [this] { showSample(); });
-    connect(EditFontSize, &QLineEdit::textChanged, this, [this] { showSample(); });
+    connect(EditFontSize, &QLineEdit::textChanged, this, [this] {
+        showSample();
+        State.s.FONTSIZE = xStrToInt(EditFontSize->text());
+        showGeometry();
+    });
 
     m_autoTimer.setSingleShot(true);
     m_autoTimer.setInterval(1);
@@ -359,6 +374,9 @@ void TFormPrtPageSetUp::showGeometry() {
                                   .arg(std::lrint(g.widthInches * 25.4)));
     LabelLines->setText(QString::asprintf("%4.0f", g.linesPerPage) + QStringLiteral(" Line"));
     LabelChars->setText(QString::asprintf("%4.0f", double(g.charsPerLine)) + QStringLiteral(" Char"));
+    const QString fit = State.fitNote();
+    LabelFit->setText(fit);
+    LabelFit->setVisible(!fit.isEmpty());
 }
 
 void TFormPrtPageSetUp::showSample() {

@@ -81,6 +81,8 @@ class TFormPrtPageSetUp : public qb::kit::TxForm {
     QLabel* LabelMillimetres = nullptr;
     QLabel* LabelLines = nullptr;
     QLabel* LabelChars = nullptr;
+    // Lines wider than the page: printed smaller, or not at all (State.fitNote).
+    QLabel* LabelFit = nullptr;
     QPushButton* ButtonPrint = nullptr;
     QPushButton* ButtonPreview = nullptr;
     QPushButton* ButtonTextFile = nullptr;

@@ -115,6 +115,52 @@ void PrtPageSetUpState::load() {
     if (fixed.landscape) s.ORIENTATIONS = 0;
     if (fixed.isFixedRange()) s.TARGETMODE = fixed.range;
     applyPrinter();
+    // Lines that a portrait page cannot hold at any size go on a landscape one.
+    TurnedLandscape = false;
+    if (s.ORIENTATIONS == 1 && LineBytes > 0 && fitPoints() == 0) {
+        s.ORIENTATIONS = 0;
+        applyPrinter();
+        TurnedLandscape = true;
+    }
+}
+
+double PrtPageSetUpState::fitPoints() const {
+    const double points = s.FONTSIZE > 0 ? s.FONTSIZE : 1;
+    if (LineBytes <= 0 || page.widthDots <= 0 || page.dpiX <= 0) return points;
+    // A cell of the column layout is half the font's em; the left margin
+    // shrinks with the rest, as TxPrtOn draws.
+    const double left = geometry.charsPerLine > 0
+                            ? double(s.LEFTMARGIN) / geometry.charsPerLine * page.widthDots + s.LEFTMISE
+                            : 0;
+    const double need = left + LineBytes * points / 72.0 * page.dpiX / 2.0;
+    if (need <= page.widthDots) return points;
+    const double fitted = points * page.widthDots / need;
+    const double smallest = points > MinFitPoints ? MinFitPoints : points;
+    return fitted >= smallest ? fitted : 0;
+}
+
+QString PrtPageSetUpState::fitNote() const {
+    const double points = fitPoints();
+    const double chosen = s.FONTSIZE > 0 ? s.FONTSIZE : 1;
+    if (points == chosen && !TurnedLandscape) return {};
+    const QString turned =
+        TurnedLandscape
+            ? QStringLiteral("인쇄할 줄이 세로 방향 용지의 폭보다 넓어 넓은방향(가로)으로 바꾸었습니다.")
+            : QString();
+    if (points == 0)
+        return (turned.isEmpty() ? QString() : turned + QLatin1Char('\n')) +
+               QStringLiteral(
+                   "인쇄할 줄이 용지의 폭보다 넓습니다 (가장 넓은 줄 %1자).\n"
+                   "글자를 %2포인트로 줄여도 다 들어가지 않아 그대로 인쇄하면 줄의 오른쪽이 잘립니다. "
+                   "미리보기, 문서파일, 엑셀저장으로 보거나 더 넓은 용지를 선택하십시오.")
+                   .arg(LineBytes)
+                   .arg(MinFitPoints);
+    if (points == chosen) return turned;
+    const QString smaller = QString::number(points, 'f', 1);
+    if (turned.isEmpty())
+        return QStringLiteral("인쇄할 줄이 용지의 폭보다 넓어 글자를 %1포인트로 줄여 인쇄합니다.")
+            .arg(smaller);
+    return turned + QStringLiteral(" 글자는 %1포인트로 줄여 인쇄합니다.").arg(smaller);
 }
 
 void PrtPageSetUpState::applyPrinter() {

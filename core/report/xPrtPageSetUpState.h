@@ -14,6 +14,10 @@
 
 namespace qb::report {
 
+// The smallest size, in points, a text report is made smaller to when its
+// lines are wider than the page.
+inline constexpr double MinFitPoints = 6;
+
 // One section of ZNPRINT.INI; the member names are its keys.
 struct PrtJobSettings {
     int LPI = 8;
@@ -99,6 +103,20 @@ class PrtPageSetUpState {
     int PrinterRow = 0;   // the chosen row of Printers
     PrtPage page;
     PrtGeometry geometry;
+
+    // The widest line of the report in CP949 bytes (the template's as the
+    // report loaded it, or a document that did not fit the page); 0: unknown.
+    int LineBytes = 0;
+    // load() turned a portrait page to landscape because the lines are wider
+    // than it even at the smallest size.
+    bool TurnedLandscape = false;
+    // The size in points the lines print at on the page as set: the chosen
+    // one, or smaller so that the widest line fits (TxPrtOn makes the
+    // document smaller alike); 0 when even MinFitPoints do not fit.
+    double fitPoints() const;
+    // What that means, in Korean, for the dialog; empty when the lines fit
+    // at the chosen size.
+    QString fitNote() const;
 
     QString Target;      // "PRT", "SCR", "TXT", "EXC", "LOOP", "EXIT"; empty until answered
     QString FileName;    // the text file of "TXT"

@@ -49,6 +49,7 @@ void TxReportDriver::execute(const RunKind& kind,
     p.FromStart = FromStart;
     p.NoPreview = NoPreview;
     p.NoPaging = kind.noPaging;
+    p.FitToPage = kind.fitToPage;
     p.ExcelAllowed = kind.excel;
 
     for (;;) {
@@ -57,6 +58,9 @@ void TxReportDriver::execute(const RunKind& kind,
         if (p.Target == QLatin1String("LOOP")) continue;
         if (p.Target == QLatin1String("EXIT")) break;
         if (printsTo(p.Target, kind.excel)) output(p.Range, startRecord);
+        // Lines wider than the page at any size: nothing was printed; the
+        // dialog comes again, in landscape, and says so.
+        if (p.Target == QLatin1String("PRT") && p.WiderThanPage) continue;
         // An automatic run's dialog answers by itself, so a stored "반복표시"
         // would print again and again.
         if (p.RepeatMenu != QLatin1String("Y") || kind.autoPrint) break;
@@ -101,9 +105,18 @@ bool openOutput(TxPrtOn& p, const QString& title) {
     return false;
 }
 
+QString linesCutText() {
+    return QStringLiteral("인쇄할 줄이 용지의 폭보다 넓어, 글자를 가장 작게 줄여 인쇄하였지만 "
+                          "줄의 오른쪽 끝은 용지에 들어가지 않았습니다.\r\r"
+                          "모든 내용을 보려면 미리보기, 문서파일 또는 엑셀저장을 이용하거나 더 넓은 용지를 "
+                          "선택하십시오.");
+}
+
 void finishOutput(TxPrtOn& p, const QString& jobName) {
     p.CloseOutput();
-    if (p.Target == QLatin1String("SCR")) {
+    if (p.Target == QLatin1String("PRT") && p.LinesCut) {
+        xMessage(linesCutText());
+    } else if (p.Target == QLatin1String("SCR")) {
         TFormPrtBoard board;
         board.FileName = workfile::path();
         board.PageCount = p.PageNo;

@@ -56,6 +56,10 @@ class TxReportDriver {
         bool excel = false;    // "EXC" is offered and printed
         bool autoPrint = false;
         bool noPaging = false;
+        // Lines wider than the page make the printed document smaller (list
+        // reports); one-record reports keep the places their layout gives,
+        // which may be those of pre-printed paper.
+        bool fitToPage = false;
     };
     // The whole run: the table's grids suspended, PrtOn created from the
     // fields (freed when the run ends, also by an error), the dialog shown as
@@ -74,6 +78,8 @@ class TxReportDriver {
 QString textFileMessage(const QString& fileName);
 // The status text of a page.
 QString printingPageText(int pageNo);
+// The message after a printer output whose lines were cut at the page's edge.
+QString linesCutText();
 
 // The status window of one output pass: created and shown with the pass,
 // hidden and freed with it, its pointer in the driver's StatusForm meanwhile.
@@ -95,9 +101,9 @@ bool printsTo(const QString& target, bool excel);
 // Starts the output; false (after telling the user) when the printer cannot
 // start a document.
 bool openOutput(TxPrtOn& p, const QString& title);
-// Closes the output and shows its result: the preview of "SCR", the message
-// of "TXT", the Excel export of the rows of "EXC" (TFormDBF2Excel, titled
-// with the job name).
+// Closes the output and shows its result: the message of lines cut on the
+// printer, the preview of "SCR", the message of "TXT", the Excel export of the rows of "EXC" (TFormDBF2Excel,
+// titled with the job name).
 void finishOutput(TxPrtOn& p, const QString& jobName);
 
 } // namespace qb::report

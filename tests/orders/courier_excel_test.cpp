@@ -279,14 +279,32 @@ TEST(CourierExcel, TheApprovalSheetAppliesTheKeysFound) {
         QString closing;         // the closing message
         QStringList pending;     // the pending list reloaded
     } cases[] = {
-        {"courier_approval.xls", {"261212-300000001", "123456789012"}, "123456789012", "6000-1234", "",
-         "미결", "입금",
-         "전체 자료갯수 6중에 \r고유번호를 찾을 수 없어서 제외된 자료가 3개 입니다\r261212-40000000\r"
-         "999999-999999999\r261212-4000000021\r운송장번호가 올바르지 않아서 제외된 자료가 1개 입니다\r261212-400000002\r",
+        // Numbers as the courier writes them, with hyphens or as number cells,
+        // are stored as digits; replies that are no number are listed with
+        // their text and change nothing.
+        {"courier_approval.xls",
+         {"261212-300000001", "61234567893"},
+         "61234567893",
+         "61234567801",
+         "",
+         "미결",
+         "입금",
+         "전체 자료갯수 9중에 \r고유번호를 찾을 수 없어서 제외된 자료가 3개 입니다\r261212-40000000\r"
+         "999999-999999999\r261212-4000000021\r"
+         "운송장번호가 올바르지 않아서 제외된 자료가 4개 입니다 (저장되어 있던 운송장번호는 그대로입니다)\r"
+         "261212-400000002 : Not Found\r261212-400000004 : 조회불가\r"
+         "261212-400000005 : 12345678901234567890\r261212-400000006 : 6000-1234\r",
          {DD2}},
         // Sheet row 1 empty: its row 2 is still the first data row.
-        {"courier_approval_row1_blank.xls", {"261212-400000001", "6000-2001"}, "6000202", "6000-2001", "",
-         "미결", "입금", "", {DD2}},
+        {"courier_approval_row1_blank.xls",
+         {"261212-400000001", "612-3456-7805"},
+         "61234567806",
+         "61234567805",
+         "",
+         "미결",
+         "입금",
+         "",
+         {DD2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sheet);
@@ -376,7 +394,7 @@ TEST(CourierExcel, ALockStopsTheRunAndTheSameSheetFinishesIt) {
         usable = e->ButtonSave->isEnabled();
         EXPECT_EQ(f.messages.count(), 1);
         EXPECT_TRUE(f.messages.last().contains("Lock")) << f.messages.last().toStdString();
-        EXPECT_EQ(f.field(DD1, "QBD37"), "6000-2001");
+        EXPECT_EQ(f.field(DD1, "QBD37"), "61234567805");
         EXPECT_EQ(f.field(DC1, "QBD02"), "접수");
         // Released: the same sheet again does the rest.
         other.reset();
@@ -385,7 +403,8 @@ TEST(CourierExcel, ALockStopsTheRunAndTheSameSheetFinishesIt) {
     EXPECT_TRUE(open);
     EXPECT_TRUE(usable);
     EXPECT_EQ(f.messages.count(), 1);
-    EXPECT_EQ(QStringList({f.field(DC1, "QBD02"), f.field(DC1, "QBD37")}), QStringList({"완료", "6000202"}));
+    EXPECT_EQ(QStringList({f.field(DC1, "QBD02"), f.field(DC1, "QBD37")}),
+              QStringList({"완료", "61234567806"}));
     EXPECT_EQ(f.orderState(OC), "미결");
     EXPECT_EQ(f.pendingKeys(), QStringList({DD2}));
 }

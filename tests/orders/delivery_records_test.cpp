@@ -308,15 +308,21 @@ TEST(DeliveryTracking, OnlyAReplyShapedLikeAWaybillNumberIsOne) {
         const char* reply;
         std::optional<QString> number;
     } cases[] = {
-        {"612345678901", "612345678901"},
-        {"  6123-4567-8901\r\n", "6123-4567-8901"},
-        {"가나다라마바사아", "가나다라마바사아"}, // 16 bytes
-        {"가나다라마바사아자", std::nullopt},     // 18 bytes: wider than the field
-        {"12345678901234567", std::nullopt},
+        {"61234567893", "61234567893"},
+        {"  612-3456-7893\r\n", "61234567893"}, // the courier's hyphens dropped
+        {"6000000016", "6000000016"},           // a base with a leading zero: ten digits
+        {"Not Found", std::nullopt},
+        {"조회불가", std::nullopt},
+        {"가나다라마바사아", std::nullopt},
+        {"612345678901", std::nullopt}, // 12 digits
+        {"612345678", std::nullopt},    // 9
+        {"6123456789O", std::nullopt},  // a letter O among the digits
+        {"612 3456 7893", std::nullopt},
+        {"-61234567893", "61234567893"}, // hyphens anywhere are dropped
         {"-1|등록된 자료가 없습니다", std::nullopt},
         {"-1", std::nullopt},
         {"0|612345", std::nullopt},
-        {"6123\r\n4567", std::nullopt},
+        {"61234\r\n567893", std::nullopt},
         {"<html><body>Server Error</body></html>", std::nullopt},
         {"\r\n", std::nullopt},
         {"", std::nullopt},
@@ -325,6 +331,36 @@ TEST(DeliveryTracking, OnlyAReplyShapedLikeAWaybillNumberIsOne) {
         SCOPED_TRACE(c.reply);
         EXPECT_EQ(trackedWaybillNumber(QString::fromUtf8(c.reply)), c.number);
     }
+    // A reply starting "-1" is the relay's refusal, whatever follows.
+    EXPECT_EQ(trackedWaybillNumber("-12345678901"), std::nullopt);
+}
+
+// What the user reads when a reply gives no number: Korean words on what
+// went wrong and what to do, the reply's code in brackets, one line of an
+// error page at most.
+TEST(DeliveryTracking, RepliesWithoutANumberAreExplained) {
+    const struct {
+        const char* reply;
+        const char* starts;
+        const char* ends;
+    } cases[] = {
+        {"-1|접속오류", "배송조회 서버에 접속하지 못하였습니다.", "다시 조회하십시오. [-1|접속오류]"},
+        {"-1|등록된 자료가 없습니다",
+         "택배사에서 이 배송의 운송장번호를 찾지 못하였습니다 : 등록된 자료가 없습니다",
+         "확인하십시오. [-1]"},
+        {"Not Found", "배송조회의 답변이 운송장번호가 아니어서 저장하지 않았습니다.", "[Not Found]"},
+        {"<html>\r\n<body>잠시 후</body>\r\n</html>", "배송조회의 답변이",
+         "[<html> <body>잠시 후</body> </html>]"},
+        {"", "배송조회의 답변이", "[빈 답변]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const QString text = trackingReplyText(QString::fromUtf8(c.reply));
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.starts))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.ends))) << text.toStdString();
+        EXPECT_TRUE(text.contains("운송장번호는 바꾸지 않았습니다")) << text.toStdString();
+    }
+    EXPECT_LT(trackingReplyText(QString(5000, 'x')).size(), 400);
 }
 
 TEST(DeliverySettings, SavedSettingsComeBackAndOtherKeysOfTheFileStay) {

@@ -363,28 +363,39 @@ TEST(DeliveryWindow, TrackingStoresOnlyAWaybillNumber) {
         const char* shown;
         const char* stored;
     } cases[] = {
-        {"a number", {200, "612345678901\r\n"}, "612345678901", "612345678901"},
+        {"a number", {200, "612-3456-7893\r\n"}, "61234567893", "61234567893"},
         {"the relay's refusal",
          {200, "-1|조회된 자료가 없습니다"},
-         "-1|조회된 자료가 없습니다",
-         "612345678901"},
+         "택배사에서 이 배송의 운송장번호를 찾지 못하였습니다 : 조회된 자료가 없습니다",
+         "61234567893"},
         {"an error page",
          {200, "<html>\r\n<body>잠시 후 다시</body>\r\n</html>"},
-         "<html>\r\n<body>잠시 후 다시</body>\r\n</html>",
-         "612345678901"},
-        {"a server failure", {500, "Internal error"}, "-1|접속오류", "612345678901"},
+         "배송조회의 답변이 운송장번호가 아니어서 저장하지 않았습니다.",
+         "61234567893"},
+        {"a word",
+         {200, "Not Found"},
+         "배송조회의 답변이 운송장번호가 아니어서 저장하지 않았습니다.",
+         "61234567893"},
+        {"a Korean word",
+         {200, "조회불가"},
+         "배송조회의 답변이 운송장번호가 아니어서 저장하지 않았습니다.",
+         "61234567893"},
+        {"a server failure",
+         {500, "Internal error"},
+         "배송조회 서버에 접속하지 못하였습니다.",
+         "61234567893"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         web.reply("/tarvo/trace.asp", c.reply);
         f.messages.clear();
         pressKey(&w, Qt::Key_F6);
-        EXPECT_EQ(f.shown(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(f.shown().startsWith(QString::fromUtf8(c.shown))) << f.shown().toStdString();
         EXPECT_EQ(f.field(D6, "QBD37"), c.stored);
         EXPECT_EQ(w.AdvStringGrid2->cell(2, AWaybill), c.stored);
     }
     const auto requests = web.requests("/tarvo/trace.asp");
-    ASSERT_EQ(requests.size(), 4u);
+    ASSERT_EQ(requests.size(), 6u);
     EXPECT_EQ(requests[0].body, "userID=haesoldam&userPwd=6385&fixTakeNo=" + D6.toStdString());
     EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(requests[0].header("User-Agent"), qb::net::kFormUserAgent);
@@ -393,8 +404,9 @@ TEST(DeliveryWindow, TrackingStoresOnlyAWaybillNumber) {
     web.stop();
     f.messages.clear();
     pressKey(&w, Qt::Key_F6);
-    EXPECT_EQ(f.shown(), "-1|접속오류");
-    EXPECT_EQ(f.field(D6, "QBD37"), "612345678901");
+    EXPECT_TRUE(f.shown().startsWith("배송조회 서버에 접속하지 못하였습니다.")) << f.shown().toStdString();
+    EXPECT_TRUE(f.shown().endsWith("[-1|접속오류]")) << f.shown().toStdString();
+    EXPECT_EQ(f.field(D6, "QBD37"), "61234567893");
 }
 
 TEST(DeliveryWindow, NoticesGoThroughTheDispatcherAndAreLoggedOncePerCustomerAndDay) {

@@ -28,6 +28,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -144,10 +147,14 @@ struct Reports : ::testing::Test, ReportFixture {
             typeText(boxes[i], typed[i]);
         }
     }
-    // F12 in the window with the print dialog answered: a text file on pages
-    // of `lastLine` lines (90 lines on the page less the bottom margin).
+    // F12 in the window with the print dialog answered: a text file on
+    // portrait pages of `lastLine` lines (90 lines on the page less the
+    // bottom margin; the dialog opens these wide reports in landscape).
     QString printText(TFormQBReport& w, int lastLine = 24) {
-        script.steps = {ReportScript::answer(Qt::Key_F7, {}, false, 0, 90 - lastLine)};
+        script.steps = {[lastLine](TFormPrtPageSetUp* f) {
+            f->CheckBoxLandscape->setChecked(false);
+            ReportScript::answer(Qt::Key_F7, {}, false, 0, 90 - lastLine)(f);
+        }};
         pressKey(&w, Qt::Key_F12);
         const QString t = qb::cp949::decode(fileBytes(chosen));
         QFile::remove(chosen);
@@ -274,6 +281,53 @@ TEST_F(Reports, PrintedToPdf) {
             EXPECT_TRUE(text.contains(s)) << qPrintable(s) << "\n" << qPrintable(text.left(600));
         QFile::remove(chosen);
     }
+}
+
+// Report 33 is wider than a portrait page at any size: the dialog opens in
+// landscape and says so, and the PDF holds every column to the right end of
+// its lines (the receipt fields, the e-mail, the detail address), all of
+// them inside the page.
+TEST_F(Reports, AReportWiderThanThePageIsPrintedWhole) {
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    auto w = open<TFormQBRep33>();
+    chosen = path("report33.pdf");
+    QString note;
+    bool landscape = false;
+    script.steps = {[&](TFormPrtPageSetUp* f) {
+        note = f->LabelFit->isVisible() ? f->LabelFit->text() : QString();
+        landscape = f->CheckBoxLandscape->isChecked();
+        QTest::keyClick(f, Qt::Key_F5);
+    }};
+    pressKey(w.get(), Qt::Key_F12);
+    EXPECT_TRUE(landscape);
+    EXPECT_TRUE(note.contains(QStringLiteral("넓은방향(가로)으로 바꾸었습니다"))) << note.toStdString();
+    ASSERT_TRUE(QFile::exists(chosen));
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join('\n').toStdString();
+
+    const QRegularExpression blanks("[\\s\\x{1}-\\x{1f}]");
+    const QString text = toolOutput("pdftotext", {"-layout", chosen, "-"}).remove(blanks);
+    for (const char* s : {"영수증", "영수번호", "영수상태", "영수결과", "현금영수", "A-1001", "발행",
+                          "승인12345678", "E-Mail", "hong@example.kr", "상세주소", "100번지", "2층"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << qPrintable(text.left(800));
+
+    // Landscape, and the ink of the widest line ends near the right edge of
+    // the printable area, not beyond it (the page at 100 dpi; the PDF
+    // target's margins are 6 mm).
+    const QString info = toolOutput("pdfinfo", {chosen});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+842 x 595"))) << qPrintable(info);
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-png", "-r", "100", "-singlefile", chosen, path("page")}), 0);
+    QImage page(path("page.png"));
+    ASSERT_FALSE(page.isNull());
+    page = page.convertToFormat(QImage::Format_Grayscale8);
+    int ink = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar* row = page.constScanLine(y);
+        for (int x = page.width() - 1; x > ink; --x)
+            if (row[x] < 128) ink = x;
+    }
+    const double edge = page.width() - 6 / 25.4 * 100;
+    EXPECT_LE(ink, edge + 1);
+    EXPECT_GT(ink, edge - 30);
 }
 
 // Report 33 to Excel: one column per placeholder with the captions of the

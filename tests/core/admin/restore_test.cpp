@@ -4,6 +4,7 @@
 #include "core/admin/admin_support.h"
 #include "core/kit/kit_test_util.h"
 
+#include "core/TFormMainQB.h"
 #include "core/admin/BackupRestore.h"
 #include "core/admin/TFormZNBackDone.h"
 #include "core/admin/TFormZNBackHard.h"
@@ -17,8 +18,12 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <gtest/gtest.h>
@@ -216,6 +221,175 @@ TEST(Restore, AnyFaultRefusesTheWholeArchiveAndChangesNothing) {
     const qb::admin::RestoreResult busy = qb::admin::restoreArchive(f.archive, f.data());
     EXPECT_FALSE(busy.restored);
     EXPECT_TRUE(busy.message.contains("QBD.DBF"));
+    EXPECT_EQ(treeState(f.data()), before);
+}
+
+// ---------------------------------------------------------------- interrupted restores
+// (tests/core/admin/restore_crash_test.cpp kills restores at random moves.)
+
+namespace {
+
+// A restore of the archive in a child process, killed before move `killAt`.
+void killedRestore(const QString& archive, const QString& data, int killAt) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        qb::admin::setRestoreMoveHook([killAt](int move) {
+            if (move == killAt) ::raise(SIGKILL);
+        });
+        (void)qb::admin::restoreArchive(archive, data);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+// The moves of a whole restore of the archive.
+int restoreMovesOf(const QString& archive, const QString& data) {
+    int moves = 0;
+    qb::admin::setRestoreMoveHook([&](int move) { moves = std::max(moves, move); });
+    const qb::admin::RestoreResult r = qb::admin::restoreArchive(archive, data);
+    qb::admin::setRestoreMoveHook({});
+    EXPECT_TRUE(r.restored) << r.message.toStdString();
+    return moves;
+}
+
+QStringList restoreStagingFolders(const QString& data) {
+    return QDir(data).entryList({".qb-restore*"}, QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+// A folder changed since the backup, so that the restore moves files aside,
+// makes a folder and puts tables back.
+TreeState restoreChangeSinceBackup(RestoreFolder& f) {
+    {
+        DataSet qbm;
+        OpenQBM(f.data(), qbm, true, false);
+        qbm.append([](DataSet& d) { d.setField("QBM01", "         4"); });
+    }
+    writeFile(f.path("sys/QBPRT#31.TXT"), "changed template");
+    EXPECT_TRUE(QDir(f.path("MEMO")).removeRecursively());
+    return treeState(f.data());
+}
+
+} // namespace
+
+// Killed at its first move, the restore is undone at the next start of the
+// program, which says so; killed after its last, the next restore finishes
+// it, says so, and restores again.
+TEST(RestoreJournal, TheNextStartOrRestoreEndsAnInterruptedRestore) {
+    RestoreFolder f;
+    const TreeState before = restoreChangeSinceBackup(f);
+    // The state a whole restore leaves, taken on a copy of the folder.
+    QTemporaryDir copy;
+    ASSERT_EQ(QProcess::execute("cp", {"-a", f.data() + "/.", copy.path()}), 0);
+    const int moves = restoreMovesOf(f.archive, copy.path());
+    const TreeState after = treeState(copy.path());
+    ASSERT_NE(after, before);
+    ASSERT_GT(moves, 10);
+
+    killedRestore(f.archive, f.data(), 1); // after its first move
+    ASSERT_EQ(restoreStagingFolders(f.data()).size(), 1);
+    EXPECT_NE(treeState(f.data()), before);
+    {
+        TFormMainQB main;
+        main.StartUp();
+    }
+    EXPECT_EQ(treeState(f.data()), before);
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().contains(QStringLiteral("복구하기 전의 상태로 되돌렸습니다")))
+        << f.messages.last().toStdString();
+    // Said once: the next start finds nothing.
+    {
+        TFormMainQB main;
+        main.StartUp();
+    }
+    EXPECT_EQ(f.messages.count(), 1);
+
+    // Killed after its last move: every file is in, only the tidying is left.
+    f.messages.clear();
+    killedRestore(f.archive, f.data(), moves);
+    const qb::admin::RestoreResult r = qb::admin::restoreArchive(f.archive, f.data());
+    EXPECT_TRUE(r.restored) << r.message.toStdString();
+    EXPECT_TRUE(r.recovered.contains(QStringLiteral("복구를 마저 끝냈습니다"))) << r.recovered.toStdString();
+    EXPECT_EQ(treeState(f.data()), after);
+
+    // The dialog shows what the restore found before its own message.
+    writeFile(f.path("sys/QBPRT#31.TXT"), "changed template");
+    killedRestore(f.archive, f.data(), moves / 2);
+    TFormZNBackHard w;
+    w.show();
+    ASSERT_TRUE(w.LoadArchive(f.archive));
+    f.messages.clear();
+    QTest::keyClick(&w, Qt::Key_F12);
+    ASSERT_EQ(f.messages.count(), 2) << f.messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(f.messages.texts()[0].contains(QStringLiteral("되돌렸습니다")));
+    EXPECT_TRUE(f.messages.texts()[1].contains(QStringLiteral("개의 파일을 복구하였습니다")));
+    EXPECT_EQ(f.archivedState(), f.backedUp);
+    EXPECT_TRUE(restoreStagingFolders(f.data()).isEmpty());
+}
+
+// A restore that still runs (another PC's) is left alone by a start and
+// refuses this one; a folder that cannot be put back keeps its originals and
+// journal, says where they are, and is put back by a later start.
+TEST(RestoreJournal, ARunningRestoreIsLeftAloneAndAFailedUndoKeepsTheOriginals) {
+    RestoreFolder f;
+    const TreeState before = restoreChangeSinceBackup(f);
+    killedRestore(f.archive, f.data(), 5);
+    const QStringList staged = restoreStagingFolders(f.data());
+    ASSERT_EQ(staged.size(), 1);
+    const QString folder = f.path(staged[0]);
+    const TreeState interrupted = treeState(f.data());
+    {
+        OtherProcess running(folder + "/lock", true);
+        ASSERT_TRUE(running.held());
+        {
+            TFormMainQB main;
+            main.StartUp();
+        }
+        EXPECT_EQ(f.messages.count(), 0);
+        EXPECT_EQ(treeState(f.data()), interrupted);
+        const qb::admin::RestoreResult r = qb::admin::restoreArchive(f.archive, f.data());
+        EXPECT_FALSE(r.restored);
+        EXPECT_TRUE(r.message.contains(QStringLiteral("다른 컴퓨터에서 백업자료를 복구하고 있습니다")))
+            << r.message.toStdString();
+        EXPECT_EQ(treeState(f.data()), interrupted);
+    }
+
+    // A table moved aside whose place is taken by a folder cannot go back.
+    const QStringList journal = QString::fromUtf8(fileBytes(folder + "/journal")).split('\n');
+    QString blocked;
+    for (const QString& line : journal) {
+        const QStringList parts = line.split(' ');
+        if (parts.size() != 3 || parts[0] != "A") continue;
+        const QString from = QUrl::fromPercentEncoding(parts[1].toUtf8());
+        // Moved aside, and nothing in its place yet.
+        if (QFileInfo::exists(f.path(QUrl::fromPercentEncoding(parts[2].toUtf8()))) &&
+            !QFileInfo::exists(f.path(from)))
+            blocked = from;
+    }
+    ASSERT_FALSE(blocked.isEmpty()) << journal.join('\n').toStdString();
+    ASSERT_FALSE(QFileInfo::exists(f.path(blocked)));
+    ASSERT_TRUE(QDir().mkpath(f.path(blocked + "/in the way")));
+    {
+        TFormMainQB main;
+        main.StartUp();
+    }
+    ASSERT_GE(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.texts()[0].contains(QStringLiteral("되돌리지 못하였습니다 : ") + blocked))
+        << f.messages.texts()[0].toStdString();
+    EXPECT_TRUE(f.messages.texts()[0].contains(staged[0]));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/journal"));
+
+    // Out of the way: the next start puts everything back.
+    ASSERT_TRUE(QDir(f.path(blocked)).removeRecursively());
+    f.messages.clear();
+    {
+        TFormMainQB main;
+        main.StartUp();
+    }
+    EXPECT_TRUE(f.messages.last().contains(QStringLiteral("되돌렸습니다")))
+        << f.messages.last().toStdString();
     EXPECT_EQ(treeState(f.data()), before);
 }
 

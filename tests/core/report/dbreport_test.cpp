@@ -11,12 +11,15 @@
 #include "core/report/xDBReport.h"
 #include "core/report/xDBReport2.h"
 #include "core/report/xPrtStat.h"
+#include "core/report/xPrtPageSetUp.h"
 #include "core/report/xReportRun.h"
 #include "core/tables/uLibQB.h"
 #include "platform/text/cp949.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -221,6 +224,60 @@ TEST_F(Customers, TwoPageListAsPdf) {
 
 // Cancel in the status window during copy 1 of 3: the record under way is
 // finished, nothing more is printed, and the preview shows what was written.
+// Lines the template does not show as wide (a long value) meet a portrait
+// page they do not fit at any size: nothing is printed, the dialog comes
+// again in landscape and says why, and the list prints there. Lines too wide
+// for a landscape page as well are printed cut once the dialog has said so,
+// and the message after the print says it again.
+TEST_F(Customers, LinesWiderThanThePageBringTheDialogBackInLandscape) {
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    fill(3);
+    const struct {
+        int tail; // bytes after the customer's line
+        bool cut; // too wide for landscape too
+    } cases[] = {{190, false}, {300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tail);
+        QFile::remove(prtSettingsFile()); // portrait, as stored by default
+        messages.clear();
+        chosenFile = path("wide.pdf");
+        CustomerList list(ds);
+        const auto record = list.r.OnRecord;
+        list.r.OnRecord = [&, record] {
+            record();
+            list.p().PrtText(list.p().CurLine() + 1, 1, QString(c.tail - 3, '-') + "END");
+        };
+        QList<bool> landscape;
+        QStringList notes;
+        QList<bool> fileThere;
+        const auto answer = [&](TFormPrtPageSetUp* f) {
+            landscape << f->CheckBoxLandscape->isChecked();
+            notes << (f->LabelFit->isVisible() ? f->LabelFit->text() : QString());
+            fileThere << QFile::exists(chosenFile);
+            QTest::keyClick(f, Qt::Key_F5);
+        };
+        script.steps = {answer, answer};
+        list.r.Execute();
+        EXPECT_EQ(script.dialogs, 2);
+        script.dialogs = 0;
+        EXPECT_EQ(landscape, QList<bool>({false, true}));
+        ASSERT_EQ(notes.size(), 2);
+        EXPECT_TRUE(notes[0].isEmpty()) << notes[0].toStdString();
+        EXPECT_TRUE(notes[1].contains(QStringLiteral("넓은방향(가로)으로 바꾸었습니다")))
+            << notes[1].toStdString();
+        EXPECT_EQ(notes[1].contains(QStringLiteral("그대로 인쇄하면 줄의 오른쪽이 잘립니다")), c.cut)
+            << notes[1].toStdString();
+        EXPECT_EQ(fileThere, QList<bool>({false, false})); // nothing printed in portrait
+        ASSERT_TRUE(QFile::exists(chosenFile));
+        EXPECT_TRUE(
+            toolOutput("pdfinfo", {chosenFile}).contains(QRegularExpression("Page size:\\s+842 x 595")));
+        const QString text = toolOutput("pdftotext", {"-layout", chosenFile, "-"});
+        EXPECT_EQ(text.contains("END"), !c.cut);
+        EXPECT_EQ(messages.texts(), c.cut ? QStringList{linesCutText()} : QStringList{});
+        QFile::remove(chosenFile);
+    }
+}
+
 TEST_F(Customers, CancelStopsTheRun) {
     fill(20);
     CustomerList list(ds);

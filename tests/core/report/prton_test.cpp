@@ -104,15 +104,17 @@ TEST_F(PrtOnTest, ALinePastTheLastStartsANewPage) {
     p.PrtText(61, 1, "over");
     EXPECT_EQ(p.PageNo, 2);
     EXPECT_EQ(p.CurLine(), 0);
-    auto t = canvas->texts();
-    EXPECT_EQ(t[1].page, 2);
-    EXPECT_EQ(t[1].y, p.LineToY(0)); // one line above line 1 of the new page
 
     p.NoPaging = true;
     p.PrtText(62, 1, "below");
     EXPECT_EQ(p.PageNo, 2);
     EXPECT_EQ(p.CurLine(), 62);
-    EXPECT_EQ(canvas->texts().last().y, p.LineToY(62));
+    p.CloseOutput();
+    auto t = canvas->texts();
+    ASSERT_EQ(t.size(), 3);
+    EXPECT_EQ(t[1].page, 2);
+    EXPECT_EQ(t[1].y, p.LineToY(0)); // one line above line 1 of the new page
+    EXPECT_EQ(t[2].y, p.LineToY(62));
 }
 
 TEST_F(PrtOnTest, InlineCodesChangeTheFontForTheirPiece) {
@@ -120,8 +122,13 @@ TEST_F(PrtOnTest, InlineCodesChangeTheFontForTheirPiece) {
     ASSERT_TRUE(p.OpenOutput("t"));
     // 20 points for three syllables, then the base font six columns further on.
     p.PrtText(1, 1, QStringLiteral("#F20한글판#L 둘째"));
+    // Text before, between and after two codes; each kind's style; the base
+    // style (bold here) comes back after every code.
+    canvas->font.bold = true;
+    p.PrtText(2, 1, "a#U10bb#Lc#J12d#Le#W09f#L#B08g#L");
+    p.CloseOutput();
     auto t = canvas->texts();
-    ASSERT_EQ(t.size(), 2);
+    ASSERT_EQ(t.size(), 9);
     EXPECT_EQ(t[0].text, "한글판");
     EXPECT_EQ(t[0].font.size, 20);
     EXPECT_EQ(t[0].x, 100);
@@ -129,12 +136,7 @@ TEST_F(PrtOnTest, InlineCodesChangeTheFontForTheirPiece) {
     EXPECT_EQ(t[1].font, p.Device.font);
     EXPECT_EQ(t[1].x, 100 + 6 * 50);
 
-    // Text before, between and after two codes; each kind's style; the base
-    // style (bold here) comes back after every code.
-    canvas->ops.clear();
-    canvas->font.bold = true;
-    p.PrtText(2, 1, "a#U10bb#Lc#J12d#Le#W09f#L#B08g#L");
-    t = canvas->texts();
+    t = t.mid(2);
     struct Piece {
         const char* text;
         int x, size;
@@ -155,6 +157,65 @@ TEST_F(PrtOnTest, InlineCodesChangeTheFontForTheirPiece) {
     }
     EXPECT_TRUE(canvas->font.bold);
     EXPECT_EQ(canvas->font.size, 7);
+}
+
+// Lines wider than the page: the whole document drawn smaller, its columns
+// and fonts alike and every page the same, so that the widest line ends at
+// the page's edge; below 6 points nothing is printed the first time (the
+// dialog is to come again) and the second time it is printed at 6 points,
+// cut, and said so.
+TEST_F(PrtOnTest, LinesWiderThanThePageAreDrawnSmallerOrNotAtAll) {
+    grid("PRT"); // 4800 dots across; a 7-point cell is 29.2 dots at 600 dpi
+    const double cell7 = 7.0 * 600 / 72 / 2;
+    ASSERT_TRUE(p.OpenOutput("t"));
+    p.PrtText(1, 1, "narrow");
+    p.PrtText(2, 11, QString(170, 'x') + "   "); // trailing blanks show nothing
+    p.NewPage();
+    p.PrtText(1, 1, QStringLiteral("#F09합계#L tail"));
+    p.CloseOutput();
+    EXPECT_FALSE(p.WiderThanPage);
+    EXPECT_FALSE(p.LinesCut);
+    const double scale = 4800 / (600 + 170 * cell7);
+    EXPECT_NEAR(p.FitScale, scale, 1e-9);
+    auto t = canvas->texts();
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(std::tuple(t[0].x, t[0].y), std::tuple(qRound(100 * scale), 200)); // lines stay where they were
+    EXPECT_EQ(std::tuple(t[1].x, t[1].y), std::tuple(qRound(600 * scale), 300));
+    EXPECT_NEAR(t[1].x + 170 * canvas->cellWidth(t[1].font), 4800, 1);
+    for (const auto& op : t)
+        EXPECT_NEAR(op.font.exactSize, (op.text == "합계" ? 9 : 7) * scale, 1e-9) << op.text.toStdString();
+    EXPECT_EQ(t[2].page, 2);
+    EXPECT_EQ(t[3].x, qRound((100 + 4 * 50) * scale)); // after the two syllables on the grid
+    EXPECT_EQ(canvas->font, p.Device.font);
+
+    // A line that fits as chosen leaves the document as it was.
+    canvas->ops.clear();
+    ASSERT_TRUE(p.OpenOutput("t"));
+    p.PrtText(1, 1, QString(160, 'x'));
+    p.CloseOutput();
+    EXPECT_EQ(p.FitScale, 1);
+    EXPECT_EQ(canvas->texts().value(0).font, p.Device.font);
+
+    // Wider than 6 points allow: nothing the first time, 6 points cut the second.
+    for (const bool second : {false, true}) {
+        canvas->ops.clear();
+        ASSERT_TRUE(p.OpenOutput("t"));
+        p.PrtText(1, 1, "head");
+        p.PrtText(2, 1, QString(200, 'x'));
+        p.CloseOutput();
+        EXPECT_EQ(p.WiderThanPage, !second);
+        EXPECT_EQ(p.LinesCut, second);
+        if (!second) {
+            EXPECT_TRUE(canvas->texts().isEmpty());
+            EXPECT_EQ(canvas->ops.last().kind, Kind::Abort);
+            // The next dialog knows how wide the lines are.
+            EXPECT_EQ(p.SetUpState("JOB").LineBytes, 200);
+        } else {
+            ASSERT_EQ(canvas->texts().size(), 2);
+            EXPECT_NEAR(canvas->texts()[1].font.exactSize, 6, 1e-9);
+            EXPECT_EQ(canvas->ops.last().kind, Kind::End);
+        }
+    }
 }
 
 TEST_F(PrtOnTest, WhatCountsAsACode) {
