@@ -116,20 +116,20 @@ void xReadDirectory(const QString& mask, aDirectory& list) {
     }
 }
 
-bool xRegisterDll(const QString& fileName) {
+QString xRegisterDllFailure(const QString& fileName) {
     QString path = paths::toNative(fileName);
     if (QFileInfo(path).isRelative()) path = paths::join(xProgramDir(), path);
     path = paths::resolve(path);
-    if (!QFileInfo(path).isFile()) {
-        xMessage(fileName +
-                 QStringLiteral(
-                     "을 찾을수가 없습니다\r프로그램이 설치된 폴더안에 반드시 이 파일이 있어야만 합니다"));
-        return false;
-    }
-    if (!qb::components::provided(fileName)) {
-        xMessage(fileName + QStringLiteral("를 레지스터에 등록할 수 없습니다."));
-        return false;
-    }
-    xMessage(fileName + QStringLiteral("를 레지스터에 정상적으로 등록하였습니다."));
-    return true;
+    if (!QFileInfo(path).isFile())
+        return fileName +
+               QStringLiteral("을 찾을수가 없습니다\r프로그램이 설치된 폴더안에 반드시 이 파일이 있어야만 합니다");
+    if (!qb::components::provided(fileName))
+        return fileName + QStringLiteral("를 레지스터에 등록할 수 없습니다.");
+    return QString();
+}
+
+bool xRegisterDll(const QString& fileName) {
+    const QString failure = xRegisterDllFailure(fileName);
+    xMessage(failure.isEmpty() ? fileName + QStringLiteral("를 레지스터에 정상적으로 등록하였습니다.") : failure);
+    return failure.isEmpty();
 }

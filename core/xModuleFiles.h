@@ -44,3 +44,6 @@ void xReadDirectory(const QString& mask, aDirectory& list);
 // place, and the component must be one this build serves. Tells the user the
 // outcome; true when it is usable.
 bool xRegisterDll(const QString& fileName);
+// The same without a word: empty when the component is usable, otherwise why
+// not, in the words xRegisterDll shows.
+QString xRegisterDllFailure(const QString& fileName);

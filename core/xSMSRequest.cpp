@@ -58,6 +58,7 @@ bool xSMSSend(TxSMS& request) {
     request.Result = TxSMS::notSent();
     request.SentCount = 0;
     request.FailedCount = 0;
+    request.UnknownCount = 0;
     if (dispatcher()) dispatcher()->Send(request);
     return true;
 }

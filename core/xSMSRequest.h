@@ -54,14 +54,17 @@ class TxSMS {
     int AutoSend = 0;     // 1: the window sends at once and reports nothing
 
     // ---- the outcome, written back by xSMSSend
-    // "sent", "failed", or "not sent" (left to the user, refused before the
-    // service, or no gateway window to take it).
+    // "sent", "failed", "unknown" (the service's answer did not say what it
+    // took: nothing of it counts as sent), or "not sent" (left to the user,
+    // refused before the service, or no gateway window to take it).
     QString Result = QStringLiteral("not sent");
-    int SentCount = 0;   // receivers the service took
-    int FailedCount = 0; // receivers whose send failed
+    int SentCount = 0;    // receivers the service took
+    int FailedCount = 0;  // receivers whose send failed
+    int UnknownCount = 0; // receivers of which the service's answer said nothing
 
     static QString sent() { return QStringLiteral("sent"); }
     static QString failed() { return QStringLiteral("failed"); }
+    static QString unknown() { return QStringLiteral("unknown"); }
     static QString notSent() { return QStringLiteral("not sent"); }
 };
 

@@ -1,6 +1,8 @@
 // The M-Soft service: requests, replies, the FTP upload and their texts.
 #include "outreach/MSoftLink.h"
 
+#include "outreach/SmsReplies.h"
+
 #include "core/kit/TxGrid.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
@@ -64,11 +66,18 @@ QString TSmsMSoftLink::post(const QString& path, const QList<TSmsPair>& pairs,
 
 TSmsLoginReply TSmsMSoftLink::Login(const TSmsAccount& account) {
     m_account = account;
-    const int code =
-        xStrToInt(post(QStringLiteral("/member/Login_proc.asp"),
-                       {{QStringLiteral("sid"), account.Id}, {QStringLiteral("spw"), account.Password}},
-                       QStringLiteral("3")));
+    const QString reply =
+        post(QStringLiteral("/member/Login_proc.asp"),
+             {{QStringLiteral("sid"), account.Id}, {QStringLiteral("spw"), account.Password}}, QStringLiteral("3"));
     TSmsLoginReply r;
+    // Only a reply that is wholly a number is a code; anything else is named.
+    const std::optional<int> read = MSoftNumber(reply);
+    if (!read) {
+        r.Text = QStringLiteral("***** 로그인: 알수없는 응답 (") + SmsReplyShown(reply) +
+                 QStringLiteral(") **********");
+        return r;
+    }
+    const int code = *read;
     r.Ok = code == 1;
     if (code == 2)
         r.Text = QStringLiteral("***** 로그인: 아이디 또는 비밀번호를 다시 확인하세요 *********");
@@ -82,22 +91,27 @@ TSmsLoginReply TSmsMSoftLink::Login(const TSmsAccount& account) {
 TSmsBalanceReply TSmsMSoftLink::QueryBalance(const TSmsAccount& account) {
     const QList<TSmsPair> pairs = {{QStringLiteral("sid"), account.Id},
                                    {QStringLiteral("spw"), account.Password}};
-    Balance = xStrToInt(post(QStringLiteral("/member/CashCheck_proc.asp"), pairs, QStringLiteral("-1")));
+    const QString cash = post(QStringLiteral("/member/CashCheck_proc.asp"), pairs, QStringLiteral("-1"));
     // "SMS|LMS|MMS"; without a "|" the whole reply is the MMS price.
-    QString rest = post(QStringLiteral("/member/price_proc.asp"), pairs, QStringLiteral("0|0|0"));
-    SmsPrice = 0;
-    if (const qsizetype bar = rest.indexOf(QLatin1Char('|')); bar >= 0) {
-        SmsPrice = xStrToInt(rest.left(bar));
-        rest = rest.mid(bar + 1);
-        if (const qsizetype next = rest.indexOf(QLatin1Char('|')); next >= 0) {
-            LmsPrice = xStrToInt(rest.left(next));
-            rest = rest.mid(next + 1);
-        }
-    }
-    MmsPrice = xStrToInt(rest);
+    const QString prices = post(QStringLiteral("/member/price_proc.asp"), pairs, QStringLiteral("0|0|0"));
+    const std::optional<int> balance = MSoftNumber(cash);
+    const std::optional<TMSoftPrices> read = MSoftPrices(prices);
+    // A reply that is not what it must be leaves nothing to count on.
+    Balance = balance.value_or(-1);
+    SmsPrice = read ? read->Sms : 0;
+    LmsPrice = read ? read->Lms.value_or(LmsPrice) : 0;
+    MmsPrice = read ? read->Mms : 0;
     TSmsBalanceReply r;
+    const QString failed = QStringLiteral("현재 잔액조액가 안됩니다. 잠시후에 다시 시도하십시오");
+    m_balanceUnread.clear();
+    if (!balance || !read) {
+        Balance = -1;
+        r.Text = failed + QStringLiteral("\r\r서비스의 응답 : ") + SmsReplyShown(!balance ? cash : prices);
+        m_balanceUnread = r.Text;
+        return r;
+    }
     if (Balance < 0) {
-        r.Text = QStringLiteral("현재 잔액조액가 안됩니다. 잠시후에 다시 시도하십시오");
+        r.Text = failed;
         return r;
     }
     r.Ok = true;
@@ -131,6 +145,7 @@ TSmsAllowance TSmsMSoftLink::Allowance(const TSmsMessage& message) const {
         label = QStringLiteral("MMS");
     }
     a.Figure = label + QStringLiteral(" 가능건수 : ") + count(a.Count);
+    a.Unknown = m_balanceUnread;
     return a;
 }
 
@@ -183,9 +198,12 @@ TSmsSendReply TSmsMSoftLink::SendOne(const TSmsMessage& message, const QString& 
         pairs.append({QStringLiteral("sKind"), kind});
         reply = post(kMSoftLinkSendPath, pairs, QString::number(kFailedRequest));
     }
-    // A reply of 0 is no success, in a group as for one receiver.
-    const int code = xStrToInt(reply);
-    return {code > 0, ResultText(code, reply, kind)};
+    // A reply of 0 is no success, in a group as for one receiver; nor is one
+    // that is not wholly a number (an error page, "code=-3"), whatever digits
+    // it holds.
+    const std::optional<int> code = MSoftNumber(reply);
+    if (!code) return {false, ResultText(0, SmsReplyShown(reply), kind)};
+    return {*code > 0, ResultText(*code, reply, kind)};
 }
 
 TSmsSendReply TSmsMSoftLink::BeginGroup(const TSmsMessage& message) {
@@ -221,6 +239,10 @@ QString TSmsMSoftLink::UploadPicture(const QString& file) const {
     letPaint();
     ftp.close();
     return stored ? name : QString();
+}
+
+QString TSmsMSoftLink::Refusal() const {
+    return mSoftLinkHost().isEmpty() ? xSmsHostMissing(QStringLiteral("엠소프트"), QStringLiteral("MSoftHost")) : QString();
 }
 
 QString TSmsMSoftLink::PageAddress(TSmsPage page, const TSmsAccount& account) const {

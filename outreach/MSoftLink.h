@@ -34,6 +34,8 @@ class TSmsMSoftLink : public TSmsGatewayLink {
                           int serial) override;
     TSmsSendReply BeginGroup(const TSmsMessage& message) override;
     QString PageAddress(TSmsPage page, const TSmsAccount& account) const override;
+    // While the service's address is not set.
+    QString Refusal() const override;
 
     // The message of a send's code; `reply` is the service's answer as it came.
     static QString ResultText(int code, const QString& reply, const QString& kind);
@@ -49,6 +51,7 @@ class TSmsMSoftLink : public TSmsGatewayLink {
 
     TSmsAccount m_account; // of the last login
     QString m_groupFile;   // the picture of the group being sent, as uploaded
+    QString m_balanceUnread; // the last balance answer could not be read: what the window says
 };
 
 } // namespace qb::outreach

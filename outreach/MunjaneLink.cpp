@@ -1,6 +1,8 @@
 // The Munjane service: requests, replies and their texts.
 #include "outreach/MunjaneLink.h"
 
+#include "outreach/SmsReplies.h"
+
 #include "core/kit/TxGrid.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
@@ -31,26 +33,6 @@ const QString kUploadFallback = QStringLiteral("2|접속오류");
 
 QString host() {
     return xSmsHost(QStringLiteral("MunjaneHost"));
-}
-
-// A reply's code (before the first "|") and detail (between the first and
-// the second "|"; empty without a second one).
-struct Reply {
-    bool HasBar = false;
-    int Code = 0;
-    QString Detail;
-};
-
-Reply parse(const QString& text) {
-    Reply r;
-    const qsizetype bar = text.indexOf(QLatin1Char('|'));
-    if (bar < 0) return r;
-    r.HasBar = true;
-    r.Code = xStrToInt(text.left(bar));
-    const QString rest = text.mid(bar + 1);
-    const qsizetype second = rest.indexOf(QLatin1Char('|'));
-    if (second >= 0) r.Detail = rest.left(second);
-    return r;
 }
 
 QString shown(double value, const char* format) {
@@ -91,11 +73,10 @@ TSmsLoginReply TSmsMunjaneLink::Login(const TSmsAccount& account) {
     const QString reply =
         post(kLoginPath, {{QStringLiteral("sid"), account.Id}, {QStringLiteral("spw"), account.Password}},
              QString());
-    int code = 0;
-    if (const qsizetype bar = reply.indexOf(QLatin1Char('|')); bar >= 0) {
-        code = xStrToInt(reply.left(bar));
-        Cid = reply.mid(bar + 1);
-    }
+    // A reply without a readable code is code 0: its text is shown.
+    const TMunjaneReply read = MunjaneReply(reply);
+    const int code = read.Read ? read.Code : 0;
+    if (read.Read) Cid = read.Rest;
     TSmsLoginReply r;
     r.Ok = code == 1;
     switch (code) {
@@ -121,39 +102,20 @@ TSmsLoginReply TSmsMunjaneLink::Login(const TSmsAccount& account) {
 }
 
 TSmsBalanceReply TSmsMunjaneLink::QueryBalance(const TSmsAccount& account) {
-    QString rest =
+    const QString reply =
         post(kBalancePath, {{QStringLiteral("sid"), account.Id}, {QStringLiteral("spw"), account.Password}},
              kBalanceFallback);
-    SmsPrice = LmsPrice = MmsPrice = 0;
-    Free = 0;
-    int code = 0;
-    // Each field only while a further "|" follows it; the free messages are the rest.
-    QString field;
-    const auto take = [&rest, &field] {
-        const qsizetype bar = rest.indexOf(QLatin1Char('|'));
-        if (bar < 0) return false;
-        field = rest.left(bar);
-        rest = rest.mid(bar + 1);
-        return true;
-    };
-    if (take()) {
-        code = xStrToInt(field);
-        if (take()) {
-            Balance = xStrToInt(field);
-            if (take()) {
-                SmsPrice = xStrToFloat(field);
-                if (take()) {
-                    LmsPrice = xStrToFloat(field);
-                    if (take()) {
-                        MmsPrice = xStrToFloat(field);
-                        Free = xStrToInt(rest);
-                    }
-                }
-            }
-        }
-    }
+    const TMunjaneBalance read = MunjaneBalance(reply);
+    m_balanceUnread.clear();
+    const int code = read.Code;
+    // A reply that does not state every figure in range leaves no balance to count on.
+    Balance = read.Balance;
+    SmsPrice = read.Sms;
+    LmsPrice = read.Lms;
+    MmsPrice = read.Mms;
+    Free = read.Free;
     TSmsBalanceReply r;
-    if (code == 1 && SmsPrice > 0) {
+    if (read.Read && code == 1 && SmsPrice > 0) {
         r.Ok = true;
         r.Labels.Cost = shown(Balance, "###,###,##0");
         r.Labels.Price = shown(SmsPrice, "###,###.##");
@@ -163,6 +125,10 @@ TSmsBalanceReply TSmsMunjaneLink::QueryBalance(const TSmsAccount& account) {
     SmsPrice = LmsPrice = MmsPrice = 1;
     Free = 1;
     r.Text = QStringLiteral("현재 잔액조회가 안됩니다. 잠시후에 다시 시도하십시오");
+    if (!read.Read) {
+        r.Text += QStringLiteral("\r\r서비스의 응답 : ") + SmsReplyShown(reply);
+        m_balanceUnread = r.Text;
+    }
     return r;
 }
 
@@ -190,6 +156,7 @@ TSmsAllowance TSmsMunjaneLink::Allowance(const TSmsMessage& message) const {
     TSmsAllowance a;
     a.Count = xSmsAffordable(Balance, price);
     a.Figure = label + QStringLiteral(" 가능건수 : ") + shown(double(a.Count), "###,##0");
+    a.Unknown = m_balanceUnread;
     return a;
 }
 
@@ -248,9 +215,10 @@ TSmsSendReply TSmsMunjaneLink::SendOne(const TSmsMessage& message, const QString
                            {p.sid, p.spw, p.recv, p.send, p.date, p.cid, sFile, p.kind, p.title, p.content},
                            kSendFallback);
     }
-    const Reply r = parse(reply);
-    const int code = r.HasBar ? r.Code : -23;
-    return {code > 0, ResultText(code, r.Detail, kind)};
+    // A reply without a readable code is named with the reply itself.
+    const TMunjaneReply r = MunjaneReply(reply);
+    if (!r.Read) return {false, ResultText(-23, SmsReplyShown(reply), kind)};
+    return {r.Code > 0, ResultText(r.Code, r.Detail, kind)};
 }
 
 TSmsSendReply TSmsMunjaneLink::BeginGroup(const TSmsMessage& message) {
@@ -273,12 +241,24 @@ TSmsBatchReply TSmsMunjaneLink::SendBatch(const TSmsMessage& message, const QStr
     else
         pairs = {p.sid, p.spw,  p.recv,  p.send,   p.date, {QStringLiteral("sFile"), m_groupFile},
                  p.cid, p.kind, p.title, p.content};
-    const Reply r = parse(post(kGroupPath, pairs, kSendFallback));
+    const TMunjaneBatch r = MunjaneBatch(post(kGroupPath, pairs, kSendFallback), int(receivers.size()));
     TSmsBatchReply b;
-    // The detail of a batch's reply is the count the service took.
-    if (r.HasBar) b.Sent = xStrToInt(r.Detail);
-    b.Ok = r.HasBar && r.Code > 0;
-    if (!b.Ok) b.Text = ResultText(r.HasBar ? r.Code : -23, r.Detail, kind);
+    switch (r.Result) {
+    case TMunjaneBatch::State::Taken:
+        b.Sent = r.Sent;
+        break;
+    case TMunjaneBatch::State::Refused:
+        b.Ok = false;
+        b.Text = ResultText(r.Code, r.Detail, kind);
+        break;
+    case TMunjaneBatch::State::Unknown:
+        b.Ok = false;
+        b.Unknown = true;
+        b.Text = QStringLiteral("******** 전송결과확인불가 : ") + QString::number(receivers.size()) +
+                 QStringLiteral("건의 전송여부를 알 수 없습니다 <") + r.Detail +
+                 QStringLiteral("> ****************");
+        break;
+    }
     return b;
 }
 
@@ -308,8 +288,11 @@ QString TSmsMunjaneLink::UploadPicture(const QString& file) const {
     const QString reply = xTrim(QString::fromStdString(
         net::replyOr(net::postMultipart(request, UploadTimeout), kUploadFallback.toStdString())));
     // "1|" and the service's name for the file.
-    if (!reply.startsWith(QLatin1Char('1'))) return QString();
-    return xTrim(reply.mid(2));
+    return MunjaneUploadName(reply);
+}
+
+QString TSmsMunjaneLink::Refusal() const {
+    return host().isEmpty() ? xSmsHostMissing(QStringLiteral("문자네"), QStringLiteral("MunjaneHost")) : QString();
 }
 
 QString TSmsMunjaneLink::PageAddress(TSmsPage page, const TSmsAccount& account) const {

@@ -40,6 +40,8 @@ class TSmsMunjaneLink : public TSmsGatewayLink {
     TSmsSendReply BeginGroup(const TSmsMessage& message) override;
     TSmsBatchReply SendBatch(const TSmsMessage& message, const QStringList& receivers) override;
     QString PageAddress(TSmsPage page, const TSmsAccount& account) const override;
+    // While the service's address is not set.
+    QString Refusal() const override;
 
     // The message of a send's code: a failure's line, or for a code above 0
     // "<kind> 전송을 완료하였습니다". `kind` is "SMS", "LMS" or "MMS".
@@ -57,6 +59,7 @@ class TSmsMunjaneLink : public TSmsGatewayLink {
 
     TSmsAccount m_account; // of the last login: every request carries it
     QString m_groupFile;   // the picture of the group being sent, as the service named it
+    QString m_balanceUnread; // the last balance answer could not be read: what the window says
 };
 
 } // namespace qb::outreach

@@ -24,16 +24,13 @@ bool classRegistered() {
 }
 } // namespace
 
-void TNamooLink::CheckRegistration(const std::function<void(const QString&)>& note) {
-    if (!classRegistered()) xSmsRegisterMissing(QStringLiteral("NamooSMSCOM.dll"), note);
-}
-
 void TNamooLink::Register() {
     xSmsRegisterAgain(kNamooLibrary, QStringLiteral("NamooSMSCOM"), classRegistered());
 }
 
 bool TNamooLink::Create() {
     m_libraryMissing = false;
+    m_registration = classRegistered() ? QString() : xSmsRegisterMissing(QStringLiteral("NamooSMSCOM.dll"));
     m_sms = components::createAs<TNamooSms>(kNamooClass);
     return bool(m_sms);
 }
@@ -49,7 +46,9 @@ void TNamooLink::Release() {
 
 QString TNamooLink::Refusal() const {
     if (m_sms) return QString();
-    return m_libraryMissing ? LibraryMissingText() : xSmsClassMissing(kNamooClass);
+    if (m_libraryMissing) return LibraryMissingText();
+    return xSmsComponentMissing(QStringLiteral("나무넷"), kNamooLibrary,
+                                m_registration.isEmpty() ? xSmsClassMissing(kNamooClass) : m_registration);
 }
 
 bool TNamooLink::ShowPage(TSmsPage page) {

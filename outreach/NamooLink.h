@@ -23,11 +23,9 @@ class TNamooLink : public TSmsGatewayLink {
     static bool LibraryPresent();
     // The start-up's message when it does not.
     static QString LibraryMissingText();
-    // The start-up's check of the class: one not registered is told through
-    // `note` and its library registered.
-    static void CheckRegistration(const std::function<void(const QString&)>& note);
-
-    // The object for this showing; false when the class cannot be created.
+    // The object for this showing, the class's library registered first (without a
+    // word) when the class is not; false when the class cannot be created, and
+    // Refusal then says why.
     bool Create();
     // No object in this showing: the library is missing.
     void LibraryMissing();
@@ -52,6 +50,7 @@ class TNamooLink : public TSmsGatewayLink {
 
     std::unique_ptr<TNamooSms> m_sms;
     bool m_libraryMissing = false;
+    QString m_registration; // why the start-up could not register the class
     TSmsLabels m_labels;
 };
 

@@ -13,10 +13,15 @@ QString xSmsClassMissing(const QString& progId) {
     return QStringLiteral("클래스가 등록되어있지 않습니다 (") + progId + QLatin1Char(')');
 }
 
-void xSmsRegisterMissing(const QString& library, const std::function<void(const QString&)>& note) {
-    note(library + QStringLiteral(" 이 레지스터에 등록되어있지 않습니다.\r"
-                                  "확인버튼을 누르면 레지스터 등록작업을 수행합니다."));
-    xRegisterDll(library);
+QString xSmsRegisterMissing(const QString& library) {
+    return xRegisterDllFailure(library);
+}
+
+QString xSmsComponentMissing(const QString& service, const QString& library, const QString& reason) {
+    return service + QStringLiteral(" 문자서비스의 구성요소(") + library +
+           QStringLiteral(")를 사용할 수 없어 문자메시지를 보낼 수 없습니다.\r\r") + reason +
+           QStringLiteral("\r\r프로그램이 설치된 폴더에 파일을 넣고 [레지스터등록] 버튼으로 등록하거나\r"
+                          "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 다른 문자서비스를 선택하세요.");
 }
 
 void xSmsRegisterAgain(const QString& library, const QString& label, bool registered) {

@@ -105,9 +105,14 @@ class TNamooSms : public qb::components::Component {
 // The text of a class that cannot be created.
 QString xSmsClassMissing(const QString& progId);
 
-// Start-up: a class found not registered is told (through `note`) and its
-// library in the program folder registered.
-void xSmsRegisterMissing(const QString& library, const std::function<void(const QString&)>& note);
+// Start-up: a class found not registered has its library in the program
+// folder registered, without a word; why that failed, empty when it did not.
+// The window says what comes of it once, through the link's Refusal.
+QString xSmsRegisterMissing(const QString& library);
+// What a component gateway's window says while the class it sends with cannot
+// be made: the service and its library cannot be used, why (`reason`), and
+// where to go from there.
+QString xSmsComponentMissing(const QString& service, const QString& library, const QString& reason);
 // The registration button: a registered class is registered again only when
 // the user confirms; `label` names it in the question.
 void xSmsRegisterAgain(const QString& library, const QString& label, bool registered);

@@ -169,7 +169,8 @@ const TSmsGatewayTraits* xSmsTraitsOfCode(const QString& code) {
 
 qint64 xSmsAffordable(double balance, double price) {
     if (!(price > 0) || !(balance > 0)) return 0;
-    return qint64(std::floor(balance / price));
+    const double n = std::floor(balance / price);
+    return n < double(kSmsMostAffordable) ? qint64(n) : kSmsMostAffordable;
 }
 
 QString xSmsMemoText(const QPlainTextEdit* memo) {

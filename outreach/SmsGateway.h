@@ -132,12 +132,18 @@ struct TSmsBatchReply {
     int Sent = 0; // numbers the service took
     bool Ok = true;
     QString Text; // a failure the window shows before its summary; empty: none
+    // The service's answer does not say what it took: none of the batch counts
+    // as sent (nor as failed).
+    bool Unknown = false;
 };
 
 // What the balance pays for, for a group of a kind.
 struct TSmsAllowance {
     qint64 Count = 0; // texts; 0 when the unit price is unknown or 0
     QString Figure;   // the line naming it ("SMS 가능건수 : 1,234")
+    // Why the balance is not known (the service's last answer could not be
+    // read); the window refuses a group with it. Empty: Count holds.
+    QString Unknown;
 };
 
 class TSmsGatewayLink {
@@ -165,11 +171,11 @@ class TSmsGatewayLink {
     }
     // One batch of a group (gateways with batches only). A batch the service
     // refused, or that did not reach it, answers Ok false with the text the
-    // window shows.
+    // window shows; one whose answer does not say what went, Unknown as well.
     virtual TSmsBatchReply SendBatch(const TSmsMessage& message, const QStringList& receivers) {
         (void)message;
         (void)receivers;
-        return {0, false, QString()};
+        return {0, false, QString(), false};
     }
     // The numbers of one batch.
     virtual int BatchSize() const { return 500; }
@@ -177,13 +183,17 @@ class TSmsGatewayLink {
     virtual QString PageAddress(TSmsPage page, const TSmsAccount& account) const = 0;
     // The registration button (component gateways).
     virtual void Register() {}
-    // Why nothing can be sent at all (the gateway's component is missing);
-    // empty when the window may go on. The window refuses Send with it.
+    // Why nothing can be sent at all: the service is not set up on this PC
+    // (its address is not set, its component is missing). The text says so
+    // and where to set it; empty when the window may go on. The window shows
+    // it in place of a login's failure and refuses Send with it.
     virtual QString Refusal() const { return QString(); }
 };
 
 // The texts a balance pays for at a unit price: its whole part, and 0 when the
-// price is 0 or less (an unknown price never divides by zero). For the links.
+// price is 0 or less (an unknown price never divides by zero); never more than
+// kSmsMostAffordable. For the links.
+constexpr qint64 kSmsMostAffordable = 999999999;
 qint64 xSmsAffordable(double balance, double price);
 
 // A message box's text with Windows line ends, as it is counted, sent and

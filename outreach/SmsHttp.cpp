@@ -5,6 +5,8 @@
 #include "platform/ini/inifile.h"
 #include "platform/net/form_encoding.h"
 
+#include <QDir>
+
 namespace qb::outreach {
 
 QString xSmsHost(const QString& key) {
@@ -15,6 +17,12 @@ QString xSmsHost(const QString& key) {
     while (host.endsWith(QLatin1Char('/')))
         host.chop(1);
     return host;
+}
+
+QString xSmsHostMissing(const QString& service, const QString& key) {
+    return service + QStringLiteral(" 문자서비스의 주소가 지정되어 있지 않아 문자메시지를 보낼 수 없습니다.\r\r") +
+           QDir::cleanPath(xProgramLogFile(QStringLiteral("ZNUSER.INI"))) + QStringLiteral(" 의 [SMS] ") + key +
+           QStringLiteral(" 항목에 서비스 주소를 지정하세요.");
 }
 
 QString xSmsPost(const QString& host, const QString& path, const QList<TSmsPair>& pairs,

@@ -19,6 +19,9 @@ namespace qb::outreach {
 // perhaps with a port; a bare host is taken as http. Without a closing "/".
 // Empty when the key is missing or blank.
 QString xSmsHost(const QString& key);
+// What a web gateway says while its address is not set: nothing can be sent,
+// and the setting that names it. `service` is the service's name.
+QString xSmsHostMissing(const QString& service, const QString& key);
 
 // One pair of a form post; an `Encoded` value goes through the per-byte
 // encoder, any other as it is (with "&", "=", "+" and "%" escaped).

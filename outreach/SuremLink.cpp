@@ -145,11 +145,6 @@ TPhoneParts SplitPhone(const QString& digits) {
     }
 }
 
-void TSuremLink::CheckRegistration(const std::function<void(const QString&)>& note) {
-    for (const ComClass& c : kClasses)
-        if (descriptionLength(c.progId) < 10) xSmsRegisterMissing(c.library, note);
-}
-
 void TSuremLink::Register() {
     for (const ComClass& c : kClasses)
         xSmsRegisterAgain(c.library, c.library, descriptionLength(c.progId) > 10);
@@ -159,7 +154,14 @@ void TSuremLink::StartUp() {
     // Each showing connects anew: a class registered meanwhile is found.
     objSMS.reset();
     objMMS.reset();
-    m_smsMissing = false;
+    m_registration.clear();
+    for (const ComClass& c : kClasses) {
+        if (descriptionLength(c.progId) >= 10) continue;
+        const QString failure = xSmsRegisterMissing(c.library);
+        if (&c == &kClasses[0]) m_registration = failure;
+    }
+    // Whether texts can go at all is known now, before any login.
+    (void)sms();
 }
 
 TSuremSmsCall* TSuremLink::sms() {
@@ -174,7 +176,9 @@ TSuremMmsCall* TSuremLink::mms() {
 }
 
 QString TSuremLink::Refusal() const {
-    return m_smsMissing ? xSmsClassMissing(kSuremSmsClass) : QString();
+    if (!m_smsMissing) return QString();
+    return xSmsComponentMissing(QStringLiteral("슈어엠"), kSuremSmsLibrary,
+                                m_registration.isEmpty() ? xSmsClassMissing(kSuremSmsClass) : m_registration);
 }
 
 TSmsLabels TSuremLink::labels() const {
@@ -230,7 +234,7 @@ QString TSuremLink::BalanceText() const {
 }
 
 TSmsAllowance TSuremLink::Allowance(const TSmsMessage&) const {
-    return {xSmsAffordable(m_balance, m_price), QString()};
+    return {xSmsAffordable(m_balance, m_price), QString(), QString()};
 }
 
 TSmsSendReply TSuremLink::SendOne(const TSmsMessage& message, const QString& receiver, const QString& name,

@@ -1,9 +1,9 @@
 #pragma once
 // The Surem gateway's link: the window's login, balance, SMS and MMS over the
-// service's two component classes (outreach/SmsComponents.h), created on
-// first use. A class that cannot be created is a failed login, and Send is
-// refused while the SMS class is missing. The service's web pages lie on the
-// host of ZNUSER.INI [SMS] `SuremHost`.
+// service's two component classes (outreach/SmsComponents.h). Each start-up
+// registers a class that is not registered and makes the SMS object; while it
+// cannot be made the window says so once (Refusal) and sends nothing. The
+// service's web pages lie on the host of ZNUSER.INI [SMS] `SuremHost`.
 
 #include "outreach/SmsComponents.h"
 #include "outreach/SmsGateway.h"
@@ -25,6 +25,7 @@ class TSuremLink : public TSmsGatewayLink {
     // An SMS goes in parts of this many bytes.
     static constexpr int kPartBytes = 88;
 
+    // Registers the classes not registered (without a word) and makes the SMS object.
     void StartUp() override;
     TSmsLoginReply Login(const TSmsAccount& account) override;
     TSmsBalanceReply QueryBalance(const TSmsAccount& account) override;
@@ -38,10 +39,6 @@ class TSuremLink : public TSmsGatewayLink {
     void Register() override;
     QString Refusal() const override;
 
-    // The start-up's check: each class not registered is told through `note`
-    // and its library registered.
-    static void CheckRegistration(const std::function<void(const QString&)>& note);
-
   private:
     TSuremSmsCall* sms();
     TSuremMmsCall* mms();
@@ -52,6 +49,7 @@ class TSuremLink : public TSmsGatewayLink {
     std::unique_ptr<TSuremSmsCall> objSMS;
     std::unique_ptr<TSuremMmsCall> objMMS;
     bool m_smsMissing = false; // the SMS class could not be created at its last use
+    QString m_registration;    // why the start-up could not register the SMS class
     QString m_userId, m_password;
     QString m_loginReply;
     int m_balance = 0;

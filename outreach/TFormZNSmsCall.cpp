@@ -55,6 +55,7 @@ const std::array<const char*, 24> kSmsSymbols = {"→", "☎", "▲", "★", "�
                                                  "☆", "◁", "○", "▷", "◇", "♧", "♡", "♥", "◎", "◈", "♪", "♬"};
 
 QString TSmsOutcome::Result() const {
+    if (Unknown > 0) return TxSMS::unknown();
     if (Failed > 0) return TxSMS::failed();
     if (Sent > 0) return TxSMS::sent();
     return TxSMS::notSent();
@@ -513,6 +514,13 @@ bool TFormZNSmsCall::Login(bool reportSuccess) {
         DropDuplicates = xTrim(ini.readString(QStringLiteral("SMS"), QStringLiteral("DUPE"),
                                               QStringLiteral("Y"))) == QLatin1String("Y");
     }
+    // A service not set up on this PC is said as such: neither the line nor
+    // the account is at fault.
+    if (const QString refusal = m_link->Refusal(); !refusal.isEmpty()) {
+        SetServiceButtons(false);
+        ShowNote(refusal);
+        return false;
+    }
     const TSmsAccount account = Account();
     if (account.Id.isEmpty() || account.Password.isEmpty()) {
         ShowNote(QStringLiteral("오류 : 아이디/패스워드가 공백이면 안됩니다\r\r") + m_traits.AccountHint);
@@ -524,8 +532,11 @@ bool TFormZNSmsCall::Login(bool reportSuccess) {
     const TSmsLoginReply reply = m_link->Login(account);
     if (!reply.Caption.isEmpty()) setWindowTitle(reply.Caption);
     if (!reply.Ok) {
-        ShowNote(reply.Text + QStringLiteral("\r\r인터넷에 정상적으로 연결되는지 확인하시고\r") +
-                 m_traits.LoginHint);
+        // The login may be what finds the service's component missing.
+        const QString refusal = m_link->Refusal();
+        ShowNote(refusal.isEmpty() ? reply.Text + QStringLiteral("\r\r인터넷에 정상적으로 연결되는지 확인하시고\r") +
+                                         m_traits.LoginHint
+                                   : refusal);
         return false;
     }
     SetServiceButtons(true);
@@ -947,6 +958,11 @@ void TFormZNSmsCall::SendGroup(const TSmsMessage& message) {
     const int toSend = drop ? Count - DupCount - SkipCount : Count - SkipCount;
     if (m_traits.BalanceCheck) {
         const TSmsAllowance allowance = m_link->Allowance(message);
+        if (!allowance.Unknown.isEmpty()) {
+            ShowNote(QStringLiteral("단체발송 ") + QString::number(toSend) +
+                     QStringLiteral("건을 보내기 전에 잔액을 확인할 수 없습니다\r\r") + allowance.Unknown);
+            return;
+        }
         if (allowance.Count < toSend) {
             ShowNote(QStringLiteral("단체발송 ") + QString::number(toSend) +
                      QStringLiteral("건을 보내기에 잔액이 부족합니다\r") +
@@ -1021,6 +1037,7 @@ void TFormZNSmsCall::sendInBatches(const TSmsMessage& message, int toSend) {
     const bool drop = DropDuplicates;
     const int size = std::max(1, m_link->BatchSize());
     int sent = 0;
+    int unknown = 0;
     // Every batch's answer counts: a refused first batch must not pass as
     // sent because the last one went through. Each failure is named once.
     QStringList failures;
@@ -1029,7 +1046,10 @@ void TFormZNSmsCall::sendInBatches(const TSmsMessage& message, int toSend) {
         // A batch whose entries were all left out is not posted.
         if (batch.isEmpty()) return;
         const TSmsBatchReply reply = m_link->SendBatch(message, batch);
-        sent += reply.Sent;
+        if (reply.Unknown)
+            unknown += int(batch.size());
+        else
+            sent += reply.Sent;
         if (!reply.Ok && !reply.Text.isEmpty() && !failures.contains(reply.Text)) failures << reply.Text;
         batch.clear();
     };
@@ -1041,12 +1061,16 @@ void TFormZNSmsCall::sendInBatches(const TSmsMessage& message, int toSend) {
     }
     post();
     m_outcome.Sent = sent;
-    m_outcome.Failed = std::max(0, toSend - sent);
+    m_outcome.Unknown = unknown;
+    m_outcome.Failed = std::max(0, toSend - sent - unknown);
     for (const QString& failure : failures)
         ShowNote(failure);
-    ShowNote(
-        m_traits.GroupFirstLine + QString::number(toSend) + QStringLiteral(" )") +
-        summaryTail(drop, DupCount, QString::number(sent) + QStringLiteral("개의 자료가 전송되었습니다")));
+    QString counts = QString::number(sent) + QStringLiteral("개의 자료가 전송되었습니다");
+    if (unknown > 0)
+        counts += QStringLiteral("\r") + QString::number(unknown) +
+                  QStringLiteral("개의 자료는 전송되었는지 알 수 없습니다");
+    ShowNote(m_traits.GroupFirstLine + QString::number(toSend) + QStringLiteral(" )") +
+             summaryTail(drop, DupCount, counts));
 }
 
 } // namespace qb::outreach

@@ -40,9 +40,11 @@ namespace qb::outreach {
 
 // What the last send came to, for the request that asked for it.
 struct TSmsOutcome {
-    int Sent = 0;   // receivers the service took
-    int Failed = 0; // receivers whose send failed
-    // "sent", "failed" or "not sent" (stopped by a check, a question or a short balance)
+    int Sent = 0;    // receivers the service took
+    int Failed = 0;  // receivers whose send failed
+    int Unknown = 0; // receivers of batches whose answer did not say what went
+    // "unknown" when any receiver is, else "failed", "sent" or "not sent"
+    // (stopped by a check, a question or a short balance)
     QString Result() const;
 };
 

@@ -92,7 +92,6 @@ void TFormZNSmsNamooCall::StartUp() {
         m_namoo->LibraryMissing();
         return;
     }
-    TNamooLink::CheckRegistration([this](const QString& text) { ShowNote(text); });
     m_namoo->Create();
     Login(false);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // TFormZNSmsSuremCall: the send window of the Surem gateway (codes "1" and
 // "2": the dispatcher stores the code, which chooses the account). The common
-// window over the Surem link; each start-up first checks that the service's
-// two component classes are registered and registers their libraries when
-// they are not.
+// window over the Surem link, whose start-up registers the service's two
+// component classes when they are not registered.
 
 #include "outreach/TFormZNSmsCall.h"
 
@@ -13,9 +12,6 @@ class TFormZNSmsSuremCall : public TFormZNSmsCall {
     Q_OBJECT
   public:
     explicit TFormZNSmsSuremCall(QWidget* parent = nullptr);
-
-  protected:
-    void StartUp() override;
 };
 
 } // namespace qb::outreach

@@ -147,6 +147,7 @@ void FillSmsWindow(TFormZNSmsCall& window, TxSMS& request, const QString& defaul
         request.Result = outcome.Result();
         request.SentCount = outcome.Sent;
         request.FailedCount = outcome.Failed;
+        request.UnknownCount = outcome.Unknown;
     }
     if (traits.LetPaintAfterFill) QCoreApplication::processEvents();
 }

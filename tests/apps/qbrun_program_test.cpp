@@ -1003,9 +1003,10 @@ TEST(QBRunProgram, TextMessageItemOpensTheSuremWindow) {
             QStringLiteral("FormZNSmsSuremCall"));
         ASSERT_NE(surem, nullptr);
         EXPECT_TRUE(surem->isVisible());
-        ASSERT_FALSE(messages.texts().isEmpty());
+        // The missing component is said once, in one message.
+        ASSERT_EQ(messages.count(), 1) << qPrintable(messages.texts().join('\n'));
         EXPECT_TRUE(messages.last().startsWith(
-            QStringLiteral("클래스가 등록되어있지 않습니다 (SMSCALL.SMSCALLMSG)")));
+            QStringLiteral("슈어엠 문자서비스의 구성요소(SMSCall.DLL)를 사용할 수 없어")));
         EXPECT_FALSE(surem->SpeedButtonSendOK->isEnabled());
         surem->hide();
         EXPECT_NE(WindowRegistry::instance().find(QStringLiteral("FormZNSmsNamooCall")), nullptr);

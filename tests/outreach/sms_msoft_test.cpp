@@ -1,6 +1,7 @@
 // The M-Soft window against a scripted web server as its service and
 // pyftpdlib as its picture server: the raw bodies, the codes and texts, the
 // prices, the fall-back replies and the FTP upload before an MMS.
+#include "sms_component_support.h"
 #include "sms_web_support.h"
 
 #include "common/files.h"
@@ -117,7 +118,38 @@ TEST_F(MSoftTest, RepliesAndTheirTexts) {
          "******** 전송실패: 단문 90바이트 초과 / 장문 2000바이트 초과 *************"},
         {"send answers 500", kSmsMsoftSend, {500, "1"}, false, "******** 전송실패: 서버접속불능 *************"},
         {"zero", kSmsMsoftSend, {200, "0"}, false, "******** 전송실패: 알수없는 오류 (0)"},
+        // Only a reply that is wholly a number is a code: whatever digits an
+        // error page, a code in words or a provider's error hold, it is no
+        // success, and it is named.
         {"not a number", kSmsMsoftSend, {200, "ERR"}, false, "******** 전송실패: 알수없는 오류 (ERR)"},
+        {"code in words", kSmsMsoftSend, {200, "code=-3"}, false, "******** 전송실패: 알수없는 오류 (code=-3)"},
+        {"provider error",
+         kSmsMsoftSend,
+         {200, cp949Bytes("오류 2: 잔액부족")},
+         false,
+         "******** 전송실패: 알수없는 오류 (오류 2: 잔액부족)"},
+        {"error page",
+         kSmsMsoftSend,
+         {200, "<html>\r\n<head><title>500 Internal Server Error</title></head>\r\n<body>1</body></html>"},
+         false,
+         "******** 전송실패: 알수없는 오류 (<html> <head><title>500 Internal Server Error</title></head> "
+         "<body>1</body></htm…)"},
+        {"signed", kSmsMsoftSend, {200, "+1"}, false, "******** 전송실패: 알수없는 오류 (+1)"},
+        {"login page",
+         kSmsMsoftLogin,
+         {200, "<p>1</p>"},
+         true,
+         "***** 로그인: 알수없는 응답 (<p>1</p>) **********" + kSmsMsoftLoginTail},
+        {"balance in words",
+         kSmsMsoftBalance,
+         {200, "cash=5000"},
+         false,
+         "현재 잔액조액가 안됩니다. 잠시후에 다시 시도하십시오\r\r서비스의 응답 : cash=5000"},
+        {"price in words",
+         kPrices,
+         {200, "18|45|1e2"},
+         false,
+         "현재 잔액조액가 안됩니다. 잠시후에 다시 시도하십시오\r\r서비스의 응답 : 18|45|1e2"},
         {"balance answers 500",
          kSmsMsoftBalance,
          {500, ""},
@@ -133,8 +165,13 @@ TEST_F(MSoftTest, RepliesAndTheirTexts) {
         else
             w->SpeedButtonSendOKClick();
         EXPECT_EQ(messages.last(), c.shown);
+        // A failed send is no "sent" for the request that asked for it.
+        if (c.route == kSmsMsoftSend) {
+            EXPECT_EQ(w->LastOutcome().Result(),
+                      c.shown.endsWith("전송을 완료하였습니다") ? TxSMS::sent() : TxSMS::failed());
+        }
         w->hide();
-        web.reply(c.route, {200, c.route == kSmsMsoftBalance ? "5000" : "1"});
+        web.reply(c.route, {200, c.route == kSmsMsoftBalance ? "5000" : c.route == kPrices ? "18|45|110" : "1"});
     }
 }
 
@@ -168,23 +205,24 @@ TEST_F(MSoftTest, BalanceAndPrices) {
     EXPECT_TRUE(bodies(kSmsMsoftSend).empty());
 }
 
-// A reply of 0 is no success, in a group as for one receiver.
-TEST_F(MSoftTest, GroupCountsEveryReplyOfZeroOrBelow) {
+// A reply of 0 is no success, in a group as for one receiver; nor is one that
+// is not wholly a number.
+TEST_F(MSoftTest, GroupCountsEveryReplyOfZeroOrBelowOrNoNumber) {
     int call = 0;
     web.handle(kSmsMsoftSend, [&call](const qbtest::RecordedRequest&) {
-        static const char* replies[] = {"1", "0", "-7", "12"};
-        return HttpReply{200, replies[call++ % 4]};
+        static const char* replies[] = {"1", "0", "-7", "12", "code=-3", "<html>200 OK</html>"};
+        return HttpReply{200, replies[call++ % 6]};
     });
     auto w = open();
-    group(*w, {{"010-1111-1111", ""}, {"010-2222-2222", ""}, {"010-3333-3333", ""}, {"010-4444-4444", ""}});
+    numberedGroup(*w, 6);
     w->SpeedButtonSendOKClick();
-    EXPECT_EQ(bodies(kSmsMsoftSend).size(), 4u);
-    EXPECT_EQ(pairValue(bodies(kSmsMsoftSend)[1], "sRecv"), "010-2222-2222");
+    EXPECT_EQ(bodies(kSmsMsoftSend).size(), 6u);
+    EXPECT_EQ(pairValue(bodies(kSmsMsoftSend)[1], "sRecv"), "010-5000-0001");
     EXPECT_EQ(messages.last(),
-              "단체발송을 완료하였습니다 ( 4 )\r\r2개의 자료가 전송시에 오류가 발생하였습니다\r"
+              "단체발송을 완료하였습니다 ( 6 )\r\r4개의 자료가 전송시에 오류가 발생하였습니다\r"
               "성공여부는 [전송결과조회]에서 확인이 가능합니다");
     EXPECT_EQ(w->LastOutcome().Sent, 2);
-    EXPECT_EQ(w->LastOutcome().Failed, 2);
+    EXPECT_EQ(w->LastOutcome().Failed, 4);
 }
 
 TEST_F(MSoftTest, ClosedPortGivesTheFallBackReplies) {
@@ -200,6 +238,53 @@ TEST_F(MSoftTest, ClosedPortGivesTheFallBackReplies) {
     const TSmsSendReply sent = link.SendOne(sms, "010-1234-5678", "", 0);
     EXPECT_FALSE(sent.Ok);
     EXPECT_EQ(sent.Text, "******** 전송실패: 서버접속불능 *************");
+}
+
+// An automatic text (a dunning text, a delivery notice) comes back "sent"
+// only when the service's reply is a code above 0.
+TEST_F(MSoftTest, AutomaticRequestIsSentOnlyOnANumberAboveZero) {
+    struct Case {
+        std::string reply;
+        QString result;
+    };
+    const Case cases[] = {{"1", TxSMS::sent()},
+                          {"code=-3", TxSMS::failed()},
+                          {"<html><body>Error 500</body></html>", TxSMS::failed()},
+                          {"-3", TxSMS::failed()}};
+    setting("SMS", "4");
+    auto w = open();
+    qb::kit::WindowRegistry::instance().add(w.get());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        web.reply(kSmsMsoftSend, {200, c.reply});
+        TxSMS request = xSMSPerson("손님", "010-1234-5678");
+        request.Message = "입금을 부탁드립니다";
+        request.Sender = "031-123-4567";
+        request.AutoSend = 1;
+        messages.clear();
+        xSMSSend(request);
+        EXPECT_EQ(request.Result, c.result);
+        EXPECT_EQ(request.SentCount, c.result == TxSMS::sent() ? 1 : 0);
+        EXPECT_EQ(messages.count(), 0);
+    }
+    qb::kit::WindowRegistry::instance().clear();
+}
+
+// Without the service's address the window says so, and where to set it,
+// once at opening; not that the line or the account is at fault. Send says
+// the same and posts nothing.
+TEST_F(MSoftTest, WithoutTheServiceAddressTheWindowSaysWhereToSetIt) {
+    setting("MSoftHost", "");
+    const QString refusal = "엠소프트 문자서비스의 주소가 지정되어 있지 않아 문자메시지를 보낼 수 없습니다.\r\r" +
+                            QDir::cleanPath(path("LOG/ZNUSER.INI")) + " 의 [SMS] MSoftHost 항목에 서비스 주소를 지정하세요.";
+    TFormZNSmsMSoftCall w;
+    messages.clear();
+    w.show();
+    EXPECT_EQ(messages.texts(), QStringList({refusal}));
+    EXPECT_FALSE(w.SpeedButtonSendOK->isEnabled());
+    fakes::expectSendRefused(w, "4", refusal, messages);
+    EXPECT_TRUE(web.requests().empty());
+    w.hide();
 }
 
 TEST_F(MSoftTest, PagesCarryTheAccount) {

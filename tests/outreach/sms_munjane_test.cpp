@@ -135,6 +135,85 @@ TEST_F(MunjaneTest, RefusedBatchIsReportedBeforeTheSummary) {
     EXPECT_EQ(w->LastOutcome().Result(), TxSMS::failed());
 }
 
+// A batch's counts must say what went: between 0 and the batch, summing to
+// it. Otherwise the batch's result is unknown, the window says so, and none
+// of it counts as sent (an automatic request reads "unknown", not "sent").
+TEST_F(MunjaneTest, BatchCountsThatDoNotAddUpAreUnknown) {
+    const QString done = "단체발송을 완료하였습니다 ( 3 )\r\r";
+    const QString tail = "\r성공여부는 [전송결과조회]에서 확인이 가능합니다";
+    const auto unknown = [](const QString& reply) {
+        return "******** 전송결과확인불가 : 3건의 전송여부를 알 수 없습니다 <" + reply + "> ****************";
+    };
+    struct Case {
+        std::string reply;
+        QStringList shown;
+        int sent, failed, unknownCount;
+        QString result;
+    };
+    const QString noneSure = "0개의 자료가 전송되었습니다\r3개의 자료는 전송되었는지 알 수 없습니다";
+    const QList<Case> cases = {
+        {"1|3|0", {done + "3개의 자료가 전송되었습니다" + tail}, 3, 0, 0, TxSMS::sent()},
+        {"1|2|1", {done + "2개의 자료가 전송되었습니다" + tail}, 2, 1, 0, TxSMS::failed()},
+        {"1|99999|0", {unknown("1|99999|0"), done + noneSure + tail}, 0, 0, 3, TxSMS::unknown()},
+        {"1|-5|0", {unknown("1|-5|0"), done + noneSure + tail}, 0, 0, 3, TxSMS::unknown()},
+        {"1|2|2", {unknown("1|2|2"), done + noneSure + tail}, 0, 0, 3, TxSMS::unknown()},
+        {"1|3", {unknown("1|3"), done + noneSure + tail}, 0, 0, 3, TxSMS::unknown()},
+        {"1|3|x", {unknown("1|3|x"), done + noneSure + tail}, 0, 0, 3, TxSMS::unknown()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        web.reply(kGroup, {200, c.reply});
+        auto w = open();
+        numberedGroup(*w, 3);
+        w->SpeedButtonSendOKClick();
+        EXPECT_EQ(messages.texts(), c.shown);
+        EXPECT_EQ(w->LastOutcome().Sent, c.sent);
+        EXPECT_EQ(w->LastOutcome().Failed, c.failed);
+        EXPECT_EQ(w->LastOutcome().Unknown, c.unknownCount);
+        EXPECT_EQ(w->LastOutcome().Result(), c.result);
+        w->hide();
+    }
+}
+
+// The balance's figures must be numbers in range: a price of "1e-300" or a
+// balance beyond 32 bits is a failed balance check that shows the reply, and
+// a group is refused because the balance is not known, not with a figure
+// made of it.
+TEST_F(MunjaneTest, BalanceFiguresOutOfRangeFailTheCheck) {
+    const QString failed = "현재 잔액조회가 안됩니다. 잠시후에 다시 시도하십시오\r\r서비스의 응답 : ";
+    const QStringList replies = {"1|5000|1e-300|45.00|110.00|0", "1|99999999999|18.00|45.00|110.00|0",
+                                 "1|5000|-18.00|45.00|110.00|0", "1|5000|18.00|45.00|110.00|-1",
+                                 "1|5000|18.001|45.00|110.00|0", "1|5,000|18.00|45.00|110.00|0",
+                                 "1|5000|18.00|45.00|110.00"};
+    for (const QString& reply : replies) {
+        SCOPED_TRACE(reply.toStdString());
+        web.reply(kBalance, {200, reply.toStdString()});
+        TFormZNSmsMunjane w;
+        messages.clear();
+        w.show();
+        EXPECT_EQ(messages.texts(), QStringList({failed + reply}));
+        EXPECT_EQ(w.LabelCount->text(), "0");
+        w.xEditFrom->SetText("031-123-4567");
+        w.SetMessageText("안녕 하세요");
+        numberedGroup(w, 3);
+        messages.clear();
+        web.clearRequests();
+        w.SpeedButtonSendOKClick();
+        EXPECT_EQ(messages.texts(),
+                  QStringList({"단체발송 3건을 보내기 전에 잔액을 확인할 수 없습니다\r\r" + failed + reply}));
+        EXPECT_TRUE(bodies(kGroup).empty());
+        EXPECT_EQ(w.LastOutcome().Result(), TxSMS::notSent());
+        w.hide();
+    }
+    // A readable reply again: the figures count.
+    web.reply(kBalance, {200, "1|5000|18.00|45.00|110.00|0"});
+    auto w = open();
+    EXPECT_EQ(w->LabelCount->text(), "277");
+    numberedGroup(*w, 3);
+    w->SpeedButtonSendOKClick();
+    EXPECT_EQ(bodies(kGroup).size(), 1u);
+}
+
 // The service's answers and the texts the window shows for them.
 TEST_F(MunjaneTest, RepliesAndTheirTexts) {
     struct Case {
@@ -193,7 +272,14 @@ TEST_F(MunjaneTest, RepliesAndTheirTexts) {
          {200, "-11|01012345678|0"},
          send,
          {"******** 전송실패(-11) 수신거부tel : <01012345678> ***********"}},
-        {"reply without bar", kSend, {200, "OK"}, send, {"******** 기타전송실패(-23)  ****************"}},
+        // A reply whose code is not wholly a number is named with the reply, never read as sent.
+        {"reply without bar", kSend, {200, "OK"}, send, {"******** 기타전송실패(-23) OK ****************"}},
+        {"error page",
+         kSend,
+         {200, "<html><body>1|1|0 Internal Server Error</body></html>"},
+         send,
+         {"******** 기타전송실패(-23) <html><body>1|1|0 Internal Server Error</body></html> ****************"}},
+        {"code in words", kSend, {200, "code=1|1|0"}, send, {"******** 기타전송실패(-23) code=1|1|0 ****************"}},
         {"code 0",
          kSend,
          {200, cp949Bytes("0|점검중|0")},

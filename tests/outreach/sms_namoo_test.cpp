@@ -58,12 +58,12 @@ struct NamooTest : SmsFixture {
 } // namespace
 
 // The start-up's ways: no library (one message, no object, Send refused), a
-// class not registered (its registration tried, the login failed), a class
-// whose description is not the registered one (registered again), and the
-// class as a served component registers it.
+// class not registered (its registration tried without a word, then one
+// message that the service cannot be used and why, not that the line or the
+// account is at fault), a class whose description is not the registered one
+// (registered again without a word), and the class as a served component
+// registers it.
 TEST_F(NamooTest, StartUpFindsTheLibraryAndTheClass) {
-    const QString note = "NamooSMSCOM.dll 이 레지스터에 등록되어있지 않습니다.\r"
-                         "확인버튼을 누르면 레지스터 등록작업을 수행합니다.";
     struct Case {
         const char* name;
         bool library;
@@ -76,14 +76,12 @@ TEST_F(NamooTest, StartUpFindsTheLibraryAndTheClass) {
         {"not registered",
          true,
          std::nullopt,
-         {note, "NamooSMSCOM.dll를 레지스터에 등록할 수 없습니다.",
-          "클래스가 등록되어있지 않습니다 (NamooSMSCOM.sms)" + kLoginTail},
+         {"나무넷 문자서비스의 구성요소(NamooSMSCOM.DLL)를 사용할 수 없어 문자메시지를 보낼 수 없습니다.\r\r"
+          "NamooSMSCOM.dll를 레지스터에 등록할 수 없습니다.\r\r"
+          "프로그램이 설치된 폴더에 파일을 넣고 [레지스터등록] 버튼으로 등록하거나\r"
+          "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 다른 문자서비스를 선택하세요."},
          0},
-        {"other description",
-         true,
-         "other",
-         {note, "NamooSMSCOM.dll를 레지스터에 정상적으로 등록하였습니다."},
-         1},
+        {"other description", true, "other", {}, 1},
         {"registered", true, kNamooDescription, {}, 1},
     };
     for (const Case& c : cases) {

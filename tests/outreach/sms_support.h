@@ -55,7 +55,7 @@ class ScriptedLink : public TSmsGatewayLink {
     }
     QString BalanceText() const override { return QStringLiteral("잔액 ") + labels.Cost; }
     TSmsAllowance Allowance(const TSmsMessage&) const override {
-        return {allowance, QStringLiteral("SMS 가능건수 : ") + QString::number(allowance)};
+        return {allowance, QStringLiteral("SMS 가능건수 : ") + QString::number(allowance), QString()};
     }
     TSmsSendReply SendOne(const TSmsMessage& message, const QString& receiver, const QString& name,
                           int serial) override {
@@ -69,7 +69,7 @@ class ScriptedLink : public TSmsGatewayLink {
         calls << QStringLiteral("batch %1").arg(receivers.size());
         sent.append({message, receivers.join('|'), QString(), 0});
         batches << receivers;
-        return {int(receivers.size()), true, QString()};
+        return {int(receivers.size()), true, QString(), false};
     }
     QString PageAddress(TSmsPage, const TSmsAccount& account) const override {
         return QStringLiteral("https://sms.example/page?id=") + account.Id;

@@ -22,9 +22,11 @@ namespace {
 using fakes::kLoginTail;
 const QString kClassMissing = "클래스가 등록되어있지 않습니다 (SMSCALL.SMSCALLMSG)";
 
-QString notRegistered(const QString& library) {
-    return library +
-           " 이 레지스터에 등록되어있지 않습니다.\r확인버튼을 누르면 레지스터 등록작업을 수행합니다.";
+QString componentMissing(const QString& reason) {
+    return "슈어엠 문자서비스의 구성요소(SMSCall.DLL)를 사용할 수 없어 문자메시지를 보낼 수 없습니다.\r\r" +
+           reason +
+           "\r\r프로그램이 설치된 폴더에 파일을 넣고 [레지스터등록] 버튼으로 등록하거나\r"
+           "{ 부가서비스-문자메시지 회원가입 및 이용안내 }에서 다른 문자서비스를 선택하세요.";
 }
 
 struct SuremTest : SmsFixture {
@@ -76,24 +78,21 @@ void groupOf(TFormZNSmsCall& w, const QStringList& mobiles) {
 
 } // namespace
 
-// Neither class served by the program: each start-up tells of both classes,
-// tries to register their libraries, and the login fails on the missing class.
-// Send then posts nothing, and an automatic request comes back "not sent"
-// without a word.
-TEST_F(SuremTest, NotRegisteredTellsTheUserAndSendsNothing) {
+// Neither class served by the program: each start-up tries to register both
+// libraries without a word and then says once, in one message, that texts
+// cannot go, why, and where to go from there; not that the line or the
+// account is at fault. Send then posts nothing and says the same, and an
+// automatic request comes back "not sent" without a word.
+TEST_F(SuremTest, NotRegisteredIsSaidOnceAndSendsNothing) {
     struct Case {
         const char* name;
         bool libraries; // the two files lie in the program folder
-        QStringList registerTexts;
+        QString reason;
     };
     const Case cases[] = {
-        {"files missing",
-         false,
-         {"SMSCall.DLL을 찾을수가 없습니다\r프로그램이 설치된 폴더안에 반드시 이 파일이 있어야만 합니다",
-          "MMSCall.DLL을 찾을수가 없습니다\r프로그램이 설치된 폴더안에 반드시 이 파일이 있어야만 합니다"}},
-        {"files in place",
-         true,
-         {"SMSCall.DLL를 레지스터에 등록할 수 없습니다.", "MMSCall.DLL를 레지스터에 등록할 수 없습니다."}},
+        {"files missing", false,
+         "SMSCall.DLL을 찾을수가 없습니다\r프로그램이 설치된 폴더안에 반드시 이 파일이 있어야만 합니다"},
+        {"files in place", true, "SMSCall.DLL를 레지스터에 등록할 수 없습니다."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,26 +100,28 @@ TEST_F(SuremTest, NotRegisteredTellsTheUserAndSendsNothing) {
             writeFile(path("SMSCall.DLL"), "MZ");
             writeFile(path("mmscall.dll"), "MZ"); // found without regard to case
         }
+        const QString refusal = componentMissing(c.reason);
         TFormZNSmsSuremCall w;
         messages.clear();
         w.show();
-        EXPECT_EQ(messages.texts(),
-                  QStringList({notRegistered("SMSCall.DLL"), c.registerTexts[0], notRegistered("MMSCall.DLL"),
-                               c.registerTexts[1], kClassMissing + kLoginTail}));
+        EXPECT_EQ(messages.texts(), QStringList({refusal}));
         EXPECT_FALSE(w.SpeedButtonSendOK->isEnabled());
         EXPECT_FALSE(w.SpeedButtonCashRefer->isEnabled());
         EXPECT_FALSE(w.SpeedButtonPayMent->isEnabled());
+        // The login button says the same.
+        messages.clear();
+        w.SpeedButtonLoginClick();
+        EXPECT_EQ(messages.texts(), QStringList({refusal}));
 
-        fakes::expectSendRefused(w, "1", kClassMissing, messages);
+        fakes::expectSendRefused(w, "1", refusal, messages);
         w.hide();
     }
-    // A class registered whose object cannot be made is a failed login too.
+    // A class registered whose object cannot be made is said the same way.
     fakes::registerSurem(script, false);
     TFormZNSmsSuremCall w;
     messages.clear();
     w.show();
-    EXPECT_EQ(messages.texts(), QStringList({kClassMissing + kLoginTail}));
-    EXPECT_EQ(w.windowTitle(), " 문자메시지-슈어엠 (https://sms.surem.example)");
+    EXPECT_EQ(messages.texts(), QStringList({componentMissing(kClassMissing)}));
     w.hide();
 }
 
@@ -154,7 +155,8 @@ TEST_F(SuremTest, RegistrationButtonAsksOnlyForAKnownClass) {
         TFormZNSmsSuremCall w;
         messages.clear();
         w.show();
-        EXPECT_EQ(messages.texts(), QStringList({notRegistered("MMSCall.DLL"), mmsDone}));
+        // The MMS class's library is registered at start-up without a word.
+        EXPECT_EQ(messages.texts(), QStringList());
         EXPECT_TRUE(w.SpeedButtonSendOK->isEnabled());
         messages.clear();
         for (bool a : c.answers)
