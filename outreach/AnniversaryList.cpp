@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QDir>
 
+#include <algorithm>
+
 namespace qb::outreach {
 
 namespace {
@@ -108,25 +110,18 @@ TDMSeek DMSeekQuery(int item, const QString& text) {
     }
 }
 
-TDMRecomputeResult RecomputeAnniversaries(tables::DataSet& rows, tables::DataSet& master,
-                                          const TFillDMRecordProc& fill, int year,
+TDMRecomputeResult RecomputeAnniversaries(tables::DataSet& rows, const QList<TDMOwners>& owners, int year,
                                           const std::function<void(qint64)>& progress) {
     TDMRecomputeResult result;
     rows.bulkChange(DMDefaultFilter(), [&](tables::DataSet& row) {
         if (progress) progress(result.Written + 1);
         const QString key = row.field(QStringLiteral("ZNMS01"));
+        const QString kind = key.left(1);
         const QString number = key.mid(1, 10);
         const QString date = xTrim(row.field(QStringLiteral("ZNMS02")));
         const bool yearly = xTrim(row.field(QStringLiteral("ZNMS05"))) != QLatin1String("N");
         const TAnniversaryDates dates =
             AnniversaryDates(date, row.field(QStringLiteral("ZNMS03")), yearly, year);
-
-        // An owner that is gone leaves the row its texts: only the flags say
-        // that nothing is to be sent to it.
-        const bool ownerThere = master.active() && !xTrim(number).isEmpty() && master.seek(number) &&
-                                !master.eof() && !master.deleted();
-        aDMRecord copy;
-        if (ownerThere && fill) fill(master, number, copy);
 
         row.setField(QStringLiteral("ZNMS00"), number);
         if (dates.ok()) {
@@ -136,15 +131,26 @@ TDMRecomputeResult RecomputeAnniversaries(tables::DataSet& rows, tables::DataSet
             ++result.Unconverted;
         }
         row.setField(QStringLiteral("ZNDM04"), AnniversaryAge(date, year));
-        row.setField(QStringLiteral("ZNDM13"), key.left(1));
+        row.setField(QStringLiteral("ZNDM13"), kind);
+        ++result.Written;
+
+        const auto mine = std::find_if(owners.cbegin(), owners.cend(),
+                                       [&kind](const TDMOwners& o) { return o.Kind == kind; });
+        if (mine == owners.cend() || !mine->Table) return;
+        // An owner that is gone leaves the row its texts: only the flags say
+        // that nothing is to be sent to it.
+        tables::DataSet& master = *mine->Table;
+        const bool ownerThere = master.active() && !xTrim(number).isEmpty() && master.seek(number) &&
+                                !master.eof() && !master.deleted();
         if (ownerThere) {
+            aDMRecord copy;
+            if (mine->Fill) mine->Fill(master, number, copy);
             for (int i = 0; i < 17; ++i)
                 row.setField(QString::fromLatin1(kCopyFields[i]), copy[size_t(i)]);
         } else {
             row.setField(QStringLiteral("ZNDM39"), QStringLiteral("0"));
             row.setField(QStringLiteral("ZNDM49"), QStringLiteral("0"));
         }
-        ++result.Written;
     });
     return result;
 }

@@ -63,11 +63,20 @@ struct TDMRecomputeResult {
     qint64 Written = 0;
     qint64 Unconverted = 0; // rows whose dates the calendar could not give; kept
 };
-// `master` is the owners' table ordered on its number tag; `fill` copies an
-// owner into an addressee. `progress` hears the number of each row before it
-// is written. One commit at the end; the list's order and row stay.
-TDMRecomputeResult RecomputeAnniversaries(qb::tables::DataSet& rows, qb::tables::DataSet& master,
-                                          const TFillDMRecordProc& fill, int year,
+// The owners of one kind: the rows whose owner key begins with `Kind` ("M"
+// customers, "C" companies) are found in `Table` (ordered on its number tag)
+// and copied by `Fill`.
+struct TDMOwners {
+    QString Kind;
+    qb::tables::DataSet* Table = nullptr;
+    TFillDMRecordProc Fill;
+};
+// Each row takes this year's dates and age; its addressee copy comes from the
+// owners of its kind only, never from another kind's record with the same
+// number. A row of a kind without owners here keeps its copy as stored.
+// `progress` hears the number of each row before it is written. One commit at
+// the end; the list's order and row stay.
+TDMRecomputeResult RecomputeAnniversaries(qb::tables::DataSet& rows, const QList<TDMOwners>& owners, int year,
                                           const std::function<void(qint64)>& progress = {});
 
 } // namespace qb::outreach

@@ -35,6 +35,8 @@ namespace {
 const QString kDMMakeKey = QStringLiteral("DMMake7");
 const QString kMarkField = QStringLiteral("ZNDM99");
 const QColor kLightBlue(218, 237, 250);
+// The owner kind of the customers, whose table the hooks give.
+const QString kDMCustomerKind = QStringLiteral("M");
 
 TxColumn col(const char* field, const char* title, int width, char align = 'L') {
     return TxColumn(QString::fromLatin1(field), QString::fromUtf8(title), width, align);
@@ -380,7 +382,8 @@ TDMRecomputeResult TFormDMMake::Recompute(int year) {
         });
         DBGrid1->freeze();
         kit::ControlsDisabled detached(m_table);
-        r = RecomputeAnniversaries(m_table, m_master, FillDMRecordHook, year, [this](qint64 n) {
+        // Company rows keep their copy: no company table is given here.
+        r = RecomputeAnniversaries(m_table, {{kDMCustomerKind, &m_master, FillDMRecordHook}}, year, [this](qint64 n) {
             LabelCount->setText(QString::number(n) + QStringLiteral(" / ") + QString::number(ListCount));
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });

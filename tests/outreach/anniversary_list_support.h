@@ -32,15 +32,18 @@ struct Row {
     const char* sms;
 };
 
-// Customers 1 and 2, and six anniversary rows: two of customer 1 (one under
+// Customers 1 and 2, and seven anniversary rows: two of customer 1 (one under
 // a name the customer no longer has), two of customer 2 (a lunar 12.20 and a
-// one-off lunar event), one of customer 9, who is gone, and one without owner.
+// one-off lunar event), one of customer 9, who is gone, one of company 1 (the
+// same number as customer 1, its own name, mobile and flags) and one without
+// owner.
 const Row kRows[] = {
     {"M         1", "1980.05.05", "양", "Y", "생일기념", "", "옛이름", "", "", ""},
     {"M         1", "1970.08.15", "음", "Y", "결혼기념", "", "고객갑", "", "", ""},
     {"M         2", "1960.12.20", "음", "Y", "생일기념", "꽃배달", "고객을", "", "", ""},
     {"M         2", "2023.04.10", "음", "N", "개업", "", "고객을", "", "", ""},
     {"M         9", "1990.04.03", "양", "Y", "생일기념", "", "옛고객", "010-9999-0000", "1", "1"},
+    {"C         1", "1995.06.01", "양", "Y", "창립기념", "", "회사갑", "010-7777-0000", "1", "1"},
     {"", "1990.04.04", "양", "Y", "생일기념", "", "주인없음", "", "", ""},
 };
 
@@ -92,7 +95,7 @@ struct ListFixture : TablesFixture, ::testing::Test {
         OpenZNMS(data(), ms, false, false);
         OpenQBM(data(), qbm, false, false);
         qbm.setOrderTag("QBM01");
-        return RecomputeAnniversaries(ms, qbm, qb::orders::FillGuestDMRecord, 2025);
+        return RecomputeAnniversaries(ms, {{"M", &qbm, qb::orders::FillGuestDMRecord}}, 2025);
     }
 
     QStringList rows(const QStringList& fields, const QString& filter = QString()) {

@@ -94,8 +94,8 @@ struct ListWindow : ListFixture {
 
 TEST_F(ListWindow, DefaultListAndRanges) {
     open();
-    EXPECT_EQ(w->ListCount, 5);
-    EXPECT_EQ(w->LabelCount->text(), "5");
+    EXPECT_EQ(w->ListCount, 6);
+    EXPECT_EQ(w->LabelCount->text(), "6");
     EXPECT_EQ(w->LabelTitle->text(), "마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다");
 
     // First use: the dialog offers this month and no content; confirmed, it lists April.
@@ -115,7 +115,7 @@ TEST_F(ListWindow, DefaultListAndRanges) {
     EXPECT_EQ(w->ListCount, 0);
     EXPECT_EQ(w->LabelCount->text(), "0");
     QTest::keyClick(w.get(), Qt::Key_F11);
-    EXPECT_EQ(w->ListCount, 5);
+    EXPECT_EQ(w->ListCount, 6);
     w->ApplyRange({"2025.04.01", "2025.04.30", "", ""});
     EXPECT_EQ(listed(), QStringList("옛고객"));
 
@@ -258,12 +258,13 @@ TEST_F(ListWindow, RecomputationFromThePopUp) {
     messages.clear();
     messages.answer(true);
     w->PopUpAgeClick();
-    EXPECT_EQ(rows({"ZNMS06"}, "ZNMS00 = \"         1\""), QStringList({"고객갑순", "고객갑순"}));
+    // The company row of the same number keeps its own name.
+    EXPECT_EQ(rows({"ZNMS06"}, "ZNMS00 = \"         1\""), QStringList({"고객갑순", "고객갑순", "회사갑"}));
     // The row the calendar cannot convert keeps its dates and is counted.
     EXPECT_EQ(rows({"ZNDM05"}, "ZNMS02 = \"2060.01.01\""), QStringList("2060.02.01"));
     EXPECT_EQ(messages.last(), "1건의 기념일은 양력과 음력을 서로 바꿀 수 없어 날짜를 바꾸지 않았습니다.");
     EXPECT_EQ(w->Table().query(), w->ListFilter);
-    EXPECT_EQ(w->LabelCount->text(), "6");
+    EXPECT_EQ(w->LabelCount->text(), "7");
 }
 
 TEST_F(ListWindow, ExcelExportTakesTheRowsFields) {
