@@ -17,6 +17,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -63,6 +65,9 @@ QString quoteTime(const QString& value) {
     if (value.size() == 5 && value[2] == QLatin1Char(':')) return QLatin1Char('"') + value + QLatin1Char('"');
     return value;
 }
+
+// The caption row of the sheet: the chosen columns' captions.
+QStringList captionsOf(const QStringList& offered, const QList<int>& chosen);
 
 QStringList reportCells(const QByteArray& record) {
     QStringList cells = workfile::cellsOf(record);
@@ -128,6 +133,7 @@ TFormDBF2Excel::TFormDBF2Excel(QWidget* parent) : TxForm(parent) {
         combo->setMaxVisibleItems(40);
         combo->setMinimumContentsLength(10);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this] { showChoice(); });
         cells->addWidget(label, i / perRow, (i % perRow) * 2);
         cells->addWidget(combo, i / perRow, (i % perRow) * 2 + 1);
         ComboBoxes.append(combo);
@@ -219,6 +225,10 @@ void TFormDBF2Excel::offerColumns() {
 
 void TFormDBF2Excel::FormShow() {
     m_dataFolder = xServerName();
+    // Where the workbook goes, before anything is written.
+    LabelPlace->setText(QStringLiteral("저장위치 : ") +
+                        (xIsBlank(FileName) ? QStringLiteral("저장할 때 파일을 선택합니다")
+                                            : QDir::toNativeSeparators(QDir::cleanPath(FileName))));
     offerColumns();
     const QString section = sectionName();
     const qb::IniFile ini(iniPath());
@@ -230,8 +240,31 @@ void TFormDBF2Excel::FormShow() {
             combo->addItem(xTrim(caption));
         const QString chosen =
             section.isEmpty() ? QString() : xTrim(ini.readString(section, choiceKey(i), QStringLiteral("_")));
+        const QSignalBlocker still(combo);
         combo->setCurrentIndex(combo->findText(chosen, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
+    showChoice();
+}
+
+void TFormDBF2Excel::showChoice() {
+    // Boxes that name no column send every offered one: the boxes say which
+    // goes where, and the grid shows the sheet's headings until rows are staged.
+    bool named = false;
+    for (QComboBox* combo : std::as_const(ComboBoxes)) {
+        const QString text = xTrim(combo->currentText());
+        named = named || (!text.isEmpty() && text != QLatin1String("_"));
+        // The blank item is no choice: the box shows what goes there.
+        if (combo->currentIndex() == 0) {
+            const QSignalBlocker still(combo);
+            combo->setCurrentIndex(-1);
+        }
+    }
+    for (int i = 0; i < ChoiceCount; ++i)
+        ComboBoxes[i]->setPlaceholderText(!named && i < m_offered.size() ? xTrim(m_offered[i]) : QString());
+    if (m_stagedRows > 0) return;
+    qb::xls::Sheet headings;
+    headings.rows.append(captionsOf(m_offered, ChosenColumns()));
+    setStaged(std::move(headings));
 }
 
 void TFormDBF2Excel::FormClose() {

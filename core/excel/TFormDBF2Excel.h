@@ -107,6 +107,8 @@ class TFormDBF2Excel : public qb::kit::TxForm {
   private:
     QString sectionName() const;
     void offerColumns();
+    // The boxes and the grid show the columns a save would write.
+    void showChoice();
     void setStaged(qb::xls::Sheet sheet);
     // Widens each column to its widest cell plus 4 pixels.
     void fitColumns();

@@ -11,6 +11,8 @@
 #include "outreach/TFormZNTel.h"
 #include "platform/xls/xlsreader.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -129,22 +131,40 @@ TEST_F(CallsFixture, OwnersWithoutCallsOrOfAnotherKindListNothing) {
     EXPECT_EQ(messages.count(), 1);
 }
 
+// The export window shows, before anything is written, the file it will
+// write and the columns that go to the sheet (no column chosen: every one, in
+// order); F6 writes them there.
 TEST_F(CallsFixture, F5WritesTheListIntoTheProgramsDocFolder) {
     calls("ZNCIDT", "0000000012", "M", 2, QDate(2024, 1, 1), "T", 2);
     open("M", "0000000012");
-    whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
+    const QString file = path("DOC/DOLVEN-수신내역-0000000012.XLS");
+    const QStringList columns = {"순번", "수신일시", "전화번호", "회선구분", "고객명", "고객주소"};
+    whenModalOf<TFormDBF2Excel>([&](TFormDBF2Excel* x) {
+        EXPECT_EQ(x->LabelPlace->text(), "저장위치 : " + QDir::cleanPath(file));
+        QStringList boxes, headings;
+        for (int i = 0; i < 7; ++i)
+            boxes << x->ComboBoxes[i]->currentText() + x->ComboBoxes[i]->placeholderText();
+        for (int c = 0; c < x->MyGrid->model()->columnCount(); ++c)
+            headings << x->MyGrid->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_EQ(boxes, columns + QStringList({""}));
+        EXPECT_EQ(headings, columns);
+        // A column chosen: only it goes, and the other boxes say nothing.
+        x->ComboBoxes[0]->setCurrentText("고객명");
+        EXPECT_EQ(x->ComboBoxes[1]->placeholderText(), "");
+        EXPECT_EQ(x->MyGrid->model()->columnCount(), 1);
+        x->ComboBoxes[0]->setCurrentIndex(0);
+        EXPECT_EQ(x->MyGrid->model()->columnCount(), 6);
         pressKey(x, Qt::Key_F6);
         pressKey(x, Qt::Key_Escape);
     });
     messages.answer(false); // not opened afterwards
     pressKey(w.get(), Qt::Key_F5);
-    const QString file = path("DOC/DOLVEN-수신내역-0000000012.XLS");
     EXPECT_EQ(w->ExcelFileName(), QDir::cleanPath(file));
     ASSERT_TRUE(QFileInfo::exists(file)) << qPrintable(messages.texts().join('\n'));
     const qb::xls::ReadResult read = qb::xls::readXls(file);
     ASSERT_TRUE(read.ok()) << qPrintable(read.error);
     ASSERT_EQ(read.rows.size(), 3);
-    EXPECT_EQ(read.rows[0], QStringList({"순번", "수신일시", "전화번호", "회선구분", "고객명", "고객주소"}));
+    EXPECT_EQ(read.rows[0], columns);
     EXPECT_EQ(read.rows[2].mid(1, 2), QStringList({"2024.01.02 09:30", "T-2"}));
 
     pressKey(w.get(), Qt::Key_Escape);
