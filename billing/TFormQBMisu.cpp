@@ -669,11 +669,14 @@ void TFormQBMisu::ReadMisuSettings(bool show, bool fromData) {
 void TFormQBMisu::SaveMisuSettings() {
     qb::kit::WaitCursor wait;
     qb::paths::makeDir(xProgramLogDir());
-    qb::writeIniEntries(settingsFile(false), kMisuSection,
-                        {{QStringLiteral("MessageOK"),
-                          CheckBoxMessageOK->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
-                         {QStringLiteral("Message"), EditMessage->text()},
-                         {QStringLiteral("MobileK"), xEditMobileK->Text()}});
+    const bool written =
+        qb::writeIniEntries(settingsFile(false), kMisuSection,
+                            {{QStringLiteral("MessageOK"),
+                              CheckBoxMessageOK->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
+                             {QStringLiteral("Message"), EditMessage->text()},
+                             {QStringLiteral("MobileK"), xEditMobileK->Text()}});
+    // What was typed stays in the boxes when it could not be kept.
+    if (!xSettingsWritten(written, settingsFile(false))) return;
     ReadMisuSettings(false, false);
 }
 

@@ -78,8 +78,7 @@ QString xReadString(const QString& section, const QString& key, const QString& d
 
 bool xWriteString(const QString& section, const QString& key, const QString& value) {
     ensureProgramLog();
-    stringIni().writeString(section, key, value);
-    return true;
+    return stringIni().writeString(section, key, value);
 }
 
 int xReadFound(const QString& key) {
@@ -89,8 +88,7 @@ int xReadFound(const QString& key) {
 
 bool xWriteFound(const QString& key, int value) {
     ensureProgramLog();
-    IniFile(xProgramLogFile(QStringLiteral("ZNFOUND.INI"))).writeInteger(QStringLiteral("SET"), key, value);
-    return true;
+    return IniFile(xProgramLogFile(QStringLiteral("ZNFOUND.INI"))).writeInteger(QStringLiteral("SET"), key, value);
 }
 
 quint32 xReadColor() {

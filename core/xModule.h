@@ -49,7 +49,8 @@ bool xRightSup();
 bool xRightCos();
 
 // Per-window strings in <program>\LOG\ZNSTRING.INI. Reads are upper-cased; a
-// blank default reads as "_"; a stored SORT of "0" reads as "1".
+// blank default reads as "_"; a stored SORT of "0" reads as "1". The writes
+// answer false when the file cannot be written.
 QString xReadString(const QString& section, const QString& key, const QString& def);
 bool xWriteString(const QString& section, const QString& key, const QString& value);
 // Per-window integers in <program>\LOG\ZNFOUND.INI [SET].

@@ -1,5 +1,6 @@
 #include "orders/TFormQBGuestRepSet.h"
 
+#include "core/kit/xMessage.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
@@ -73,6 +74,11 @@ void TFormQBGuestRepSet::FormShow() {
 }
 
 void TFormQBGuestRepSet::save() {
-    settings().writeString(kSection, kCell, RadioButtonCell2->isChecked() ? QStringLiteral("2") : QStringLiteral("1"));
+    // A failed save keeps the dialog open with the choice made.
+    qb::IniFile ini = settings();
+    if (!xSettingsWritten(
+            ini.writeString(kSection, kCell, RadioButtonCell2->isChecked() ? QStringLiteral("2") : QStringLiteral("1")),
+            ini.path()))
+        return;
     done(ResultOK);
 }

@@ -1,6 +1,7 @@
 #include "orders/TFormQBPrtRSet.h"
 
 #include "core/kit/xEdit.h"
+#include "core/kit/xMessage.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
@@ -96,11 +97,14 @@ void TFormQBPrtRSet::print() {
     Title = xEditTitle->Text();
     NoScopeSwitch = yesNo(CheckBoxNoScope);
     NoLineSwitch = yesNo(CheckBoxNoLine);
-    qb::writeIniEntries(prtRSetSettings().path(), SettingsKey,
+    // Options that cannot be kept still serve this print; the user is told.
+    const QString file = prtRSetSettings().path();
+    const bool kept = qb::writeIniEntries(file, SettingsKey,
                         {{QStringLiteral("RFORM"), form},
                          {QStringLiteral("RTITLEOK"), TitleSwitch},
                          {QStringLiteral("RTITLE"), Title},
                          {QStringLiteral("RNOSCOPE"), NoScopeSwitch},
                          {QStringLiteral("RNOLINE"), NoLineSwitch}});
+    xSettingsWritten(kept, file);
     done(ResultOK);
 }

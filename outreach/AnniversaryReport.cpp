@@ -61,9 +61,13 @@ TDMReportOptions LoadDMReportOptions(const QString& defaultTitle) {
     return o;
 }
 
-void SaveDMReportOptions(const TDMReportOptions& o) {
+QString DMReportOptionsFile() {
+    return optionsPath();
+}
+
+bool SaveDMReportOptions(const TDMReportOptions& o) {
     QDir().mkpath(xProgramLogDir());
-    qb::writeIniEntries(optionsPath(), kAnniversaryReportSection,
+    return qb::writeIniEntries(optionsPath(), kAnniversaryReportSection,
                         {{QStringLiteral("RFORM"),
                           o.TemplateName == QLatin1String("ZNPRT#04") ? QStringLiteral("1") : QStringLiteral("2")},
                          {QStringLiteral("RTITLEOK"), o.TitleOK},

@@ -20,9 +20,11 @@ struct TDMReportOptions {
     QString NoLine = QStringLiteral("N");  // "Y": no separator between records
 };
 
-// The stored options; the title defaults to `defaultTitle`.
+// The stored options; the title defaults to `defaultTitle`. Saving answers
+// false when the file cannot be written; DMReportOptionsFile names it.
 TDMReportOptions LoadDMReportOptions(const QString& defaultTitle);
-void SaveDMReportOptions(const TDMReportOptions& options);
+[[nodiscard]] bool SaveDMReportOptions(const TDMReportOptions& options);
+QString DMReportOptionsFile();
 
 // The report's title: the entered title or "기념일현황", with the range text
 // in brackets unless the options leave it out or there is none.

@@ -81,6 +81,10 @@ MailAccount readMailAccount() {
     return a;
 }
 
+QString mailAccountFile() {
+    return userIni();
+}
+
 bool writeMailAccount(const MailAccount& a) {
     qb::paths::makeDir(qb::paths::native(xProgramLogDir()));
     return qb::writeIniEntries(userIni(), kSection,

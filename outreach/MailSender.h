@@ -39,8 +39,10 @@ struct MailAccount {
 // Reads [Mail] (a missing key gives the built-in value); the LOG folder is
 // created when missing.
 MailAccount readMailAccount();
-// Writes the five keys as they stand.
-bool writeMailAccount(const MailAccount& account);
+// Writes the five keys as they stand; false when the file cannot be written.
+[[nodiscard]] bool writeMailAccount(const MailAccount& account);
+// The file the account is kept in.
+QString mailAccountFile();
 
 // The charset a letter goes in. Korean: code page 949 labelled "euc-kr", as
 // Korean mail readers expect, unless the subject, the name or the text holds

@@ -1,6 +1,7 @@
 #include "outreach/TFormDMMakePSet.h"
 
 #include "core/kit/xEdit.h"
+#include "core/kit/xMessage.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -83,7 +84,8 @@ void TFormDMMakePSet::Proceed() {
     m_options.Title = xEditTitle->Text();
     m_options.NoRange = labelSetYn(CheckBoxNoRange);
     m_options.NoLine = labelSetYn(CheckBoxNoLine);
-    SaveDMReportOptions(m_options);
+    // Options that cannot be kept still serve this print; the user is told.
+    xSettingsWritten(SaveDMReportOptions(m_options), DMReportOptionsFile());
     accept();
 }
 

@@ -4,6 +4,7 @@
 #include "core/kit/uZNMessage.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xFileDialog.h"
+#include "core/kit/xMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -126,7 +127,8 @@ void TFormZNDMPageSetUp::SavePrinter() {
     DMPrintSettings s;
     s.ORIENTATIONS = Orientation;
     s.PRINTERINDEX = PrinterIndex;
-    s.save();
+    // A choice that cannot be kept still serves this print; the user is told.
+    xSettingsWritten(s.save(), qb::outreach::dmSettingsFile());
 }
 
 void TFormZNDMPageSetUp::ApplyPrinter() {

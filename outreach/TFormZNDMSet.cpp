@@ -3,7 +3,6 @@
 
 #include "core/kit/xMessage.h"
 #include "outreach/DMLabelStock.h"
-#include "platform/fs/paths.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -74,11 +73,7 @@ void TFormZNDMSet::save() {
     s.UserAddr3 = EditUserAddr3->Text();
     s.UserCall = EditUserCall->Text();
     s.UserTele = EditUserTele->Text();
-    if (!s.save()) {
-        // Nothing is lost: the dialog stays open with what was typed.
-        xMessage(QStringLiteral("설정을 저장할 수 없습니다.\r\r") +
-                 qb::paths::native(qb::outreach::dmSettingsFile()));
-        return;
-    }
+    // Nothing is lost: a failed save keeps the dialog open with what was typed.
+    if (!xSettingsWritten(s.save(), qb::outreach::dmSettingsFile())) return;
     done(QDialog::Accepted);
 }

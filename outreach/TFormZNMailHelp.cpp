@@ -130,7 +130,8 @@ MailAccount TFormZNMailHelp::typedAccount() const {
 }
 
 void TFormZNMailHelp::SaveSettings() {
-    qb::outreach::writeMailAccount(typedAccount());
+    // Nothing typed is lost: a failed save keeps the window open.
+    if (!xSettingsWritten(qb::outreach::writeMailAccount(typedAccount()), qb::outreach::mailAccountFile())) return;
     accept();
 }
 

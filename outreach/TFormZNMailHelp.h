@@ -3,8 +3,9 @@
 // e-mail window sends through (ZNUSER.INI [Mail]), what kind of account is
 // needed, and a test letter to the shop's own address, through SMTP or
 // through the desktop's mail program. "확인[Esc]" stores the five settings as
-// typed (their case too) and ends with the OK result; closing through the
-// frame stores nothing. The e-mail window creates it, shows it modally and
+// typed (their case too) and ends with the OK result, or, when they cannot be
+// stored, says so and stays open with them; closing through the frame stores
+// nothing. The e-mail window creates it, shows it modally and
 // frees it.
 
 #include "core/kit/TxForm.h"
@@ -27,7 +28,8 @@ class TFormZNMailHelp : public qb::kit::TxForm {
     // How long the SMTP test may take.
     std::chrono::milliseconds TestTimeout{std::chrono::seconds(30)};
 
-    // "확인[Esc]": the five settings as they stand, then the OK result.
+    // "확인[Esc]": the five settings as they stand, then the OK result; a
+    // failed save is said and the window stays.
     void SaveSettings();
     // "SMTP 방식": the text box to the own address; says how it went.
     void TestSmtp();

@@ -1,6 +1,7 @@
 #include "outreach/TFormZNinitHelp.h"
 
 #include "core/kit/xFileDialog.h"
+#include "core/kit/xMessage.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
@@ -104,6 +105,7 @@ void TFormZNinitHelp::ChooseFolder() {
 
 void TFormZNinitHelp::SaveFolder() {
     paths::makeDir(paths::native(xProgramLogDir()));
-    qb::IniFile(initHelpUserIni()).writeString(kInitHelpSection, kKey, Folder);
+    if (!xSettingsWritten(qb::IniFile(initHelpUserIni()).writeString(kInitHelpSection, kKey, Folder), initHelpUserIni()))
+        return;
     accept();
 }

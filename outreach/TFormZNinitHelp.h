@@ -25,7 +25,8 @@ class TFormZNinitHelp : public qb::kit::TxForm {
 
     // "경로찾기": the folder of a chosen program file, then the status again.
     void ChooseFolder();
-    // "확인[Esc]": stores the folder and ends with the OK result.
+    // "확인[Esc]": stores the folder and ends with the OK result; a failed
+    // save is said and the window stays.
     void SaveFolder();
 
     QTabWidget* PageControl = nullptr;

@@ -2,6 +2,7 @@
 
 #include "core/admin/TFormColorTable.h"
 #include "core/kit/xEdit.h"
+#include "core/kit/xMessage.h"
 #include "core/kit/xWindowState.h"
 #include "core/xModule.h"
 #include "core/xModuleShell.h"
@@ -194,8 +195,8 @@ TFormZNServer::TFormZNServer(QWidget* parent) : TxForm(parent) {
     });
     onClick(ButtonHelp, [] { xShowHelp(QStringLiteral("u_cow132"), QStringLiteral("u")); });
     onClick(ButtonSave, [this] {
-        SaveSettings();
-        done(ResultOK);
+        // A failed save keeps the window open with what was typed.
+        if (SaveSettings()) done(ResultOK);
     });
     onClick(ButtonCancel, [this] { done(ResultCancel); });
     bindKey(Qt::Key_F1, ButtonHelp);
@@ -239,9 +240,9 @@ void TFormZNServer::LoadSettings() {
     SetColorUser(quint32(color.readInteger(kColor, QStringLiteral("ColorUser"), 15461355)));
 }
 
-void TFormZNServer::SaveSettings() {
+bool TFormZNServer::SaveSettings() {
     qb::paths::makeDir(xProgramLogDir());
-    qb::writeIniEntries(userIni(), kServer,
+    const bool server = qb::writeIniEntries(userIni(), kServer,
                         {{QStringLiteral("ServerName"), xEditServerName->Text()},
                          {QStringLiteral("AppName"), xEditAppName->Text()},
                          {QStringLiteral("AppMode"), flag(CheckBoxAppMode)},
@@ -253,9 +254,12 @@ void TFormZNServer::SaveSettings() {
     QString mode = QStringLiteral("3");
     if (RadioColor[0]->isChecked()) mode = QStringLiteral("1");
     if (RadioColor[1]->isChecked()) mode = QStringLiteral("2");
-    qb::writeIniEntries(
-        colorIni(), kColor,
-        {{QStringLiteral("ColorMode"), mode}, {QStringLiteral("ColorUser"), QString::number(m_colorUser)}});
+    if (!xSettingsWritten(server, userIni())) return false;
+    return xSettingsWritten(
+        qb::writeIniEntries(colorIni(), kColor,
+                            {{QStringLiteral("ColorMode"), mode},
+                             {QStringLiteral("ColorUser"), QString::number(m_colorUser)}}),
+        colorIni());
 }
 
 QString TFormZNServer::FolderOfPick(const QString& file) {

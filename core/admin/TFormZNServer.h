@@ -29,7 +29,8 @@ class TFormZNServer : public qb::kit::TxForm {
     // Reads every key into its control (the LOG folder is created when missing).
     void LoadSettings();
     // Writes every key: [SERVER] in the order of its controls, then the colour.
-    void SaveSettings();
+    // A file that cannot be written is said; false then.
+    bool SaveSettings();
 
     // The path box's text for a file the user picked: its folder, written with
     // backslashes and a closing "\".

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QDir>
 #include <QMessageBox>
 
 namespace qb::kit {
@@ -138,6 +139,16 @@ QString xNoSupText() {
 QString xNoCosText() {
     return QStringLiteral("금전관리 사용권한이 없습니다.\r"
                           "전산관리자에게 문의하여 권한여부를 확인하십시오.");
+}
+
+QString xSettingsNotWrittenText(const QString& file) {
+    return QStringLiteral("설정을 저장할 수 없습니다.\r\r") + QDir::cleanPath(file) +
+           QStringLiteral("\r\r파일이 읽기전용은 아닌지, 폴더에 쓰기 권한이 있는지 확인하세요.");
+}
+
+bool xSettingsWritten(bool written, const QString& file) {
+    if (!written) xMessage(xSettingsNotWrittenText(file));
+    return written;
 }
 
 bool xNoSupMessage() {

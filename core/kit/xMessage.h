@@ -15,6 +15,10 @@ bool xMessageYN(const QString& text);
 // The table-problem message. With ask, the question to go on is appended and
 // the result is true when the user answers no (stop the work).
 bool xDBErrorMessage(bool ask);
+// A settings file that could not be written: says so, naming the file, and
+// answers `written`. A settings window that gets false stays open with what
+// was typed; a print's choices still serve the print at hand.
+bool xSettingsWritten(bool written, const QString& file);
 // No administrator right; always true.
 bool xNoSupMessage();
 // No right to the money ledgers; always true.
@@ -29,6 +33,7 @@ void xSystemMessage(const QString& text, const QString& caption);
 QString xDBErrorText();
 QString xNoSupText();
 QString xNoCosText();
+QString xSettingsNotWrittenText(const QString& file);
 
 namespace qb::kit {
 

@@ -261,7 +261,8 @@ void TFormPrtPageSetUp::LoadSettings() {
 }
 
 void TFormPrtPageSetUp::SaveSettings() {
-    State.save();
+    // Choices that cannot be kept still serve the print at hand; the user is told.
+    xSettingsWritten(State.save(), qb::report::prtSettingsFile());
 }
 
 void TFormPrtPageSetUp::lock(QWidget* control) {

@@ -179,8 +179,8 @@ void PrtPageSetUpState::applyPrinter() {
     geometry = prtGeometry(page, s.LPI, s.CPI);
 }
 
-void PrtPageSetUpState::save() const {
-    s.save(JobName);
+bool PrtPageSetUpState::save() const {
+    return s.save(JobName);
 }
 
 QString PrtPageSetUpState::templatePath() const {

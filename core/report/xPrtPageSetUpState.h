@@ -128,7 +128,8 @@ class PrtPageSetUpState {
     // Chooses the printer of PRINTERINDEX, mirrors the orientation and
     // computes the page geometry.
     void applyPrinter();
-    void save() const;
+    // False when the settings file cannot be written.
+    bool save() const;
 
     bool isPdf() const { return PrinterRow == Printers.size() - 1; }
     bool hasPrinter() const { return Printers.size() > 1; }

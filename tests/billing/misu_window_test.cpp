@@ -6,6 +6,7 @@
 
 #include "billing/TFormQBMisu.h"
 #include "billing/TFormQBMisuEnt.h"
+#include "common/unwritable_file.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
@@ -588,4 +589,24 @@ TEST(MisuWindow, HeadingClickSortsAndExportOffersItsName) {
     EXPECT_EQ(name, f.path("DOC/DOLVEN-미결명단-26-12-12.XLS"));
     EXPECT_EQ(kind + "|" + section, "ADV|PopUpExcel01");
     EXPECT_TRUE(QFileInfo(f.path("DOC")).isDir());
+}
+
+// Settings the file will not take are said, naming it; the boxes keep what
+// was typed and nothing counts as stored.
+TEST(MisuWindow, SettingsThatCannotBeStoredAreSaid) {
+    MisuWindowFixture f;
+    const QString file = f.path("LOG/QBTYPE.INI");
+    f.settings(file, {{"MobileK", "02-111-2222"}});
+    TFormQBMisu& w = f.open();
+    w.PageControl1->setCurrentIndex(2);
+    w.xEditMobileK->SetText("031-123-4567");
+    UnwritableFile lock(file);
+    if (!lock.ok()) GTEST_SKIP() << "this file system cannot make a file read-only for root";
+    f.messages.clear();
+    activate(&w);
+    f.key(Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList({xSettingsNotWrittenText(file)}));
+    EXPECT_EQ(w.xEditMobileK->Text(), "031-123-4567");
+    EXPECT_EQ(w.MobileK, "02-111-2222");
+    EXPECT_EQ(qb::IniFile(file).readString("MISU", "MobileK"), "02-111-2222");
 }

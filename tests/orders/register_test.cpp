@@ -14,12 +14,14 @@
 #include "core/report/report_script.h"
 #include "core/report/xPrtPageSetUpState.h"
 #include "common/files.h"
+#include "common/unwritable_file.h"
 #include "core/xChangeNo.h"
 #include "core/xDMLabels.h"
 #include "core/xMailSend.h"
 #include "core/xSMSRequest.h"
 #include "orders/TFormQBGuestRep.h"
 #include "orders/TFormQBGuestRepSet.h"
+#include "orders/TFormQBPrtRSet.h"
 #include "orders/TFormQBGuestScope.h"
 #include "orders/TFormQBGuestSort.h"
 #include "platform/fs/paths.h"
@@ -602,6 +604,55 @@ TEST(GuestRegister, SettingsChooseTheImportLayout) {
         f.reg->ButtonSettings->click();
         EXPECT_EQ(f.reg->ImportFormat(), expected);
         EXPECT_EQ(qb::IniFile(f.path("LOG/QBGuestRep.INI")).readString("QBGuestRep", "CELL"), expected);
+    }
+}
+
+// Settings that cannot be stored are said, naming the file: the import
+// layout's dialog stays open with the choice made; the print options still
+// serve the print at hand.
+TEST(GuestRegister, SettingsThatCannotBeStoredAreSaid) {
+    Register f;
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<std::unique_ptr<qb::kit::TxForm>()> open; // shown, a choice made
+        bool staysOpen;
+    };
+    const QList<Case> cases = {
+        {"import layout", f.path("LOG/QBGuestRep.INI"),
+         [] {
+             auto s = std::make_unique<TFormQBGuestRepSet>();
+             s->show();
+             s->RadioButtonCell2->setChecked(true);
+             return s;
+         },
+         true},
+        {"print options", f.path("LOG/QBPrtRSet.INI"),
+         [] {
+             auto s = std::make_unique<TFormQBPrtRSet>();
+             s->SettingsKey = "QBGuestRep2";
+             s->show();
+             s->CheckBoxNoLine->setChecked(true);
+             return s;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(f.path("LOG"));
+        writeFile(c.file, "[X]\r\nY=1\r\n");
+        const QByteArray before = fileBytes(c.file);
+        UnwritableFile lock(c.file);
+        if (!lock.ok()) GTEST_SKIP() << "this file system cannot make a file read-only for root";
+        std::unique_ptr<qb::kit::TxForm> s = c.open();
+        int result = -1;
+        QObject::connect(s.get(), &QDialog::finished, [&result](int r) { result = r; });
+        f.messages.clear();
+        pressKey(s.get(), Qt::Key_F12);
+        EXPECT_EQ(f.messages.texts(), QStringList({xSettingsNotWrittenText(c.file)}));
+        EXPECT_EQ(s->isVisible(), c.staysOpen);
+        EXPECT_EQ(result, c.staysOpen ? -1 : int(TFormQBPrtRSet::ResultOK));
+        EXPECT_EQ(fileBytes(c.file), before);
     }
 }
 

@@ -3,9 +3,12 @@
 #include "labels_script.h"
 #include "labels_support.h"
 
+#include "common/unwritable_file.h"
 #include "core/kit/xFileDialog.h"
+#include "core/kit/xMessage.h"
 #include "outreach/DMLabelPrint.h"
 #include "outreach/Outreach.h"
+#include "outreach/TFormDMMakePSet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -402,6 +405,49 @@ TEST_F(LabelWindow, CancelledPrintJobDialogStillStoresTheOrientation) {
     QTest::keyClick(&again, Qt::Key_F5);
     EXPECT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(setting("DMPRINT", "ORIENTATIONS"), "1");
+}
+
+// A print's choices that cannot be kept (the settings file not writable)
+// still serve the print at hand, and the user is told that they were not kept.
+TEST_F(LabelWindow, PrintChoicesThatCannotBeKeptAreSaidAndThePrintGoesOn) {
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<std::unique_ptr<qb::kit::TxForm>()> open; // shown, a choice made
+        Qt::Key key;                                            // the print key
+    };
+    const QList<Case> cases = {
+        {"label print job", path("LOG/ZNDM.INI"),
+         [] {
+             auto d = std::make_unique<TFormZNDMPageSetUp>();
+             d->show();
+             d->CheckBoxLandscape->setChecked(true);
+             return d;
+         },
+         Qt::Key_F5},
+        {"anniversary report options", path("LOG/DMMakePSet.INI"),
+         [] {
+             auto d = std::make_unique<qb::outreach::TFormDMMakePSet>();
+             d->show();
+             d->CheckBoxNoLine->setChecked(true);
+             return d;
+         },
+         Qt::Key_F12},
+    };
+    QDir().mkpath(path("LOG"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.file, "[X]\r\nY=1\r\n");
+        const QByteArray before = fileBytes(c.file);
+        UnwritableFile lock(c.file);
+        if (!lock.ok()) GTEST_SKIP() << "this file system cannot make a file read-only for root";
+        std::unique_ptr<qb::kit::TxForm> d = c.open();
+        messages.clear();
+        QTest::keyClick(d.get(), c.key);
+        EXPECT_EQ(messages.texts(), QStringList({xSettingsNotWrittenText(c.file)}));
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(fileBytes(c.file), before);
+    }
 }
 
 TEST_F(LabelWindow, PdfTargetAsksForTheFileAndStaysOpenWithoutOne) {

@@ -2,6 +2,8 @@
 // account-management folder window ([AUTOINIT] PATH).
 #include "mail_support.h"
 
+#include "common/unwritable_file.h"
+
 #include "core/kit/xEdit.h"
 #include "core/kit/xFileDialog.h"
 #include "outreach/TFormZNMailHelp.h"
@@ -66,6 +68,63 @@ TEST_F(MailAccountWindow, EscStoresAsTypedAndTheFrameStoresNothing) {
     mail->ButtonSetup->click();
     EXPECT_EQ(storedAccount(userIni()), typed);
     EXPECT_EQ(mail->Account.Site, QStringLiteral("Mail.Shop.KR"));
+}
+
+// A settings window whose file cannot be written says so and stays open with
+// what was typed (nothing is lost, nothing is reported as saved); once the
+// file can be written, the same key stores it.
+TEST_F(MailAccountWindow, ASaveThatFailsIsSaidAndTheWindowStaysOpen) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<qb::kit::TxForm>()> open; // shown, something typed
+        std::function<QString()> stored;                         // what the file holds of it
+        QString typed;
+    };
+    QDir().mkpath(path("ACC"));
+    writeFile(path("ACC/INIT.EXE"), "MZ");
+    qb::kit::FileDialogScript dialogs;
+    const QList<Case> cases = {
+        {"mail account",
+         [] {
+             auto w = std::make_unique<TFormZNMailHelp>();
+             w->show();
+             type(*w, "Mail.Shop.KR", "587", "HaeSol", "PassWord7", "HaeSol@Shop.KR");
+             return w;
+         },
+         [this] { return userIni().readString("Mail", "Site"); },
+         "Mail.Shop.KR"},
+        {"account-management folder",
+         [&] {
+             dialogs.answer(path("ACC/INIT.EXE"));
+             auto w = std::make_unique<TFormZNinitHelp>();
+             w->show();
+             w->ButtonFind->click();
+             return w;
+         },
+         [this] { return userIni().readString("AUTOINIT", "PATH"); },
+         path("ACC/")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(userIni().writeString("X", "Y", "1")); // the file there to lock
+        auto lock = std::make_unique<UnwritableFile>(userIni().path());
+        if (!lock->ok()) GTEST_SKIP() << "this file system cannot make a file read-only for root";
+        const QString before = c.stored();
+        std::unique_ptr<qb::kit::TxForm> w = c.open();
+        messages.clear();
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_EQ(messages.texts(), QStringList({xSettingsNotWrittenText(userIni().path())}));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(c.stored(), before);
+
+        lock.reset();
+        messages.clear();
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_EQ(c.stored(), c.typed);
+    }
 }
 
 // Leaving the user name fills an empty address, on the built-in server only.

@@ -1,6 +1,7 @@
 // The data-folder and basic settings window, and its colour table.
 #include "core/print_qstring.h"
 #include "common/tempdir.h"
+#include "common/unwritable_file.h"
 #include "core/kit/kit_test_util.h"
 
 #include "core/admin/TFormColorTable.h"
@@ -118,6 +119,39 @@ TEST_F(ServerWindowTest, EscWritesNothing) {
     EXPECT_EQ(result, TFormZNServer::ResultCancel);
     EXPECT_FALSE(QFile::exists(prog.path("LOG/ZNUSER.INI")));
     EXPECT_FALSE(QFile::exists(prog.path("LOG/ZNCOLOR.INI")));
+}
+
+// A settings file that cannot be written is said, naming it, and the window
+// stays open with what was typed; once it can be written, F12 stores it.
+TEST_F(ServerWindowTest, ASaveThatFailsIsSaidAndTheWindowStaysOpen) {
+    for (const char* name : {"LOG/ZNUSER.INI", "LOG/ZNCOLOR.INI"}) {
+        SCOPED_TRACE(name);
+        const QString file = prog.path(name);
+        ASSERT_TRUE(user().writeString("SERVER", "AppName", "옛상회"));
+        ASSERT_TRUE(color().writeString("COLOR", "ColorMode", "1"));
+        auto lock = std::make_unique<UnwritableFile>(file);
+        if (!lock->ok()) GTEST_SKIP() << "this file system cannot make a file read-only for root";
+        TFormZNServer w;
+        w.show();
+        w.xEditAppName->SetText("새상회");
+        w.RadioColor[1]->setChecked(true);
+        int result = -1;
+        QObject::connect(&w, &QDialog::finished, [&result](int r) { result = r; });
+        messages.clear();
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_EQ(messages.texts(), QStringList({xSettingsNotWrittenText(file)}));
+        EXPECT_EQ(result, -1);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.xEditAppName->Text(), "새상회");
+
+        lock.reset();
+        messages.clear();
+        QTest::keyClick(&w, Qt::Key_F12);
+        EXPECT_TRUE(messages.texts().isEmpty());
+        EXPECT_EQ(result, TFormZNServer::ResultOK);
+        EXPECT_EQ(user().readString("SERVER", "AppName"), "새상회");
+        EXPECT_EQ(color().readString("COLOR", "ColorMode"), "2");
+    }
 }
 
 TEST_F(ServerWindowTest, PathAndColourButtons) {

@@ -1,6 +1,7 @@
 // The print-job dialog, the printing-status window, and PDF printing through them.
 #include "common/tempdir.h"
 #include "common/tools.h"
+#include "common/unwritable_file.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
@@ -231,6 +232,27 @@ TEST_F(PageSetUp, EachButtonAnswers) {
             EXPECT_TRUE(launched.isEmpty());
         }
     }
+}
+
+// Choices the settings file will not take still serve the print at hand; the
+// user is told, with the file, that they were not kept.
+TEST_F(PageSetUp, ChoicesThatCannotBeKeptAreSaidAndThePrintGoesOn) {
+    QDir(prog.path()).mkpath("LOG");
+    ASSERT_TRUE(ini().writeString("ZNPRT#60", "COPIES", "1"));
+    const QByteArray before = [&] {
+        QFile f(ini().path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    UnwritableFile lock(ini().path());
+    if (!lock.ok()) GTEST_SKIP() << "this file system cannot make a file read-only for root";
+    TxPrtOn p;
+    messages.clear();
+    run(p, "ZNPRT#60", [&](TFormPrtPageSetUp* f) { QTest::keyClick(f, Qt::Key_F6); });
+    EXPECT_EQ(p.Target, "SCR");
+    EXPECT_EQ(messages.texts(), QStringList({xSettingsNotWrittenText(ini().path())}));
+    QFile f(ini().path());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 TEST_F(PageSetUp, PrinterSetUpChoosesPrinterAndOrientation) {
