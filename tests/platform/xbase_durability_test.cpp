@@ -538,6 +538,169 @@ TEST(DamagedMemo, AFreeListOverMemosInUseIsReportedAndRefused) {
     }
 }
 
+namespace {
+
+// M.DBF: 30 records (CODE, then the memo NOTE), each memo 1,016 bytes (32
+// blocks of 32, one after the other), closed.
+constexpr int kMemoRecords = 30;
+
+QByteArray memoOf(int r) {
+    return (QByteArrayLiteral("memo of record ") + QByteArray::number(r) + ' ').leftJustified(1016, char('a' + r % 26));
+}
+
+void makeMemoTable(const QString& dir) {
+    ASSERT_TRUE(createTable(dir + "/M.DBF", {{"CODE", 'C', 10, 0}, {"NOTE", 'M', 10, 0}}));
+    Table t;
+    ASSERT_TRUE(t.open(dir, "M.DBF", OpenMode::Exclusive));
+    for (int r = 1; r <= kMemoRecords; ++r) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setString("CODE", QStringLiteral("M%1").arg(r)));
+        ASSERT_TRUE(t.setMemo("NOTE", memoOf(r)));
+    }
+    ASSERT_TRUE(t.close());
+}
+
+// Where record r's memo pointer lies in M.DBF.
+qint64 memoPointerAt(const QByteArray& dbf, int r) {
+    return qFromLittleEndian<quint16>(dbf.constData() + 8) + qint64(r - 1) * qFromLittleEndian<quint16>(dbf.constData() + 10) + 11;
+}
+
+// Every file of a folder with its bytes.
+std::map<QString, QByteArray> folderBytes(const QString& dir) {
+    std::map<QString, QByteArray> out;
+    for (const QString& n : QDir(dir).entryList(QDir::Files)) out[n] = fileBytes(dir + '/' + n);
+    return out;
+}
+
+Status rewriteMemo(Table& t, std::uint32_t r, const QByteArray& text) {
+    Status s = t.go(r);
+    if (s) s = t.lockRecord(r);
+    if (s) s = t.setMemo("NOTE", text);
+    const Status u = t.unlockRecord(r);
+    return s ? u : s;
+}
+
+} // namespace
+
+TEST(DamagedMemo, AMemoOverOtherMemosIsReportedBeforeItsBlocksAreFreed) {
+    ShortLockWait wait;
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        // The record with the long pointer, or one whose memo lies under it.
+        for (std::uint32_t rewritten : {1u, 3u}) {
+            SCOPED_TRACE(std::string(mode == OpenMode::Shared ? "shared, " : "exclusive, ") + "record " +
+                         std::to_string(rewritten));
+            QTemporaryDir tmp;
+            makeMemoTable(tmp.path());
+            // Record 1's memo: 5,000 bytes from record 2's first block on.
+            QByteArray dbf = fileBytes(tmp.filePath("M.DBF"));
+            MemoPointer p = SmtFile::decodePointer(dbf.mid(memoPointerAt(dbf, 2), 10));
+            ASSERT_FALSE(p.blank);
+            p.length = 5000;
+            dbf.replace(memoPointerAt(dbf, 1), 10, SmtFile::encodePointer(p));
+            writeFile(tmp.filePath("M.DBF"), dbf);
+
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "M.DBF", mode));
+            // Memos that share no block go as before.
+            ASSERT_TRUE(rewriteMemo(t, 30, "x"));
+            ASSERT_TRUE(rewriteMemo(t, 29, "x"));
+            ASSERT_TRUE(t.readRecord(30)); // (what an exclusive handle holds back is in the file)
+            const std::map<QString, QByteArray> before = folderBytes(tmp.path());
+            const Status s = rewriteMemo(t, rewritten, "short");
+            EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("M.SMT")) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains(rewritten == 1 ? "memo of record 1 shares blocks" : "memo of record 3 shares blocks"))
+                << s.message().toStdString();
+            EXPECT_TRUE(t.isDamaged());
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(t.appendBlank().code(), ErrorCode::Damaged);
+            t.close();
+            EXPECT_EQ(folderBytes(tmp.path()), before);
+
+            // The memos under the long pointer are theirs still; the check names the overlap.
+            ASSERT_TRUE(t.open(tmp.path(), "M.DBF", OpenMode::Shared));
+            for (std::uint32_t r = 2; r <= 6; ++r) {
+                ASSERT_TRUE(t.go(r));
+                EXPECT_EQ(t.memoBytes("NOTE").value(), memoOf(int(r))) << r;
+            }
+            Result<QStringList> problems = checkMemos(t);
+            ASSERT_TRUE(problems);
+            EXPECT_TRUE(problems.value().join('\n').contains("records 1 and 3 share memo blocks"))
+                << problems.value().join('\n').toStdString();
+        }
+    }
+}
+
+// What a handle noted of the memos is not taken for what the file holds: a
+// memo another handle moved away frees its blocks for this one.
+TEST(DamagedMemo, BlocksAnotherHandleFreedAreNoOverlap) {
+    ShortLockWait wait;
+    QTemporaryDir tmp;
+    makeMemoTable(tmp.path());
+    Table a, b;
+    ASSERT_TRUE(a.open(tmp.path(), "M.DBF", OpenMode::Shared));
+    ASSERT_TRUE(b.open(tmp.path(), "M.DBF", OpenMode::Shared));
+    ASSERT_TRUE(rewriteMemo(a, 10, "a10"));
+    ASSERT_TRUE(rewriteMemo(b, 11, "b11"));
+    // Record 12's new memo takes blocks record 11 had; then it changes again.
+    ASSERT_TRUE(rewriteMemo(a, 12, memoOf(40)));
+    ASSERT_TRUE(rewriteMemo(a, 12, memoOf(41)));
+    for (Table* t : {&a, &b}) {
+        ASSERT_TRUE(t->go(12));
+        EXPECT_EQ(t->memoBytes("NOTE").value(), memoOf(41));
+        ASSERT_TRUE(t->go(11));
+        EXPECT_EQ(t->memoBytes("NOTE").value(), "b11");
+        EXPECT_FALSE(t->isDamaged());
+    }
+    Result<QStringList> problems = checkMemos(a);
+    ASSERT_TRUE(problems);
+    EXPECT_TRUE(problems.value().isEmpty()) << problems.value().join('\n').toStdString();
+}
+
+TEST(DamagedMemo, AMemoFileCutShortIsReadWhereWholeAndNeverWritten) {
+    ShortLockWait wait;
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        for (bool underTheHandle : {false, true}) {
+            SCOPED_TRACE(std::string(mode == OpenMode::Shared ? "shared" : "exclusive") +
+                         (underTheHandle ? ", cut while open" : ", cut before"));
+            QTemporaryDir tmp;
+            makeMemoTable(tmp.path());
+            const QByteArray smt = fileBytes(tmp.filePath("M.SMT"));
+            const auto cut = [&] { writeFile(tmp.filePath("M.SMT"), smt.left(smt.size() / 2)); };
+            if (!underTheHandle) cut();
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "M.DBF", mode));
+            if (underTheHandle) cut();
+            EXPECT_EQ(t.isDamaged(), !underTheHandle);
+            const std::map<QString, QByteArray> before = folderBytes(tmp.path());
+            int lost = 0;
+            for (std::uint32_t r = 1; r <= kMemoRecords; ++r) {
+                ASSERT_TRUE(t.go(r));
+                const Result<QByteArray> m = t.memoBytes("NOTE");
+                if (m) {
+                    EXPECT_EQ(m.value(), memoOf(int(r)));
+                    continue;
+                }
+                ++lost;
+                EXPECT_EQ(m.status().code(), ErrorCode::Damaged);
+                EXPECT_TRUE(m.status().message().contains("M.SMT"));
+            }
+            EXPECT_EQ(lost, 16);
+            const Status s = rewriteMemo(t, 3, "changed");
+            EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("M.SMT")) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("cut short")) << s.message().toStdString();
+            EXPECT_TRUE(t.isDamaged());
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(t.appendBlank().code(), ErrorCode::Damaged);
+            t.close();
+            EXPECT_EQ(folderBytes(tmp.path()), before);
+            ASSERT_TRUE(t.open(tmp.path(), "M.DBF", OpenMode::Shared));
+            Result<QStringList> problems = checkMemos(t);
+            ASSERT_TRUE(problems);
+            EXPECT_TRUE(problems.value().join('\n').contains("cut short")) << problems.value().join('\n').toStdString();
+        }
+    }
+}
+
 TEST(DamagedTable, NumberFieldsWithMoreDecimalsThanWidthAreRefused) {
     QTemporaryDir tmp;
     ASSERT_TRUE(createTable(tmp.filePath("D.DBF"), {{"AMT", 'N', 10, 2}}));
