@@ -24,6 +24,8 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -699,6 +701,273 @@ TEST(DamagedMemo, AMemoFileCutShortIsReadWhereWholeAndNeverWritten) {
             EXPECT_TRUE(problems.value().join('\n').contains("cut short")) << problems.value().join('\n').toStdString();
         }
     }
+}
+
+namespace {
+
+// Page offsets read from and written into the bytes of an index file.
+struct NsxBytes {
+    QByteArray bytes;
+    int ks = 10; // tag CODE of K.DBF
+    std::uint32_t u32(qint64 at) const { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+    bool leaf(std::uint32_t page) const { return std::uint8_t(bytes[page]) & 2; }
+    int count(std::uint32_t page) const { return qFromLittleEndian<quint16>(bytes.constData() + page + 2); }
+    // Where branch `page` holds the pointer to its child `i`.
+    qint64 childAt(std::uint32_t page, int i) const { return i == 0 ? page + 4 : page + 8 + qint64(i - 1) * (ks + 8); }
+    std::uint32_t child(std::uint32_t page, int i) const { return u32(childAt(page, i)); }
+    void setChild(std::uint32_t page, int i, std::uint32_t to) { qToLittleEndian<quint32>(to, bytes.data() + childAt(page, i)); }
+    std::uint32_t root() const { return u32(u32(kFirstTagHeader) + 2); }
+};
+
+} // namespace
+
+// Child pointers that lead astray: every walk, seek, count and change that
+// comes that way stops with the index reported damaged (never a key missed,
+// read twice or out of order), and once the damage is met no write goes
+// through; a rebuild mends it.
+TEST(DamagedIndex, ChildPointersThatLeadAstrayAreMetNotFollowed) {
+    ShortLockWait wait;
+    struct Case {
+        const char* name;
+        std::function<void(NsxBytes&)> damage;
+    };
+    const QList<Case> cases = {
+        {"a child that is the root", [](NsxBytes& n) { n.setChild(n.root(), 1, n.root()); }},
+        {"two entries sharing one leaf",
+         [](NsxBytes& n) {
+             const std::uint32_t b = n.child(n.root(), 0);
+             n.setChild(b, 2, n.child(b, 1));
+         }},
+        {"a leaf of the next branch, reached through its first child (a cousin)",
+         [](NsxBytes& n) {
+             const std::uint32_t b1 = n.child(n.root(), 0), b2 = n.child(n.root(), 1);
+             n.setChild(b2, 0, n.child(b1, n.count(b1)));
+         }},
+        {"a child that is its own parent",
+         [](NsxBytes& n) {
+             const std::uint32_t b = n.child(n.root(), 1);
+             n.setChild(b, 3, b);
+         }},
+        {"a child past the end of the file",
+         [](NsxBytes& n) { n.setChild(n.child(n.root(), 1), 2, std::uint32_t(n.bytes.size() + 64 * 1024)); }},
+    };
+    constexpr int kRecords = 12000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        xbaseDurabilityMakeTable(tmp.path(), kRecords);
+        NsxBytes nsx{fileBytes(tmp.filePath("K.NSX"))};
+        ASSERT_FALSE(nsx.leaf(nsx.root()));
+        ASSERT_FALSE(nsx.leaf(nsx.child(nsx.root(), 0))) << "the tree must have three levels";
+        c.damage(nsx);
+        writeFile(tmp.filePath("K.NSX"), nsx.bytes);
+
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+        TableOrders o(t);
+        ASSERT_TRUE(o.setOrder("CODE"));
+        // A walk: keys in order, none twice, then the damage.
+        QByteArray last;
+        int walked = 0;
+        Status s = o.goTop();
+        for (; s && !o.eof(); s = o.skip(1)) {
+            const QByteArray code = t.fieldBytes("CODE").value();
+            ASSERT_LT(last, code) << "after " << walked << " keys";
+            last = code;
+            ++walked;
+        }
+        EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+        EXPECT_TRUE(s.message().contains("K.NSX")) << s.message().toStdString();
+        EXPECT_LT(walked, kRecords);
+        // Every seek finds its record or meets the damage.
+        QStringList met;
+        for (int r = 1; r <= kRecords; ++r) {
+            const QString code = QStringLiteral("C%1").arg(r, 6, 10, QLatin1Char('0'));
+            s = o.seek(code.toLatin1(), {false, false});
+            if (!s) {
+                ASSERT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+                met << code;
+                continue;
+            }
+            ASSERT_TRUE(o.found()) << "record " << r << " missed";
+            ASSERT_EQ(o.recNo(), std::uint32_t(r));
+        }
+        ASSERT_FALSE(met.isEmpty());
+        EXPECT_EQ(o.index()->keyCount(0).status().code(), ErrorCode::Damaged);
+        // This handle met the damage: its writes are refused, nothing written.
+        std::map<QString, QByteArray> before = folderBytes(tmp.path());
+        EXPECT_EQ(t.appendBlank().code(), ErrorCode::Damaged);
+        ASSERT_TRUE(t.go(7));
+        ASSERT_TRUE(t.lockRecord(7));
+        EXPECT_EQ(t.setString("NAME", u"CHANGED").code(), ErrorCode::Damaged);
+        ASSERT_TRUE(t.unlockAll());
+        EXPECT_EQ(folderBytes(tmp.path()), before);
+
+        // A writer that has read nothing: appends and changes go on until one
+        // comes the damaged way (every other one goes where a seek met it);
+        // from then on nothing more is written.
+        Table w;
+        ASSERT_TRUE(w.open(tmp.path(), "K.DBF", OpenMode::Shared));
+        TableOrders wo(w);
+        ASSERT_TRUE(wo.openIndex());
+        Status first;
+        int writes = 0;
+        for (int i = 0; i < 60; ++i) {
+            const QString code = i % 4 == 3 ? met[(i * 37) % met.size()] + 'X'
+                                            : QStringLiteral("C%1X").arg((i * 3547) % kRecords + 1, 6, 10, QLatin1Char('0'));
+            if (i % 2 == 0) {
+                s = w.appendBlank();
+            } else {
+                s = w.go(std::uint32_t((i * 7919) % kRecords + 1));
+                if (s) s = w.lockRecord(w.recNo());
+            }
+            if (s) s = w.setString("CODE", code);
+            if (s) s = w.flushRecord();
+            (void)w.unlockAll();
+            if (s) {
+                ASSERT_TRUE(first.isOk()) << "a write after the damage was met: " << first.message().toStdString();
+                ++writes;
+                continue;
+            }
+            EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+            if (first.isOk()) {
+                first = s;
+                before = folderBytes(tmp.path());
+            }
+        }
+        EXPECT_FALSE(first.isOk()) << "no write met the damage";
+        EXPECT_EQ(folderBytes(tmp.path()), before);
+        ASSERT_TRUE(w.close());
+        ASSERT_TRUE(t.close());
+
+        // The rebuild mends it.
+        ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+        {
+            TableOrders again(t);
+            const Status r = again.reindex();
+            ASSERT_TRUE(r) << r.message().toStdString();
+            expectConsistent(again);
+            EXPECT_EQ(found(again, "CODE", "C000001"), 1u);
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.setString("CODE", u"AFTER"));
+        }
+        ASSERT_TRUE(t.close());
+    }
+}
+
+// A tag whose expression makes keys of another size than the tag holds
+// (the table's fields changed under it) would have every key cut.
+TEST(DamagedIndex, ATagWhoseExpressionNoLongerFitsItsKeysIsRefusedAtOpen) {
+    QTemporaryDir tmp;
+    xbaseDurabilityMakeTable(tmp.path(), 500);
+    QByteArray nsx = fileBytes(tmp.filePath("K.NSX"));
+    // Tag NAME (12-byte keys) is given the expression of 22-byte keys.
+    const std::uint32_t header = qFromLittleEndian<quint32>(nsx.constData() + kFirstTagHeader + 16);
+    ASSERT_EQ(nsx.mid(header + 14, 5), QByteArray("NAME\0", 5));
+    nsx.replace(header + 14, 10, QByteArray("NAME+CODE\0", 10));
+    writeFile(tmp.filePath("K.NSX"), nsx);
+    const std::map<QString, QByteArray> before = folderBytes(tmp.path());
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        // Refused at open, and so is the append that opens it.
+        for (bool appendFirst : {false, true}) {
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "K.DBF", mode));
+            TableOrders o(t);
+            const Status s = appendFirst ? t.appendBlank() : o.setOrder("CODE");
+            EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("K.NSX")) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("tag NAME")) << s.message().toStdString();
+            EXPECT_EQ(t.appendBlank().code(), ErrorCode::Damaged);
+            ASSERT_TRUE(t.close());
+        }
+        EXPECT_EQ(folderBytes(tmp.path()), before);
+    }
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+    {
+        TableOrders o(t);
+        Result<QStringList> c = o.check();
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(c.value().join('\n').contains("makes keys of 22 bytes")) << c.value().join('\n').toStdString();
+    }
+    ASSERT_TRUE(t.close());
+    // The rebuild makes the tag's keys whole.
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+    {
+        TableOrders o(t);
+        ASSERT_TRUE(o.reindex());
+        EXPECT_EQ(o.index()->tag(1).keySize(), 22);
+        expectConsistent(o);
+        EXPECT_EQ(found(o, "NAME", "N12         C000120"), 120u);
+    }
+    ASSERT_TRUE(t.close());
+}
+
+// What a killed build leaves under the temporary name is never built into:
+// a half-written file or a second name of the index itself goes before the
+// next build; a file another build holds stops this one.
+TEST(IndexFiles, ABuildRemovesWhatAKilledBuildLeftUnderTheTemporaryName) {
+    struct Case {
+        const char* name;
+        bool keepIndex;
+        std::function<void(const QString& dir)> leave;
+    };
+    const QList<Case> cases = {
+        {"a half-written file", false,
+         [](const QString& dir) { writeFile(dir + "/K.NSX~", QByteArray(5000, 'x')); }},
+        {"the index under both names", true,
+         [](const QString& dir) {
+             ASSERT_EQ(::link(QFile::encodeName(dir + "/K.NSX").constData(),
+                              QFile::encodeName(dir + "/K.NSX~").constData()),
+                       0);
+         }},
+    };
+    for (const Case& c : cases) {
+        {
+            SCOPED_TRACE(c.name);
+            const bool reindex = c.keepIndex; // (an index there: its tags are built again)
+            QTemporaryDir tmp;
+            xbaseDurabilityMakeTable(tmp.path(), 3000);
+            if (!c.keepIndex) QFile::remove(tmp.filePath("K.NSX"));
+            c.leave(tmp.path());
+            const QByteArray index = c.keepIndex ? fileBytes(tmp.filePath("K.NSX")) : QByteArray();
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+            {
+                TableOrders o(t);
+                if (reindex) {
+                    ASSERT_TRUE(o.reindex());
+                    EXPECT_EQ(fileBytes(tmp.filePath("K.NSX")), index); // built anew, the same
+                } else {
+                    ASSERT_TRUE(o.createTags({{"CODE", "CODE"}, {"NAME", "NAME"}, {"QTY", "QTY", true}}));
+                }
+                expectConsistent(o);
+            }
+            ASSERT_TRUE(t.close());
+            EXPECT_FALSE(QFile::exists(tmp.filePath("K.NSX~")));
+        }
+    }
+    // A build going on (its file held) is left alone.
+    QTemporaryDir tmp;
+    xbaseDurabilityMakeTable(tmp.path(), 300);
+    QFile::remove(tmp.filePath("K.NSX"));
+    writeFile(tmp.filePath("K.NSX~"), "another build's pages");
+    const int held = ::open(QFile::encodeName(tmp.filePath("K.NSX~")).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+    {
+        TableOrders o(t);
+        const Status s = o.createTags({{"CODE", "CODE"}});
+        EXPECT_EQ(s.code(), ErrorCode::Open) << s.message().toStdString();
+        EXPECT_TRUE(s.message().contains("being built by another user")) << s.message().toStdString();
+    }
+    ASSERT_TRUE(t.close());
+    ::close(held);
+    EXPECT_EQ(fileBytes(tmp.filePath("K.NSX~")), "another build's pages");
+    EXPECT_FALSE(QFile::exists(tmp.filePath("K.NSX")));
 }
 
 TEST(DamagedTable, NumberFieldsWithMoreDecimalsThanWidthAreRefused) {
