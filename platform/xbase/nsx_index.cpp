@@ -324,6 +324,9 @@ Status NsxIndex::readRaw(std::uint64_t offset, std::uint8_t* bytes, std::size_t 
 Status NsxIndex::writeRaw(std::uint32_t offset, const std::uint8_t* bytes, std::size_t n) {
     if (m_opt.readOnly)
         return {ErrorCode::ReadOnly, QStringLiteral("Index file %1 is read-only").arg(m_path)};
+    // Nothing more goes into a file met damaged, not even what changes made
+    // before were still to write (a handle's death-time rebuild covers them).
+    if (!m_damage.isOk()) return m_damage;
     if (m_writeHook) {
         Status s = m_writeHook();
         if (!s) return s;
@@ -620,6 +623,10 @@ Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8
 Status NsxIndex::writePage(const Page& p, int tag) {
     std::uint8_t bytes[kPage];
     const Tag& t = m_tags[std::size_t(tag)];
+    // A leaf a failed change left too full for its page is never written.
+    if (p.leaf && p.leafBytes() > kPage)
+        return {ErrorCode::InvalidState,
+                QStringLiteral("Index file %1: page %2 was left unfinished by a change that failed").arg(m_path).arg(p.offset)};
     nsx::encodePage(p, t.keySize(), t.trail(), bytes);
     Status s = writeRaw(p.offset, bytes, kPage);
     if (s) const_cast<Page&>(p).dirty = false;
@@ -665,6 +672,7 @@ Status NsxIndex::writeHeader() {
         // without a system call (it is as durable as a write, and a sync
         // writes it). The file never lacks its first page while a writer
         // holds the index lock.
+        if (!m_damage.isOk()) return m_damage;
         if (m_writeHook) {
             Status hs = m_writeHook();
             if (!hs) return hs;
@@ -2235,9 +2243,14 @@ Status NsxIndex::spill(NsxBuildData& data, int keySize) {
 
 Status NsxIndex::freeTree(int tag) {
     std::vector<std::uint32_t> pages;
+    const Status known = m_damage;
     Status s = checkTree(tag, {});
-    // A damaged tree is abandoned rather than freed page by page.
-    if (!s) return Status::ok();
+    // A damaged tree is abandoned rather than freed page by page (and its
+    // damage goes with it).
+    if (!s) {
+        m_damage = known;
+        return Status::ok();
+    }
     std::function<Status(std::uint32_t, const std::uint8_t*)> collect =
         [&](std::uint32_t off, const std::uint8_t* pred) -> Status {
         Result<PageP> r = loadPage(tag, off, pred);

@@ -761,6 +761,8 @@ TEST(DamagedIndex, ChildPointersThatLeadAstrayAreMetNotFollowed) {
         ASSERT_FALSE(nsx.leaf(nsx.child(nsx.root(), 0))) << "the tree must have three levels";
         c.damage(nsx);
         writeFile(tmp.filePath("K.NSX"), nsx.bytes);
+        QTemporaryDir second; // the same damage, for an exclusive writer
+        for (const char* name : {"K.DBF", "K.NSX"}) QFile::copy(tmp.filePath(name), second.filePath(name));
 
         Table t;
         ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
@@ -803,42 +805,60 @@ TEST(DamagedIndex, ChildPointersThatLeadAstrayAreMetNotFollowed) {
         ASSERT_TRUE(t.unlockAll());
         EXPECT_EQ(folderBytes(tmp.path()), before);
 
+        ASSERT_TRUE(t.close());
         // A writer that has read nothing: appends and changes go on until one
-        // comes the damaged way (every other one goes where a seek met it);
-        // from then on nothing more is written.
+        // comes the damaged way (every fourth goes where a seek met it); from
+        // then on nothing more is written.
         Table w;
         ASSERT_TRUE(w.open(tmp.path(), "K.DBF", OpenMode::Shared));
         TableOrders wo(w);
         ASSERT_TRUE(wo.openIndex());
-        Status first;
-        int writes = 0;
-        for (int i = 0; i < 60; ++i) {
-            const QString code = i % 4 == 3 ? met[(i * 37) % met.size()] + 'X'
-                                            : QStringLiteral("C%1X").arg((i * 3547) % kRecords + 1, 6, 10, QLatin1Char('0'));
-            if (i % 2 == 0) {
-                s = w.appendBlank();
-            } else {
-                s = w.go(std::uint32_t((i * 7919) % kRecords + 1));
-                if (s) s = w.lockRecord(w.recNo());
+        const auto writeUntilRefused = [&](Table& writer) {
+            Status first;
+            for (int i = 0; i < 60; ++i) {
+                const QString code = i % 4 == 3 ? met[(i * 37) % met.size()] + 'X'
+                                                : QStringLiteral("C%1X").arg((i * 3547) % kRecords + 1, 6, 10, QLatin1Char('0'));
+                if (i % 2 == 0) {
+                    s = writer.appendBlank();
+                } else {
+                    s = writer.go(std::uint32_t((i * 7919) % kRecords + 1));
+                    if (s) s = writer.lockRecord(writer.recNo());
+                }
+                if (s) s = writer.setString("CODE", code);
+                if (s) s = writer.flushRecord();
+                (void)writer.unlockAll();
+                if (s) {
+                    ASSERT_TRUE(first.isOk()) << "a write after the damage was met: " << first.message().toStdString();
+                    continue;
+                }
+                EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+                if (first.isOk()) {
+                    first = s;
+                    before = folderBytes(tmp.path());
+                }
             }
-            if (s) s = w.setString("CODE", code);
-            if (s) s = w.flushRecord();
-            (void)w.unlockAll();
-            if (s) {
-                ASSERT_TRUE(first.isOk()) << "a write after the damage was met: " << first.message().toStdString();
-                ++writes;
-                continue;
-            }
-            EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
-            if (first.isOk()) {
-                first = s;
-                before = folderBytes(tmp.path());
-            }
-        }
-        EXPECT_FALSE(first.isOk()) << "no write met the damage";
+            EXPECT_FALSE(first.isOk()) << "no write met the damage";
+        };
+        writeUntilRefused(w);
         EXPECT_EQ(folderBytes(tmp.path()), before);
         ASSERT_TRUE(w.close());
-        ASSERT_TRUE(t.close());
+        // An exclusive writer holds its index changes back: once it meets the
+        // damage none of them is written, and the next open builds the index
+        // again from the records.
+        ASSERT_TRUE(w.open(second.path(), "K.DBF", OpenMode::Exclusive));
+        {
+            TableOrders xo(w);
+            ASSERT_TRUE(xo.openIndex());
+            writeUntilRefused(w);
+        }
+        (void)w.close();
+        ASSERT_TRUE(w.open(second.path(), "K.DBF", OpenMode::Shared));
+        {
+            TableOrders after(w);
+            ASSERT_TRUE(after.openIndex());
+            expectConsistent(after);
+        }
+        ASSERT_TRUE(w.close());
 
         // The rebuild mends it.
         ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
