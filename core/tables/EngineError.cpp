@@ -48,6 +48,13 @@ QString damagedTableText(const QString& file) {
         .arg(shown(file));
 }
 
+QString damagedIndexText(const QString& file) {
+    return QStringLiteral("색인(인덱스) 파일이 손상되어 자료를 찾거나 저장할 수 없습니다.\r\r%1\r\r"
+                          "지금 하던 작업을 기록해 두시고, 다른 컴퓨터의 프로그램을 모두 종료한 후 "
+                          "시스템점검을 하면 색인을 다시 만들어 복구합니다.")
+        .arg(shown(file));
+}
+
 QString engineErrorText(const xbase::Status& s, const EngineContext& where) {
     const QString file = shown(fileOf(s, where));
     const QString& text = s.message();
@@ -64,8 +71,12 @@ QString engineErrorText(const xbase::Status& s, const EngineContext& where) {
                                   "잠시 후 다시 작업바랍니다.")
                 .arg(file);
         return QStringLiteral("자료파일을 열 수 없습니다.\r\r%1").arg(file);
-    case ErrorCode::Damaged:
-        return damagedTableText(fileOf(s, where));
+    case ErrorCode::Damaged: {
+        // An index is made again from the table: the system check mends it.
+        const QString damaged = fileOf(s, where);
+        if (damaged.endsWith(QLatin1String(".NSX"), Qt::CaseInsensitive)) return damagedIndexText(damaged);
+        return damagedTableText(damaged);
+    }
     case ErrorCode::ReadOnly: {
         QString tag, expression;
         if (unkeptTag(text, tag, expression))

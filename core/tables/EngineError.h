@@ -6,7 +6,9 @@
 //
 //   missing file        "자료파일이 없습니다." and the file
 //   in use, cannot open "... 사용중이므로 열 수 없습니다." / "자료파일을 열 수 없습니다."
-//   damaged file        one damage message for every kind of damage, and the file
+//   damaged file        one damage message for every kind of damage, and the file;
+//                       for an index file the system check is offered, which
+//                       builds it again
 //   read-only file      "읽기전용 자료파일이므로 저장할 수 없습니다." and the file
 //   no such field       the field and the file
 //   unfit value         the field, the value and the field's width
@@ -35,7 +37,8 @@ QString engineErrorText(const xbase::Status& s, const EngineContext& where);
 [[noreturn]] void raiseEngineError(const xbase::Status& s, const EngineContext& where);
 [[noreturn]] void raiseEngineError(const xbase::Status& s, const QString& file, const QString& field = {});
 
-// The one damage message, for tests and callers that compare it.
+// The damage message, for tests and callers that compare it; an index's.
 QString damagedTableText(const QString& file);
+QString damagedIndexText(const QString& file);
 
 } // namespace qb::tables

@@ -99,6 +99,7 @@ Status SmtFile::open(const QString& path, bool exclusive, bool readOnly) {
     m_readOnly = readOnly;
     m_blockSize = 0;
     m_headerProblem.clear();
+    m_cutShort.clear();
     m_listChecked = false;
     m_checkedList.clear();
     char buf[8];
@@ -111,8 +112,28 @@ Status SmtFile::open(const QString& path, bool exclusive, bool readOnly) {
             m_headerProblem = QStringLiteral("block size %1").arg(bs);
         else
             m_blockSize = bs;
+        struct stat st;
+        if (m_blockSize && ::fstat(fd, &st) == 0)
+            m_cutShort = cutShortText(st.st_size, qFromLittleEndian<quint32>(buf), m_blockSize);
     }
     return Status::ok();
+}
+
+QString SmtFile::cutShortText(qint64 size, std::uint32_t nextFree, std::uint32_t blockSize) {
+    // The last block in use holds at least one byte of its memo.
+    if (blockSize == 0 || nextFree <= firstDataBlock(blockSize) || size > qint64(nextFree - 1) * blockSize)
+        return QString();
+    return QStringLiteral("it was cut short to %1 bytes, but its memos reach into block %2 (byte %3 on)")
+        .arg(size)
+        .arg(nextFree - 1)
+        .arg(qint64(nextFree - 1) * blockSize);
+}
+
+Status SmtFile::wholeFor(const Header& h) const {
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) return ioError(m_path, "fstat");
+    const QString cut = cutShortText(st.st_size, h.nextFree, h.blockSize);
+    return cut.isEmpty() ? Status::ok() : damaged(cut);
 }
 
 void SmtFile::close() {
@@ -309,6 +330,7 @@ Result<QByteArray> SmtFile::write(QByteArrayView data, std::chrono::milliseconds
     Header h;
     Status s = loadHeader(buf, h);
     if (!s) return s;
+    if (!(s = wholeFor(h))) return s;
     const std::vector<FreeRun> before = h.freeList;
     const std::uint32_t nextBefore = h.nextFree;
 
@@ -374,6 +396,7 @@ Status SmtFile::release(QByteArrayView raw10, std::chrono::milliseconds lockWait
     QByteArray buf;
     Header h;
     if (!(s = loadHeader(buf, h))) return s;
+    if (!(s = wholeFor(h))) return s;
     const std::uint64_t blocks = blocksOf(old.length, h.blockSize);
     if (old.block < firstDataBlock(h.blockSize) || old.block + blocks > h.nextFree) return Status::ok();
     if (meetsRun(byBlock(h.freeList), old.block, old.block + blocks)) return Status::ok();

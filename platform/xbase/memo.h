@@ -20,6 +20,11 @@
 // memo in use. In shared mode the header is read under the memo lock (1 byte
 // at offset 0), read-locked for reading and write-locked while blocks and the
 // list change.
+//
+// A memo file that ends before the start of its last block in use (the one
+// before the next free block) was cut short: memos in the part that is gone
+// are lost, and a new memo written at the next free block would leave a
+// hole of zeros where they were. Such a file is damaged and never written.
 
 #include "platform/xbase/status.h"
 
@@ -65,13 +70,20 @@ public:
 
     // Opens with the same share mode as its table. A header that cannot be
     // read or is implausible opens nonetheless; every memo access then reports
-    // ErrorCode::Damaged naming the file.
+    // ErrorCode::Damaged naming the file. So does a file cut short (see
+    // cutShort()) for every write, while its memos stay readable.
     Status open(const QString& path, bool exclusive, bool readOnly);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }
     int fd() const { return m_fd; }
     int blockSize() const { return int(m_blockSize); }
+    // Why the file, as the open found it, is shorter than its header says
+    // (empty when it is not).
+    const QString& cutShort() const { return m_cutShort; }
+    // The same question for a file of `size` bytes whose header gives
+    // `nextFree` and `blockSize`.
+    static QString cutShortText(qint64 size, std::uint32_t nextFree, std::uint32_t blockSize);
 
     static MemoPointer decodePointer(QByteArrayView raw10);
     static QByteArray encodePointer(const MemoPointer& p);
@@ -123,6 +135,8 @@ private:
     QByteArray encodeHeader(const Header& h) const;
     // Open for writing, with a usable header.
     Status changeable() const;
+    // The file holds what its header `h` (just read, under the lock) counts.
+    Status wholeFor(const Header& h) const;
     // Writes `h` over the header read as `raw` (the list was `before`).
     Status storeHeader(const Header& h, const QByteArray& raw, const std::vector<FreeRun>& before);
 
@@ -132,6 +146,7 @@ private:
     bool m_readOnly = false;
     std::uint32_t m_blockSize = 0; // 0: header unusable
     QString m_headerProblem;
+    QString m_cutShort;
     // The free list as last checked or changed by this handle.
     std::vector<FreeRun> m_checkedList;
     bool m_listChecked = false;

@@ -27,6 +27,9 @@ Result<QStringList> checkMemos(Table& table) {
     struct stat st;
     const qint64 fileSize = ::fstat(smt.fd(), &st) == 0 ? qint64(st.st_size) : -1;
     const std::uint64_t firstData = (SmtFile::kHeaderSize + h.blockSize - 1) / h.blockSize;
+    if (fileSize >= 0)
+        if (const QString cut = SmtFile::cutShortText(fileSize, h.nextFree, h.blockSize); !cut.isEmpty())
+            problems << QStringLiteral("%1: %2").arg(path, cut);
 
     const std::vector<SmtFile::FreeRun> runs = SmtFile::byBlock(h.freeList);
     for (std::size_t i = 1; i < runs.size(); ++i)

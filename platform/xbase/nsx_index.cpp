@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,7 +147,9 @@ NsxIndex::~NsxIndex() {
 }
 
 Status NsxIndex::damaged(const QString& what) const {
-    return {ErrorCode::Damaged, QStringLiteral("Index file %1 is damaged: %2").arg(m_path, what)};
+    Status s{ErrorCode::Damaged, QStringLiteral("Index file %1 is damaged: %2").arg(m_path, what)};
+    if (m_damage.isOk()) m_damage = s;
+    return s;
 }
 
 Status NsxIndex::ioError(const char* what) const {
@@ -157,26 +160,79 @@ Status NsxIndex::ioError(const char* what) const {
 
 Result<std::unique_ptr<NsxIndex>> NsxIndex::open(const QString& path, const NsxOptions& options) {
     std::unique_ptr<NsxIndex> ix(new NsxIndex());
-    Status s = ix->openFile(path, options, false);
+    Status s = ix->openFile(path, options, Making::No);
     if (!s) return s;
     return ix;
 }
 
 Result<std::unique_ptr<NsxIndex>> NsxIndex::create(const QString& path, const NsxOptions& options) {
     std::unique_ptr<NsxIndex> ix(new NsxIndex());
-    Status s = ix->openFile(path, options, true);
+    Status s = ix->openFile(path, options, Making::Replace);
     if (!s) return s;
     return ix;
 }
 
-Status NsxIndex::openFile(const QString& path, const NsxOptions& options, bool create) {
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name `native` still leads to the file open as `fd`.
+bool stillNamed(int fd, const QByteArray& native) {
+    struct stat held, named;
+    return ::fstat(fd, &held) == 0 && ::stat(native.constData(), &named) == 0 && sameFile(held, named);
+}
+
+} // namespace
+
+Result<std::unique_ptr<NsxIndex>> NsxIndex::createNew(const QString& path, const QString& indexPath,
+                                                      const NsxOptions& options) {
+    NsxOptions o = options;
+    o.shared = false;
+    const QByteArray native = QFileInfo(path).absoluteFilePath().toLocal8Bit();
+    const QByteArray index = QFileInfo(indexPath).absoluteFilePath().toLocal8Bit();
+    // The file under the name belongs to whoever holds its lock and finds
+    // the name still leading to it: only that one removes it, and a build
+    // makes its own file anew when the name was taken from it meanwhile.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat left, live;
+            if (::fstat(fd, &left) == 0 && ::stat(index.constData(), &live) == 0 && sameFile(left, live)) {
+                // A build cut off after it gave its file the index's name.
+                ::unlink(native.constData());
+            } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                return Status{ErrorCode::Open,
+                              QStringLiteral("Index file %1 is being written by another user").arg(path)};
+            } else if (stillNamed(fd, native)) {
+                ::unlink(native.constData()); // what a build that died left
+            }
+            ::close(fd);
+            continue;
+        }
+        std::unique_ptr<NsxIndex> ix(new NsxIndex());
+        Status s = ix->openFile(path, o, Making::New);
+        if (s) return ix;
+        if (s.code() != ErrorCode::NotFound) return s;
+        // Another build came between: look again.
+    }
+    return Status{ErrorCode::Open, QStringLiteral("Index file %1 is being written by another user").arg(path)};
+}
+
+Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making make) {
     m_path = path;
     m_opt = options;
+    const bool create = make != Making::No;
     if (create) m_opt.readOnly = false;
     const QByteArray native = QFileInfo(path).absoluteFilePath().toLocal8Bit();
     int flags = (m_opt.readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     if (create) flags |= O_CREAT;
+    if (make == Making::New) flags |= O_EXCL;
     m_fd = ::open(native.constData(), flags, 0666);
+    if (m_fd < 0 && make == Making::New && errno == EEXIST)
+        return {ErrorCode::NotFound, QStringLiteral("Index file %1 was made by another build").arg(path)};
     if (m_fd < 0 && !create && !m_opt.readOnly && (errno == EACCES || errno == EROFS)) {
         // A file we may only read: read it, and refuse changes plainly.
         m_opt.readOnly = true;
@@ -189,9 +245,12 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, bool c
                 QStringLiteral("Cannot open index file %1: %2").arg(path, fileio::errorText())};
     }
     Status s = locks::lockOpenMode(m_fd, !m_opt.shared);
+    if (s && make == Making::New && !stillNamed(m_fd, native))
+        s = Status{ErrorCode::NotFound, QStringLiteral("Index file %1 was taken for a file left behind").arg(path)};
     if (!s) {
         ::close(m_fd);
         m_fd = -1;
+        if (s.code() == ErrorCode::NotFound || make == Making::New) return {ErrorCode::NotFound, s.message()};
         return {ErrorCode::Open, QStringLiteral("Cannot open index file %1: %2").arg(path, s.message())};
     }
     if (create) {
@@ -265,6 +324,9 @@ Status NsxIndex::readRaw(std::uint64_t offset, std::uint8_t* bytes, std::size_t 
 Status NsxIndex::writeRaw(std::uint32_t offset, const std::uint8_t* bytes, std::size_t n) {
     if (m_opt.readOnly)
         return {ErrorCode::ReadOnly, QStringLiteral("Index file %1 is read-only").arg(m_path)};
+    // Nothing more goes into a file met damaged, not even what changes made
+    // before were still to write (a handle's death-time rebuild covers them).
+    if (!m_damage.isOk()) return m_damage;
     if (m_writeHook) {
         Status s = m_writeHook();
         if (!s) return s;
@@ -398,7 +460,10 @@ Status NsxIndex::catchUp() {
     nsx::RootHeader disk;
     Status s = headerOnDisk(disk);
     if (s && (!sameCounter(disk) || disk.tags.size() != m_root.tags.size())) {
+        // Another process changed the file (it may have built it again):
+        // what was seen of it before, damage too, is looked at afresh.
         dropCache();
+        m_damage = Status::ok();
         s = readHeaderAndTags();
     }
     return s;
@@ -558,6 +623,10 @@ Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8
 Status NsxIndex::writePage(const Page& p, int tag) {
     std::uint8_t bytes[kPage];
     const Tag& t = m_tags[std::size_t(tag)];
+    // A leaf a failed change left too full for its page is never written.
+    if (p.leaf && p.leafBytes() > kPage)
+        return {ErrorCode::InvalidState,
+                QStringLiteral("Index file %1: page %2 was left unfinished by a change that failed").arg(m_path).arg(p.offset)};
     nsx::encodePage(p, t.keySize(), t.trail(), bytes);
     Status s = writeRaw(p.offset, bytes, kPage);
     if (s) const_cast<Page&>(p).dirty = false;
@@ -603,6 +672,7 @@ Status NsxIndex::writeHeader() {
         // without a system call (it is as durable as a write, and a sync
         // writes it). The file never lacks its first page while a writer
         // holds the index lock.
+        if (!m_damage.isOk()) return m_damage;
         if (m_writeHook) {
             Status hs = m_writeHook();
             if (!hs) return hs;
@@ -856,12 +926,65 @@ template <class F> Status NsxIndex::updateOp(F&& body) {
     return s ? e : s;
 }
 
+// No key goes into or out of an index known to be damaged.
 Status NsxIndex::insert(int tag, const std::uint8_t* key, std::uint32_t recno) {
-    return updateOp([&] { return insertLocked(tag, key, recno); });
+    return updateOp([&] { return m_damage.isOk() ? insertLocked(tag, key, recno) : m_damage; });
 }
 
 Status NsxIndex::remove(int tag, const std::uint8_t* key, std::uint32_t recno) {
-    return updateOp([&] { return removeLocked(tag, key, recno); });
+    return updateOp([&] { return m_damage.isOk() ? removeLocked(tag, key, recno) : m_damage; });
+}
+
+namespace {
+
+// The entries around the subtree entered through path[n - 1] (each frame a
+// branch and the child slot it leads to): the nearest entry before it and
+// after it in the pages above, none at the tree's edges.
+template <class Path, class Bound>
+void subtreeBounds(const Path& path, std::size_t n, int ks, Bound& lo, Bound& hi) {
+    lo = hi = Bound();
+    for (std::size_t k = n; k-- > 0 && (!lo.key || !hi.key);) {
+        const Page& p = *path[k].page;
+        const int i = path[k].index;
+        if (!lo.key && i > 0) lo = Bound{p.key(i - 1, ks), p.recnos[std::size_t(i) - 1]};
+        if (!hi.key && i < p.count()) hi = Bound{p.key(i, ks), p.recnos[std::size_t(i)]};
+    }
+}
+
+} // namespace
+
+Status NsxIndex::checkLink(int tag, const Page& parent, int slot, Page& child, Bound lo, Bound hi) {
+    if (child.linkParent == parent.offset && child.linkSlot == slot) return Status::ok();
+    const Tag& t = m_tags[std::size_t(tag)];
+    const int ks = t.keySize();
+    const auto wrong = [&](const char* why) {
+        return damaged(QStringLiteral("tag %1: page %2, child %3 of page %4, %5")
+                           .arg(QString::fromLatin1(t.name))
+                           .arg(child.offset)
+                           .arg(slot)
+                           .arg(parent.offset)
+                           .arg(QLatin1String(why)));
+    };
+    // (A child that is its parent or a page above it holds the entries
+    // around the slot itself, and fails the test of its keys.)
+    if (child.root) return wrong("is marked as a root");
+    if (child.count() == 0) return wrong("holds no keys");
+    if (lo.key && cmpEntry(child.key(0, ks), child.recnos[0], lo.key, lo.recno, ks) <= 0)
+        return wrong("holds keys that belong before it");
+    const int last = child.count() - 1;
+    if (hi.key && cmpEntry(child.key(last, ks), child.recnos[std::size_t(last)], hi.key, hi.recno, ks) >= 0)
+        return wrong("holds keys that belong after it");
+    child.linkParent = parent.offset;
+    child.linkSlot = slot;
+    return Status::ok();
+}
+
+template <class Path> Status NsxIndex::checkPathChild(int tag, const Path& path, Page& child) {
+    const auto& f = path.back();
+    if (child.linkParent == f.page->offset && child.linkSlot == f.index) return Status::ok();
+    Bound lo, hi;
+    subtreeBounds(path, path.size(), m_tags[std::size_t(tag)].keySize(), lo, hi);
+    return checkLink(tag, *f.page, f.index, child, lo, hi);
 }
 
 // The write paths' step down to child `i` of `page`: its frame goes on the
@@ -874,7 +997,10 @@ Result<PageP> NsxIndex::followChild(int tag, std::vector<Frame>& path, const Pag
         pred.assign(page->key(i - 1, ks), page->key(i - 1, ks) + ks);
         hasPred = true;
     }
-    return loadPage(tag, page->children[std::size_t(i)], hasPred ? pred.data() : nullptr, true);
+    Result<PageP> r = loadPage(tag, page->children[std::size_t(i)], hasPred ? pred.data() : nullptr, true);
+    if (!r) return r;
+    if (Status s = checkPathChild(tag, path, *r.value()); !s) return s;
+    return r;
 }
 
 Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t recno) {
@@ -897,7 +1023,6 @@ Status NsxIndex::insertLocked(int tag, const std::uint8_t* key, std::uint32_t re
         r = followChild(tag, path, page, i, pred, hasPred);
         if (!r) return r.status();
         page = r.value();
-        if (page->root) return damaged(QStringLiteral("a root page appears inside a tree"));
     }
     const int j = lowerBound(*page, key, recno, ks);
     if (j < page->count() && cmpEntry(page->key(j, ks), page->recnos[std::size_t(j)], key, recno, ks) == 0)
@@ -1052,6 +1177,7 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
             r = loadPage(tag, page->children[std::size_t(i) + 1], childPred.data(), true);
             if (!r) return r.status();
             PageP cur = r.value();
+            if (Status s = checkPathChild(tag, path, *cur); !s) return s;
             while (!cur->leaf) {
                 if (path.size() >= std::size_t(nsx::kMaxTreeDepth))
                     return damaged(QStringLiteral("the tree is too deep (a loop?)"));
@@ -1059,6 +1185,7 @@ Status NsxIndex::removeLocked(int tag, const std::uint8_t* key, std::uint32_t re
                 r = loadPage(tag, cur->children[0], childPred.data(), true);
                 if (!r) return r.status();
                 cur = r.value();
+                if (Status s = checkPathChild(tag, path, *cur); !s) return s;
             }
             if (cur->count() == 0) return damaged(QStringLiteral("an empty leaf inside a tree"));
             setKeyAt(*b, i, cur->key(0, ks), cur->recnos[0], ks);
@@ -1100,7 +1227,9 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
             if (e->leaf) return Status::ok(); // an empty tree
             Result<PageP> c = loadPage(tag, e->children[0], nullptr, true);
             if (!c) return c.status();
-            Status s = setRoot(tag, c.value());
+            Status s = checkLink(tag, *e, 0, *c.value(), Bound(), Bound());
+            if (!s) return s;
+            s = setRoot(tag, c.value());
             if (!s) return s;
             return freePage(e->offset);
         }
@@ -1109,16 +1238,26 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
         const int c = pf.index;
         const std::uint8_t* parentPred = pf.hasPred ? pf.pred.data() : nullptr;
         PageP ls, rs;
-        if (c > 0) {
-            Result<PageP> r =
-                loadPage(tag, p->children[std::size_t(c) - 1], c - 1 > 0 ? p->key(c - 2, ks) : parentPred, true);
+        // A neighbour, checked as the child of its slot (the path's frame of
+        // the parent leads there for the moment).
+        const auto neighbour = [&](int slot, const std::uint8_t* pred, PageP& out) -> Status {
+            Result<PageP> r = loadPage(tag, p->children[std::size_t(slot)], pred, true);
             if (!r) return r.status();
-            ls = r.value();
+            Bound lo, hi;
+            pf.index = slot;
+            subtreeBounds(path, path.size() - 1, ks, lo, hi);
+            pf.index = c;
+            Status st = checkLink(tag, *p, slot, *r.value(), lo, hi);
+            if (st) out = r.value();
+            return st;
+        };
+        if (c > 0) {
+            Status s = neighbour(c - 1, c - 1 > 0 ? p->key(c - 2, ks) : parentPred, ls);
+            if (!s) return s;
         }
         if (c < p->count()) {
-            Result<PageP> r = loadPage(tag, p->children[std::size_t(c) + 1], p->key(c, ks), true);
-            if (!r) return r.status();
-            rs = r.value();
+            Status s = neighbour(c + 1, p->key(c, ks), rs);
+            if (!s) return s;
         }
         const bool leaf = e->leaf;
         // A leaf's record number width and entry sizes after its keys changed.
@@ -1239,8 +1378,10 @@ Result<PageP> NsxIndex::descend(NsxCursor& c, const PageP& page, int i) {
     c.path.push_back({page, i});
     const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
     Result<PageP> r = loadPage(c.tag, page->children[std::size_t(i)], pred);
-    if (r && c.path.size() > std::size_t(nsx::kMaxTreeDepth))
+    if (!r) return r;
+    if (c.path.size() > std::size_t(nsx::kMaxTreeDepth))
         return damaged(QStringLiteral("the tree is too deep (a loop?)"));
+    if (Status s = checkPathChild(c.tag, c.path, *r.value()); !s) return s;
     return r;
 }
 
@@ -1298,6 +1439,7 @@ Status NsxIndex::stepNext(NsxCursor& c) {
         }
         Result<PageP> r = loadPage(c.tag, f.page->children[std::size_t(i) + 1], f.page->key(i, ks));
         if (!r) return r.status();
+        if (Status s = checkPathChild(c.tag, c.path, *r.value()); !s) return s;
         return firstIn(r.value(), c, true);
     }
     if (f.index + 1 < f.page->count()) {
@@ -1327,6 +1469,7 @@ Status NsxIndex::stepPrev(NsxCursor& c) {
         const std::uint8_t* pred = i > 0 ? f.page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
         Result<PageP> r = loadPage(c.tag, f.page->children[std::size_t(i)], pred);
         if (!r) return r.status();
+        if (Status s = checkPathChild(c.tag, c.path, *r.value()); !s) return s;
         return firstIn(r.value(), c, false);
     }
     if (f.index > 0) {
@@ -1515,31 +1658,43 @@ Result<std::uint64_t> NsxIndex::orderPosition(NsxCursor& c) {
     return n.value() - pos.value() + 1;
 }
 
-Result<std::uint64_t> NsxIndex::subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred, int depth) {
+Result<std::uint64_t> NsxIndex::subtreeCount(int tag, const Page* parent, int slot, Bound lo, Bound hi,
+                                             int depth) {
+    const std::uint32_t offset =
+        parent ? parent->children[std::size_t(slot)] : m_tags[std::size_t(tag)].header.rootPage;
+    const std::uint32_t from = parent ? parent->offset : 0;
     auto it = m_counts.find(offset);
-    if (it != m_counts.end()) return it->second;
+    if (it != m_counts.end()) {
+        if (it->second.parent == from && it->second.slot == slot) return it->second.keys;
+        return damaged(QStringLiteral("tag %1 reaches page %2 twice")
+                           .arg(QString::fromLatin1(m_tags[std::size_t(tag)].name))
+                           .arg(offset));
+    }
     if (depth > nsx::kMaxTreeDepth) return damaged(QStringLiteral("the tree is too deep (a loop?)"));
-    Result<PageP> r = loadPage(tag, offset, pred);
+    Result<PageP> r = loadPage(tag, offset, lo.key);
     if (!r) return r.status();
     PageP p = r.value();
+    if (parent)
+        if (Status s = checkLink(tag, *parent, slot, *p, lo, hi); !s) return s;
     std::uint64_t n = std::uint64_t(p->count());
     if (!p->leaf) {
         const int ks = m_tags[std::size_t(tag)].keySize();
         for (int i = 0; i <= p->count(); ++i) {
-            Result<std::uint64_t> sub =
-                subtreeCount(tag, p->children[std::size_t(i)], i > 0 ? p->key(i - 1, ks) : pred, depth + 1);
+            const Bound before = i > 0 ? Bound{p->key(i - 1, ks), p->recnos[std::size_t(i) - 1]} : lo;
+            const Bound after = i < p->count() ? Bound{p->key(i, ks), p->recnos[std::size_t(i)]} : hi;
+            Result<std::uint64_t> sub = subtreeCount(tag, p.get(), i, before, after, depth + 1);
             if (!sub) return sub;
             n += sub.value();
         }
     }
-    m_counts[offset] = n;
+    m_counts[offset] = SubtreeCount{n, from, slot};
     return n;
 }
 
 Result<std::uint64_t> NsxIndex::keyCount(int tag) {
     std::uint64_t n = 0;
     Status s = readOp([&]() -> Status {
-        Result<std::uint64_t> r = subtreeCount(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr, 0);
+        Result<std::uint64_t> r = subtreeCount(tag, nullptr, -1, Bound(), Bound(), 0);
         if (!r) return r.status();
         n = r.value();
         return Status::ok();
@@ -1570,10 +1725,12 @@ Result<std::uint64_t> NsxIndex::position(NsxCursor& c) {
             // Children left of the followed one (and the entries between);
             // for the current branch entry, its left child too.
             const int upto = top ? f.index + 1 : f.index;
-            const std::uint8_t* pred = predOf(c, level, ks);
+            Bound lo, hi;
+            subtreeBounds(c.path, level, ks, lo, hi);
             for (int k = 0; k < upto; ++k) {
-                Result<std::uint64_t> sub = subtreeCount(c.tag, f.page->children[std::size_t(k)],
-                                                         k > 0 ? f.page->key(k - 1, ks) : pred, int(level) + 1);
+                const Bound before = k > 0 ? Bound{f.page->key(k - 1, ks), f.page->recnos[std::size_t(k) - 1]} : lo;
+                const Bound after{f.page->key(k, ks), f.page->recnos[std::size_t(k)]};
+                Result<std::uint64_t> sub = subtreeCount(c.tag, f.page.get(), k, before, after, int(level) + 1);
                 if (!sub) return sub.status();
                 pos += sub.value();
             }
@@ -2086,9 +2243,14 @@ Status NsxIndex::spill(NsxBuildData& data, int keySize) {
 
 Status NsxIndex::freeTree(int tag) {
     std::vector<std::uint32_t> pages;
+    const Status known = m_damage;
     Status s = checkTree(tag, {});
-    // A damaged tree is abandoned rather than freed page by page.
-    if (!s) return Status::ok();
+    // A damaged tree is abandoned rather than freed page by page (and its
+    // damage goes with it).
+    if (!s) {
+        m_damage = known;
+        return Status::ok();
+    }
     std::function<Status(std::uint32_t, const std::uint8_t*)> collect =
         [&](std::uint32_t off, const std::uint8_t* pred) -> Status {
         Result<PageP> r = loadPage(tag, off, pred);
@@ -2182,6 +2344,7 @@ Status NsxIndex::rebuild(const std::vector<std::pair<QByteArray, nsx::TagHeader>
     return updateOp([&]() -> Status {
         const std::uint16_t version = m_root.version;
         dropCache();
+        m_damage = Status::ok(); // the old pages go
         if (m_writeHook) {
             Status hs = m_writeHook();
             if (!hs) return hs;

@@ -21,7 +21,13 @@
 // Exclusive use keeps changed pages in memory until flush() or close().
 //
 // Errors are Status values; a damaged page is ErrorCode::Damaged naming the
-// file and is never written over.
+// file and is never written over. Every step from a branch to a child, in
+// walks, seeks, counts and changes alike, checks that the child belongs
+// there: inside the file, no root and no page the step came through, its
+// keys between the branch entries around it (so a child pointer that loops,
+// that two entries share, or that leads into another branch's subtree is
+// met, not followed). Once damage is met the handle refuses every change
+// (damage()) until the file is built again.
 
 #include "platform/xbase/nsx_page.h"
 #include "platform/xbase/page_cache.h"
@@ -109,6 +115,14 @@ class NsxIndex {
     static Result<std::unique_ptr<NsxIndex>> open(const QString& path, const NsxOptions& options);
     // Creates a new, empty index (no tags), replacing any file of that name.
     static Result<std::unique_ptr<NsxIndex>> create(const QString& path, const NsxOptions& options);
+    // Creates a new, empty index, exclusive, as a file of its own under
+    // `path` (a build's temporary name). A file of that name that a build
+    // that died left is removed first, never written into; one another
+    // build holds is ErrorCode::Open. `indexPath`: the index the build is
+    // for (a temporary name left beside it as a second name of that index
+    // is only removed).
+    static Result<std::unique_ptr<NsxIndex>> createNew(const QString& path, const QString& indexPath,
+                                                       const NsxOptions& options);
 
     // Writes what is pending and closes the file.
     Status close();
@@ -208,6 +222,11 @@ class NsxIndex {
     // seen at a refresh, in another process).
     std::uint64_t tagsGeneration() const { return m_tagsGeneration; }
 
+    // The damage this handle met in the file (ok: none). While it stands,
+    // changes are refused with it; it goes when the index is built again
+    // (here, or by another process).
+    const Status& damage() const { return m_damage; }
+
     // Statistics for tests.
     std::uint16_t version() const { return m_root.version; }
     std::uint32_t fileLength() const { return m_root.fileLength; }
@@ -226,9 +245,17 @@ class NsxIndex {
         bool hasPred = false;
     };
 
+    // An entry that bounds a subtree (none: the tree's edge).
+    struct Bound {
+        const std::uint8_t* key = nullptr;
+        std::uint32_t recno = 0;
+    };
+
     NsxIndex() = default;
-    Status openFile(const QString& path, const NsxOptions& options, bool create);
+    enum class Making { No, Replace, New };
+    Status openFile(const QString& path, const NsxOptions& options, Making make);
     Status readHeaderAndTags();
+    // Damage in the file: the Status naming it, which the handle keeps (damage()).
     Status damaged(const QString& what) const;
     Status ioError(const char* what) const;
 
@@ -268,6 +295,14 @@ class NsxIndex {
     Status readRaw(std::uint64_t offset, std::uint8_t* bytes, std::size_t n);
     Status writeTagHeader(int tag);
 
+    // Whether `child`, reached from `parent` through child slot `slot`, lies
+    // where the parent says (see the top of this file); `lo` and `hi` are
+    // the entries around the slot.
+    Status checkLink(int tag, const nsx::Page& parent, int slot, nsx::Page& child, Bound lo, Bound hi);
+    // The same for a child entered through the last frame of `path` (frames
+    // of branches and the child slot each leads to).
+    template <class Path> Status checkPathChild(int tag, const Path& path, nsx::Page& child);
+
     // Tree work (the caller holds what the mode needs).
     Result<std::shared_ptr<nsx::Page>> startAt(int tag, NsxCursor& c);
     Result<std::shared_ptr<nsx::Page>> descend(NsxCursor& c, const std::shared_ptr<nsx::Page>& page, int i);
@@ -290,8 +325,9 @@ class NsxIndex {
                                                 const std::vector<std::uint8_t>& sep, std::uint32_t sepRec);
     Status fixEmpty(int tag, std::vector<Frame>& path);
     Status setRoot(int tag, const std::shared_ptr<nsx::Page>& page);
-    // Keys below the page at `offset`, which lies `depth` levels under the root.
-    Result<std::uint64_t> subtreeCount(int tag, std::uint32_t offset, const std::uint8_t* pred, int depth);
+    // Keys below the child `slot` of `parent` (the root: no parent), which
+    // lies `depth` levels under the root between `lo` and `hi`.
+    Result<std::uint64_t> subtreeCount(int tag, const nsx::Page* parent, int slot, Bound lo, Bound hi, int depth);
     // Writes the tag's leaves and branches after its header page at
     // `firstOffset` (the header page itself is the caller's); `endOffset`
     // is past the last page written.
@@ -325,13 +361,21 @@ class NsxIndex {
     bool m_stale = false;
     std::uint64_t m_syncs = 0;
     bool m_changed = false;                                    // something was written in the current update
-    std::unordered_map<std::uint32_t, std::uint64_t> m_counts; // subtree key counts of this epoch
+    // Subtree key counts of this epoch, by page, with the parent and slot
+    // the page was counted under (a page met under another is damage).
+    struct SubtreeCount {
+        std::uint64_t keys;
+        std::uint32_t parent;
+        int slot;
+    };
+    std::unordered_map<std::uint32_t, SubtreeCount> m_counts;
     // Pages in use, known while m_liveKnown (built when a free page that is
     // not blank is about to be reused, then kept current by this handle's
     // own changes until the file changes otherwise).
     std::unordered_set<std::uint32_t> m_live;
     bool m_liveKnown = false;
     std::function<Status()> m_writeHook;
+    mutable Status m_damage; // the first damage met (see damage())
 };
 
 } // namespace qb::xbase

@@ -174,6 +174,11 @@ struct Page {
     std::vector<std::uint8_t> raw;
     bool rawValid = false;
     bool rawKept = false;
+    // The parent page and child slot this page was last found to belong
+    // under (its keys between the entries around that slot); a walk that
+    // comes the same way again need not look at its keys.
+    std::uint32_t linkParent = 0;
+    int linkSlot = -1;
 
     int count() const { return int(recnos.size()); }
     const std::uint8_t* key(int i, int keySize) const {

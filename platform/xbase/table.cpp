@@ -20,9 +20,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace qb::xbase {
@@ -96,6 +98,23 @@ struct Table::Impl {
     bool syncPending = false;
     bool memoWritten = false; // a memo of the current change is in the memo file
     IndexMaintainer* maintainer = nullptr;
+
+    // The blocks each record's memos take, to find, before a memo's blocks
+    // are given back, another record's memo among them (blocks two records
+    // point at: a free list made of them would have new memos written over
+    // the other). Made by one pass over the records at the first need, then
+    // kept by this handle's own writes; in shared use, records others added
+    // since are read at the next look, and what others changed is read
+    // again from the file where it would matter.
+    struct MemoUse {
+        std::uint32_t first;
+        std::uint64_t end; // past the last block
+    };
+    std::unordered_map<std::uint64_t, MemoUse> memoUses;      // by record << 16 | field number
+    std::multimap<std::uint32_t, std::uint64_t> memoUsesByBlock; // first block -> key
+    std::uint64_t memoLongest = 0;  // blocks of the longest memo seen
+    std::uint32_t memoUsesUpTo = 0; // records looked at
+    bool memoUsesKnown = false;
 
     bool isOpen() const { return fd >= 0; }
     bool prodFlag() const { return header.flags & 1; }
@@ -357,6 +376,8 @@ struct Table::Impl {
         } else if (!writeFully(fd, bytes, reclen(), offsetOf(recno))) {
             return ioError(path, "write");
         }
+        if (memoUsesKnown && hasMemo && (isNew || !dropped.empty() || orig.size() != rec.size()))
+            noteMemoUses(recno, rec.constData());
         dirty = false;
         appended = false;
         memoWritten = false;
@@ -413,6 +434,113 @@ struct Table::Impl {
                                           .arg(first + i)};
                 }
             }
+        }
+        return Status::ok();
+    }
+
+    static std::uint64_t memoKey(std::uint32_t recno, int field) { return (std::uint64_t(recno) << 16) | std::uint64_t(field); }
+
+    void forgetMemoUses() {
+        memoUses.clear();
+        memoUsesByBlock.clear();
+        memoLongest = 0;
+        memoUsesUpTo = 0;
+        memoUsesKnown = false;
+    }
+
+    // Record `recno`'s memo in field `field` is `raw10` now.
+    void noteMemoUse(std::uint32_t recno, int field, QByteArrayView raw10) {
+        const std::uint64_t key = memoKey(recno, field);
+        if (auto it = memoUses.find(key); it != memoUses.end()) {
+            auto [lo, hi] = memoUsesByBlock.equal_range(it->second.first);
+            for (auto b = lo; b != hi; ++b)
+                if (b->second == key) {
+                    memoUsesByBlock.erase(b);
+                    break;
+                }
+            memoUses.erase(it);
+        }
+        const MemoPointer p = SmtFile::decodePointer(raw10);
+        const std::uint32_t bs = std::uint32_t(memo.blockSize());
+        if (p.blank || p.length == 0 || bs == 0) return;
+        const std::uint64_t blocks = SmtFile::blocksOf(p.length, bs);
+        memoUses.emplace(key, MemoUse{p.block, p.block + blocks});
+        memoUsesByBlock.emplace(p.block, key);
+        memoLongest = std::max(memoLongest, blocks);
+    }
+
+    void noteMemoUses(std::uint32_t recno, const char* record) {
+        for (int i = 0; i < int(schema.fields.size()); ++i)
+            if (schema.fields[i].type == 'M')
+                noteMemoUse(recno, i, QByteArrayView(record + schema.fields[i].offset, 10));
+    }
+
+    // Records up to the end of the file are in memoUses.
+    Status memoUsesCurrent() {
+        Status s = drain();
+        if (!s) return s;
+        Result<std::uint32_t> c = countNow();
+        if (!c) return c.status();
+        const std::uint32_t total = c.value();
+        if (!memoUsesKnown) forgetMemoUses();
+        const int rl = reclen();
+        const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
+        QByteArray buf;
+        for (std::uint32_t first = memoUsesUpTo + 1; first <= total; first += chunk) {
+            const std::uint32_t n = std::min(chunk, total - first + 1);
+            buf.resize(qsizetype(n) * rl);
+            const qint64 got = readFully(fd, buf.data(), buf.size(), offsetOf(first));
+            if (got < 0) return ioError(path, "read");
+            for (std::uint32_t i = 0; i < std::uint32_t(got / rl); ++i)
+                noteMemoUses(first + i, buf.constData() + qint64(i) * rl);
+        }
+        memoUsesUpTo = std::max(memoUsesUpTo, total);
+        memoUsesKnown = true;
+        return Status::ok();
+    }
+
+    // The memo `raw10` of record `recno`'s field `field` (as on file) is
+    // about to go: damage when another record's memo takes any of its blocks.
+    Status memoStandsAlone(std::uint32_t recno, int field, QByteArrayView raw10) {
+        const MemoPointer p = SmtFile::decodePointer(raw10);
+        const std::uint32_t bs = std::uint32_t(memo.blockSize());
+        if (p.blank || p.length == 0 || bs == 0) return Status::ok();
+        Status s = memoUsesCurrent();
+        if (!s) return s;
+        const std::uint64_t first = p.block, end = p.block + SmtFile::blocksOf(p.length, bs);
+        const std::uint64_t from = first > memoLongest ? first - memoLongest : 0;
+        const std::uint64_t self = memoKey(recno, field);
+        std::vector<std::uint64_t> stale;
+        for (auto it = memoUsesByBlock.lower_bound(std::uint32_t(std::min<std::uint64_t>(from, 0xFFFFFFFFu)));
+             it != memoUsesByBlock.end() && it->first < end; ++it) {
+            if (it->second == self) continue;
+            const MemoUse& use = memoUses.at(it->second);
+            if (use.end <= first) continue;
+            const std::uint32_t other = std::uint32_t(it->second >> 16);
+            const int otherField = int(it->second & 0xFFFF);
+            if (!exclusive) {
+                // What another process wrote since it was noted counts.
+                char now[10];
+                if (readFully(fd, now, 10, offsetOf(other) + schema.fields[otherField].offset) != 10)
+                    return ioError(path, "read");
+                const MemoPointer q = SmtFile::decodePointer(QByteArrayView(now, 10));
+                if (q.blank || q.length == 0 || q.block >= end || q.block + SmtFile::blocksOf(q.length, bs) <= first) {
+                    stale.push_back(it->second);
+                    continue;
+                }
+            }
+            return markDamaged(QStringLiteral("the memo of record %1 shares blocks of %2 with the memo of record %3")
+                                   .arg(recno)
+                                   .arg(memo.path())
+                                   .arg(other));
+        }
+        for (std::uint64_t key : stale) {
+            // Noted again as the file holds it now.
+            const std::uint32_t r = std::uint32_t(key >> 16);
+            const int f = int(key & 0xFFFF);
+            char now[10];
+            if (readFully(fd, now, 10, offsetOf(r) + schema.fields[f].offset) == 10)
+                noteMemoUse(r, f, QByteArrayView(now, 10));
         }
         return Status::ok();
     }
@@ -772,6 +900,11 @@ Status Table::open() {
         const QString memoPath = paths::resolve(fi.path() + '/' + fi.completeBaseName() + QStringLiteral(".SMT"));
         s = d->memo.open(memoPath, d->exclusive, readOnly);
         if (!s) return fail(s);
+        if (!d->memo.cutShort().isEmpty() && !d->damaged) {
+            // As a table that holds fewer records than it counts: readable, never written.
+            d->damaged = true;
+            d->damage = QStringLiteral("its memo file %1 is damaged: %2").arg(memoPath, d->memo.cutShort());
+        }
     }
 
     d->fd = fd;
@@ -783,6 +916,7 @@ Status Table::open() {
     d->truncatePending = countCorrected;
     d->pending.clear();
     d->memoWritten = false;
+    d->forgetMemoUses();
     d->dirty = d->appended = d->editing = d->fileLocked = false;
     d->speed = false;
     d->syncPending = false;
@@ -1035,6 +1169,7 @@ Status Table::pack() {
         if (!s) return s;
     }
     d->locked.clear();
+    d->forgetMemoUses(); // the records have new numbers
     Status hook = d->maintainer ? d->maintainer->tablePacked(*this) : Status::ok();
     s = goTop();
     return hook ? s : hook;
@@ -1058,6 +1193,7 @@ Status Table::zap() {
         if (!s) return s;
     }
     d->locked.clear();
+    d->forgetMemoUses();
     d->setEofPosition(0);
     d->bof = true;
     return d->maintainer ? d->maintainer->tableZapped(*this) : Status::ok();
@@ -1355,6 +1491,9 @@ Status Table::setMemo(int index, QByteArrayView bytes) {
     const QByteArray current = fieldView(index).toByteArray();
     const bool onFile =
         !d->appended && (!d->dirty || QByteArrayView(d->orig.constData() + f.offset, 10) == current);
+    // Its blocks go back to the free list once the record no longer points
+    // at them: none of them may be another record's.
+    if (onFile && !(s = d->memoStandsAlone(d->recno, index, current))) return s;
     Result<QByteArray> p = d->memo.write(bytes, d->wait(), [this](const std::vector<SmtFile::FreeRun>& list) {
         return d->checkMemoFreeList(list);
     });

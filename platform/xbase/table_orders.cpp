@@ -226,7 +226,13 @@ Status TableOrders::openIndexFile(bool forCheck) {
     }
     attachIndex(std::move(r.value()));
     Status s = prepareTags();
-    if (!s || forCheck || !m_intents.isOpen() || !m_intents.othersBusy() || !m_tagProblem.isOk()) return s;
+    if (!s && !forCheck) {
+        // A tag that cannot be read as it is kept: the index is refused
+        // (the table's writes with it) until it is built again.
+        closeIndex();
+        return s;
+    }
+    if (forCheck || !m_intents.isOpen() || !m_intents.othersBusy() || !m_tagProblem.isOk()) return Status::ok();
     s = m_index->beginUpdate();
     if (!s) return s;
     s = repairDeadWriters(true);
@@ -278,10 +284,25 @@ Status TableOrders::prepareTags() {
     m_scopes.assign(std::size_t(m_index ? m_index->tagCount() : 0) + 1, Scope());
     m_tagProblem = Status::ok();
     if (!m_index) return Status::ok();
+    Status damage;
     for (int i = 0; i < m_index->tagCount(); ++i) {
         const NsxIndex::Tag& t = m_index->tag(i);
         TagRuntime rt;
         rt.problem = parseTag(t.header, rt);
+        if (rt.problem.isOk() && rt.key.keySize() != t.keySize()) {
+            // Every key would be cut to the tag's size (or padded): what the
+            // tag holds is not what its expression says.
+            rt.problem = {ErrorCode::Damaged,
+                          QStringLiteral("Index file %1 is damaged: tag %2 (\"%3\") makes keys of %4 bytes, but the "
+                                         "tag holds keys of %5 bytes")
+                              .arg(m_index->path(), QString::fromLatin1(t.name), cp949::decode(t.header.keyExpr))
+                              .arg(rt.key.keySize())
+                              .arg(t.keySize())};
+            rt.key = Expression();
+            if (damage.isOk()) damage = rt.problem;
+            m_tags.push_back(std::move(rt));
+            continue;
+        }
         if (rt.problem.isOk() && rt.key.keyType() != t.header.keyType &&
             !(isNumericKey(rt.key.keyType()) && isNumericKey(t.header.keyType))) {
             rt.problem = {ErrorCode::Damaged,
@@ -300,6 +321,10 @@ Status TableOrders::prepareTags() {
         m_tags.push_back(std::move(rt));
     }
     // No write may leave such a tag behind the records.
+    if (!damage.isOk()) {
+        m_table.refuseWrites(damage);
+        return damage;
+    }
     if (!m_tagProblem.isOk()) m_table.refuseWrites(m_tagProblem);
     return Status::ok();
 }
@@ -336,19 +361,12 @@ Status TableOrders::rebuildAfterDeadRewrite() {
             releaseAll();
         return Status::ok();
     }
-    // The definitions of the tags, from a file whose pages may be anything.
-    NsxOptions o = indexOptions();
-    o.readOnly = true;
-    o.forRebuild = true;
-    Result<std::unique_ptr<NsxIndex>> old = NsxIndex::open(indexPath(), o);
-    if (!old) {
+    Result<TagDefinitions> read = definitionsOnFile();
+    if (!read) {
         releaseAll();
-        return old.status();
+        return read.status();
     }
-    TagDefinitions defs;
-    for (int i = 0; i < old.value()->tagCount(); ++i)
-        defs.emplace_back(old.value()->tag(i).name, old.value()->tag(i).header);
-    old.value()->close();
+    TagDefinitions& defs = read.value();
     if (defs.empty()) {
         releaseAll(); // the open reports the file
         return Status::ok();
@@ -363,24 +381,7 @@ Status TableOrders::rebuildAfterDeadRewrite() {
             return Status::ok();
         }
     }
-    Status s;
-    if (m_table.exclusive()) {
-        s = writeIndexFile(defs, true);
-    } else {
-        // Others may have the file open: rebuilt where it is, under the write lock.
-        o = indexOptions();
-        o.forRebuild = true;
-        Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(indexPath(), o);
-        if (!r) {
-            releaseAll();
-            return r.status();
-        }
-        std::vector<NsxBuildData> data;
-        s = keysFor(defs, data);
-        if (s) s = r.value()->rebuild(defs, std::move(data));
-        Status c = r.value()->close();
-        if (s) s = c;
-    }
+    const Status s = rebuildFile(defs);
     if (!s) {
         releaseAll();
         return s;
@@ -389,6 +390,33 @@ Status TableOrders::rebuildAfterDeadRewrite() {
         m_intents.finish(d);
     m_intents.clearAfterRebuild();
     return Status::ok();
+}
+
+Result<TableOrders::TagDefinitions> TableOrders::definitionsOnFile() const {
+    NsxOptions o = indexOptions();
+    o.readOnly = true;
+    o.forRebuild = true;
+    Result<std::unique_ptr<NsxIndex>> old = NsxIndex::open(indexPath(), o);
+    if (!old) return old.status();
+    TagDefinitions defs;
+    for (int i = 0; i < old.value()->tagCount(); ++i)
+        defs.emplace_back(old.value()->tag(i).name, old.value()->tag(i).header);
+    old.value()->close();
+    return defs;
+}
+
+Status TableOrders::rebuildFile(TagDefinitions defs) {
+    if (m_table.exclusive()) return writeIndexFile(std::move(defs), true);
+    // Others may have the file open: rebuilt where it is, under the write lock.
+    NsxOptions o = indexOptions();
+    o.forRebuild = true;
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(indexPath(), o);
+    if (!r) return r.status();
+    std::vector<NsxBuildData> data;
+    Status s = keysFor(defs, data);
+    if (s) s = r.value()->rebuild(defs, std::move(data));
+    Status c = r.value()->close();
+    return s ? c : s;
 }
 
 Status TableOrders::repairDeadWriters(bool everySlot) {
@@ -477,12 +505,15 @@ Status TableOrders::parseTag(const nsx::TagHeader& h, TagRuntime& rt) const {
     return Status::ok();
 }
 
-Status TableOrders::keysFor(const TagDefinitions& tags, std::vector<NsxBuildData>& data) {
+Status TableOrders::keysFor(TagDefinitions& tags, std::vector<NsxBuildData>& data) {
     std::vector<TagRuntime> rts;
-    for (const auto& [name, h] : tags) {
+    for (auto& [name, h] : tags) {
         TagRuntime rt;
         Status s = parseTag(h, rt);
         if (!s) return s;
+        // A tag built again holds the keys its expression makes, whatever
+        // size a damaged header gave it.
+        h.keySize = std::uint16_t(rt.key.keySize());
         rts.push_back(std::move(rt));
     }
     std::vector<const TagRuntime*> which;
@@ -491,7 +522,7 @@ Status TableOrders::keysFor(const TagDefinitions& tags, std::vector<NsxBuildData
     return buildData(which, data);
 }
 
-Status TableOrders::writeIndexFile(const TagDefinitions& tags, bool replace, bool* existed) {
+Status TableOrders::writeIndexFile(TagDefinitions tags, bool replace, bool* existed) {
     if (existed) *existed = false;
     std::vector<NsxBuildData> data;
     Status s = keysFor(tags, data);
@@ -501,7 +532,8 @@ Status TableOrders::writeIndexFile(const TagDefinitions& tags, bool replace, boo
     NsxOptions o;
     o.shared = false; // the new file is this handle's alone until it has its name
     o.lockWait = environment().lockWait;
-    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(tmp, o);
+    // (A file a killed build left under the temporary name goes first.)
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::createNew(tmp, target, o);
     if (!r) {
         if (r.status().code() == ErrorCode::Open)
             return {ErrorCode::Open, QStringLiteral("The index %1 is being built by another user").arg(target)};
@@ -693,6 +725,20 @@ Status TableOrders::createTags(const QList<TagDesc>& wanted) {
 
 Status TableOrders::rebuildAll() {
     Status s = ensureIndex();
+    if (s && !m_index && indexExists()) s = openIndex(); // refused before: why
+    // Damage met while the index opened (repairing what dead writers left)
+    // is what the rebuild mends.
+    if (!s && s.code() == ErrorCode::Damaged && m_index) s = Status::ok();
+    if (!s && s.code() == ErrorCode::Damaged && !m_index && indexExists()) {
+        // An index refused as damaged is built again from its tags' definitions.
+        Result<TagDefinitions> defs = definitionsOnFile();
+        if (!defs) return defs.status();
+        if (defs.value().empty()) return s;
+        if (!(s = rebuildFile(defs.value()))) return s;
+        m_table.refuseWrites(Status::ok());
+        m_intents.clearAfterRebuild();
+        return openIndex();
+    }
     if (!s || !m_index) return s;
     TagDefinitions headers;
     for (int i = 0; i < m_index->tagCount(); ++i)
@@ -726,8 +772,11 @@ Status TableOrders::rebuildAll() {
         if (!(s = m_index->flush())) return s;
     }
     m_cursor = NsxCursor();
-    // Whatever dead writers left is in the new keys.
+    // Whatever dead writers left is in the new keys, and no damage met
+    // before stands: the table takes writes again (unless a tag is one it
+    // cannot keep).
     m_intents.clearAfterRebuild();
+    m_table.refuseWrites(m_tagProblem);
     return Status::ok();
 }
 
@@ -754,6 +803,7 @@ Status TableOrders::setOrder(int order) {
 }
 
 Status TableOrders::setOrder(QByteArrayView tagName) {
+    if (Status s = ensureIndex(); !s) return s;
     const int n = orderOfTag(tagName);
     if (n == 0)
         return {ErrorCode::InvalidState,
@@ -1356,6 +1406,8 @@ Result<QStringList> TableOrders::check() {
 
 Status TableOrders::recordWriting(Table&, Change change, std::uint32_t recno, QByteArrayView before,
                                   QByteArrayView after) {
+    // An index met damaged takes no more changes, and nor does its table.
+    if (m_index && !m_index->damage().isOk()) return refuseForDamage(m_index->damage());
     // Keys never depend on the deletion flag.
     if (change == Change::Delete || change == Change::Recall) return Status::ok();
     const InTableWrite inWrite(m_inWrite);
@@ -1396,6 +1448,7 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
     }
     // What writers that died left unfinished, first.
     Status problem = repairDeadWriters(false);
+    if (problem.code() == ErrorCode::Damaged) refuseForDamage(problem);
     QByteArray& oldKey = m_oldKey;
     QByteArray& newKey = m_newKey;
     for (int t = 0; t < m_index->tagCount() && t < int(m_tags.size()); ++t) {
@@ -1435,9 +1488,14 @@ Status TableOrders::recordWritten(Table&, Change change, std::uint32_t recno, QB
     Status e = m_index->endUpdate();
     // The slot is emptied when the keys are in; otherwise it is left for a repair.
     settleIntents(s.isOk() && e.isOk() && problem.isOk());
-    if (!s) return s;
+    if (!s) return s.code() == ErrorCode::Damaged ? refuseForDamage(s) : s;
     if (!e) return e;
     return problem;
+}
+
+Status TableOrders::refuseForDamage(const Status& damage) {
+    m_table.refuseWrites(damage);
+    return damage;
 }
 
 // A unique tag holds, for each key, the lowest record number that has it (as

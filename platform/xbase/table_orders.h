@@ -203,6 +203,12 @@ class TableOrders final : public IndexMaintainer {
     // Before the index opens: a dead writer that was rewriting index pages
     // leaves the whole index to be built again from its tag definitions.
     Status rebuildAfterDeadRewrite();
+    // The tags of the index file as its header pages define them (its tree
+    // pages may be anything).
+    Result<TagDefinitions> definitionsOnFile() const;
+    // Builds the index file again with these tags: a new file in exclusive
+    // use, in place under the write lock in shared use.
+    Status rebuildFile(TagDefinitions defs);
     // Under the index write lock: the records of dead writers' intents get
     // their keys back from the records as stored. `everySlot`: also slots
     // found held a moment ago (an open looks at all).
@@ -210,11 +216,15 @@ class TableOrders final : public IndexMaintainer {
     Status repairRecord(const IntentLog::Slot& slot);
     // The key and FOR condition of a tag, or why this engine cannot compute them.
     Status parseTag(const nsx::TagHeader& h, TagRuntime& rt) const;
-    Status keysFor(const TagDefinitions& tags, std::vector<NsxBuildData>& data);
+    // (Each header's key size becomes the size its expression makes.)
+    Status keysFor(TagDefinitions& tags, std::vector<NsxBuildData>& data);
     // Writes a new index file with these tags under "<index>~" and moves it
     // into place: over the old one (`replace`) or only where none is
     // (`existed` set, nothing changed, when another one appeared meanwhile).
-    Status writeIndexFile(const TagDefinitions& tags, bool replace, bool* existed = nullptr);
+    Status writeIndexFile(TagDefinitions tags, bool replace, bool* existed = nullptr);
+    // The table refuses its writes from now on (until the index is built
+    // again or the table closes): damage was met in its index.
+    Status refuseForDamage(const Status& damage);
     Status needOrder() const;
     int tagIndex() const { return m_order - 1; }
     bool hasFilter() const;

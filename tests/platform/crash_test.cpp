@@ -3,7 +3,9 @@
 // recall in shared use, build a missing index, or pack and rebuild in
 // exclusive use, on a table with several tags and a memo field. After each
 // kill the table is opened through the program's open routine and every
-// record, memo and tag is compared with what the writers had committed.
+// record, memo and tag is compared with what the writers had committed. In
+// most trials of the build scenario the kill lands inside the index build
+// that the writer's open makes (the time a build takes is measured first).
 //
 //   xbase_crash_test [TRIALS] [--level=normal|full|both] [--seed=N] [--keep=DIR]
 //
@@ -26,6 +28,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -142,6 +145,7 @@ Rec randomRec(std::mt19937& g) {
             // The program's open routine: builds a missing index, opens shared.
             tables::openTable(table(), dir, ds, full, false);
         }
+        j.line("O");
         for (int n = 0;; ++n) {
             const int op = int(g() % 100);
             if (op < 25 || ids.isEmpty()) {
@@ -206,8 +210,14 @@ Rec randomRec(std::mt19937& g) {
 struct Figures {
     int trials = 0, failingToOpen = 0, recordsLost = 0, memosDamaged = 0, tagsWrong = 0;
     int repairs = 0, rebuilds = 0; // trials that left intents of one record / a rebuild behind
+    // Trials of the build scenario; killed before the index was in place;
+    // killed while the index was written under its temporary name.
+    int builds = 0, killedInBuild = 0, killedWriting = 0;
+    int leftBehind = 0; // temporary index files still there after the next open built the index
     int writerFailures = 0; // writers that stopped on an error before the kill
-    bool clean() const { return !failingToOpen && !recordsLost && !memosDamaged && !tagsWrong && !writerFailures; }
+    bool clean() const {
+        return !failingToOpen && !recordsLost && !memosDamaged && !tagsWrong && !writerFailures && !leftBehind;
+    }
 };
 
 enum class Scenario { SharedOne, SharedTwo, Build, Exclusive };
@@ -282,8 +292,15 @@ bool journalStarted(const QString& path) {
     return f.open(QIODevice::ReadOnly) && f.size() > 0;
 }
 
+// Whether the writer's open (and the index build it made) was done.
+bool journalOpened(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.readAll().split('\n').contains("O");
+}
+
 void runTrial(const QString& exe, const QString& templateDir, const QString& dir, Scenario scenario, bool full,
-              std::mt19937& g, const QHash<QString, Rec>& initial, Figures& fig, bool verbose) {
+              std::mt19937& g, const QHash<QString, Rec>& initial, std::int64_t buildMicros, Figures& fig,
+              bool verbose) {
     QDir().mkpath(dir);
     for (const QString& name : QDir(templateDir).entryList(QDir::Files)) {
         QFile::remove(dir + '/' + name);
@@ -309,7 +326,11 @@ void runTrial(const QString& exe, const QString& templateDir, const QString& dir
         while (!journalStarted(journals[int(w)]) && ::waitpid(pids[w], nullptr, WNOHANG) == 0 &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-    std::this_thread::sleep_for(std::chrono::microseconds(g() % (full ? 150000 : 60000)));
+    // Most builds are killed within the time a build takes, the others later.
+    const bool inBuild = scenario == Scenario::Build && g() % 4 != 0;
+    const std::uint32_t wait = inBuild ? std::uint32_t(g() % std::uint64_t(buildMicros * 3 / 2 + 1))
+                                       : std::uint32_t(g() % (full ? 150000 : 60000));
+    std::this_thread::sleep_for(std::chrono::microseconds(wait));
     for (pid_t p : pids) ::kill(p, SIGKILL);
     for (pid_t p : pids) {
         int status = 0;
@@ -317,6 +338,11 @@ void runTrial(const QString& exe, const QString& templateDir, const QString& dir
         if (!WIFSIGNALED(status)) ++fig.writerFailures; // it stopped by itself: see its message
     }
     ++fig.trials;
+    if (scenario == Scenario::Build) {
+        ++fig.builds;
+        fig.killedInBuild += !journalOpened(journals[0]) && !QFile::exists(dir + QStringLiteral("/CRASH.NSX"));
+        fig.killedWriting += QFile::exists(dir + QStringLiteral("/CRASH.NSX~"));
+    }
 
     const QHash<QString, Expected> expected = expectedAfter(initial, journals);
     const auto problem = [&](int& counter, const QString& what) {
@@ -338,6 +364,7 @@ void runTrial(const QString& exe, const QString& templateDir, const QString& dir
         }
     }
     // The program's open routine, as the next user runs it.
+    const bool builds = !QFile::exists(dir + QStringLiteral("/CRASH.NSX"));
     DataSet ds;
     try {
         tables::openTable(table(), dir, ds, full, false);
@@ -345,6 +372,10 @@ void runTrial(const QString& exe, const QString& templateDir, const QString& dir
         problem(fig.failingToOpen, e.text());
         return;
     }
+    // A build starts from nothing: what a killed one left under the
+    // temporary name is gone once the index is built.
+    if (builds && QFile::exists(dir + QStringLiteral("/CRASH.NSX~")))
+        problem(fig.leftBehind, QStringLiteral("the temporary index file is still there after the build"));
     xbase::Table& t = ds.table();
     QHash<QString, int> seen;
     const std::uint32_t count = t.recordCount().valueOr(0);
@@ -425,6 +456,28 @@ QHash<QString, Rec> makeTemplate(const QString& dir, std::mt19937& g) {
     return initial;
 }
 
+// How long the program's open routine takes to build the index of the
+// template's table (the median of three, in microseconds).
+std::int64_t measureBuild(const QString& templateDir, const QString& scratch) {
+    std::vector<std::int64_t> times;
+    for (int i = 0; i < 3; ++i) {
+        QDir(scratch).removeRecursively();
+        QDir().mkpath(scratch);
+        for (const QString& name : QDir(templateDir).entryList(QDir::Files))
+            if (!name.endsWith(QLatin1String(".NSX"), Qt::CaseInsensitive))
+                QFile::copy(templateDir + '/' + name, scratch + '/' + name);
+        const auto start = std::chrono::steady_clock::now();
+        DataSet ds;
+        tables::openTable(table(), scratch, ds, false, false);
+        times.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                            .count());
+        ds.close();
+    }
+    QDir(scratch).removeRecursively();
+    std::sort(times.begin(), times.end());
+    return std::max<std::int64_t>(times[1], 1000);
+}
+
 int usage() {
     std::fputs("usage: xbase_crash_test [TRIALS] [--level=normal|full|both] [--seed=N] [--keep=DIR] [--verbose]\n",
                stderr);
@@ -472,13 +525,15 @@ int main(int argc, char** argv) {
     QDir().mkpath(templateDir);
     std::mt19937 templateGen(1);
     QHash<QString, Rec> initial;
+    std::int64_t buildMicros = 0;
     try {
         initial = makeTemplate(templateDir, templateGen);
+        buildMicros = measureBuild(templateDir, tmp.path() + QStringLiteral("/measure"));
     } catch (const Error& e) {
         std::fprintf(stderr, "xbase_crash_test: %s\n", qPrintable(e.text()));
         return 2;
     }
-    std::printf("seed %u\n", seed);
+    std::printf("seed %u (an index build at open takes %lld us here)\n", seed, static_cast<long long>(buildMicros));
     std::mt19937 g(seed);
     bool clean = true;
     for (const bool full : {false, true}) {
@@ -487,15 +542,19 @@ int main(int argc, char** argv) {
         for (int i = 0; i < trials; ++i) {
             const Scenario scenario = Scenario(g() % 4);
             runTrial(QCoreApplication::applicationFilePath(), templateDir,
-                     tmp.path() + QStringLiteral("/trial%1").arg(i), scenario, full, g, initial, fig, verbose);
+                     tmp.path() + QStringLiteral("/trial%1").arg(i), scenario, full, g, initial, buildMicros, fig,
+                     verbose);
             if (keep.isEmpty()) QDir(tmp.path() + QStringLiteral("/trial%1").arg(i)).removeRecursively();
         }
         std::printf("commit level %s: %d trials, %d tables failing to open, %d committed records lost, "
                     "%d memos damaged, %d tags silently wrong\n",
                     full ? "full" : "normal", fig.trials, fig.failingToOpen, fig.recordsLost, fig.memosDamaged,
                     fig.tagsWrong);
-        std::printf("  (the kills left %d single records and %d whole indexes to repair)\n", fig.repairs,
-                    fig.rebuilds);
+        std::printf("  (the kills left %d single records and %d whole indexes to repair; %d of %d builds at open "
+                    "were killed before the index was in place, %d of them while it was written)\n",
+                    fig.repairs, fig.rebuilds, fig.killedInBuild, fig.builds, fig.killedWriting);
+        if (fig.leftBehind)
+            std::printf("  (%d temporary index files were left after the next build)\n", fig.leftBehind);
         if (fig.writerFailures)
             std::printf("  (%d writers stopped on an error before they were killed)\n", fig.writerFailures);
         std::fflush(stdout);

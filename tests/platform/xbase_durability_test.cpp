@@ -24,6 +24,8 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -536,6 +538,456 @@ TEST(DamagedMemo, AFreeListOverMemosInUseIsReportedAndRefused) {
         EXPECT_EQ(fileBytes(tmp.filePath("TEST.SMT")), smt);
         EXPECT_EQ(fileBytes(tmp.filePath("TEST.DBF")), dbf);
     }
+}
+
+namespace {
+
+// M.DBF: 30 records (CODE, then the memo NOTE), each memo 1,016 bytes (32
+// blocks of 32, one after the other), closed.
+constexpr int kMemoRecords = 30;
+
+QByteArray memoOf(int r) {
+    return (QByteArrayLiteral("memo of record ") + QByteArray::number(r) + ' ').leftJustified(1016, char('a' + r % 26));
+}
+
+void makeMemoTable(const QString& dir) {
+    ASSERT_TRUE(createTable(dir + "/M.DBF", {{"CODE", 'C', 10, 0}, {"NOTE", 'M', 10, 0}}));
+    Table t;
+    ASSERT_TRUE(t.open(dir, "M.DBF", OpenMode::Exclusive));
+    for (int r = 1; r <= kMemoRecords; ++r) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setString("CODE", QStringLiteral("M%1").arg(r)));
+        ASSERT_TRUE(t.setMemo("NOTE", memoOf(r)));
+    }
+    ASSERT_TRUE(t.close());
+}
+
+// Where record r's memo pointer lies in M.DBF.
+qint64 memoPointerAt(const QByteArray& dbf, int r) {
+    return qFromLittleEndian<quint16>(dbf.constData() + 8) + qint64(r - 1) * qFromLittleEndian<quint16>(dbf.constData() + 10) + 11;
+}
+
+// Every file of a folder with its bytes.
+std::map<QString, QByteArray> folderBytes(const QString& dir) {
+    std::map<QString, QByteArray> out;
+    for (const QString& n : QDir(dir).entryList(QDir::Files)) out[n] = fileBytes(dir + '/' + n);
+    return out;
+}
+
+Status rewriteMemo(Table& t, std::uint32_t r, const QByteArray& text) {
+    Status s = t.go(r);
+    if (s) s = t.lockRecord(r);
+    if (s) s = t.setMemo("NOTE", text);
+    const Status u = t.unlockRecord(r);
+    return s ? u : s;
+}
+
+} // namespace
+
+TEST(DamagedMemo, AMemoOverOtherMemosIsReportedBeforeItsBlocksAreFreed) {
+    ShortLockWait wait;
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        // The record with the long pointer, or one whose memo lies under it.
+        for (std::uint32_t rewritten : {1u, 3u}) {
+            SCOPED_TRACE(std::string(mode == OpenMode::Shared ? "shared, " : "exclusive, ") + "record " +
+                         std::to_string(rewritten));
+            QTemporaryDir tmp;
+            makeMemoTable(tmp.path());
+            // Record 1's memo: 5,000 bytes from record 2's first block on.
+            QByteArray dbf = fileBytes(tmp.filePath("M.DBF"));
+            MemoPointer p = SmtFile::decodePointer(dbf.mid(memoPointerAt(dbf, 2), 10));
+            ASSERT_FALSE(p.blank);
+            p.length = 5000;
+            dbf.replace(memoPointerAt(dbf, 1), 10, SmtFile::encodePointer(p));
+            writeFile(tmp.filePath("M.DBF"), dbf);
+
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "M.DBF", mode));
+            // Memos that share no block go as before.
+            ASSERT_TRUE(rewriteMemo(t, 30, "x"));
+            ASSERT_TRUE(rewriteMemo(t, 29, "x"));
+            ASSERT_TRUE(t.readRecord(30)); // (what an exclusive handle holds back is in the file)
+            const std::map<QString, QByteArray> before = folderBytes(tmp.path());
+            const Status s = rewriteMemo(t, rewritten, "short");
+            EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("M.SMT")) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains(rewritten == 1 ? "memo of record 1 shares blocks" : "memo of record 3 shares blocks"))
+                << s.message().toStdString();
+            EXPECT_TRUE(t.isDamaged());
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(t.appendBlank().code(), ErrorCode::Damaged);
+            t.close();
+            EXPECT_EQ(folderBytes(tmp.path()), before);
+
+            // The memos under the long pointer are theirs still; the check names the overlap.
+            ASSERT_TRUE(t.open(tmp.path(), "M.DBF", OpenMode::Shared));
+            for (std::uint32_t r = 2; r <= 6; ++r) {
+                ASSERT_TRUE(t.go(r));
+                EXPECT_EQ(t.memoBytes("NOTE").value(), memoOf(int(r))) << r;
+            }
+            Result<QStringList> problems = checkMemos(t);
+            ASSERT_TRUE(problems);
+            EXPECT_TRUE(problems.value().join('\n').contains("records 1 and 3 share memo blocks"))
+                << problems.value().join('\n').toStdString();
+        }
+    }
+}
+
+// What a handle noted of the memos is not taken for what the file holds: a
+// memo another handle moved away frees its blocks for this one.
+TEST(DamagedMemo, BlocksAnotherHandleFreedAreNoOverlap) {
+    ShortLockWait wait;
+    QTemporaryDir tmp;
+    makeMemoTable(tmp.path());
+    Table a, b;
+    ASSERT_TRUE(a.open(tmp.path(), "M.DBF", OpenMode::Shared));
+    ASSERT_TRUE(b.open(tmp.path(), "M.DBF", OpenMode::Shared));
+    ASSERT_TRUE(rewriteMemo(a, 10, "a10"));
+    ASSERT_TRUE(rewriteMemo(b, 11, "b11"));
+    // Record 12's new memo takes blocks record 11 had; then it changes again.
+    ASSERT_TRUE(rewriteMemo(a, 12, memoOf(40)));
+    ASSERT_TRUE(rewriteMemo(a, 12, memoOf(41)));
+    for (Table* t : {&a, &b}) {
+        ASSERT_TRUE(t->go(12));
+        EXPECT_EQ(t->memoBytes("NOTE").value(), memoOf(41));
+        ASSERT_TRUE(t->go(11));
+        EXPECT_EQ(t->memoBytes("NOTE").value(), "b11");
+        EXPECT_FALSE(t->isDamaged());
+    }
+    Result<QStringList> problems = checkMemos(a);
+    ASSERT_TRUE(problems);
+    EXPECT_TRUE(problems.value().isEmpty()) << problems.value().join('\n').toStdString();
+}
+
+TEST(DamagedMemo, AMemoFileCutShortIsReadWhereWholeAndNeverWritten) {
+    ShortLockWait wait;
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        for (bool underTheHandle : {false, true}) {
+            SCOPED_TRACE(std::string(mode == OpenMode::Shared ? "shared" : "exclusive") +
+                         (underTheHandle ? ", cut while open" : ", cut before"));
+            QTemporaryDir tmp;
+            makeMemoTable(tmp.path());
+            const QByteArray smt = fileBytes(tmp.filePath("M.SMT"));
+            const auto cut = [&] { writeFile(tmp.filePath("M.SMT"), smt.left(smt.size() / 2)); };
+            if (!underTheHandle) cut();
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "M.DBF", mode));
+            if (underTheHandle) cut();
+            EXPECT_EQ(t.isDamaged(), !underTheHandle);
+            const std::map<QString, QByteArray> before = folderBytes(tmp.path());
+            int lost = 0;
+            for (std::uint32_t r = 1; r <= kMemoRecords; ++r) {
+                ASSERT_TRUE(t.go(r));
+                const Result<QByteArray> m = t.memoBytes("NOTE");
+                if (m) {
+                    EXPECT_EQ(m.value(), memoOf(int(r)));
+                    continue;
+                }
+                ++lost;
+                EXPECT_EQ(m.status().code(), ErrorCode::Damaged);
+                EXPECT_TRUE(m.status().message().contains("M.SMT"));
+            }
+            EXPECT_EQ(lost, 16);
+            const Status s = rewriteMemo(t, 3, "changed");
+            EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("M.SMT")) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("cut short")) << s.message().toStdString();
+            EXPECT_TRUE(t.isDamaged());
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(t.appendBlank().code(), ErrorCode::Damaged);
+            t.close();
+            EXPECT_EQ(folderBytes(tmp.path()), before);
+            ASSERT_TRUE(t.open(tmp.path(), "M.DBF", OpenMode::Shared));
+            Result<QStringList> problems = checkMemos(t);
+            ASSERT_TRUE(problems);
+            EXPECT_TRUE(problems.value().join('\n').contains("cut short")) << problems.value().join('\n').toStdString();
+        }
+    }
+}
+
+namespace {
+
+// Page offsets read from and written into the bytes of an index file.
+struct NsxBytes {
+    QByteArray bytes;
+    int ks = 10; // tag CODE of K.DBF
+    std::uint32_t u32(qint64 at) const { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+    bool leaf(std::uint32_t page) const { return std::uint8_t(bytes[page]) & 2; }
+    int count(std::uint32_t page) const { return qFromLittleEndian<quint16>(bytes.constData() + page + 2); }
+    // Where branch `page` holds the pointer to its child `i`.
+    qint64 childAt(std::uint32_t page, int i) const { return i == 0 ? page + 4 : page + 8 + qint64(i - 1) * (ks + 8); }
+    std::uint32_t child(std::uint32_t page, int i) const { return u32(childAt(page, i)); }
+    void setChild(std::uint32_t page, int i, std::uint32_t to) { qToLittleEndian<quint32>(to, bytes.data() + childAt(page, i)); }
+    std::uint32_t root() const { return u32(u32(kFirstTagHeader) + 2); }
+};
+
+} // namespace
+
+// Child pointers that lead astray: every walk, seek, count and change that
+// comes that way stops with the index reported damaged (never a key missed,
+// read twice or out of order), and once the damage is met no write goes
+// through; a rebuild mends it.
+TEST(DamagedIndex, ChildPointersThatLeadAstrayAreMetNotFollowed) {
+    ShortLockWait wait;
+    struct Case {
+        const char* name;
+        std::function<void(NsxBytes&)> damage;
+    };
+    const QList<Case> cases = {
+        {"a child that is the root", [](NsxBytes& n) { n.setChild(n.root(), 1, n.root()); }},
+        {"two entries sharing one leaf",
+         [](NsxBytes& n) {
+             const std::uint32_t b = n.child(n.root(), 0);
+             n.setChild(b, 2, n.child(b, 1));
+         }},
+        {"a leaf of the next branch, reached through its first child (a cousin)",
+         [](NsxBytes& n) {
+             const std::uint32_t b1 = n.child(n.root(), 0), b2 = n.child(n.root(), 1);
+             n.setChild(b2, 0, n.child(b1, n.count(b1)));
+         }},
+        {"a child that is its own parent",
+         [](NsxBytes& n) {
+             const std::uint32_t b = n.child(n.root(), 1);
+             n.setChild(b, 3, b);
+         }},
+        {"a child past the end of the file",
+         [](NsxBytes& n) { n.setChild(n.child(n.root(), 1), 2, std::uint32_t(n.bytes.size() + 64 * 1024)); }},
+    };
+    constexpr int kRecords = 12000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        xbaseDurabilityMakeTable(tmp.path(), kRecords);
+        NsxBytes nsx{fileBytes(tmp.filePath("K.NSX"))};
+        ASSERT_FALSE(nsx.leaf(nsx.root()));
+        ASSERT_FALSE(nsx.leaf(nsx.child(nsx.root(), 0))) << "the tree must have three levels";
+        c.damage(nsx);
+        writeFile(tmp.filePath("K.NSX"), nsx.bytes);
+        QTemporaryDir second; // the same damage, for an exclusive writer
+        for (const char* name : {"K.DBF", "K.NSX"}) QFile::copy(tmp.filePath(name), second.filePath(name));
+
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+        TableOrders o(t);
+        ASSERT_TRUE(o.setOrder("CODE"));
+        // A walk: keys in order, none twice, then the damage.
+        QByteArray last;
+        int walked = 0;
+        Status s = o.goTop();
+        for (; s && !o.eof(); s = o.skip(1)) {
+            const QByteArray code = t.fieldBytes("CODE").value();
+            ASSERT_LT(last, code) << "after " << walked << " keys";
+            last = code;
+            ++walked;
+        }
+        EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+        EXPECT_TRUE(s.message().contains("K.NSX")) << s.message().toStdString();
+        EXPECT_LT(walked, kRecords);
+        // Every seek finds its record or meets the damage.
+        QStringList met;
+        for (int r = 1; r <= kRecords; ++r) {
+            const QString code = QStringLiteral("C%1").arg(r, 6, 10, QLatin1Char('0'));
+            s = o.seek(code.toLatin1(), {false, false});
+            if (!s) {
+                ASSERT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+                met << code;
+                continue;
+            }
+            ASSERT_TRUE(o.found()) << "record " << r << " missed";
+            ASSERT_EQ(o.recNo(), std::uint32_t(r));
+        }
+        ASSERT_FALSE(met.isEmpty());
+        EXPECT_EQ(o.index()->keyCount(0).status().code(), ErrorCode::Damaged);
+        // This handle met the damage: its writes are refused, nothing written.
+        std::map<QString, QByteArray> before = folderBytes(tmp.path());
+        EXPECT_EQ(t.appendBlank().code(), ErrorCode::Damaged);
+        ASSERT_TRUE(t.go(7));
+        ASSERT_TRUE(t.lockRecord(7));
+        EXPECT_EQ(t.setString("NAME", u"CHANGED").code(), ErrorCode::Damaged);
+        ASSERT_TRUE(t.unlockAll());
+        EXPECT_EQ(folderBytes(tmp.path()), before);
+
+        ASSERT_TRUE(t.close());
+        // A writer that has read nothing: appends and changes go on until one
+        // comes the damaged way (every fourth goes where a seek met it); from
+        // then on nothing more is written.
+        Table w;
+        ASSERT_TRUE(w.open(tmp.path(), "K.DBF", OpenMode::Shared));
+        TableOrders wo(w);
+        ASSERT_TRUE(wo.openIndex());
+        const auto writeUntilRefused = [&](Table& writer) {
+            Status first;
+            for (int i = 0; i < 60; ++i) {
+                const QString code = i % 4 == 3 ? met[(i * 37) % met.size()] + 'X'
+                                                : QStringLiteral("C%1X").arg((i * 3547) % kRecords + 1, 6, 10, QLatin1Char('0'));
+                if (i % 2 == 0) {
+                    s = writer.appendBlank();
+                } else {
+                    s = writer.go(std::uint32_t((i * 7919) % kRecords + 1));
+                    if (s) s = writer.lockRecord(writer.recNo());
+                }
+                if (s) s = writer.setString("CODE", code);
+                if (s) s = writer.flushRecord();
+                (void)writer.unlockAll();
+                if (s) {
+                    ASSERT_TRUE(first.isOk()) << "a write after the damage was met: " << first.message().toStdString();
+                    continue;
+                }
+                EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+                if (first.isOk()) {
+                    first = s;
+                    before = folderBytes(tmp.path());
+                }
+            }
+            EXPECT_FALSE(first.isOk()) << "no write met the damage";
+        };
+        writeUntilRefused(w);
+        EXPECT_EQ(folderBytes(tmp.path()), before);
+        ASSERT_TRUE(w.close());
+        // An exclusive writer holds its index changes back: once it meets the
+        // damage none of them is written, and the next open builds the index
+        // again from the records.
+        ASSERT_TRUE(w.open(second.path(), "K.DBF", OpenMode::Exclusive));
+        {
+            TableOrders xo(w);
+            ASSERT_TRUE(xo.openIndex());
+            writeUntilRefused(w);
+        }
+        (void)w.close();
+        ASSERT_TRUE(w.open(second.path(), "K.DBF", OpenMode::Shared));
+        {
+            TableOrders after(w);
+            ASSERT_TRUE(after.openIndex());
+            expectConsistent(after);
+        }
+        ASSERT_TRUE(w.close());
+
+        // The rebuild mends it.
+        ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+        {
+            TableOrders again(t);
+            const Status r = again.reindex();
+            ASSERT_TRUE(r) << r.message().toStdString();
+            expectConsistent(again);
+            EXPECT_EQ(found(again, "CODE", "C000001"), 1u);
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.setString("CODE", u"AFTER"));
+        }
+        ASSERT_TRUE(t.close());
+    }
+}
+
+// A tag whose expression makes keys of another size than the tag holds
+// (the table's fields changed under it) would have every key cut.
+TEST(DamagedIndex, ATagWhoseExpressionNoLongerFitsItsKeysIsRefusedAtOpen) {
+    QTemporaryDir tmp;
+    xbaseDurabilityMakeTable(tmp.path(), 500);
+    QByteArray nsx = fileBytes(tmp.filePath("K.NSX"));
+    // Tag NAME (12-byte keys) is given the expression of 22-byte keys.
+    const std::uint32_t header = qFromLittleEndian<quint32>(nsx.constData() + kFirstTagHeader + 16);
+    ASSERT_EQ(nsx.mid(header + 14, 5), QByteArray("NAME\0", 5));
+    nsx.replace(header + 14, 10, QByteArray("NAME+CODE\0", 10));
+    writeFile(tmp.filePath("K.NSX"), nsx);
+    const std::map<QString, QByteArray> before = folderBytes(tmp.path());
+    for (OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive}) {
+        SCOPED_TRACE(mode == OpenMode::Shared ? "shared" : "exclusive");
+        // Refused at open, and so is the append that opens it.
+        for (bool appendFirst : {false, true}) {
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "K.DBF", mode));
+            TableOrders o(t);
+            const Status s = appendFirst ? t.appendBlank() : o.setOrder("CODE");
+            EXPECT_EQ(s.code(), ErrorCode::Damaged) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("K.NSX")) << s.message().toStdString();
+            EXPECT_TRUE(s.message().contains("tag NAME")) << s.message().toStdString();
+            EXPECT_EQ(t.appendBlank().code(), ErrorCode::Damaged);
+            ASSERT_TRUE(t.close());
+        }
+        EXPECT_EQ(folderBytes(tmp.path()), before);
+    }
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
+    {
+        TableOrders o(t);
+        Result<QStringList> c = o.check();
+        ASSERT_TRUE(c);
+        EXPECT_TRUE(c.value().join('\n').contains("makes keys of 22 bytes")) << c.value().join('\n').toStdString();
+    }
+    ASSERT_TRUE(t.close());
+    // The rebuild makes the tag's keys whole.
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+    {
+        TableOrders o(t);
+        ASSERT_TRUE(o.reindex());
+        EXPECT_EQ(o.index()->tag(1).keySize(), 22);
+        expectConsistent(o);
+        EXPECT_EQ(found(o, "NAME", "N12         C000120"), 120u);
+    }
+    ASSERT_TRUE(t.close());
+}
+
+// What a killed build leaves under the temporary name is never built into:
+// a half-written file or a second name of the index itself goes before the
+// next build; a file another build holds stops this one.
+TEST(IndexFiles, ABuildRemovesWhatAKilledBuildLeftUnderTheTemporaryName) {
+    struct Case {
+        const char* name;
+        bool keepIndex;
+        std::function<void(const QString& dir)> leave;
+    };
+    const QList<Case> cases = {
+        {"a half-written file", false,
+         [](const QString& dir) { writeFile(dir + "/K.NSX~", QByteArray(5000, 'x')); }},
+        {"the index under both names", true,
+         [](const QString& dir) {
+             ASSERT_EQ(::link(QFile::encodeName(dir + "/K.NSX").constData(),
+                              QFile::encodeName(dir + "/K.NSX~").constData()),
+                       0);
+         }},
+    };
+    for (const Case& c : cases) {
+        {
+            SCOPED_TRACE(c.name);
+            const bool reindex = c.keepIndex; // (an index there: its tags are built again)
+            QTemporaryDir tmp;
+            xbaseDurabilityMakeTable(tmp.path(), 3000);
+            if (!c.keepIndex) QFile::remove(tmp.filePath("K.NSX"));
+            c.leave(tmp.path());
+            const QByteArray index = c.keepIndex ? fileBytes(tmp.filePath("K.NSX")) : QByteArray();
+            Table t;
+            ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+            {
+                TableOrders o(t);
+                if (reindex) {
+                    ASSERT_TRUE(o.reindex());
+                    EXPECT_EQ(fileBytes(tmp.filePath("K.NSX")), index); // built anew, the same
+                } else {
+                    ASSERT_TRUE(o.createTags({{"CODE", "CODE"}, {"NAME", "NAME"}, {"QTY", "QTY", true}}));
+                }
+                expectConsistent(o);
+            }
+            ASSERT_TRUE(t.close());
+            EXPECT_FALSE(QFile::exists(tmp.filePath("K.NSX~")));
+        }
+    }
+    // A build going on (its file held) is left alone.
+    QTemporaryDir tmp;
+    xbaseDurabilityMakeTable(tmp.path(), 300);
+    QFile::remove(tmp.filePath("K.NSX"));
+    writeFile(tmp.filePath("K.NSX~"), "another build's pages");
+    const int held = ::open(QFile::encodeName(tmp.filePath("K.NSX~")).constData(), O_RDWR);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Exclusive));
+    {
+        TableOrders o(t);
+        const Status s = o.createTags({{"CODE", "CODE"}});
+        EXPECT_EQ(s.code(), ErrorCode::Open) << s.message().toStdString();
+        EXPECT_TRUE(s.message().contains("being built by another user")) << s.message().toStdString();
+    }
+    ASSERT_TRUE(t.close());
+    ::close(held);
+    EXPECT_EQ(fileBytes(tmp.filePath("K.NSX~")), "another build's pages");
+    EXPECT_FALSE(QFile::exists(tmp.filePath("K.NSX")));
 }
 
 TEST(DamagedTable, NumberFieldsWithMoreDecimalsThanWidthAreRefused) {

@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -438,6 +439,22 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
     }
     DataSet rebuilt("REBUILT.DBF");
     rebuilt.setDatabaseName(g.data());
+    // An index whose tag holds shorter keys than its expression makes.
+    ASSERT_TRUE(qb::xbase::createTable(g.path("CUTKEY.DBF"), {{"CODE", 'C', 5, 0}}));
+    {
+        qb::xbase::Table t;
+        ASSERT_TRUE(t.open(g.data(), "CUTKEY.DBF", qb::xbase::OpenMode::Exclusive));
+        qb::xbase::TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"CODE", "CODE"}}));
+        ASSERT_TRUE(t.close());
+        QFile f(g.path("CUTKEY.NSX"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray root = f.read(1024);
+        ASSERT_TRUE(f.seek(qFromLittleEndian<quint32>(root.constData() + 26) + 14));
+        f.write(QByteArray("CODE+CODE\0", 10));
+    }
+    DataSet cutKey("CUTKEY.DBF");
+    cutKey.setDatabaseName(g.data());
     const QList<Case> cases = {
         {"a missing table", [&] { OpenQBC(g.data(), missing, false, false); }, "자료파일이 없습니다.", "QBC.DBF"},
         {"a damaged file", [&] { damaged.open(); }, "자료파일이 손상되어 읽거나 저장할 수 없습니다.", broken},
@@ -472,6 +489,12 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
          },
          "색인의 QTYCODE 태그(식 \"Str(QTY,12)+CODE\")를 이 프로그램이 계산할 수 없어",
          QDir::toNativeSeparators(g.path("REBUILT.DBF"))},
+        {"a damaged index",
+         [&] {
+             cutKey.open();
+             cutKey.setOrder(1);
+         },
+         "색인(인덱스) 파일이 손상되어 자료를 찾거나 저장할 수 없습니다.", QDir::toNativeSeparators(g.path("CUTKEY.NSX"))},
     };
     for (const Case& c : cases) {
         const QString text = shown(c.act);
