@@ -293,6 +293,10 @@ void fillRegistration(ReceiptOrder& r, DataSet& saup) {
 
 } // namespace
 
+QString NoReceiptForSalesText() {
+    return QStringLiteral("발행불가: 판매금액 0원 이하");
+}
+
 QList<ReceiptOrder> OrderPayments::ReceiptOrders(ReceiptList list) {
     DataSet qbh, qbm, saup;
     OpenQBH(m_folder, qbh, false, false);
@@ -331,7 +335,10 @@ QList<ReceiptOrder> OrderPayments::ReceiptOrders(ReceiptList list) {
         r.resultText = f("QBH09");
         r.goods = f("QBH31");
         r.bundles = int(qbh.integer(QStringLiteral("QBH32")));
-        if (pending) fillRegistration(r, saup);
+        if (pending) {
+            fillRegistration(r, saup);
+            if (r.sales <= 0) r.refusal = NoReceiptForSalesText();
+        }
         if (seekExact(qbm, QStringLiteral("QBM01"), r.customerNo)) {
             r.name = qbm.fieldTrim(QStringLiteral("QBM03"));
             r.phone = qbm.fieldTrim(QStringLiteral("QBM24"));
@@ -354,6 +361,10 @@ OrderPayments::ReceiptStep OrderPayments::changeReceipt(const QString& orderKey,
         const bool issued = orders::isState(d.field(QStringLiteral("QBH10")), receipt::Approved);
         if (issued == issue) {
             step = ReceiptStep::Passed;
+            return;
+        }
+        if (issue && d.integer(QStringLiteral("QBH33")) <= 0) {
+            step = ReceiptStep::Refused;
             return;
         }
         const ReceiptOutcome out = send();

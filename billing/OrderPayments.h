@@ -154,7 +154,14 @@ struct ReceiptOrder {
     QString idNumber; // HJDOC12 or HJDOC32
     // The buyer of a tax invoice (HJDOC04, 03, 05, 06, 07, 09, 24, 25, 26).
     QString ceo, company, addr1, addr2, bizType, bizItem, contact, contactMobile, email;
+    // Pending list only: why no receipt is issued for the order whatever the
+    // operator ticks (NoReceiptForSalesText for sales of 0 or less: a
+    // receipt or invoice of no or negative value is no document); empty when
+    // one may be.
+    QString refusal;
 };
+
+QString NoReceiptForSalesText();
 
 // What an issue or a cancellation at a service came to, for the order.
 struct ReceiptOutcome {
@@ -215,13 +222,14 @@ class OrderPayments {
     // The orders of a receipts list in order-number order (QBH01), at most 1000.
     QList<ReceiptOrder> ReceiptOrders(ReceiptList list);
 
-    enum class ReceiptStep { Written, Missing, Passed };
+    enum class ReceiptStep { Written, Missing, Passed, Refused };
     // Issues the receipt of an order: the order is locked and read again;
     // when its receipt was issued meanwhile (another PC) `send` is not called
-    // (Passed). Otherwise `send` runs under the lock (the service's request
-    // and the receipt's own records), and its outcome is written into the
-    // order before the lock is released. An error raised by `send` leaves
-    // the order as it was.
+    // (Passed), nor when its sales are 0 or less (Refused; nothing written).
+    // Otherwise `send` runs under the lock (the service's request and the
+    // receipt's own records), and its outcome is written into the order
+    // before the lock is released. An error raised by `send` leaves the order
+    // as it was.
     ReceiptStep IssueOrderReceipt(const QString& orderKey, const std::function<ReceiptOutcome()>& send);
     // The same for the cancellation of an issued receipt: passed over when
     // the order's receipt is no longer "승인완료".

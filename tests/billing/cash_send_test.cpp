@@ -377,6 +377,34 @@ TEST_F(CashSend, IssueWritesTheReceiptsAndTheOrders) {
     EXPECT_EQ(grid()->rowCount(), 4);
 }
 
+// An order of sales of 0 or less takes no receipt: the list shows it
+// without a box and says why, and F12 sends nothing for it, nor for one
+// whose sales were taken back after the list was read.
+TEST_F(CashSend, OrdersWithoutSalesAreNotOffered) {
+    addTaxSaup("2");
+    addCashSaup("1");
+    addOrder(1, "2", "전자세금", -11000);
+    addOrder(2, "1", "현금영수", 0);
+    addOrder(3, "1", "현금영수", 11000);
+    open();
+    for (int n : {1, 2}) {
+        EXPECT_FALSE(grid()->hasCellCheck(rowOf(n), F::PColTick)) << n;
+        EXPECT_EQ(grid()->cell(rowOf(n), F::PColResult), qb::billing::NoReceiptForSalesText()) << n;
+    }
+    EXPECT_TRUE(grid()->hasCellCheck(rowOf(3), F::PColTick));
+    setOrder(3, "QBH33", "-11000");
+    press(Qt::Key_F12);
+    EXPECT_EQ(messages.count(), 0) << messages.last().toStdString();
+    EXPECT_TRUE(cashService.calls.isEmpty());
+    EXPECT_TRUE(baro.calls().empty());
+    EXPECT_EQ(cashCount(), 0);
+    EXPECT_EQ(count(u"ZNTAX"), 0);
+    for (int n : {1, 2, 3})
+        EXPECT_EQ(receiptOf(n), "||승인대기") << n;
+    EXPECT_EQ(grid()->rowCount(), 4);
+    EXPECT_FALSE(grid()->hasCellCheck(rowOf(3), F::PColTick));
+}
+
 // Refusals are written into the order ("승인실패", the number tried, the
 // text) with no receipt, and the batch goes on; the next batch tries again.
 TEST_F(CashSend, ARefusalIsWrittenAndTheBatchGoesOn) {
