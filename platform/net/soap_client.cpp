@@ -24,6 +24,8 @@ ParsedDescription fetchDescription(const std::string& url, std::chrono::millisec
     HttpRequest get;
     get.method = "GET";
     get.url = url;
+    // A service moved to another path of the same host answers there.
+    get.redirects = 1;
     Outcome o = sendHttp(get, timeout);
     if (!o) {
         ParsedDescription d;
@@ -89,6 +91,7 @@ SoapReply callSoap(const SoapCall& call, std::chrono::milliseconds timeout) {
     post.contentType = "text/xml; charset=utf-8";
     post.headers = {{"SOAPAction", "\"" + op->soapAction + "\""}};
     post.body = std::move(envelope.body);
+    post.redirects = 1;
     Outcome http = sendHttp(post, left);
 
     // A fault comes with status 500; any other error status, or no answer
