@@ -182,8 +182,14 @@ PaymentAmount OrderPayments::paymentAmount(const QString& text) {
     t.replace(QChar(0x2212), QLatin1Char('-')); // the minus sign of typesetting
     PaymentAmount a;
     bool digits = false;
+    // A sheet marks a refund with a minus before the figure ("₩-26,000"),
+    // after it ("26,000-"), the accountant's triangle ("△26,000") or
+    // brackets ("(26,000)").
+    bool negative = t.endsWith(QLatin1Char('-')) ||
+                    (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')));
     for (QChar c : t) {
         if (c == QLatin1Char('.')) break;
+        if (!digits && (c == QLatin1Char('-') || c == QChar(0x25B3) || c == QChar(0x25B2))) negative = true;
         if (!c.isDigit()) continue;
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
             a.fault = AmountFault::OtherDigits;
@@ -195,7 +201,7 @@ PaymentAmount OrderPayments::paymentAmount(const QString& text) {
     }
     if (!digits)
         a.fault = AmountFault::NoDigits;
-    else if (t.startsWith(QLatin1Char('-')) && a.value > 0)
+    else if (negative && a.value > 0)
         a.fault = AmountFault::Negative;
     else if (a.value > kMaxPaid)
         a.fault = AmountFault::TooLarge;

@@ -206,7 +206,8 @@ class OrderPayments {
     // "26,000원", full-width "２６,０００" (read after compatibility
     // normalisation); what follows a decimal point does not count. Refused:
     // a text without digits, digits of another script, a negative amount
-    // (a leading minus) and one above kMaxPaid.
+    // (a minus or a triangle before the figure, a minus after it, brackets
+    // around it) and one above kMaxPaid.
     static PaymentAmount paymentAmount(const QString& text);
     // Why such an amount is refused, for the operator.
     static QString amountFaultText(AmountFault fault);
