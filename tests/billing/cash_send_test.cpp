@@ -390,6 +390,7 @@ TEST_F(CashSend, OrdersWithoutSalesAreNotOffered) {
     open();
     for (int n : {1, 2}) {
         EXPECT_FALSE(grid()->hasCellCheck(rowOf(n), F::PColTick)) << n;
+        EXPECT_EQ(grid()->cell(rowOf(n), F::PColTick), QStringLiteral("발행불가")) << n;
         EXPECT_EQ(grid()->cell(rowOf(n), F::PColResult), qb::billing::NoReceiptForSalesText()) << n;
     }
     EXPECT_TRUE(grid()->hasCellCheck(rowOf(3), F::PColTick));
