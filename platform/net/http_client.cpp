@@ -72,6 +72,8 @@ Outcome sendHttp(const HttpRequest& request, std::chrono::milliseconds timeout) 
 
     Outcome o = easy.perform(peer);
     o.body = std::move(reply);
+    if (const char* type = nullptr; curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        o.contentType = type;
     if (o.ok() && o.status >= 300 && o.status < 400) {
         const char* location = nullptr;
         curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);

@@ -32,7 +32,7 @@ ParsedDescription fetchDescription(const std::string& url, std::chrono::millisec
         d.outcome = std::move(o);
         return d;
     }
-    ParsedDescription d = parseSoapDescription(o.body, service, port);
+    ParsedDescription d = parseSoapDescription(o.body, service, port, o.contentType);
     if (!d.outcome) d.outcome.text += ": " + url;
     return d;
 }
@@ -98,7 +98,7 @@ SoapReply callSoap(const SoapCall& call, std::chrono::milliseconds timeout) {
     // at all, stays the transport's failure.
     const bool readable = http.ok() || (http.error == NetError::HttpStatus && http.status == 500);
     if (!readable) return failed(std::move(http));
-    SoapReply r = parseSoapReply(http.body, op->responseElement);
+    SoapReply r = parseSoapReply(http.body, op->responseElement, http.contentType);
     if (!http.ok() && r.outcome.error != NetError::SoapFault) r.outcome = http; // a 500 without a fault
     r.outcome.status = http.status;
     r.outcome.body = std::move(http.body);

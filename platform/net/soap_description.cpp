@@ -75,9 +75,10 @@ bool readParameters(const Schemas& schemas, std::string_view elementName, std::v
 } // namespace
 
 ParsedDescription parseSoapDescription(std::string_view xml, std::string_view service,
-                                       std::string_view port) {
+                                       std::string_view port, std::string_view contentType) {
     pugi::xml_document doc;
-    if (std::string why; !detail::loadXml(doc, xml, why)) return soapDescriptionUnreadable(why);
+    if (std::string why; !detail::loadXml(doc, xml, why, contentType))
+        return soapDescriptionUnreadable(why);
     const pugi::xml_node definitions = doc.document_element();
     if (localName(definitions) != "definitions") return soapDescriptionUnreadable("WSDL이 아닙니다");
 

@@ -17,25 +17,47 @@ std::string xmlLowered(std::string_view text) {
     return out;
 }
 
+// Where the value of "name = value" in `text` starts, past the blanks around
+// the "="; npos without one.
+size_t xmlValueAfter(std::string_view text, std::string_view name) {
+    size_t at = text.find(name);
+    if (at == std::string_view::npos) return at;
+    at += name.size();
+    const auto skipBlanks = [&] {
+        while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+            ++at;
+    };
+    skipBlanks();
+    if (at >= text.size() || text[at] != '=') return std::string_view::npos;
+    ++at;
+    skipBlanks();
+    return at;
+}
+
 // The encoding named in the XML declaration at the start; Auto without one.
 std::string xmlDeclaredEncoding(std::string_view bytes) {
     if (bytes.substr(0, 5) != "<?xml") return {};
     const size_t end = bytes.find("?>");
     const std::string_view decl = bytes.substr(0, end == std::string_view::npos ? bytes.size() : end);
-    size_t at = decl.find("encoding");
-    if (at == std::string_view::npos) return {};
-    at += 8;
-    while (at < decl.size() && std::isspace(static_cast<unsigned char>(decl[at])))
-        ++at;
-    if (at >= decl.size() || decl[at] != '=') return {};
-    ++at;
-    while (at < decl.size() && std::isspace(static_cast<unsigned char>(decl[at])))
-        ++at;
+    size_t at = xmlValueAfter(decl, "encoding");
     if (at >= decl.size() || (decl[at] != '"' && decl[at] != '\'')) return {};
     const char quote = decl[at++];
     const size_t close = decl.find(quote, at);
     if (close == std::string_view::npos) return {};
     return xmlLowered(decl.substr(at, close - at));
+}
+
+// "euc-kr" of "text/xml; charset=\"EUC-KR\""; empty without a charset.
+std::string xmlCharsetOfContentType(std::string_view type) {
+    const std::string lowered = xmlLowered(type);
+    size_t at = xmlValueAfter(lowered, "charset");
+    if (at >= lowered.size()) return {};
+    if (lowered[at] == '"') ++at;
+    size_t end = at;
+    while (end < lowered.size() && lowered[end] != ';' && lowered[end] != '"' &&
+           !std::isspace(static_cast<unsigned char>(lowered[end])))
+        ++end;
+    return lowered.substr(at, end - at);
 }
 
 XmlEncoding xmlEncodingNamed(const std::string& name) {
@@ -60,11 +82,13 @@ bool xmlStartsWithBom(std::string_view b) {
 
 } // namespace
 
-bool loadXml(pugi::xml_document& doc, std::string_view bytes, std::string& why) {
+bool loadXml(pugi::xml_document& doc, std::string_view bytes, std::string& why, std::string_view contentType) {
     XmlEncoding encoding = XmlEncoding::Auto;
     std::string name;
     if (!xmlStartsWithBom(bytes)) {
         name = xmlDeclaredEncoding(bytes);
+        // A document silent about its encoding is in the one its reply names.
+        if (name.empty()) name = xmlCharsetOfContentType(contentType);
         encoding = xmlEncodingNamed(name);
     }
     if (encoding == XmlEncoding::Unknown) {

@@ -1,9 +1,10 @@
 // Fuzz target for what the e-tax client reads of the service's answers: the
-// bytes as an operation's SOAP response (in the encoding it declares), then
-// its result as every kind of answer the client takes. Whatever the bytes,
-// nothing crashes, and what is taken is what the client may use: a number
-// within its range, a text that is not blank, a page that is an http or
-// https address with a host or a negative code; every failure says why.
+// bytes as an operation's SOAP response (in the encoding it declares, or the
+// one its HTTP header names), then its result as every kind of answer the
+// client takes. Whatever the bytes, nothing crashes, and what is taken is
+// what the client may use: a number within its range, a text that is not
+// blank, a page that is an http or https address with a host or a negative
+// code; every failure says why.
 
 #include "billing/TaxBaroReplies.h"
 #include "platform/net/soap_reply.h"
@@ -56,13 +57,16 @@ void readEtaxResult(const qb::net::SoapElement& result) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const qb::net::SoapReply reply = qb::net::parseSoapReply(bytes, {});
-    if (!reply.outcome) {
-        if (reply.outcome.text.empty()) std::abort();
-        return 0;
+    // As sent, and as a reply whose HTTP header names code page 949.
+    for (const std::string_view contentType : {"text/xml", "text/xml; charset=euc-kr"}) {
+        const qb::net::SoapReply reply = qb::net::parseSoapReply(bytes, {}, contentType);
+        if (!reply.outcome) {
+            if (reply.outcome.text.empty()) std::abort();
+            continue;
+        }
+        readEtaxResult(reply.result);
+        for (const qb::net::SoapElement& c : reply.result.children)
+            readEtaxResult(c);
     }
-    readEtaxResult(reply.result);
-    for (const qb::net::SoapElement& c : reply.result.children)
-        readEtaxResult(c);
     return 0;
 }

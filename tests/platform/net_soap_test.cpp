@@ -45,6 +45,13 @@ std::string soapKoreanResponse(const std::string& encoding, const std::string& o
     return toWire(xml, Charset::Cp949);
 }
 
+// The response without its XML declaration, in code page 949 when asked.
+std::string soapUndeclaredResponse(const std::string& op, const std::string& result, bool korean) {
+    std::string xml = response(op, result);
+    xml.erase(0, xml.find("?>") + 2);
+    return korean ? toWire(xml, Charset::Cp949) : xml;
+}
+
 // The declaration's encoding in single quotes.
 std::string soapSingleQuoted(std::string xml) {
     const size_t at = xml.find("encoding=\"") + 9;
@@ -152,7 +159,7 @@ TEST(SoapCall, ReadsTheDescriptionThenPostsInItsNames) {
 
 // A service moved to another path answers there: one redirect of the
 // description and one of the call are followed, the call posted again as it
-// was. An answer in code page 949 is read as its declaration says.
+// was. An answer in code page 949 is read as its HTTP header says.
 TEST(SoapCall, FollowsOneRedirectAndReadsTheDeclaredEncoding) {
     FakeHttpServer web;
     HttpReply moved{301, "", "text/html"};
@@ -162,7 +169,7 @@ TEST(SoapCall, FollowsOneRedirectAndReadsTheDeclaredEncoding) {
     HttpReply again{307, "", "text/html"};
     again.location = web.url("/New.asmx");
     web.reply("POST /Svc.asmx", again);
-    web.reply("POST /New.asmx", {200, soapKoreanResponse("euc-kr", "W_OCX_AuthCheck", "TRUE-인증 확인 똠방각하"),
+    web.reply("POST /New.asmx", {200, soapUndeclaredResponse("W_OCX_AuthCheck", "TRUE-인증 확인 똠방각하", true),
                                  "text/xml; charset=euc-kr"});
     const SoapReply r = callSoap(authCheck(web.url("/Old.asmx?WSDL")), 5s);
     ASSERT_TRUE(r.outcome) << r.outcome.text;
@@ -339,6 +346,30 @@ TEST(SoapReply, ReadsResultsAndFaults) {
         const std::string& text = c.error == NetError::SoapFault ? r.faultText : r.result.text;
         if (c.error != NetError::BadReply) {
             EXPECT_EQ(text, c.text) << c.what;
+        }
+    }
+}
+
+// A reply whose XML names no encoding is read in the charset of its HTTP
+// Content-Type; a declaration in the XML wins over the header.
+TEST(SoapReply, ReadsTheHttpCharsetOfAnUndeclaredReply) {
+    const struct {
+        const char* contentType;
+        std::string xml;
+        const char* text; // nullptr: unreadable
+    } cases[] = {
+        {"text/xml; charset=euc-kr", soapUndeclaredResponse("Op", "정상 처리 똠", true), "정상 처리 똠"},
+        {"text/xml;charset=\"KS_C_5601-1987\"", soapUndeclaredResponse("Op", "가", true), "가"},
+        {"text/xml; charset=euc-kr", response("Op", "가"), "가"},
+        {"text/xml", soapUndeclaredResponse("Op", "가", false), "가"},
+        {"", soapUndeclaredResponse("Op", "가", false), "가"},
+        {"text/xml; charset=shift_jis", soapUndeclaredResponse("Op", "x", false), nullptr},
+    };
+    for (const auto& c : cases) {
+        const SoapReply r = parseSoapReply(c.xml, "OpResponse", c.contentType);
+        EXPECT_EQ(r.outcome.ok(), c.text != nullptr) << c.contentType << ": " << r.outcome.text;
+        if (c.text) {
+            EXPECT_EQ(r.result.text, c.text) << c.contentType;
         }
     }
 }
