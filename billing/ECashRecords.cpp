@@ -53,6 +53,13 @@ void writeEntry(DataSet& d, const ReceiptEntry& e) {
 
 // ---------------------------------------------------------------- words
 
+QString EntryAmountFault(const ReceiptEntry& entry) {
+    if (entry.supply < 0) return QStringLiteral("공급가액이 0보다 작으면 저장할 수 없습니다");
+    if (entry.vat < 0) return QStringLiteral("부가세가 0보다 작으면 저장할 수 없습니다");
+    if (entry.total < 0) return QStringLiteral("합계금액이 0보다 작으면 저장할 수 없습니다");
+    return QString();
+}
+
 QString ResultWord(int result) {
     switch (result) {
     case -1:

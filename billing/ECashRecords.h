@@ -121,6 +121,11 @@ struct ReceiptEntry {
     QString receiptNo; // ZNEC18
 };
 
+// Why an entry's amounts cannot be stored, for the operator; empty when they
+// can. A receipt below 0 in any amount is no receipt (a return is a
+// cancellation of the receipt issued), whatever the total's arithmetic.
+QString EntryAmountFault(const ReceiptEntry& entry);
+
 class ECashRecords {
   public:
     explicit ECashRecords(QString dataFolder);

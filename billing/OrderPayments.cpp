@@ -11,6 +11,7 @@
 #include "orders/OrderTextLog.h"
 
 #include <QDate>
+#include <QLocale>
 
 #include <algorithm>
 #include <optional>
@@ -46,14 +47,21 @@ bool pay(DataSet& d, const Payment& p) {
     return true;
 }
 
-// The payment of an import row; none when its amount or date is not usable.
-std::optional<Payment> paymentOf(const PaymentRow& row) {
-    if (std::none_of(row.amount.cbegin(), row.amount.cend(), [](QChar c) { return c.isDigit(); }))
+// The payment of an import row; none, with the reason, when its amount or
+// date is not usable.
+std::optional<Payment> paymentOf(const PaymentRow& row, QString& why) {
+    const PaymentAmount amount = OrderPayments::paymentAmount(row.amount);
+    if (!amount.ok()) {
+        why = OrderPayments::amountFaultText(amount.fault);
         return std::nullopt;
+    }
     Payment p;
     p.date = OrderPayments::importDate(row.date);
-    if (p.date.isEmpty()) return std::nullopt;
-    p.amount = xStrToInt(row.amount);
+    if (p.date.isEmpty()) {
+        why = OrderPayments::dateFaultText();
+        return std::nullopt;
+    }
+    p.amount = amount.value;
     p.bank = xTrim(row.bank);
     p.payer = xTrim(row.payer);
     return p;
@@ -157,7 +165,7 @@ OrderPayments::Outcome OrderPayments::Complete(const QString& orderKey) {
 // ---------------------------------------------------------------- the import
 
 QString OrderPayments::importDate(const QString& text) {
-    QString t = xTrim(text);
+    QString t = xTrim(text.normalized(QString::NormalizationForm_KC));
     // A sheet's date-time cell: the day counts.
     static const QRegularExpression withTime(QStringLiteral("^(\\S+)\\s+\\d{1,2}:\\d{2}(:\\d{2})?$"));
     if (const QRegularExpressionMatch m = withTime.match(t); m.hasMatch()) t = m.captured(1);
@@ -166,6 +174,60 @@ QString OrderPayments::importDate(const QString& text) {
     t.replace(QLatin1Char('/'), QLatin1Char('.'));
     const QString date = xParseDate(t);
     return QDate::fromString(date, QStringLiteral("yyyy.MM.dd")).isValid() ? date : QString();
+}
+
+PaymentAmount OrderPayments::paymentAmount(const QString& text) {
+    // Full-width digits, commas and signs become their ASCII selves.
+    QString t = xTrim(text.normalized(QString::NormalizationForm_KC));
+    t.replace(QChar(0x2212), QLatin1Char('-')); // the minus sign of typesetting
+    PaymentAmount a;
+    bool digits = false;
+    // A sheet marks a refund with a minus before the figure ("₩-26,000"),
+    // after it ("26,000-"), the accountant's triangle ("△26,000") or
+    // brackets ("(26,000)").
+    bool negative = t.endsWith(QLatin1Char('-')) ||
+                    (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')));
+    for (QChar c : t) {
+        if (c == QLatin1Char('.')) break;
+        if (!digits && (c == QLatin1Char('-') || c == QChar(0x25B3) || c == QChar(0x25B2))) negative = true;
+        if (!c.isDigit()) continue;
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            a.fault = AmountFault::OtherDigits;
+            return a;
+        }
+        digits = true;
+        // Past the limit the rest of the digits do not matter.
+        if (a.value <= kMaxPaid) a.value = a.value * 10 + (c.unicode() - '0');
+    }
+    if (!digits)
+        a.fault = AmountFault::NoDigits;
+    else if (negative && a.value > 0)
+        a.fault = AmountFault::Negative;
+    else if (a.value > kMaxPaid)
+        a.fault = AmountFault::TooLarge;
+    if (!a.ok()) a.value = 0;
+    return a;
+}
+
+QString OrderPayments::amountFaultText(AmountFault fault) {
+    switch (fault) {
+    case AmountFault::None:
+        break;
+    case AmountFault::NoDigits:
+        return QStringLiteral("입금액에 숫자가 없습니다");
+    case AmountFault::OtherDigits:
+        return QStringLiteral("입금액의 숫자를 읽을 수 없습니다");
+    case AmountFault::Negative:
+        return QStringLiteral("입금액이 0보다 작습니다");
+    case AmountFault::TooLarge:
+        return QStringLiteral("입금액이 너무 큽니다 (%1원까지)")
+            .arg(QLocale(QLocale::English).toString(kMaxPaid));
+    }
+    return QString();
+}
+
+QString OrderPayments::dateFaultText() {
+    return QStringLiteral("입금일자를 날짜로 읽을 수 없습니다");
 }
 
 PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows) {
@@ -181,9 +243,11 @@ PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows) {
             result.unmatched << key;
             continue;
         }
-        const std::optional<Payment> payment = paymentOf(row);
+        QString why;
+        const std::optional<Payment> payment = paymentOf(row, why);
         if (!payment) {
             result.refused << key;
+            result.reasons << why;
             continue;
         }
         bool settled = false;
@@ -235,6 +299,10 @@ void fillRegistration(ReceiptOrder& r, DataSet& saup) {
 
 } // namespace
 
+QString NoReceiptForSalesText() {
+    return QStringLiteral("발행불가: 판매금액 0원 이하");
+}
+
 QList<ReceiptOrder> OrderPayments::ReceiptOrders(ReceiptList list) {
     DataSet qbh, qbm, saup;
     OpenQBH(m_folder, qbh, false, false);
@@ -273,7 +341,10 @@ QList<ReceiptOrder> OrderPayments::ReceiptOrders(ReceiptList list) {
         r.resultText = f("QBH09");
         r.goods = f("QBH31");
         r.bundles = int(qbh.integer(QStringLiteral("QBH32")));
-        if (pending) fillRegistration(r, saup);
+        if (pending) {
+            fillRegistration(r, saup);
+            if (r.sales <= 0) r.refusal = NoReceiptForSalesText();
+        }
         if (seekExact(qbm, QStringLiteral("QBM01"), r.customerNo)) {
             r.name = qbm.fieldTrim(QStringLiteral("QBM03"));
             r.phone = qbm.fieldTrim(QStringLiteral("QBM24"));
@@ -296,6 +367,10 @@ OrderPayments::ReceiptStep OrderPayments::changeReceipt(const QString& orderKey,
         const bool issued = orders::isState(d.field(QStringLiteral("QBH10")), receipt::Approved);
         if (issued == issue) {
             step = ReceiptStep::Passed;
+            return;
+        }
+        if (issue && d.integer(QStringLiteral("QBH33")) <= 0) {
+            step = ReceiptStep::Refused;
             return;
         }
         const ReceiptOutcome out = send();

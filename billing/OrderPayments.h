@@ -75,6 +75,20 @@ struct Payment {
     qint64 amount = 0;
 };
 
+// The widest payment an order holds: QBH44 has nine digits.
+inline constexpr qint64 kMaxPaid = 999'999'999;
+
+// What is wrong with the amount of a payment typed or imported.
+enum class AmountFault { None, NoDigits, OtherDigits, Negative, TooLarge };
+
+// An amount as a sheet or the operator writes it, read: its value, or why it
+// cannot be taken.
+struct PaymentAmount {
+    qint64 value = 0;
+    AmountFault fault = AmountFault::None;
+    bool ok() const { return fault == AmountFault::None; }
+};
+
 // A row of an imported sheet, its columns A to E as the sheet shows them.
 struct PaymentRow {
     QString key;    // the order number
@@ -90,6 +104,7 @@ struct PaymentImport {
     int written = 0;       // orders written
     QStringList unmatched; // keys no order holds (trimmed), in sheet order
     QStringList refused;   // keys of rows whose amount or date is not usable
+    QStringList reasons;   // why each of them was refused, in the same order
     int completed = 0;     // orders that became "완결"
 };
 
@@ -139,7 +154,14 @@ struct ReceiptOrder {
     QString idNumber; // HJDOC12 or HJDOC32
     // The buyer of a tax invoice (HJDOC04, 03, 05, 06, 07, 09, 24, 25, 26).
     QString ceo, company, addr1, addr2, bizType, bizItem, contact, contactMobile, email;
+    // Pending list only: why no receipt is issued for the order whatever the
+    // operator ticks (NoReceiptForSalesText for sales of 0 or less: a
+    // receipt or invoice of no or negative value is no document); empty when
+    // one may be.
+    QString refusal;
 };
+
+QString NoReceiptForSalesText();
 
 // What an issue or a cancellation at a service came to, for the order.
 struct ReceiptOutcome {
@@ -174,10 +196,23 @@ class OrderPayments {
 
     // Writes each usable row's payment into its order, as Pay does. A key of
     // more than 16 characters, or one no order holds, is unmatched; a row
-    // whose amount holds no digit or whose date is no real date is refused.
-    // A record locked by another user stops the import with the error; the
-    // rows written before it stay written (an import may run again).
+    // whose amount paymentAmount does not take, or whose date is no real
+    // date, is refused and the import goes on. A record locked by another
+    // user stops the import with the error; the rows written before it stay
+    // written (an import may run again).
     PaymentImport Import(const QList<PaymentRow>& rows);
+
+    // The amount of a text as sheets and people write it: "26,000",
+    // "26,000원", full-width "２６,０００" (read after compatibility
+    // normalisation); what follows a decimal point does not count. Refused:
+    // a text without digits, digits of another script, a negative amount
+    // (a minus or a triangle before the figure, a minus after it, brackets
+    // around it) and one above kMaxPaid.
+    static PaymentAmount paymentAmount(const QString& text);
+    // Why such an amount is refused, for the operator.
+    static QString amountFaultText(AmountFault fault);
+    // Why an imported date is refused.
+    static QString dateFaultText();
 
     // The date of an imported row as "YYYY.MM.DD"; empty when it gives no real
     // date. Takes what xParseDate takes, the dashed form of the sheets, and a
@@ -188,13 +223,14 @@ class OrderPayments {
     // The orders of a receipts list in order-number order (QBH01), at most 1000.
     QList<ReceiptOrder> ReceiptOrders(ReceiptList list);
 
-    enum class ReceiptStep { Written, Missing, Passed };
+    enum class ReceiptStep { Written, Missing, Passed, Refused };
     // Issues the receipt of an order: the order is locked and read again;
     // when its receipt was issued meanwhile (another PC) `send` is not called
-    // (Passed). Otherwise `send` runs under the lock (the service's request
-    // and the receipt's own records), and its outcome is written into the
-    // order before the lock is released. An error raised by `send` leaves
-    // the order as it was.
+    // (Passed), nor when its sales are 0 or less (Refused; nothing written).
+    // Otherwise `send` runs under the lock (the service's request and the
+    // receipt's own records), and its outcome is written into the order
+    // before the lock is released. An error raised by `send` leaves the order
+    // as it was.
     ReceiptStep IssueOrderReceipt(const QString& orderKey, const std::function<ReceiptOutcome()>& send);
     // The same for the cancellation of an issued receipt: passed over when
     // the order's receipt is no longer "승인완료".

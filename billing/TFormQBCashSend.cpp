@@ -297,8 +297,15 @@ void TFormQBCashSend::fillPendingRow(int row, const ReceiptOrder& r) {
           << xIntToStrPad(r.bundles, 3) << buyer(r.ceo) << buyer(r.company) << buyer(r.addr1)
           << buyer(r.addr2) << buyer(r.bizType) << buyer(r.bizItem) << buyer(r.contact)
           << buyer(r.contactMobile) << buyer(r.email) << r.orderKey << QString::number(r.recNo);
+    // An order that takes no receipt has no box but a word in its place; its
+    // result says why.
+    if (!r.refusal.isEmpty()) cells[PColResult] = r.refusal;
     for (int c = 0; c < cells.size(); ++c)
         Tab1.Grid->setCell(row, c, cells[c]);
+    if (!r.refusal.isEmpty()) {
+        clearTick(Tab1.Grid, row, QStringLiteral("발행불가"));
+        return;
+    }
     // An order without a fitting registration stays out until the operator takes it in.
     setTick(Tab1.Grid, row, !r.ready);
 }

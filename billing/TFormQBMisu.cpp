@@ -89,6 +89,10 @@ QString TFormQBMisu::badPaidDateText(const QString& typed) {
     return QStringLiteral("입금일자를 날짜로 읽을 수 없습니다 : ") + typed;
 }
 
+QString TFormQBMisu::badPaidAmountText(const QString& typed, const QString& why) {
+    return why + QStringLiteral(" : ") + typed;
+}
+
 QString TFormQBMisu::TraceAddress(const QString& waybill) {
     QString host =
         xTrim(qb::IniFile(settingsFile(false)).readString(kMisuSection, QStringLiteral("TraceHost"), kTraceHost));
@@ -488,13 +492,20 @@ void TFormQBMisu::SavePartPayment(int row) {
         xMessage(badPaidDateText(typed));
         return;
     }
+    // So does an amount that is none, below 0 or wider than the order holds; a
+    // cleared amount is 0.
+    const QString typedAmount = xTrim(grid->cell(row, ColPaid));
+    const qb::billing::PaymentAmount amount =
+        typedAmount.isEmpty() ? qb::billing::PaymentAmount() : OrderPayments::paymentAmount(typedAmount);
+    if (!amount.ok()) {
+        xMessage(badPaidAmountText(typedAmount, OrderPayments::amountFaultText(amount.fault)));
+        return;
+    }
     grid->setCell(row, ColPaidDate, date);
     qint64 stored = 0;
-    const OrderPayments::Outcome o = OrderPayments(m_folder).PayRest(grid->cell(row, ColOrderNo),
-                                                                     {date, xTrim(grid->cell(row, ColBank)),
-                                                                      xTrim(grid->cell(row, ColPayer)),
-                                                                      xStrToInt(grid->cell(row, ColPaid))},
-                                                                     &stored);
+    const OrderPayments::Outcome o = OrderPayments(m_folder).PayRest(
+        grid->cell(row, ColOrderNo),
+        {date, xTrim(grid->cell(row, ColBank)), xTrim(grid->cell(row, ColPayer)), amount.value}, &stored);
     if (o == OrderPayments::Outcome::Missing) {
         showMissingOrder();
         return;

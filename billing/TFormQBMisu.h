@@ -142,6 +142,7 @@ class TFormQBMisu : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     static QString noSettingsText();
     static QString fetchQuestionText();
     static QString badPaidDateText(const QString& typed);
+    static QString badPaidAmountText(const QString& typed, const QString& why);
 
     // ---- controls
     QTabWidget* PageControl1 = nullptr;

@@ -54,8 +54,8 @@ QString TFormQBMisuEnt::SummaryText(const PaymentImport& result) {
         text += QStringLiteral("입금액 또는 입금일자가 올바르지 않아서 제외된 자료가 %1개 입니다")
                     .arg(result.refused.size()) +
                 cr;
-        for (const QString& key : result.refused)
-            text += key + cr;
+        for (int i = 0; i < result.refused.size(); ++i)
+            text += result.refused[i] + QStringLiteral(" : ") + result.reasons.value(i) + cr;
     }
     return text;
 }

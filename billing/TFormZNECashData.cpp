@@ -194,6 +194,14 @@ bool TFormZNECashData::WriteReceipt() {
 
 void TFormZNECashData::ButtonSaveClick() {
     if (!Table || !Table->active()) return;
+    const ReceiptEntry entry = Entry();
+    if (const QString fault = EntryAmountFault(entry); !fault.isEmpty()) {
+        xMessage(fault);
+        TxEdit* box = entry.supply < 0 ? xEditSupply : entry.vat < 0 ? xEditVat : xEditTotal;
+        box->setFocus();
+        box->selectAll();
+        return;
+    }
     for (;;) {
         if (xTrim(xEditNo->Text()).isEmpty()) {
             xMessage(QStringLiteral("문서번호가\r공백이면 안됩니다.!"));

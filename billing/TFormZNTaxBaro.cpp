@@ -156,6 +156,7 @@ QWidget* TFormZNTaxBaro::buildSendTab() {
                          TaxColumn("ZNTAX24", 70),        TaxColumn("ZNTAX25", 100),
                          TaxColumn("ZNTAX26", 140),       TaxColumn("ZNTAX28", 130)});
     setGrid(DBGrid1);
+    qb::billing::KeepTaxAmountsWhole(DBGrid1);
     PopUpCancel = DBGrid1->addPopupItem(
         QStringLiteral("&1. 발행안함 - 현재위치의 자료를 '발행안함'으로  변경합니다"), [this] { PopUpCancelClick(); });
     DBGrid1->addLayoutItems(2);

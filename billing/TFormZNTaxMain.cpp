@@ -146,6 +146,7 @@ TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
         },
         documentColors, false));
     setGrid(DBGrid1);
+    qb::billing::KeepTaxAmountsWhole(DBGrid1);
 
     auto item = [this](const char* caption, Right right, std::function<void()> act) {
         QAction* a = DBGrid1->addPopupItem(QString::fromUtf8(caption), std::move(act));

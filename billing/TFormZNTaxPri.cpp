@@ -39,6 +39,7 @@ TFormZNTaxPri::TFormZNTaxPri(QWidget* parent) : TxListForm(parent) {
                          TaxColumn("ZNTAX07", 160), TaxColumn("ZNTAX08", 120), TaxColumn("ZNTAX24", 70),
                          TaxColumn("ZNTAX25", 100), TaxColumn("ZNTAX26", 140), TaxColumn("ZNTAX28", 130)});
     setGrid(DBGrid1);
+    qb::billing::KeepTaxAmountsWhole(DBGrid1);
     ActionExcel = xAddExcelItem(DBGrid1, QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
                                 kTaxPriKey,
                                 {{"ZNTAX01", "문서번호"},

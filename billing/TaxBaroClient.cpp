@@ -1,7 +1,10 @@
 #include "billing/TaxBaroClient.h"
 
+#include "billing/TaxBaroReplies.h"
 #include "core/kit/error.h"
 #include "platform/net/soap_client.h"
+
+#include <limits>
 
 namespace qb::billing {
 
@@ -108,41 +111,53 @@ SoapElement TaxBaroClient::call(const char* operation, std::vector<SoapElement> 
     return std::move(r.result);
 }
 
-qint64 TaxBaroClient::number(const char* operation, std::vector<SoapElement> arguments) const {
-    const SoapElement result = call(operation, std::move(arguments));
-    bool ok = false;
-    const qint64 n = QString::fromStdString(result.text).trimmed().toLongLong(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("전자세금계산서 서버의 응답을 읽을 수 없습니다 (%1: \"%2\")")
-                        .arg(QLatin1String(operation), QString::fromStdString(result.text).left(80)));
-    return n;
+namespace {
+
+BaroAnswer baroAnswered(BaroAnswer a) {
+    if (!a.ok) throw Error(a.text);
+    return a;
+}
+
+} // namespace
+
+qint64 TaxBaroClient::number(const char* operation, std::vector<SoapElement> arguments, qint64 min,
+                             qint64 max) const {
+    return baroAnswered(ReadBaroNumber(operation, call(operation, std::move(arguments)), min, max)).number;
+}
+
+int TaxBaroClient::integer(const char* operation, std::vector<SoapElement> arguments) const {
+    return int(number(operation, std::move(arguments), kBaroIntMin, kBaroIntMax));
 }
 
 QString TaxBaroClient::text(const char* operation, std::vector<SoapElement> arguments) const {
-    return QString::fromStdString(call(operation, std::move(arguments)).text);
+    return baroAnswered(ReadBaroText(operation, call(operation, std::move(arguments)))).text;
+}
+
+QString TaxBaroClient::page(const char* operation, std::vector<SoapElement> arguments) const {
+    return baroAnswered(ReadBaroPage(operation, call(operation, std::move(arguments)))).text;
 }
 
 int TaxBaroClient::CheckMgtNumIsExists(const QString& corpNum, const QString& mgtKey) const {
-    return int(number("CheckMgtNumIsExists", {value("CorpNum", corpNum), value("MgtKey", mgtKey)}));
+    return integer("CheckMgtNumIsExists", {value("CorpNum", corpNum), value("MgtKey", mgtKey)});
 }
 
 int TaxBaroClient::RegistTaxInvoice(const QString& corpNum, const BaroTaxInvoice& invoice) const {
-    return int(number("RegistTaxInvoice", {value("CorpNum", corpNum), BaroInvoiceElement(invoice)}));
+    return integer("RegistTaxInvoice", {value("CorpNum", corpNum), BaroInvoiceElement(invoice)});
 }
 
 int TaxBaroClient::UpdateTaxInvoice(const QString& corpNum, const BaroTaxInvoice& invoice) const {
-    return int(number("UpdateTaxInvoice", {value("CorpNum", corpNum), BaroInvoiceElement(invoice)}));
+    return integer("UpdateTaxInvoice", {value("CorpNum", corpNum), BaroInvoiceElement(invoice)});
 }
 
 int TaxBaroClient::DeleteTaxInvoice(const QString& corpNum, const QString& mgtKey) const {
-    return int(number("DeleteTaxInvoice", {value("CorpNum", corpNum), value("MgtKey", mgtKey)}));
+    return integer("DeleteTaxInvoice", {value("CorpNum", corpNum), value("MgtKey", mgtKey)});
 }
 
 int TaxBaroClient::AttachFileByFTP(const QString& corpNum, const QString& mgtKey, const QString& fileName,
                                    const QString& displayFileName) const {
-    return int(number("AttachFileByFTP", {value("CorpNum", corpNum), value("MgtKey", mgtKey),
-                                          value("FileName", fileName),
-                                          value("DisplayFileName", displayFileName)}));
+    return integer("AttachFileByFTP",
+                   {value("CorpNum", corpNum), value("MgtKey", mgtKey), value("FileName", fileName),
+                    value("DisplayFileName", displayFileName)});
 }
 
 QString TaxBaroClient::GetErrString(int errCode) const {
@@ -150,38 +165,33 @@ QString TaxBaroClient::GetErrString(int errCode) const {
 }
 
 int TaxBaroClient::GetTaxInvoiceState(const QString& corpNum, const QString& mgtKey) const {
-    const SoapElement state =
-        call("GetTaxInvoiceState", {value("CorpNum", corpNum), value("MgtKey", mgtKey)});
-    bool ok = false;
-    const int code = QString::fromStdString(state.childText("BarobillState")).trimmed().toInt(&ok);
-    if (!ok)
-        throw Error(QStringLiteral("전자세금계산서 서버의 응답을 읽을 수 없습니다 (GetTaxInvoiceState: "
-                                   "BarobillState)"));
-    return code;
+    return int(baroAnswered(ReadBaroState(call("GetTaxInvoiceState",
+                                               {value("CorpNum", corpNum), value("MgtKey", mgtKey)})))
+                   .number);
 }
 
 QString TaxBaroClient::GetBaroBillURL(const QString& corpNum, const QString& id, const QString& pwd,
                                       const QString& togo) const {
-    return text("GetBaroBillURL",
+    return page("GetBaroBillURL",
                 {value("CorpNum", corpNum), value("ID", id), value("PWD", pwd), value("TOGO", togo)});
 }
 
 QString TaxBaroClient::GetLoginURL(const QString& corpNum, const QString& id, const QString& pwd) const {
-    return text("GetLoginURL", {value("CorpNum", corpNum), value("ID", id), value("PWD", pwd)});
+    return page("GetLoginURL", {value("CorpNum", corpNum), value("ID", id), value("PWD", pwd)});
 }
 
 QString TaxBaroClient::GetCashChargeURL(const QString& corpNum, const QString& id, const QString& pwd) const {
-    return text("GetCashChargeURL", {value("CorpNum", corpNum), value("ID", id), value("PWD", pwd)});
+    return page("GetCashChargeURL", {value("CorpNum", corpNum), value("ID", id), value("PWD", pwd)});
 }
 
 QString TaxBaroClient::GetCertificateRegistURL(const QString& corpNum, const QString& id,
                                                const QString& pwd) const {
-    return text("GetCertificateRegistURL", {value("CorpNum", corpNum), value("ID", id), value("PWD", pwd)});
+    return page("GetCertificateRegistURL", {value("CorpNum", corpNum), value("ID", id), value("PWD", pwd)});
 }
 
 QString TaxBaroClient::GetJicInRegistURL(const QString& corpNum, const QString& userId,
                                          const QString& pwd) const {
-    return text("GetJicInRegistURL", {value("CorpNum", corpNum), value("UserID", userId), value("PWD", pwd)});
+    return page("GetJicInRegistURL", {value("CorpNum", corpNum), value("UserID", userId), value("PWD", pwd)});
 }
 
 QString TaxBaroClient::GetCertificateExpireDate(const QString& corpNum) const {
@@ -189,43 +199,44 @@ QString TaxBaroClient::GetCertificateExpireDate(const QString& corpNum) const {
 }
 
 int TaxBaroClient::CheckCorpIsMember(const QString& corpNum, const QString& checkCorpNum) const {
-    return int(number("CheckCorpIsMember", {value("CorpNum", corpNum), value("CheckCorpNum", checkCorpNum)}));
+    return integer("CheckCorpIsMember", {value("CorpNum", corpNum), value("CheckCorpNum", checkCorpNum)});
 }
 
 int TaxBaroClient::RegistCorp(const BaroCorp& c, const BaroUser& u) const {
-    return int(number("RegistCorp", {value("CorpNum", c.CorpNum), value("CorpName", c.CorpName),
-                                     value("CEOName", c.CEOName), value("BizType", c.BizType),
-                                     value("BizClass", c.BizClass), value("PostNum", c.PostNum),
-                                     value("Addr1", c.Addr1), value("Addr2", c.Addr2),
-                                     value("MemberName", u.MemberName), value("JuminNum", u.JuminNum),
-                                     value("ID", u.ID), value("PWD", u.PWD), value("Grade", u.Grade),
-                                     value("TEL", u.TEL), value("HP", u.HP), value("Email", u.Email)}));
+    return integer("RegistCorp",
+                   {value("CorpNum", c.CorpNum), value("CorpName", c.CorpName), value("CEOName", c.CEOName),
+                    value("BizType", c.BizType), value("BizClass", c.BizClass), value("PostNum", c.PostNum),
+                    value("Addr1", c.Addr1), value("Addr2", c.Addr2), value("MemberName", u.MemberName),
+                    value("JuminNum", u.JuminNum), value("ID", u.ID), value("PWD", u.PWD),
+                    value("Grade", u.Grade), value("TEL", u.TEL), value("HP", u.HP),
+                    value("Email", u.Email)});
 }
 
 int TaxBaroClient::UpdateCorpInfo(const BaroCorp& c) const {
-    return int(number("UpdateCorpInfo", {value("CorpNum", c.CorpNum), value("CorpName", c.CorpName),
-                                         value("CEOName", c.CEOName), value("BizType", c.BizType),
-                                         value("BizClass", c.BizClass), value("PostNum", c.PostNum),
-                                         value("Addr1", c.Addr1), value("Addr2", c.Addr2)}));
+    return integer("UpdateCorpInfo",
+                   {value("CorpNum", c.CorpNum), value("CorpName", c.CorpName), value("CEOName", c.CEOName),
+                    value("BizType", c.BizType), value("BizClass", c.BizClass), value("PostNum", c.PostNum),
+                    value("Addr1", c.Addr1), value("Addr2", c.Addr2)});
 }
 
 int TaxBaroClient::UpdateUserInfo(const QString& corpNum, const BaroUser& u) const {
-    return int(number("UpdateUserInfo", {value("CorpNum", corpNum), value("ID", u.ID),
-                                         value("MemberName", u.MemberName), value("JuminNum", u.JuminNum),
-                                         value("TEL", u.TEL), value("HP", u.HP), value("Email", u.Email),
-                                         value("Grade", u.Grade)}));
+    return integer("UpdateUserInfo",
+                   {value("CorpNum", corpNum), value("ID", u.ID), value("MemberName", u.MemberName),
+                    value("JuminNum", u.JuminNum), value("TEL", u.TEL), value("HP", u.HP),
+                    value("Email", u.Email), value("Grade", u.Grade)});
 }
 
 int TaxBaroClient::UpdateUserPWD(const QString& corpNum, const QString& id, const QString& newPwd) const {
-    return int(number("UpdateUserPWD", {value("CorpNum", corpNum), value("ID", id), value("newPWD", newPwd)}));
+    return integer("UpdateUserPWD", {value("CorpNum", corpNum), value("ID", id), value("newPWD", newPwd)});
 }
 
 qint64 TaxBaroClient::GetBalanceCostAmount(const QString& corpNum) const {
-    return number("GetBalanceCostAmount", {value("CorpNum", corpNum)});
+    return number("GetBalanceCostAmount", {value("CorpNum", corpNum)}, std::numeric_limits<qint64>::min(),
+                  std::numeric_limits<qint64>::max());
 }
 
 int TaxBaroClient::GetChargeUnitCost(const QString& corpNum, int chargeCode) const {
-    return int(number("GetChargeUnitCost", {value("CorpNum", corpNum), value("ChargeCode", chargeCode)}));
+    return integer("GetChargeUnitCost", {value("CorpNum", corpNum), value("ChargeCode", chargeCode)});
 }
 
 } // namespace qb::billing

@@ -8,8 +8,10 @@
 // What the service answers is a result, negative codes included (GetErrString
 // puts a code into words). A failure below that - no service address set, the
 // host refusing or not answering in time, an HTTP error, a SOAP fault, an
-// answer that cannot be read - raises qb::Error with the failure in words, for
-// the default handler.
+// answer that cannot be read (TaxBaroReplies: a number out of the operation's
+// range, an empty text, a page that is neither a web address nor a refusal) -
+// raises qb::Error with the failure in words and the reply, for the default
+// handler.
 
 #include <QList>
 #include <QString>
@@ -84,6 +86,8 @@ class TaxBaroClient {
     QString GetErrString(int errCode) const;
     // BarobillState of the document's TaxInvoiceState.
     int GetTaxInvoiceState(const QString& corpNum, const QString& mgtKey) const;
+    // The page getters answer an http or https address, or the service's
+    // refusal in its place: a negative code as text.
     QString GetBaroBillURL(const QString& corpNum, const QString& id, const QString& pwd,
                            const QString& togo) const;
     QString GetLoginURL(const QString& corpNum, const QString& id, const QString& pwd) const;
@@ -102,8 +106,12 @@ class TaxBaroClient {
   private:
     // The call with CERTKEY before `arguments`; its result element.
     net::SoapElement call(const char* operation, std::vector<net::SoapElement> arguments) const;
-    qint64 number(const char* operation, std::vector<net::SoapElement> arguments) const;
+    // The result read as TaxBaroReplies reads it; a failure is raised.
+    qint64 number(const char* operation, std::vector<net::SoapElement> arguments, qint64 min,
+                  qint64 max) const;
+    int integer(const char* operation, std::vector<net::SoapElement> arguments) const;
     QString text(const char* operation, std::vector<net::SoapElement> arguments) const;
+    QString page(const char* operation, std::vector<net::SoapElement> arguments) const;
 
     QString m_host;
     QString m_certKey;

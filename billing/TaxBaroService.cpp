@@ -350,8 +350,16 @@ TaxBaroOutcome TaxBaroService::sendInvoice(const TTaxBaro& r, const QString& key
     out.IssueDate = r.IssueDate;
     out.registered = update;
     const TaxBaroClient c = Client();
+    // The statement goes up before the invoice: one that cannot be written or
+    // stored stops the send with its reason while the document is as it was,
+    // rather than an invoice standing without it.
+    if (Etax.FILE == TaxBaroServiceYes) {
+        WriteStatement(r, key);
+        if (const QString failed = UploadStatement(key); !failed.isEmpty()) throw Error(failed);
+    }
     const BaroTaxInvoice invoice = BuildInvoice(r, key, update);
-    int answer = update ? c.UpdateTaxInvoice(Etax.CorpNum(), invoice) : c.RegistTaxInvoice(Etax.CorpNum(), invoice);
+    const int answer =
+        update ? c.UpdateTaxInvoice(Etax.CorpNum(), invoice) : c.RegistTaxInvoice(Etax.CorpNum(), invoice);
     if (answer < 0) {
         out.Text = ErrorText(answer);
         return out;
@@ -361,17 +369,15 @@ TaxBaroOutcome TaxBaroService::sendInvoice(const TTaxBaro& r, const QString& key
         // The invoice stands at the service now: whatever fails from here on
         // must not cost the caller its key.
         try {
-            WriteStatement(r, key);
-            // A failed upload shows in the attachment's answer.
-            (void)UploadStatement(key);
-            answer = c.AttachFileByFTP(Etax.CorpNum(), key, key, QStringLiteral("거래내역서.txt"));
+            const int attached =
+                c.AttachFileByFTP(Etax.CorpNum(), key, key, QStringLiteral("거래내역서.txt"));
+            if (attached < 0) {
+                out.Text = ErrorText(attached);
+                return out;
+            }
         } catch (const Error& e) {
             out.Text = e.text();
             out.Raised = e.text();
-            return out;
-        }
-        if (answer < 0) {
-            out.Text = ErrorText(answer);
             return out;
         }
     }
@@ -468,7 +474,7 @@ void TaxBaroService::WriteStatement(const TTaxBaro& r, const QString& mgtKey) {
         throw Error(QStringLiteral("거래명세서 파일을 만들 수 없습니다: ") + paths::toNative(path));
 }
 
-bool TaxBaroService::UploadStatement(const QString& mgtKey) {
+QString TaxBaroService::UploadStatement(const QString& mgtKey) {
     net::FtpAccount account;
     account.host = Etax.FtpHost().toStdString();
     account.port = Etax.FTPPORT;
@@ -476,10 +482,12 @@ bool TaxBaroService::UploadStatement(const QString& mgtKey) {
     account.password = Etax.PW.toStdString();
     account.mode = net::FtpMode::Passive;
     net::FtpClient ftp(account, kFtpTimeout);
-    if (!ftp.connect()) return false;
-    const bool stored = bool(ftp.store(StatementPath(mgtKey).toStdString(), xTrim(mgtKey).toStdString()));
+    net::Outcome o = ftp.connect();
+    if (o) o = ftp.store(StatementPath(mgtKey).toStdString(), xTrim(mgtKey).toStdString());
     ftp.close();
-    return stored;
+    if (o) return QString();
+    return QStringLiteral("거래명세서를 전자세금계산서 서버에 올릴 수 없습니다\r\r") +
+           QString::fromStdString(o.text);
 }
 
 // ---------------------------------------------------------------- records

@@ -9,7 +9,8 @@
 //
 // Every call to the service goes through TaxBaroClient; a failure below the
 // service's answer raises qb::Error for the default handler (a send stops at
-// that document, those before it keep what was written). Register, update
+// that document, those before it keep what was written); so does a statement
+// that cannot be written or uploaded, before its invoice is sent. Register, update
 // and delete read the member settings again at their start and answer their
 // outcome; they write no record. Send, RefreshStates and CancelRecord write
 // ZNTAX27-ZNTAX29 themselves: each record is locked before its request and
@@ -117,8 +118,9 @@ struct TaxBaroOutcome {
     QString Text;      // today "YYYY.MM.DD" on success, else the error text
     QString IssueDate; // the document's issue date (empty when no key was found)
     // A failure below the service's answer after the invoice was registered
-    // (the statement file, the attachment's call): the caller writes the
-    // outcome first, then raises it as qb::Error.
+    // (the attachment's call): the caller writes the outcome first, then
+    // raises it as qb::Error. The statement is written and uploaded before
+    // the invoice is sent: its failure is raised at once, nothing registered.
     QString Raised;
 };
 
@@ -178,7 +180,8 @@ class TaxBaroService {
     bool ReadStatementTemplate();
     QString StatementTemplatePath() const;
     // The statement stored on the FTP host as <key> (passive, ID and PW, 10 s).
-    bool UploadStatement(const QString& mgtKey);
+    // Empty when it was stored, else the failure in words.
+    [[nodiscard]] QString UploadStatement(const QString& mgtKey);
 
     // ---- records
     // Records the outcome of a send in the data set's current record (called

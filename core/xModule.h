@@ -203,6 +203,8 @@ int xCount99(const aString99& list);
 QString xNumberToHangul(qint64 n);
 QString xPhoneFormat(const QString& text);
 bool xCheckBizNo(const QString& text);
+// The VAT within a gross amount at ten per cent; a negative amount (a return)
+// gives the negative of its magnitude's.
 qint64 xVatOfTotal(qint64 amount);
 QString xWinVersion();
 

@@ -4,7 +4,6 @@
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace cp = qb::cp949;
@@ -413,11 +412,10 @@ bool xCheckBizNo(const QString& text) {
 }
 
 qint64 xVatOfTotal(qint64 amount) {
-    const int saved = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double supply = std::nearbyint(double(amount) / 11.0 * 10.0 + 0.5);
-    std::fesetround(saved);
-    return amount - qint64(supply);
+    // The supply is the gross amount's ten elevenths rounded up to the won, so
+    // the VAT is its eleventh cut. Cut toward zero, a return mirrors its sale:
+    // -1,000 has -90 as 1,000 has 90, and the two sum to nothing.
+    return amount / 11;
 }
 
 QString xWinVersion() { return QStringLiteral("98"); }

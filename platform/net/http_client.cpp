@@ -2,9 +2,22 @@
 
 #include "platform/net/curl_easy.h"
 
+#include <cctype>
+
 namespace qb::net {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// "http" of "http://host/path", in lower case; empty without a scheme.
+std::string httpSchemeOf(const std::string& url) {
+    const size_t colon = url.find("://");
+    std::string scheme = colon == std::string::npos ? std::string() : url.substr(0, colon);
+    for (char& c : scheme)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
 
 // CR and LF would end a header line early and let a value add headers.
 std::string headerValue(const std::string& value) {
@@ -18,6 +31,7 @@ std::string headerValue(const std::string& value) {
 } // namespace
 
 Outcome sendHttp(const HttpRequest& request, std::chrono::milliseconds timeout) {
+    const Clock::time_point start = Clock::now();
     const std::string peer = detail::peerOf(request.url);
     if (request.url.empty())
         return Outcome::failure(NetError::BadRequest, "요청을 만들 수 없습니다 (주소가 없습니다)");
@@ -58,6 +72,28 @@ Outcome sendHttp(const HttpRequest& request, std::chrono::milliseconds timeout) 
 
     Outcome o = easy.perform(peer);
     o.body = std::move(reply);
+    if (const char* type = nullptr; curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+        o.contentType = type;
+    if (o.ok() && o.status >= 300 && o.status < 400) {
+        const char* location = nullptr;
+        curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+        const std::string to = location ? location : "";
+        const auto left =
+            timeout - std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+        if (request.redirects > 0 && !to.empty() && httpSchemeOf(to) == httpSchemeOf(request.url)) {
+            if (left.count() <= 0)
+                return Outcome::failure(NetError::Timeout,
+                                        detail::failureText(NetError::Timeout, peer, {}, timeout));
+            HttpRequest next = request;
+            next.url = to;
+            --next.redirects;
+            return sendHttp(next, left);
+        }
+        o.error = NetError::HttpStatus;
+        o.text = "서버가 다른 주소로 보냈습니다 (" + peer + ", HTTP " + std::to_string(o.status) +
+                 (to.empty() ? std::string() : " → " + to) + ")";
+        return o;
+    }
     if (o.ok() && o.status >= 400) {
         o.error = NetError::HttpStatus;
         o.text = detail::failureText(o.error, peer, "HTTP " + std::to_string(o.status), timeout);

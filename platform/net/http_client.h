@@ -1,8 +1,11 @@
 #pragma once
 // One HTTP or HTTPS request on libcurl, bounded by the caller's time-out.
-// Redirects are not followed (the services answer in place), no proxy is
-// used, and a status of 400 or more is a failure (NetError::HttpStatus) that
-// still carries the page the server sent.
+// No proxy is used, and a status of 400 or more is a failure
+// (NetError::HttpStatus) that still carries the page the server sent. A
+// redirect (status 300 to 399) is followed only as far as the request allows
+// and only to an address of the same scheme, the request repeated as it was;
+// any other is a failure (NetError::HttpStatus) that names where it pointed,
+// never a reply read as the answer.
 //
 //   HttpRequest r;
 //   r.url = "http://host/path";
@@ -27,6 +30,7 @@ struct HttpRequest {
     std::string userAgent;                                    // empty: no User-Agent header
     std::vector<std::pair<std::string, std::string>> headers; // further headers, in order
     std::string body;                                         // sent with POST as it is
+    int redirects = 0;                                        // redirects followed at most
 };
 
 // The whole exchange, from connecting to the last byte of the reply, within

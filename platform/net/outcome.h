@@ -33,6 +33,7 @@ struct [[nodiscard]] Outcome {
     std::string text; // the failure in words; empty on success
     long status = 0;  // the HTTP status, or the last FTP or SMTP reply code; 0 when none came
     std::string body; // the reply's body as the call documents it (raw bytes unless said)
+    std::string contentType; // an HTTP reply's Content-Type ("text/xml; charset=euc-kr"), when given
 
     bool ok() const { return error == NetError::None; }
     explicit operator bool() const { return ok(); }

@@ -24,13 +24,15 @@ ParsedDescription fetchDescription(const std::string& url, std::chrono::millisec
     HttpRequest get;
     get.method = "GET";
     get.url = url;
+    // A service moved to another path of the same host answers there.
+    get.redirects = 1;
     Outcome o = sendHttp(get, timeout);
     if (!o) {
         ParsedDescription d;
         d.outcome = std::move(o);
         return d;
     }
-    ParsedDescription d = parseSoapDescription(o.body, service, port);
+    ParsedDescription d = parseSoapDescription(o.body, service, port, o.contentType);
     if (!d.outcome) d.outcome.text += ": " + url;
     return d;
 }
@@ -89,13 +91,14 @@ SoapReply callSoap(const SoapCall& call, std::chrono::milliseconds timeout) {
     post.contentType = "text/xml; charset=utf-8";
     post.headers = {{"SOAPAction", "\"" + op->soapAction + "\""}};
     post.body = std::move(envelope.body);
+    post.redirects = 1;
     Outcome http = sendHttp(post, left);
 
     // A fault comes with status 500; any other error status, or no answer
     // at all, stays the transport's failure.
     const bool readable = http.ok() || (http.error == NetError::HttpStatus && http.status == 500);
     if (!readable) return failed(std::move(http));
-    SoapReply r = parseSoapReply(http.body, op->responseElement);
+    SoapReply r = parseSoapReply(http.body, op->responseElement, http.contentType);
     if (!http.ok() && r.outcome.error != NetError::SoapFault) r.outcome = http; // a 500 without a fault
     r.outcome.status = http.status;
     r.outcome.body = std::move(http.body);

@@ -16,9 +16,13 @@
 //   if (!r.outcome) fail(r.outcome.code(), r.outcome.text);
 //   else use(r.result.text);
 //
+// A service moved to another path answers there: one redirect of the
+// description and one of the call are followed when they keep the scheme.
+// Answers are read in the encoding they declare.
+//
 // Every failure is an Outcome: refused, time-out, HTTP error, description
-// without the operation, SOAP fault (with the fault's text), an answer that
-// is not XML or not the operation's response.
+// without the operation, SOAP fault (with the fault's text), a redirect not
+// followed, an answer that is not XML or not the operation's response.
 
 #include "platform/net/soap_description.h"
 #include "platform/net/soap_reply.h"

@@ -75,10 +75,10 @@ bool readParameters(const Schemas& schemas, std::string_view elementName, std::v
 } // namespace
 
 ParsedDescription parseSoapDescription(std::string_view xml, std::string_view service,
-                                       std::string_view port) {
+                                       std::string_view port, std::string_view contentType) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) return soapDescriptionUnreadable(std::string("XML이 아닙니다: ") + parsed.description());
+    if (std::string why; !detail::loadXml(doc, xml, why, contentType))
+        return soapDescriptionUnreadable(why);
     const pugi::xml_node definitions = doc.document_element();
     if (localName(definitions) != "definitions") return soapDescriptionUnreadable("WSDL이 아닙니다");
 

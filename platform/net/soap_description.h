@@ -39,8 +39,9 @@ struct [[nodiscard]] ParsedDescription {
 };
 
 // `service` and `port` pick one when the description offers several; empty
-// takes the first SOAP 1.1 port found.
+// takes the first SOAP 1.1 port found. `contentType` is the HTTP reply's, for
+// a description whose XML names no encoding.
 ParsedDescription parseSoapDescription(std::string_view xml, std::string_view service = {},
-                                       std::string_view port = {});
+                                       std::string_view port = {}, std::string_view contentType = {});
 
 } // namespace qb::net

@@ -36,10 +36,9 @@ SoapReply unreadable(std::string why) {
 
 } // namespace
 
-SoapReply parseSoapReply(std::string_view xml, std::string_view response) {
+SoapReply parseSoapReply(std::string_view xml, std::string_view response, std::string_view contentType) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) return unreadable(std::string("XML이 아닙니다: ") + parsed.description());
+    if (std::string why; !detail::loadXml(doc, xml, why, contentType)) return unreadable(why);
     const pugi::xml_node envelope = doc.document_element();
     if (detail::localName(envelope) != "Envelope") return unreadable("SOAP 응답이 아닙니다");
     const pugi::xml_node body = detail::childNamed(envelope, "Body");

@@ -20,7 +20,9 @@ struct [[nodiscard]] SoapReply {
 
 // `response` is the name the response element must have ("OpResponse");
 // empty accepts any. The reply's raw bytes are not copied into the outcome.
-// Replies nested deeper than 32 levels are refused as unreadable.
-SoapReply parseSoapReply(std::string_view xml, std::string_view response);
+// Replies nested deeper than 32 levels are refused as unreadable. A reply
+// whose XML names no encoding is read in the charset of its HTTP
+// `contentType`, else as UTF-8.
+SoapReply parseSoapReply(std::string_view xml, std::string_view response, std::string_view contentType = {});
 
 } // namespace qb::net

@@ -9,6 +9,15 @@
 
 namespace qb::net::detail {
 
+// Reads a document in the encoding it declares: a byte-order mark, else the
+// XML declaration's encoding (UTF-8, Latin-1 and ASCII, UTF-16, and Korean
+// code page 949 under any of its names: "euc-kr", "ks_c_5601-1987", ...),
+// else the charset of the HTTP reply's `contentType`, else UTF-8. A declared
+// encoding we cannot read is refused, not guessed. On failure `why` says why
+// in words.
+bool loadXml(pugi::xml_document& doc, std::string_view bytes, std::string& why,
+             std::string_view contentType = {});
+
 // "soap:Envelope" -> "Envelope".
 inline std::string_view localName(const char* qualified) {
     std::string_view n(qualified);

@@ -3,6 +3,7 @@
 // library's fake and the fake tax-invoice service on the loopback. Issues and
 // cancellations are pressed with F12 as the operator does.
 #include "common/files.h"
+#include "common/ftp_server.h"
 #include "etax_support.h"
 #include "fake_ktauthcomm.h"
 
@@ -377,6 +378,35 @@ TEST_F(CashSend, IssueWritesTheReceiptsAndTheOrders) {
     EXPECT_EQ(grid()->rowCount(), 4);
 }
 
+// An order of sales of 0 or less takes no receipt: the list shows it
+// without a box and says why, and F12 sends nothing for it, nor for one
+// whose sales were taken back after the list was read.
+TEST_F(CashSend, OrdersWithoutSalesAreNotOffered) {
+    addTaxSaup("2");
+    addCashSaup("1");
+    addOrder(1, "2", "전자세금", -11000);
+    addOrder(2, "1", "현금영수", 0);
+    addOrder(3, "1", "현금영수", 11000);
+    open();
+    for (int n : {1, 2}) {
+        EXPECT_FALSE(grid()->hasCellCheck(rowOf(n), F::PColTick)) << n;
+        EXPECT_EQ(grid()->cell(rowOf(n), F::PColTick), QStringLiteral("발행불가")) << n;
+        EXPECT_EQ(grid()->cell(rowOf(n), F::PColResult), qb::billing::NoReceiptForSalesText()) << n;
+    }
+    EXPECT_TRUE(grid()->hasCellCheck(rowOf(3), F::PColTick));
+    setOrder(3, "QBH33", "-11000");
+    press(Qt::Key_F12);
+    EXPECT_EQ(messages.count(), 0) << messages.last().toStdString();
+    EXPECT_TRUE(cashService.calls.isEmpty());
+    EXPECT_TRUE(baro.calls().empty());
+    EXPECT_EQ(cashCount(), 0);
+    EXPECT_EQ(count(u"ZNTAX"), 0);
+    for (int n : {1, 2, 3})
+        EXPECT_EQ(receiptOf(n), "||승인대기") << n;
+    EXPECT_EQ(grid()->rowCount(), 4);
+    EXPECT_FALSE(grid()->hasCellCheck(rowOf(3), F::PColTick));
+}
+
 // Refusals are written into the order ("승인실패", the number tried, the
 // text) with no receipt, and the batch goes on; the next batch tries again.
 TEST_F(CashSend, ARefusalIsWrittenAndTheBatchGoesOn) {
@@ -411,8 +441,8 @@ TEST_F(CashSend, ARefusalIsWrittenAndTheBatchGoesOn) {
 
 // A service that refuses the connection or stalls ends the batch at that row
 // with the error shown: the rows before it are written, no later one is. A
-// statement that cannot be written after the registration keeps the
-// document and the order issued, with the error, and ends the batch too.
+// statement that cannot be written ends it the same way before its invoice
+// is sent.
 TEST_F(CashSend, AFailingServiceEndsTheBatchAtItsRow) {
     addTaxSaup("2");
     for (int n = 1; n <= 3; ++n)
@@ -437,36 +467,52 @@ TEST_F(CashSend, AFailingServiceEndsTheBatchAtItsRow) {
     EXPECT_EQ(receiptOf(2), "||승인대기");
     EXPECT_EQ(count(u"ZNTAX"), 1);
 
-    // Registered, then the statement cannot be written.
+    // The statement cannot be written: nothing is registered for the order.
     etax({{"HOST", QString::fromStdString(baro.url())}, {"FILE", "Y"}});
     writeFile(path("DOC"), "not a folder");
     baro.clearScripts();
+    baro.clearCalls();
     messages.clear();
     press(Qt::Key_F12);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().startsWith("거래명세서 파일을 만들 수 없습니다"))
         << messages.last().toStdString();
-    const QString key = doc("1000-00002", "ZNTAX28");
-    EXPECT_TRUE(baro.has(key.toStdString()));
-    EXPECT_EQ(doc("1000-00002", "ZNTAX29"), "수정예정");
-    EXPECT_EQ(order(2, "QBH10"), "승인완료");
-    EXPECT_TRUE(order(2, "QBH09").startsWith("거래명세서 파일을 만들 수 없습니다"));
+    EXPECT_TRUE(baro.calls("RegistTaxInvoice").empty());
+    EXPECT_EQ(count(u"ZNTAX"), 1);
+    EXPECT_EQ(receiptOf(2), "||승인대기");
     EXPECT_EQ(receiptOf(3), "||승인대기");
 }
 
-// An invoice registered whose attachment fails stands at the service: its
-// document is written "수정예정" with the key and the error, and the order is
-// issued with the error, so no second invoice is made for it.
+// A statement that cannot be stored on the FTP host (a wrong password) ends
+// the batch with the reason before the invoice is sent: the order stays as
+// it was and the service holds nothing. An invoice registered whose
+// attachment the service then refuses stands at the service: its document
+// is written "수정예정" with the key and the refusal, and the order is issued
+// with the refusal, so no second invoice is made for it.
 TEST_F(CashSend, AnInvoiceWithoutItsAttachmentIsKept) {
     addTaxSaup("2");
     addOrder(1, "2", "전자세금", 11000);
     QDir().mkpath(path("sys"));
     QFile::copy(QStringLiteral(QB_FIXTURES_DIR "/billing/etax_template.TXT"), path("sys/ZNPRT#T5.TXT"));
-    QDir().mkpath(path("ftp"));
-    baro.setFtpFolder(path("ftp").toStdString());
+    qbtest::FtpServer ftp("handeul", "pw3961");
+    ASSERT_TRUE(ftp.ready()) << ftp.log();
+    baro.setFtpFolder(ftp.root());
     baro.setErrString(qbtest::FakeBaroService::kNoFile, "첨부파일 없음");
-    etax({{"FILE", "Y"}, {"FTPHOST", "127.0.0.1"}, {"FTPPORT", "1"}});
+    etax(
+        {{"FILE", "Y"}, {"FTPHOST", "127.0.0.1"}, {"FTPPORT", QString::number(ftp.port())}, {"PW", "wrong"}});
     open();
+    press(Qt::Key_F12);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith("거래명세서를 전자세금계산서 서버에 올릴 수 없습니다"))
+        << messages.last().toStdString();
+    EXPECT_EQ(receiptOf(1), "||승인대기");
+    EXPECT_TRUE(baro.calls("RegistTaxInvoice").empty());
+    EXPECT_EQ(count(u"ZNTAX"), 0);
+
+    etax({{"PW", "pw3961"}});
+    baro.scriptCall("AttachFileByFTP", 1,
+                    {qbtest::SoapScripted::Answer, std::to_string(qbtest::FakeBaroService::kNoFile)});
+    messages.clear();
     press(Qt::Key_F12);
     EXPECT_EQ(messages.count(), 0) << messages.last().toStdString();
     const QString key = doc("1000-00001", "ZNTAX28");

@@ -154,12 +154,34 @@ TEST_F(Entry, ChangingAReceipt) {
         EXPECT_TRUE(d->isVisible());
         typeInto(d->xEditNo, "1000-00002");
         typeInto(d->xEditItem, "곶감");
+        // An amount below 0 is refused and its box taken again, whatever the total.
+        const struct {
+            const char *supply, *vat, *total;
+            TxEdit* box;
+        } negatives[] = {{"-5000", "1000", nullptr, d->xEditSupply},
+                         {"30000", "-1000", nullptr, d->xEditVat},
+                         {"30000", "1000", "-1", d->xEditTotal}};
+        for (const auto& c : negatives) {
+            typeInto(d->xEditSupply, c.supply);
+            leave(d);
+            typeInto(d->xEditVat, c.vat);
+            leave(d);
+            if (c.total) typeInto(d->xEditTotal, c.total);
+            pressKey(d, Qt::Key_F12);
+            EXPECT_TRUE(d->isVisible()) << c.supply << c.vat;
+            EXPECT_TRUE(c.box->hasFocus()) << c.supply << c.vat;
+        }
         typeInto(d->xEditSupply, "30000");
+        leave(d);
+        typeInto(d->xEditVat, "1000");
         leave(d);
         pressKey(d, Qt::Key_F12);
         EXPECT_FALSE(d->isVisible());
     });
-    EXPECT_EQ(messages.texts(), QStringList({"문서번호는\r중복되어서는 안됩니다.!"}));
+    EXPECT_EQ(messages.texts(), QStringList({"문서번호는\r중복되어서는 안됩니다.!",
+                                             "공급가액이 0보다 작으면 저장할 수 없습니다",
+                                             "부가세가 0보다 작으면 저장할 수 없습니다",
+                                             "합계금액이 0보다 작으면 저장할 수 없습니다"}));
     const Record after = record("1000-00002");
     EXPECT_EQ(ECashFixture::changed(before, after), QStringList({"ZNEC06", "ZNEC09", "ZNEC17"}));
     EXPECT_EQ(after["ZNEC09"], "31000");

@@ -4,6 +4,7 @@
 // send of the pending documents, and failures at every level.
 #include "etax_support.h"
 
+#include "billing/TaxBaroReplies.h"
 #include "common/files.h"
 #include "common/ftp_server.h"
 #include "common/loopback.h"
@@ -411,6 +412,161 @@ TEST_F(Etax, FailuresBelowTheServiceAreRaised) {
     EXPECT_TRUE(errorOf([&] { (void)s.DeleteInvoice("dvA"); }).contains("통신할 수 없습니다"));
 }
 
+// Answers that are no answer of their operation fail with the reply shown,
+// never pass as another value: a number past 32 bits (which would read as
+// a success cut to fit), an empty text (a refusal with no reason), a page
+// that is no web address.
+TEST_F(Etax, AnswersOutOfTheirOperationsRangeFail) {
+    using K = qbtest::FakeBaroService::Scripted;
+    TaxBaroService s(data());
+    const auto c = [&] { return s.Client(); };
+    struct Case {
+        const char* operation;
+        std::string reply;
+        std::function<void()> call;
+        const char* shows;
+    };
+    const std::vector<Case> cases = {
+        {"DeleteTaxInvoice", "-4294967295", [&] { (void)s.DeleteInvoice("dvA"); }, "\"-4294967295\""},
+        {"DeleteTaxInvoice", "4294967297", [&] { (void)s.DeleteInvoice("dvA"); }, "\"4294967297\""},
+        {"CheckMgtNumIsExists", "", [&] { (void)s.UpdateInvoice(TTaxBaro(), "dvA"); }, "비어 있습니다"},
+        {"GetChargeUnitCost", "1e3", [&] { (void)c().GetChargeUnitCost("1", 1); }, "\"1e3\""},
+        {"GetErrString", "", [&] { (void)s.ErrorText(-31002); }, "비어 있습니다"},
+        {"GetErrString", " \r\n", [&] { (void)s.ErrorText(-31002); }, "비어 있습니다"},
+        {"GetCertificateExpireDate", "", [&] { (void)c().GetCertificateExpireDate("1"); }, "비어 있습니다"},
+        {"GetLoginURL", "", [&] { (void)c().GetLoginURL("1", "a", "b"); }, "비어 있습니다"},
+        {"GetLoginURL", "12abc", [&] { (void)c().GetLoginURL("1", "a", "b"); }, "\"12abc\""},
+        {"GetLoginURL", "12", [&] { (void)c().GetLoginURL("1", "a", "b"); }, "\"12\""},
+        {"GetLoginURL", "-99999999999", [&] { (void)c().GetLoginURL("1", "a", "b"); }, "\"-99999999999\""},
+        {"GetLoginURL", "javascript:alert(1)", [&] { (void)c().GetLoginURL("1", "a", "b"); }, "javascript"},
+        {"GetCashChargeURL", "file:///etc/passwd", [&] { (void)c().GetCashChargeURL("1", "a", "b"); },
+         "file:"},
+        {"GetJicInRegistURL", "http://", [&] { (void)c().GetJicInRegistURL("1", "a", "b"); }, "\"http://\""},
+        {"GetBaroBillURL", "www.barobill.example/box",
+         [&] { (void)c().GetBaroBillURL("1", "a", "b", "SALESBOX"); }, "www.barobill"},
+    };
+    for (const Case& t : cases) {
+        baro.clearScripts();
+        baro.scriptCall(t.operation, 0, {K::Answer, t.reply});
+        const QString e = errorOf(t.call);
+        EXPECT_TRUE(e.contains(t.operation) && e.contains(QString::fromUtf8(t.shows)))
+            << t.operation << " \"" << t.reply << "\": " << e.toStdString();
+    }
+    // What each answers when it answers within its range.
+    baro.clearScripts();
+    const struct {
+        const char* operation;
+        std::string reply;
+        std::function<QString()> call;
+        QString got;
+    } fine[] = {
+        {"GetLoginURL", " https://www.barobill.example/a?b=1 ",
+         [&] { return c().GetLoginURL("1", "a", "b"); }, "https://www.barobill.example/a?b=1"},
+        {"GetLoginURL", "-10002", [&] { return c().GetLoginURL("1", "a", "b"); }, "-10002"},
+        {"DeleteTaxInvoice", " -2147483648 ",
+         [&] { return QString::number(c().DeleteTaxInvoice("1", "dvA")); }, "-2147483648"},
+        {"GetBalanceCostAmount", "9000000000", [&] { return QString::number(c().GetBalanceCostAmount("1")); },
+         "9000000000"},
+        {"GetCertificateExpireDate", "-31100", [&] { return c().GetCertificateExpireDate("1"); }, "-31100"},
+    };
+    for (const auto& t : fine) {
+        baro.clearScripts();
+        baro.scriptCall(t.operation, 0, {K::Answer, t.reply});
+        EXPECT_EQ(t.call(), t.got) << t.operation << " \"" << t.reply << "\"";
+    }
+}
+
+// The readers of the answers, the result element as the reply gave it (an
+// empty one for a reply without result): what each takes, and what fails.
+TEST(EtaxReplies, WhatEachReaderTakes) {
+    using qb::billing::BaroAnswer;
+    enum Reader { Int, Text, Page, State };
+    const auto read = [](Reader r, const SoapElement& e) -> BaroAnswer {
+        switch (r) {
+        case Int:
+            return qb::billing::ReadBaroNumber("Op", e, qb::billing::kBaroIntMin, qb::billing::kBaroIntMax);
+        case Text:
+            return qb::billing::ReadBaroText("Op", e);
+        case Page:
+            return qb::billing::ReadBaroPage("Op", e);
+        case State:
+            return qb::billing::ReadBaroState(e);
+        }
+        return {};
+    };
+    const auto result = [](const std::string& text) { return qb::net::soapValue("OpResult", text); };
+    const auto state = [](const std::string& code) {
+        return qb::net::soapGroup("GetTaxInvoiceStateResult", {qb::net::soapValue("BarobillState", code)});
+    };
+    struct Case {
+        Reader reader;
+        SoapElement reply;
+        bool ok;
+        qint64 number;
+        QString text; // what is taken; "" for a number
+    };
+    const std::vector<Case> cases = {
+        {Int, result(" -31002 "), true, -31002, ""},
+        {Int, result("-2147483648"), true, -2147483648LL, ""},
+        {Int, result("2147483648"), false, 0, ""},
+        {Int, result("-4294967295"), false, 0, ""},
+        {Int, result("1.0"), false, 0, ""},
+        {Int, result("0x10"), false, 0, ""},
+        {Int, SoapElement(), false, 0, ""},
+        {Text, result("연동문서를 찾을 수 없습니다"), true, 0, "연동문서를 찾을 수 없습니다"},
+        {Text, result(" \t"), false, 0, ""},
+        {Text, SoapElement(), false, 0, ""},
+        {Page, result("http://127.0.0.1:9/Web?x=1"), true, 0, "http://127.0.0.1:9/Web?x=1"},
+        {Page, result("HTTPS://Barobill.example"), true, 0, "HTTPS://Barobill.example"},
+        {Page, result("-31001"), true, -31001, "-31001"},
+        {Page, result("0"), false, 0, ""},
+        {Page, result("ftp://barobill.example/a"), false, 0, ""},
+        {Page, result("http:///a"), false, 0, ""},
+        {Page, result("//barobill.example/a"), false, 0, ""},
+        {Page, SoapElement(), false, 0, ""},
+        {State, state("3010"), true, 3010, ""},
+        {State, state("99999999999"), false, 0, ""},
+        {State, result("3010"), false, 0, ""},
+    };
+    for (const Case& c : cases) {
+        const BaroAnswer a = read(c.reader, c.reply);
+        const std::string what = std::to_string(c.reader) + " \"" + c.reply.text + "\"";
+        EXPECT_EQ(a.ok, c.ok) << what << ": " << a.text.toStdString();
+        if (!c.ok) {
+            EXPECT_TRUE(a.text.startsWith("전자세금계산서 서버의 응답")) << what;
+            continue;
+        }
+        EXPECT_EQ(a.number, c.number) << what;
+        if (!c.text.isEmpty()) {
+            EXPECT_EQ(a.text, c.text) << what;
+        }
+    }
+}
+
+// A service that moved: one redirect to the same scheme is followed for the
+// description and the call alike; one to another scheme is told as such,
+// not read as an answer. An answer in EUC-KR reads as its declaration says.
+TEST_F(Etax, RedirectsAndTheDeclaredEncoding) {
+    TaxBaroService s(data());
+    baro.addInvoice("dvA");
+    baro.redirect(301);
+    EXPECT_TRUE(s.DeleteInvoice("dvA").ok);
+    EXPECT_FALSE(baro.has("dvA"));
+    EXPECT_EQ(baro.calls("DeleteTaxInvoice").size(), 1u);
+
+    baro.redirect(301, "https://127.0.0.1:1");
+    const QString e = errorOf([&] { (void)s.DeleteInvoice("dvA"); });
+    EXPECT_TRUE(e.contains("다른 주소로 보냈습니다") && e.contains("https://127.0.0.1:1/Moved/TI.asmx?WSDL"))
+        << e.toStdString();
+    baro.redirect(0);
+
+    baro.answerIn("euc-kr");
+    baro.setErrString(-31005, "공급받는자 사업자번호 오류 (똠)");
+    EXPECT_EQ(s.ErrorText(-31005), "공급받는자 사업자번호 오류 (똠)");
+    baro.answerIn("ks_c_5601-1987");
+    EXPECT_EQ(s.ErrorText(-31005), "공급받는자 사업자번호 오류 (똠)");
+}
+
 // With FILE "Y" the statement of the document is written from the data
 // folder's template, stored on the FTP server under the key and attached. A
 // template without ".EOF" is written up to its 60th line.
@@ -467,9 +623,10 @@ TEST_F(Etax, StatementIsWrittenUploadedAndAttached) {
 }
 
 // The send: documents to register and to replace, in the list's order, with
-// those in other states passed over; a document registered without its
-// attachment keeps its key as "수정예정" and the next send replaces it and
-// attaches again, so the service never holds it twice.
+// those in other states passed over. A statement that cannot be stored stops
+// the send before its invoice goes; a document registered whose attachment
+// the service refuses keeps its key as "수정예정" and the next send replaces
+// it and attaches again, so the service never holds it twice.
 TEST_F(Etax, SendRegistersReplacesAndKeepsTheKeyOfAFailedAttachment) {
     auto ftp = std::make_unique<qbtest::FtpServer>("handeul", "pw3961");
     ASSERT_TRUE(ftp->ready()) << ftp->log();
@@ -499,10 +656,35 @@ TEST_F(Etax, SendRegistersReplacesAndKeepsTheKeyOfAFailedAttachment) {
     EXPECT_EQ(header.fieldTrim("ZNTAX01"), "1000-00002") << "the record is put back";
     EXPECT_EQ(baro.calls("UpdateTaxInvoice").size(), 1u);
 
-    // The FTP server goes away: registered, but not attached.
-    ftp.reset();
+    // A statement that cannot be stored stops the send before its invoice:
+    // the document stays as it was and the service holds nothing new, with
+    // the FTP server gone as with a wrong password.
     addDoc("1000-00005", "연동예정");
     header.setQuery("ZNTAX29 = \"연동예정\" .or. ZNTAX29 = \"수정예정\"");
+    const auto uploadRefused = [&](const char* what) {
+        baro.clearCalls();
+        const QString e = errorOf([&] { (void)s.Send(header, lines); });
+        EXPECT_TRUE(e.startsWith("거래명세서를 전자세금계산서 서버에 올릴 수 없습니다"))
+            << what << ": " << e.toStdString();
+        EXPECT_EQ(etaxOf("1000-00005"), "연동예정||") << what;
+        EXPECT_EQ(baro.operations(), std::vector<std::string>({"CheckMgtNumIsExists"})) << what;
+        EXPECT_EQ(baro.keys().size(), 3u) << what;
+    };
+    ftp.reset();
+    etax({{"FTPPORT", QString::number(qbtest::unusedPort())}});
+    uploadRefused("the server gone");
+    ftp = std::make_unique<qbtest::FtpServer>("handeul", "pw3961");
+    ASSERT_TRUE(ftp->ready()) << ftp->log();
+    baro.setFtpFolder(ftp->root());
+    etax({{"PW", "wrong"}, {"FTPPORT", QString::number(ftp->port())}});
+    uploadRefused("a wrong password");
+
+    // Stored, but the service refuses the attachment: the invoice stands, so
+    // the document keeps its key as "수정예정" with the refusal.
+    etax({{"PW", "pw3961"}});
+    baro.scriptCall(
+        "AttachFileByFTP", 1,
+        {qbtest::FakeBaroService::Scripted::Answer, std::to_string(qbtest::FakeBaroService::kNoFile)});
     const TaxBaroService::SendCounts m = s.Send(header, lines);
     EXPECT_EQ(m.sent, 0);
     EXPECT_EQ(m.failed, 1);
@@ -512,10 +694,7 @@ TEST_F(Etax, SendRegistersReplacesAndKeepsTheKeyOfAFailedAttachment) {
     EXPECT_EQ(doc("1000-00005", "ZNTAX27"), "첨부할 파일을 찾을 수 없습니다");
     EXPECT_TRUE(baro.has(key.toStdString()));
 
-    qbtest::FtpServer again("handeul", "pw3961");
-    ASSERT_TRUE(again.ready());
-    baro.setFtpFolder(again.root());
-    etax({{"FTPPORT", QString::number(again.port())}});
+    baro.clearScripts();
     baro.clearCalls();
     EXPECT_EQ(s.Send(header, lines).sent, 1);
     EXPECT_EQ(etaxOf("1000-00005"), "연동완료|" + key + "|2013.05.20");
@@ -567,9 +746,10 @@ TEST_F(Etax, CancelRecord) {
     EXPECT_EQ(baro.calls().size(), 0u);
 }
 
-// A statement file that cannot be written after the invoice was registered:
-// the document keeps its key as "수정예정" with the error, and the send stops
-// with the error shown.
+// A statement file that cannot be written stops the send before its
+// invoice: nothing registered, the document as it was. A failure after the
+// registration (the attachment's call stalls) keeps the key as "수정예정"
+// with the error, and the send stops with the error shown.
 TEST_F(Etax, AFailureAfterTheRegistrationKeepsTheKey) {
     etax({{"FILE", "Y"}});
     writeFile(path("DOC"), "not a folder");
@@ -579,6 +759,15 @@ TEST_F(Etax, AFailureAfterTheRegistrationKeepsTheKey) {
     header.setOrderTag("ZNTAX01");
     header.setQuery("ZNTAX29 = \"연동예정\"");
     EXPECT_TRUE(errorOf([&] { (void)s.Send(header, lines); }).startsWith("거래명세서 파일을 만들 수 없습니다"));
+    EXPECT_EQ(etaxOf("1000-00001"), "연동예정||");
+    EXPECT_TRUE(baro.calls("RegistTaxInvoice").empty());
+
+    QFile::remove(path("DOC"));
+    qbtest::FtpServer ftp("handeul", "pw3961");
+    ASSERT_TRUE(ftp.ready()) << ftp.log();
+    etax({{"FTPHOST", "127.0.0.1"}, {"FTPPORT", QString::number(ftp.port())}});
+    baro.scriptCall("AttachFileByFTP", 1, {qbtest::FakeBaroService::Scripted::Stall, ""});
+    EXPECT_TRUE(errorOf([&] { (void)s.Send(header, lines); }).contains("AttachFileByFTP"));
     const QString key = doc("1000-00001", "ZNTAX28");
     EXPECT_EQ(doc("1000-00001", "ZNTAX29"), "수정예정");
     EXPECT_TRUE(baro.has(key.toStdString()));

@@ -1,6 +1,7 @@
 #include "fake_baro_service.h"
 
 #include "billing/TaxBaroClient.h"
+#include "platform/net/wire_text.h"
 
 #include <pugixml.hpp>
 
@@ -186,10 +187,46 @@ FakeBaroService::FakeBaroService() {
                 {kNoInvoice, "연동문서를 찾을 수 없습니다"},
                 {kNoFile, "첨부할 파일을 찾을 수 없습니다"},
                 {kBadKey, "인증키가 올바르지 않습니다"}};
-    m_web.handle(std::string("GET ") + kPath, [this](const RecordedRequest&) {
-        return HttpReply{200, description(ns(), m_web.url(kPath)), "text/xml; charset=utf-8"};
-    });
-    m_web.handle(std::string("POST ") + kPath, [this](const RecordedRequest& r) { return serve(r); });
+    for (const bool moved : {false, true}) {
+        const std::string path = moved ? std::string("/Moved") + kPath : std::string(kPath);
+        m_web.handle("GET " + path, [this, moved](const RecordedRequest& request) {
+            if (std::optional<HttpReply> r = redirected(request, moved)) return *r;
+            return encoded(HttpReply{200, description(ns(), m_web.url(kPath)), "text/xml; charset=utf-8"});
+        });
+        m_web.handle("POST " + path, [this, moved](const RecordedRequest& request) {
+            if (std::optional<HttpReply> r = redirected(request, moved)) return *r;
+            return encoded(serve(request));
+        });
+    }
+}
+
+std::optional<HttpReply> FakeBaroService::redirected(const RecordedRequest& request, bool moved) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_redirect == 0 || moved) return std::nullopt;
+    HttpReply r{m_redirect, "<html><body>Object moved</body></html>", "text/html"};
+    r.location = (m_redirectHost.empty() ? m_web.url() : m_redirectHost) + "/Moved" + request.target;
+    return r;
+}
+
+HttpReply FakeBaroService::encoded(HttpReply reply) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_encoding.empty() || reply.contentType.rfind("text/xml", 0) != 0) return reply;
+    const size_t at = reply.body.find("encoding=\"utf-8\"");
+    if (at != std::string::npos) reply.body.replace(at + 10, 5, m_encoding);
+    reply.body = qb::net::toWire(reply.body, qb::net::Charset::Cp949);
+    reply.contentType = "text/xml; charset=" + m_encoding;
+    return reply;
+}
+
+void FakeBaroService::redirect(int status, const std::string& host) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_redirect = status;
+    m_redirectHost = host;
+}
+
+void FakeBaroService::answerIn(const std::string& encoding) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_encoding = encoding;
 }
 
 FakeBaroService::~FakeBaroService() = default;

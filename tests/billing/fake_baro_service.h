@@ -86,6 +86,15 @@ class FakeBaroService {
     // What a page getter answers for the operation (and TOGO).
     std::string pageUrl(const std::string& operation, const std::string& togo = {}) const;
 
+    // Every request to the service's path is answered with a redirect of
+    // this status to "<host>/Moved" and the request's path and query, the
+    // host the fake's own address unless given; the fake serves as usual at
+    // "/Moved/TI.asmx". Status 0: no redirect.
+    void redirect(int status, const std::string& host = {});
+    // Answers in code page 949, declared under this name ("euc-kr"); empty:
+    // UTF-8 as usual.
+    void answerIn(const std::string& encoding);
+
     void script(const std::string& operation, Script script);
     // The nth call of the operation (0: every call) gets this.
     void scriptCall(const std::string& operation, int nth, Scripted reply);
@@ -106,6 +115,10 @@ class FakeBaroService {
 
   private:
     HttpReply serve(const RecordedRequest& request);
+    // The redirect chosen, for a request to the service's own path.
+    std::optional<HttpReply> redirected(const RecordedRequest& request, bool moved) const;
+    // The reply in the encoding chosen.
+    HttpReply encoded(HttpReply reply) const;
     std::string answer(const Call& call);
 
     FakeHttpServer m_web;
@@ -120,6 +133,9 @@ class FakeBaroService {
     std::string m_expiry = "20261231";
     std::string m_ftpFolder;
     bool m_takeAll = false;
+    int m_redirect = 0;
+    std::string m_redirectHost;
+    std::string m_encoding;
 };
 
 } // namespace qbtest

@@ -147,6 +147,8 @@ TEST(MisuImport, DatesAsSheetsAndPeopleWriteThem) {
         EXPECT_EQ(OrderPayments::importDate(text), want) << text.toStdString();
 }
 
+// Rows go to their orders; the others are told, each refused row with its
+// reason, and a row refused halfway does not stop the rows after it.
 TEST(MisuImport, RowsGoToTheirOrdersAndTheOthersAreTold) {
     PaymentsFixture f;
     const QList<PaymentRow> rows = {
@@ -156,18 +158,62 @@ TEST(MisuImport, RowsGoToTheirOrdersAndTheOthersAreTold) {
         {"261201-1000000041", "1000", "2026.12.01", "", ""}, // its first 16 are an order's number
         {"261201-100000002", "abc", "2026.12.01", "", ""},
         {"261201-100000002", "100", "2026.13.01", "", ""},
+        {"261201-100000002", "-26,000", "2026.12.01", "", ""},
+        {"261201-100000002", "1234567890", "2026.12.01", "", ""}, // wider than QBH44
+        {"261201-100000002", QStringLiteral("٢٦٠٠٠"), "2026.12.01", "", ""},
         {"261201-100000003", "5000", "12/5", "신한", ""}, // settled already: written, not taken back
+        {"261201-100000004", QStringLiteral("１２,０００원"), QStringLiteral("２０２６－１２－０２"), "", ""},
     };
     const PaymentImport r = f.payments.Import(rows);
-    EXPECT_EQ(r.rows, 7);
-    EXPECT_EQ(r.written, 2);
-    EXPECT_EQ(r.completed, 1);
+    EXPECT_EQ(r.rows, 11);
+    EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(r.completed, 2);
     EXPECT_EQ(r.unmatched, QStringList({"261201-900000001", "261201-1000000041"}));
-    EXPECT_EQ(r.refused, QStringList({"261201-100000002", "261201-100000002"}));
+    EXPECT_EQ(r.refused, QStringList(5, "261201-100000002"));
+    EXPECT_EQ(r.reasons, QStringList({QStringLiteral("입금액에 숫자가 없습니다"),
+                                      QStringLiteral("입금일자를 날짜로 읽을 수 없습니다"),
+                                      QStringLiteral("입금액이 0보다 작습니다"),
+                                      QStringLiteral("입금액이 너무 큽니다 (999,999,999원까지)"),
+                                      QStringLiteral("입금액의 숫자를 읽을 수 없습니다")}));
     EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|농협|홍길동|26000|완결"));
     EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("|||5000|미결"));
     EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("2026.12.05|신한||5000|완결"));
-    EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("|||0|미결"));
+    EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("2026.12.02|||12000|완결"));
+}
+
+// The amount of a payment as sheets and people write it.
+TEST(MisuImport, AmountsAsSheetsAndPeopleWriteThem) {
+    const struct {
+        QString text;
+        qint64 value;
+        AmountFault fault;
+    } cases[] = {
+        {"26,000", 26000, AmountFault::None},
+        {QStringLiteral(" 26,000원 "), 26000, AmountFault::None},
+        {QStringLiteral("２６，０００"), 26000, AmountFault::None},
+        {"26000.90", 26000, AmountFault::None},
+        {"0", 0, AmountFault::None},
+        {"999999999", 999999999, AmountFault::None},
+        {"1000000000", 0, AmountFault::TooLarge},
+        {"99999999999999999999999", 0, AmountFault::TooLarge},
+        {"-5000", 0, AmountFault::Negative},
+        {QStringLiteral("－5,000"), 0, AmountFault::Negative},
+        {QStringLiteral("\u22125000"), 0, AmountFault::Negative},
+        {QStringLiteral("₩-26,000"), 0, AmountFault::Negative},
+        {"26,000-", 0, AmountFault::Negative},
+        {QStringLiteral("△26,000"), 0, AmountFault::Negative},
+        {QStringLiteral("▲ 26,000원"), 0, AmountFault::Negative},
+        {"(26,000)", 0, AmountFault::Negative},
+        {"-0", 0, AmountFault::None},
+        {QStringLiteral("٥٠٠٠"), 0, AmountFault::OtherDigits},
+        {"", 0, AmountFault::NoDigits},
+        {QStringLiteral("없음"), 0, AmountFault::NoDigits},
+    };
+    for (const auto& c : cases) {
+        const PaymentAmount a = OrderPayments::paymentAmount(c.text);
+        EXPECT_EQ(a.value, c.value) << c.text.toStdString();
+        EXPECT_EQ(a.fault, c.fault) << c.text.toStdString();
+    }
 }
 
 // A record another user holds stops the import; what was written stays, and

@@ -239,12 +239,30 @@ TEST(MisuWindow, APaymentTickedAndClearedAndOneTypedIntoThePartlyPaidList) {
     f.type(row, C::ColPaidDate, QStringLiteral("내일"));
     EXPECT_EQ(f.messages.last(), TFormQBMisu::badPaidDateText(QStringLiteral("내일")));
     EXPECT_EQ(f.order("261201-100000003", "QBH41"), "2026.12.10");
+    // So does an amount below 0, or wider than the order holds; full-width
+    // digits are digits.
+    f.type(row, C::ColPaidDate, "2026.12.10");
+    const struct {
+        QString typed, message, stored;
+    } amounts[] = {
+        {"-5000", QStringLiteral("입금액이 0보다 작습니다 : -5000"), "5000"},
+        {"1234567890", QStringLiteral("입금액이 너무 큽니다 (999,999,999원까지) : 1234567890"), "5000"},
+        {QStringLiteral("２６,０００"), "", "26000"},
+    };
+    for (const auto& c : amounts) {
+        f.messages.clear();
+        f.type(row, C::ColPaid, c.typed);
+        EXPECT_EQ(f.messages.texts().join('|'), c.message) << c.typed.toStdString();
+        EXPECT_EQ(f.order("261201-100000003", "QBH44"), c.stored) << c.typed.toStdString();
+    }
+    EXPECT_EQ(f.cell(row, C::ColPaid), "26,000");
+    f.messages.clear();
     // A tick then an untick on another row leaves it settled.
     const int other = f.rowOf("261201-100000004");
     f.toggle(other, C::ColPay);
     f.toggle(other, C::ColPay);
     EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("|||2000|완결"));
-    EXPECT_EQ(f.messages.count(), 1);
+    EXPECT_EQ(f.messages.count(), 0);
 }
 
 // An order another PC deleted meanwhile: the table-problem message, nothing written.
@@ -407,7 +425,7 @@ TEST(MisuWindow, ImportFromASheet) {
                                           "고유번호를 찾을 수 없어서 제외된 자료가 3개 입니다\r"
                                           "261201-900000001\r261201-900000002\r261201-1000000041\r"
                                           "입금액 또는 입금일자가 올바르지 않아서 제외된 자료가 1개 입니다\r"
-                                          "261201-100000005\r")}));
+                                          "261201-100000005 : 입금액에 숫자가 없습니다\r")}));
     // List 1 was read again: the settled orders are gone.
     EXPECT_EQ(f.rows({C::ColOrderNo}), QStringList({"261201-100000008"}));
 }

@@ -266,6 +266,16 @@ TEST_F(ETaxWindow, PagesOpenTheServicesAddresses) {
     TFormZNTaxBaro::press(e.SpeedButtonBaroSite);
     EXPECT_EQ(messages.last(), "-10002 : 인증키가 올바르지 않습니다");
     EXPECT_EQ(launched.opened().size(), 6);
+    // Only a web address is opened: anything else is shown as the failure it is.
+    for (const char* reply : {"", "12abc", "javascript:alert(1)", "file:///etc/passwd"}) {
+        baro.scriptCall("GetLoginURL", 0, {qbtest::FakeBaroService::Scripted::Answer, reply});
+        messages.clear();
+        TFormZNTaxBaro::press(e.SpeedButtonBaroSite);
+        ASSERT_EQ(messages.count(), 1) << reply;
+        EXPECT_TRUE(messages.last().contains("GetLoginURL")) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains(reply)) << messages.last().toStdString();
+    }
+    EXPECT_EQ(launched.opened().size(), 6);
     e.close();
 }
 

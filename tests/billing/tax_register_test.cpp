@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QRegularExpression>
 
@@ -250,6 +251,43 @@ TEST_F(TaxRegister, SortOrderSurvivesCloseAndShow) {
     show();
     EXPECT_EQ(w.Table().order(), 5);
     EXPECT_NE(w.SelMark, oldMark);
+}
+
+// The amount columns show every amount their fields hold whole: as laid
+// out, after a layout saved narrower, and in a larger font.
+TEST_F(TaxRegister, AmountColumnsHoldTheWidestAmount) {
+    addDoc("1000-00001", "연동예정", 1);
+    setDoc("1000-00001", {{"ZNTAX13", "8000000000"}, {"ZNTAX14", "-999999999"}, {"ZNTAX15", "7000000001"}});
+    TFormZNTaxMain& w = show();
+    qb::kit::TxDBGrid* g = w.DBGrid1;
+    QHeaderView* h = g->horizontalHeader();
+    // Each amount column with the widest text its field can hold.
+    auto check = [&](const char* when) {
+        for (int c = 0; c < int(g->columns().size()); ++c) {
+            const QString field = g->columns()[c].field;
+            if (g->columns()[c].format.isEmpty()) continue;
+            const QString shown = g->model()->index(0, c).data().toString();
+            const int widest = std::max({g->fontMetrics().horizontalAdvance("99,999,999,999"),
+                                         g->fontMetrics().horizontalAdvance("-9,999,999,999"),
+                                         g->fontMetrics().horizontalAdvance(shown)});
+            EXPECT_GT(h->sectionSize(c), widest)
+                << when << ' ' << field.toStdString() << ' ' << shown.toStdString();
+        }
+    };
+    ASSERT_EQ(g->model()->index(0, 9).data().toString(), "8,000,000,000");
+    check("as laid out");
+    h->resizeSection(9, 40);
+    check("dragged narrower");
+    w.close();
+    // The layout as a PC saved it before: the amount columns 80 wide.
+    GridLayout saved = g->layout();
+    for (GridColumnLayout& c : saved.columns)
+        if (c.field.startsWith("ZNTAX1")) c.width = 80;
+    ASSERT_TRUE(xSaveGridLayout(g->gridName(), saved));
+    show();
+    check("a narrow layout loaded");
+    g->setGridFont(g->font().family(), 16);
+    check("a larger font");
 }
 
 // Deleting a document removes it with its five lines and touches no other line.

@@ -79,6 +79,7 @@ struct FakeHttpServer::State {
             }
         }
         res.status = reply.status;
+        if (!reply.location.empty()) res.set_header("Location", reply.location);
         res.set_content(reply.body, reply.contentType.c_str());
     }
 };

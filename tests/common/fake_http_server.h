@@ -54,6 +54,7 @@ struct HttpReply {
     std::string contentType = "text/plain";
     std::chrono::milliseconds delay{0}; // wait before answering
     bool stall = false;                 // never answer (until the server stops)
+    std::string location{};             // a redirect's Location header; empty: none
 
     static HttpReply stalled() {
         HttpReply r;

@@ -112,10 +112,19 @@ TEST(xModuleText, NumbersAndMasks) {
     EXPECT_EQ(xReplace("aXbxc", "x", "-"), "a-b-c");
     EXPECT_EQ(xReplace("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(xReplace("abc", "", "z"), "abc");
-    EXPECT_EQ(xVatOfTotal(11000), 1000);
-    EXPECT_EQ(xVatOfTotal(0), 0);
-    EXPECT_EQ(xVatOfTotal(10000), 909);
     EXPECT_EQ(xWinVersion(), "98");
+}
+
+// The VAT of a gross amount, and of its return: the same figure with the
+// sign turned, so a return beside its sale sums to nothing.
+TEST(xModuleText, VatOfTotalMirrorsReturns) {
+    const std::pair<qint64, qint64> cases[] = {
+        {1000, 90},    {10000, 909}, {26000, 2363}, {12, 1},
+        {11000, 1000}, {10, 0},      {0, 0},        {9'999'999'999, 909'090'909}};
+    for (const auto& [total, vat] : cases) {
+        EXPECT_EQ(xVatOfTotal(total), vat) << total;
+        EXPECT_EQ(xVatOfTotal(-total), -vat) << -total;
+    }
 }
 
 TEST(xModuleText, NextNo) {

@@ -96,12 +96,16 @@ TEST(FormPost, FailuresGiveTheFallBackWithinTheTimeOut) {
     web.reply("/error", {500, "<html>Internal error</html>"});
     web.reply("/missing", {404, "not here"});
     web.reply("/stall", HttpReply::stalled());
+    HttpReply moved{302, "<html>Object moved</html>", "text/html"};
+    moved.location = web.url("/elsewhere");
+    web.reply("/moved", moved);
     struct Case {
         const char* what;
         std::string url;
         NetError error;
         long status;
     } cases[] = {
+        {"a redirect, never read as the answer", web.url("/moved"), NetError::HttpStatus, 302},
         {"closed port", FakeHttpServer::refusedUrl("/x"), NetError::ConnectFailed, 0},
         {"unknown host", "http://nosuchhost.invalid/x", NetError::HostNotFound, 0},
         {"HTTP 500", web.url("/error"), NetError::HttpStatus, 500},

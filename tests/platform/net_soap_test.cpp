@@ -1,6 +1,7 @@
 // SOAP calls: the description read before each call, the request as it goes
 // on the wire, the answer read back, and every failure a service can give.
 #include "platform/net/soap_client.h"
+#include "platform/net/wire_text.h"
 
 #include "common/fake_http_server.h"
 #include "common/loopback.h"
@@ -35,6 +36,28 @@ std::string envelope(const std::string& inner) {
 std::string response(const std::string& op, const std::string& result) {
     return envelope("<" + op + "Response xmlns=\"" + kNs + "\"><" + op + "Result>" + result + "</" + op +
                     "Result></" + op + "Response>");
+}
+
+// The response in code page 949 under the declared name.
+std::string soapKoreanResponse(const std::string& encoding, const std::string& op, const std::string& result) {
+    std::string xml = response(op, result);
+    xml.replace(xml.find("utf-8"), 5, encoding);
+    return toWire(xml, Charset::Cp949);
+}
+
+// The response without its XML declaration, in code page 949 when asked.
+std::string soapUndeclaredResponse(const std::string& op, const std::string& result, bool korean) {
+    std::string xml = response(op, result);
+    xml.erase(0, xml.find("?>") + 2);
+    return korean ? toWire(xml, Charset::Cp949) : xml;
+}
+
+// The declaration's encoding in single quotes.
+std::string soapSingleQuoted(std::string xml) {
+    const size_t at = xml.find("encoding=\"") + 9;
+    xml[at] = '\'';
+    xml[xml.find('"', at + 1)] = '\'';
+    return xml;
 }
 
 const std::string kFault = envelope("<soap:Fault><faultcode>soap:Server</faultcode><faultstring>Server was "
@@ -134,6 +157,32 @@ TEST(SoapCall, ReadsTheDescriptionThenPostsInItsNames) {
               "</W_OCX_AuthCheck></soap:Body></soap:Envelope>");
 }
 
+// A service moved to another path answers there: one redirect of the
+// description and one of the call are followed, the call posted again as it
+// was. An answer in code page 949 is read as its HTTP header says.
+TEST(SoapCall, FollowsOneRedirectAndReadsTheDeclaredEncoding) {
+    FakeHttpServer web;
+    HttpReply moved{301, "", "text/html"};
+    moved.location = "/Svc.asmx?WSDL";
+    web.reply("GET /Old.asmx", moved);
+    web.reply("GET /Svc.asmx", {200, description(web.url("/Svc.asmx")), "text/xml; charset=utf-8"});
+    HttpReply again{307, "", "text/html"};
+    again.location = web.url("/New.asmx");
+    web.reply("POST /Svc.asmx", again);
+    web.reply("POST /New.asmx", {200, soapUndeclaredResponse("W_OCX_AuthCheck", "TRUE-인증 확인 똠방각하", true),
+                                 "text/xml; charset=euc-kr"});
+    const SoapReply r = callSoap(authCheck(web.url("/Old.asmx?WSDL")), 5s);
+    ASSERT_TRUE(r.outcome) << r.outcome.text;
+    EXPECT_EQ(r.result.text, "TRUE-인증 확인 똠방각하");
+    const auto seen = web.requests();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[1].target, "/Svc.asmx?WSDL");
+    EXPECT_EQ(seen[3].method, "POST");
+    EXPECT_EQ(seen[3].path, "/New.asmx");
+    EXPECT_EQ(seen[3].body, seen[2].body);
+    EXPECT_EQ(seen[3].header("SOAPAction"), seen[2].header("SOAPAction"));
+}
+
 TEST(SoapCall, NamedStructuredArgumentsAndStructuredResults) {
     FakeHttpServer web;
     serve(web, "/TI.asmx", {200, response("RegistTaxInvoice", "0")});
@@ -187,6 +236,16 @@ TEST(SoapCall, EveryFailureIsAnOutcomeWithinTheTimeOut) {
     serve(web, "/stall", HttpReply::stalled());
     web.reply("GET /stalldesc", HttpReply::stalled());
     web.reply("GET /baddesc", {200, "<html>maintenance</html>", "text/html"});
+    serve(web, "/sjis", {200, soapKoreanResponse("shift_jis", "W_OCX_AuthCheck", "TRUE"), "text/xml"});
+    // Two redirects in a row, and one to the secure scheme: told, not followed.
+    HttpReply twice{302, "<html>Object moved</html>", "text/html"};
+    twice.location = web.url("/hop2?WSDL");
+    web.reply("GET /hop1", twice);
+    twice.location = web.url("/notxml?WSDL");
+    web.reply("GET /hop2", twice);
+    HttpReply secure{301, "", "text/html"};
+    secure.location = "https://127.0.0.1:" + std::to_string(web.port()) + "/notxml?WSDL";
+    web.reply("GET /secure", secure);
 
     struct Case {
         const char* what;
@@ -216,6 +275,9 @@ TEST(SoapCall, EveryFailureIsAnOutcomeWithinTheTimeOut) {
         {"stalled call", call("/stall"), NetError::Timeout, 0, true},
         {"stalled description", call("/stalldesc"), NetError::Timeout, 0, false},
         {"description that is no WSDL", call("/baddesc"), NetError::BadDescription, 0, false},
+        {"answer in an encoding we cannot read", call("/sjis"), NetError::BadReply, 200, true},
+        {"description redirected twice", call("/hop1"), NetError::HttpStatus, 302, false},
+        {"description redirected to another scheme", call("/secure"), NetError::HttpStatus, 301, false},
         {"description refused", authCheck(FakeHttpServer::refusedUrl("/x.asmx?WSDL")),
          NetError::ConnectFailed, 0, false},
         {"operation not described", unknownOp, NetError::BadDescription, 0, false},
@@ -269,6 +331,14 @@ TEST(SoapReply, ReadsResultsAndFaults) {
         {"cut short", response("Op", "TRUE").substr(0, 120), NetError::BadReply, ""},
         {"nested a little", response("Op", nested(20)), NetError::None, ""},
         {"nested too deep", response("Op", nested(40)), NetError::BadReply, ""},
+        {"declared euc-kr", soapKoreanResponse("euc-kr", "Op", "정상 처리"), NetError::None, "정상 처리"},
+        {"declared ks_c_5601-1987", soapKoreanResponse("KS_C_5601-1987", "Op", "똠방"), NetError::None, "똠방"},
+        {"declared in single quotes", soapSingleQuoted(soapKoreanResponse("euc-kr", "Op", "가")), NetError::None,
+         "가"},
+        {"declared utf-8 with a byte-order mark", "\xEF\xBB\xBF" + response("Op", "가"), NetError::None,
+         "가"},
+        {"declared an encoding we cannot read", soapKoreanResponse("shift_jis", "Op", "x"), NetError::BadReply,
+         ""},
     };
     for (const Case& c : cases) {
         const SoapReply r = parseSoapReply(c.xml, "OpResponse");
@@ -276,6 +346,30 @@ TEST(SoapReply, ReadsResultsAndFaults) {
         const std::string& text = c.error == NetError::SoapFault ? r.faultText : r.result.text;
         if (c.error != NetError::BadReply) {
             EXPECT_EQ(text, c.text) << c.what;
+        }
+    }
+}
+
+// A reply whose XML names no encoding is read in the charset of its HTTP
+// Content-Type; a declaration in the XML wins over the header.
+TEST(SoapReply, ReadsTheHttpCharsetOfAnUndeclaredReply) {
+    const struct {
+        const char* contentType;
+        std::string xml;
+        const char* text; // nullptr: unreadable
+    } cases[] = {
+        {"text/xml; charset=euc-kr", soapUndeclaredResponse("Op", "정상 처리 똠", true), "정상 처리 똠"},
+        {"text/xml;charset=\"KS_C_5601-1987\"", soapUndeclaredResponse("Op", "가", true), "가"},
+        {"text/xml; charset=euc-kr", response("Op", "가"), "가"},
+        {"text/xml", soapUndeclaredResponse("Op", "가", false), "가"},
+        {"", soapUndeclaredResponse("Op", "가", false), "가"},
+        {"text/xml; charset=shift_jis", soapUndeclaredResponse("Op", "x", false), nullptr},
+    };
+    for (const auto& c : cases) {
+        const SoapReply r = parseSoapReply(c.xml, "OpResponse", c.contentType);
+        EXPECT_EQ(r.outcome.ok(), c.text != nullptr) << c.contentType << ": " << r.outcome.text;
+        if (c.text) {
+            EXPECT_EQ(r.result.text, c.text) << c.contentType;
         }
     }
 }
