@@ -193,7 +193,7 @@ TEST(GuestRecords, ALockedCustomerIsNotSavedAndLeavesNoAuditRow) {
     {
         OtherUser other(f.data(), OpenQBM, 1);
         EXPECT_EQ(errorOf([&] { save(f, GuestRecords::SaveMode::Change, in, "c261212-102030400-12345", 1); }),
-                  QString::fromLatin1(qb::xbase::kRecordLockFailure));
+                  qb::recordLockFailureText());
     }
     EXPECT_EQ(f.events(), before);
     EXPECT_EQ(xTrim(f.guest("1", "QBM03")), "홍길동");
@@ -398,7 +398,7 @@ TEST(GuestRecords, ALockedRowStopsTheDeletionBeforeAnythingIsGone) {
         const QString plannerBefore = f.planner("2026.03.05");
         {
             OtherUser other(f.data(), c.open, c.recNo);
-            EXPECT_EQ(errorOf([&] { f.cascade(); }), QString::fromLatin1(qb::xbase::kRecordLockFailure));
+            EXPECT_EQ(errorOf([&] { f.cascade(); }), qb::recordLockFailureText());
         }
         EXPECT_EQ(f.everything(), before);
         EXPECT_EQ(f.planner("2026.03.05"), plannerBefore);

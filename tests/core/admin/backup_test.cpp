@@ -284,7 +284,9 @@ TEST(BackupRun, ANameAnotherPcTakesWhileTheArchiveIsWrittenIsLeftToIt) {
     // places its archive while this one compresses.
     QProgressBar bar;
     QLabel status;
+    QStringList formats;
     QObject::connect(&bar, &QProgressBar::valueChanged, [&] {
+        if (!formats.contains(bar.format())) formats << bar.format();
         if (bar.format().contains("Compress") && !QFile::exists(first))
             writeFile(first, "another PC's archive");
     });
@@ -295,6 +297,8 @@ TEST(BackupRun, ANameAnotherPcTakesWhileTheArchiveIsWrittenIsLeftToIt) {
 
     EXPECT_EQ(fileBytes(first), "another PC's archive");
     EXPECT_TRUE(unzipTests(second, "60918245"));
+    // The bar says in Korean what it is doing; the old words follow in brackets.
+    EXPECT_TRUE(formats.contains("백업파일 압축중 %p% [Compress]")) << formats.join(" / ").toStdString();
     EXPECT_TRUE(QDir(f.data()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
     // The record, the report and the status line name the archive written.
     const QString computer = QSysInfo::machineHostName().left(30);
