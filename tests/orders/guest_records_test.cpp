@@ -506,3 +506,27 @@ TEST(GuestRecords, TheOrderWindowsWritesKeepTheAddressFormAndMoveTheLastTradeOn)
     r.SaveOrderer(p, "발행안함");
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 3);
 }
+
+// A customer registered from an order window (as the orderer or as a
+// recipient) takes the new card's flags; one already there keeps his own.
+TEST(GuestRecords, ACustomerRegisteredFromAnOrderGetsTheCardsMailAndTextFlags) {
+    GuestFixture f;
+    save(f, GuestRecords::SaveMode::New, sampleInput("1")); // on the card, boxes as a new card has them
+    f.addGuest("         4", {{"QBM03", "수신거부"}, {"ZNM39", "0"}, {"ZNM49", "0"}});
+    GuestRecords r(f.folder());
+    GuestParticulars p;
+    p.Name = "주문고객";
+    p.Number = "2";
+    r.SaveOrderer(p, "발행안함");
+    p.Number = "3";
+    r.RegisterRecipient(p, "         2");
+    p.Number = "4";
+    r.SaveOrderer(p, "발행안함");
+    for (const char* no : {"1", "2", "3"}) {
+        SCOPED_TRACE(no);
+        EXPECT_EQ(f.guest(no, "ZNM39"), "2");
+        EXPECT_EQ(f.guest(no, "ZNM49"), "1");
+    }
+    EXPECT_EQ(f.guest("4", "ZNM39"), "0");
+    EXPECT_EQ(f.guest("4", "ZNM49"), "0");
+}
