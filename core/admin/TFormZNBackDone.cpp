@@ -149,7 +149,10 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
     if (nameTaken)
         xMessage(result);
     else if (!stored)
-        xMessage(QStringLiteral("백업서버 접속오류 : ") + reply);
+        xMessage(QStringLiteral("웹서버에 백업파일을 보내지 못하여 웹서버에 보관하지 않았습니다.\r"
+                                "인터넷 연결을 확인한 후 다시 백업하십시오. 계속되면 고객지원실로 "
+                                "문의하십시오.\r압축한 백업파일은 [ %1 ]에 남아 있습니다.\r\r[%2]")
+                     .arg(QDir::cleanPath(paths::toNative(path)), reply));
 
     hideBar();
     setStatus(result.replace(QLatin1Char('\\'), QLatin1Char('/')));

@@ -22,6 +22,7 @@
 #include "common/loopback.h"
 
 #include <QAction>
+#include <QDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -498,7 +499,12 @@ TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
         b.StatusLine = &status;
         EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Failed);
         EXPECT_EQ(status.text(), QStringLiteral("웹서버에 연결이 되지 않습니다. 고객지원실로 문의하세요"));
-        EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("백업서버 접속오류 : 0")});
+        // In Korean what happened, what to do and where the archive is; the code in brackets.
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().startsWith("웹서버에 백업파일을 보내지 못하여 웹서버에 보관하지 않았습니다"))
+            << f.messages.last().toStdString();
+        EXPECT_TRUE(f.messages.last().contains("[ " + QDir::cleanPath(local) + " ]")) << f.messages.last().toStdString();
+        EXPECT_TRUE(f.messages.last().endsWith("\r\r[0]"));
         EXPECT_TRUE(f.history().isEmpty());
         EXPECT_TRUE(f.reports().isEmpty());
         EXPECT_TRUE(unzipTests(local, "60918245")) << "the local archive stays";
