@@ -6,6 +6,7 @@
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
+#include "orders/OrderNotice.h"
 #include "orders/OrderRecords.h"
 #include "orders/OrderRules.h"
 #include "orders/OrderTextLog.h"
@@ -82,6 +83,7 @@ OrderPayments::Outcome OrderPayments::changeOrder(const QString& orderKey, Write
     openOrders(qbh);
     if (!seekExact(qbh, QBH01, orderKey)) return Outcome::Missing;
     qbh.change([&](DataSet& d) { write(d); });
+    orders::ordersChanged();
     return Outcome::Written;
 }
 
@@ -255,6 +257,7 @@ PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows) {
         ++result.written;
         if (settled) ++result.completed;
     }
+    if (result.written > 0) orders::ordersChanged();
     return result;
 }
 

@@ -32,6 +32,7 @@ namespace {
 
 constexpr int kLowerCopy = 522; // pixels from the upper copy to the lower one
 constexpr quint32 kNavy = 0xff000080;
+constexpr quint32 kRed = 0xffd00000; // the supplier's copy, "( 적색 )"
 constexpr quint32 kBlack = 0xff000000;
 const QString Prt3SQuickYes = QStringLiteral("Y");
 
@@ -157,7 +158,7 @@ struct Pen {
 // The official form's boxes and captions of one copy.
 void drawDesign(const Pen& p, bool upper) {
     PrtCanvas& c = p.c;
-    c.pen = {kNavy, std::max(1, p.d(1))};
+    c.pen = {upper ? kNavy : kRed, std::max(1, p.d(1))};
     p.text(4, 0, 200, 14, QStringLiteral("( 별지 제11호 서식)"), Face::Caption,
            Qt::AlignLeft | Qt::AlignVCenter);
     p.text(560, 0, 714, 14, upper ? QStringLiteral("( 청색 )") : QStringLiteral("( 적색 )"), Face::Caption,
@@ -516,7 +517,7 @@ void TFormZNPrt3SQuick::printChosen() {
     qb::report::PrtDevice device;
     if (ComboBoxPrinter->currentIndex() == ComboBoxPrinter->count() - 1) {
         device.pdf = true;
-        device.pdfFileName = xSaveFileDialog(this, qb::paths::join(xProgramDir(), QStringLiteral("DOC")),
+        device.pdfFileName = xSaveFileDialog(this, xDataDocDir(),
                                              QStringLiteral("세금계산서.pdf"), QStringLiteral("pdf"),
                                              QStringLiteral("PDF Files (*.PDF)|*.PDF"));
         if (device.pdfFileName.isEmpty()) return;

@@ -390,7 +390,19 @@ void TFormZNTaxMain::setUpPrint(TaxDocumentPrint& p, bool marked) {
     p.Settings = Settings;
 }
 
+bool TFormZNTaxMain::supplierReady() {
+    if (!xSgsSupplierMissing(Settings)) return true;
+    const bool enter = xMessageYN(
+        QStringLiteral("세금계산서/거래명세서에 인쇄할 공급자정보(등록번호, 업체명)가 저장되어 있지 않습니다.\r\r"
+                       "지금 [환경설정]의 [4.공급자정보]에 입력하시겠습니까 ?\r"
+                       "( 아니오 : 공급자 칸을 비워둔 채로 인쇄합니다 )"));
+    if (!enter) return true;
+    // Printed only once the supplier was saved; a cancelled window prints nothing.
+    return EditSettings(TFormZNTaxSet::SupplierPage);
+}
+
 void TFormZNTaxMain::PrintInvoices() {
+    if (!supplierReady()) return;
     printMarked([this](bool marked) {
         if (Settings.SGS_SFORM() == QLatin1String("5")) {
             qb::kit::ControlsDisabled detached(m_table);
@@ -411,6 +423,7 @@ void TFormZNTaxMain::PrintInvoices() {
 }
 
 void TFormZNTaxMain::PrintStatements() {
+    if (!supplierReady()) return;
     printMarked([this](bool marked) {
         TZNPrt3T p;
         setUpPrint(p, marked);
@@ -523,9 +536,12 @@ void TFormZNTaxMain::ShowHistory() {
     w->ShowCompany();
 }
 
-void TFormZNTaxMain::EditSettings() {
+bool TFormZNTaxMain::EditSettings(int page) {
     TFormZNTaxSet set(this);
-    if (set.exec() == TFormZNTaxSet::ResultOK) LoadSettings();
+    set.StartPage = page;
+    if (set.exec() != TFormZNTaxSet::ResultOK) return false;
+    LoadSettings();
+    return true;
 }
 
 // ---------------------------------------------------------------- the service, delete, renumber

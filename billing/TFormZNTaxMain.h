@@ -73,6 +73,8 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     void NewDocument();
     void ChangeDocument();
     void ToggleMark();
+    // Both print the supplier block: while no supplier is saved they first
+    // ask for it (the settings window on its supplier tab).
     void PrintInvoices();
     void PrintStatements();
     void PrintPeriodList();
@@ -81,7 +83,8 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     void AllDocuments();
     void ShowETax();
     void ShowHistory();
-    void EditSettings();
+    // The settings window, opened on `page`; true when it was saved.
+    bool EditSettings(int page = 0);
     void CancelRegistration();
     void CancelByKey();
     void Renumber();
@@ -130,6 +133,9 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     void runEntry(const QString& mode);
     // Narrows the list to the marked documents for a print and puts it back.
     void printMarked(const std::function<void(bool marked)>& print);
+    // True when a print may go on: a supplier is saved, or the user chose to
+    // print without one, or entered one now.
+    bool supplierReady();
     // The invoice and statement prints on the register's tables.
     void setUpPrint(qb::billing::TaxDocumentPrint& p, bool marked);
     // The range, or no query.

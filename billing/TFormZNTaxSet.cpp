@@ -14,8 +14,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -333,19 +336,24 @@ QWidget* TFormZNTaxSet::buildSupplierTab() {
     g->setRowStretch(row, 1);
     g->setColumnStretch(1, 1);
 
-    bindEdit("SGS_FRNO", QStringLiteral("000-00-00000"), EditFRNO);
-    bindEdit("SGS_FRNOJONG", QStringLiteral("000-00-00000"), EditFRNOJONG);
-    bindEdit("SGS_FRCOMP", QStringLiteral("업체명"), EditFRCOMP);
-    bindEdit("SGS_FRNAME", QStringLiteral("대표자명"), EditFRNAME);
-    bindEdit("SGS_FRADDR1", QStringLiteral("주소(행정구역)"), EditFRADDR1);
-    bindEdit("SGS_FRADDR2", QStringLiteral("주소(상세주소)"), EditFRADDR2);
-    bindEdit("SGS_FRUP", QStringLiteral("업태"), EditFRUP);
-    bindEdit("SGS_FRJONG", QStringLiteral("종목"), EditFRJONG);
-    bindEdit("SGS_FRTEL1", QStringLiteral("전화번호1"), EditFRTEL1);
-    bindEdit("SGS_FRTEL2", QStringLiteral("전화번호2"), EditFRTEL2);
-    bindEdit("SGS_FRCONTACT", QStringLiteral("담당자명"), EditFRCONTACT);
-    bindEdit("SGS_FRMOBILE", QStringLiteral("휴대폰"), EditFRMOBILE);
-    bindEdit("SGS_FREMAIL", QStringLiteral("이메일주소"), EditFREMAIL);
+    // The supplier's boxes start empty: what the shop does not type stays
+    // empty (the captions beside them say what goes in).
+    for (const auto& [key, box] : std::initializer_list<std::pair<const char*, TxEdit*>>{
+             {"SGS_FRNO", EditFRNO},
+             {"SGS_FRNOJONG", EditFRNOJONG},
+             {"SGS_FRCOMP", EditFRCOMP},
+             {"SGS_FRNAME", EditFRNAME},
+             {"SGS_FRADDR1", EditFRADDR1},
+             {"SGS_FRADDR2", EditFRADDR2},
+             {"SGS_FRUP", EditFRUP},
+             {"SGS_FRJONG", EditFRJONG},
+             {"SGS_FRTEL1", EditFRTEL1},
+             {"SGS_FRTEL2", EditFRTEL2},
+             {"SGS_FRCONTACT", EditFRCONTACT},
+             {"SGS_FRMOBILE", EditFRMOBILE},
+             {"SGS_FREMAIL", EditFREMAIL},
+         })
+        bindEdit(QLatin1String(key), QString(), box);
     return w;
 }
 
@@ -362,7 +370,7 @@ void TFormZNTaxSet::FormShow() {
     LoadSettings();
     LabelFRNOError->hide();
     LabelFRNOJONGError->hide();
-    PageControl1->setCurrentIndex(0);
+    PageControl1->setCurrentIndex(std::clamp(StartPage, 0, PageControl1->count() - 1));
 }
 
 void TFormZNTaxSet::LoadSettings() {
@@ -374,7 +382,7 @@ void TFormZNTaxSet::LoadSettings() {
         if (b.check) {
             b.check->setChecked(v == QLatin1String("Y"));
         } else if (b.edit) {
-            b.edit->SetText(v);
+            b.edit->SetText(xSgsStored(b.key, v));
         } else if (b.list) {
             const int i = xStrToInt(v) - 1;
             const bool known = i >= 0 && i < b.list->count() && QString::number(i + 1) == v;
@@ -405,6 +413,8 @@ void TFormZNTaxSet::SaveSettings() {
             v = b.check->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         } else if (b.edit) {
             v = b.edit->Text();
+            // A masked box holding its dashes only was left empty.
+            if (b.edit->IsMasked() && !v.contains(QRegularExpression(QStringLiteral("[^\\s-]")))) v.clear();
         } else if (b.list) {
             v = b.list->currentIndex() >= 0 ? QString::number(b.list->currentIndex() + 1) : b.kept;
         } else if (b.choice) {
@@ -415,7 +425,9 @@ void TFormZNTaxSet::SaveSettings() {
     }
     qb::paths::makeDir(xProgramLogDir());
     if (!qb::writeIniEntries(iniPath(), kSection, entries))
-        throw qb::Error(QStringLiteral("%1: the settings cannot be written").arg(iniPath()));
+        throw qb::Error(QStringLiteral("환경설정을 저장할 수 없습니다.\r프로그램 폴더의 LOG 폴더에 쓸 수 있는지 "
+                                       "확인한 후 다시 저장하십시요.\r\r%1")
+                            .arg(iniPath()));
 }
 
 void TFormZNTaxSet::SaveClick() {

@@ -37,6 +37,10 @@ class TFormZNTaxSet : public qb::kit::TxForm {
     // The keys in the order they are written, with the window's defaults.
     QStringList Keys() const;
 
+    // The tab shown first (0: " 1.세금계산서 관련 ", 3: " 4.공급자정보 ").
+    int StartPage = 0;
+    static constexpr int SupplierPage = 3;
+
     QTabWidget* PageControl1 = nullptr;
     // " 1.세금계산서 관련 "
     QComboBox* ComboSFORM = nullptr;

@@ -3,6 +3,7 @@
 #include "core/kit/error.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
+#include "core/tables/EngineError.h"
 #include "core/tables/uLibZN.h"
 #include "core/xModuleHooks.h"
 #include "platform/xbase/table.h"
@@ -54,7 +55,7 @@ class RecordLocks {
     void lock(DataSet& ds, qint64 recNo) {
         if (recNo <= 0) return;
         const xbase::Status s = ds.table().lockRecord(std::uint32_t(recNo));
-        if (!s) throw Error(s.message());
+        if (!s) tables::raiseEngineError(s, ds.tableName());
         m_held.append({&ds, recNo});
     }
 

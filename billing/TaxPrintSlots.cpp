@@ -231,6 +231,8 @@ void TaxDocumentPrint::run(const QString& title, const QString& jobName, const P
     r.LPI = presets.lpi;
     r.Landscape = presets.landscape;
     r.FontSize = presets.fontSize;
+    // The forms print at fixed places: their preview shows the printed page.
+    r.DrawnPreview = true;
     r.OnPrepare = prepare;
     r.OnPrint = [this, print] {
         if (running()) print();

@@ -4,6 +4,8 @@
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 
+#include <QHash>
+
 namespace {
 
 using qb::IniFile;
@@ -26,6 +28,11 @@ QString xProgramLogDir() { return paths::join(xProgramDir(), QStringLiteral("LOG
 QString xProgramLogFile(const QString& name) { return paths::join(xProgramLogDir(), name); }
 QString xDataLogDir() { return paths::join(xServerName(), QStringLiteral("LOG")); }
 QString xDataLogFile(const QString& name) { return paths::join(xDataLogDir(), name); }
+QString xDataDocDir() {
+    const QString doc = paths::native(paths::join(xServerName(), QStringLiteral("DOC")));
+    paths::makeDir(doc);
+    return doc;
+}
 
 QString xServerFolder() {
     QString name = xProgramDir();
@@ -195,20 +202,21 @@ bool xResetGrid(const QString& name) {
 // ---------------------------------------------------------------- tax-invoice settings
 
 const QList<TSGSetKey>& xSgsKeys() {
-    // The supplier's name, representative and address are neutral samples
-    // until the settings window is saved.
+    // The supplier starts blank: a sample company or number on an invoice
+    // would go out without anyone noticing. The prints ask for the supplier
+    // while none is saved (xSgsSupplierMissing).
     static const QList<TSGSetKey> keys = {
-        {0, "SGS_FRNO", QStringLiteral("000-00-00000")},
-        {1, "SGS_FRNOJONG", QStringLiteral("000-00-00000")},
-        {2, "SGS_FRCOMP", QStringLiteral("견본상사")},
-        {3, "SGS_FRNAME", QStringLiteral("홍길동")},
-        {4, "SGS_FRADDR1", QStringLiteral("서울특별시 중구")},
+        {0, "SGS_FRNO", QString()},
+        {1, "SGS_FRNOJONG", QString()},
+        {2, "SGS_FRCOMP", QString()},
+        {3, "SGS_FRNAME", QString()},
+        {4, "SGS_FRADDR1", QString()},
         {5, "SGS_FRADDR2", QStringLiteral("_")},
-        {6, "SGS_FRUP", QStringLiteral("서비스")},
-        {7, "SGS_FRJONG", QStringLiteral("소프트웨어개발")},
-        {8, "SGS_FRCONTACT", QStringLiteral("Y")},
-        {9, "SGS_FRMOBILE", QStringLiteral("Y")},
-        {10, "SGS_FREMAIL", QStringLiteral("Y")},
+        {6, "SGS_FRUP", QString()},
+        {7, "SGS_FRJONG", QString()},
+        {8, "SGS_FRCONTACT", QString()},
+        {9, "SGS_FRMOBILE", QString()},
+        {10, "SGS_FREMAIL", QString()},
         {11, "SGS_HANName", QStringLiteral("Y")},
         {12, "SGS_HANSpec", QStringLiteral("Y")},
         {13, "SGS_SFORM", QStringLiteral("1")},
@@ -229,7 +237,7 @@ const QList<TSGSetKey>& xSgsKeys() {
         {29, "SGS_BUGAPER", QStringLiteral("10")},
         {30, "SGS_ChangeNo", QStringLiteral("N")},
         {32, "SGS_DETOK", QStringLiteral("Y")},
-        {33, "SGS_FRTEL1", QStringLiteral("010-")},
+        {33, "SGS_FRTEL1", QString()},
         {42, "SGS_GMISMODE", QStringLiteral("0")},
         {43, "SGS_GSPCOK", QStringLiteral("N")},
         {44, "SGS_SSPCOK", QStringLiteral("N")},
@@ -240,12 +248,42 @@ const QList<TSGSetKey>& xSgsKeys() {
 
 QString xSgsPrinted(const QString& value) { return value == QLatin1String("_") ? QString() : value; }
 
+QString xSgsStored(const QString& key, const QString& value) {
+    // What earlier versions wrote without anyone typing it: the settings
+    // window's box captions, the sample number, the flag "Y" in the contact's boxes.
+    static const QHash<QString, QStringList> placeholders = {
+        {QStringLiteral("SGS_FRNO"), {QStringLiteral("000-00-00000")}},
+        {QStringLiteral("SGS_FRNOJONG"), {QStringLiteral("000-00-00000")}},
+        {QStringLiteral("SGS_FRCOMP"), {QStringLiteral("업체명")}},
+        {QStringLiteral("SGS_FRNAME"), {QStringLiteral("대표자명")}},
+        {QStringLiteral("SGS_FRADDR1"), {QStringLiteral("주소(행정구역)")}},
+        {QStringLiteral("SGS_FRADDR2"), {QStringLiteral("주소(상세주소)")}},
+        {QStringLiteral("SGS_FRUP"), {QStringLiteral("업태")}},
+        {QStringLiteral("SGS_FRJONG"), {QStringLiteral("종목")}},
+        {QStringLiteral("SGS_FRTEL1"), {QStringLiteral("전화번호1")}},
+        {QStringLiteral("SGS_FRTEL2"), {QStringLiteral("전화번호2")}},
+        {QStringLiteral("SGS_FRCONTACT"), {QStringLiteral("담당자명"), QStringLiteral("Y")}},
+        {QStringLiteral("SGS_FRMOBILE"), {QStringLiteral("휴대폰"), QStringLiteral("Y")}},
+        {QStringLiteral("SGS_FREMAIL"), {QStringLiteral("이메일주소"), QStringLiteral("Y")}},
+    };
+    const auto it = placeholders.constFind(key.toUpper());
+    return it != placeholders.constEnd() && it->contains(xTrim(value)) ? QString() : value;
+}
+
+bool xSgsSupplierMissing(const TSGSet& settings) {
+    const auto blank = [](const QString& v) { return xTrim(xSgsPrinted(xTrim(v))).isEmpty(); };
+    QString number = settings.SGS_FRNO();
+    number.remove(QLatin1Char('0')).remove(QLatin1Char('-'));
+    return blank(number) && blank(settings.SGS_FRCOMP());
+}
+
 TSGSet LoadSgsSettings() {
     ensureProgramLog();
     const IniFile ini(xProgramLogFile(QStringLiteral("ZNTYPE.INI")));
     const QString section = QStringLiteral("SGS");
     TSGSet set;
     for (const TSGSetKey& k : xSgsKeys())
-        set.Slots[size_t(k.slot)] = ini.readString(section, QLatin1String(k.key), k.def);
+        set.Slots[size_t(k.slot)] =
+            xSgsStored(QLatin1String(k.key), ini.readString(section, QLatin1String(k.key), k.def));
     return set;
 }

@@ -30,6 +30,9 @@ QString xProgramLogFile(const QString& name);
 // <data>\LOG and its files.
 QString xDataLogDir();
 QString xDataLogFile(const QString& name);
+// <data>\DOC, made when missing: where the files a user saves from a print
+// (a text report, a PDF) are proposed, beside the data they come from.
+QString xDataDocDir();
 
 // ---------------------------------------------------------------- settings
 // The data folder, upper-cased (names are found without regard to case).
@@ -163,6 +166,13 @@ TSGSet LoadSgsSettings();
 // A text setting as the prints show it: a key left at its blank default reads
 // "_", which stands for nothing and is printed as nothing.
 QString xSgsPrinted(const QString& value);
+// A stored text setting, read as blank when it holds a placeholder that an
+// earlier version wrote in place of a typed value (a box's caption such as
+// "담당자명", the sample number "000-00-00000").
+QString xSgsStored(const QString& key, const QString& value);
+// True while neither the supplier's registration number nor its name is
+// saved: an invoice or statement would carry no supplier.
+bool xSgsSupplierMissing(const TSGSet& settings);
 
 // ---------------------------------------------------------------- text
 // Fill characters of code 0 mean a blank.

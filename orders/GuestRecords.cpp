@@ -208,6 +208,13 @@ void GuestRecords::writeParticulars(DataSet& d, const GuestParticulars& in) {
     if (today > xTrim(d.field(QStringLiteral("QBM05")))) d.setField(QStringLiteral("QBM05"), today);
 }
 
+void GuestRecords::writeNewGuestFlags(DataSet& d) {
+    // A customer registered here gets the card's defaults: mail and text
+    // messages on, as a new card starts with both boxes ticked.
+    d.setField(QStringLiteral("ZNM39"), mailFlag(true));
+    d.setField(QStringLiteral("ZNM49"), textFlag(true));
+}
+
 void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receiptKind) {
     DataSet qbm;
     openGuests(m_folder, qbm);
@@ -220,7 +227,10 @@ void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receip
     if (!qbm.eof() && !qbm.deleted() && qbm.field(QBM01) == number)
         qbm.change(write);
     else
-        qbm.append(write);
+        qbm.append([&](DataSet& d) {
+            write(d);
+            writeNewGuestFlags(d);
+        });
     saveMemo(number, in.Memo);
 }
 
@@ -240,6 +250,7 @@ void GuestRecords::RegisterRecipient(const GuestParticulars& in, const QString& 
     openGuests(m_folder, qbm);
     qbm.append([&](DataSet& d) {
         writeParticulars(d, in);
+        writeNewGuestFlags(d);
         d.setField(QStringLiteral("QBM06"), ordererNo);
     });
     saveMemo(GuestNo(in.Number), in.Memo);

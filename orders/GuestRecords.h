@@ -106,14 +106,15 @@ class GuestRecords {
     // Each writes the particulars with the telephone key, the address kept in
     // its previous form on a switch, and QBM05 moved on to today when today is
     // later; then the memo (a cleared memo empties its file).
-    // The orderer: the customer with the number, appended when there is none;
-    // the receipt kind QBM07 is written too.
+    // The orderer: the customer with the number, appended when there is none
+    // (with the mail and text flags on, as on a new card); the receipt kind
+    // QBM07 is written too.
     void SaveOrderer(const GuestParticulars& in, const QString& receiptKind);
     // A delivery's recipient written back into the customer; false (nothing
     // written) when no customer has the number.
     bool UpdateRecipient(const GuestParticulars& in);
     // A recipient registered with a delivery: appended whole in one write,
-    // with QBM06 the orderer's number.
+    // with QBM06 the orderer's number and the flags of a new card.
     void RegisterRecipient(const GuestParticulars& in, const QString& ordererNo);
 
     // ---- deletion
@@ -170,6 +171,7 @@ class GuestRecords {
     void followMailingRows(const QString& number, const GuestInput& input);
     void saveMemo(const QString& number, const QString& memo);
     void writeParticulars(tables::DataSet& d, const GuestParticulars& in);
+    static void writeNewGuestFlags(tables::DataSet& d);
 
     QString m_folder;
 };

@@ -6,6 +6,7 @@
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
+#include "orders/OrderNotice.h"
 #include "orders/OrderTextLog.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
@@ -229,6 +230,7 @@ OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const
             d.setField(QStringLiteral("QBH10"), receiptState);
         });
     }
+    ordersChanged();
     return HeaderSave::Saved;
 }
 
@@ -237,6 +239,7 @@ bool OrderRecords::RecomputeTotals(const QString& orderKey, const FieldValues& h
     openOrders(qbh);
     if (!seekExact(qbh, QBH01, orderKey)) return false;
     writeHeader(qbh, OrderDeliveries(orderKey), header);
+    ordersChanged();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
 #include "orders/EntryBoxes.h"
+#include "orders/OrderNotice.h"
 #include "orders/TFormQBOrderData.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
@@ -152,6 +153,10 @@ void TFormQBOrder::wire() {
     bindKey(Qt::Key_F2, ButtonNew);
     bindKey(Qt::Key_F3, ButtonChange);
     bindKey(Qt::Key_F4, ButtonRefresh);
+    // A payment or a state saved in another window shows at once, as after F4.
+    qb::orders::onOrdersChanged(this, qb::kit::guard([this] {
+        if (isVisible() && ListsOrders()) RefreshOrderList();
+    }));
     bindKey(Qt::Key_F5, ButtonSeek);
     bindKey(Qt::Key_F9, ButtonAdd);
     bindKey(Qt::Key_F10, [this] {

@@ -122,13 +122,13 @@ void DMLabelPrint::clearSheet() {
         row.fill(LabelTexts{});
 }
 
-void DMLabelPrint::PrintCurrent() {
+DMPrintOutcome DMLabelPrint::PrintCurrent() {
     // No row, or a row that wants no label: no print job, which would be a
     // blank sheet on some printers.
-    if (m_source.SourceTable->eof()) return;
+    if (m_source.SourceTable->eof()) return DMPrintOutcome::NoRow;
     const QString f = flag();
-    if (f == QLatin1String("0")) return;
-    if (!begin()) return;
+    if (f == QLatin1String("0")) return DMPrintOutcome::NoneWanted;
+    if (!begin()) return DMPrintOutcome::Stopped;
     clearSheet();
     bool second = false;
     for (int i = 0; i < m_paper.stock->rows; ++i)
@@ -137,11 +137,13 @@ void DMLabelPrint::PrintCurrent() {
                 labelTexts(BuildPostData(m_source, m_paper, modeOf(f, second)), m_paper);
     PrintSheet(false);
     end();
+    return DMPrintOutcome::Printed;
 }
 
-void DMLabelPrint::PrintRange() {
+DMPrintOutcome DMLabelPrint::PrintRange() {
     tables::DataSet& t = *m_source.SourceTable;
     const kit::ControlsDisabled frozen(t);
+    if (t.eof()) return DMPrintOutcome::NoRow;
     clearSheet();
     const int rows = m_paper.stock->rows;
     const int columns = m_paper.stock->columns;
@@ -155,7 +157,7 @@ void DMLabelPrint::PrintRange() {
         }
         if (cancelled()) break;
         // The job starts with its first label: rows that want none print no blank sheet.
-        if (!m_job && !begin()) return;
+        if (!m_job && !begin()) return DMPrintOutcome::Stopped;
         if (++column > columns) {
             column = 1;
             if (++row > rows) {
@@ -170,12 +172,13 @@ void DMLabelPrint::PrintRange() {
         // A flag "3" stays on its row for the second address.
         if (!second) t.skip(1);
     }
-    if (!m_job) return;
+    if (!m_job) return cancelled() ? DMPrintOutcome::Stopped : DMPrintOutcome::NoneWanted;
     PrintSheet(false);
     end();
+    return DMPrintOutcome::Printed;
 }
 
-bool DMLabelPrint::PrintSelected() {
+DMPrintOutcome DMLabelPrint::PrintSelected() {
     tables::DataSet& t = *m_source.SourceTable;
     // The register's grids neither follow the filter nor the print.
     const kit::ControlsDisabled frozen(t);
@@ -185,19 +188,16 @@ bool DMLabelPrint::PrintSelected() {
         t.setQuery(query);
         t.go(saved);
     };
-    bool printed = false;
+    DMPrintOutcome outcome = DMPrintOutcome::NoRow;
     try {
         t.setQuery(m_source.SourceFilter);
-        if (!t.eof()) {
-            PrintRange();
-            printed = true;
-        }
+        if (!t.eof()) outcome = PrintRange();
     } catch (...) {
         restore();
         throw;
     }
     restore();
-    return printed;
+    return outcome;
 }
 
 int DMLabelPrint::line(DMLine font, int x, int y, const QString& text) {

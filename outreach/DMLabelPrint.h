@@ -46,6 +46,14 @@ QString spacedPostNo(const QString& postNo);
 using LabelTexts = std::array<QString, 5>;
 LabelTexts labelTexts(const PostData& post, const TPaperData& paper);
 
+// What a print did, so that the window can tell why nothing came out.
+enum class DMPrintOutcome {
+    Printed,    // at least one label
+    NoRow,      // no current row (F7, F8), no selected row (F9)
+    NoneWanted, // rows there, but none wants a label: mail flag "0" (or blank, from F8 and F9)
+    Stopped,    // the printer could not start (the user was told), or cancelled before a label
+};
+
 // One print of labels. The caller has the print-job dialog's page, device and
 // the sender lines; each Print... is one print job ("DM") with the status
 // window, whose cancel is seen before each row of a range.
@@ -59,14 +67,14 @@ class DMLabelPrint {
 
     // A sheet of labels of the current row. The source does not move; a row
     // whose flag is "0" (or no row at all) starts no print job.
-    void PrintCurrent();
+    DMPrintOutcome PrintCurrent();
     // The rows from the current one to the end; the source stays where the
     // print ended. The print job starts with the first label, so rows that
     // want none print nothing at all.
-    void PrintRange();
-    // The rows of the request's filter. False when none matches: nothing is
+    DMPrintOutcome PrintRange();
+    // The rows of the request's filter; NoRow when none matches: nothing is
     // printed. Afterwards the source's query and record are what they were.
-    bool PrintSelected();
+    DMPrintOutcome PrintSelected();
 
     // Draws the sheet held (every position: a sender block where the stock
     // carries one, then the label texts) and counts the page; with newPage

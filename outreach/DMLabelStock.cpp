@@ -17,7 +17,7 @@ struct KeyRow {
 };
 // In the order of DMKey.
 const KeyRow kKeys[DMKeyCount] = {
-    {"TOPMARGIN", "0"},       {"LEFTMARGIN", "0"},    {"ROWMARGIN", "-2"},      {"COLMARGIN", "-2"},
+    {"TOPMARGIN", "0"},       {"LEFTMARGIN", "0"},    {"ROWMARGIN", "0"},       {"COLMARGIN", "0"},
     {"CROWMARGIN", "0"},      {"PCOLMARGIN", "0"},    {"FROMIS", " 보냄"},      {"TOIS", " 귀하"},
     {"SEQOK", "N"},           {"SENDOK", "N"},        {"REVEOK", "N"},          {"COMPOK", "N"},
     {"DAMDANGOK", "N"},       {"CHANINFOOK", "N"},    {"INFOOK", "N"},          {"AIROK", "N"},
@@ -59,6 +59,15 @@ QString dmKeyName(DMKey key) {
 
 QString dmKeyDefault(DMKey key) {
     return QString::fromUtf8(kKeys[int(key)].def);
+}
+
+QString dmKeyDefault(const DMStock& stock, DMKey key) {
+    // Labels sit on the stock's grid: no extra row or column gap. Where a
+    // label carries the sender block, the same two settings place the
+    // addressee block under it and to its right, clear of it.
+    if (stock.senderOnLabel && key == DMKey::ROWMARGIN) return QStringLiteral("5");
+    if (stock.senderOnLabel && key == DMKey::COLMARGIN) return QStringLiteral("10");
+    return dmKeyDefault(key);
 }
 
 DMKey fontNameKey(DMLine line) {
@@ -134,7 +143,8 @@ std::array<TPaperData, DMStockCount> loadPapers() {
         TPaperData& p = papers[size_t(n)];
         p.stock = &dmStocks()[size_t(n)];
         for (int k = 0; k < DMKeyCount; ++k)
-            p.values[size_t(k)] = ini.readString(p.stock->key, dmKeyName(DMKey(k)), dmKeyDefault(DMKey(k)));
+            p.values[size_t(k)] =
+                ini.readString(p.stock->key, dmKeyName(DMKey(k)), dmKeyDefault(*p.stock, DMKey(k)));
     }
     return papers;
 }

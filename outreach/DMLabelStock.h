@@ -59,6 +59,11 @@ enum class DMKey {
 inline constexpr int DMKeyCount = 34;
 QString dmKeyName(DMKey key);
 QString dmKeyDefault(DMKey key);
+struct DMStock;
+// The default of a setting on a stock: the one above, but on a stock whose
+// labels carry the sender block ROWMARGIN and COLMARGIN place the addressee
+// block 5 mm below and 10 mm right of it.
+QString dmKeyDefault(const DMStock& stock, DMKey key);
 
 // The eight text lines: the addressee's T1 (address line 1), T2 (address line
 // 2), T3 (company and addressee lines), T4 (postcode), and the sender's F1-F4.

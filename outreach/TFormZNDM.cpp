@@ -368,6 +368,36 @@ void TFormZNDM::editSender() {
     if (dialog.exec() == QDialog::Accepted) Sender = DMSender::load();
 }
 
+// Why a print put out no label, in the words of the button pressed; empty
+// when it printed, or when the user already knows (a printer that could not
+// start, a cancel).
+QString TFormZNDM::nothingPrintedText(PrintKind kind, DMPrintOutcome outcome) {
+    const QString wanted = QStringLiteral("라벨을 인쇄하려면 자료의 D.M 발송(우편발송) 여부를 '발송'으로 바꾼 후\r"
+                                          "다시 작업하십시요.");
+    switch (outcome) {
+    case DMPrintOutcome::Printed:
+    case DMPrintOutcome::Stopped:
+        return {};
+    case DMPrintOutcome::NoRow:
+        if (kind == PrintKind::Selected)
+            return QStringLiteral("인쇄로 선택된 자료가 하나도 없으므로\r라벨을 인쇄할 수 없습니다.\r\r"
+                                  "확인후 다시 작업하십시요.!");
+        return QStringLiteral("현재위치에 자료가 없으므로 라벨을 인쇄할 수 없습니다.\r\r"
+                              "목록에서 인쇄를 시작할 자료를 선택한 후 다시 작업하십시요.");
+    case DMPrintOutcome::NoneWanted:
+        if (kind == PrintKind::Current)
+            return QStringLiteral("현재위치의 자료는 D.M 발송 대상이 아니므로\r라벨을 인쇄하지 않았습니다.\r\r") +
+                   wanted;
+        if (kind == PrintKind::Range)
+            return QStringLiteral("현재위치부터 마지막 자료까지 D.M 발송 대상인 자료가 없으므로\r"
+                                  "라벨을 인쇄하지 않았습니다.\r\r") +
+                   wanted;
+        return QStringLiteral("선택된 자료중에 D.M 발송 대상인 자료가 없으므로\r라벨을 인쇄하지 않았습니다.\r\r") +
+               wanted;
+    }
+    return {};
+}
+
 void TFormZNDM::runPrint(PrintKind kind) {
     StorePaper();
     const TPaperData& p = paper();
@@ -377,19 +407,19 @@ void TFormZNDM::runPrint(PrintKind kind) {
     const std::array<QString, 4> sender = senderLines(Sender, p.on(DMKey::AIROK));
     if (start && SourceTable) {
         DMLabelPrint print(*this, p, dialog.Measure(), dialog.Device(), sender);
+        DMPrintOutcome outcome = DMPrintOutcome::Printed;
         switch (kind) {
         case PrintKind::Current:
-            print.PrintCurrent();
+            outcome = print.PrintCurrent();
             break;
         case PrintKind::Range:
-            print.PrintRange();
+            outcome = print.PrintRange();
             break;
         case PrintKind::Selected:
-            if (!print.PrintSelected())
-                xMessage(QStringLiteral("인쇄로 선택된 자료가 하나도 없으므로\r라벨을 인쇄할 수 없습니다.\r\r"
-                                        "확인후 다시 작업하십시요.!"));
+            outcome = print.PrintSelected();
             break;
         }
+        if (const QString why = nothingPrintedText(kind, outcome); !why.isEmpty()) xMessage(why);
     }
     done(QDialog::Accepted);
 }

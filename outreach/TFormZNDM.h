@@ -10,12 +10,14 @@
 // stock is chosen, before each print and on close, which writes all 22.
 // "현재위치 하나만 인쇄[F7]", "현재위치 밑으로 인쇄[F8]" and "선택된 자료만
 // 인쇄[F9]" run the print-job dialog, print, and close the window, also when
-// the dialog was cancelled; "환경설정[F10]" edits the sender block and
+// the dialog was cancelled; a print that put out no label says why first.
+// "환경설정[F10]" edits the sender block and
 // "완료[Esc]" closes.
 
 #include "core/kit/TxForm.h"
 #include "core/kit/xEdit.h"
 #include "core/xDMLabels.h"
+#include "outreach/DMLabelPrint.h"
 #include "outreach/DMLabelStock.h"
 
 #include <array>
@@ -77,6 +79,7 @@ class TFormZNDM : public qb::kit::TxForm, public TDMLabelRequest {
     void buildPages();
     void bindControls();
     void runPrint(PrintKind kind);
+    static QString nothingPrintedText(PrintKind kind, qb::outreach::DMPrintOutcome outcome);
     void editSender();
     void showLineFonts(int paperNo);
     qb::outreach::TPaperData& paper() { return Papers[size_t(PaperNo - 1)]; }

@@ -70,7 +70,7 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
     m_dataFolder = xServerName();
     m_programFolder = xProgramDir();
     if (StatusLine) StatusLine->setVisible(false);
-    setBar(QStringLiteral("%p% Ready"), 100, 0);
+    setBar(QStringLiteral("백업할 파일 확인중 %p% [Ready]"), 100, 0);
     repaint();
 
     const qint64 customers = qb::admin::customerCount(m_dataFolder);
@@ -95,7 +95,10 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
     if (!ZipBackup(path)) {
         hideBar();
         setStatus(QStringLiteral("파일압축에 실패하였습니다"));
-        xMessage(QStringLiteral("파일압축에 실패하였습니다\r\r") + m_error);
+        xMessage(QStringLiteral("백업파일을 압축하지 못하여 백업하지 않았습니다.\r"
+                                "백업할 폴더에 쓸 수 있는지, 디스크에 남은 공간이 있는지 확인한 후\r"
+                                "다시 백업하십시요.\r\r[") +
+                 m_error + QLatin1Char(']'));
         return Outcome::Failed;
     }
 
@@ -146,7 +149,10 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
     if (nameTaken)
         xMessage(result);
     else if (!stored)
-        xMessage(QStringLiteral("백업서버 접속오류 : ") + reply);
+        xMessage(QStringLiteral("웹서버에 백업파일을 보내지 못하여 웹서버에 보관하지 않았습니다.\r"
+                                "인터넷 연결을 확인한 후 다시 백업하십시오. 계속되면 고객지원실로 "
+                                "문의하십시오.\r압축한 백업파일은 [ %1 ]에 남아 있습니다.\r\r[%2]")
+                     .arg(QDir::cleanPath(paths::toNative(path)), reply));
 
     hideBar();
     setStatus(result.replace(QLatin1Char('\\'), QLatin1Char('/')));
@@ -177,7 +183,7 @@ void TFormZNBackDone::CollectBackupFiles() {
     qb::kit::WaitCursor wait;
     if (m_dataFolder.isEmpty()) m_dataFolder = xServerName();
     m_files = qb::admin::collectBackupFiles(
-        m_dataFolder, WithImages, [this](int found) { setBar(QStringLiteral("%p% Ready"), found, 0); },
+        m_dataFolder, WithImages, [this](int found) { setBar(QStringLiteral("백업할 파일 확인중 %p% [Ready]"), found, 0); },
         [this] {
             if (ProgressBar) ProgressBar->setValue(ProgressBar->value() + 1);
             repaint();
@@ -188,7 +194,7 @@ bool TFormZNBackDone::ZipBackup(QString& path) {
     qb::kit::WaitCursor wait;
     m_error.clear();
     if (m_programFolder.isEmpty()) m_programFolder = xProgramDir();
-    setBar(QStringLiteral("%p% Compress"), 100, 0);
+    setBar(QStringLiteral("백업파일 압축중 %p% [Compress]"), 100, 0);
     const QString work = paths::native(paths::join(m_programFolder, QStringLiteral("BackUp")));
     paths::makeDir(work);
     QFile::remove(paths::resolve(paths::join(work, QStringLiteral("DOLVEN.ZIP"))));

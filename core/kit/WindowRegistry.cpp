@@ -28,6 +28,8 @@ QWidget* WindowRegistry::find(const QString& name) const {
 bool WindowRegistry::showWindow(const QString& name) {
     QWidget* w = find(name);
     if (!w) return false;
+    // A window the user minimised comes back at its size, not as a task-bar entry.
+    if (w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();
     w->raise();
     w->activateWindow();

@@ -22,7 +22,8 @@ class WindowRegistry {
     // The live window of that name (compared exactly); nullptr when none.
     QWidget* find(const QString& name) const;
     template <typename T> T* find(const QString& name) const { return qobject_cast<T*>(find(name)); }
-    // Shows a registered window and brings it to the front; false when none.
+    // Shows a registered window (a minimised one restored) and brings it to
+    // the front, active; false when none.
     bool showWindow(const QString& name);
     // The window of that name when it is open (visible) and not modal.
     QWidget* findOpen(const QString& name) const;

@@ -28,9 +28,17 @@ class RecordDeleted : public Error {
 };
 } // namespace kit
 
-// The engine's text for a record that another user holds locked.
+// What the user reads when the engine refuses a lock: what happened and what
+// to do, the engine's own words after them in brackets ("Record Lock
+// Failure. May be locked by another user or task.").
+inline QString lockFailureText(const QString& engineText) {
+    return QStringLiteral("다른 사용자나 다른 작업이 이 자료를 사용중이므로 지금은 고칠 수 없습니다.\r"
+                          "잠시 후 다시 작업하십시요.\r\r[") +
+           engineText + QLatin1Char(']');
+}
+// The same for a record that another user holds locked.
 inline QString recordLockFailureText() {
-    return QStringLiteral("Record Lock Failure. May be locked by another user or task.");
+    return lockFailureText(QStringLiteral("Record Lock Failure. May be locked by another user or task."));
 }
 
 } // namespace qb

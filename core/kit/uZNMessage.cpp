@@ -1,5 +1,6 @@
 #include "core/kit/uZNMessage.h"
 
+#include "core/kit/xDialogOwner.h"
 #include "core/kit/xWindowState.h"
 #include "platform/text/cp949.h"
 
@@ -34,6 +35,7 @@ QString messageLabelText(const QString& text) {
 }
 
 void prepareMessageWindow(QDialog* dialog) {
+    installDialogOwner();
     dialog->setWindowTitle(QStringLiteral(" 확인"));
     dialog->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

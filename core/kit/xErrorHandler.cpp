@@ -1,6 +1,7 @@
 #include "core/kit/xErrorHandler.h"
 
 #include "core/kit/error.h"
+#include "core/kit/xDialogOwner.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 
@@ -27,6 +28,7 @@ void showError(std::exception_ptr error) {
 
 void installDefaultHandler() {
     TxEdit::SetErrorHandler([](const QString& text) { xMessage(text); });
+    installDialogOwner();
 }
 
 bool guarded(const std::function<void()>& fn) {

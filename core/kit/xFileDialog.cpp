@@ -1,5 +1,7 @@
 #include "core/kit/xFileDialog.h"
 
+#include "core/kit/xDialogOwner.h"
+
 #include <QFileDialog>
 
 namespace qb::kit {
@@ -29,6 +31,7 @@ QStringList nameFilters(const QString& filter) {
 }
 
 QString runDialog(QWidget* parent, const FileDialogRequest& r) {
+    installDialogOwner();
     QFileDialog dialog(parent);
     dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -63,6 +64,19 @@ QRect frameRect(const QWidget* window) {
     return QRect(window->frameGeometry().topLeft(), window->size().grownBy(frameMargins(window)));
 }
 
+void moveFrame(QWidget* window, QPoint at) {
+    window->move(at);
+    // A window not mapped yet has no frame to measure: Qt would place its
+    // client area at the point and the frame's title bar above it, so every
+    // open would creep up by a title bar. The platform window is told that
+    // the point is the frame's; the window manager places the frame there.
+    QWindow* handle = window->windowHandle();
+    if (window->isWindow() && handle && !handle->isVisible()) {
+        handle->setGeometry(window->geometry());
+        handle->setFramePosition(at);
+    }
+}
+
 void keepOnScreen(QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -77,7 +91,11 @@ void keepOnScreen(QWidget* window) {
     QPoint at = frame.topLeft();
     if (frame.bottom() > area.bottom()) at.setY(std::max(area.top(), area.bottom() + 1 - frame.height()));
     if (frame.right() > area.right()) at.setX(std::max(area.left(), area.right() + 1 - frame.width()));
-    if (at != frame.topLeft()) window->move(at);
+    // Above or left of the area (a panel at the top, a negative place) the
+    // title bar could not be reached to move the window back.
+    at.setY(std::max(at.y(), area.top()));
+    at.setX(std::max(at.x(), area.left()));
+    if (at != frame.topLeft()) moveFrame(window, at);
 }
 
 } // namespace qb::kit
@@ -88,7 +106,7 @@ bool xReadPosition(QWidget* window, const QString& key, int defTop, int defLeft)
         const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
         const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
         const PositionRecord r = xCorrectPosition(stored, screenSize);
-        window->move(r.left, r.top);
+        qb::kit::moveFrame(window, QPoint(r.left, r.top));
         // A size read as 0 (a damaged entry) would leave no window to see: keep the present one.
         if (qb::kit::isSizeable(window) && r.width > 0 && r.height > 0) window->resize(r.width, r.height);
         qb::kit::keepOnScreen(window);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -36,9 +37,13 @@ QMargins frameMargins(const QWidget* window);
 // The window's place on the screen with that frame (a window's position is
 // its frame's).
 QRect frameRect(const QWidget* window);
+// Moves a window's frame (not its client area) to the point, also while it
+// is being shown for the first time and has no frame yet.
+void moveFrame(QWidget* window, QPoint at);
 // Keeps a window whole, frame included, on its screen's available area: a
 // sizeable window larger than the area becomes smaller, then any window that
-// would reach past the area's bottom or right edge moves up or left.
+// would reach past the area's bottom or right edge moves up or left, and one
+// above or left of it moves down or right (its title bar stays reachable).
 void keepOnScreen(QWidget* window);
 
 } // namespace qb::kit

@@ -317,50 +317,56 @@ double PrinterCanvas::dotsPerInch() const {
     return m_printer->resolution();
 }
 
+void RecordingCanvas::record(Op op) {
+    op.layout = layout;
+    ops.append(std::move(op));
+}
+
 bool RecordingCanvas::beginDoc(const QString& docTitle) {
     if (failBegin) return false;
     title = docTitle;
     page = 1;
-    ops.append({Kind::Begin, page, 0, 0, docTitle, font, {}, 0, pen});
+    record({Kind::Begin, page, 0, 0, docTitle, font, {}, 0, pen});
     return true;
 }
 
 void RecordingCanvas::endDoc() {
-    ops.append({Kind::End, page, 0, 0, QString(), font, {}, 0, pen});
+    record({Kind::End, page, 0, 0, QString(), font, {}, 0, pen});
 }
 
 void RecordingCanvas::newPage() {
     ++page;
-    ops.append({Kind::NewPage, page, 0, 0, QString(), font, {}, 0, pen});
+    record({Kind::NewPage, page, 0, 0, QString(), font, {}, 0, pen});
 }
 
 void RecordingCanvas::drawText(int x, int y, const QString& text) {
-    ops.append({Kind::Text, page, x, y, text, font, {}, 0, pen});
+    record({Kind::Text, page, x, y, text, font, {}, 0, pen});
 }
 
 void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2) {
-    ops.append({Kind::Line, page, x1, y1, QString(), font, QRect(QPoint(x1, y1), QPoint(x2, y2)), 0, pen});
+    record({Kind::Line, page, x1, y1, QString(), font, QRect(QPoint(x1, y1), QPoint(x2, y2)), 0, pen});
 }
 
 void RecordingCanvas::drawBox(const QRect& box, int radius) {
-    ops.append({Kind::Box, page, box.x(), box.y(), QString(), font, box, radius, pen});
+    record({Kind::Box, page, box.x(), box.y(), QString(), font, box, radius, pen});
 }
 
 void RecordingCanvas::drawTextIn(const QRect& box, const QString& text, int align, bool wrap) {
-    (void)wrap;
-    ops.append({Kind::TextIn, page, box.x(), box.y(), text, font, box, align, pen});
+    Op op{Kind::TextIn, page, box.x(), box.y(), text, font, box, align, pen};
+    op.wrap = wrap;
+    record(op);
 }
 
 void RecordingCanvas::printerCodes(const QByteArray& codes) {
-    ops.append({Kind::Codes, page, 0, 0, QString::fromLatin1(codes), font, {}, 0, pen});
+    record({Kind::Codes, page, 0, 0, QString::fromLatin1(codes), font, {}, 0, pen});
 }
 
 void RecordingCanvas::fillRect(const QRectF& area) {
-    ops.append({Kind::Rect, page, qRound(area.x()), qRound(area.y()), QString(), font, {}, 0, pen, area});
+    record({Kind::Rect, page, qRound(area.x()), qRound(area.y()), QString(), font, {}, 0, pen, area});
 }
 
 void RecordingCanvas::drawAngledText(const QPointF& at, double degrees, double height, const QString& text) {
-    ops.append({Kind::AngledText,
+    record({Kind::AngledText,
                 page,
                 qRound(at.x()),
                 qRound(at.y()),
@@ -375,7 +381,7 @@ void RecordingCanvas::drawAngledText(const QPointF& at, double degrees, double h
 }
 
 void RecordingCanvas::abortDoc() {
-    ops.append({Kind::Abort, page, 0, 0, QString(), font, {}, 0, pen});
+    record({Kind::Abort, page, 0, 0, QString(), font, {}, 0, pen});
 }
 
 QList<RecordingCanvas::Op> RecordingCanvas::texts() const {
@@ -383,6 +389,45 @@ QList<RecordingCanvas::Op> RecordingCanvas::texts() const {
     for (const Op& op : ops)
         if (op.kind == Kind::Text) out.append(op);
     return out;
+}
+
+void replay(const QList<RecordingCanvas::Op>& ops, PrtCanvas& onto) {
+    using Kind = RecordingCanvas::Kind;
+    for (const RecordingCanvas::Op& op : ops) {
+        onto.font = op.font;
+        onto.layout = op.layout;
+        onto.pen = op.pen;
+        switch (op.kind) {
+        case Kind::Begin:
+        case Kind::End:
+        case Kind::Abort:
+            break;
+        case Kind::NewPage:
+            onto.newPage();
+            break;
+        case Kind::Text:
+            onto.drawText(op.x, op.y, op.text);
+            break;
+        case Kind::Codes:
+            onto.printerCodes(op.text.toLatin1());
+            break;
+        case Kind::Line:
+            onto.drawLine(op.box.left(), op.box.top(), op.box.right(), op.box.bottom());
+            break;
+        case Kind::Box:
+            onto.drawBox(op.box, op.align);
+            break;
+        case Kind::TextIn:
+            onto.drawTextIn(op.box, op.text, op.align, op.wrap);
+            break;
+        case Kind::Rect:
+            onto.fillRect(op.area);
+            break;
+        case Kind::AngledText:
+            onto.drawAngledText(op.area.topLeft(), op.angle, op.height, op.text);
+            break;
+        }
+    }
 }
 
 } // namespace qb::report

@@ -216,6 +216,8 @@ class RecordingCanvas : public PrtCanvas {
         QRectF area = {};  // Rect: the rectangle; AngledText: the corner (x, y rounded)
         double angle = 0;  // AngledText: degrees counter-clockwise
         double height = 0; // AngledText: the em in dots
+        PrtLayout layout = PrtLayout::Plain; // the canvas's layout when drawn
+        bool wrap = false;                   // TextIn: broken at words
     };
     bool beginDoc(const QString& title) override;
     void endDoc() override;
@@ -238,6 +240,13 @@ class RecordingCanvas : public PrtCanvas {
 
     // The text operations only.
     QList<Op> texts() const;
+
+  private:
+    void record(Op op);
 };
+
+// Draws what a recording canvas recorded onto another canvas, page breaks
+// included: a preview shows the pages the printer would get.
+void replay(const QList<RecordingCanvas::Op>& ops, PrtCanvas& onto);
 
 } // namespace qb::report

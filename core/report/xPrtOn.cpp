@@ -234,9 +234,31 @@ void TxPrtOn::TakeSetUp(const PrtPageSetUpState& st) {
 
 // ---------------------------------------------------------------- output
 
+bool TxPrtOn::drawsPages() const {
+    return Target == QLatin1String("PRT") || (Target == QLatin1String("SCR") && DrawnPreview);
+}
+
+const RecordingCanvas* TxPrtOn::Pages() const {
+    return Target == QLatin1String("SCR") && DrawnPreview && Canvas.get() == m_pages ? m_pages : nullptr;
+}
+
 bool TxPrtOn::OpenOutput(const QString& title) {
     PageNo = 1;
     LineNo = 0;
+    m_pages = nullptr;
+    if (Target == QLatin1String("SCR") && DrawnPreview) {
+        auto pages = std::make_unique<RecordingCanvas>();
+        m_pages = pages.get();
+        Canvas = std::move(pages);
+        m_madeCanvas = Canvas.get();
+        Canvas->font = Device.font;
+        Canvas->layout = PrtLayout::Columns;
+        m_pending.clear();
+        m_pendingPages = 1;
+        WiderThanPage = LinesCut = false;
+        FitScale = 1;
+        return Canvas->beginDoc(title);
+    }
     if (Target == QLatin1String("PRT")) {
         // Every printer output draws on the device the dialog settled last (a
         // repeated dialog may have chosen another printer or PDF file); a
@@ -272,7 +294,7 @@ bool TxPrtOn::OpenOutput(const QString& title) {
 }
 
 void TxPrtOn::CloseOutput() {
-    if (Target == QLatin1String("PRT")) {
+    if (drawsPages()) {
         if (Canvas) {
             drawPending();
             if (!WiderThanPage) Canvas->endDoc();
@@ -313,7 +335,7 @@ void TxPrtOn::output(int line, int column, const QString& text, Via via, int dy,
         drawLine = 0;
     }
     const bool coded = via != Via::At && HasCode(text);
-    if (Target == QLatin1String("PRT")) {
+    if (drawsPages()) {
         if (!Canvas) return;
         int x = ColToX(column) + LeftDots;
         int y = LineToY(drawLine) + TopDots;
@@ -467,7 +489,7 @@ void TxPrtOn::PrtCoded(int y, int x, const QString& text) {
 void TxPrtOn::NewPage() {
     ++PageNo;
     LineNo = 0;
-    if (Target == QLatin1String("PRT")) {
+    if (drawsPages()) {
         if (Canvas) ++m_pendingPages;
     } else if (Target == QLatin1String("SCR")) {
         writeRecord({QByteArrayLiteral(".NewPage")});

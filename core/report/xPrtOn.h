@@ -124,6 +124,10 @@ class TxPrtOn {
     // Off: the printer output is drawn where the report puts it, whatever
     // its width (forms on pre-printed paper).
     bool FitToPage = true;
+    // A form printed at fixed places (the invoice, the statement): its
+    // preview ("SCR") draws the pages as the printer would (Pages), where the
+    // lines of the work file would stack every field at the left.
+    bool DrawnPreview = false;
 
     // The printer the dialog settled (printer or PDF file, orientation, base
     // font), and the canvas of the "PRT" output, made anew by each OpenOutput
@@ -150,6 +154,9 @@ class TxPrtOn {
     bool OpenOutput(const QString& title);
     // Ends the document or writes ".EndPage" and closes the files.
     void CloseOutput();
+    // A drawn preview: what was drawn since OpenOutput, to be shown on the
+    // printer's pages (TFormPrtPages); null for any other output.
+    const RecordingCanvas* Pages() const;
 
     void PrtText(int line, int column, const QString& text);
     void PrtTextAt(int line, int column, const QString& text, int dy, int dx);
@@ -194,6 +201,9 @@ class TxPrtOn {
     bool m_refused[2] = {false, false}; // portrait, landscape
     void pend(int x, int y, const QString& text);
     void drawPending();
+    RecordingCanvas* m_pages = nullptr; // the canvas of a drawn preview
+    // The printer's target, or a preview drawn like it.
+    bool drawsPages() const;
     enum class Via { Text, At, Offset };
     void output(int line, int column, const QString& text, Via via, int dy, int dx, double lf, double cf);
     void writeRecord(const QList<QByteArray>& parts);

@@ -188,7 +188,7 @@ TFormPrtPageSetUp::TFormPrtPageSetUp(QWidget* parent) : TxForm(parent) {
             if (State.AutoPrint) {
                 State.PdfFileName = report::PrtPageSetUpState::automaticPdfName(State.JobName);
             } else {
-                State.PdfFileName = xSaveFileDialog(this, QDir::homePath(), QStringLiteral("DOLVEN.PDF"),
+                State.PdfFileName = xSaveFileDialog(this, xDataDocDir(), QStringLiteral("DOLVEN.PDF"),
                                                     QStringLiteral("PDF"), QStringLiteral("PDF 파일(*.pdf)|*.pdf"));
                 if (State.PdfFileName.isEmpty()) return answer(QStringLiteral("LOOP"));
             }
@@ -198,9 +198,8 @@ TFormPrtPageSetUp::TFormPrtPageSetUp(QWidget* parent) : TxForm(parent) {
     onClick(ButtonPreview, [this] { answer(QStringLiteral("SCR")); });
     onClick(ButtonTextFile, [this] {
         ReadControls();
-        // The folder "C:\" of the original is the user's home here.
         State.FileName = xSaveFileDialog(
-            this, QDir::homePath(), QStringLiteral("DOLVEN.TXT"), QStringLiteral("TXT"),
+            this, xDataDocDir(), QStringLiteral("DOLVEN.TXT"), QStringLiteral("TXT"),
             QStringLiteral("텍스트화일(*.txt)|*.txt|노트패드화일(*.txt)|*.txt|워드패드화일(*.doc)|*.doc|"
                            "한글워드프로세서(*.hwp)|*.hwp"));
         answer(State.FileName.isEmpty() ? QStringLiteral("LOOP") : QStringLiteral("TXT"));

@@ -5,6 +5,7 @@
 #include "core/kit/TxCursor.h"
 #include "core/kit/xMessage.h"
 #include "core/report/xPrtBoard.h"
+#include "core/report/xPrtPages.h"
 #include "core/report/xPrtStat.h"
 #include "platform/fs/paths.h"
 
@@ -48,6 +49,7 @@ void TxReportDriver::execute(const RunKind& kind,
     p.RangeFree = RangeFree;
     p.FromStart = FromStart;
     p.NoPreview = NoPreview;
+    p.DrawnPreview = DrawnPreview;
     p.NoPaging = kind.noPaging;
     p.FitToPage = kind.fitToPage;
     p.ExcelAllowed = kind.excel;
@@ -116,6 +118,11 @@ void finishOutput(TxPrtOn& p, const QString& jobName) {
     p.CloseOutput();
     if (p.Target == QLatin1String("PRT") && p.LinesCut) {
         xMessage(linesCutText());
+    } else if (const RecordingCanvas* pages = p.Pages()) {
+        TFormPrtPages preview;
+        preview.Ops = pages->ops;
+        preview.Device = p.Device;
+        preview.exec();
     } else if (p.Target == QLatin1String("SCR")) {
         TFormPrtBoard board;
         board.FileName = workfile::path();

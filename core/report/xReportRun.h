@@ -32,6 +32,9 @@ class TxReportDriver {
     bool RangeFree = false; // the user chooses the range
     bool FromStart = false; // the range is fixed to "처음부터"
     bool NoPreview = false;
+    // A form printed at fixed places: its preview draws the printer's pages
+    // (TxPrtOn::DrawnPreview).
+    bool DrawnPreview = false;
     bool PassMode = false; // the output is the print class's own: no target, no page breaks
     // The output object of the run: created by Execute, freed when it returns.
     std::unique_ptr<TxPrtOn> PrtOn;
@@ -102,8 +105,9 @@ bool printsTo(const QString& target, bool excel);
 // start a document.
 bool openOutput(TxPrtOn& p, const QString& title);
 // Closes the output and shows its result: the message of lines cut on the
-// printer, the preview of "SCR", the message of "TXT", the Excel export of the rows of "EXC" (TFormDBF2Excel,
-// titled with the job name).
+// printer, the preview of "SCR" (the drawn pages of a form, TFormPrtPages, or
+// the lines of the work file), the message of "TXT", the Excel export of the
+// rows of "EXC" (TFormDBF2Excel, titled with the job name).
 void finishOutput(TxPrtOn& p, const QString& jobName);
 
 } // namespace qb::report

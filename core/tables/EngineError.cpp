@@ -102,8 +102,8 @@ QString engineErrorText(const xbase::Status& s, const EngineContext& where) {
             .arg(where.width)
             .arg(where.value.trimmed(), file);
     case ErrorCode::LockFailed:
-        // The engine's own lock texts are the ones the users know.
-        if (text.endsWith(QLatin1String("May be locked by another user or task."))) return text;
+        // The engine's own lock texts, which the users know, follow in brackets.
+        if (text.endsWith(QLatin1String("May be locked by another user or task."))) return lockFailureText(text);
         return QStringLiteral("다른 사용자가 자료파일을 사용중입니다. 잠시 후 다시 작업바랍니다.\r\r%1").arg(file);
     case ErrorCode::Io:
         return QStringLiteral("자료파일을 읽거나 쓰지 못했습니다. 디스크와 네트워크 연결을 확인하십시오.\r\r%1")

@@ -14,8 +14,8 @@
 //   unfit value         the field, the value and the field's width
 //
 // The engine's record-lock text ("Record Lock Failure. May be locked by
-// another user or task.") and its file-lock text are shown as the engine words
-// them; states the program itself got wrong (an operation on a closed table, a
+// another user or task.") and its file-lock text follow the program's words
+// in brackets (lockFailureText); states the program itself got wrong (an operation on a closed table, a
 // query that does not parse) keep the engine's text as well.
 
 #include "platform/xbase/status.h"

@@ -182,7 +182,10 @@ FolderCompletion createMissingTables(const QString& dataFolder) {
             // An index left without its table belongs to nothing now.
             const QString index = place.indexPath();
             if (paths::exists(index) && !QFile::remove(index))
-                throw Error(QStringLiteral("Cannot remove %1").arg(index));
+                throw Error(QStringLiteral("자료파일 없이 남아있는 색인파일을 지울 수 없어 자료파일을 만들지 "
+                                           "못했습니다.\r다른 프로그램이 이 파일을 사용중인지, 자료폴더에 쓸 수 "
+                                           "있는지 확인한 후 다시 작업하십시요.\r\r%1")
+                                .arg(paths::toNative(index)));
             createTableFile(*def, path);
             result.created.append(def->fileName());
             DataSet ds;

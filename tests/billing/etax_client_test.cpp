@@ -582,6 +582,10 @@ TEST_F(Etax, StatementIsWrittenUploadedAndAttached) {
     TaxBaroService s(data());
     s.Settings.SGS_FRNO() = "214-86-12345";
     s.Settings.SGS_FRCOMP() = "(주)한들농산";
+    s.Settings.SGS_FRNAME() = "홍길동";
+    s.Settings.SGS_FRADDR1() = "서울특별시 중구";
+    s.Settings.SGS_FRUP() = "서비스";
+    s.Settings.SGS_FRJONG() = "소프트웨어개발";
     s.Settings.SGS_GLINEOK() = "Y";
     s.Settings.SGS_GLINE() = "감사합니다";
     const TaxBaroOutcome r = s.RegisterInvoice(recordOf(s, "1000-00001"));

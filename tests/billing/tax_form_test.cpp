@@ -125,8 +125,9 @@ TEST_F(TaxForm, SettingsAndSplitTexts) {
     EXPECT_EQ(caption(labels, "QRLabelSaes07"), "1");
 }
 
-// Every page drawn the same way on the printer's canvas: the design's boxes
-// in navy, the labels in black; the lower copy 522 pixels down.
+// Every page drawn the same way on the printer's canvas: the design of the
+// buyer's copy ("청색") in navy, of the supplier's copy ("적색") in red, the
+// labels in black; the lower copy 522 pixels down.
 TEST_F(TaxForm, PageOnARecordingCanvas) {
     markThree();
     form.MakePages();
@@ -134,12 +135,13 @@ TEST_F(TaxForm, PageOnARecordingCanvas) {
     rec.beginDoc("t");
     form.PaintPage(rec, 0, 96);
     using Kind = qb::report::RecordingCanvas::Kind;
-    int boxes = 0, titles = 0;
+    int boxes = 0;
+    QList<quint32> titles, frames;
     for (const auto& op : rec.ops) {
         boxes += op.kind == Kind::Box;
+        if (op.kind == Kind::Box) frames << op.pen.colour;
         if (op.kind == Kind::TextIn && op.text == "세금계산서") {
-            ++titles;
-            EXPECT_EQ(op.pen.colour, 0xff000080u);
+            titles << op.pen.colour;
             EXPECT_TRUE(op.font.bold);
         }
         if (op.kind == Kind::TextIn && op.text == "1000-00001") {
@@ -147,7 +149,8 @@ TEST_F(TaxForm, PageOnARecordingCanvas) {
         }
     }
     EXPECT_EQ(boxes, 2);
-    EXPECT_EQ(titles, 2);
+    EXPECT_EQ(titles, (QList<quint32>{0xff000080u, 0xffd00000u}));
+    EXPECT_EQ(frames, (QList<quint32>{0xff000080u, 0xffd00000u}));
     QList<int> numberTops;
     for (const auto& op : rec.ops)
         if (op.kind == Kind::TextIn && op.text == "1000-00001") numberTops << op.box.top();
@@ -199,5 +202,9 @@ TEST_F(TaxForm, PreviewPrintsToPdf) {
     EXPECT_LE(size.width(), 1366);
     EXPECT_LE(size.height(), 768);
     EXPECT_EQ(files.count(), 1);
+    ASSERT_FALSE(files.requests().isEmpty());
+    // Proposed beside the data, in the data folder's DOC.
+    EXPECT_EQ(QDir(files.requests().first().folder).canonicalPath(), QDir(xDataDocDir()).canonicalPath());
+    EXPECT_TRUE(QDir(xDataDocDir()).exists());
     EXPECT_TRUE(QFileInfo(path("preview.pdf")).size() > 1000);
 }

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,31 +136,36 @@ TEST(TaxEntry, ANewDocumentTypedAsAnOperatorTypesIt) {
 TEST(TaxEntry, AmountLimitsVatSettingsAndTheBalance) {
     TaxItemEntry f;
     f.settings.SGS_BUGAPER() = "5"; // an included VAT stays a tenth share whatever the rate
-    TFormZNTaxItem w;
-    f.open(w, "신규");
+    // Closed before the next one opens: both are modal, and the second would
+    // belong to the first.
+    auto w = std::make_unique<TFormZNTaxItem>();
+    f.open(*w, "신규");
     {
-        type(w.Rows[0].Item, "대량");
-        type(w.Rows[0].Price, "100000");
-        type(w.Rows[0].Qty, "30000");
+        type(w->Rows[0].Item, "대량");
+        type(w->Rows[0].Price, "100000");
+        type(w->Rows[0].Qty, "30000");
         EXPECT_EQ(f.messages.texts(), QStringList{"공급가액의 최대범위(21억)를 넘어섰습니다."});
-        EXPECT_EQ(shown(w.Rows[0].Amount), "1");
+        EXPECT_EQ(shown(w->Rows[0].Amount), "1");
         // The box takes no more digits than it shows.
-        type(w.Rows[0].Price, "12345678901");
-        EXPECT_EQ(shown(w.Rows[0].Price), "123,456,789");
-        type(w.Rows[0].Qty, "1");
-        EXPECT_EQ(shown(w.Rows[0].Vat), "6,172,839") << "5 % of 123,456,789, to the even";
-        w.Rows[0].Included->click();
-        EXPECT_EQ(shown(w.Rows[0].Vat), "11,223,344") << "included: the tenth share";
+        type(w->Rows[0].Price, "12345678901");
+        EXPECT_EQ(shown(w->Rows[0].Price), "123,456,789");
+        type(w->Rows[0].Qty, "1");
+        EXPECT_EQ(shown(w->Rows[0].Vat), "6,172,839") << "5 % of 123,456,789, to the even";
+        w->Rows[0].Included->click();
+        EXPECT_EQ(shown(w->Rows[0].Vat), "11,223,344") << "included: the tenth share";
     }
 
     // Balance: a previous receivable of 0 leaves it as typed; above 0 it follows.
-    type(w.xEditZNTAX18, "777");
-    type(w.xEditZNTAX17, "100");
-    EXPECT_EQ(shown(w.xEditZNTAX18), "777");
-    type(w.xEditZNTAX16, "50000");
-    EXPECT_EQ(shown(w.xEditZNTAX18), "123,506,689") << "123,456,789 + 50,000 - 100";
-    type(w.Rows[0].Price, "1000");
-    EXPECT_EQ(shown(w.xEditZNTAX18), "50,900") << "a new total moves the balance along";
+    type(w->xEditZNTAX18, "777");
+    type(w->xEditZNTAX17, "100");
+    EXPECT_EQ(shown(w->xEditZNTAX18), "777");
+    type(w->xEditZNTAX16, "50000");
+    EXPECT_EQ(shown(w->xEditZNTAX18), "123,506,689") << "123,456,789 + 50,000 - 100";
+    type(w->Rows[0].Price, "1000");
+    EXPECT_EQ(shown(w->xEditZNTAX18), "50,900") << "a new total moves the balance along";
+
+    EXPECT_FALSE(w->Rows[0].Item->inputMethodHints() & Qt::ImhPreferLatin);
+    w.reset();
 
     // With VAT switched off a recomputed line has none; saved documents keep theirs.
     TFormZNTaxItem off;
@@ -167,7 +174,6 @@ TEST(TaxEntry, AmountLimitsVatSettingsAndTheBalance) {
     f.open(off, "신규");
     EXPECT_TRUE(off.Rows[0].Item->inputMethodHints() & Qt::ImhPreferLatin) << "items typed in Latin";
     EXPECT_FALSE(off.Rows[0].Spec->inputMethodHints() & Qt::ImhPreferLatin) << "specifications in Korean";
-    EXPECT_FALSE(w.Rows[0].Item->inputMethodHints() & Qt::ImhPreferLatin);
     type(off.Rows[0].Item, "무세");
     type(off.Rows[0].Price, "2000");
     EXPECT_EQ(shown(off.Rows[0].Vat), "0");

@@ -304,3 +304,59 @@ TEST_F(TaxPrint, StatementEdgeCases) {
     settings.SGS_NODANS() = "Y";
     EXPECT_FALSE(one("1000-00004", "1").contains(unitPrice));
 }
+
+// The preview of a statement (and of an invoice) shows the pages the printer
+// gets: every text at the place it is printed, not the fields one under the
+// other at the left.
+TEST_F(TaxPrint, ThePreviewDrawsThePagesAsThePrinterDoes) {
+    go("1000-00003"); // two pages
+    chosenFile = path("statement.pdf");
+    settings.SGS_FRCOMP() = "(주)한들농산";
+    const auto run = [&](Qt::Key key, auto&& print) {
+        script.steps = {ReportScript::answer(key, QStringLiteral("현재위치"))};
+        print.DocTable = &header;
+        print.LineTable = &lines;
+        print.NoRangeDefault = true;
+        print.Settings = settings;
+        print.Execute(QStringLiteral("인쇄"));
+    };
+    for (const char* layout : {"1", "2"}) {
+        SCOPED_TRACE(layout);
+        settings.SGS_GFORM() = layout;
+        settings.SGS_SFORM() = layout;
+        RecordingCanvas rec;
+        {
+            const RecordPrinter printer(rec);
+            run(Qt::Key_F5, TZNPrt3T());
+        }
+        script.drawnPreviews.clear();
+        run(Qt::Key_F6, TZNPrt3T());
+        ASSERT_EQ(script.drawnPreviews.size(), 1);
+        const ReportScript::Drawn& shown = script.drawnPreviews.first();
+        RecordingCanvas preview;
+        preview.ops = shown.ops;
+        const auto places = [](const RecordingCanvas& r) {
+            QStringList out;
+            for (const auto& op : r.texts())
+                out << QStringLiteral("%1 %2,%3 %4").arg(op.page).arg(op.x).arg(op.y).arg(op.text);
+            return out;
+        };
+        EXPECT_EQ(places(preview), places(rec));
+        EXPECT_EQ(shown.pages, rec.page);
+        if (QByteArray(layout) == "1") {
+            EXPECT_GT(rec.page, 1);
+            // The supplier and the buyer side by side on one line, as on paper.
+            const QList<QPoint> supplier = at(preview, "(주)한들농산");
+            const QList<QPoint> buyer = at(preview, "푸른들영농조합법인 청송지"); // cut at its box's width
+            ASSERT_FALSE(supplier.isEmpty());
+            ASSERT_FALSE(buyer.isEmpty());
+            EXPECT_EQ(supplier.first().y(), buyer.first().y());
+            EXPECT_LT(supplier.first().x(), buyer.first().x());
+        }
+
+        script.drawnPreviews.clear();
+        run(Qt::Key_F6, TZNPrt3S());
+        ASSERT_EQ(script.drawnPreviews.size(), 1) << "the invoice's preview is drawn too";
+    }
+    EXPECT_TRUE(script.previews.isEmpty()) << "no line preview";
+}

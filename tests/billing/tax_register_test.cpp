@@ -13,6 +13,7 @@
 #include "billing/TFormZNStatGet.h"
 #include "billing/TFormZNTaxChange.h"
 #include "billing/TFormZNTaxPri.h"
+#include "billing/TFormZNTaxSet.h"
 #include "billing/TFormZNTaxSort.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xFileDialog.h"
@@ -95,6 +96,52 @@ TEST_F(TaxRegister, MarkedDocumentsPrintAndTheListComesBack) {
     EXPECT_EQ(current(), "1000-00003");
     EXPECT_EQ(w.LabelCount->text(), counter);
     EXPECT_EQ(w.DBGrid1->model()->rowCount(), 5);
+}
+
+// With no supplier saved a print asks for it first: "yes" opens the settings
+// on the supplier tab and prints once they are saved (nothing when they are
+// cancelled), "no" prints with the supplier's boxes empty. Once saved, no
+// question.
+TEST_F(TaxRegister, APrintWithoutASupplierAsksForItFirst) {
+    fill(1);
+    show();
+    messages.answer(false);
+    script.steps = {ReportScript::answer(Qt::Key_F7)};
+    key(Qt::Key_F8);
+    // The question, then the text file's notice.
+    ASSERT_EQ(messages.count(), 2) << messages.texts().join(" / ").toStdString();
+    EXPECT_TRUE(messages.texts().first().contains("공급자정보(등록번호, 업체명)가 저장되어 있지 않습니다"));
+    EXPECT_EQ(script.dialogs, 1);
+    // The statement was printed, with the supplier's boxes empty.
+    EXPECT_FALSE(fileBytes(path("print.txt")).isEmpty());
+    QFile::remove(path("print.txt"));
+
+    messages.clear();
+    messages.answer(true);
+    whenModalOf<TFormZNTaxSet>([](TFormZNTaxSet* set) { QTest::keyClick(set, Qt::Key_Escape); });
+    key(Qt::Key_F7);
+    EXPECT_EQ(script.dialogs, 1) << "cancelled settings print nothing";
+
+    messages.clear();
+    messages.answer(true);
+    int page = -1;
+    whenModalOf<TFormZNTaxSet>([&](TFormZNTaxSet* set) {
+        page = set->PageControl1->currentIndex();
+        set->EditFRNO->SetText("214-86-12345");
+        set->EditFRCOMP->SetText("해솔상회");
+        QTest::keyClick(set, Qt::Key_F12);
+    });
+    script.steps = {ReportScript::answer(Qt::Key_F7)};
+    key(Qt::Key_F8);
+    EXPECT_EQ(page, TFormZNTaxSet::SupplierPage);
+    EXPECT_EQ(script.dialogs, 2);
+    EXPECT_TRUE(qb::cp949::decode(fileBytes(path("print.txt"))).contains("해솔상회"));
+
+    messages.clear();
+    script.steps = {ReportScript::answer(Qt::Key_F7)};
+    key(Qt::Key_F7);
+    EXPECT_FALSE(messages.texts().join("").contains("공급자정보")) << "no question once a supplier is saved";
+    EXPECT_EQ(script.dialogs, 3);
 }
 
 // F11 for a month sets the range (statements without invoice leave it), the

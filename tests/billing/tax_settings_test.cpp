@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
@@ -33,14 +34,19 @@ TEST(TaxSettings, BeforeTheFirstSaveTheRegisterAndTheWindowHaveTheirOwnDefaults)
     EXPECT_TRUE(QFileInfo(p.path("LOG")).isDir()) << "the reader makes the LOG folder";
     EXPECT_EQ(s.SGS_SLINEOK(), "Y");
     EXPECT_EQ(s.SGS_SLINE(), "_");
-    EXPECT_EQ(s.SGS_FRNO(), "000-00-00000");
+    // No sample supplier: its slots are blank until the shop saves its own.
+    for (const QString& blank : {s.SGS_FRNO(), s.SGS_FRNOJONG(), s.SGS_FRCOMP(), s.SGS_FRNAME(), s.SGS_FRADDR1(),
+                                 s.SGS_FRUP(), s.SGS_FRJONG(), s.SGS_FRCONTACT(), s.SGS_FRMOBILE(), s.SGS_FREMAIL(),
+                                 s.SGS_FRTEL1()})
+        EXPECT_EQ(blank, "");
+    EXPECT_EQ(s.SGS_FRADDR2(), "_");
+    EXPECT_TRUE(xSgsSupplierMissing(s));
     EXPECT_EQ(s.SGS_BUGAPER(), "10");
-    EXPECT_EQ(s.SGS_FRTEL1(), "010-");
     EXPECT_EQ(s.SGS_GMISMODE(), "0");
     int filled = 0;
     for (const QString& slot : s.Slots)
         filled += slot.isEmpty() ? 0 : 1;
-    EXPECT_EQ(filled, 36);
+    EXPECT_EQ(filled, 36 - 11);
     for (int empty : {15, 31, 34, 41, 46, 47})
         EXPECT_TRUE(s.Slots[size_t(empty)].isEmpty()) << empty;
 
@@ -49,8 +55,8 @@ TEST(TaxSettings, BeforeTheFirstSaveTheRegisterAndTheWindowHaveTheirOwnDefaults)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_FALSE(w.CheckSLINEOK->isChecked()) << "the window's own default";
     EXPECT_EQ(w.EditSLINE->Text(), "하단여백");
-    EXPECT_EQ(w.EditFRCOMP->Text(), "업체명");
-    EXPECT_EQ(w.EditFRTEL2->Text(), "전화번호2");
+    EXPECT_EQ(w.EditFRCOMP->Text(), "");
+    EXPECT_EQ(w.EditFRTEL2->Text(), "");
     EXPECT_EQ(w.ComboSFORM->currentIndex(), 0);
     EXPECT_EQ(w.GroupDETOK->checkedId(), 0);
     EXPECT_EQ(w.GroupGMISMODE->checkedId(), 0);
@@ -121,7 +127,8 @@ TEST(TaxSettings, TheWindowWritesEveryKeyAndTheReaderReturnsThem) {
     EXPECT_EQ(s.SGS_ORGDAN(), "N");
     EXPECT_EQ(s.SGS_FRNO(), "123-45-67890");
     EXPECT_EQ(s.SGS_FRCOMP(), "해솔상회");
-    EXPECT_EQ(s.SGS_FRADDR2(), "주소(상세주소)");
+    EXPECT_EQ(s.SGS_FRADDR2(), "") << "a box left empty stays empty";
+    EXPECT_FALSE(xSgsSupplierMissing(s));
 
     // Shown again, every control reads back what it wrote.
     TFormZNTaxSet again;
@@ -158,4 +165,48 @@ TEST(TaxSettings, ValuesTheListsDoNotKnowAreKeptAndKeysIgnoreCase) {
     EXPECT_EQ(after.SGS_SFORM(), "7") << "an untouched unknown layout is not changed by a save";
     EXPECT_EQ(after.SGS_GMISMODE(), "9");
     EXPECT_EQ(after.SGS_DETOK(), "N");
+}
+
+// The supplier tab stores what was typed and nothing else: boxes left empty
+// (a number box holding its dashes only) stay empty. Caption words and the
+// sample number that earlier versions stored read as empty, in the register
+// and in the window, and the next save clears them from the file.
+TEST(TaxSettings, TheSupplierTabStoresOnlyWhatWasTyped) {
+    ProgramDirFixture p;
+    QDir().mkpath(p.path("LOG"));
+    qb::IniFile ini = typeIni(p);
+    const QList<QPair<QString, QString>> stored = {
+        {"SGS_FRNO", "000-00-00000"}, {"SGS_FRCOMP", "업체명"},    {"SGS_FRNAME", "대표자명"},
+        {"SGS_FRCONTACT", "담당자명"}, {"SGS_FRMOBILE", "휴대폰"}, {"SGS_FREMAIL", "이메일주소"},
+        {"SGS_FRTEL2", "전화번호2"},   {"SGS_FRUP", "도소매"}};
+    for (const auto& [key, value] : stored)
+        ASSERT_TRUE(ini.writeString("SGS", key, value));
+    const TSGSet s = LoadSgsSettings();
+    EXPECT_EQ(s.SGS_FRNO(), "");
+    EXPECT_EQ(s.SGS_FRCOMP(), "");
+    EXPECT_EQ(s.SGS_FRCONTACT(), "");
+    EXPECT_EQ(s.SGS_FRUP(), "도소매") << "a typed value stays";
+    EXPECT_TRUE(xSgsSupplierMissing(s));
+
+    TFormZNTaxSet w;
+    w.StartPage = TFormZNTaxSet::SupplierPage;
+    w.show();
+    EXPECT_EQ(w.PageControl1->currentIndex(), 3);
+    EXPECT_EQ(w.EditFRCONTACT->Text(), "");
+    EXPECT_EQ(w.EditFRMOBILE->Text(), "");
+    EXPECT_EQ(w.EditFREMAIL->Text(), "");
+    w.EditFRNAME->SetText("김한들");
+    w.SaveClick();
+    for (const char* key : {"SGS_FRNO", "SGS_FRNOJONG", "SGS_FRCOMP", "SGS_FRCONTACT", "SGS_FRMOBILE",
+                            "SGS_FREMAIL", "SGS_FRTEL1", "SGS_FRTEL2", "SGS_FRADDR1", "SGS_FRADDR2"})
+        EXPECT_EQ(ini.readString("SGS", key, "<none>"), "") << key;
+    EXPECT_EQ(ini.readString("SGS", "SGS_FRNAME"), "김한들");
+    EXPECT_EQ(ini.readString("SGS", "SGS_FRUP"), "도소매");
+    // The representative alone is no supplier; the trade name or the number is.
+    EXPECT_TRUE(xSgsSupplierMissing(LoadSgsSettings()));
+    ASSERT_TRUE(ini.writeString("SGS", "SGS_FRCOMP", "해솔상회"));
+    EXPECT_FALSE(xSgsSupplierMissing(LoadSgsSettings()));
+    ASSERT_TRUE(ini.writeString("SGS", "SGS_FRCOMP", ""));
+    ASSERT_TRUE(ini.writeString("SGS", "SGS_FRNO", "214-86-12345"));
+    EXPECT_FALSE(xSgsSupplierMissing(LoadSgsSettings()));
 }

@@ -302,7 +302,7 @@ TEST(CodeLists, InsertAndDeleteShiftOnlyTheEditedList) {
 TEST(CodeLists, ARecordHeldByAnotherUserStopsInsertAndDeleteBeforeAnyChange) {
     CodeListFixture f;
     const QStringList before = f.everything();
-    const QString lockError = QString::fromLatin1(qb::xbase::kRecordLockFailure);
+    const QString lockError = qb::recordLockFailureText();
     for (const qint64 held : {qint64(3), qint64(5)}) {
         SCOPED_TRACE(held);
         Holder other(f.folder(), held);

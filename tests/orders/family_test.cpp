@@ -146,7 +146,7 @@ TEST(FamilyRecords, DeleteAllTakesEveryAnniversaryAndFamilyRowOfTheOwner) {
     const QStringList before = f.family() + f.anniversaries();
     {
         OtherUser holder(f.data(), OpenZNFAM, 2);
-        EXPECT_EQ(errorOf([&] { f.records.DeleteAll(); }), QString::fromLatin1(qb::xbase::kRecordLockFailure));
+        EXPECT_EQ(errorOf([&] { f.records.DeleteAll(); }), qb::recordLockFailureText());
     }
     EXPECT_EQ(f.family() + f.anniversaries(), before);
     EXPECT_EQ(f.planner("2026.06.01"), "(결혼기념)홍길동");

@@ -216,7 +216,7 @@ TEST(GuestCard, APendingInputIsSavedFirstOrKept) {
         OtherUser other(f.data(), OpenQBM, 1);
         w.NewGuestFromPhone("01012345678", "");
     }
-    EXPECT_EQ(f.messages.texts(), QStringList({QString::fromLatin1(qb::xbase::kRecordLockFailure)}));
+    EXPECT_EQ(f.messages.texts(), QStringList({qb::recordLockFailureText()}));
     EXPECT_EQ(w.state(), ListState::Change);
     EXPECT_EQ(w.xEditQBM03->Text(), "바뀐이름");
     EXPECT_EQ(f.guest("1", "QBM03").trimmed(), "홍길동");

@@ -193,7 +193,7 @@ TEST(GuestRecords, ALockedCustomerIsNotSavedAndLeavesNoAuditRow) {
     {
         OtherUser other(f.data(), OpenQBM, 1);
         EXPECT_EQ(errorOf([&] { save(f, GuestRecords::SaveMode::Change, in, "c261212-102030400-12345", 1); }),
-                  QString::fromLatin1(qb::xbase::kRecordLockFailure));
+                  qb::recordLockFailureText());
     }
     EXPECT_EQ(f.events(), before);
     EXPECT_EQ(xTrim(f.guest("1", "QBM03")), "홍길동");
@@ -398,7 +398,7 @@ TEST(GuestRecords, ALockedRowStopsTheDeletionBeforeAnythingIsGone) {
         const QString plannerBefore = f.planner("2026.03.05");
         {
             OtherUser other(f.data(), c.open, c.recNo);
-            EXPECT_EQ(errorOf([&] { f.cascade(); }), QString::fromLatin1(qb::xbase::kRecordLockFailure));
+            EXPECT_EQ(errorOf([&] { f.cascade(); }), qb::recordLockFailureText());
         }
         EXPECT_EQ(f.everything(), before);
         EXPECT_EQ(f.planner("2026.03.05"), plannerBefore);
@@ -505,4 +505,28 @@ TEST(GuestRecords, TheOrderWindowsWritesKeepTheAddressFormAndMoveTheLastTradeOn)
     // The orderer saved again appends nothing.
     r.SaveOrderer(p, "발행안함");
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 3);
+}
+
+// A customer registered from an order window (as the orderer or as a
+// recipient) takes the new card's flags; one already there keeps his own.
+TEST(GuestRecords, ACustomerRegisteredFromAnOrderGetsTheCardsMailAndTextFlags) {
+    GuestFixture f;
+    save(f, GuestRecords::SaveMode::New, sampleInput("1")); // on the card, boxes as a new card has them
+    f.addGuest("         4", {{"QBM03", "수신거부"}, {"ZNM39", "0"}, {"ZNM49", "0"}});
+    GuestRecords r(f.folder());
+    GuestParticulars p;
+    p.Name = "주문고객";
+    p.Number = "2";
+    r.SaveOrderer(p, "발행안함");
+    p.Number = "3";
+    r.RegisterRecipient(p, "         2");
+    p.Number = "4";
+    r.SaveOrderer(p, "발행안함");
+    for (const char* no : {"1", "2", "3"}) {
+        SCOPED_TRACE(no);
+        EXPECT_EQ(f.guest(no, "ZNM39"), "2");
+        EXPECT_EQ(f.guest(no, "ZNM49"), "1");
+    }
+    EXPECT_EQ(f.guest("4", "ZNM39"), "0");
+    EXPECT_EQ(f.guest("4", "ZNM49"), "0");
 }

@@ -256,7 +256,7 @@ TEST(GuestRenumbering, ARowHeldByAnotherUserChangesNothing) {
             SingleAnswers a({"7"});
             answerSingle(a);
             EXPECT_EQ(errorOf([&] { xChangeNo(f.change); }),
-                      QString::fromLatin1(qb::xbase::kRecordLockFailure));
+                      qb::recordLockFailureText());
         }
         EXPECT_EQ(f.keys(), keys); // not even the number
         EXPECT_EQ(f.files(), files);
@@ -397,7 +397,7 @@ TEST(GuestRenumbering, AutomaticRunStoppedByTheUserOrAnotherUsersLock) {
         {
             OtherUser other(f.data(), c.open, c.recNo);
             EXPECT_EQ(errorOf([&] { xChangeNoAuto(f.change); }),
-                      QString::fromLatin1(qb::xbase::kRecordLockFailure));
+                      qb::recordLockFailureText());
             EXPECT_TRUE(progressWindows().isEmpty());
             EXPECT_FALSE(f.qbm.controlsDisabled());
         }

@@ -7,6 +7,7 @@
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
+#include "orders/OrderRecords.h"
 #include "orders/TFormQBOrder.h"
 #include "orders/TFormQBOrderData.h"
 
@@ -217,4 +218,19 @@ TEST(OrderDesk, TheButtonsOpenOrderWindowsOrSayWhatIsMissing) {
               QStringList({"접수번호나 고객번호가 공백이라서 처리가 안됩니다\r고객지원실로 문의바랍니다",
                            "선택된 고객번호가 없습니다\r오더를 추가할 고객을 검색하여 선택하셔야합니다",
                            "선택된 오더가 없습니다", "선택된 고객이 없습니다"}));
+}
+
+// A payment saved in another window (the order window's header here) shows on
+// the desk at once: no "후불" left over until F4.
+TEST(OrderDesk, APaymentSavedElsewhereShowsAtOnce) {
+    DeskFixture f;
+    f.open();
+    ASSERT_EQ(f.listed(COrderNo).last(), "261212-110000000");
+    EXPECT_EQ(f.listed(CState).last(), "후불");
+    EXPECT_EQ(OrderRecords(f.data()).SaveHeader("261212-110000000",
+                                                {{"QBH02", "입금"}, {"QBH41", "2026.12.12"}, {"QBH43", "김철수"}},
+                                                OrderRecords::Totals::AsTyped),
+              OrderRecords::HeaderSave::Saved);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.listed(CState).last() == "입금"; }, 5000));
+    EXPECT_EQ(f.listed(COrderNo).size(), 3);
 }

@@ -33,7 +33,13 @@ TEST_F(Labels, StocksReadTheirDefaultsAndComeBackUnchanged) {
     EXPECT_EQ(papers[21].stock->key, "TIN");
     EXPECT_EQ(papers[0][DMKey::TOIS], " 귀하");
     EXPECT_EQ(papers[0][DMKey::FROMIS], " 보냄");
-    EXPECT_EQ(papers[0][DMKey::ROWMARGIN], "-2");
+    // Labels on the stock's grid; on a stock with the sender block the
+    // addressee block below and right of it.
+    EXPECT_EQ(papers[0][DMKey::ROWMARGIN], "0");
+    EXPECT_EQ(papers[0][DMKey::COLMARGIN], "0");
+    EXPECT_EQ(papers[11].stock->key, "D21");
+    EXPECT_EQ(papers[11][DMKey::ROWMARGIN], "5");
+    EXPECT_EQ(papers[11][DMKey::COLMARGIN], "10");
     EXPECT_EQ(papers[0].font(dm::DMLine::T4), (qb::report::PrtFont{"굴림체", 12}));
     EXPECT_EQ(papers[0].font(dm::DMLine::F2), (qb::report::PrtFont{"굴림체", 10}));
 
@@ -93,7 +99,8 @@ TEST_F(Labels, StocksPlaceTheirRowsAndColumns) {
         QList<int> rowY, colX;
     };
     const QList<Case> cases = {
-        {"L25", {}, {0, 1301, 2603, 3905, 5207}, {0, 2291}},
+        // On the grid: the page divided by the rows and the columns.
+        {"L25", {}, {0, 1348, 2697, 4046, 5395}, {0, 2338}},
         // A band wrapper spaces its columns by the sheet gap, not by COLMARGIN.
         {"D21", {}, {0}, {0, 2338}},
         {"D21", {{DMKey::PCOLMARGIN, "3"}}, {0}, {0, 2338 + 70}},
@@ -101,11 +108,13 @@ TEST_F(Labels, StocksPlaceTheirRowsAndColumns) {
         {"L25",
          {{DMKey::TOPMARGIN, "-5"}, {DMKey::ROWMARGIN, "2.7"}},
          {0, 1395, 2791, 4187, 5583},
-         {0, 2291}},
+         {0, 2338}},
         {"L25",
          {{DMKey::TOPMARGIN, "10"}, {DMKey::LEFTMARGIN, "5"}, {DMKey::COLMARGIN, "0"}},
-         {236, 1537, 2839, 4141, 5443},
+         {236, 1584, 2933, 4282, 5631},
          {118, 2456}},
+        // A row gap set by the user shortens the row pitch.
+        {"L25", {{DMKey::ROWMARGIN, "-2"}}, {0, 1301, 2603, 3905, 5207}, {0, 2338}},
         {"B16", {{DMKey::ROWMARGIN, "0"}}, {0, 1124, 2248, 3372, 4496, 5620}, {0}},
     };
     for (const Case& c : cases) {

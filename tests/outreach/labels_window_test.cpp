@@ -124,6 +124,38 @@ TEST_F(LabelWindow, F8PrintsFromTheCurrentRowByEachRowsFlag) {
               QStringList({"서울시 가나구 다라동", "12번지 고객갑", "고객갑  귀하", "1 2 3 - 4 5 6"}));
 }
 
+// A print that puts out no label says why before the window closes: no row
+// to start from, or rows that want no label (a blank flag on F8 and F9).
+TEST_F(LabelWindow, APrintThatPrintsNothingSaysWhy) {
+    customer("1", "발송안함", "0", "0042");
+    customer("2", "표시없음", "", "0042");
+    const auto request = xDMCustomerLabels(customers, "0042");
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        int skip; // rows from the top; past the last: no current row
+        const char* says;
+    };
+    const Case cases[] = {
+        {"F7 on a row of flag 0", Qt::Key_F7, 0, "현재위치의 자료는 D.M 발송 대상이 아니므로"},
+        {"F8 over rows of flags 0 and blank", Qt::Key_F8, 0, "현재위치부터 마지막 자료까지 D.M 발송 대상인 자료가 없으므로"},
+        {"F8 past the last row", Qt::Key_F8, 2, "현재위치에 자료가 없으므로"},
+        {"F7 past the last row", Qt::Key_F7, 2, "현재위치에 자료가 없으므로"},
+        {"F9 over marked rows of flags 0 and blank", Qt::Key_F9, 0, "선택된 자료중에 D.M 발송 대상인 자료가 없으므로"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        customers.goTop();
+        customers.skip(c.skip);
+        EXPECT_EQ(press(request, c.key), QDialog::Accepted);
+        EXPECT_EQ(begins(), 0);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().contains(QString::fromUtf8(c.says))) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains("다시 작업하십시요")) << "says what to do";
+    }
+}
+
 TEST_F(LabelWindow, F9WithNothingMarkedPrintsNothingAndPutsTheTableBack) {
     for (const char* name : {"가", "나", "다"})
         customer("1", name, "1", "0007");
@@ -231,11 +263,11 @@ TEST_F(LabelWindow, BandWrapperDrawsTheSenderAboveEveryAddressee) {
                              {page, x, 166, "보내는곳3", 10},
                              {page, x, 332, "654-321", 12}}; // after an empty line
         if (name.isEmpty()) return list;
-        // 100 + ROWMARGIN (-47 dots) below the postcode, 20 mm (472 dots) right.
-        return list + QList<Drawn>{{page, x + 472, 385, "서울시 가나구 다라동", 10},
-                                   {page, x + 472, 468, "12번지 " + name, 10},
-                                   {page, x + 472, 634, name + "  귀하", 10},
-                                   {page, x + 472, 800, "1 2 3 - 4 5 6", 12}};
+        // 100 + ROWMARGIN (5 mm, 118 dots) below the postcode, 20 mm (472 dots) right.
+        return list + QList<Drawn>{{page, x + 472, 550, "서울시 가나구 다라동", 10},
+                                   {page, x + 472, 633, "12번지 " + name, 10},
+                                   {page, x + 472, 799, name + "  귀하", 10},
+                                   {page, x + 472, 965, "1 2 3 - 4 5 6", 12}};
     };
     EXPECT_EQ(ops, position(1, 0, "가객") + position(1, 2338, "나객") + position(2, 0, "다객") +
                        position(2, 2338, ""));

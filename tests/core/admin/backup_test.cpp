@@ -22,6 +22,7 @@
 #include "common/loopback.h"
 
 #include <QAction>
+#include <QDir>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -284,7 +285,9 @@ TEST(BackupRun, ANameAnotherPcTakesWhileTheArchiveIsWrittenIsLeftToIt) {
     // places its archive while this one compresses.
     QProgressBar bar;
     QLabel status;
+    QStringList formats;
     QObject::connect(&bar, &QProgressBar::valueChanged, [&] {
+        if (!formats.contains(bar.format())) formats << bar.format();
         if (bar.format().contains("Compress") && !QFile::exists(first))
             writeFile(first, "another PC's archive");
     });
@@ -295,6 +298,8 @@ TEST(BackupRun, ANameAnotherPcTakesWhileTheArchiveIsWrittenIsLeftToIt) {
 
     EXPECT_EQ(fileBytes(first), "another PC's archive");
     EXPECT_TRUE(unzipTests(second, "60918245"));
+    // The bar says in Korean what it is doing; the old words follow in brackets.
+    EXPECT_TRUE(formats.contains("백업파일 압축중 %p% [Compress]")) << formats.join(" / ").toStdString();
     EXPECT_TRUE(QDir(f.data()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
     // The record, the report and the status line name the archive written.
     const QString computer = QSysInfo::machineHostName().left(30);
@@ -494,7 +499,12 @@ TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
         b.StatusLine = &status;
         EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Failed);
         EXPECT_EQ(status.text(), QStringLiteral("웹서버에 연결이 되지 않습니다. 고객지원실로 문의하세요"));
-        EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("백업서버 접속오류 : 0")});
+        // In Korean what happened, what to do and where the archive is; the code in brackets.
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().startsWith("웹서버에 백업파일을 보내지 못하여 웹서버에 보관하지 않았습니다"))
+            << f.messages.last().toStdString();
+        EXPECT_TRUE(f.messages.last().contains("[ " + QDir::cleanPath(local) + " ]")) << f.messages.last().toStdString();
+        EXPECT_TRUE(f.messages.last().endsWith("\r\r[0]"));
         EXPECT_TRUE(f.history().isEmpty());
         EXPECT_TRUE(f.reports().isEmpty());
         EXPECT_TRUE(unzipTests(local, "60918245")) << "the local archive stays";

@@ -9,6 +9,7 @@
 #include "core/report/xPrtOn.h"
 #include "core/report/xPrtPageSetUp.h"
 #include "core/report/xPrtStat.h"
+#include "core/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 
@@ -218,6 +219,11 @@ TEST_F(PageSetUp, EachButtonAnswers) {
         if (c.key == Qt::Key_F5 && *c.chosen) {
             EXPECT_TRUE(p.Device.pdf);
             EXPECT_EQ(p.Device.pdfFileName, c.chosen);
+        }
+        // A file is proposed in the data folder's DOC, made when missing.
+        for (const auto& r : requests) {
+            EXPECT_EQ(QDir(r.folder).canonicalPath(), QDir(xDataDocDir()).canonicalPath());
+            EXPECT_TRUE(QDir(r.folder).exists());
         }
         if (c.key == Qt::Key_F7) {
             ASSERT_EQ(requests.size(), 1);

@@ -6,6 +6,7 @@
 #include "core/report/xPrtBoard.h"
 #include "core/report/xPrtCanvas.h"
 #include "core/report/xPrtPageSetUp.h"
+#include "core/report/xPrtPages.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,6 +49,12 @@ class ReportScript {
     int dialogs = 0;             // print dialogs shown
     QList<QStringList> previews; // per preview, the text of each page
     QList<QString> previewFiles;
+    // Per drawn preview (a form's), what it draws and its page count.
+    struct Drawn {
+        QList<qb::report::RecordingCanvas::Op> ops;
+        int pages = 0;
+    };
+    QList<Drawn> drawnPreviews;
     struct Export {
         QString kind, section, file;
         QList<QStringList> rows; // as staged for the sheet
@@ -80,6 +87,9 @@ class ReportScript {
             previews << pages;
             previewFiles << b->FileName;
             b->close();
+        } else if (auto* d = qobject_cast<TFormPrtPages*>(w)) {
+            drawnPreviews << Drawn{d->Ops, d->PageCount()};
+            d->close();
         } else if (auto* x = qobject_cast<TFormDBF2Excel*>(w)) {
             x->FillFromReportFile();
             exports << Export{x->SourceKind, x->Section, x->ReportFile, x->Staged().rows};

@@ -112,6 +112,10 @@ TEST(TablesDataSet, EngineFailuresAreErrorsWithTheEngineText) {
     g.ds.goTop();
     g.ds.lock();
     EXPECT_EQ(errorOf([&] { other.lock(); }), qb::recordLockFailureText());
+    // In Korean, what to do, and the engine's words in brackets after them.
+    EXPECT_EQ(errorOf([&] { other.lock(); }),
+              "다른 사용자나 다른 작업이 이 자료를 사용중이므로 지금은 고칠 수 없습니다.\r"
+              "잠시 후 다시 작업하십시요.\r\r[Record Lock Failure. May be locked by another user or task.]");
     EXPECT_EQ(errorOf([&] { other.change([](DataSet& d) { d.setField("QBG02", "배"); }); }),
               qb::recordLockFailureText());
     g.ds.unlock();

@@ -1,0 +1,22 @@
+#pragma once
+// Dialogs in front of the window that opened them. A modal window (a message,
+// a question, a print or file dialog, any window run with exec()) or a tool
+// window shown without a parent would otherwise be transient for nobody, and
+// a window manager keeps it under a stay-on-top window such as the tax-invoice
+// register. Once installed, every such window takes the window that was
+// active when it was shown as its transient parent, so it stacks above that
+// window (and in its layer).
+
+class QWidget;
+
+namespace qb::kit {
+
+// Installs the owner for the application's lifetime; calling it again does
+// nothing. The kit's windows and message boxes install it themselves.
+void installDialogOwner();
+
+// The window a dialog shown now would belong to: the active window, else the
+// modal window in front; never `dialog` itself. Null when there is none.
+QWidget* dialogOpener(const QWidget* dialog);
+
+} // namespace qb::kit

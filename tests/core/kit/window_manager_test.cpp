@@ -1,0 +1,276 @@
+// Dialogs in front of the window that opened them, windows that keep their
+// place, a minimised window brought back. The UnderWindowManager tests need
+// a real display with a window manager (frames, stacking, minimising):
+// scripts/window-manager-check runs them under Xvfb with openbox; elsewhere
+// they are skipped.
+#include "kit_test_util.h"
+
+#include "common/tempdir.h"
+#include "core/kit/TxForm.h"
+#include "core/kit/WindowRegistry.h"
+#include "core/kit/xFileDialog.h"
+#include "core/kit/xMessage.h"
+#include "core/kit/xWindowState.h"
+#include "platform/ini/inifile.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+// A stay-on-top window of the program (the tax-invoice register, the
+// delivery window are such), shown and active.
+struct StayOnTop {
+    qb::kit::TxForm form;
+    StayOnTop() {
+        form.setObjectName(QStringLiteral("StayOnTop"));
+        form.setWindowTitle(QStringLiteral("맨 위에 있는 창"));
+        form.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        form.resize(700, 500);
+        form.move(100, 80);
+        form.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+        activate(&form);
+    }
+};
+
+// What a dialog shown by `open` belonged to, read while it is shown; it is
+// then closed as its cancel would close it.
+struct Seen {
+    QWindow* transientParent = nullptr;
+    QString className;
+};
+Seen dialogOf(const std::function<void()>& open) {
+    Seen seen;
+    whenModal([&seen](QWidget* w) {
+        seen.className = QString::fromLatin1(w->metaObject()->className());
+        seen.transientParent = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    });
+    open();
+    return seen;
+}
+
+// The kit's dialogs, each shown without a parent widget the way callers show them.
+const std::vector<std::pair<const char*, std::function<void()>>>& kitDialogs() {
+    static const std::vector<std::pair<const char*, std::function<void()>>> list = {
+        {"message", [] { xMessage(QStringLiteral("자료를 찾을 수 없습니다")); }},
+        {"question", [] { xMessageYN(QStringLiteral("확실히 삭제하겠습니까 ?")); }},
+        {"system message", [] { xSystemMessage(QStringLiteral("확인하십시오"), QStringLiteral("알림")); }},
+        {"open file", [] { xOpenFileDialog(nullptr, QDir::tempPath(), "zip", "백업화일(*.zip)|*.zip"); }},
+        {"save file", [] { xSaveFileDialog(nullptr, QDir::tempPath(), "A.pdf", "pdf", "PDF(*.pdf)|*.pdf"); }},
+        {"any modal window",
+         [] {
+             QDialog d;
+             d.setWindowTitle(QStringLiteral("인쇄"));
+             d.exec();
+         }},
+    };
+    return list;
+}
+
+} // namespace
+
+TEST(DialogOwner, EveryKitDialogBelongsToTheStayOnTopWindowItOpensFrom) {
+    StayOnTop opener;
+    for (const auto& [name, open] : kitDialogs()) {
+        SCOPED_TRACE(name);
+        activate(&opener.form);
+        const Seen seen = dialogOf(open);
+        EXPECT_FALSE(seen.className.isEmpty()) << "no dialog was shown";
+        EXPECT_EQ(seen.transientParent, opener.form.windowHandle()) << qPrintable(seen.className);
+    }
+}
+
+// A second box over the first: it belongs to the first, which is in front.
+TEST(DialogOwner, ASecondBoxBelongsToTheFirst) {
+    StayOnTop opener;
+    QWindow* firstParent = nullptr;
+    QWindow* secondParent = nullptr;
+    QWindow* first = nullptr;
+    whenModal([&](QWidget* box) {
+        activate(box);
+        first = box->windowHandle();
+        firstParent = first->transientParent();
+        whenModal([&, box](QWidget* second) {
+            secondParent = second->windowHandle()->transientParent();
+            static_cast<QDialog*>(second)->reject();
+            QTimer::singleShot(0, box, [box] { static_cast<QDialog*>(box)->reject(); });
+        });
+        xMessage(QStringLiteral("두번째 오류"));
+    });
+    xMessage(QStringLiteral("첫번째 오류"));
+    EXPECT_EQ(firstParent, opener.form.windowHandle());
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(secondParent, first);
+}
+
+TEST(WindowRegistry, AMinimisedWindowChosenAgainComesBackActive) {
+    qb::kit::WindowRegistry& r = qb::kit::WindowRegistry::instance();
+    r.clear();
+    qb::kit::TxForm guest;
+    guest.setObjectName(QStringLiteral("FormQBGuest"));
+    r.add(&guest);
+    guest.show();
+    guest.setWindowState(guest.windowState() | Qt::WindowMinimized);
+    QTest::qWait(20);
+    ASSERT_TRUE(guest.isMinimized());
+    EXPECT_TRUE(r.showWindow(QStringLiteral("FormQBGuest")));
+    EXPECT_FALSE(guest.isMinimized());
+    EXPECT_FALSE(guest.windowHandle()->windowStates() & Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guest.isActiveWindow(); }, 2000));
+    r.clear();
+}
+
+// ---------------------------------------------------------------- under a window manager
+
+namespace {
+
+// Root window properties through xprop; empty when it cannot run.
+QString rootProperty(const char* name) {
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(name)});
+    if (!p.waitForFinished(5000)) return {};
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+bool windowManagerRuns() {
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           rootProperty("_NET_SUPPORTING_WM_CHECK").contains(QLatin1String("window id"));
+}
+
+#define NEED_WINDOW_MANAGER()                                                                                  \
+    if (!windowManagerRuns()) GTEST_SKIP() << "needs a display with a window manager (scripts/window-manager-check)"
+
+// The managed windows from bottom to top.
+QList<WId> stacking() {
+    QList<WId> ids;
+    const QString list = rootProperty("_NET_CLIENT_LIST_STACKING");
+    const qsizetype hash = list.indexOf(QLatin1Char('#'));
+    if (hash < 0) return ids;
+    for (const QString& id : list.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids.append(WId(id.trimmed().toULongLong(nullptr, 16)));
+    return ids;
+}
+
+// Shown and framed by the window manager, and settled: the frame's margins
+// may be known a moment before its place is.
+bool framed(QWidget* w) {
+    if (!QTest::qWaitFor([w] { return w->isVisible() && w->frameGeometry() != w->geometry(); }, 5000))
+        return false;
+    QRect last = w->frameGeometry();
+    int still = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const QRect now = w->frameGeometry();
+            still = now == last ? still + 1 : 0;
+            last = now;
+            return still >= 10;
+        },
+        5000);
+}
+
+// A window that keeps its place, opened per use like the order window.
+struct PlacedForm : qb::kit::TxForm {
+    PlacedForm() {
+        setObjectName(QStringLiteral("Placed"));
+        setWindowTitle(QStringLiteral("자리를 지키는 창"));
+        setPositionKey(QStringLiteral("Placed"), 120, 200);
+        setFixedSize(500, 300);
+    }
+};
+
+} // namespace
+
+TEST(UnderWindowManager, EveryKitDialogStacksAboveTheStayOnTopWindow) {
+    NEED_WINDOW_MANAGER();
+    StayOnTop opener;
+    ASSERT_TRUE(framed(&opener.form));
+    for (const auto& [name, open] : kitDialogs()) {
+        SCOPED_TRACE(name);
+        activate(&opener.form);
+        int openerAt = -1, dialogAt = -1;
+        whenModal([&](QWidget* w) {
+            // The window manager stacks a window once it maps it.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return stacking().contains(w->winId()); }, 5000));
+            QTest::qWait(100);
+            const QList<WId> order = stacking();
+            openerAt = int(order.indexOf(opener.form.winId()));
+            dialogAt = int(order.indexOf(w->winId()));
+            static_cast<QDialog*>(w)->reject();
+        });
+        open();
+        EXPECT_GE(openerAt, 0);
+        EXPECT_GT(dialogAt, openerAt) << "the dialog is behind the window it was opened from";
+    }
+}
+
+TEST(UnderWindowManager, TenOpensKeepTheWindowsPlace) {
+    NEED_WINDOW_MANAGER();
+    ProgramDirFixture dir;
+    qb::paths::makeDir(dir.path(QStringLiteral("LOG")));
+    QPoint first;
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        PlacedForm form;
+        form.show();
+        ASSERT_TRUE(framed(&form));
+        const QPoint frame = form.frameGeometry().topLeft();
+        if (round == 1) {
+            first = frame;
+            EXPECT_EQ(first, QPoint(200, 120)); // the default place is the frame's
+        }
+        EXPECT_EQ(frame, first);
+        form.close();
+    }
+    const qb::IniFile ini(dir.path(QStringLiteral("LOG/ZNPOSITION.INI")));
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Placed"), QStringLiteral("TOP"), 0), 120);
+    EXPECT_EQ(ini.readInteger(QStringLiteral("Placed"), QStringLiteral("LEFT"), 0), 200);
+}
+
+// A stored place off the screen on any side opens with the title bar on it.
+TEST(UnderWindowManager, APlaceOffTheScreenComesBackWithItsTitleBar) {
+    NEED_WINDOW_MANAGER();
+    ProgramDirFixture dir;
+    qb::paths::makeDir(dir.path(QStringLiteral("LOG")));
+    const struct {
+        const char* side;
+        int top, left;
+    } cases[] = {{"top", -200, 300}, {"left", 200, -400}, {"bottom", 2000, 300}, {"right", 200, 5000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        qb::IniFile ini(dir.path(QStringLiteral("LOG/ZNPOSITION.INI")));
+        ini.writeInteger(QStringLiteral("Placed"), QStringLiteral("TOP"), c.top);
+        ini.writeInteger(QStringLiteral("Placed"), QStringLiteral("LEFT"), c.left);
+        PlacedForm form;
+        form.show();
+        ASSERT_TRUE(framed(&form));
+        const QRect area = form.screen()->availableGeometry();
+        const QRect frame = form.frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                          << frame.height();
+        // The title bar is the frame above the client area.
+        EXPECT_GT(form.geometry().top(), frame.top());
+        form.close();
+    }
+}
+
+TEST(UnderWindowManager, AMinimisedWindowChosenAgainComesBackActive) {
+    NEED_WINDOW_MANAGER();
+    qb::kit::WindowRegistry& r = qb::kit::WindowRegistry::instance();
+    r.clear();
+    PlacedForm guest;
+    guest.setObjectName(QStringLiteral("FormQBGuest"));
+    r.add(&guest);
+    guest.show();
+    ASSERT_TRUE(framed(&guest));
+    guest.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guest.isMinimized(); }, 5000));
+    EXPECT_TRUE(r.showWindow(QStringLiteral("FormQBGuest")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !guest.isMinimized() && guest.isActiveWindow(); }, 5000));
+    EXPECT_TRUE(stacking().contains(guest.winId()));
+    r.clear();
+}
