@@ -1,12 +1,16 @@
-// The road of one order as a shop operator walks it in QBRun, with keys and
-// clicks only: a new customer on the card, an order with a delivery to
-// himself and a gift, the day's courier run in its test mode, the numbers
-// back in the order and its state on the card; the tables read afterwards as
-// the table tool dumps them; then the payment ticked in the receivables.
+// The road of one order as a shop operator walks it in QBRun on a fresh data
+// folder, with keys and clicks only: a new customer on the card, an order with
+// a delivery to himself and a gift while the courier's destination codes are
+// not loaded yet (the windows say so; the codes are typed by hand), the day's
+// courier run in its test mode, a waybill printed again to PDF, the state on
+// the card; the tables read afterwards as the table tool dumps them; then the
+// payment ticked in the receivables. The messages of the road are shown for
+// real and closed.
 //
 // With QB_ROAD_SHOTS set to a folder (scripts/order-road-screenshot runs it on
-// a virtual display) a picture of the screen is kept after each step, with
-// the step's window rectangle in shots.txt.
+// a virtual display under openbox) a picture of the screen is kept after each
+// step, with the step's window rectangle in shots.txt, and the waybill's PDF;
+// with QB_ROAD_WM set, each message must be the window stacked on top.
 #include "common/tempdir.h"
 
 #include "apps/QBRun/QBRunProgram.h"
