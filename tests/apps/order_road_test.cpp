@@ -107,7 +107,7 @@ struct Shots {
 
     // A message the step shows for real: in front of every window, with its
     // text; its picture is kept, then it is closed.
-    void message(const std::function<void()>& step, const QString& text, const char* name) {
+    void message(const std::function<void()>& trigger, const QString& text, const char* name) {
         const qb::kit::MessageHandler script = qb::kit::setMessageHandler({});
         bool seen = false;
         whenModal([&](QWidget* m) {
@@ -115,17 +115,14 @@ struct Shots {
             auto* box = qobject_cast<TFormZNMessage*>(m);
             ASSERT_NE(box, nullptr) << name;
             EXPECT_EQ(box->Message, text) << name;
-            step2(box, name);
+            step(box, box->windowTitle(), name);
             EXPECT_TRUE(onTop(box)) << name << ": the message is not in front";
             box->ButtonOK->click();
         });
-        step();
+        trigger();
         qb::kit::setMessageHandler(script);
         EXPECT_TRUE(seen) << name;
     }
-
-  private:
-    void step2(QWidget* box, const char* name) { step(box, box->windowTitle(), name); }
 };
 
 // Runs `act` on the next modal window of type T.
