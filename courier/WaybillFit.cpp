@@ -19,6 +19,9 @@ constexpr double kFitNarrowest = 0.5;
 constexpr double kFitLowerShare = 0.45;
 // A text reaching under a barcode by at most this share of its height is moved clear.
 constexpr double kFitShiftShare = 0.6;
+// Along the run a text ends a word space (this share of its height) before
+// the next item, so that two items do not read as one word.
+constexpr double kFitWordSpace = 0.25;
 
 // The heights of a face per em: the primary family's ascent (where the text's
 // baseline lies below its corner), and the highest ascent and lowest descent
@@ -193,9 +196,10 @@ void fitWaybillItems(QList<WaybillItem>& items, double dotsPerInch, const QRectF
         FitText& t = texts[i];
         const FitSpan me = t.span();
         double room = pageSpan.u1 - me.u0;
+        const double space = std::max(gap, kFitWordSpace * t.em);
         for (const FitSpan& o : others(i)) {
             if (o.empty() || !fitOverlap(me.v0, me.v1, o.v0, o.v1, eps)) continue;
-            if (o.u0 > me.u0 + eps) room = std::min(room, o.u0 - gap - me.u0);
+            if (o.u0 > me.u0 + eps) room = std::min(room, o.u0 - space - me.u0);
         }
         // Printers place letters on whole dots: a text may come out a little
         // wider than measured.

@@ -73,6 +73,11 @@ QList<LaserText> laserTexts(const WaybillRecord& r, const QString& number) {
     const QString receiverPhones = r[F::ReceiverPhone] + QStringLiteral(" / ") + r[F::ReceiverMobile];
     const QString sender =
         r[F::SenderName] + QLatin1Char(' ') + r[F::SenderPhone] + QStringLiteral(" / ") + r[F::SenderMobile];
+    // The two lines of the sender's address on one line: a word space between
+    // them, or the street number runs into the detail.
+    const QString senderAddress = QStringList({r[F::SenderAddr1].trimmed(), r[F::SenderAddr2].trimmed()})
+                                      .join(QLatin1Char(' '))
+                                      .trimmed();
     const QString& goods = r[F::GoodsName];
     return {
         {number, 14.0, 0, 12},
@@ -123,7 +128,7 @@ QList<LaserText> laserTexts(const WaybillRecord& r, const QString& number) {
         {r[F::SenderAddr1], 8.4, 2.6, 9},
         {r[F::SenderAddr2], 8.4, 2.9, 9},
         {sender, 6.0, 8.6, 9},
-        {r[F::SenderAddr1] + r[F::SenderAddr2], 5.0, 8.9, 9},
+        {senderAddress, 5.0, 8.9, 9},
         {r[F::PickupName].left(6).trimmed(), 14.3, 5.6, 9},
         {r[F::PickupPhone], 14.3, 5.9, 9},
         {chars(goods, 1, 15), 8.8, 6.4, 9},
@@ -507,7 +512,8 @@ std::optional<QString> PrintedLayouts::printLayout(const QString& printType, con
     if (printType == QLatin1String("LabelTECB"))
         return LabelTECB(*makeTbsDriver(doc), w.strPrtGb, w.printName, w.pTop, w.pLeft, w.record);
     if (printType == QLatin1String("LabelTECSV4B"))
-        return LabelTECSV4B(*makeTbsDriver(doc), w.strPrtGb, w.printName, w.pTop, w.pLeft, w.record);
+        return LabelTECSV4B(*makeTbsDriver(doc, TecSmallDotsPerInch), w.strPrtGb, w.printName, w.pTop,
+                            w.pLeft, w.record);
     return std::nullopt;
 }
 

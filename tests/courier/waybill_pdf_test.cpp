@@ -53,11 +53,11 @@ const QList<Layout>& layouts() {
          {0, 0},
          300 / kMmPerInch,
          {{{55, 2310}, 90, 40}, {{610, 2290}, 90, 45}, {{50, 1210}, 90, 40}}},
-        // items 1, 44, 66.
+        // The same label in dots of 1/8 mm, the smaller printer's; items 1, 44, 66.
         {"LabelTECSV4B",
          {110, 211},
          {0, 0},
-         300 / kMmPerInch,
+         8,
          {{{30, 1570}, 90, 28}, {{30, 850}, 90, 25}, {{625, 660}, 90, 40}}},
         // TSC in dots of 1/8 mm; items 5, 16, 27.
         {"LabelTSC",
@@ -281,6 +281,30 @@ TEST_P(PdfTest, ARealisticDeliveryPrintsNothingOverAnythingElse) {
                       w.captured(5)});
     }
     EXPECT_GT(boxes.size(), 40); // pdftotext joins the words of a turned line
+    // The sender's street number and the address's second line, printed as
+    // one line, stay two words.
+    for (const Box& b : boxes)
+        EXPECT_FALSE(b.what.contains("123해솔담")) << l.key.toStdString();
+    // The branch name keeps a word space (a fifth of its height) from the
+    // sort code where the two share a line; touching, they read as one word.
+    int sharedLines = 0;
+    for (const Box& a : boxes)
+        for (const Box& b : boxes) {
+            if (a.what != "해남중앙" || b.what != "B562") continue;
+            const QRectF p = a.pt, q = b.pt;
+            const bool alongX =
+                std::min(p.bottom(), q.bottom()) - std::max(p.top(), q.top()) > 0.5 * p.height();
+            const bool alongY =
+                std::min(p.right(), q.right()) - std::max(p.left(), q.left()) > 0.5 * p.width();
+            const double across = std::min(p.width(), p.height());
+            const double apart = alongX   ? std::max(q.left() - p.right(), p.left() - q.right())
+                                 : alongY ? std::max(q.top() - p.bottom(), p.top() - q.bottom())
+                                          : 1e9;
+            if (apart > 3 * across) continue; // not neighbours
+            ++sharedLines;
+            EXPECT_GE(apart, 0.2 * across) << l.key.toStdString() << ": " << apart << " pt";
+        }
+    EXPECT_GE(sharedLines, 1) << l.key.toStdString();
     const double ptPerDot = 72.0 / 600;
     const QPointF origin = l.originMm * 72 / kMmPerInch;
     const QList<QRectF> bars = barcodeBoxes(recorded->canvas);
