@@ -184,7 +184,7 @@ QString nothingToSendText(const HeldBack& h, bool codesLoaded) {
                     : QStringLiteral("\r\r타르보택배 도착점 코드가 설치되어 있지 않습니다.\r"
                                      "[4.타르보택배 로그인 및 회원가입] 탭의 [타르보택배 도착점 "
                                      "코드관리]에서 택배사의 엑셀파일을 불러오십시오");
-    if (h.onHold > 0) text += QStringLiteral("\r\r보류된 배송은 [ 승인] 칸의 제외 표시를 풀면 전송됩니다");
+    if (h.onHold > 0) text += QStringLiteral("\r\r보류된 배송은 [승인] 칸의 제외 표시를 풀면 전송됩니다");
     if (h.noBoxes > 0) text += QStringLiteral("\r\r묶음이 0개인 배송은 묶음을 고친 뒤에 전송됩니다");
     return text;
 }
