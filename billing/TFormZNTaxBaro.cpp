@@ -3,6 +3,7 @@
 #include "billing/TFormZNTaxMain.h"
 #include "billing/TaxGrid.h"
 #include "billing/TaxPrintSlots.h"
+#include "core/address/xModuleAddress.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xEdit.h"
@@ -192,7 +193,8 @@ QWidget* TFormZNTaxBaro::buildMemberTab() {
     xEditNO = baroBox(page, "xEditNO", 0, "999-99-99999");
     xEditCOMP = baroBox(page, "xEditCOMP", 24);
     xEditNAME = baroBox(page, "xEditNAME", 10);
-    xEditPOST = baroBox(page, "xEditPOST", 0, "999-999");
+    xEditPOST = baroBox(page, "xEditPOST", 0);
+    xPostCodeBox(xEditPOST);
     xEditADDR1 = baroBox(page, "xEditADDR1", 32);
     xEditADDR2 = baroBox(page, "xEditADDR2", 32);
     xEditUP = baroBox(page, "xEditUP", 40);
@@ -455,13 +457,13 @@ bool TFormZNTaxBaro::CheckMemberEntries() {
         const char* message;
     };
     const QList<Rule> rules = {
-        {xEditNO, 4, "오류: 사업자등록번호"},    {xEditCOMP, 4, "오류: 업체명"},
-        {xEditNAME, 4, "오류: 대표자명"},        {xEditPOST, 7, "오류: 우편번호"},
-        {xEditADDR1, 4, "오류: 사업장주소1"},    {xEditUP, 4, "오류: 업태"},
-        {xEditJONG, 4, "오류: 종목"},            {xEditTEL1, 4, "오류: 전화번호1"},
-        {xEditCONTACT, 4, "오류: 담당자명"},     {xEditJUMIN, 4, "오류: 담당자주민번호"},
-        {xEditMOBILE, 4, "오류: 담당자휴대폰"},  {xEditEMAIL, 4, "오류: 담당자이메일"},
-        {xEditID, 4, "오류: 아이디"},            {xEditPW, 4, "오류: 패스워드"}};
+        {xEditNO, 4, "오류: 사업자등록번호"},   {xEditCOMP, 4, "오류: 업체명"},
+        {xEditNAME, 4, "오류: 대표자명"},       {xEditPOST, 5, "오류: 우편번호"},
+        {xEditADDR1, 4, "오류: 사업장주소1"},   {xEditUP, 4, "오류: 업태"},
+        {xEditJONG, 4, "오류: 종목"},           {xEditTEL1, 4, "오류: 전화번호1"},
+        {xEditCONTACT, 4, "오류: 담당자명"},    {xEditJUMIN, 4, "오류: 담당자주민번호"},
+        {xEditMOBILE, 4, "오류: 담당자휴대폰"}, {xEditEMAIL, 4, "오류: 담당자이메일"},
+        {xEditID, 4, "오류: 아이디"},           {xEditPW, 4, "오류: 패스워드"}};
     for (const Rule& r : rules) {
         if (xLength(xTrim(r.box->EditText())) >= r.least) continue;
         xMessage(QString::fromUtf8(r.message));

@@ -441,7 +441,13 @@ void TFormMainQB::RunCustom(const Item& item) {
     if (t == QLatin1String("QBCaller")) {
         StartCaller();
     } else if (t == QLatin1String("ZipMain")) {
-        if (!TxZipCode::RoadTableReady()) return;
+        // A shop without road names gets an empty table to import the postal files into.
+        if (!TxZipCode::RoadTableInstalled()) {
+            if (!xMessageYN(TxZipCode::NotLoadedText(true) +
+                            QStringLiteral("\r\r빈 도로명주소 자료를 만들고 관리창을 열겠습니까 ?")))
+                return;
+            TxZipCode::CreateRoadTable();
+        }
         Item zip = item;
         zip.Target = QStringLiteral("TFormZipMain");
         RunModal(zip);

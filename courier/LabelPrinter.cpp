@@ -28,7 +28,7 @@ void LabelPrinter::text(const QPointF& at, double degrees, double height, const 
     Item item;
     item.at = at + m_offset;
     item.angle = degrees;
-    item.height = height;
+    item.em = height;
     item.font = font;
     item.text = text;
     m_items.append(item);
@@ -61,15 +61,18 @@ bool LabelPrinter::print(int copies) {
     device.labelMm = m_labelMm;
     std::unique_ptr<report::PrtCanvas> canvas = beginWaybillDoc(device, m_docName);
     if (!canvas) return false;
+    QList<Item> items = m_items;
+    const QSizeF labelDots = m_labelMm * m_dpi / 25.4;
+    fitWaybillItems(items, m_dpi, QRectF(QPointF(0, 0), labelDots));
     const double k = canvas->dotsPerInch() / m_dpi;
     for (int copy = 0; copy < copies; ++copy) {
         if (copy > 0) canvas->newPage();
-        for (const Item& item : m_items) {
-            if (!item.bar.isEmpty()) {
+        for (const Item& item : std::as_const(items)) {
+            if (item.isBar()) {
                 canvas->fillRect(QRectF(item.bar.topLeft() * k, item.bar.size() * k));
             } else {
                 canvas->font = item.font;
-                canvas->drawAngledText(item.at * k, item.angle, item.height * k, item.text);
+                canvas->drawAngledText(item.at * k, item.angle, item.em * k, item.text);
             }
         }
     }

@@ -11,6 +11,7 @@
 // at 270 it runs toward larger y and grows toward smaller x.
 
 #include "core/report/xPrtCanvas.h"
+#include "courier/WaybillFit.h"
 
 #include <QList>
 #include <QPointF>
@@ -48,19 +49,12 @@ class LabelPrinter {
                     const QString& text);
 
     // Prints what it holds, once per copy, each on a page of the label's
-    // size (none for fewer than one). False when the printer cannot start a
-    // document.
+    // size (none for fewer than one), the texts fitted to their room
+    // (WaybillFit.h). False when the printer cannot start a document.
     bool print(int copies);
 
   private:
-    struct Item {
-        QRectF bar; // a bar when not empty
-        QPointF at;
-        double angle = 0;
-        double height = 0;
-        report::PrtFont font;
-        QString text;
-    };
+    using Item = WaybillItem;
 
     double m_dpi;
     QString m_docName;

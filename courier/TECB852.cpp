@@ -5,15 +5,24 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qb::courier {
 namespace {
 
-constexpr double kDotsPerInch = 300;
 constexpr double kPaperUnitsPerMm = 10;
+
+// A width given in dots of the 300-dpi printer, in whole dots of `dotsPerInch`.
+int tecDots(int dots300, double dotsPerInch) {
+    return std::max(1, int(std::lround(dots300 * dotsPerInch / TecDotsPerInch)));
+}
 
 class TbsDriverStandIn : public TbsDriver {
   public:
-    explicit TbsDriverStandIn(const QString& docName) : m_label(kDotsPerInch, docName) {}
+    TbsDriverStandIn(const QString& docName, double dotsPerInch)
+        : m_label(dotsPerInch, docName), m_narrow(tecDots(TecBarNarrow, dotsPerInch)),
+          m_wide(tecDots(TecBarWide, dotsPerInch)) {}
 
     int SetPrinterPaper(const QString& printerName, int width, int height) override {
         if (width <= 0 || height <= 0) return 0;
@@ -45,8 +54,7 @@ class TbsDriverStandIn : public TbsDriver {
     int WriteToPrinterExt(int handle, qint16 x, qint16 y, const QString& font, int, int second, int,
                           int angle, const QString& text) override {
         if (!open(handle) || font.compare(QLatin1String("TEC-codabar"), Qt::CaseInsensitive) != 0) return 0;
-        return m_label.codabar(QPointF(x, y), angle, TecBarNarrow, TecBarWide, second, text).isEmpty() ? 1
-                                                                                                       : 0;
+        return m_label.codabar(QPointF(x, y), angle, m_narrow, m_wide, second, text).isEmpty() ? 1 : 0;
     }
     int PrinterClose(int handle) override {
         if (!open(handle)) return 0;
@@ -61,6 +69,7 @@ class TbsDriverStandIn : public TbsDriver {
     bool open(int handle) const { return handle > 0 && handle == m_handle; }
 
     LabelPrinter m_label;
+    int m_narrow, m_wide;
     QHash<QString, QSizeF> m_paper;
     QHash<QString, int> m_copies;
     QString m_printer;
@@ -69,8 +78,8 @@ class TbsDriverStandIn : public TbsDriver {
 
 } // namespace
 
-std::unique_ptr<TbsDriver> makeTbsDriver(const QString& docName) {
-    return std::make_unique<TbsDriverStandIn>(docName);
+std::unique_ptr<TbsDriver> makeTbsDriver(const QString& docName, double dotsPerInch) {
+    return std::make_unique<TbsDriverStandIn>(docName, dotsPerInch);
 }
 
 } // namespace qb::courier

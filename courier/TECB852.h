@@ -4,10 +4,12 @@
 // that prints the label through LabelPrinter.
 //
 // Units: paper in tenths of a millimetre; positions, sizes and offsets in
-// dots of 1/300 inch. A text's size is the height of its letters (the em);
-// "TEC-codabar" is the printer's Codabar, whose second number is the bar
-// height (the first is the driver's and not used here). Angles turn counter-
-// clockwise: at 90 an item runs up the label and grows toward larger x.
+// the printer's dots: 1/300 inch on the printer of the TECB layout, 8 to the
+// millimetre on the smaller printer of the TECSV4B layout (its coordinates
+// land on the same pre-printed label only in those dots). A text's size is the height of its letters (the
+// em); "TEC-codabar" is the printer's Codabar, whose second number is the bar height (the first is the
+// driver's and not used here). Angles turn counter- clockwise: at 90 an item runs up the label and grows
+// toward larger x.
 
 #include <QString>
 
@@ -31,11 +33,16 @@ class TbsDriver {
     virtual int PrinterClose(int handle) = 0;
 };
 
-// The stand-in; its jobs bear the title `docName`. A label not closed when it
-// is freed is not printed.
-std::unique_ptr<TbsDriver> makeTbsDriver(const QString& docName);
+// The resolutions of the two TEC printers the layouts are drawn for.
+inline constexpr double TecDotsPerInch = 300;
+inline constexpr double TecSmallDotsPerInch = 8 * 25.4;
 
-// The stand-in's Codabar bars and spaces, in dots.
+// The stand-in for a printer of `dotsPerInch`; its jobs bear the title
+// `docName`. A label not closed when it is freed is not printed.
+std::unique_ptr<TbsDriver> makeTbsDriver(const QString& docName, double dotsPerInch = TecDotsPerInch);
+
+// The stand-in's Codabar bars and spaces, in dots of 1/300 inch; a printer of
+// another resolution draws them as wide in millimetres, to whole dots.
 inline constexpr int TecBarNarrow = 4;
 inline constexpr int TecBarWide = 10;
 

@@ -197,6 +197,11 @@ FareCode fareDisplayCode(const QString& fare) {
     return {fare};
 }
 
+FareCode printedFare(const QString& freightKind, const QString& fare, qint64 whole) {
+    if (freightKind == QStringLiteral("착불") || whole >= 4000) return {fare};
+    return fareDisplayCode(fare);
+}
+
 QString traceQueryList(const QString& traceNo) {
     const QStringList parts = (traceNo + QChar(kWaybillSeparator)).split(QChar(kWaybillSeparator));
     QStringList quoted;

@@ -113,6 +113,10 @@ struct FareCode {
     bool formed = true;
 };
 FareCode fareDisplayCode(const QString& fare);
+// The fare a waybill prints: the display code of a fare below 4000 that is
+// not collected on delivery ("착불"), otherwise the fare as given. `whole` is
+// the fare read as a number.
+FareCode printedFare(const QString& freightKind, const QString& fare, qint64 whole);
 
 // The numbers of a tracking query as the service takes them, '…','…': the
 // parts of the "Ξ"-separated list up to the first that is no courier number

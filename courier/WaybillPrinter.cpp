@@ -86,6 +86,7 @@ PrintFailure WaybillPrinter::canvas(PrtCanvas*& out) {
     if (!m_canvas)
         return printFailure(PrintError::PrinterUnusable, QStringLiteral("프린터를 사용할 수 없습니다"));
     if (m_pageDue) {
+        flushPage();
         m_canvas->newPage();
         m_pageDue = false;
     }
@@ -97,7 +98,9 @@ PrintFailure WaybillPrinter::fillRect(const QRectF& twips) {
     PrtCanvas* c;
     if (PrintFailure f = canvas(c); f.failed()) return f;
     const double k = c->dotsPerInch() / 1440.0;
-    c->fillRect(QRectF(twips.x() * k, twips.y() * k, twips.width() * k, twips.height() * k));
+    WaybillItem bar;
+    bar.bar = QRectF(twips.x() * k, twips.y() * k, twips.width() * k, twips.height() * k);
+    m_items << bar;
     return {};
 }
 
@@ -105,9 +108,30 @@ PrintFailure WaybillPrinter::print(double x, double y, const QString& text) {
     PrtCanvas* c;
     if (PrintFailure f = canvas(c); f.failed()) return f;
     const double k = c->dotsPerInch() / 1440.0;
-    c->font = font;
-    c->drawAngledText(QPointF(x * k, y * k), 0, font.size * c->dotsPerInch() / 72.0, text);
+    WaybillItem item;
+    item.at = QPointF(x * k, y * k);
+    item.em = font.size * c->dotsPerInch() / 72.0;
+    item.font = font;
+    item.text = text;
+    m_items << item;
     return {};
+}
+
+void WaybillPrinter::flushPage() {
+    if (!m_canvas) return;
+    const report::PrtPage page = report::printerPage(m_device);
+    const double dpi = m_canvas->dotsPerInch();
+    const QRectF printable(0, 0, page.widthDots * dpi / page.dpiX, page.heightDots * dpi / page.dpiY);
+    fitWaybillItems(m_items, dpi, printable);
+    for (const WaybillItem& item : std::as_const(m_items)) {
+        if (item.isBar()) {
+            m_canvas->fillRect(item.bar);
+        } else {
+            m_canvas->font = item.font;
+            m_canvas->drawAngledText(item.at, item.angle, item.em, item.text);
+        }
+    }
+    m_items.clear();
 }
 
 void WaybillPrinter::NewPage() {
@@ -115,7 +139,10 @@ void WaybillPrinter::NewPage() {
 }
 
 void WaybillPrinter::EndDoc() {
-    if (m_canvas) m_canvas->endDoc();
+    if (m_canvas) {
+        flushPage();
+        m_canvas->endDoc();
+    }
     m_canvas.reset();
     m_pageDue = false;
 }

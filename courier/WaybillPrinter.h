@@ -14,6 +14,7 @@
 
 #include "core/report/xPrtCanvas.h"
 #include "courier/TarvoEdi.h"
+#include "courier/WaybillFit.h"
 
 #include <QRectF>
 #include <QString>
@@ -59,7 +60,9 @@ std::unique_ptr<report::PrtCanvas> beginWaybillDoc(report::PrtDevice device, con
 // The printer object of the A4 layout: one document on one device, addressed
 // in twips from the printable area's corner. The first thing drawn begins
 // the document; a page break waits until something is drawn after it, so
-// that the document's end never adds a blank sheet.
+// that the document's end never adds a blank sheet. What a page holds goes
+// to paper at its break or the document's end, its texts fitted to their
+// room on the printable area (WaybillFit.h).
 class WaybillPrinter {
   public:
     WaybillPrinter(report::PrtDevice device, QString docName);
@@ -81,12 +84,15 @@ class WaybillPrinter {
 
   private:
     PrintFailure canvas(report::PrtCanvas*& out);
+    // Fits and draws the items of the page.
+    void flushPage();
 
     report::PrtDevice m_device;
     QString m_docName;
     std::unique_ptr<report::PrtCanvas> m_canvas;
     bool m_failed = false;
     bool m_pageDue = false;
+    QList<WaybillItem> m_items; // the page's, in the canvas's dots
 };
 
 } // namespace qb::courier

@@ -23,9 +23,9 @@ QString chars(const QString& text, int first, int last) {
 
 const QString kTrouble = QStringLiteral("송장발행 중 문제발생");
 
-// "<number>송장발행 중 문제발생(<key>) 오류 코드 : <n>오류 내용 : <description>", on one line.
+// "<number> 송장발행 중 문제발생(<key>) 오류 코드 : <n> 오류 내용 : <description>", on one line.
 QString codedMessage(const QString& number, const QString& layoutKey, const PrintFailure& f) {
-    return QStringLiteral("%1%2(%3) 오류 코드 : %4오류 내용 : %5")
+    return QStringLiteral("%1 %2(%3) 오류 코드 : %4 오류 내용 : %5")
         .arg(number, kTrouble, layoutKey)
         .arg(f.code)
         .arg(f.description);
@@ -73,6 +73,11 @@ QList<LaserText> laserTexts(const WaybillRecord& r, const QString& number) {
     const QString receiverPhones = r[F::ReceiverPhone] + QStringLiteral(" / ") + r[F::ReceiverMobile];
     const QString sender =
         r[F::SenderName] + QLatin1Char(' ') + r[F::SenderPhone] + QStringLiteral(" / ") + r[F::SenderMobile];
+    // The two lines of the sender's address on one line: a word space between
+    // them, or the street number runs into the detail.
+    const QString senderAddress = QStringList({r[F::SenderAddr1].trimmed(), r[F::SenderAddr2].trimmed()})
+                                      .join(QLatin1Char(' '))
+                                      .trimmed();
     const QString& goods = r[F::GoodsName];
     return {
         {number, 14.0, 0, 12},
@@ -123,7 +128,7 @@ QList<LaserText> laserTexts(const WaybillRecord& r, const QString& number) {
         {r[F::SenderAddr1], 8.4, 2.6, 9},
         {r[F::SenderAddr2], 8.4, 2.9, 9},
         {sender, 6.0, 8.6, 9},
-        {r[F::SenderAddr1] + r[F::SenderAddr2], 5.0, 8.9, 9},
+        {senderAddress, 5.0, 8.9, 9},
         {r[F::PickupName].left(6).trimmed(), 14.3, 5.6, 9},
         {r[F::PickupPhone], 14.3, 5.9, 9},
         {chars(goods, 1, 15), 8.8, 6.4, 9},
@@ -199,6 +204,19 @@ struct TscText {
 };
 
 } // namespace
+
+std::optional<QString> waybillPrinterMissing(const QString& printType, const QString& printName) {
+    // The A4 sheet goes to the default printer, or to a PDF file without one.
+    if (printType == QLatin1String("LaserC")) return std::nullopt;
+    if (printType != QLatin1String("LabelTSC") && printType != QLatin1String("LabelTECB") &&
+        printType != QLatin1String("LabelTECSV4B"))
+        return QStringLiteral("프린트 타입 \"%1\"은(는) 없는 송장 양식입니다 "
+                              "(LaserC, LabelTSC, LabelTECB, LabelTECSV4B 중 하나)")
+            .arg(printType.trimmed());
+    if (labelPrinterName(printName)) return std::nullopt;
+    if (printName.trimmed().isEmpty()) return QStringLiteral("송장을 인쇄할 프린터가 정해져 있지 않습니다");
+    return noPrinterText(printName);
+}
 
 QString waybillNumberText(const QString& waybillNo) {
     return waybillNo.left(3) + QLatin1Char('-') + waybillNo.mid(3, 4) + QLatin1Char('-') + waybillNo.right(4);
@@ -376,7 +394,8 @@ QString LabelTECSV4B(TbsDriver& driver, const QString& strPrtGb, const QString& 
     };
     const QList<TecBar> bars = {{255, 1535, 100, 90}, {630, 680, 1, 150}};
     const PrintFailure f = runTec(driver, printName, pTop, pLeft, labelBarcode(r), bars, texts);
-    return f.failed() ? number + kTrouble + f.description : QString();
+    return f.failed() ? number + QLatin1Char(' ') + kTrouble + QStringLiteral(" : ") + f.description
+                      : QString();
 }
 
 QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft,
@@ -384,7 +403,7 @@ QString LabelTSC(TscLib& lib, const QString& printName, float pTop, float pLeft,
     const WaybillRecord& r = record;
     const QString number = waybillNumberText(r[F::WaybillNo]);
     const QString barcode = labelBarcode(r);
-    auto fail = [&](const QString& description) { return kTrouble + description; };
+    auto fail = [&](const QString& description) { return kTrouble + QStringLiteral(" : ") + description; };
     const BarcodeSymbols symbols = barcodeSymbols(BarcodeKind::Codabar, barcode, BarcodeEnds::LabelFonts);
     if (!symbols.ok()) return fail(symbols.failure);
     const std::optional<QString> printer = labelPrinterName(printName);
@@ -493,7 +512,8 @@ std::optional<QString> PrintedLayouts::printLayout(const QString& printType, con
     if (printType == QLatin1String("LabelTECB"))
         return LabelTECB(*makeTbsDriver(doc), w.strPrtGb, w.printName, w.pTop, w.pLeft, w.record);
     if (printType == QLatin1String("LabelTECSV4B"))
-        return LabelTECSV4B(*makeTbsDriver(doc), w.strPrtGb, w.printName, w.pTop, w.pLeft, w.record);
+        return LabelTECSV4B(*makeTbsDriver(doc, TecSmallDotsPerInch), w.strPrtGb, w.printName, w.pTop,
+                            w.pLeft, w.record);
     return std::nullopt;
 }
 

@@ -28,6 +28,11 @@ QString waybillNumberText(const QString& waybillNo);
 // "농협(일반)" for the print group "NH", otherwise empty.
 QString waybillGroupCaption(const QString& strPrtGb);
 
+// Why the waybills of a run could not be printed, checked before the first
+// parcel is registered: a layout key that names no layout, or a label
+// printer that is not installed. Nothing when they can be printed.
+std::optional<QString> waybillPrinterMissing(const QString& printType, const QString& printName);
+
 // The A4 waybill into slot `iCnt` of the sheet (1, 2, 3, then 4 at the top
 // again), `pTop` centimetres lower; the third slot breaks the page.
 QString LaserC(WaybillPrinter& printer, const QString& strPrtGb, qint16 iCnt, float pTop,

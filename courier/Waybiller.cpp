@@ -276,8 +276,8 @@ QString Waybiller::PrintStart(QString& strPrtGb, QString&, QString& strEdiComCd,
 void Waybiller::printWaybill(const WaybillPrint& waybill, const QString& printType, qint64 fare) {
     WaybillPrint w = waybill;
     QString& shown = w.record[F::Fare];
-    if (w.record[F::FreightKind] != QStringLiteral("착불") && fare < 4000) {
-        const FareCode code = fareDisplayCode(shown);
+    {
+        const FareCode code = printedFare(w.record[F::FreightKind], shown, fare);
         if (code.formed) {
             shown = code.text;
         } else {

@@ -17,6 +17,20 @@ QString noBlanks(QString text) {
     return text.remove(QLatin1Char(' '));
 }
 
+// A telephone as it goes to the courier: without blanks, and nothing at all
+// when it holds no digit (an empty mask box keeps its "-").
+QString courierPhone(const QString& text) {
+    const QString phone = noBlanks(text);
+    for (const QChar c : phone)
+        if (c.isDigit()) return phone;
+    return QString();
+}
+
+// The sender typed on a gift counts only with both its name and a telephone.
+bool typedGiftSender(const FieldRow& d) {
+    return !xIsBlank(d["QBD51"]) && !courierPhone(d["QBD52"]).isEmpty();
+}
+
 QString courierDate(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -66,18 +80,18 @@ QList<courier::WaybillParcel> waybillParcels(const FieldRow& d, const SenderSour
             addr1 = xTrim(m["QBM22"]);
             addr2 = xTrim(m["QBM23"]);
         }
-        if (!xIsBlank(d["QBD51"]) && !xIsBlank(d["QBD52"])) {
+        if (typedGiftSender(d)) {
             name = xTrim(d["QBD51"]);
             phone = mobile = xTrim(d["QBD52"]);
         }
     }
-    phone = noBlanks(phone);
-    mobile = noBlanks(mobile);
+    phone = courierPhone(phone);
+    mobile = courierPhone(mobile);
     if (mobile.size() < 7) mobile = phone;
     if (phone.size() < 7) phone = mobile;
 
     // A usual mobile number (more than ten characters with its dashes) goes first.
-    QString recipient1 = noBlanks(d["QBD24"]), recipient2 = noBlanks(d["QBD25"]);
+    QString recipient1 = courierPhone(d["QBD24"]), recipient2 = courierPhone(d["QBD25"]);
     if (recipient2.size() > 10) std::swap(recipient1, recipient2);
 
     courier::WaybillRecord r;
@@ -130,6 +144,73 @@ QList<courier::WaybillParcel> waybillParcels(const FieldRow& d, const SenderSour
     return parcels;
 }
 
+HeldBack heldBackRows(const QList<PendingRow>& rows) {
+    HeldBack h;
+    for (const PendingRow& row : rows) {
+        if (row.excluded) {
+            if (xIsBlank(row.delivery["QBD36"]))
+                ++h.noCode;
+            else
+                ++h.onHold;
+        } else if (xStrToInt(row.delivery["QBD32"]) <= 0) {
+            ++h.noBoxes;
+        }
+    }
+    return h;
+}
+
+int sendableRows(const QList<PendingRow>& rows) {
+    int n = 0;
+    for (const PendingRow& row : rows)
+        if (!row.excluded && xStrToInt(row.delivery["QBD32"]) > 0) ++n;
+    return n;
+}
+
+QString heldBackText(const HeldBack& h) {
+    if (h.total() == 0) return QString();
+    QStringList why;
+    if (h.noCode > 0) why << QStringLiteral("도착점 코드 없음 %1건").arg(h.noCode);
+    if (h.onHold > 0) why << QStringLiteral("보류 %1건").arg(h.onHold);
+    if (h.noBoxes > 0) why << QStringLiteral("묶음 0개 %1건").arg(h.noBoxes);
+    return QStringLiteral("전송 제외 %1건 : ").arg(h.total()) + why.join(QStringLiteral(", "));
+}
+
+QString nothingToSendText(const HeldBack& h, bool codesLoaded) {
+    QString text = QStringLiteral("택배사로 전송할 배송자료가 없습니다.");
+    if (h.total() > 0) text += QStringLiteral("\r\r") + heldBackText(h);
+    if (h.noCode > 0)
+        text += codesLoaded
+                    ? QStringLiteral("\r\r도착점 코드는 오더관리의 배송지에서 [*도착점]을 눌러 찾습니다")
+                    : QStringLiteral("\r\r타르보택배 도착점 코드가 설치되어 있지 않습니다.\r"
+                                     "[4.타르보택배 로그인 및 회원가입] 탭의 [타르보택배 도착점 "
+                                     "코드관리]에서 택배사의 엑셀파일을 불러오십시오");
+    if (h.onHold > 0) text += QStringLiteral("\r\r보류된 배송은 [승인] 칸의 제외 표시를 풀면 전송됩니다");
+    if (h.noBoxes > 0) text += QStringLiteral("\r\r묶음이 0개인 배송은 묶음을 고친 뒤에 전송됩니다");
+    return text;
+}
+
+std::optional<QString> courierSettingsProblem(const TarvoSettings& s) {
+    const QList<std::pair<QString, const char*>> required = {
+        {s.EdiComCd, "거래처 주관코드"}, {s.UserID, "거래처 코드"}, {s.UserPwd, "거래처 비밀번호"},
+        {s.TackCode, "집하점코드"},      {s.TackCorp, "집하점명"},  {s.FromName, "보내는분"},
+        {s.FromTele, "전화번호"},        {s.FromAddr1, "주소1"},
+    };
+    QStringList missing;
+    for (const auto& [value, caption] : required)
+        if (xIsBlank(value)) missing << QString::fromUtf8(caption);
+    const QString where = QStringLiteral("[4.타르보택배 로그인 및 회원가입] 탭");
+    if (!missing.isEmpty())
+        return QStringLiteral("실시간 승인작업을 하기 전에 %1에서 다음 설정을 입력하고 저장하십시오\r\r")
+                   .arg(where) +
+               missing.join(QStringLiteral(", "));
+    // The courier takes a pickup branch only with an account of that branch.
+    if (xTrim(s.TackCode) != xTrim(s.UserID).left(3))
+        return QStringLiteral("집하점코드(%1)가 거래처 코드(%2)의 앞 세 글자와 다릅니다.\r"
+                              "%3에서 집하점코드를 확인하십시오")
+            .arg(xTrim(s.TackCode), xTrim(s.UserID), where);
+    return std::nullopt;
+}
+
 QStringList courierSheetHeadings() {
     return {QStringLiteral("순번"),     QStringLiteral("빈칸"),      QStringLiteral("빈칸"),
             QStringLiteral("품목수량"), QStringLiteral("묶음"),      QStringLiteral("배송비"),
@@ -151,7 +232,7 @@ QStringList courierSheetRow(int number, const FieldRow& d, const SenderSource& s
             addr = xTrim(m["QBM22"]) + QLatin1Char(' ') + xTrim(m["QBM23"]);
             phone = xTrim(m["QBM25"]).size() > 7 ? m["QBM25"] : m["QBM24"];
         }
-        if (!xIsBlank(d["QBD51"]) && !xIsBlank(d["QBD52"])) {
+        if (typedGiftSender(d)) {
             name = xTrim(d["QBD51"]);
             phone = xTrim(d["QBD52"]);
         }
@@ -165,8 +246,8 @@ QStringList courierSheetRow(int number, const FieldRow& d, const SenderSource& s
     cells[5] = xPadLeft(QString::number(freight), 9);
     cells[8] = xTrimRight(d["QBD03"]);
     cells[9] = xTrim(d["QBD22"]) + xTrim(d["QBD23"]);
-    cells[11] = sheetPhone(noBlanks(d["QBD24"]));
-    cells[12] = sheetPhone(noBlanks(d["QBD25"]));
+    cells[11] = sheetPhone(courierPhone(d["QBD24"]));
+    cells[12] = sheetPhone(courierPhone(d["QBD25"]));
     cells[13] = xTrimRight(d["QBD41"]);
     cells[14] = name;
     cells[15] = addr;

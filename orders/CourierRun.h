@@ -32,8 +32,8 @@ struct TarvoSettings {
 // <folder>\LOG\ZNTARVO.INI [TARVO] with the shipped defaults, every value
 // trimmed. The folder is the program folder (this PC's settings), or the data
 // folder for the settings kept on the server; the LOG folder is created when
-// missing. The defaults of the shop's own telephone, address and pickup agent
-// are blank: the shop types its own.
+// missing. What only the shop can know starts blank and is typed by the shop:
+// its courier account, pickup agent and branch, telephone and address.
 TarvoSettings LoadTarvoSettings(const QString& folder);
 // Writes every key of the settings to <folder>\LOG\ZNTARVO.INI [TARVO]
 // (creating the LOG folder); the other lines of the file stay. False when the
@@ -78,6 +78,27 @@ struct PendingRow {
     FieldRow delivery;
     bool excluded = false;
 };
+
+// Why rows of the pending list stay back from the courier: ticked for want
+// of a destination code, ticked otherwise (on hold), or not ticked but of no
+// box at all.
+struct HeldBack {
+    int noCode = 0, onHold = 0, noBoxes = 0;
+    int total() const { return noCode + onHold + noBoxes; }
+};
+HeldBack heldBackRows(const QList<PendingRow>& rows);
+// The rows that go to the courier: not ticked, with at least one box.
+int sendableRows(const QList<PendingRow>& rows);
+// "전송 제외 3건 : 도착점 코드 없음 2건, 보류 1건"; empty when none stays back.
+QString heldBackText(const HeldBack& held);
+// The answer of a run with nothing to send: why, and what to do about it
+// (`codesLoaded`: the courier's destination codes are there).
+QString nothingToSendText(const HeldBack& held, bool codesLoaded);
+
+// Before a real run: the courier settings the shop must have typed (account,
+// pickup branch, sender's telephone and address) and a pickup branch the
+// courier would refuse for the account. Nothing when the run may go.
+std::optional<QString> courierSettingsProblem(const TarvoSettings& settings);
 
 // The courier's standard sheet: its 17 headings, and the cells of one
 // delivery as row `number` of the sheet (the shop sends, or for a gift the

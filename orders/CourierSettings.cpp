@@ -27,9 +27,9 @@ TarvoSettings LoadTarvoSettings(const QString& folder) {
     };
     TarvoSettings s;
     s.PrtGb = read("PrtGb", QStringLiteral("해솔담"));
-    s.EdiComCd = read("EdiComCd", QStringLiteral("73915062"));
-    s.UserID = read("UserID", QStringLiteral("haesoldam"));
-    s.UserPwd = read("UserPwd", QStringLiteral("6385"));
+    s.EdiComCd = read("EdiComCd");
+    s.UserID = read("UserID");
+    s.UserPwd = read("UserPwd");
     s.PrtNm = read("PrtNm", QStringLiteral("TDP-244"));
     s.PrintType = read("PrintType", QStringLiteral("LabelTSC"));
     s.PrintName = read("PrintName", QStringLiteral("TSC TDP-244"));
@@ -43,8 +43,8 @@ TarvoSettings LoadTarvoSettings(const QString& folder) {
     s.FromGood = read("FromGood", QStringLiteral("농산물"));
     s.TackName = read("TackName");
     s.TackMobile = read("TackMobile");
-    s.TackCode = read("TackCode", QStringLiteral("406"));
-    s.TackCorp = read("TackCorp", QStringLiteral("보령"));
+    s.TackCode = read("TackCode");
+    s.TackCorp = read("TackCorp");
     s.Mode = read("Mode", QStringLiteral("TEST"));
     s.TCode = read("TCode", QStringLiteral("Y"));
     return s;

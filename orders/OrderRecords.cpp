@@ -6,8 +6,11 @@
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
+#include "courier/TarvoEdi.h"
+#include "courier/WaybillPrints.h"
 #include "orders/OrderNotice.h"
 #include "orders/OrderTextLog.h"
+#include "orders/ZNSongTR.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
 
@@ -309,6 +312,24 @@ SenderSource OrderRecords::senderOf(DataSet& qbh, DataSet& qbm, const FieldRow& 
     return s;
 }
 
+std::optional<courier::WaybillRecord> OrderRecords::SentWaybill(const FieldRow& delivery,
+                                                                const TarvoSettings& settings) {
+    const QString number = xTrim(delivery["QBD37"]);
+    if (number.isEmpty()) return std::nullopt;
+    DataSet qbm, qbh;
+    openSenderTables(qbm, qbh);
+    const QList<courier::WaybillParcel> parcels =
+        waybillParcels(delivery, senderOf(qbh, qbm, delivery), settings, Clock::today());
+    if (parcels.isEmpty()) return std::nullopt;
+    using F = courier::WaybillRecord::Field;
+    courier::WaybillRecord r = parcels.last().record;
+    r[F::WaybillNo] = number;
+    const courier::FareCode fare =
+        courier::printedFare(r[F::FreightKind], r[F::Fare], courier::wholeFare(r[F::Fare]).value_or(0));
+    if (fare.formed) r[F::Fare] = fare.text;
+    return r;
+}
+
 QList<QStringList> OrderRecords::CourierSheet(const QList<PendingRow>& rows, const TarvoSettings& settings) {
     DataSet qbm, qbh;
     openSenderTables(qbm, qbh);
@@ -449,11 +470,30 @@ QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, int
 
 OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>& rows,
                                                         const TarvoSettings& settings, const Bridge& bridge) {
+    // Nothing goes, and no job is written, when no row would go.
+    if (sendableRows(rows) == 0) {
+        xMessage(nothingToSendText(heldBackRows(rows), DestinationCodesLoaded(m_folder)));
+        return Approval::NothingToSend;
+    }
     const bool test = settings.testMode();
     if (test && !xMessageYN(testModeQuestion())) return Approval::Declined;
+    if (!test) {
+        // A real run registers and numbers parcels: it goes only with the
+        // shop's own settings and a printer for the waybills.
+        std::optional<QString> problem = courierSettingsProblem(settings);
+        if (!problem) problem = courier::waybillPrinterMissing(settings.PrintType, settings.PrintName);
+        if (problem) {
+            xMessage(*problem + QStringLiteral("\r\r아무 자료도 전송하지 않았습니다"));
+            return Approval::Refused;
+        }
+    }
     int leftOut = 0;
     const QList<PendingRow> fresh = rereadPending(rows, leftOut);
     if (leftOut > 0) xMessage(leftOutText(leftOut));
+    if (sendableRows(fresh) == 0) {
+        xMessage(nothingToSendText(heldBackRows(fresh), DestinationCodesLoaded(m_folder)));
+        return Approval::NothingToSend;
+    }
     const courier::WaybillRunFiles files = WriteWaybillJob(fresh, settings);
     if (test) {
         writeWaybillTestResult(files.job, files.result);

@@ -95,6 +95,13 @@ class OrderRecords {
     // missing) under the time stamp and returns both file names.
     courier::WaybillRunFiles WriteWaybillJob(const QList<PendingRow>& rows, const TarvoSettings& settings);
 
+    // The waybill of a delivery sent before, to print it again: the parcel of
+    // its last box (whose number the delivery keeps) with that number and the
+    // fare as a waybill prints it. None while the delivery has no number or
+    // no box.
+    std::optional<courier::WaybillRecord> SentWaybill(const FieldRow& delivery,
+                                                      const TarvoSettings& settings);
+
     // The pending rows not ticked as the courier's standard sheet: the
     // headings, then one row each (courierSheetRow), numbered from 1.
     QList<QStringList> CourierSheet(const QList<PendingRow>& rows, const TarvoSettings& settings);
@@ -133,7 +140,10 @@ class OrderRecords {
     // bridge, or when the bridge fails, the user is told why, the job file
     // stays and whatever result lines the bridge wrote are applied (those
     // waybills were issued): Failed.
-    enum class Approval { Declined, Cancelled, Applied, Failed };
+    // With no row to send, or (real runs) with the shop's courier settings
+    // missing or the waybills' printer not installed, the user is told why
+    // and no job is written: NothingToSend, Refused.
+    enum class Approval { Declined, Cancelled, Applied, Failed, NothingToSend, Refused };
     using Bridge = std::function<void(const QString& jobFile, const QString& resultFile)>;
     Approval RunWaybillApproval(const QList<PendingRow>& rows, const TarvoSettings& settings,
                                 const Bridge& bridge);

@@ -1,6 +1,7 @@
 #include "orders/TFormQBGuest.h"
 
 #include "core/address/xAddressGroup.h"
+#include "core/address/xModuleAddress.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
@@ -142,7 +143,7 @@ void TFormQBGuest::buildBoxes() {
     bindField(xEditQBM01, QStringLiteral("QBM01"));
     bindField(xEditQBM02, QStringLiteral("QBM02"));
     bindField(xEditQBM03, QStringLiteral("QBM03"), true);
-    bindField(Address->PostCode, QStringLiteral("QBM21"));
+    bindField(Address->PostCode, QStringLiteral("QBM21"), true);
     bindField(Address->Address, QStringLiteral("QBM22"), true);
     bindCheck(Address->RoadName, QStringLiteral("ZNM80"), QStringLiteral("Y"));
     bindField(Address->Detail, QStringLiteral("QBM23"), true);
@@ -465,6 +466,8 @@ void TFormQBGuest::LoadEntry() {
     const QString receipt = none ? QString() : xTrim(m_table.field(QStringLiteral("QBM07")));
     ComboBoxQBM07->setCurrentIndex(std::max(0, int(kReceipts.indexOf(receipt))));
     Address->SetStored(none ? AddressForm() : xReadAddressForm(m_table, qb::orders::guestAddressFields()));
+    // A five-digit postcode an old mask broke up is shown whole.
+    Address->PostCode->SetText(xPostCodeForm(Address->PostCode->Text()));
     if (none)
         MemoGuest->clear();
     else

@@ -39,7 +39,9 @@ QList<TScopeRow> TFormQBGuestScope::Rows() {
     grade.hangul = true;
     grade.width = qb::tables::table(u"QBM").field("QBM04")->length;
     TScopeRow post = row("우편번호", "QBM21", Kind::Range);
-    post.mask = QStringLiteral("999-999");
+    // Either form of postcode, five digits or the old six with their "-".
+    post.length = 7;
+    post.trimmed = true;
     TScopeRow address = row("고객주소%", "QBM22", Kind::Contains);
     address.fields = {QStringLiteral("QBM22"), QStringLiteral("QBM23")};
     address.length = 30;

@@ -335,6 +335,12 @@ void TFormQBOrderData::buildSongPart() {
     xEditQBD34 = qb::orders::entryBox(g, QStringLiteral("xEditQBD34"), 0, QStringLiteral("999,999"));
     StaticTextQBD36 = clickableCaption(g, QStringLiteral("StaticTextQBD36"), QStringLiteral("*도착점"));
     xEditQBD36 = qb::orders::entryBox(g, QStringLiteral("xEditQBD36"), 6);
+    LabelQBD36Note = new QLabel(qb::orders::destinationCodesMissingNote(), g);
+    LabelQBD36Note->setObjectName(QStringLiteral("LabelQBD36Note"));
+    LabelQBD36Note->setStyleSheet(QStringLiteral("color: #c00000;"));
+    LabelQBD36Note->setToolTip(
+        qb::orders::destinationCodesMissingText().replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    LabelQBD36Note->hide();
     xEditQBD41 = qb::orders::entryBox(g, QStringLiteral("xEditQBD41"), 50);
     xEditQBD41->SetImeMode(TxEdit::ImeMode::Hangul);
     StaticTextQBD42 = clickableCaption(g, QStringLiteral("StaticTextQBD42"), QStringLiteral("*배송예정"));
@@ -571,6 +577,8 @@ void TFormQBOrderData::layOut() {
     for (QPushButton* b :
          {ButtonSongAdd, ButtonSelf, ButtonSeek, ButtonSongSaveNext, ButtonSongSave, ButtonSongCancel})
         songButtons->addWidget(b);
+    songButtons->addSpacing(8);
+    songButtons->addWidget(LabelQBD36Note);
     songButtons->addStretch(1);
     sl->addLayout(songButtons, 5, 0, 1, 4);
     xEditQBD03->setFixedWidth(130);
@@ -685,6 +693,8 @@ void TFormQBOrderData::wire() {
     qb::orders::dateBox(xEditSongQBM02, StaticTextSongQBM02);
     qb::orders::dateBox(xEditQBD42, StaticTextQBD42);
     qb::orders::dateBox(xEditQBD38, StaticTextQBD38);
+    for (TxEdit* box : {xEditQBD36, xEditQBD05})
+        connect(box, &QLineEdit::textChanged, this, [this] { showDestinationNote(); });
     connect(xEditQBD42, &QLineEdit::textChanged, this,
             [this] { EditWeekQBD42->setText(weekdayOf(xEditQBD42->Text())); });
     connect(xEditQBD38, &QLineEdit::textChanged, this,
@@ -872,6 +882,7 @@ void TFormQBOrderData::fillLists() {
 void TFormQBOrderData::FormShow() {
     m_destinationCodes = qb::orders::LoadTarvoSettings(xProgramDir()).destinationCodes();
     m_folder = xServerName();
+    m_codesLoaded = m_destinationCodes && qb::orders::DestinationCodesLoaded(m_folder);
     m_orderKey.clear();
     m_songKey.clear();
     m_changeKey.clear();
@@ -1318,7 +1329,7 @@ FieldValues TFormQBOrderData::deliveryValues() const {
             {QStringLiteral("QBD05"), GuestRecords::GuestNo(xEditQBD05->Text())},
             {QStringLiteral("QBD20"),
              SongAddress->RoadName->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
-            {QStringLiteral("QBD21"), SongAddress->PostCode->Text()},
+            {QStringLiteral("QBD21"), SongAddress->Typed().PostCode},
             {QStringLiteral("QBD22"), SongAddress->Address->Text()},
             {QStringLiteral("QBD23"), SongAddress->Detail->Text()},
             {QStringLiteral("QBD24"), xEditQBD24->Text()},
@@ -1444,8 +1455,23 @@ void TFormQBOrderData::CancelListedDelivery() {
     LoadHeader(m_orderKey);
 }
 
+void TFormQBOrderData::showDestinationNote() {
+    LabelQBD36Note->setVisible(m_destinationCodes && !m_codesLoaded && xIsBlank(xEditQBD36->Text()) &&
+                               !xIsBlank(xEditQBD05->Text()));
+}
+
 void TFormQBOrderData::LookupDestination(bool loud) {
     if (!m_destinationCodes) return;
+    // The list may have been loaded since the window opened.
+    m_codesLoaded = qb::orders::DestinationCodesLoaded(m_folder);
+    if (!m_codesLoaded) {
+        if (loud)
+            xMessage(qb::orders::destinationCodesMissingText());
+        else
+            xEditQBD36->SetText(QString());
+        showDestinationNote();
+        return;
+    }
     const QString code =
         qb::orders::LookupBranch(m_folder, SongAddress->PostCode->Text(), SongAddress->Address->Text())
             .sortCode;

@@ -184,6 +184,9 @@ class TFormQBOrderData : public qb::kit::TxForm {
     TxEdit* xEditQBD34 = nullptr;
     QToolButton* StaticTextQBD36 = nullptr; // "*도착점": the loud lookup
     TxEdit* xEditQBD36 = nullptr;
+    // Beside the delivery's buttons: the destination stays empty because the
+    // courier's codes are not loaded, and where to load them.
+    QLabel* LabelQBD36Note = nullptr;
     TxEdit* xEditQBD41 = nullptr;
     QToolButton* StaticTextQBD42 = nullptr; // "*배송예정"
     TxEdit* xEditQBD42 = nullptr;
@@ -253,6 +256,8 @@ class TFormQBOrderData : public qb::kit::TxForm {
     QString m_changeKey; // the listed delivery being changed
     QString m_loadedState;
     bool m_destinationCodes = false;
+    bool m_codesLoaded = false; // the courier's list holds codes
+    void showDestinationNote();
     bool m_guestEditing = false;
     bool m_headerEditing = false;
     bool m_songEditing = false;

@@ -14,6 +14,7 @@
 #include "core/xModuleShell.h"
 #include "core/xSMSRequest.h"
 #include "courier/WaybillPrinter.h"
+#include "courier/WaybillPrints.h"
 #include "orders/CourierWeb.h"
 #include "orders/EntryBoxes.h"
 #include "orders/OrderRules.h"
@@ -21,6 +22,7 @@
 #include "orders/TFormQBSongEnt.h"
 #include "orders/TFormQBSongTak.h"
 #include "orders/TFormZNSongTR.h"
+#include "orders/ZNSongTR.h"
 #include "orders/TNoticeBoard.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
@@ -305,7 +307,13 @@ void TFormQBSong::buildLists() {
         QStringLiteral("&2. 승인선택 - 현재위치 밑으로 승인 선택/취소 "), [this] { markDown(ACancel); });
     ActionTextMark = AdvStringGrid2->addPopupItem(
         QStringLiteral("&3. 문자선택 - 현재위치 밑으로 문자 선택/취소"), [this] { markDown(AText); });
+    ActionReprint = AdvStringGrid2->addPopupItem(
+        QStringLiteral("&4. 송장 다시 인쇄 - 선택한 자료의 운송장을 다시 인쇄합니다"),
+        [this] { guarded([this] { ReprintWaybill(); }); });
 
+    LabelHeldBack = new QLabel(TabSheetSend);
+    LabelHeldBack->setObjectName(QStringLiteral("LabelHeldBack"));
+    LabelHeldBack->setStyleSheet(QStringLiteral("color: #c00000;"));
     ButtonClose1 = newButton("ButtonClose1", QStringLiteral(" 닫기[Esc]"));
     ButtonGuest1 = newButton("ButtonGuest1", QStringLiteral(" 주문자정보[F2]"));
     ButtonOrder1 = newButton("ButtonOrder1", QStringLiteral(" 오더변경[F3]"));
@@ -384,10 +392,12 @@ void TFormQBSong::buildSongTab() {
 }
 
 void TFormQBSong::layOut() {
-    const auto listTab = [](QWidget* tab, TxStringGrid* grid, const QList<QPushButton*>& buttons) {
+    const auto listTab = [](QWidget* tab, TxStringGrid* grid, const QList<QPushButton*>& buttons,
+                            QLabel* note = nullptr) {
         auto* v = new QVBoxLayout(tab);
         v->setContentsMargins(4, 4, 4, 4);
         v->addWidget(grid, 1);
+        if (note) v->addWidget(note);
         auto* row = new QHBoxLayout;
         for (QPushButton* b : buttons) {
             b->setParent(tab);
@@ -398,7 +408,8 @@ void TFormQBSong::layOut() {
     };
     listTab(TabSheetSend, AdvStringGrid1,
             {ButtonGuest1, ButtonOrder1, ButtonRefresh1, ButtonExcel1, ButtonExcelApprove,
-             AdvSmoothButtonSend, ButtonClose1});
+             AdvSmoothButtonSend, ButtonClose1},
+            LabelHeldBack);
     listTab(TabSheetCancel, AdvStringGrid2,
             {ButtonGuest2, ButtonOrder2, ButtonRefresh2, AdvSmoothButtonCancel2, ButtonTrace, ButtonSmsOne,
              ButtonSmsAll, ButtonClose2});
@@ -667,6 +678,7 @@ void TFormQBSong::LoadSendList() {
                             f("QBD44")};
     }
     AdvStringGrid1->loadRows(rows);
+    m_codesLoaded = qb::orders::DestinationCodesLoaded(m_folder);
     for (int r = 1; r <= m_pending.size(); ++r) {
         AdvStringGrid1->setCellCheck(r, PExclude, m_pending[r - 1].excluded);
         if (m_pending[r - 1].excluded)
@@ -677,6 +689,15 @@ void TFormQBSong::LoadSendList() {
         AdvStringGrid1->setCurrentIndex(AdvStringGrid1->model()->index(0, PWhen));
         AdvStringGrid1->setFocus();
     }
+    showHeldBack();
+}
+
+void TFormQBSong::showHeldBack() {
+    const qb::orders::HeldBack held = qb::orders::heldBackRows(m_pending);
+    QString text = qb::orders::heldBackText(held);
+    if (held.noCode > 0 && !m_codesLoaded)
+        text += QStringLiteral("   ") + qb::orders::destinationCodesMissingNote();
+    LabelHeldBack->setText(text);
 }
 
 void TFormQBSong::holdToggled(int row, bool hold) {
@@ -686,6 +707,7 @@ void TFormQBSong::holdToggled(int row, bool hold) {
         AdvStringGrid1->setCellColors(row, column, QColor(), hold ? kMarked : QColor());
     // The hold is kept in the delivery, so that it outlives the list.
     OrderRecords(m_folder).SetHold(AdvStringGrid1->cell(row, PKey), hold);
+    showHeldBack();
 }
 
 void TFormQBSong::LoadApprovedList() {
@@ -865,6 +887,38 @@ void TFormQBSong::CancelApprovals() {
     for (int r = 1; r < AdvStringGrid2->rowCount(); ++r)
         if (AdvStringGrid2->cellChecked(r, ACancel)) records.CancelApproval(AdvStringGrid2->cell(r, AKey));
     LoadApprovedList();
+}
+
+void TFormQBSong::ReprintWaybill() {
+    const int row = AdvStringGrid2->currentDataRow();
+    if (row < 1 || row > m_approved.size()) {
+        xMessage(QStringLiteral("다시 인쇄할 자료를 먼저 선택하십시오"));
+        return;
+    }
+    if (const std::optional<QString> missing =
+            qb::courier::waybillPrinterMissing(m_tarvo.PrintType, m_tarvo.PrintName)) {
+        xMessage(*missing +
+                 QStringLiteral("\r\r[4.타르보택배 로그인 및 회원가입] 탭에서 프린터를 확인하십시오"));
+        return;
+    }
+    const std::optional<qb::courier::WaybillRecord> record =
+        OrderRecords(m_folder).SentWaybill(m_approved[row - 1].delivery, m_tarvo);
+    if (!record) {
+        xMessage(QStringLiteral("송장번호가 없는 자료는 다시 인쇄할 수 없습니다"));
+        return;
+    }
+    // The offsets as the courier run hands them to the layouts.
+    const auto lines = qb::orders::waybillJobHeader(m_tarvo);
+    const auto header = qb::courier::WaybillJobHeader::read(QStringList(lines.begin(), lines.end()));
+    qb::courier::WaybillPrint waybill;
+    waybill.strPrtGb = m_tarvo.PrtGb;
+    waybill.pTop = header ? header->pTop : 0;
+    waybill.pLeft = header ? header->pLeft : 0;
+    waybill.printName = m_tarvo.PrintName;
+    waybill.record = *record;
+    qb::courier::PrintedLayouts layouts;
+    layouts.print(m_tarvo.PrintType, waybill);
+    layouts.endDocument();
 }
 
 void TFormQBSong::TraceDelivery() {

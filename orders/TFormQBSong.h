@@ -60,6 +60,9 @@ class TFormQBSong : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     void ApproveFromExcel();
     // " 승인취소[F5]  ": the ticked approvals withdrawn.
     void CancelApprovals();
+    // "&4. 송장 다시 인쇄": the selected delivery's waybill printed again with
+    // its number, on the printer of the courier settings; nothing is sent.
+    void ReprintWaybill();
     // " 배송조회[F6]  ": the selected delivery's number asked of the tracking relay.
     void TraceDelivery();
     // "  개별문자[F7]", "  단체문자[F8]": the delivery notices.
@@ -106,6 +109,7 @@ class TFormQBSong : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     qb::kit::TxStringGrid* AdvStringGrid3 = nullptr; // reservations
     QAction* ActionCancelMark = nullptr;             // "&2. 승인선택 - ..."
     QAction* ActionTextMark = nullptr;               // "&3. 문자선택 - ..."
+    QAction* ActionReprint = nullptr;                // "&4. 송장 다시 인쇄 - ..."
 
     // tab 1
     QPushButton* ButtonClose1 = nullptr;
@@ -115,6 +119,8 @@ class TFormQBSong : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     QPushButton* ButtonExcel1 = nullptr;       // " 엑셀로 저장[F5]"
     QPushButton* ButtonExcelApprove = nullptr; // " 엑셀로 승인작업[F6]"
     QPushButton* AdvSmoothButtonSend = nullptr;
+    // How many rows stay back from the courier, and why.
+    QLabel* LabelHeldBack = nullptr;
     // tab 2
     QPushButton* ButtonClose2 = nullptr;
     QPushButton* ButtonGuest2 = nullptr;
@@ -179,6 +185,7 @@ class TFormQBSong : public qb::kit::TxForm, public qb::orders::TOrderCaller {
 
     void tabChanged(int index);
     void holdToggled(int row, bool hold);
+    void showHeldBack();
     void paintApprovedBox(int row, int column);
     // Ticks (or, when the selected row's box is ticked, unticks) the boxes
     // of a column from the selected row down.
@@ -196,4 +203,5 @@ class TFormQBSong : public qb::kit::TxForm, public qb::orders::TOrderCaller {
     QList<qb::orders::OrderRecords::ApprovedRow> m_approved;
     QList<qb::orders::FieldRow> m_reserved;
     int m_tab = 0;
+    bool m_codesLoaded = false; // the courier's destination codes are there
 };

@@ -46,6 +46,29 @@ bool HasZNSONGTR(const QString& dataFolder) {
     return paths::exists(tables::tablePath(tables::table(u"ZNSONGTR"), dataFolder).path());
 }
 
+bool DestinationCodesLoaded(const QString& dataFolder) {
+    if (!HasZNSONGTR(dataFolder)) return false;
+    tables::DataSet ds;
+    OpenZNSONGTR(dataFolder, ds, false);
+    ds.goTop();
+    const bool any = !ds.eof();
+    ds.close();
+    return any;
+}
+
+QString destinationCodesMissingText() {
+    return QStringLiteral(
+        "타르보택배 도착점 코드가 설치되어 있지 않아 도착점을 채울 수 없습니다.\r"
+        "도착점이 없는 배송은 택배 전송에서 제외됩니다.\r\r"
+        "배송관리 > [4.타르보택배 로그인 및 회원가입] 탭의 [타르보택배 도착점 코드관리]에서\r"
+        "택배사의 도착점 코드 엑셀파일을 [엑셀을 붙여넣기]로 불러오십시오");
+}
+
+QString destinationCodesMissingNote() {
+    return QStringLiteral(
+        "도착점 코드 미설치 : 배송관리 4번 탭의 [타르보택배 도착점 코드관리]에서 불러오십시오");
+}
+
 void CreateZNSONGTR(const QString& dataFolder) {
     if (HasZNSONGTR(dataFolder)) return;
     const tables::TableDef& def = tables::table(u"ZNSONGTR");

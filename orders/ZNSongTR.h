@@ -24,6 +24,15 @@ bool HasZNSONGTR(const QString& dataFolder);
 // either place is left alone.
 void CreateZNSONGTR(const QString& dataFolder);
 
+// True when the courier's list is there and holds at least one code (a list
+// made empty for an import holds none yet).
+bool DestinationCodesLoaded(const QString& dataFolder);
+// What the order and delivery windows say while no list is loaded: that the
+// courier's codes are missing, and where to load them.
+QString destinationCodesMissingText();
+// The same on one line, for a note beside the boxes.
+QString destinationCodesMissingNote();
+
 // What a lookup finds, each trimmed; all blank when nothing matches.
 struct BranchCode {
     QString sortCode;   // BCODE: the destination code of the delivery (QBD36)

@@ -1,6 +1,7 @@
 // The addressee texts and the label prints.
 #include "outreach/DMLabelPrint.h"
 
+#include "core/address/xModuleAddress.h"
 #include "core/kit/xMessage.h"
 #include "core/report/xPrtStat.h"
 #include "core/report/xReportRun.h"
@@ -51,9 +52,13 @@ PostData BuildPostData(const TDMLabelRequest& source, const TPaperData& paper, c
 }
 
 QString spacedPostNo(const QString& postNo) {
+    // The five digits in use since 2015 stand as they are; only the old six
+    // go one to a box of the stock.
+    const QString form = xPostCodeForm(postNo);
+    if (form.size() == 5 && xIsPostCode(form)) return form;
     QStringList chars;
     for (int i = 0; i < 7; ++i)
-        chars << postNo.mid(i, 1);
+        chars << form.mid(i, 1);
     return chars.join(QLatin1Char(' '));
 }
 

@@ -35,8 +35,10 @@ struct PostData {
 // second (mode "2") address, under the stock's options.
 PostData BuildPostData(const TDMLabelRequest& source, const TPaperData& paper, const QString& mode);
 
-// A postcode with its first seven characters set apart by blanks
-// ("123-456" -> "1 2 3 - 4 5 6"); a shorter code leaves blanks at the end.
+// A postcode as a label prints it: five digits as they are ("16489", also
+// when stored broken up as "164-89"); otherwise its first seven characters
+// set apart by blanks ("123-456" -> "1 2 3 - 4 5 6"), a shorter code leaving
+// blanks at the end.
 QString spacedPostNo(const QString& postNo);
 
 // The five texts L1-L5 of a label: in the Korean layout the two address

@@ -1,6 +1,7 @@
 #include "core/address/TFormPostMain.h"
 
 #include "core/address/ZipCodeTables.h"
+#include "core/address/xModuleAddress.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
@@ -60,6 +61,7 @@ TFormPostMain::TFormPostMain(QWidget* parent) : TxPostcodeForm(false, parent) {
     Grid->addFontItem(qb::kit::TxGridView::fontItemCaption(2));
 
     xEditZIPCODE = addBox("ZIPCODE", QStringLiteral("우편번호"), 7);
+    xPostCodeBox(xEditZIPCODE);
     xEditSIDO = addBox("SIDO", QStringLiteral("시도"), 4);
     xEditGUGUN = addBox("GUGUN", QStringLiteral("시군구"), 17);
     xEditDONG = addBox("DONG", QStringLiteral("읍면동"), 52);

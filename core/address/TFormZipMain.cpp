@@ -2,6 +2,7 @@
 
 #include "core/address/TFormZipSort.h"
 #include "core/address/ZipCodeTables.h"
+#include "core/address/xModuleAddress.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
@@ -58,6 +59,7 @@ TFormZipMain::TFormZipMain(QWidget* parent) : TxPostcodeForm(true, parent) {
     Grid->addLayoutItems(3);
 
     xEditZIPCODE = addBox("ZIPCODE", QStringLiteral("우편번호"), 7);
+    xPostCodeBox(xEditZIPCODE);
     xEditSIDO = addBox("SIDO", QStringLiteral("시도"), 14);
     xEditGUGUN = addBox("GUGUN", QStringLiteral("구군"), 18);
     xEditDONG = addBox("DONG", QStringLiteral("읍면"), 8);

@@ -1,5 +1,7 @@
 #include "core/address/ZipCodeTables.h"
 
+#include "core/address/xModuleAddress.h"
+
 #include "core/tables/DataSet.h"
 #include "core/tables/EngineError.h"
 #include "core/tables/TableCatalogue.h"
@@ -118,7 +120,8 @@ PostalRecord parsePostalLine(const QString& line) {
     const QStringList it = splitItems(line, 15);
     PostalRecord r;
     const QString code = item(it, 0);
-    r.ZIPCODE = code.left(3) + QLatin1Char('-') + code.mid(3, 3);
+    // Six digits get their hyphen; the five-digit codes stay as they are.
+    r.ZIPCODE = xPostCodeForm(code);
     r.SIDO = item(it, 2);
     r.GUGUN = item(it, 3);
     r.DONG = item(it, 4);

@@ -67,7 +67,7 @@ bool xLinkCallLog(const QString& dataFolder, const QString& cidKey, const QStrin
 TxAddressGroup::TxAddressGroup(const AddressFields& fields, QWidget* parent) : QObject(parent), m_fields(fields) {
     PostCode = new TxEdit(parent);
     PostCode->setObjectName(QStringLiteral("xEdit") + fields.PostCode);
-    PostCode->SetTextFormat(QStringLiteral("999-999"));
+    xPostCodeBox(PostCode);
     Address = new TxEdit(parent);
     Address->setObjectName(QStringLiteral("xEdit") + fields.Address);
     Address->SetMaxLength(40);
@@ -100,7 +100,7 @@ TxAddressGroup::TxAddressGroup(const AddressFields& fields, QWidget* parent) : Q
 AddressForm TxAddressGroup::Typed() const {
     AddressForm a;
     a.RoadName = RoadName->isChecked();
-    a.PostCode = PostCode->Text();
+    a.PostCode = xPostCodeForm(PostCode->Text());
     a.Address = Address->Text();
     a.Detail = Detail->Text();
     return a;
@@ -108,7 +108,7 @@ AddressForm TxAddressGroup::Typed() const {
 
 void TxAddressGroup::Show(bool roadName, const QString& postCode, const QString& address, const QString& detail) {
     RoadName->setChecked(roadName);
-    PostCode->SetText(postCode);
+    PostCode->SetText(xPostCodeForm(postCode));
     Address->SetText(xTrim(address));
     Detail->SetText(xTrim(detail));
 }

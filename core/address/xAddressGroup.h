@@ -78,7 +78,7 @@ class TxAddressGroup : public QObject {
 
     TxAddressGroup(const AddressFields& fields, QWidget* parent);
 
-    TxEdit* PostCode = nullptr; // mask "999-999"
+    TxEdit* PostCode = nullptr; // "16489" or "123-456" (xPostCodeBox)
     TxEdit* Address = nullptr;  // 40 bytes
     QCheckBox* RoadName = nullptr;
     TxEdit* Detail = nullptr; // 50 bytes
@@ -92,9 +92,9 @@ class TxAddressGroup : public QObject {
     void SetStored(const AddressForm& stored) { m_stored = stored; }
     const AddressForm& Stored() const { return m_stored; }
 
-    // The boxes as typed.
+    // The boxes as typed, the postcode in its stored form.
     AddressForm Typed() const;
-    // Puts an address into the boxes: postcode as given, address and detail trimmed.
+    // Puts an address into the boxes: postcode in its stored form, address and detail trimmed.
     void Show(bool roadName, const QString& postCode, const QString& address, const QString& detail);
 
     // What the keys do (tests call them too).

@@ -4,6 +4,7 @@
 #include "core/tables/DataSet.h"
 #include "core/tables/TableCatalogue.h"
 #include "core/kit/TxCursor.h"
+#include "core/kit/xEdit.h"
 #include "core/tables/uLibZN.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
@@ -228,8 +229,7 @@ void fillMatch(const kit::TxCursor& t, const QString& detail, QString& address1,
     const QString building = trimmedField(t, "KNAME");
     if (!building.isEmpty()) address2 += QLatin1Char(',') + building;
     address2 += QLatin1Char(')');
-    const QString zip = t.field(QStringLiteral("ZIPCODE"));
-    postCode = zip.left(3) + QLatin1Char('-') + zip.mid(3, 3);
+    postCode = xPostCodeForm(t.field(QStringLiteral("ZIPCODE")));
 }
 
 } // namespace
@@ -263,6 +263,47 @@ bool matchInTable(kit::TxCursor& t, const ZipMatchPlan& plan, QString& address1,
 }
 
 } // namespace qb::address
+
+namespace {
+
+bool allPostDigits(QStringView text) {
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+} // namespace
+
+QString xPostCodeForm(const QString& text) {
+    const QString code = xTrim(text);
+    const auto dashed = [&](int head, int tail) {
+        return code.size() == head + 1 + tail && code[head] == QLatin1Char('-') &&
+               allPostDigits(QStringView(code).left(head)) && allPostDigits(QStringView(code).mid(head + 1));
+    };
+    if (code.size() == 6 && allPostDigits(code)) return code.left(3) + QLatin1Char('-') + code.mid(3);
+    if (dashed(3, 2)) return code.left(3) + code.mid(4);
+    return code;
+}
+
+bool xIsPostCode(const QString& text) {
+    const QString code = xTrim(text);
+    if (code.size() == 5) return allPostDigits(code);
+    return code.size() == 7 && code[3] == QLatin1Char('-') && allPostDigits(QStringView(code).left(3)) &&
+           allPostDigits(QStringView(code).mid(4));
+}
+
+void xPostCodeBox(TxEdit* box) {
+    box->SetTextFormat(QString());
+    box->SetMaxLength(7);
+    box->SetImeMode(TxEdit::ImeMode::Alpha);
+    box->OnKeyPress = [](QChar& c) {
+        if (c.unicode() >= 0x20 && !c.isDigit() && c != QLatin1Char('-')) c = QChar();
+    };
+    box->OnExit = [box] {
+        const QString form = xPostCodeForm(box->Text());
+        if (form != box->Text()) box->SetText(form);
+    };
+}
 
 bool xMatchZipCode(const QString& folder, const QString& address, QString& address1, QString& address2,
                    QString& postCode) {

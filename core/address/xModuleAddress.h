@@ -20,7 +20,22 @@ QString xSplitAddress(const QString& address, int part);
 using aPairs200 = std::array<QString, 200>;
 void xSplitCounts(const QString& text, bool keepBlanks, aPairs200& pairs);
 
-// The road-name address, detail and postcode ("999-999") of a lot-number
+class TxEdit;
+
+// Postcodes come in two forms: the five digits in use since 2015, stored as
+// typed ("16489"), and the old six digits with their hyphen ("123-456"). Both
+// fit the seven characters of every postcode field.
+// The stored form of a postcode as typed or as read: five digits as they are;
+// six digits get their hyphen; a five-digit code that an old six-digit mask
+// broke up ("164-89") becomes whole again. Anything else comes back trimmed.
+QString xPostCodeForm(const QString& text);
+// True for a complete postcode of either form.
+bool xIsPostCode(const QString& text);
+// A postcode box: seven characters, digits and "-" only; leaving it puts the
+// postcode into its stored form.
+void xPostCodeBox(TxEdit* box);
+
+// The road-name address, detail and postcode of a lot-number
 // address, from the province's matching table in <folder>\ZIPCODE (callers
 // pass the program folder). False when the address names no province, the
 // table is missing or nothing matches; the outputs are then left unchanged.

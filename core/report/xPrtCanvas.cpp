@@ -261,6 +261,7 @@ void PainterCanvas::drawAngledText(const QPointF& at, double degrees, double hei
     m_painter->setPen(Qt::black);
     m_painter->translate(at);
     m_painter->rotate(-degrees); // Qt turns clockwise
+    if (font.stretch > 0 && font.stretch != 1) m_painter->scale(font.stretch, 1);
     m_painter->drawText(QPointF(0, QFontMetricsF(f, m_painter->device()).ascent()), text);
     m_painter->restore();
 }

@@ -32,6 +32,9 @@ struct PrtFont {
     bool italic = false;
     bool underline = false;
     double exactSize = 0; // points; above 0 it wins over size (forms sized in pixels)
+    // Angled texts: the width of the letters against the face's own; below 1
+    // a text is narrowed to fit its room on a waybill or label.
+    double stretch = 1;
     bool operator==(const PrtFont&) const = default;
 };
 

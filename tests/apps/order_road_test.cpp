@@ -1,12 +1,16 @@
-// The road of one order as a shop operator walks it in QBRun, with keys and
-// clicks only: a new customer on the card, an order with a delivery to
-// himself and a gift, the day's courier run in its test mode, the numbers
-// back in the order and its state on the card; the tables read afterwards as
-// the table tool dumps them; then the payment ticked in the receivables.
+// The road of one order as a shop operator walks it in QBRun on a fresh data
+// folder, with keys and clicks only: a new customer on the card, an order with
+// a delivery to himself and a gift while the courier's destination codes are
+// not loaded yet (the windows say so; the codes are typed by hand), the day's
+// courier run in its test mode, a waybill printed again to PDF, the state on
+// the card; the tables read afterwards as the table tool dumps them; then the
+// payment ticked in the receivables. The messages of the road are shown for
+// real and closed.
 //
 // With QB_ROAD_SHOTS set to a folder (scripts/order-road-screenshot runs it on
-// a virtual display) a picture of the screen is kept after each step, with
-// the step's window rectangle in shots.txt.
+// a virtual display under openbox) a picture of the screen is kept after each
+// step, with the step's window rectangle in shots.txt, and the waybill's PDF;
+// with QB_ROAD_WM set, each message must be the window stacked on top.
 #include "common/tempdir.h"
 
 #include "apps/QBRun/QBRunProgram.h"
@@ -17,6 +21,7 @@
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
+#include "core/kit/uZNMessage.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/TableCatalogue.h"
@@ -31,6 +36,7 @@
 #include "orders/TFormQBOrderGood.h"
 #include "orders/TFormQBSong.h"
 #include "orders/ZNSongTR.h"
+#include "core/report/xPrtCanvas.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/dump.h"
@@ -42,6 +48,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -84,6 +91,37 @@ struct Shots {
                        .arg(r.width())
                        .arg(r.height())
                        .toUtf8());
+    }
+
+    // Under a window manager (the script's openbox): the window the manager
+    // stacks on top of all others.
+    static bool onTop(QWidget* w) {
+        if (!qEnvironmentVariableIsSet("QB_ROAD_WM")) return true;
+        QProcess xprop;
+        xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+        if (!xprop.waitForFinished(5000)) return false;
+        const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+        const QStringList ids = out.section('#', 1).split(',', Qt::SkipEmptyParts);
+        return !ids.isEmpty() && ids.last().trimmed().toULongLong(nullptr, 16) == w->winId();
+    }
+
+    // A message the step shows for real: in front of every window, with its
+    // text; its picture is kept, then it is closed.
+    void message(const std::function<void()>& trigger, const QString& text, const char* name) {
+        const qb::kit::MessageHandler script = qb::kit::setMessageHandler({});
+        bool seen = false;
+        whenModal([&](QWidget* m) {
+            seen = true;
+            auto* box = qobject_cast<TFormZNMessage*>(m);
+            ASSERT_NE(box, nullptr) << name;
+            EXPECT_EQ(box->Message, text) << name;
+            step(box, box->windowTitle(), name);
+            EXPECT_TRUE(onTop(box)) << name << ": the message is not in front";
+            box->ButtonOK->click();
+        });
+        trigger();
+        qb::kit::setMessageHandler(script);
+        EXPECT_TRUE(seen) << name;
     }
 };
 
@@ -157,9 +195,9 @@ TEST(OrderRoad, ShopOperator) {
         *t = t->addMSecs(1);
         return *t;
     });
-    // The shop's data folder as the program completes it, two products, and
-    // the courier's list of destination codes beside the program. ZNTARVO.INI
-    // is not there: its defaults hold, the courier's test mode among them.
+    // A fresh data folder as the program completes it, with two products. No
+    // list of the courier's destination codes yet, and no ZNTARVO.INI: its
+    // defaults hold, the courier's test mode among them.
     const QString folder = prog.dir.path();
     xPrepareDataFolder(folder);
     {
@@ -175,22 +213,8 @@ TEST(OrderRoad, ShopOperator) {
             d.setField("QBG02", "사과");
             d.setField("QBG03", "20000");
         });
-        QDir().mkpath(prog.path("ZIPCODE"));
-        qb::tables::createTableFile(qb::tables::table(u"ZNSONGTR"), prog.path("ZIPCODE/ZNSONGTR.DBF"));
-        DataSet codes;
-        qb::orders::OpenZNSONGTR(folder, codes, true);
-        for (const auto& [post, area, code] : {std::tuple{"16400", "경기 수원시 팔달구 인계동", "C7"},
-                                               std::tuple{"06300", "제주 제주시 연동", "J1"}})
-            codes.append([&](DataSet& d) {
-                d.setField("POST", post);
-                d.setField("DONG", area);
-                d.setField("TNAME", "지점");
-                d.setField("BCODE", code);
-                d.setField("ETC", QString(post) + ',' + area + ",지점," + code);
-            });
     }
-    ASSERT_TRUE(QFile::exists(prog.path("ZIPCODE/ZNSONGTR.DBF")));
-    ASSERT_FALSE(QFile::exists(prog.path("ZNSONGTR.DBF")));
+    ASSERT_FALSE(qb::orders::HasZNSONGTR(folder));
 
     WindowRegistry::instance().clear();
     qbrun::Program program;
@@ -208,7 +232,7 @@ TEST(OrderRoad, ShopOperator) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     messages.clear();
 
-    // ---- "거래처 관리": a new customer, typed and saved.
+    // ---- "거래처 관리": a new customer, typed and saved; the postcode of five digits kept as typed.
     click(main->ToolButton("거래처관리"));
     auto* card = WindowRegistry::instance().find<TFormQBGuest>("FormQBGuest");
     ASSERT_NE(card, nullptr);
@@ -224,6 +248,7 @@ TEST(OrderRoad, ShopOperator) {
     pressKey(card, Qt::Key_F12);
     EXPECT_EQ(messages.texts(), QStringList());
     EXPECT_EQ(card->xEditQBM01->Text(), "         1");
+    EXPECT_EQ(card->Address->PostCode->Text(), "16400");
     shots.step(card, " 거래처관리", "card-saved");
 
     // ---- F11: an order window for him; F12 keeps the customer and makes the order.
@@ -237,10 +262,13 @@ TEST(OrderRoad, ShopOperator) {
     pressKey(order, Qt::Key_F12);
     ASSERT_EQ(order->OrderKey().size(), 16);
 
-    // F6, F7: a delivery to himself, goods from the picker, F11 on to the next one.
+    // F6, F7: a delivery to himself. No destination code without the courier's
+    // list: the window says so beside the delivery's buttons.
     pressKey(order, Qt::Key_F6);
     pressKey(order, Qt::Key_F7);
-    EXPECT_EQ(order->xEditQBD36->Text(), "C7");
+    EXPECT_EQ(order->xEditQBD36->Text(), "");
+    EXPECT_TRUE(order->LabelQBD36Note->isVisible());
+    EXPECT_EQ(order->LabelQBD36Note->text(), qb::orders::destinationCodesMissingNote());
     onModal<TFormQBOrderGood>([](TFormQBOrderGood* p) {
         QTest::mouseClick(p->StaticTextA[0], Qt::LeftButton);
         QTest::mouseClick(p->StaticTextA[1], Qt::LeftButton);
@@ -251,7 +279,7 @@ TEST(OrderRoad, ShopOperator) {
     pressKey(order, Qt::Key_F11);
     EXPECT_EQ(order->SongMode(), "배송추가");
 
-    // F8, "신규고객[F11]": a gift to a new customer, two boxes, the destination looked up.
+    // F8, "신규고객[F11]": a gift to a new customer, two boxes.
     onModal<TFormQBGuestSeek>([](TFormQBGuestSeek* s) { click(s->ButtonNew); });
     pressKey(order, Qt::Key_F8);
     // The window in front again after its modal search (a window manager does this by itself).
@@ -270,11 +298,17 @@ TEST(OrderRoad, ShopOperator) {
     type(order->xEditQBD32, "2");
     order->xEditQBD33->selectAll();
     type(order->xEditQBD33, "60000");
-    click(order->StaticTextQBD36);
-    EXPECT_EQ(order->xEditQBD36->Text(), "J1");
+    // "*도착점": the codes are not loaded, and where to load them; the
+    // operator types the code the courier gave him.
+    shots.message([&] { click(order->StaticTextQBD36); }, qb::orders::destinationCodesMissingText(),
+                  "order-codes-missing");
+    order->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(order));
+    type(order->xEditQBD36, "J1");
     pressKey(order, Qt::Key_F12);
     EXPECT_EQ(messages.texts(), QStringList());
     ASSERT_EQ(order->AdvStringGrid1->rowCount(), 3);
+    EXPECT_FALSE(order->LabelQBD36Note->isVisible());
     shots.step(order, " 오더관리 > 오더추가", "order-two-deliveries");
     const QString orderKey = order->OrderKey();
 
@@ -284,18 +318,63 @@ TEST(OrderRoad, ShopOperator) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
 
-    // ---- "배송관리": both deliveries due today, unticked, with their codes.
+    // ---- "배송관리": both deliveries due today; his own without a code is held
+    // back, and the window says how many and why.
     click(main->ToolButton("배송관리"));
     auto* song = WindowRegistry::instance().find<TFormQBSong>("FormQBSong");
     ASSERT_NE(song, nullptr);
     TxStringGrid* pending = song->AdvStringGrid1;
     ASSERT_EQ(pending->rowCount(), 3);
-    for (int r = 1; r <= 2; ++r)
-        EXPECT_FALSE(pending->cellChecked(r, 3)) << r;
     EXPECT_EQ(
         QStringList({pending->cell(1, 8), pending->cell(1, 16), pending->cell(2, 8), pending->cell(2, 16)}),
-        QStringList({"김철수", "C7", "이영희", "J1"}));
-    shots.step(song, " 배송관리", "song-tab1");
+        QStringList({"김철수", "", "이영희", "J1"}));
+    EXPECT_TRUE(pending->cellChecked(1, 3));
+    EXPECT_FALSE(pending->cellChecked(2, 3));
+    EXPECT_TRUE(song->LabelHeldBack->text().startsWith("전송 제외 1건 : 도착점 코드 없음 1건"))
+        << song->LabelHeldBack->text().toStdString();
+
+    // The gift held back too: F12 has nothing to send, says so and writes no job.
+    const QRect gift = pending->visualRect(pending->model()->index(1, 3));
+    QTest::mouseClick(pending->viewport(), Qt::LeftButton, {}, QPoint(gift.left() + 10, gift.center().y()));
+    ASSERT_TRUE(pending->cellChecked(2, 3));
+    shots.message([&] { pressKey(song, Qt::Key_F12); }, qb::orders::nothingToSendText({1, 1, 0}, false),
+                  "song-nothing-to-send");
+    song->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(song));
+    EXPECT_FALSE(QDir(prog.path("TARVO")).exists() &&
+                 !QDir(prog.path("TARVO")).entryList({"*S.TXT"}, QDir::Files).isEmpty());
+    QTest::mouseClick(pending->viewport(), Qt::LeftButton, {}, QPoint(gift.left() + 10, gift.center().y()));
+    ASSERT_FALSE(pending->cellChecked(2, 3));
+    EXPECT_TRUE(song->LabelHeldBack->text().startsWith("전송 제외 1건 : 도착점 코드 없음 1건"));
+    shots.step(song, " 배송관리", "song-held-back");
+
+    // F3 on his row: his delivery gets the code by hand; closing the order
+    // window brings the list back with both rows to send.
+    pending->setCurrentIndex(pending->model()->index(0, 1));
+    pressKey(song, Qt::Key_F3);
+    order = WindowRegistry::instance().find<TFormQBOrderData>(qb::orders::OrderWindowName(orderKey));
+    ASSERT_NE(order, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(order));
+    int own = 0;
+    for (int r = 1; r < order->AdvStringGrid1->rowCount(); ++r)
+        if (order->AdvStringGrid1->cell(r, 2) == "김철수") own = r;
+    ASSERT_GT(own, 0);
+    order->AdvStringGrid1->setCurrentIndex(order->AdvStringGrid1->model()->index(own - 1, 2));
+    order->ActionSongChange->trigger();
+    EXPECT_EQ(order->SongMode(), "배송변경");
+    type(order->xEditQBD36, "C7");
+    pressKey(order, Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList());
+    shots.step(order, " 오더관리 > 오더변경 ( " + orderKey + " )", "order-code-typed");
+    closing = order;
+    pressKey(order, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(song));
+    ASSERT_EQ(pending->rowCount(), 3);
+    for (int r = 1; r <= 2; ++r)
+        EXPECT_FALSE(pending->cellChecked(r, 3)) << r;
+    EXPECT_EQ(song->LabelHeldBack->text(), "");
 
     // F12, "yes" to the test mode: the job and the made-up result in <data>\TARVO.
     messages.answer(true);
@@ -313,10 +392,18 @@ TEST(OrderRoad, ShopOperator) {
         << lines.parcels[1].toStdString();
     EXPECT_EQ(pending->rowCount(), 1);
 
-    // Tab 2: both sent today with their numbers.
+    // Tab 4: the waybills go to the PDF target; leaving the tab saves it.
     QTabBar* tabs = song->PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+    ASSERT_EQ(song->PageControl1->currentIndex(), 3);
+    song->xEditPrintName->selectAll();
+    type(song->xEditPrintName, qb::report::pdfTargetName());
+
+    // Tab 2: both sent today with their numbers; the gift's waybill printed
+    // again from the list, into a PDF file.
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
     ASSERT_EQ(song->PageControl1->currentIndex(), 1);
+    EXPECT_EQ(song->Tarvo().PrintName, qb::report::pdfTargetName());
     TxStringGrid* approved = song->AdvStringGrid2;
     ASSERT_EQ(approved->rowCount(), 3);
     const QRegularExpression number("^\\d{4}-\\d{2}-\\d{3}$");
@@ -326,46 +413,31 @@ TEST(OrderRoad, ShopOperator) {
         EXPECT_TRUE(number.match(approved->cell(r, 1)).hasMatch()) << approved->cell(r, 1).toStdString();
         EXPECT_EQ(approved->cell(r, 2), kToday);
     }
+    approved->setCurrentIndex(approved->model()->index(1, 1));
+    song->ActionReprint->trigger();
+    EXPECT_EQ(messages.count(), 1);
+    const QStringList printed = QDir(prog.path("DOC")).entryList({"WAYBILL-*.PDF"}, QDir::Files);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed.first().endsWith("-LabelTSC.PDF")) << printed.first().toStdString();
+    if (!shots.folder.isEmpty())
+        QFile::copy(prog.path("DOC/" + printed.first()), shots.folder + "/" + printed.first());
     shots.step(song, " 배송관리", "song-tab2");
 
-    // F3: the order, both deliveries "완료" with those numbers and today, the header "미결".
-    pressKey(song, Qt::Key_F3);
-    order = WindowRegistry::instance().find<TFormQBOrderData>(qb::orders::OrderWindowName(orderKey));
-    ASSERT_NE(order, nullptr);
-    EXPECT_EQ(order->Caller, "QBSong");
-    TxStringGrid* list = order->AdvStringGrid1;
-    ASSERT_EQ(list->rowCount(), 3);
-    QStringList listed;
-    for (int r = 1; r <= 2; ++r)
-        listed << list->cell(r, 1) + "|" + list->cell(r, 13) + "|" + list->cell(r, 14);
-    QStringList expected;
-    for (const QString& n : {numbers[0], numbers[1]})
-        expected << "완료|" + n + "|" + kToday;
-    std::sort(listed.begin(), listed.end());
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(listed, expected);
-    EXPECT_EQ(order->ComboBoxQBH02->currentText(), "미결");
-    shots.step(order, " 오더관리 > 오더변경 ( " + orderKey + " )", "order-numbers");
-
-    // Esc back to the delivery window; F2: the card, whose history shows the order "미결".
-    closing = order;
-    pressKey(order, Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(closing.isNull());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(song));
+    // F2: the card, whose history shows the order "미결": both deliveries went.
     pressKey(song, Qt::Key_F2);
     ASSERT_TRUE(card->isVisible());
     EXPECT_EQ(card->xEditQBM01->Text(), "         1");
     ASSERT_EQ(card->AdvStringGrid1->rowCount(), 2);
     EXPECT_EQ(card->AdvStringGrid1->cell(1, 1), "미결");
     EXPECT_EQ(messages.count(), 1);
+    shots.step(card, " 거래처관리", "card-history");
 
-    // The tables as the table tool shows them.
+    // The tables as the table tool shows them; the postcodes as typed.
     const auto qbm = dumped(prog.path("QBM.DBF"));
     ASSERT_EQ(qbm.size(), 2);
     EXPECT_EQ(QStringList({qbm[0]["QBM01"], qbm[0]["QBM03"], qbm[0]["QBM21"], qbm[1]["QBM01"],
-                           qbm[1]["QBM03"], qbm[1]["QBM06"]}),
-              QStringList({"1", "김철수", "164-00", "2", "이영희", "1"}));
+                           qbm[1]["QBM03"], qbm[1]["QBM06"], qbm[1]["QBM21"]}),
+              QStringList({"1", "김철수", "16400", "2", "이영희", "1", "06300"}));
     const auto qbh = dumped(prog.path("QBH.DBF"));
     ASSERT_EQ(qbh.size(), 1);
     EXPECT_EQ(
@@ -375,11 +447,11 @@ TEST(OrderRoad, ShopOperator) {
     ASSERT_EQ(qbd.size(), 2);
     QStringList deliveries;
     for (const auto& d : qbd)
-        deliveries << QStringList({d["QBD01"], d["QBD02"], d["QBD03"], d["QBD05"], d["QBD32"], d["QBD36"],
-                                   d["QBD38"]})
+        deliveries << QStringList({d["QBD01"], d["QBD02"], d["QBD03"], d["QBD05"], d["QBD21"], d["QBD32"],
+                                   d["QBD36"], d["QBD38"]})
                           .join('|');
-    EXPECT_EQ(deliveries, QStringList({orderKey + "|완료|김철수|1|1|C7|" + kToday,
-                                       orderKey + "|완료|이영희|2|2|J1|" + kToday}));
+    EXPECT_EQ(deliveries, QStringList({orderKey + "|완료|김철수|1|16400|1|C7|" + kToday,
+                                       orderKey + "|완료|이영희|2|06300|2|J1|" + kToday}));
     QStringList stored = {qbd[0]["QBD37"], qbd[1]["QBD37"]};
     std::sort(stored.begin(), stored.end());
     std::sort(numbers.begin(), numbers.end());

@@ -6,6 +6,7 @@
 
 #include "apps/QBRun/QBRunProgram.h"
 #include "courier/WaybillPrints.h"
+#include "core/report/xPrtPageSetUpState.h"
 #include "courier/vbTarvo.h"
 #include "orders/OrderRecords.h"
 #include "platform/seams/components.h"
@@ -38,7 +39,9 @@ TarvoSettings realSettings() {
     s.FromName = "해솔담";
     s.FromTele = "061-123-4567";
     s.FromMobile = "010-1234-5678";
+    s.FromAddr1 = "전남 해남군 해남읍";
     s.TackCode = "562";
+    s.TackCorp = "해남";
     s.Mode = "REAL";
     return s;
 }
@@ -64,8 +67,13 @@ struct CourierRoad {
     CourierRoad() {
         qb::components::reset();
         qb::components::provide(qb::courier::kTarvoLibrary);
+        // The label printer the settings name is installed.
+        qb::report::setPrinterSource([] { return qb::report::PrinterList{{"TSC TDP-244"}, "TSC TDP-244"}; });
     }
-    ~CourierRoad() { qb::components::reset(); }
+    ~CourierRoad() {
+        qb::report::setPrinterSource(nullptr);
+        qb::components::reset();
+    }
 };
 
 } // namespace

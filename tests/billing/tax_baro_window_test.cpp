@@ -143,6 +143,7 @@ TEST_F(ETaxWindow, SignUpAndTheEntryCheck) {
     typeInto(e.xEditPW, "pass1234");
     typeInto(e.xEditNO, "");
     EXPECT_EQ(e.xEditNO->EditText().trimmed(), "-  -");
+    typeInto(e.xEditPOST, "16489"); // the five digits of a postcode since 2015
     TFormZNTaxBaro::press(e.SpeedButtonLoginNew);
     EXPECT_EQ(messages.last(), "정상적으로 회원가입이 되었습니다");
     ASSERT_EQ(baro.calls("RegistCorp").size(), 1u);
@@ -152,6 +153,7 @@ TEST_F(ETaxWindow, SignUpAndTheEntryCheck) {
                                                      "JuminNum", "ID", "PWD", "Grade", "TEL", "HP", "Email"}));
     EXPECT_EQ(reg.arg("CorpNum"), "");
     EXPECT_EQ(reg.arg("CorpName"), "(주)한들농산");
+    EXPECT_EQ(reg.arg("PostNum"), "16489");
     EXPECT_EQ(reg.arg("JuminNum"), "0000000000000");
     EXPECT_EQ(reg.arg("ID"), "newshop");
     EXPECT_EQ(reg.arg("PWD"), "pass1234");

@@ -8,6 +8,7 @@
 #include "core/admin/TFormZNPass21.h"
 #include "core/admin/TFormZNServer.h"
 #include "core/admin/TFormZNSystem.h"
+#include "core/address/TxZipCode.h"
 #include "core/tables/TableCatalogue.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xEdit.h"
@@ -567,10 +568,14 @@ TEST_F(MainWindowTest, RoadNameAddressesNeedTheirTable) {
     w.UpdateMenuState();
     QAction* zip = item(w, "&2. 전국도로명주소관리 (ZipCode)");
     ASSERT_TRUE(zip->isEnabled());
+    // Declined: nothing made, no window.
+    messages.answer(false);
     zip->trigger();
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("자료실에서 전국도로명주소 우편번호를 다운받아 설치하셔야 합니다")});
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith(TxZipCode::NotLoadedText(true)));
+    EXPECT_FALSE(TxZipCode::RoadTableInstalled());
+    messages.clear();
 
     ASSERT_TRUE(QDir(prog.path()).mkdir(QStringLiteral("zipcode")));
     QFile table(prog.path("zipcode/ZipCode.dbf")); // found whatever its case
@@ -578,6 +583,14 @@ TEST_F(MainWindowTest, RoadNameAddressesNeedTheirTable) {
     table.close();
     zip->trigger();
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(messages.count(), 0);
+
+    // Accepted: an empty table to import the postal files into, then the window.
+    ASSERT_TRUE(QDir(prog.path("zipcode")).removeRecursively());
+    messages.answer(true);
+    zip->trigger();
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(TxZipCode::RoadTableInstalled());
 }
 
 TEST_F(MainWindowTest, DialogsThatChangeTheDataFolderRunTheStartUpAgain) {

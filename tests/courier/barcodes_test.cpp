@@ -93,6 +93,7 @@ struct LaserRig : ProgramDirFixture {
 TEST(Barcodes, CodabarA0aIsTwelveShavedBars) {
     LaserRig rig;
     ASSERT_FALSE(DrawBarcode(rig.printer, 1000.5, 200, 15, 40, 700, "a0a", "1").failed());
+    rig.printer.EndDoc();
     ASSERT_EQ(rig.docs.docs.size(), 1);
     QList<QRectF> bars;
     for (const auto& op : rig.docs.docs[0]->canvas.ops)

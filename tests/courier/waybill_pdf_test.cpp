@@ -4,6 +4,7 @@
 // barcodes readable and the texts where the layout put them.
 #include "common/tempdir.h"
 #include "courier/WaybillPrints.h"
+#include "platform/text/cp949.h"
 #include "print_support.h"
 
 #include <QDir>
@@ -52,11 +53,11 @@ const QList<Layout>& layouts() {
          {0, 0},
          300 / kMmPerInch,
          {{{55, 2310}, 90, 40}, {{610, 2290}, 90, 45}, {{50, 1210}, 90, 40}}},
-        // items 1, 44, 66.
+        // The same label in dots of 1/8 mm, the smaller printer's; items 1, 44, 66.
         {"LabelTECSV4B",
          {110, 211},
          {0, 0},
-         300 / kMmPerInch,
+         8,
          {{{30, 1570}, 90, 28}, {{30, 850}, 90, 25}, {{625, 660}, 90, 40}}},
         // TSC in dots of 1/8 mm; items 5, 16, 27.
         {"LabelTSC",
@@ -147,6 +148,25 @@ QPointF inkStart(const QImage& page, double pxPerMm, const QPointF& anchorMm, do
     return {runStart, acrossStart};
 }
 
+// Each barcode of the page, cut out with its quiet zone, reads back as the
+// number (the reader reports a number found twice in one picture once).
+// `bars` are the barcodes' boxes in dots of 600 to the inch.
+void expectBarcodesRead(const QString& pdf, const Layout& l, const QList<QRectF>& bars, const QString& base) {
+    const double pxPerMm = 600 / kMmPerInch;
+    const QRect crop = l.key == "LaserC" ? QRect(0, 0, 4961, qRound(105 * pxPerMm)) : QRect();
+    const QImage page = renderPage(pdf, 600, base, crop);
+    ASSERT_FALSE(page.isNull());
+    for (const QRectF& dots : bars) {
+        const QRectF mm(dots.topLeft() * kMmPerInch / 600 + l.originMm, dots.size() * kMmPerInch / 600);
+        const QRect px =
+            QRectF(mm.topLeft() * pxPerMm, mm.size() * pxPerMm).toRect().adjusted(-70, -70, 70, 70);
+        const QString png = QString("%1-%2.png").arg(base).arg(px.x());
+        ASSERT_TRUE(page.copy(px).save(png));
+        EXPECT_EQ(decodeBarcodes(png), QStringList{"Codabar:A60512345678A"})
+            << l.key.toStdString() << " " << px.x();
+    }
+}
+
 struct PdfTest : ::testing::TestWithParam<int> {
     ProgramDirFixture prog;
     Printers printers{{}}; // no printer installed: the A4 sheet goes to the PDF target
@@ -179,23 +199,13 @@ TEST_P(PdfTest, OnePageOfItsSizeWithItsTextsFontsAndBarcodes) {
          {"605-1234-5678", "김민지", "서울특별시강남구", "해솔담영농조합", "2024-05-02"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " in " << text.toStdString();
 
-    // Each barcode, cut out with its quiet zone, reads back as the number (the
-    // reader reports a number found twice in one picture once).
+    const QList<QRectF> bars = barcodeBoxes(recorded->canvas);
+    EXPECT_EQ(bars.size(), l.key == "LaserC" ? 4 : 2);
+    expectBarcodesRead(pdf, l, bars, prog.path(l.key));
     const double pxPerMm = 600 / kMmPerInch;
     const QRect crop = l.key == "LaserC" ? QRect(0, 0, 4961, qRound(105 * pxPerMm)) : QRect();
     const QImage page = renderPage(pdf, 600, prog.path(l.key), crop);
     ASSERT_FALSE(page.isNull());
-    const QList<QRectF> bars = barcodeBoxes(recorded->canvas);
-    EXPECT_EQ(bars.size(), l.key == "LaserC" ? 4 : 2);
-    for (const QRectF& dots : bars) {
-        const QRectF mm(dots.topLeft() * kMmPerInch / 600 + l.originMm, dots.size() * kMmPerInch / 600);
-        const QRect px =
-            QRectF(mm.topLeft() * pxPerMm, mm.size() * pxPerMm).toRect().adjusted(-70, -70, 70, 70);
-        const QString png = prog.path(QString("%1-%2.png").arg(l.key).arg(px.x()));
-        ASSERT_TRUE(page.copy(px).save(png));
-        EXPECT_EQ(decodeBarcodes(png), QStringList{"Codabar:A60512345678A"})
-            << l.key.toStdString() << " " << px.x();
-    }
     for (const Layout::Spot& s : l.spots) {
         const QPointF anchor = l.originMm + s.at / l.unitsPerMm;
         const QPointF start = inkStart(page, pxPerMm, anchor, s.angle, s.em / l.unitsPerMm);
@@ -222,6 +232,102 @@ TEST_P(PdfTest, EveryItemLiesOnThePage) {
             << " " << box.width() << "x" << box.height();
     }
     EXPECT_GT(items, 60);
+}
+
+// A delivery as shops send them: a branch of four syllables, a road-name
+// address of 30 characters, both telephones of recipient and sender, a note
+// of 64 bytes and goods of 40 characters. No text or barcode of the layout
+// may lie over another: every word pdftotext finds and every barcode keeps
+// its own place, and each barcode still reads.
+TEST_P(PdfTest, ARealisticDeliveryPrintsNothingOverAnythingElse) {
+    const Layout& l = layouts()[GetParam()];
+    using F = WaybillRecord::Field;
+    WaybillRecord r = sampleRecord();
+    r[F::BranchName] = "해남중앙";
+    r[F::ReceiverAddr1] = "경기도 수원시 팔달구 효원로 307번길 21 (인계동)"; // 30 characters
+    r[F::ReceiverAddr2] = "한빛마을 아파트 1203동 1502호";
+    r[F::Note] = "부재시 경비실에 맡겨 주세요 도착하면 꼭 연락주세요 010-2345-6789"; // 64 bytes
+    ASSERT_EQ(r[F::ReceiverAddr1].size(), 30);
+    ASSERT_EQ(qb::cp949::encode(r[F::Note]).size(), 64);
+
+    PrintedLayouts printing;
+    std::shared_ptr<Documents::Doc> recorded;
+    {
+        Documents docs(600);
+        ASSERT_EQ(printing.printLayout(l.key, {"NH", 1, 0, 0, qb::report::pdfTargetName(), r}), QString());
+        printing.endDocument();
+        ASSERT_EQ(docs.docs.size(), 1);
+        recorded = docs.docs[0];
+    }
+    ASSERT_EQ(printing.printLayout(l.key, {"NH", 1, 0, 0, qb::report::pdfTargetName(), r}), QString());
+    printing.endDocument();
+    const QStringList files = QDir(prog.path("DOC")).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    const QString pdf = prog.path("DOC/" + files[0]);
+
+    // Every word on the page, in points; then the barcodes' boxes.
+    struct Box {
+        QRectF pt;
+        QString what;
+    };
+    QList<Box> boxes;
+    const QString html = runTool("pdftotext", {"-bbox", pdf, "-"});
+    const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    for (auto m = word.globalMatch(html); m.hasNext();) {
+        const auto w = m.next();
+        boxes.append({QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                             QPointF(w.captured(3).toDouble(), w.captured(4).toDouble())),
+                      w.captured(5)});
+    }
+    EXPECT_GT(boxes.size(), 40); // pdftotext joins the words of a turned line
+    // The sender's street number and the address's second line, printed as
+    // one line, stay two words.
+    for (const Box& b : boxes)
+        EXPECT_FALSE(b.what.contains("123해솔담")) << l.key.toStdString();
+    // The branch name keeps a word space (a fifth of its height) from the
+    // sort code where the two share a line; touching, they read as one word.
+    int sharedLines = 0;
+    for (const Box& a : boxes)
+        for (const Box& b : boxes) {
+            if (a.what != "해남중앙" || b.what != "B562") continue;
+            const QRectF p = a.pt, q = b.pt;
+            const bool alongX =
+                std::min(p.bottom(), q.bottom()) - std::max(p.top(), q.top()) > 0.5 * p.height();
+            const bool alongY =
+                std::min(p.right(), q.right()) - std::max(p.left(), q.left()) > 0.5 * p.width();
+            const double across = std::min(p.width(), p.height());
+            const double apart = alongX   ? std::max(q.left() - p.right(), p.left() - q.right())
+                                 : alongY ? std::max(q.top() - p.bottom(), p.top() - q.bottom())
+                                          : 1e9;
+            if (apart > 3 * across) continue; // not neighbours
+            ++sharedLines;
+            EXPECT_GE(apart, 0.2 * across) << l.key.toStdString() << ": " << apart << " pt";
+        }
+    EXPECT_GE(sharedLines, 1) << l.key.toStdString();
+    const double ptPerDot = 72.0 / 600;
+    const QPointF origin = l.originMm * 72 / kMmPerInch;
+    const QList<QRectF> bars = barcodeBoxes(recorded->canvas);
+    ASSERT_EQ(bars.size(), l.key == "LaserC" ? 4 : 2);
+    for (const QRectF& b : bars)
+        boxes.append({QRectF(b.topLeft() * ptPerDot + origin, b.size() * ptPerDot), "<barcode>"});
+
+    // Boxes that only touch are apart: a tenth of a point is allowed.
+    QStringList over;
+    for (int i = 0; i < boxes.size(); ++i)
+        for (int j = i + 1; j < boxes.size(); ++j) {
+            const QRectF both = boxes[i].pt.intersected(boxes[j].pt);
+            if (both.width() > 0.1 && both.height() > 0.1)
+                over << QString("\"%1\" over \"%2\" (%3 x %4 pt at %5, %6)")
+                            .arg(boxes[i].what, boxes[j].what)
+                            .arg(both.width(), 0, 'f', 1)
+                            .arg(both.height(), 0, 'f', 1)
+                            .arg(both.x(), 0, 'f', 1)
+                            .arg(both.y(), 0, 'f', 1);
+        }
+    EXPECT_TRUE(over.isEmpty()) << l.key.toStdString() << ":\n" << over.join('\n').toStdString();
+
+    expectBarcodesRead(pdf, l, bars, prog.path(l.key + "-real"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PdfTest, ::testing::Range(0, 4),

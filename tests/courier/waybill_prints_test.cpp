@@ -1,6 +1,10 @@
 // The four waybill layouts, as their calls: the A4 sheet as the printer
 // object draws it (in twips), the labels as the drivers are called. The
-// golden files were checked once by hand against the layouts' tables.
+// golden files were checked once by hand against the layouts' tables. The A4
+// sheet goes to paper with its texts fitted to their room (WaybillFit.h):
+// where the sample's lines stand closer than their letters are high, its
+// golden file holds the lowered size (the height), and the one address that
+// reached under a barcode stands clear of it.
 #include "common/tempdir.h"
 #include "courier/WaybillPrints.h"
 #include "print_support.h"
@@ -108,7 +112,8 @@ TEST(LaserC, FailuresShowTheirMessage) {
     // A number Codabar cannot carry: nothing drawn, no sheet.
     EXPECT_TRUE(s.print(sampleWith({{kWaybillNo, "6051234567X"}})).isEmpty());
     EXPECT_TRUE(s.docs.docs.isEmpty());
-    EXPECT_TRUE(s.message.startsWith("605-1234-567X송장발행 중 문제발생(LaserC) 오류 코드 : 201오류 내용 : "))
+    EXPECT_TRUE(
+        s.message.startsWith("605-1234-567X 송장발행 중 문제발생(LaserC) 오류 코드 : 201 오류 내용 : "))
         << s.message.toStdString();
     EXPECT_FALSE(s.message.contains('\n'));
 
@@ -116,7 +121,8 @@ TEST(LaserC, FailuresShowTheirMessage) {
     const auto ops = s.print(sampleWith({{kMarkNo, "x"}}));
     EXPECT_EQ(Sheet::texts(ops).size(), 61);
     EXPECT_EQ(ops.last().kind, K::End);
-    EXPECT_TRUE(s.message.startsWith("605-1234-5678송장발행 중 문제발생(LaserC) 오류 코드 : 202오류 내용 : "))
+    EXPECT_TRUE(
+        s.message.startsWith("605-1234-5678 송장발행 중 문제발생(LaserC) 오류 코드 : 202 오류 내용 : "))
         << s.message.toStdString();
 
     // A printer that cannot start a document.
@@ -129,7 +135,7 @@ TEST(LaserC, FailuresShowTheirMessage) {
     qb::report::setCanvasFactory(nullptr);
     EXPECT_EQ(
         s.message,
-        "605-1234-5678송장발행 중 문제발생(LaserC) 오류 코드 : 205오류 내용 : 프린터를 사용할 수 없습니다");
+        "605-1234-5678 송장발행 중 문제발생(LaserC) 오류 코드 : 205 오류 내용 : 프린터를 사용할 수 없습니다");
 }
 
 TEST(WaybillPrinter, APageBreakWaitsForSomethingAfterIt) {
@@ -246,26 +252,26 @@ TEST(LabelLayouts, TecFailuresShowTheirMessages) {
     // A y outside 16 bits: the items before it were passed, the label is never closed (printed).
     RecordingTbsDriver d;
     QString m = LabelTECB(d, "", "TEC", 40000, 0, sampleRecord());
-    EXPECT_TRUE(m.startsWith("605-1234-5678송장발행 중 문제발생(LabelTECB) 오류 코드 : 203오류 내용 : "))
+    EXPECT_TRUE(m.startsWith("605-1234-5678 송장발행 중 문제발생(LabelTECB) 오류 코드 : 203 오류 내용 : "))
         << m.toStdString();
     EXPECT_TRUE(callsNamed(d.calls, "PrinterClose").isEmpty());
     EXPECT_TRUE(callsNamed(d.calls, "WriteToPrinterExt").isEmpty());
 
     RecordingTbsDriver small;
     m = LabelTECSV4B(small, "", "TEC", 40000, 0, sampleRecord());
-    EXPECT_TRUE(m.startsWith("605-1234-5678송장발행 중 문제발생좌표 ")) << m.toStdString();
+    EXPECT_TRUE(m.startsWith("605-1234-5678 송장발행 중 문제발생 : 좌표 ")) << m.toStdString();
 
     // No printer of the name; a label that could not be printed; a number Codabar cannot carry.
     RecordingTbsDriver none;
     none.handle = 0;
     EXPECT_EQ(LabelTECB(none, "", "Nowhere", 0, 0, sampleRecord()),
-              "605-1234-5678송장발행 중 문제발생(LabelTECB) 오류 코드 : 204오류 내용 : 설치된 프린터 중에 "
+              "605-1234-5678 송장발행 중 문제발생(LabelTECB) 오류 코드 : 204 오류 내용 : 설치된 프린터 중에 "
               "\"Nowhere\"이(가) 없습니다");
     EXPECT_TRUE(callsNamed(none.calls, "WriteToPrinter").isEmpty());
     RecordingTbsDriver jammed;
     jammed.closed = 0;
     EXPECT_EQ(LabelTECSV4B(jammed, "", "TEC", 0, 0, sampleRecord()),
-              "605-1234-5678송장발행 중 문제발생프린터를 사용할 수 없습니다");
+              "605-1234-5678 송장발행 중 문제발생 : 프린터를 사용할 수 없습니다");
     RecordingTbsDriver bad;
     m = LabelTECB(bad, "", "TEC", 0, 0, sampleWith({{kWaybillNo, "6051234567X"}}));
     EXPECT_TRUE(m.contains("오류 코드 : 201")) << m.toStdString();
@@ -302,7 +308,7 @@ TEST(LabelLayouts, TscFailuresShowTheirMessages) {
     Printers printers{{"TSC TDP-244"}};
     RecordingTscLib t;
     EXPECT_EQ(LabelTSC(t, "Nowhere", 0, 0, sampleRecord()),
-              "송장발행 중 문제발생설치된 프린터 중에 \"Nowhere\"이(가) 없습니다");
+              "송장발행 중 문제발생 : 설치된 프린터 중에 \"Nowhere\"이(가) 없습니다");
     EXPECT_TRUE(t.calls.isEmpty());
     EXPECT_TRUE(LabelTSC(t, "", 0, 0, sampleRecord()).startsWith("송장발행 중 문제발생"));
 
@@ -310,7 +316,7 @@ TEST(LabelLayouts, TscFailuresShowTheirMessages) {
     RecordingTscLib jammed;
     jammed.printed = 0;
     EXPECT_EQ(LabelTSC(jammed, "TSC TDP-244", 0, 0, sampleRecord()),
-              "송장발행 중 문제발생프린터를 사용할 수 없습니다");
+              "송장발행 중 문제발생 : 프린터를 사용할 수 없습니다");
     EXPECT_EQ(jammed.calls.last(), "closeport()");
 }
 

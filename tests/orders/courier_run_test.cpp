@@ -238,6 +238,29 @@ TEST(CourierRun, SenderAndRecipientNumbers) {
     EXPECT_EQ(half.at(17), "010-3333-4444");
     EXPECT_EQ(half.at(18), "061-777-8888");
 
+    // The sender's name typed and the telephone box left empty, as its mask
+    // keeps it ("-"): no number typed, so the orderer sends and no "-" goes out.
+    for (const char* empty : {"-", " - ", "    -         "}) {
+        auto masked =
+            record(courierRunDelivery({{"QBD05", "2"}, {"QBD32", "1"}, {"QBD51", "남이"}, {"QBD52", empty}}),
+                   {QString("         1"), orderer});
+        EXPECT_EQ(QStringList({masked.at(16), masked.at(17), masked.at(18)}),
+                  QStringList({"홍길동", "010-3333-4444", "061-777-8888"}))
+            << empty;
+        // Without the orderer's record the shop's numbers stay.
+        auto noOrderer =
+            record(courierRunDelivery({{"QBD05", "2"}, {"QBD32", "1"}, {"QBD51", "남이"}, {"QBD52", empty}}),
+                   {QString("         1"), std::nullopt});
+        EXPECT_EQ(QStringList({noOrderer.at(17), noOrderer.at(18)}),
+                  QStringList({"061-123-4567", "010-1234-5678"}));
+    }
+    // An orderer whose boxes were saved empty: the numbers go blank, never "-".
+    auto dashes =
+        record(courierRunDelivery({{"QBD05", "2"}, {"QBD32", "1"}, {"QBD24", "-"}, {"QBD25", "010-1-2"}}),
+               {QString("         1"), customer("갑", "-", "-", "", "")});
+    EXPECT_EQ(QStringList({dashes.at(12), dashes.at(13), dashes.at(17), dashes.at(18)}),
+              QStringList({"", "010-1-2", "", ""}));
+
     // A gift whose orderer record is gone, with a typed sender: the typed name
     // and number, the shop's address.
     auto typed =

@@ -11,8 +11,11 @@
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 
+#include "core/report/xPrtPageSetUpState.h"
+
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -31,11 +34,19 @@ const QString D1 = "261212-100000001";
 const QString D2 = "261212-100000002";
 const QString D3 = "261212-100000003";
 
+// A shop's settings for real runs, the waybills on A4 sheets.
 TarvoSettings realSettings() {
     TarvoSettings s;
     s.PrtGb = "해솔담";
-    s.UserID = "hsd";
+    s.EdiComCd = "12345678";
+    s.UserID = "hsd123";
+    s.UserPwd = "1234";
+    s.TackCode = "hsd";
+    s.TackCorp = "해남";
     s.FromName = "해솔담";
+    s.FromTele = "061-123-4567";
+    s.FromAddr1 = "전남 해남군 해남읍";
+    s.PrintType = "LaserC";
     s.Mode = "REAL";
     return s;
 }
@@ -84,6 +95,16 @@ struct RunFixture : OrdersFixture {
         for (const QString& d : {D1, D2, D3})
             out << delivery(d, "QBD02") + ":" + delivery(d, "QBD37");
         return out.join(' ');
+    }
+    void edit(const QString& key, const Fields& fields) {
+        DataSet ds;
+        OpenQBD(data(), ds, true, false);
+        ds.setOrderTag("QBD77");
+        ASSERT_TRUE(seekExact(ds, "QBD77", key));
+        ds.change([&](DataSet& d) {
+            for (const auto& [name, value] : fields)
+                d.setField(name, value);
+        });
     }
     // The job file of the run; empty when none was written.
     QString jobFile() {
@@ -216,6 +237,98 @@ TEST(CourierBridge, ARowChangedSinceTheListWasLoadedIsLeftOut) {
     QFile job(f.jobFile());
     ASSERT_TRUE(job.open(QIODevice::ReadOnly));
     EXPECT_TRUE(qb::cp949::decode(job.readAll()).contains("Ξ새이름Ξ"));
+}
+
+// A run that would send nothing writes no job and says why; a real run
+// without the shop's own settings or its waybill printer sends nothing and
+// says which setting or printer is missing.
+TEST(CourierBridge, NothingIsSentWithoutARowOrTheShopsSettingsOrItsPrinter) {
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{{"Laser"}, "Laser"}; });
+    const auto printers = qScopeGuard([] { qb::report::setPrinterSource(nullptr); });
+    struct Case {
+        const char* name;
+        std::function<void(RunFixture&)> data;
+        std::function<void(TarvoSettings&)> settings;
+        OrderRecords::Approval outcome;
+        QStringList shown; // pieces of the one message
+    } cases[] = {
+        {"every row without a destination code, no codes loaded",
+         [](RunFixture& f) {
+             for (const QString& d : {D1, D2, D3})
+                 f.edit(d, {{"QBD36", ""}});
+         },
+         {},
+         OrderRecords::Approval::NothingToSend,
+         {"택배사로 전송할 배송자료가 없습니다", "전송 제외 3건 : 도착점 코드 없음 3건",
+          "도착점 코드가 설치되어 있지 않습니다", "[타르보택배 도착점 코드관리]"}},
+        {"one without a code, one on hold, one of no box",
+         [](RunFixture& f) {
+             f.edit(D1, {{"QBD36", ""}});
+             f.edit(D2, {{"QBD43", "보류"}});
+             f.edit(D3, {{"QBD32", "0"}});
+         },
+         [](TarvoSettings& s) { s.Mode = "TEST"; },
+         OrderRecords::Approval::NothingToSend,
+         {"전송 제외 3건 : 도착점 코드 없음 1건, 보류 1건, 묶음 0개 1건", "보류된 배송은"}},
+        {"the shipped settings, account and pickup branch blank",
+         {},
+         [](TarvoSettings& s) {
+             s.EdiComCd = s.UserID = s.UserPwd = s.TackCode = s.TackCorp = s.FromTele = s.FromAddr1 = "";
+         },
+         OrderRecords::Approval::Refused,
+         {"[4.타르보택배 로그인 및 회원가입] 탭에서 다음 설정을 입력",
+          "거래처 주관코드, 거래처 코드, 거래처 비밀번호, 집하점코드, 집하점명, 전화번호, 주소1",
+          "아무 자료도 전송하지 않았습니다"}},
+        {"a pickup branch of another account",
+         {},
+         [](TarvoSettings& s) { s.TackCode = "406"; },
+         OrderRecords::Approval::Refused,
+         {"집하점코드(406)가 거래처 코드(hsd123)의 앞 세 글자와 다릅니다"}},
+        {"a label printer nobody installed",
+         {},
+         [](TarvoSettings& s) {
+             s.PrintType = "LabelTSC";
+             s.PrintName = "TSC TDP-244";
+         },
+         OrderRecords::Approval::Refused,
+         {"설치된 프린터 중에 \"TSC TDP-244\"이(가) 없습니다"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        if (c.data) c.data(f);
+        TarvoSettings settings = realSettings();
+        if (c.settings) c.settings(settings);
+        BridgeScript script{{"601", "602", "603"}, true, -1, {}};
+        OrderRecords r(f.data());
+        EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), settings, script.bridge()), c.outcome);
+        ASSERT_EQ(f.messages.count(), 1) << f.messages.texts().join('\n').toStdString();
+        for (const QString& piece : c.shown)
+            EXPECT_TRUE(f.messages.last().contains(piece))
+                << piece.toStdString() << " in " << f.messages.last().toStdString();
+        EXPECT_EQ(f.jobFile(), QString());
+        EXPECT_TRUE(script.jobKeys.isEmpty());
+        EXPECT_EQ(f.states(), "접수: 접수: 접수:");
+    }
+}
+
+// The label printer can be named in any case, and the PDF target counts as one.
+TEST(CourierBridge, ARealRunGoesWithItsSettingsAndAnInstalledLabelPrinter) {
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{{"TSC TDP-244"}, "TSC TDP-244"}; });
+    const auto printers = qScopeGuard([] { qb::report::setPrinterSource(nullptr); });
+    for (const char* printer : {"tsc tdp-244", "PDF 파일"}) {
+        SCOPED_TRACE(printer);
+        RunFixture f;
+        TarvoSettings settings = realSettings();
+        settings.PrintType = "LabelTSC";
+        settings.PrintName = QString::fromUtf8(printer);
+        BridgeScript script{{"601", "602", "603"}, true, -1, {}};
+        OrderRecords r(f.data());
+        EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), settings, script.bridge()),
+                  OrderRecords::Approval::Applied);
+        EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('\n').toStdString();
+        EXPECT_EQ(f.states(), "완료:601 완료:602 완료:603");
+    }
 }
 
 TEST(DeliveryLists, ApprovedTodayWithTheGiftsSenderAndTheNoticeMark) {
@@ -379,7 +492,7 @@ TEST(DeliverySettings, SavedSettingsComeBackAndOtherKeysOfTheFileStay) {
     ASSERT_TRUE(SaveTarvoSettings(program, t));
     const TarvoSettings back = LoadTarvoSettings(program);
     EXPECT_EQ(QStringList({back.UserID, back.FromTele, back.Mode, back.TCode, back.PrtGb, back.TackCorp}),
-              QStringList({"shop01", "061-123-4567", "REAL", "N", "해솔담", "보령"}));
+              QStringList({"shop01", "061-123-4567", "REAL", "N", "해솔담", ""}));
     EXPECT_FALSE(back.testMode());
     EXPECT_EQ(qb::IniFile(f.path("LOG/ZNTARVO.INI")).readString("TARVO", "Seri"), "ABCDEFGH12345678");
 

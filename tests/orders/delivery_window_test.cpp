@@ -19,6 +19,7 @@
 #include "orders/TFormQBSong.h"
 #include "orders/TFormZNSongTR.h"
 #include "orders/TNoticeBoard.h"
+#include "orders/ZNSongTR.h"
 #include "platform/ini/inifile.h"
 #include "platform/net/form_encoding.h"
 
@@ -204,12 +205,16 @@ TEST(DeliveryWindow, TheThreeListsAndTheHoldBox) {
     EXPECT_EQ(SongFixture::background(g, 2, PExclude), kYellow);
     EXPECT_NE(SongFixture::background(g, 1, PCode), kYellow);
     EXPECT_EQ(f.field(DeliveryWindowD2, "QBD43"), ""); // the load writes nothing
+    // How many rows stay back and why: no courier's list here yet.
+    EXPECT_EQ(w.LabelHeldBack->text(),
+              "전송 제외 1건 : 도착점 코드 없음 1건   " + qb::orders::destinationCodesMissingNote());
 
     // The box is the hold: it is written into the delivery and outlives a reload.
     SongFixture::tick(g, 1, PExclude);
     EXPECT_TRUE(g->cellChecked(1, PExclude));
     EXPECT_EQ(SongFixture::background(g, 1, PCode), kYellow);
     EXPECT_EQ(f.field(DeliveryWindowD1, "QBD43"), "보류");
+    EXPECT_TRUE(w.LabelHeldBack->text().startsWith("전송 제외 2건 : 도착점 코드 없음 1건, 보류 1건"));
     pressKey(&w, Qt::Key_F4);
     EXPECT_TRUE(g->cellChecked(1, PExclude));
     SongFixture::tick(g, 1, PExclude);
@@ -295,6 +300,36 @@ TEST(DeliveryWindow, TheTestRunAndTheCancelOfAnApproval) {
     EXPECT_EQ(f.messages.count(), 1);
 }
 
+// A parcel numbered before prints again from the approved list, with its
+// number, on the printer of the courier settings; nothing is sent again.
+TEST(DeliveryWindow, ASentWaybillPrintsAgainFromTheApprovedList) {
+    SongFixture f;
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{{"Laser"}, "Laser"}; });
+    const auto printers = qScopeGuard([] { qb::report::setPrinterSource({}); });
+    f.setting("ZNTARVO.INI", "TARVO", "PrintName", "Nowhere");
+    TFormQBSong& w = f.open();
+    f.tab(1);
+    SongFixture::select(w.AdvStringGrid2, 1);
+    ASSERT_EQ(w.AdvStringGrid2->cell(1, AKey), D5);
+    w.ActionReprint->trigger();
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().startsWith("설치된 프린터 중에 \"Nowhere\"이(가) 없습니다"))
+        << f.messages.last().toStdString();
+    EXPECT_FALSE(QDir(f.path("DOC")).exists() && !QDir(f.path("DOC")).entryList(QDir::Files).isEmpty());
+
+    f.messages.clear();
+    f.tab(3);
+    w.xEditPrintName->SetText("PDF 파일");
+    f.tab(1);
+    SongFixture::select(w.AdvStringGrid2, 1);
+    w.ActionReprint->trigger();
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(QDir(f.path("DOC")).entryList({"*.PDF"}, QDir::Files),
+              QStringList({"WAYBILL-6000-0005-LabelTSC.PDF"}));
+    EXPECT_EQ(f.field(D5, "QBD37"), "6000-0005");
+    EXPECT_FALSE(QDir(f.path("TARVO")).exists());
+}
+
 TEST(DeliveryWindow, TheCustomerAndTheOrderBehindARow) {
     SongFixture f;
     // A sent delivery without order number, and one whose order is gone.
@@ -352,6 +387,8 @@ TEST(DeliveryWindow, TrackingStoresOnlyAWaybillNumber) {
     SongFixture f;
     qbtest::FakeHttpServer web;
     f.setting("ZNUSER.INI", "HELP", "Host", QString::fromStdString(web.url()));
+    f.setting("ZNTARVO.INI", "TARVO", "UserID", "haesoldam");
+    f.setting("ZNTARVO.INI", "TARVO", "UserPwd", "6385");
     TFormQBSong& w = f.open();
     f.tab(1);
     SongFixture::select(w.AdvStringGrid2, 2);
@@ -503,7 +540,7 @@ TEST(DeliveryWindow, SettingsAreSavedOnLeavingTheirTabAndFetchedFromTheServerFol
 
     f.tab(3);
     EXPECT_EQ(QStringList({w.xEditPrtGb->Text(), w.xEditUserID->Text(), w.xEditPrintName->Text()}),
-              QStringList({"해솔담", "haesoldam", "TSC TDP-244"}));
+              QStringList({"해솔담", "", "TSC TDP-244"}));
     EXPECT_TRUE(w.CheckBoxMode->isChecked());
     EXPECT_TRUE(w.CheckBoxTCODE->isChecked());
     w.xEditUserID->SetText("shop01");

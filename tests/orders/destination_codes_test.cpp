@@ -191,8 +191,8 @@ TEST(CourierSettings, DefaultsAndTrimmedValuesFromTheProgramsLogFolder) {
     EXPECT_EQ(
         QStringList({s.PrtGb, s.EdiComCd, s.UserID, s.UserPwd, s.PrtNm, s.PrintType, s.PrintName, s.PrintTop,
                      s.PrintLeft, s.FromName, s.FromGood, s.TackCode, s.TackCorp, s.Mode, s.TCode}),
-        QStringList({"해솔담", "73915062", "haesoldam", "6385", "TDP-244", "LabelTSC", "TSC TDP-244", "0",
-                     "0", "해솔담", "농산물", "406", "보령", "TEST", "Y"}));
+        QStringList({"해솔담", "", "", "", "TDP-244", "LabelTSC", "TSC TDP-244", "0", "0", "해솔담", "농산물",
+                     "", "", "TEST", "Y"}));
     EXPECT_TRUE(s.testMode());
     EXPECT_TRUE(s.destinationCodes());
     qb::IniFile ini(f.path("LOG/ZNTARVO.INI"));

@@ -430,6 +430,38 @@ TEST(GuestCard, TheAddressSearchFillsTheAddressAndTheAreaCode) {
     EXPECT_EQ(f.messages.count(), 0);
 }
 
+// The postcode box takes the five digits in use since 2015 as they are and
+// the old six with their hyphen, in the field's seven places; a five-digit
+// code an old mask broke up comes back whole, and other keys are refused.
+TEST(GuestCard, ThePostcodeBoxTakesBothFormsAsTheyAre) {
+    CardFixture f;
+    f.open();
+    TFormQBGuest& w = *f.card;
+    struct Case {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"16489", "16489"},  {"06300", "06300"},     {"123456", "123-456"},   {"123-456", "123-456"},
+        {"164-89", "16489"}, {"1a6-4x89", "16-489"}, {"12345678", "1234567"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        pressKey(&w, Qt::Key_F2);
+        typeText(w.xEditQBM03, QString("고객%1").arg(++n));
+        w.Address->PostCode->setFocus();
+        typeText(w.Address->PostCode, c.typed);
+        w.Address->Detail->setFocus(); // leaving the box
+        EXPECT_EQ(w.Address->PostCode->Text(), c.kept);
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM21"}, QString("QBM03 = \"고객%1\"").arg(n)), QStringList{c.kept});
+    }
+    EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('|').toStdString();
+    // Shown again as stored, and a code stored broken up shown whole.
+    w.Address->Show(false, "164-89", "경기 수원시", "");
+    EXPECT_EQ(w.Address->PostCode->Text(), "16489");
+}
+
 TEST(GuestCard, TheDateCaptionPicksAndTheMemoOpensOnAFreshLine) {
     CardFixture f;
     f.sample();

@@ -338,6 +338,14 @@ TEST(OrderRecords, ARunWithoutResultFileIsCancelledAndChangesNothing) {
     OrderRecords r(f.data());
     TarvoSettings real = testSettings();
     real.Mode = "test"; // not the test mode
+    // A real run wants the shop's own account, pickup branch and sender, and a printer.
+    real.EdiComCd = "12345678";
+    real.UserID = "hsd123";
+    real.UserPwd = "1234";
+    real.TackCode = "hsd";
+    real.TackCorp = "해남";
+    real.FromAddr1 = "전남 해남군";
+    real.PrintType = "LaserC";
     QString jobSeen;
     const auto closedWithoutSending = [&](const QString& job, const QString&) { jobSeen = job; };
     EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), real, closedWithoutSending),
@@ -361,9 +369,11 @@ TEST(OrderRecords, ARunWithoutResultFileIsCancelledAndChangesNothing) {
     EXPECT_EQ(f.delivery("261212-000000001", "QBD37"), "60000000077");
 
     // No bridge at all outside the test mode: the user is told why, after the job was written.
+    f.addOrder(O2, "후불");
+    f.addDelivery("261212-000000002", O2, "접수");
     qb::Clock::setFixed(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
     f.messages.clear();
-    EXPECT_EQ(r.RunWaybillApproval({}, real, {}), OrderRecords::Approval::Failed);
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), real, {}), OrderRecords::Approval::Failed);
     EXPECT_EQ(f.messages.texts(), QStringList({OrderRecords::bridgeFailedText(OrderRecords::noBridgeText())}));
     EXPECT_TRUE(QFile::exists(f.path("TARVO/20261212-120000000S.TXT")));
 }

@@ -194,7 +194,7 @@ TEST(OrderWindow, ANewCustomerAndAnOrderWithTwoDeliveriesByKeys) {
 
     // The customer: saved with a key-only order.
     typeText(w.xEditQBM03, "김철수");
-    w.Address->PostCode->SetText("164-00");
+    w.Address->PostCode->SetText("16400");
     w.Address->Address->SetText("경기 수원시 팔달구 인계동");
     w.xEditQBM25->SetText("010-3333-4444");
     pressKey(&w, Qt::Key_F12);
@@ -228,7 +228,7 @@ TEST(OrderWindow, ANewCustomerAndAnOrderWithTwoDeliveriesByKeys) {
     EXPECT_EQ(f.shown(), "");
     EXPECT_EQ(f.deliveries({"QBD01", "QBD02", "QBD03", "QBD05", "QBD21", "QBD31", "QBD32", "QBD33", "QBD35",
                             "QBD36", "QBD41", "QBD42"}),
-              key + "|접수|김철수|2|164-00|곶감(2) 사과(1)|1|80000|선불|C7|문 앞에 두세요|" + kToday);
+              key + "|접수|김철수|2|16400|곶감(2) 사과(1)|1|80000|선불|C7|문 앞에 두세요|" + kToday);
     // The header reaches the table with the delivery: "후불", the day, the taker, the totals.
     EXPECT_EQ(f.table(OpenQBH, {"QBH02", "QBH03", "QBH04", "QBH05", "QBH06", "QBH07", "QBH10", "QBH31",
                                 "QBH32", "QBH33", "QBH34", "QBH42"}),
@@ -508,18 +508,42 @@ TEST(OrderWindow, TheDestinationCodeFollowsTheSwitchAndTheLoudLookupNamesTheAddr
     EXPECT_EQ(f.messages.count(), 0);
 }
 
+// Without the courier's list (none, or one made empty for an import) a
+// delivery is saved without a code; the window says beside the delivery's
+// buttons that the codes are not loaded and where to load them, and
+// "*도착점" says it in full. With a list the note goes.
 TEST(OrderWindow, WithoutTheCouriersListADeliveryIsSavedWithoutACode) {
-    OrderFixture f;
-    QFile::remove(f.path("ZNSONGTR.DBF"));
-    QFile::remove(f.path("ZNSONGTR.NSX"));
-    f.order1("후불", {});
-    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
-    pressKey(&w, Qt::Key_F6);
-    pressKey(&w, Qt::Key_F7);
-    pressKey(&w, Qt::Key_F12);
-    EXPECT_EQ(f.shown(), "");
-    EXPECT_EQ(f.deliveries({"QBD03", "QBD36"}), "홍길동|");
-    EXPECT_FALSE(HasZNSONGTR(f.data()));
+    for (const bool emptyList : {false, true}) {
+        SCOPED_TRACE(emptyList ? "an empty list" : "no list");
+        OrderFixture f;
+        QFile::remove(f.path("ZNSONGTR.DBF"));
+        QFile::remove(f.path("ZNSONGTR.NSX"));
+        if (emptyList) CreateZNSONGTR(f.data());
+        f.order1("후불", {});
+        TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+        EXPECT_FALSE(w.LabelQBD36Note->isVisible());
+        pressKey(&w, Qt::Key_F6);
+        pressKey(&w, Qt::Key_F7);
+        EXPECT_EQ(w.xEditQBD36->Text(), "");
+        EXPECT_TRUE(w.LabelQBD36Note->isVisible());
+        EXPECT_EQ(w.LabelQBD36Note->text(), destinationCodesMissingNote());
+        w.StaticTextQBD36->click();
+        EXPECT_EQ(f.shown(), destinationCodesMissingText());
+        f.messages.clear();
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.shown(), "");
+        EXPECT_EQ(f.deliveries({"QBD03", "QBD36"}), "홍길동|");
+        EXPECT_EQ(HasZNSONGTR(f.data()), emptyList);
+        EXPECT_TRUE(w.LabelQBD36Note->isVisible());
+
+        // The list loaded meanwhile: the next lookup finds the code, the note goes.
+        f.codes({{"16400", "경기 수원시 팔달구 인계동", "인계", "C7"}});
+        pressKey(&w, Qt::Key_F6);
+        pressKey(&w, Qt::Key_F7);
+        EXPECT_EQ(w.xEditQBD36->Text(), "C7");
+        EXPECT_FALSE(w.LabelQBD36Note->isVisible());
+        EXPECT_EQ(f.shown(), "");
+    }
 }
 
 TEST(OrderWindow, AListedDeliveryIsChangedInPlace) {

@@ -213,9 +213,18 @@ TEST_F(Labels, InfoFieldReplacesOrLeadsTheName) {
     EXPECT_EQ(nameOf({{DMKey::INFOOK, "Y"}}), "12번지 고객갑 고객갑");
 }
 
-TEST_F(Labels, PostcodesAreSpacedOutToSevenPlaces) {
+TEST_F(Labels, OldPostcodesAreSpacedOutFiveDigitsStayWhole) {
     EXPECT_EQ(dm::spacedPostNo("123-456"), "1 2 3 - 4 5 6");
-    EXPECT_EQ(dm::spacedPostNo("12345"), "1 2 3 4 5  ");
+    EXPECT_EQ(dm::spacedPostNo("123456"), "1 2 3 - 4 5 6");
     EXPECT_EQ(dm::spacedPostNo(""), "      ");
     EXPECT_EQ(dm::spacedPostNo("123-4567"), "1 2 3 - 4 5 6");
+    for (const char* five : {"16489", " 16489", "164-89"})
+        EXPECT_EQ(dm::spacedPostNo(five), "16489") << five;
+    // The addressee of a customer with a five-digit postcode, Korean layout.
+    customer("1", "고객갑", "1");
+    customers.goTop();
+    customers.change([](DataSet& d) { d.setField("QBM21", "06300"); });
+    const auto request = xDMCustomerLabels(customers, "0001");
+    const dm::TPaperData paper = paperOf("L25");
+    EXPECT_EQ(dm::labelTexts(dm::BuildPostData(request, paper, "1"), paper)[4], "06300");
 }

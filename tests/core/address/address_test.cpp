@@ -11,6 +11,32 @@
 using qb::address::matchInTable;
 using qb::address::zipMatchPlan;
 
+// Postcodes: the five digits as they are, six digits with their hyphen, a
+// five-digit code an old "999-999" mask broke up whole again; the rest as typed.
+TEST(PostCodeForm, BothFormsAndWhatIsNeither) {
+    const struct {
+        const char* in;
+        const char* form;
+        bool whole;
+    } cases[] = {
+        {"16489", "16489", true},
+        {" 06300 ", "06300", true},
+        {"164-89", "16489", true},
+        {"123456", "123-456", true},
+        {"123-456", "123-456", true},
+        {"", "", false},
+        {"1648", "1648", false},
+        {"16-489", "16-489", false},
+        {"1234567", "1234567", false},
+        {"12a45", "12a45", false},
+        {"-", "-", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(xPostCodeForm(QString::fromUtf8(c.in)), QString::fromUtf8(c.form)) << c.in;
+        EXPECT_EQ(xIsPostCode(xPostCodeForm(QString::fromUtf8(c.in))), c.whole) << c.in;
+    }
+}
+
 TEST(SplitAddress, PatternsOfAdministrativeWords) {
     struct Case {
         const char* address;

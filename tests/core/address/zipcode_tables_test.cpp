@@ -65,9 +65,13 @@ TEST(ZipRules, PostalServiceLine) {
     EXPECT_EQ(r.DDD, "02");
 
     const PostalRecord s = parsePostalLine(QStringLiteral("445894|0|경기도|화성시|봉담읍|1|동화길"));
+    EXPECT_EQ(s.ZIPCODE, "445-894");
     EXPECT_EQ(s.ETC, QStringLiteral("화성시 봉담읍 동화길"));
     EXPECT_EQ(s.DDD, "031");
     EXPECT_EQ(s.DR, QString());
+
+    // The five digits of the postcodes since 2015 are kept as they are.
+    EXPECT_EQ(parsePostalLine(QStringLiteral("16489|0|경기도|수원시 팔달구||1|효원로")).ZIPCODE, "16489");
 }
 
 TEST(ZipRules, MatchingServiceLine) {

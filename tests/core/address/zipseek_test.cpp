@@ -10,6 +10,8 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibZN.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -215,14 +217,25 @@ TEST(ZipSeek, PostcodeLookupAndRecordChoice) {
     EXPECT_FALSE(zip.RoadName);
     EXPECT_FALSE(zip.SeekCode(QStringLiteral("999-999"), QString(), QString(), true));
 
-    // Six characters: the window searches them; the caller's detail stays.
+    // Five digits, the form in use since 2015, also as an old "999-999" box
+    // broke them up: no window, the code as it is.
+    z.addRoad("16489", "경기도", "수원시 팔달구", "", "효원로", "", "인계동", "031");
+    for (const char* typed : {"16489", " 16489 ", "164-89"}) {
+        ASSERT_TRUE(zip.SeekCode(QString::fromUtf8(typed), QString(), QString(), true)) << typed;
+        EXPECT_EQ(zip.PostCode, "16489");
+        EXPECT_EQ(zip.Address, QStringLiteral("경기도 수원시 팔달구 효원로 "));
+        EXPECT_EQ(zip.AreaCode, "031");
+    }
+    EXPECT_FALSE(zip.SeekCode(QStringLiteral("99999"), QString(), QString(), true));
+
+    // A code not yet whole: the window searches it; the caller's detail stays.
     whenModal([](QWidget* m) {
         auto* w = qobject_cast<TFormZipSeek*>(m);
-        EXPECT_EQ(w->EditSeek->text(), "445-89");
+        EXPECT_EQ(w->EditSeek->text(), "445-8");
         QTest::keyClick(w, Qt::Key_F12);
         if (w->isVisible()) w->reject();
     });
-    ASSERT_TRUE(zip.SeekCode(QStringLiteral("445-89"), QString(), QStringLiteral("내 상세"), true));
+    ASSERT_TRUE(zip.SeekCode(QStringLiteral("445-8"), QString(), QStringLiteral("내 상세"), true));
     EXPECT_EQ(zip.PostCode, "445-894");
     EXPECT_EQ(zip.Detail, QStringLiteral("내 상세"));
 
@@ -239,14 +252,47 @@ TEST(ZipSeek, PostcodeLookupAndRecordChoice) {
     EXPECT_EQ(zip.SeekRecord(false), 0);
 }
 
-TEST(ZipSeek, RoadTableNotInstalled) {
+// A fresh install: no postcodes at all. The search says they are not loaded
+// and how to load them, and opens no window.
+TEST(ZipSeek, PostcodesNotLoaded) {
     ZipSeek z;
     z.road.close();
-    QFile::remove(z.path("ZIPCODE/ZIPCODE.DBF"));
+    z.lot.close();
+    QDir(z.path("ZIPCODE")).removeRecursively();
     TxZipCode zip;
+    int windows = 0;
+    whenModal([&](QWidget* m) {
+        ++windows;
+        m->close();
+    });
     EXPECT_FALSE(zip.Seek(QStringLiteral("강남구"), QString(), true));
-    EXPECT_FALSE(zip.SeekCode(QStringLiteral("135-080"), QString(), QString(), true));
-    EXPECT_EQ(
-        z.messages.texts(),
-        QStringList(2, QStringLiteral("자료실에서 전국도로명주소 우편번호를 다운받아 설치하셔야 합니다")));
+    EXPECT_FALSE(zip.SeekCode(QStringLiteral("16489"), QString(), QString(), true));
+    EXPECT_FALSE(zip.Seek(QStringLiteral("역삼동"), QString(), false));
+    EXPECT_FALSE(zip.SeekCode(QString(), QString(), QString(), false));
+    EXPECT_EQ(windows, 0);
+    // The watch for a window ends on a window of its own.
+    QDialog sink;
+    sink.exec();
+    EXPECT_EQ(windows, 1);
+    ASSERT_EQ(z.messages.count(), 4);
+    const QStringList texts = z.messages.texts();
+    for (int i : {0, 1}) {
+        EXPECT_EQ(texts[i], TxZipCode::NotLoadedText(true));
+        for (const char* piece : {"도로명주소 우편번호 자료가 설치되어 있지 않아", "ZIPCODE.DBF",
+                                  "[2. 전국도로명주소관리 (ZipCode)]", "[1. 우정사업본부 TXT파일불러오기]"})
+            EXPECT_TRUE(texts[i].contains(QString::fromUtf8(piece))) << piece;
+    }
+    for (int i : {2, 3}) {
+        EXPECT_EQ(texts[i], TxZipCode::NotLoadedText(false));
+        EXPECT_TRUE(texts[i].contains(QStringLiteral("지번주소 우편번호 자료가 설치되어 있지 않아")));
+        EXPECT_TRUE(texts[i].contains(QStringLiteral("POSTCODE.DBF")));
+    }
+
+    // The empty road-name table the maintenance window imports into.
+    TxZipCode::CreateRoadTable();
+    EXPECT_TRUE(TxZipCode::RoadTableInstalled());
+    DataSet made;
+    OpenZIPCODE(z.data(), made, false, false);
+    made.goTop();
+    EXPECT_TRUE(made.eof());
 }
