@@ -275,6 +275,14 @@ double PainterCanvas::cellWidth(const PrtFont& font) const {
     return QFontMetricsF(qtFont(font, PrtLayout::Columns), m_device).horizontalAdvance(QLatin1Char('0'));
 }
 
+void PainterCanvas::drawImage(const QRectF& area, const QImage& image) {
+    if (!active() || image.isNull()) return;
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter->drawImage(area, image);
+    m_painter->restore();
+}
+
 double PainterCanvas::dotsPerInch() const {
     return m_device ? m_device->logicalDpiY() : PrtCanvas::dotsPerInch();
 }
@@ -372,6 +380,12 @@ void RecordingCanvas::drawAngledText(const QPointF& at, double degrees, double h
                 QRectF(at, QSizeF()),
                 degrees,
                 height});
+}
+
+void RecordingCanvas::drawImage(const QRectF& area, const QImage& image) {
+    Op op{Kind::Image, page, qRound(area.x()), qRound(area.y()), QString(), font, {}, 0, pen, area};
+    op.image = image;
+    ops.append(op);
 }
 
 void RecordingCanvas::abortDoc() {
