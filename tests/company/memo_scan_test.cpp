@@ -180,6 +180,27 @@ struct MemoWindow : Memos {
     }
 };
 
+// The bands of pixel rows that hold red in the memo cell of a hit (1-based),
+// painted as it is shown when not selected.
+int redBands(qb::kit::TxStringGrid* grid, int row) {
+    grid->clearSelection();
+    grid->setCurrentIndex(QModelIndex());
+    const QModelIndex cell = grid->model()->index(row - 1, 1);
+    const QImage shot = grid->viewport()->grab(grid->visualRect(cell)).toImage();
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool red = false;
+        for (int x = 0; x < shot.width() && !red; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red = c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+        if (red && !inBand) ++bands;
+        inBand = red;
+    }
+    return bands;
+}
+
 } // namespace
 
 // F5 or Enter lists the hits with their row heights; the memo cell holds the
@@ -199,6 +220,9 @@ TEST_F(MemoWindow, ListsTheHitsAndOpensTheOwner) {
     EXPECT_EQ(w.AdvStringGrid1->verticalHeader()->sectionSize(0), 94);
     EXPECT_EQ(w.AdvStringGrid1->verticalHeader()->sectionSize(1), 40);
     EXPECT_FALSE(w.ProgressBar1->isVisible());
+    // The memo's lines are painted as lines, its words red: "사과" on the
+    // first and "배" on the second give two separate red bands.
+    EXPECT_EQ(redBands(w.AdvStringGrid1, 1), 2);
 
     w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(2, 1));
     pressKey(&w, Qt::Key_F3);
