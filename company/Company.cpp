@@ -7,6 +7,7 @@
 #include "company/TFormZNSaup.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/xMemoScan.h"
+#include "core/xModule.h"
 #include "orders/TFormQBGuest.h"
 
 namespace qb::company {
@@ -39,6 +40,7 @@ void install() {
 }
 
 void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& d) {
+    if (xIsBlank(d.OwnerNo)) return;
     TFormZNSaup window(owner);
     window.OwnerNo = d.OwnerNo;
     window.OwnerKind = d.OwnerKind;
@@ -53,6 +55,8 @@ void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& d) {
 }
 
 void OpenDocuments(QWidget* owner, const QString& ownerKey, const QString& ownerName) {
+    // The key's first character is the kind: without a number there is no owner.
+    if (xIsBlank(ownerKey.mid(1))) return;
     TFormZNDoc window(owner);
     window.OwnerKey = ownerKey;
     window.OwnerName = ownerName;
@@ -60,6 +64,7 @@ void OpenDocuments(QWidget* owner, const QString& ownerKey, const QString& owner
 }
 
 bool ShowOwnerImage(const QString& imageNo, const QString& name, const QString& address, const QString& detail) {
+    if (xIsBlank(imageNo)) return false;
     auto* window = kit::WindowRegistry::instance().find<TFormZNImage>(QStringLiteral("FormZNImage"));
     if (!window) return false;
     window->ImageNo = imageNo;

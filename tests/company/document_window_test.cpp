@@ -2,11 +2,13 @@
 #include "company_support.h"
 
 #include "common/files.h"
+#include "company/Company.h"
 #include "company/DocumentRecords.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNDocPath.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xLauncher.h"
+#include "orders/TFormQBGuest.h"
 #include "platform/ini/inifile.h"
 
 #include <QDir>
@@ -154,4 +156,25 @@ TEST_F(DocWindow, TheFolderWindowSetsTheFolder) {
         pressKey(&w, Qt::Key_Escape);
     });
     EXPECT_EQ(qb::IniFile(path("LOG/ZNDOC.INI")).readString("ZNDOC", "PATH"), path("elsewhere"));
+}
+
+// An empty card has no owner: its documents, registration and picture open
+// nothing, so no row or file is kept under a blank number.
+TEST_F(DocWindow, ABlankOwnerOpensNothing) {
+    QStringList shown;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            shown << w->objectName();
+            w->close();
+        }
+    });
+    watcher.start(20);
+    OpenDocuments(nullptr, "M          ", "홍길동");
+    TSaupDefaults none;
+    none.OwnerNo = "          ";
+    OpenBusinessInfo(nullptr, none);
+    EXPECT_FALSE(ShowOwnerImage("          ", "홍길동", {}, {}));
+    QTest::qWait(60);
+    EXPECT_EQ(shown, QStringList());
 }
