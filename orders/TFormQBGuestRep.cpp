@@ -5,6 +5,7 @@
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xWaitCursor.h"
 #include "core/tables/uLibQB.h"
+#include "core/xMemoScan.h"
 #include "core/xModule.h"
 #include "orders/GuestRecords.h"
 #include "orders/TFormQBGuest.h"
@@ -90,9 +91,9 @@ void TFormQBGuestRep::buildGrid() {
         followBrowse(a, right);
         return a;
     };
-    // The memo search window is not part of this program yet: its item stays off.
-    ActionMemoScan = DBGrid1->addPopupItem(
-        QStringLiteral("&1. 메모장검색 - 특정 단어가 들어간 메모장을 검색합니다"), [] {});
+    // The memo search over the customers' memos; it opens a hit's card through this register's hook.
+    ActionMemoScan = DBGrid1->addPopupItem(QStringLiteral("&1. 메모장검색 - 특정 단어가 들어간 메모장을 검색합니다"),
+                                           [this] { ScanMemos(); });
     ActionExcel = item("&2. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다", Right::Rep,
                        [this] { ExportToExcel(); });
     ActionImport =
@@ -170,10 +171,21 @@ void TFormQBGuestRep::FormShow() {
 void TFormQBGuestRep::StateEntered() {
     // Texts go out only through a gateway window.
     if (!xSMSReady()) ButtonSms->setEnabled(false);
-    ActionMemoScan->setEnabled(false);
+    ActionMemoScan->setEnabled(xMemoScanReady());
 }
 
 // ---------------------------------------------------------------- the buttons
+
+void TFormQBGuestRep::ScanMemos() {
+    TMemoScanOwners owners;
+    owners.OpenMasterTable = OpenQBM;
+    owners.MemoPrefix = QStringLiteral("QBM");
+    owners.ScanFields = {QStringLiteral("QBM01"), QStringLiteral("QBM03"), QStringLiteral("QBM04"),
+                         QStringLiteral("QBM24"), QStringLiteral("QBM25"), QStringLiteral("QBM22"),
+                         QStringLiteral("QBM23")};
+    owners.OnOpenRecord = OnOpenRecord;
+    xShowMemoScan(owners);
+}
 
 bool TFormQBGuestRep::ChooseConditions(QString& filter) {
     TFormQBGuestScope scope(this);

@@ -47,6 +47,7 @@ class TFormQBGuestRep : public TxRegisterForm, public TFamilyHooks {
     void EditSettings();    // "환경설정"
     void ExportToExcel();   // pop-up 2
     void ImportFromExcel(); // pop-up 3
+    void ScanMemos();       // pop-up 1: the memo search over the customers
 
     QLabel* LabelHint = nullptr;
     QLabel* LabelCount = nullptr;

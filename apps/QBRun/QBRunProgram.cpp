@@ -8,6 +8,10 @@
 #include "billing/TFormZNTaxBaro.h"
 #include "billing/TFormZNTaxMain.h"
 #include "billing/TFormZNTaxPri.h"
+#include "company/Company.h"
+#include "company/TFormZNImage.h"
+#include "company/TFormZNMemoScan.h"
+#include "company/TFormZNSaupSeek.h"
 #include "core/TFormMainQB.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackHard.h"
@@ -104,7 +108,7 @@ QList<StartWindow> StartWindows() {
         // Order windows are made per use (OpenOrderWindow): their row creates none.
         later("TFormQBOrderData"),
         {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
-        later("TFormZNImage"),
+        {QStringLiteral("TFormZNImage"), make<TFormZNImage>()},
         {QStringLiteral("TFormQBGuestRep"), make<TFormQBGuestRep>()},
         {QStringLiteral("TFormQBGuestSum"), make<TFormQBGuestSum>()},
         {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
@@ -129,7 +133,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormQBResvShow"), make<TFormQBResvShow>()},
         {QStringLiteral("TFormDVBoard"), make<TFormDVBoard>()},
         {QStringLiteral("TFormQBMisu"), make<TFormQBMisu>()},
-        later("TFormZNMemoScan"),
+        {QStringLiteral("TFormZNMemoScan"), make<TFormZNMemoScan>()},
         {QStringLiteral("TFormZNTaxBaro"), make<TFormZNTaxBaro>()},
     };
 }
@@ -153,6 +157,7 @@ void Program::CreateWindows() {
     }
     // The windows that the registers open through the core's requests.
     qb::outreach::install();
+    qb::company::install();
     // The courier's bridge is served by this build (courier/vbTarvo.h); the
     // delivery window takes it from qb::courier::dvTarvoBridge().
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
@@ -196,6 +201,12 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormZNSmsHelp"), dialog<qb::outreach::TFormZNSmsHelp>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBGuestSeek"), dialog<TFormQBGuestSeek>());
     m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
+    // The business-registration picker of PickSaupRecord (tax invoices, cash receipts).
+    m_main->SetDialogFactory(QStringLiteral("TFormZNSaupSeek"), dialog<TFormZNSaupSeek>());
+    // The order windows' " 영수증정보[F4]": the orderer's business registration.
+    TOrderWindowLinks orderLinks = TFormQBOrderData::Links();
+    orderLinks.OpenBusinessInfo = qb::company::OpenBusinessInfo;
+    TFormQBOrderData::SetLinks(std::move(orderLinks));
     WireGuestCardTexts();
     // The best and dormant customers and the reports by customer and by period.
     m_main->SetDialogFactory(QStringLiteral("TFormQBWoosu"), dialog<TFormQBWoosu>());
@@ -232,6 +243,11 @@ void Program::CreateWindows() {
             history->activateWindow();
             history->LoadGuestOrders(number, name);
         };
+        // The customer's documents, picture and business registration.
+        cardLinks.OpenDocuments = qb::company::OpenDocuments;
+        cardLinks.ShowImage = [](const QString& number, const QString& name, const QString& address,
+                                 const QString& detail) { qb::company::ShowOwnerImage(number, name, address, detail); };
+        cardLinks.OpenBusinessInfo = qb::company::OpenBusinessInfo;
         cardLinks.SendMail = [](const QString& name, const QString& address) {
             xMailSend(xMailOne(name, address));
         };

@@ -40,6 +40,8 @@ QString runDialog(QWidget* parent, const FileDialogRequest& r) {
     if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
     const QStringList filters = nameFilters(r.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    for (const QString& f : filters)
+        if (!r.startFilter.isEmpty() && f.startsWith(r.startFilter + QStringLiteral(" ("))) dialog.selectNameFilter(f);
     if (r.save && !r.fileName.isEmpty()) dialog.selectFile(r.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
@@ -76,11 +78,12 @@ FileDialogScript& FileDialogScript::answer(const QString& path) {
 } // namespace qb::kit
 
 QString xOpenFileDialog(QWidget* parent, const QString& folder, const QString& defaultExt,
-                        const QString& filter) {
+                        const QString& filter, const QString& startFilter) {
     qb::kit::FileDialogRequest r;
     r.folder = folder;
     r.defaultExt = defaultExt;
     r.filter = filter;
+    r.startFilter = startFilter;
     return qb::kit::ask(parent, r);
 }
 

@@ -13,9 +13,10 @@
 
 class QWidget;
 
-// The file chosen to read, starting in `folder`; empty when cancelled.
+// The file chosen to read, starting in `folder`; empty when cancelled. The
+// dialog starts on the filter described `startFilter` ("모든문서"), or on the first.
 QString xOpenFileDialog(QWidget* parent, const QString& folder, const QString& defaultExt,
-                        const QString& filter);
+                        const QString& filter, const QString& startFilter = QString());
 // The name chosen to save under, proposed as `fileName` in `folder`; empty
 // when cancelled. A name typed without an extension gets `defaultExt`. The
 // dialog does not ask about an existing file: the caller does.
@@ -30,6 +31,7 @@ struct FileDialogRequest {
     QString fileName; // the proposed name (save dialogs)
     QString defaultExt;
     QString filter;
+    QString startFilter; // the description of the filter shown first; empty: the first
 };
 
 // Answers a dialog in place of the real one: the chosen path, or empty.

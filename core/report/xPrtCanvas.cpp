@@ -276,6 +276,14 @@ double PainterCanvas::cellWidth(const PrtFont& font) const {
     return QFontMetricsF(qtFont(font, PrtLayout::Columns), m_device).horizontalAdvance(QLatin1Char('0'));
 }
 
+void PainterCanvas::drawImage(const QRectF& area, const QImage& image) {
+    if (!active() || image.isNull()) return;
+    m_painter->save();
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    m_painter->drawImage(area, image);
+    m_painter->restore();
+}
+
 double PainterCanvas::dotsPerInch() const {
     return m_device ? m_device->logicalDpiY() : PrtCanvas::dotsPerInch();
 }
@@ -381,6 +389,12 @@ void RecordingCanvas::drawAngledText(const QPointF& at, double degrees, double h
                 height});
 }
 
+void RecordingCanvas::drawImage(const QRectF& area, const QImage& image) {
+    Op op{Kind::Image, page, qRound(area.x()), qRound(area.y()), QString(), font, {}, 0, pen, area};
+    op.image = image;
+    record(op);
+}
+
 void RecordingCanvas::abortDoc() {
     record({Kind::Abort, page, 0, 0, QString(), font, {}, 0, pen});
 }
@@ -426,6 +440,9 @@ void replay(const QList<RecordingCanvas::Op>& ops, PrtCanvas& onto) {
             break;
         case Kind::AngledText:
             onto.drawAngledText(op.area.topLeft(), op.angle, op.height, op.text);
+            break;
+        case Kind::Image:
+            onto.drawImage(op.area, op.image);
             break;
         }
     }

@@ -5,6 +5,7 @@
 // tests can check geometry and fonts without paper.
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRect>
@@ -106,6 +107,9 @@ class PrtCanvas {
     virtual void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) {
         (void)at, (void)degrees, (void)height, (void)text;
     }
+    // A picture scaled into a rectangle (its proportions as the rectangle's:
+    // the caller chooses the rectangle).
+    virtual void drawImage(const QRectF& area, const QImage& image) { (void)area, (void)image; }
     // Gives the document up: nothing more is drawn and a PDF file is removed;
     // a system printer is asked to withdraw the job, which Qt cannot always
     // do, so a caller begins a document only when it has something to print.
@@ -176,6 +180,7 @@ class PainterCanvas : public PrtCanvas {
     void drawTextIn(const QRect& box, const QString& text, int align, bool wrap) override;
     void fillRect(const QRectF& area) override;
     void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) override;
+    void drawImage(const QRectF& area, const QImage& image) override;
     double dotsPerInch() const override;
     // The cell as the font draws it on this device.
     double cellWidth(const PrtFont& font) const override;
@@ -205,7 +210,7 @@ class PrinterCanvas : public PainterCanvas {
 
 class RecordingCanvas : public PrtCanvas {
   public:
-    enum class Kind { Begin, End, NewPage, Text, Codes, Line, Box, TextIn, Rect, AngledText, Abort };
+    enum class Kind { Begin, End, NewPage, Text, Codes, Line, Box, TextIn, Rect, AngledText, Image, Abort };
     struct Op {
         Kind kind;
         int page = 1;
@@ -216,11 +221,12 @@ class RecordingCanvas : public PrtCanvas {
         QRect box;     // Line: from the top-left to the bottom-right corner; Box, TextIn: the box
         int align = 0; // TextIn: the alignment; Box: the corner radius
         Pen pen;
-        QRectF area = {};  // Rect: the rectangle; AngledText: the corner (x, y rounded)
+        QRectF area = {};  // Rect, Image: the rectangle; AngledText: the corner (x, y rounded)
         double angle = 0;  // AngledText: degrees counter-clockwise
         double height = 0; // AngledText: the em in dots
         PrtLayout layout = PrtLayout::Plain; // the canvas's layout when drawn
         bool wrap = false;                   // TextIn: broken at words
+        QImage image = {}; // Image: the picture
     };
     bool beginDoc(const QString& title) override;
     void endDoc() override;
@@ -232,6 +238,7 @@ class RecordingCanvas : public PrtCanvas {
     void printerCodes(const QByteArray& codes) override; // an op with the bytes as Latin-1 text
     void fillRect(const QRectF& area) override;
     void drawAngledText(const QPointF& at, double degrees, double height, const QString& text) override;
+    void drawImage(const QRectF& area, const QImage& image) override;
     void abortDoc() override;
     double dotsPerInch() const override { return dpi; }
 

@@ -7,6 +7,11 @@
 //                            one does not fit or a step fails
 //   QB_FIT_SHOTS=<folder>    also keeps a picture of the screen with each window
 #include "apps/QBRun/QBRunProgram.h"
+#include "company/Company.h"
+#include "core/kit/WindowRegistry.h"
+#include "core/tables/uLibQB.h"
+#include "core/xMemoScan.h"
+#include "orders/TFormQBGuest.h"
 #include "core/TFormMainQB.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xTranslations.h"
@@ -29,6 +34,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -57,6 +63,14 @@ void check(QWidget* w, const QString& how) {
     say(QStringLiteral("%1 %2 %3 (%4) in %5")
             .arg(fits ? QStringLiteral("fits") : QStringLiteral("OFF "), w->objectName(), rectText(frame),
                  how, rectText(screen)));
+}
+
+// QB_FIT_SHOTS=<folder>: the screen with the window, for a look.
+void keepShot(QWidget* w) {
+    if (const char* shots = std::getenv("QB_FIT_SHOTS"))
+        w->screen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png")
+                                            .arg(QString::fromLocal8Bit(shots), w->objectName())
+                                            .arg(++shotNo, 2, 10, QLatin1Char('0')));
 }
 
 // Clicks a button with the mouse where it shows, after checking that it shows
@@ -96,17 +110,18 @@ int main(int argc, char** argv) {
         QTest::qWait(150); // placed and painted
         if (!top->isVisible()) return;
         check(top, QStringLiteral("modal"));
-        // QB_FIT_SHOTS=<folder>: the screen with each window, for a look.
-        if (const char* shots = std::getenv("QB_FIT_SHOTS"))
-            top->screen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png")
-                                                  .arg(QString::fromLocal8Bit(shots), top->objectName())
-                                                  .arg(++shotNo, 2, 10, QLatin1Char('0')));
+        keepShot(top);
         if (auto* text = top->findChild<QLabel*>(QStringLiteral("LabelMessage")))
             say(QStringLiteral("     \"%1\"").arg(text->text().simplified()));
         // Closed from the event loop: a click may show a message of its own,
         // which this watcher must be free to see.
         QPointer<QWidget> window(top);
         QTimer::singleShot(0, [&, window] {
+            // The document window's folder window is opened from it, and measured too.
+            if (window && window->objectName() == QLatin1String("FormZNDoc")) {
+                if (auto* settings = window->findChild<QPushButton*>(QStringLiteral("ButtonSettings")))
+                    settings->click();
+            }
             if (window && window->objectName() == QLatin1String("FormZNPass21")) {
                 if (auto* ok = window->findChild<QPushButton*>(QStringLiteral("ButtonOK")); ok && clickOnScreen(ok))
                     usersSaved = true;
@@ -144,13 +159,40 @@ int main(int argc, char** argv) {
         QTest::qWait(100);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (before.contains(w) || !w->isVisible() || w == main) continue;
-            if (const char* shots = std::getenv("QB_FIT_SHOTS"))
-                w->screen()->grabWindow(0).save(QStringLiteral("%1/%2-%3.png")
-                                                    .arg(QString::fromLocal8Bit(shots), w->objectName())
-                                                    .arg(++shotNo, 2, 10, QLatin1Char('0')));
+            keepShot(w);
             check(w, QStringLiteral("window"));
             w->close();
         }
+    }
+
+    // The owner windows that the cards, the order windows, the registers and
+    // the billing windows open.
+    say(QStringLiteral("-- owner windows"));
+    TSaupDefaults saup;
+    saup.OwnerNo = QStringLiteral("         1");
+    saup.Representative = QStringLiteral("홍길동");
+    qb::company::OpenBusinessInfo(main, saup);
+    qb::company::OpenDocuments(main, QStringLiteral("M         1"), QStringLiteral("홍길동"));
+    TSaupRecord picked;
+    main->PickSaupRecord(picked);
+    QTest::qWait(100);
+    const QList<std::pair<QString, std::function<void()>>> shown = {
+        {QStringLiteral("FormZNImage"),
+         [] { qb::company::ShowOwnerImage(QStringLiteral("         1"), QStringLiteral("홍길동"), {}, {}); }},
+        {QStringLiteral("FormZNMemoScan"),
+         [] { xShowMemoScan({OpenQBM, QStringLiteral("QBM"), {}, {}}); }}};
+    for (const auto& [name, show] : shown) {
+        show();
+        QTest::qWait(300);
+        QWidget* w = qb::kit::WindowRegistry::instance().find(name);
+        if (!w || !w->isVisible()) {
+            say(QStringLiteral("OFF  %1 did not show").arg(name));
+            ++failures;
+            continue;
+        }
+        keepShot(w);
+        check(w, QStringLiteral("window"));
+        w->close();
     }
 
     // The users' click stored all thirty rows.

@@ -1,0 +1,81 @@
+// The runners and openers of the company part.
+#include "company/Company.h"
+
+#include "company/TFormZNDoc.h"
+#include "company/TFormZNImage.h"
+#include "company/TFormZNMemoScan.h"
+#include "company/TFormZNSaup.h"
+#include "core/kit/WindowRegistry.h"
+#include "core/xMemoScan.h"
+#include "core/xModule.h"
+#include "orders/TFormQBGuest.h"
+
+namespace qb::company {
+
+namespace {
+
+// Brings a window of the run up front, showing it when it is hidden.
+void bringUp(QWidget* w) {
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool runMemoScan(const TMemoScanOwners& owners) {
+    auto* window = kit::WindowRegistry::instance().find<TFormZNMemoScan>(QStringLiteral("FormZNMemoScan"));
+    if (!window) return false;
+    window->OpenMasterTable = owners.OpenMasterTable;
+    window->MemoPrefix = owners.MemoPrefix;
+    window->ScanFields = owners.ScanFields;
+    window->OnOpenRecord = owners.OnOpenRecord;
+    // A search that runs keeps its owners; the window comes to the front.
+    bringUp(window);
+    return true;
+}
+
+} // namespace
+
+void install() {
+    setMemoScanRunner([](const TMemoScanOwners& owners) { runMemoScan(owners); });
+}
+
+void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& d) {
+    if (xIsBlank(d.OwnerNo)) return;
+    TFormZNSaup window(owner);
+    window.OwnerNo = d.OwnerNo;
+    window.OwnerKind = d.OwnerKind;
+    window.DefCompany = d.TradeName;
+    window.DefOwner = d.Representative;
+    window.DefAddr1 = d.Address;
+    window.DefAddr2 = d.Detail;
+    window.DefContact = d.Contact;
+    window.DefMobile = d.Mobile;
+    window.DefMail = d.Email;
+    window.exec();
+}
+
+void OpenDocuments(QWidget* owner, const QString& ownerKey, const QString& ownerName) {
+    // The key's first character is the kind: without a number there is no owner.
+    if (xIsBlank(ownerKey.mid(1))) return;
+    TFormZNDoc window(owner);
+    window.OwnerKey = ownerKey;
+    window.OwnerName = ownerName;
+    window.exec();
+}
+
+bool ShowOwnerImage(const QString& imageNo, const QString& name, const QString& address, const QString& detail) {
+    if (xIsBlank(imageNo)) return false;
+    auto* window = kit::WindowRegistry::instance().find<TFormZNImage>(QStringLiteral("FormZNImage"));
+    if (!window) return false;
+    window->ImageNo = imageNo;
+    window->ImageName = name;
+    window->ImageAddr1 = address;
+    window->ImageAddr2 = detail;
+    // Showing a hidden window loads the owner; a shown one loads it here.
+    const bool shown = window->isVisible();
+    bringUp(window);
+    if (shown) window->LoadOwnerImage();
+    return true;
+}
+
+} // namespace qb::company

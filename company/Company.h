@@ -1,0 +1,29 @@
+#pragma once
+// What the company part offers the program block and the layers below it.
+// The program block calls install() once at start, after creating its
+// windows: the customer register then reaches the memo search through
+// core/xMemoScan.h. The openers below are what the block hands to the cards
+// and order windows as their links.
+
+#include <QString>
+
+class QWidget;
+struct TSaupDefaults;
+
+namespace qb::company {
+
+// Installs the runner of the memo search (xShowMemoScan): the memo search of
+// the run, when the program has one, set to the owners asked for and shown.
+void install();
+
+// An empty card has no owner: for a blank owner number nothing opens.
+// The business registration of an owner (TFormZNSaup), modal.
+void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& defaults);
+// The documents of an owner (TFormZNDoc), modal.
+void OpenDocuments(QWidget* owner, const QString& ownerKey, const QString& ownerName);
+// The picture window of the run on an owner: shown (or brought to the front)
+// with the owner's lines and picture. False when the program has none or
+// the number is blank.
+bool ShowOwnerImage(const QString& imageNo, const QString& name, const QString& address, const QString& detail);
+
+} // namespace qb::company
