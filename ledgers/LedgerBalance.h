@@ -9,6 +9,7 @@
 
 #include "core/kit/TxCursor.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,9 @@ class DataSet;
 }
 
 namespace qb::ledgers {
+
+// The light blue of the ledgers' balance columns.
+inline const QColor kBalanceColumnColor(218, 237, 250);
 
 // A walk over a window's data set: its grids suspended, and its order and
 // current record put back when the walk ends, however it ends.
