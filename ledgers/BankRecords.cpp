@@ -148,21 +148,26 @@ LedgerWalk RecalcBankAll(tables::DataSet& table, bool perBank) {
     return RecalcBalanceFrom(table);
 }
 
-LedgerWalk SaveBankEntry(tables::DataSet& table, bool append, const BankEntry& entry, const BankSettings& settings) {
-    const bool changed = !append && !table.eof() && !table.bof();
-    const QString oldDay = changed ? table.field(kBankDay) : QString();
-    const QString oldAccount = changed ? table.field(kBankAccount) : QString();
-    table.writeRecord(append, [&] { WriteBankEntry(table, entry); });
+LedgerWalk RecomputeAfterBankSave(tables::DataSet& table, const std::optional<BankEntry>& old,
+                                  const BankSettings& settings) {
     if (!settings.automatic) return {};
+    const QString account = table.field(kBankAccount);
     if (settings.perBank) {
-        LedgerWalk walk = RecalcBankBalance(table, entry.account);
+        LedgerWalk walk = RecalcBankBalance(table, account);
         // A row moved to another account leaves a gap in the old one's run.
-        if (walk.done && changed && BankAccountKey(oldAccount) != BankAccountKey(entry.account))
-            walk = addBankWalk(walk, RecalcBankBalance(table, oldAccount));
+        if (walk.done && old && BankAccountKey(old->account) != BankAccountKey(account))
+            walk = addBankWalk(walk, RecalcBankBalance(table, old->account));
         return walk;
     }
     const QString newDay = table.field(kBankDay);
-    return RecalcBalanceFrom(table, changed && oldDay < newDay ? oldDay : newDay);
+    return RecalcBalanceFrom(table, old && old->day < newDay ? old->day : newDay);
+}
+
+LedgerWalk SaveBankEntry(tables::DataSet& table, bool append, const BankEntry& entry, const BankSettings& settings) {
+    std::optional<BankEntry> old;
+    if (!append && !table.eof() && !table.bof()) old = ReadBankEntry(table);
+    table.writeRecord(append, [&] { WriteBankEntry(table, entry); });
+    return RecomputeAfterBankSave(table, old, settings);
 }
 
 LedgerWalk DeleteBankEntry(tables::DataSet& table, const BankSettings& settings) {

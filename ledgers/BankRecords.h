@@ -24,6 +24,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qb::tables {
 class DataSet;
 }
@@ -73,6 +75,10 @@ LedgerWalk RecalcBalanceFrom(tables::DataSet& table, const QString& day = QStrin
 // F7: the current row's account per account, otherwise every row.
 LedgerWalk RecalcBankAll(tables::DataSet& table, bool perBank);
 
+// After a save of the current row: `old` is the row before the change, none
+// for a new row. Nothing unless automatic.
+LedgerWalk RecomputeAfterBankSave(tables::DataSet& table, const std::optional<BankEntry>& old,
+                                  const BankSettings& settings);
 // A new row (append) or a change of the current one, then, when automatic,
 // its recompute. The table stays on the saved row.
 LedgerWalk SaveBankEntry(tables::DataSet& table, bool append, const BankEntry& entry, const BankSettings& settings);

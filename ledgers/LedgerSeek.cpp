@@ -29,12 +29,7 @@ SeekLook bankSeekLook() {
     l.caption = QStringLiteral(" 은행찾기");
     l.open = &OpenZNG;
     l.commit = true;
-    l.columns = {
-        {QStringLiteral("ZNG01"), QStringLiteral("은  행  명"), 130}, {QStringLiteral("ZNG02"), QStringLiteral("통장명"), 110},
-        {QStringLiteral("ZNG03"), QStringLiteral("계좌번호"), 120},   {QStringLiteral("ZNG04"), QStringLiteral("개설점"), 100},
-        {QStringLiteral("ZNG05"), QStringLiteral("개설일자"), 76, 'C'}, {QStringLiteral("ZNG06"), QStringLiteral("전화번호"), 100},
-        {QStringLiteral("ZNG07"), QStringLiteral("기타사항"), 120},
-    };
+    l.columns = BankListColumns();
     l.keyField = QStringLiteral("ZNG01");
     l.keyWidth = 20;
     l.positionKey = QStringLiteral("BankSeek");
@@ -42,6 +37,19 @@ SeekLook bankSeekLook() {
     l.defLeft = 24;
     return l;
 }
+
+} // namespace
+
+QList<TxColumn> BankListColumns() {
+    return {
+        {QStringLiteral("ZNG01"), QStringLiteral("은  행  명"), 130}, {QStringLiteral("ZNG02"), QStringLiteral("통장명"), 110},
+        {QStringLiteral("ZNG03"), QStringLiteral("계좌번호"), 120},   {QStringLiteral("ZNG04"), QStringLiteral("개설점"), 100},
+        {QStringLiteral("ZNG05"), QStringLiteral("개설일자"), 76, 'C'}, {QStringLiteral("ZNG06"), QStringLiteral("전화번호"), 100},
+        {QStringLiteral("ZNG07"), QStringLiteral("기타사항"), 120},
+    };
+}
+
+namespace {
 
 SeekLook lentSeekLook() {
     SeekLook l;

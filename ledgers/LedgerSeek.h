@@ -57,6 +57,9 @@ class TFormLedgerSeek : public kit::TxForm {
     tables::DataSet m_table;
 };
 
+// The bank list's columns (ZNG01 to ZNG07), also those of its own window.
+QList<kit::TxColumn> BankListColumns();
+
 // " 은행찾기": the bank list ZNG.DBF; the name is ZNG01, 20 wide.
 class TFormBankSeek : public TFormLedgerSeek {
     Q_OBJECT
