@@ -52,6 +52,13 @@ QString xQuoted(const QString& text) {
     return QLatin1Char('"') + xNoQuotes(text) + QLatin1Char('"');
 }
 
+QString xLiteral(const QString& text) {
+    if (!text.contains(QLatin1Char('"'))) return xQuoted(text);
+    QString inner = text;
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
 QString xDrawMark(qb::tables::DataSet& ds, const QString& markField) {
     // The generator is started once for the run (qb::Random), so marks drawn
     // in quick succession differ.

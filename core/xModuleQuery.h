@@ -24,6 +24,11 @@ class DataSet;
 QString xNoQuotes(const QString& text);
 // The text as a literal of the query language: in double quotes, its own removed.
 QString xQuoted(const QString& text);
+// The text as a literal that keeps every character: one holding a double quote
+// becomes a single-quoted literal (a single quote in it doubled), any other is
+// written as xQuoted writes it. For stored values (an account name picked from
+// a table) that must match themselves exactly.
+QString xLiteral(const QString& text);
 
 // A new mark. With a mark field, a mark that some record of the table already
 // holds (an earlier selection) is drawn again, so that no old record joins

@@ -525,6 +525,8 @@ QString xParseDate(const QString& text) {
     else if (L == 8 && dotAt(5) && dotAt(7)) r = sub(1, 4) + QStringLiteral(".0") + sub(6, 6) + QStringLiteral(".0") + sub(8, 8);
     else if (L == 9 && dotAt(5) && dotAt(7)) r = sub(1, 4) + QStringLiteral(".0") + sub(6, 9);
     else if (L == 9 && dotAt(5) && dotAt(8)) r = sub(1, 8) + QLatin1Char('0') + sub(9, 9);
+    // A full day written with "-" or "/" comes back in dots, as the short forms do.
+    else if (L == 10 && dotAt(5) && dotAt(8)) r = s;
     if (r.size() == 10) return r;
     return text;
 }

@@ -13,27 +13,15 @@ namespace {
 const QString kDay = QStringLiteral("ZNB01");
 const QString kIncome = QStringLiteral("ZNB11");
 const QString kExpense = QStringLiteral("ZNB12");
-const QString kBalance = QStringLiteral("ZNB13");
 
-// The walk from where the table stands to its end, in day order, continuing
-// `running`; nothing is written unless every balance fits.
-CoinWalk walkCoinBalances(tables::DataSet& table, qint64 running) {
-    QList<BalanceRow> rows;
-    QStringList days;
-    for (; !table.eof(); table.skip(1)) {
-        running += table.integer(kIncome) - table.integer(kExpense);
-        rows.append({table.recNo(), running});
-        days.append(table.field(kDay));
-    }
-    CoinWalk walk;
-    if (const qsizetype bad = FirstUnfitBalance(table, kBalance, rows); bad >= 0) {
-        walk.done = false;
-        walk.message = CoinBalanceRangeText(days[bad]);
-        return walk;
-    }
-    WriteBalances(table, kBalance, rows);
-    walk.written = rows.size();
-    return walk;
+// The month's balance: income minus expense, entry after entry.
+BalanceRule coinBalanceRule() {
+    BalanceRule rule;
+    rule.next = [](const tables::DataSet& row, qint64 running) {
+        return running + row.integer(kIncome) - row.integer(kExpense);
+    };
+    rule.unfitText = [](const tables::DataSet& row) { return CoinBalanceRangeText(row.field(kDay)); };
+    return rule;
 }
 
 } // namespace
@@ -129,24 +117,11 @@ CoinWalk RecomputeCoinMonth(tables::DataSet& table) {
     const KeptPlace kept(table);
     table.setOrderTag(kDay);
     table.goTop();
-    return walkCoinBalances(table, 0);
+    return WalkBalances(table, 0, coinBalanceRule());
 }
 
 CoinWalk RecomputeCoinFrom(tables::DataSet& table, const QString& day) {
-    const KeptPlace kept(table);
-    table.setOrderTag(kDay);
-    table.seek(day);
-    // No entry on or after the day: the balances before it stand.
-    if (table.eof()) return {};
-    qint64 running = 0;
-    table.skip(-1);
-    if (table.bof()) {
-        table.goTop();
-    } else {
-        running = table.integer(kBalance);
-        table.skip(1);
-    }
-    return walkCoinBalances(table, running);
+    return WalkBalancesFromDay(table, kDay, day, coinBalanceRule());
 }
 
 CoinWalk RecomputeAfterSave(tables::DataSet& table, const QString& oldDay) {

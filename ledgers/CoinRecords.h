@@ -20,6 +20,7 @@
 // or a day its month lacks.
 
 #include "core/tables/DataSet.h"
+#include "ledgers/LedgerBalance.h"
 
 #include <QDate>
 #include <QString>
@@ -78,11 +79,7 @@ QString CoinKind(qint64 expense);
 QString CopiedCoinKind(qint64 expense, qint64 income);
 
 // What a recompute did.
-struct CoinWalk {
-    bool done = true;  // false: a balance did not fit and nothing was written
-    QString message;   // why not, for the user
-    qint64 written = 0;
-};
+using CoinWalk = LedgerWalk;
 QString CoinBalanceRangeText(const QString& day);
 
 // Writes the entry's fields into the locked current record (a writer of the

@@ -55,4 +55,41 @@ void WriteBalances(tables::DataSet& table, const QString& field, const QList<Bal
     table.setSpeedMode(wasSpeed);
 }
 
+LedgerWalk WalkBalances(tables::DataSet& table, qint64 running, const BalanceRule& rule) {
+    QList<BalanceRow> rows;
+    for (; !table.eof(); table.skip(1)) {
+        if (rule.takes && !rule.takes(table)) continue;
+        running = rule.next(table, running);
+        rows.append({table.recNo(), running});
+    }
+    LedgerWalk walk;
+    if (const qsizetype bad = FirstUnfitBalance(table, rule.field, rows); bad >= 0) {
+        walk.done = false;
+        table.go(rows[bad].recNo);
+        walk.message = rule.unfitText(table);
+        return walk;
+    }
+    WriteBalances(table, rule.field, rows);
+    walk.written = rows.size();
+    return walk;
+}
+
+LedgerWalk WalkBalancesFromDay(tables::DataSet& table, const QString& dayTag, const QString& day,
+                               const BalanceRule& rule) {
+    const KeptPlace kept(table);
+    table.setOrderTag(dayTag);
+    table.seek(day);
+    // No row on or after the day: the balances before it stand.
+    if (table.eof()) return {};
+    qint64 running = 0;
+    table.skip(-1);
+    if (table.bof()) {
+        table.goTop();
+    } else {
+        running = table.integer(rule.field);
+        table.skip(1);
+    }
+    return WalkBalances(table, running, rule);
+}
+
 } // namespace qb::ledgers

@@ -9,14 +9,20 @@
 
 #include "core/kit/TxCursor.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace qb::tables {
 class DataSet;
 }
 
 namespace qb::ledgers {
+
+// The light blue of the ledgers' balance columns.
+inline const QColor kBalanceColumnColor(218, 237, 250);
 
 // A walk over a window's data set: its grids suspended, and its order and
 // current record put back when the walk ends, however it ends.
@@ -51,5 +57,32 @@ qsizetype FirstUnfitBalance(const tables::DataSet& table, const QString& field, 
 // time in speed mode, with one commit at the end. A row another user deleted
 // meanwhile is left alone. The table is left on the last row written.
 void WriteBalances(tables::DataSet& table, const QString& field, const QList<BalanceRow>& rows);
+
+// What a recompute did.
+struct LedgerWalk {
+    bool done = true; // false: a balance did not fit and nothing was written
+    QString message;  // why not, for the user
+    qint64 written = 0;
+};
+
+// How a ledger runs its balance over the rows of a walk.
+struct BalanceRule {
+    QString field = QStringLiteral("ZNB13"); // the balance
+    // Whether the current row takes part; empty: every row does.
+    std::function<bool(const tables::DataSet&)> takes;
+    // The current row's balance after `running` (the first row's follows 0).
+    std::function<qint64(const tables::DataSet&, qint64 running)> next;
+    // The message when the current row's balance does not fit its field.
+    std::function<QString(const tables::DataSet&)> unfitText;
+};
+
+// The walk from where the table stands to its end, in its order, continuing
+// `running`: every balance computed first, and nothing written unless all fit.
+LedgerWalk WalkBalances(tables::DataSet& table, qint64 running, const BalanceRule& rule);
+// From the first row on or after `day` in the order of `dayTag`, continuing
+// the balance the row before it holds (0 when there is none); no row on or
+// after the day: nothing to do. The table's order and place are kept.
+LedgerWalk WalkBalancesFromDay(tables::DataSet& table, const QString& dayTag, const QString& day,
+                               const BalanceRule& rule);
 
 } // namespace qb::ledgers

@@ -42,7 +42,6 @@ namespace {
 
 const QString kCoinKey = QStringLiteral("CoinMain");
 // The balance column, always ($FAEDDA).
-const QColor kCoinBalanceColor(218, 237, 250);
 constexpr quint32 kCoinKindColor = 0x00FFFF; // yellow
 constexpr quint32 kCoinNoteBlue = 0xFF0000;  // $BBGGRR
 
@@ -64,7 +63,7 @@ QList<TxColumn> TFormCoinMain::Columns() {
         {QStringLiteral("ZNB12"), QStringLiteral("지 출"), 82, 'R', QStringLiteral("###,###,###")},
         {QStringLiteral("ZNB11"), QStringLiteral("수 입"), 82, 'R', QStringLiteral("###,###,###")},
         TxColumn(QStringLiteral("ZNB13"), QStringLiteral("잔 액"), 88, 'R', QStringLiteral("###,###,###"))
-            .colored(kCoinBalanceColor),
+            .colored(kBalanceColumnColor),
         {QStringLiteral("ZNB14"), QStringLiteral("부가세"), 72, 'R', QStringLiteral("##,###,##0")},
         {QStringLiteral("ZNB04"), QStringLiteral("기타사항"), 150},
         {QStringLiteral("ZNB05"), QStringLiteral("VAT"), 36, 'C'},

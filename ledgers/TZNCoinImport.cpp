@@ -12,23 +12,30 @@ namespace {
 const QString kImportTag = QStringLiteral("ZNB02");
 }
 
-void TZNCoinImport::Execute(QWidget* parent) {
-    if (!Table) return;
-    const int order = Table->order();
-    Table->setOrderTag(kImportTag);
-    Table->disableControls();
+void RunLedgerImport(tables::DataSet* table, const QString& tag, const QString& title,
+                     TFormExcel2DBF::ImportRowFn onRow, QWidget* parent) {
+    if (!table) return;
+    const int order = table->order();
+    table->setOrderTag(tag);
+    table->disableControls();
     const auto restore = qScopeGuard([&] {
-        if (!Table->active()) return;
-        Table->setOrder(order);
-        Table->enableControls();
+        if (!table->active()) return;
+        table->setOrder(order);
+        table->enableControls();
     });
     TFormExcel2DBF dialog(parent);
-    dialog.Title = Title();
-    dialog.Table = Table;
-    dialog.OnImportRow = [this](const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {
-        ImportRow(mode, cells, answer);
-    };
+    dialog.Title = title;
+    dialog.Table = table;
+    dialog.OnImportRow = std::move(onRow);
     dialog.exec();
+}
+
+void TZNCoinImport::Execute(QWidget* parent) {
+    RunLedgerImport(Table, kImportTag, Title(),
+                    [this](const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {
+                        ImportRow(mode, cells, answer);
+                    },
+                    parent);
 }
 
 void TZNCoinImport::ImportRow(const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {

@@ -23,6 +23,12 @@ class DataSet;
 
 namespace qb::ledgers {
 
+// A ledger's import run: the table in the order of `tag` and its grids
+// suspended while the import window runs modally with `onRow`; its order and
+// grids are put back.
+void RunLedgerImport(tables::DataSet* table, const QString& tag, const QString& title,
+                     TFormExcel2DBF::ImportRowFn onRow, QWidget* parent);
+
 class TZNCoinImport {
   public:
     tables::DataSet* Table = nullptr; // the ledger's month

@@ -26,6 +26,7 @@
 #include "orders/GuestRecall.h"
 #include "courier/WaybillPrints.h"
 #include "courier/vbTarvo.h"
+#include "ledgers/TFormBankMain.h"
 #include "ledgers/TFormCoinMain.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
@@ -118,7 +119,7 @@ QList<StartWindow> StartWindows() {
         later("TFormYearData"),
         later("TFormYearMain"),
         {QStringLiteral("TFormCoinMain"), make<qb::ledgers::TFormCoinMain>()},
-        later("TFormBankMain"),
+        {QStringLiteral("TFormBankMain"), make<qb::ledgers::TFormBankMain>()},
         later("TFormCardMain"),
         later("TFormLentMain"),
         {QStringLiteral("TFormDMMake"), make<qb::outreach::TFormDMMake>()},

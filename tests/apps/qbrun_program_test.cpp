@@ -30,6 +30,7 @@
 #include "outreach/TFormZNSmsMSoftCall.h"
 #include "outreach/TFormZNSmsMunjane.h"
 #include "core/xModule.h"
+#include "ledgers/TFormBankMain.h"
 #include "ledgers/TFormCoinMain.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/clock.h"
@@ -818,35 +819,45 @@ TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
     qb::xbase::environment() = saved;
 }
 
-// The money ledger opens from its item for a user with the right to the
-// money ledgers, on today's month; without the right the item refuses.
-TEST(QBRunProgram, MoneyLedgerItemChecksTheRightThenShowsTheLedger) {
-    ProgramDirFixture prog;
-    const qb::xbase::Environment saved = qb::xbase::environment();
-    qb::kit::MessageScript messages;
-    {
-        QBRunStart run;
-        messages.clear();
-        QAction* a = run.program.MainForm()->MenuAction(QStringLiteral("&3. 금 전 관 리 (Coin)"));
-        ASSERT_NE(a, nullptr);
-        a->trigger();
-        auto* coin = WindowRegistry::instance().find<qb::ledgers::TFormCoinMain>(QStringLiteral("FormCoinMain"));
-        ASSERT_NE(coin, nullptr);
-        EXPECT_TRUE(coin->isVisible());
-        EXPECT_TRUE(coin->Table().active());
-        EXPECT_EQ(coin->Month(), qb::ledgers::CoinMonth::of(qb::Clock::today()));
-        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
-        coin->close();
+// The money and deposit ledgers open from their items for a user with the
+// right to the money ledgers; without the right the items refuse.
+TEST(QBRunProgram, LedgerItemsCheckTheRightThenShowTheLedger) {
+    const struct {
+        const char* item;
+        const char* window;
+    } ledgers[] = {{"&3. 금 전 관 리 (Coin)", "FormCoinMain"}, {"&4. 예 금 관 리 (Bank)", "FormBankMain"}};
+    for (const auto& l : ledgers) {
+        SCOPED_TRACE(l.item);
+        ProgramDirFixture prog;
+        const qb::xbase::Environment saved = qb::xbase::environment();
+        qb::kit::MessageScript messages;
+        {
+            QBRunStart run;
+            messages.clear();
+            QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(l.item));
+            ASSERT_NE(a, nullptr);
+            a->trigger();
+            auto* window = WindowRegistry::instance().find<qb::kit::TxListForm>(QString::fromUtf8(l.window));
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(window->table() && window->table()->active());
+            if (auto* coin = qobject_cast<qb::ledgers::TFormCoinMain*>(window))
+                EXPECT_EQ(coin->Month(), qb::ledgers::CoinMonth::of(qb::Clock::today()));
+            if (auto* bank = qobject_cast<qb::ledgers::TFormBankMain*>(window))
+                EXPECT_TRUE(bank->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+            window->close();
 
-        // Login on and the right denied on this PC (the data folder is the program folder).
-        qb::IniFile(prog.path("LOG/ZNUSER.INI")).writeString("PASS", "PassNoUse", "N");
-        xWriteString(QStringLiteral("PASS"), QStringLiteral("COS"), QStringLiteral("n"));
-        a->trigger();
-        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("금전관리 사용권한이 없습니다.\r"
-                                                               "전산관리자에게 문의하여 권한여부를 확인하십시오.")});
-        EXPECT_FALSE(coin->isVisible());
+            // Login on and the right denied on this PC (the data folder is the program folder).
+            qb::IniFile(prog.path("LOG/ZNUSER.INI")).writeString("PASS", "PassNoUse", "N");
+            xWriteString(QStringLiteral("PASS"), QStringLiteral("COS"), QStringLiteral("n"));
+            a->trigger();
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("금전관리 사용권한이 없습니다.\r"
+                                                                   "전산관리자에게 문의하여 권한여부를 확인하십시오.")});
+            EXPECT_FALSE(window->isVisible());
+        }
+        qb::xbase::environment() = saved;
     }
-    qb::xbase::environment() = saved;
 }
 
 // The anniversary list opens from its menu item with the customers' hooks:

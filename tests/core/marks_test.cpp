@@ -172,3 +172,27 @@ TEST(MarkQuery, RecordLockedByAnotherUserIsReported) {
     EXPECT_EQ(counter, 1);
     EXPECT_EQ(m.messages.last(), qb::recordLockFailureText());
 }
+
+TEST(QueryText, LiteralKeepsEveryQuoteAndMatchesItsOwnRecord) {
+    Marks m;
+    m.add("6", "A", "");
+    m.add("7", QStringLiteral("은행\"1"), "");
+    m.add("8", QStringLiteral("a'b\"c"), "");
+    m.add("9", QStringLiteral("은행1"), "");
+    const struct {
+        QString text;
+        QString literal;
+    } cases[] = {
+        {"A", "\"A\""},
+        {QStringLiteral("은행\"1"), QStringLiteral("'은행\"1'")},
+        {QStringLiteral("a'b\"c"), QStringLiteral("'a''b\"c'")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(xLiteral(c.text), c.literal);
+        // Read back by the engine as the same text: exactly its own record.
+        m.ds.setQuery(xLiteral(c.text) + QStringLiteral(" = QBM03"));
+        EXPECT_EQ(m.names(), QStringList{c.text});
+    }
+    m.ds.setQuery("");
+}
