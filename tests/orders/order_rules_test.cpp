@@ -171,10 +171,12 @@ TEST(RecordKeys, ClockThatStandsStillEndsTheTriesInBoundedTime) {
 
 TEST(RecordKeys, AClockThatMovesSlowlyIsWaitedFor) {
     ClockReset reset;
-    // The millisecond changes only every fifth reading: the tries still differ.
+    // The millisecond changes only every second reading: the tries still differ. (One more
+    // reading always moves it, so the wait's bound in real time never decides this, even on
+    // a machine so busy that a short sleep takes longer than that bound.)
     int readings = 0;
     qb::Clock::setSource(
-        [&readings] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)).addMSecs(readings++ / 5); });
+        [&readings] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)).addMSecs(readings++ / 2); });
     QStringList tried;
     takeNewKey([&](const QString& key) {
         tried << key;
