@@ -179,9 +179,4 @@ LedgerWalk DeleteBankEntry(tables::DataSet& table, const BankSettings& settings)
     return RecalcBalanceFrom(table, day);
 }
 
-QString BankDeleteQuestion(const kit::TxCursor& table) {
-    return table.field(kBankDay) + QLatin1Char(' ') + table.field(kBankDescription) +
-           QStringLiteral("\r\r 확실히 삭제하겠습니까 ?");
-}
-
 } // namespace qb::ledgers

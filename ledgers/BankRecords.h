@@ -84,7 +84,5 @@ LedgerWalk RecomputeAfterBankSave(tables::DataSet& table, const std::optional<Ba
 LedgerWalk SaveBankEntry(tables::DataSet& table, bool append, const BankEntry& entry, const BankSettings& settings);
 // The current row deleted, then, when automatic, its recompute.
 LedgerWalk DeleteBankEntry(tables::DataSet& table, const BankSettings& settings);
-// The question before a delete: day + " " + description + CR CR + " 확실히 삭제하겠습니까 ?".
-QString BankDeleteQuestion(const kit::TxCursor& table);
 
 } // namespace qb::ledgers

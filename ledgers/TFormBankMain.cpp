@@ -15,7 +15,10 @@
 #include "ledgers/LedgerFound.h"
 #include "ledgers/LedgerSeek.h"
 #include "ledgers/LedgerSort.h"
+#include "ledgers/TFormZNScope91.h"
 #include "ledgers/TZNBankimport.h"
+#include "ledgers/TZNPrt93.h"
+#include "ledgers/TZNPrt94.h"
 #include "platform/seams/clock.h"
 
 #include <QAction>
@@ -39,16 +42,14 @@ using kit::TxColumn;
 namespace {
 
 const QString kBankKey = QStringLiteral("BankMain");
-const QString kBankEmptyDay = QStringLiteral("    .  .  ");
-constexpr quint32 kBankNoteBlue = 0xFF0000; // $BBGGRR
 
-bool isBankEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-QList<TxColumn> bankColumns() {
+LedgerLook bankLook() {
     const QString amount = QStringLiteral("###,###,###");
-    return {
+    LedgerLook l;
+    l.objectName = "FormBankMain";
+    l.caption = QStringLiteral(" 예금관리");
+    l.key = kBankKey;
+    l.columns = {
         {QStringLiteral("ZNB01"), QStringLiteral("적요일자"), 76, 'C'},
         {QStringLiteral("ZNB02"), QStringLiteral("적요"), 96},
         {QStringLiteral("ZNB03"), QStringLiteral("거래은행"), 130},
@@ -58,33 +59,12 @@ QList<TxColumn> bankColumns() {
         {QStringLiteral("ZNB04"), QStringLiteral("비 고"), 150},
         {QStringLiteral("ZNB05"), QStringLiteral("기타사항"), 150},
     };
+    return l;
 }
 
 } // namespace
 
-TFormBankMain::TFormBankMain(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormBankMain"));
-    setWindowTitle(QStringLiteral(" 예금관리"));
-    setWindowFlag(Qt::Tool, true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-
-    kit::ListSettings s;
-    s.positionKey = kBankKey;
-    s.defaultTop = 120;
-    s.defaultLeft = 12;
-    s.gridName = kBankKey;
-    s.sortSection = kBankKey;
-    s.startAtLast = true;
-    configure(s);
-
-    StaticTextRec = new QLabel(this);
-    StaticTextRec->setObjectName(QStringLiteral("StaticTextRec"));
-    setCounterLabel(StaticTextRec);
-
-    DBGrid1 = new kit::TxDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(bankColumns());
-    setGrid(DBGrid1);
+TFormBankMain::TFormBankMain(QWidget* parent) : TxLedgerForm(bankLook(), parent) {
     ActionExcel = xAddExcelItem(DBGrid1, QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
                                 kBankKey,
                                 {{QStringLiteral("ZNB01"), QStringLiteral("적요일")},
@@ -103,7 +83,12 @@ TFormBankMain::TFormBankMain(QWidget* parent) : TxListForm(parent) {
 
     buildEntry();
     buildButtons();
-    layOut(createNavigator());
+    LedgerLayout l;
+    l.top = {SpeedButtonSet, SpeedButtonTab};
+    l.firstRow = {SpeedButtonAdd, SpeedButtonRep, SpeedButtonDel, SpeedButtonFnd, SpeedButtonSrt, SpeedButtonCom};
+    l.secondRow = {SpeedButtonP93, SpeedButtonP94, SpeedButtonFil, SpeedButtonCls, BitBtnExit};
+    l.size = QSize(1180, 600);
+    layOutLedger(l, BitBtnSaveOk, BitBtnSaveCancel);
 }
 
 TFormBankMain::~TFormBankMain() = default;
@@ -111,9 +96,7 @@ TFormBankMain::~TFormBankMain() = default;
 // ---------------------------------------------------------------- layout
 
 void TFormBankMain::buildEntry() {
-    GroupBoxItem = new QGroupBox(this);
-    GroupBoxItem->setObjectName(QStringLiteral("GroupBoxItem"));
-    xEditZNB01 = entryBox(GroupBoxItem, QStringLiteral("xEditZNB01"), 10, QStringLiteral("9999.99.99"));
+    xEditZNB01 = dayBox(QStringLiteral("xEditZNB01"), StaticTextZNB01, QStringLiteral("*적요일자"));
     xEditZNB02 = entryBox(GroupBoxItem, QStringLiteral("xEditZNB02"), 12);
     xEditZNB02->SetImeMode(TxEdit::ImeMode::Hangul);
     xEditZNB12 = entryBox(GroupBoxItem, QStringLiteral("xEditZNB12"), 11, QStringLiteral("999,999,999"));
@@ -124,13 +107,8 @@ void TFormBankMain::buildEntry() {
     xEditZNB04->SetImeMode(TxEdit::ImeMode::Hangul);
     xEditZNB05 = entryBox(GroupBoxItem, QStringLiteral("xEditZNB05"), 26);
     xEditZNB05->SetImeMode(TxEdit::ImeMode::Hangul);
-    StaticTextZNB01 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB01"), QStringLiteral("*적요일자"));
     StaticTextZNB02 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB02"), QStringLiteral("*적    요"));
     StaticTextZNB03 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB03"), QStringLiteral("*거래은행"));
-
-    Memo09 = new QPlainTextEdit(this);
-    Memo09->setObjectName(QStringLiteral("Memo09"));
-    Memo09->setTabChangesFocus(true);
     Memo09->setPlaceholderText(QStringLiteral("참고사항을 이곳에 자유로운\n형식으로 기술하면 됩니다."));
 
     bindField(xEditZNB01, QStringLiteral("ZNB01"));
@@ -149,119 +127,38 @@ void TFormBankMain::buildEntry() {
     setTabOrder(xEditZNB03, xEditZNB04);
     setTabOrder(xEditZNB04, xEditZNB05);
 
-    onClick(StaticTextZNB01, [this] { PickDay(); });
     onClick(StaticTextZNB02, [this] { PickDescription(false); });
     onClick(StaticTextZNB03, [this] { PickAccount(false); });
-    xEditZNB01->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if (!isBankEnter(key) || (xEditZNB01->Text() != kBankEmptyDay && !xIsBlank(xEditZNB01->Text()))) return;
-        key = 0;
-        kit::guarded([this] { PickDay(); });
-    };
-    xEditZNB02->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if (!isBankEnter(key) || !xIsBlank(xEditZNB02->Text())) return;
-        key = 0;
-        kit::guarded([this] { PickDescription(true); });
-    };
-    xEditZNB03->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if (!isBankEnter(key) || !xIsBlank(xEditZNB03->Text())) return;
-        key = 0;
-        kit::guarded([this] { PickAccount(true); });
-    };
+    onEnterWhenBlank(xEditZNB02, [this] { PickDescription(true); });
+    onEnterWhenBlank(xEditZNB03, [this] { PickAccount(true); });
+
+    addEntryRow(StaticTextZNB01, xEditZNB01, 90);
+    addEntryRow(StaticTextZNB02, xEditZNB02, 110);
+    addEntryRow(new QLabel(QStringLiteral("출 금 액"), GroupBoxItem), xEditZNB12, 110);
+    addEntryRow(new QLabel(QStringLiteral(" 입 금 액"), GroupBoxItem), xEditZNB11, 110);
+    addEntryRow(StaticTextZNB03, xEditZNB03, 170);
+    addEntryRow(new QLabel(QStringLiteral("비    고"), GroupBoxItem), xEditZNB04, 210);
+    addEntryRow(new QLabel(QStringLiteral("기타사항"), GroupBoxItem), xEditZNB05, 210);
+    addEntryLine(new QLabel(QStringLiteral("적요명을 '잔액실사'로 하면 이전잔액을"), GroupBoxItem));
+    addEntryLine(new QLabel(QStringLiteral("반영하지않고 새로 계산합니다."), GroupBoxItem));
 }
 
 void TFormBankMain::buildButtons() {
-    SpeedButtonAdd = addButton(ListButton::New, QStringLiteral("신규입력[F2]"));
-    SpeedButtonRep = addButton(ListButton::Change, QStringLiteral("자료수정[F3]"));
-    SpeedButtonDel = addButton(ListButton::Delete, QStringLiteral("자료삭제[F4]"));
-    SpeedButtonFnd = addButton(ListButton::Search, QStringLiteral("자료찾기[F5]"));
-    SpeedButtonSrt = addButton(ListButton::Sort, QStringLiteral("정렬순서[F6]"));
+    addLedgerButtons();
     SpeedButtonCom = addButton(ListButton::All, QStringLiteral("잔액계산[F7]"));
-    BitBtnSaveOk = addButton(ListButton::Save, QStringLiteral("저장[F12]"));
-    BitBtnSaveCancel = addButton(ListButton::Cancel, QStringLiteral("취소[Esc]"));
-    BitBtnExit = addButton(ListButton::Close, QStringLiteral("작업완료[Esc]"));
-    const QList<std::pair<QPushButton*, const char*>> named = {
-        {SpeedButtonAdd, "SpeedButtonAdd"}, {SpeedButtonRep, "SpeedButtonRep"}, {SpeedButtonDel, "SpeedButtonDel"},
-        {SpeedButtonFnd, "SpeedButtonFnd"}, {SpeedButtonSrt, "SpeedButtonSrt"}, {SpeedButtonCom, "SpeedButtonCom"},
-        {BitBtnSaveOk, "BitBtnSaveOk"},     {BitBtnSaveCancel, "BitBtnSaveCancel"}, {BitBtnExit, "BitBtnExit"}};
-    for (const auto& [b, name] : named)
-        b->setObjectName(QLatin1String(name));
-
-    // The two reports come with their print classes; until then they stay off.
-    SpeedButtonP93 = newButton("SpeedButtonP93", QStringLiteral("기간별 예금현황 보고서[F8]"));
-    SpeedButtonP94 = newButton("SpeedButtonP94", QStringLiteral("적요별 예금현황 보고서[F9]"));
-    SpeedButtonP93->setEnabled(false);
-    SpeedButtonP94->setEnabled(false);
-
-    SpeedButtonFil = newButton("SpeedButtonFil", QStringLiteral("특정은행[F10]"));
-    onClick(SpeedButtonFil, [this] { FilterBank(); });
-    followBrowse(SpeedButtonFil);
-    bindKey(Qt::Key_F10, SpeedButtonFil);
-    SpeedButtonCls = newButton("SpeedButtonCls", QStringLiteral("전체은행[F11]"));
-    onClick(SpeedButtonCls, [this] { AllBanks(); });
-    followBrowse(SpeedButtonCls);
-    bindKey(Qt::Key_F11, SpeedButtonCls);
-    SpeedButtonSet = newButton("SpeedButtonSet", QStringLiteral("환경설정"));
-    onClick(SpeedButtonSet, [this] { Settings(); });
-    followBrowse(SpeedButtonSet, Right::Sup);
-    SpeedButtonTab = newButton("SpeedButtonTab", QStringLiteral("은행자료"));
-    onClick(SpeedButtonTab, [this] { BankList(); });
-    followBrowse(SpeedButtonTab);
-}
-
-void TFormBankMain::layOut(QWidget* navigator) {
-    auto* top = new QHBoxLayout;
-    top->addWidget(SpeedButtonSet);
-    top->addWidget(SpeedButtonTab);
-    top->addStretch(1);
-    top->addWidget(navigator);
-    top->addSpacing(8);
-    top->addWidget(StaticTextRec);
-
-    auto* entry = new QGridLayout(GroupBoxItem);
-    int row = 0;
-    auto put = [&](QWidget* caption, TxEdit* edit, int width) {
-        entry->addWidget(caption, row, 0);
-        entry->addWidget(edit, row++, 1);
-        edit->setFixedWidth(width);
-    };
-    put(StaticTextZNB01, xEditZNB01, 90);
-    put(StaticTextZNB02, xEditZNB02, 110);
-    put(new QLabel(QStringLiteral("출 금 액"), GroupBoxItem), xEditZNB12, 110);
-    put(new QLabel(QStringLiteral(" 입 금 액"), GroupBoxItem), xEditZNB11, 110);
-    put(StaticTextZNB03, xEditZNB03, 170);
-    put(new QLabel(QStringLiteral("비    고"), GroupBoxItem), xEditZNB04, 210);
-    put(new QLabel(QStringLiteral("기타사항"), GroupBoxItem), xEditZNB05, 210);
-    entry->addWidget(new QLabel(QStringLiteral("적요명을 '잔액실사'로 하면 이전잔액을"), GroupBoxItem), row++, 0, 1, 2);
-    entry->addWidget(new QLabel(QStringLiteral("반영하지않고 새로 계산합니다."), GroupBoxItem), row++, 0, 1, 2);
-
-    auto* editButtons = new QHBoxLayout;
-    editButtons->addStretch(1);
-    editButtons->addWidget(BitBtnSaveOk);
-    editButtons->addWidget(BitBtnSaveCancel);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(GroupBoxItem);
-    right->addWidget(Memo09, 1);
-    right->addLayout(editButtons);
-
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(DBGrid1, 1);
-    middle->addLayout(right);
-
-    auto* keys = new QGridLayout;
-    const QList<QPushButton*> first = {SpeedButtonAdd, SpeedButtonRep, SpeedButtonDel, SpeedButtonFnd,
-                                       SpeedButtonSrt, SpeedButtonCom};
-    const QList<QPushButton*> second = {SpeedButtonP93, SpeedButtonP94, SpeedButtonFil, SpeedButtonCls, BitBtnExit};
-    for (int i = 0; i < first.size(); ++i)
-        keys->addWidget(first[i], 0, i);
-    for (int i = 0; i < second.size(); ++i)
-        keys->addWidget(second[i], 1, i == 4 ? 5 : i);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(top);
-    l->addLayout(middle, 1);
-    l->addLayout(keys);
-    resize(1180, 600);
+    SpeedButtonCom->setObjectName(QStringLiteral("SpeedButtonCom"));
+    SpeedButtonP93 = keyButton("SpeedButtonP93", QStringLiteral("기간별 예금현황 보고서[F8]"), Qt::Key_F8, Right::Prt,
+                               [this] { PrintDeposits(); });
+    SpeedButtonP94 = keyButton("SpeedButtonP94", QStringLiteral("적요별 예금현황 보고서[F9]"), Qt::Key_F9, Right::Prt,
+                               [this] { PrintTotals(); });
+    SpeedButtonFil =
+        keyButton("SpeedButtonFil", QStringLiteral("특정은행[F10]"), Qt::Key_F10, Right::None, [this] { FilterBank(); });
+    SpeedButtonCls =
+        keyButton("SpeedButtonCls", QStringLiteral("전체은행[F11]"), Qt::Key_F11, Right::None, [this] { AllBanks(); });
+    SpeedButtonSet = keyButton("SpeedButtonSet", QStringLiteral("환경설정"), Qt::Key_unknown, Right::Sup,
+                               [this] { Settings(); });
+    SpeedButtonTab = keyButton("SpeedButtonTab", QStringLiteral("은행자료"), Qt::Key_unknown, Right::None,
+                               [this] { BankList(); });
 }
 
 // ---------------------------------------------------------------- table
@@ -290,7 +187,7 @@ BankEntry TFormBankMain::Input() const {
     e.other = xEditZNB05->Text();
     e.withdrawal = xStrToInt(xEditZNB12->Text());
     e.deposit = xStrToInt(xEditZNB11->Text());
-    e.memo = Memo09->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    e.memo = MemoText();
     return e;
 }
 
@@ -302,8 +199,7 @@ void TFormBankMain::showEntry(const BankEntry& e) {
     xEditZNB03->SetText(e.account);
     xEditZNB04->SetText(e.note);
     xEditZNB05->SetText(e.other);
-    QString memo = e.memo;
-    Memo09->setPlainText(memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    SetMemoText(e.memo);
 }
 
 void TFormBankMain::ClearEntry() {
@@ -344,10 +240,6 @@ void TFormBankMain::tell(const LedgerWalk& walk) const {
     if (!walk.done) xMessage(walk.message);
 }
 
-QString TFormBankMain::DeleteQuestion() const {
-    return BankDeleteQuestion(m_table);
-}
-
 void TFormBankMain::DeleteCurrent() {
     kit::guarded([this] { tell(DeleteBankEntry(m_table, {PerBank, AutoBalance})); });
 }
@@ -355,9 +247,7 @@ void TFormBankMain::DeleteCurrent() {
 // ---------------------------------------------------------------- picks
 
 void TFormBankMain::PickDay() {
-    QString date;
-    if (xCalendar(date)) xEditZNB01->SetText(date);
-    returnToBox(xEditZNB01, false);
+    pickDay(xEditZNB01);
 }
 
 void TFormBankMain::PickDescription(bool moveOn) {
@@ -370,19 +260,14 @@ void TFormBankMain::PickDescription(bool moveOn) {
 
 void TFormBankMain::PickAccount(bool moveOn) {
     TFormBankSeek seek(this);
-    const bool picked = seek.exec() == QDialog::Accepted;
-    if (picked) xEditZNB03->SetText(seek.PickedName);
-    returnToBox(xEditZNB03, picked && moveOn);
+    pickName(seek, xEditZNB03, moveOn);
 }
 
 // ---------------------------------------------------------------- keys
 
 qint64 TFormBankMain::SearchRecord() {
     TFormBankFound dialog(this);
-    dialog.Table = &m_table;
-    dialog.OnMoved = [this] { ShowCurrent(); };
-    dialog.exec();
-    ShowCurrent();
+    runSearch(dialog);
     return 0;
 }
 
@@ -404,22 +289,29 @@ void TFormBankMain::Recompute() {
 
 void TFormBankMain::FilterBank() {
     TFormBankSeek seek(this);
-    if (seek.exec() != QDialog::Accepted) return;
-    BankFilter = seek.PickedName;
-    if (xIsBlank(BankFilter)) return;
-    m_table.setQuery(xLiteral(BankFilter) + QStringLiteral(" = ZNB03"));
-    m_table.goBottom();
-    RefreshList();
-    ShowCurrent();
+    pickNameFilter(seek, BankFilter);
 }
 
 void TFormBankMain::AllBanks() {
-    // The reports print what the grid shows: the account is forgotten too.
-    BankFilter.clear();
-    m_table.setQuery(QString());
-    m_table.goBottom();
-    RefreshList();
-    ShowCurrent();
+    clearNameFilter(BankFilter);
+}
+
+void TFormBankMain::PrintDeposits() {
+    TFormZNScope91 range(this);
+    range.exec();
+    if (range.ScopeKind == 0) return;
+    const LedgerScope scope{range.ScopeKind, range.FirstText, range.SecondText};
+    TZNPrt93 report;
+    report.Filter = LedgerFilter(scope, LedgerDescriptionKey(range.ScopeText), BankFilter);
+    report.Order = m_table.order();
+    report.AskRange = false;
+    report.Execute(LedgerTitle(QStringLiteral("예금현황"), scope));
+}
+
+void TFormBankMain::PrintTotals() {
+    TZNPrt94 report;
+    report.AskRange = false;
+    PrintLedgerReport(this, report, QStringLiteral("예금현황"), BankFilter, m_table.order());
 }
 
 void TFormBankMain::Settings() {
@@ -441,16 +333,6 @@ void TFormBankMain::ImportSheet() {
     if (!m_table.active()) return;
     RefreshList();
     ShowCurrent();
-}
-
-void TFormBankMain::StateEntered() {
-    const bool edit = editing();
-    Memo09->setReadOnly(!edit);
-    const QColor window = kit::toQColor(formColor());
-    QPalette p = Memo09->palette();
-    p.setColor(QPalette::Base, edit ? kit::toQColor(kBankNoteBlue) : window);
-    p.setColor(QPalette::Text, edit ? QColor(Qt::white) : kit::toQColor(kBankNoteBlue));
-    Memo09->setPalette(p);
 }
 
 // ---------------------------------------------------------------- settings window
@@ -493,96 +375,37 @@ void TFormBankStat::Confirm() {
 
 // ---------------------------------------------------------------- bank list window
 
-TFormBankData::TFormBankData(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormBankData"));
-    setWindowTitle(QStringLiteral(" 은행자료"));
-    setModal(true);
-    kit::ListSettings s;
-    s.positionKey = QStringLiteral("BankData");
-    s.defaultTop = 120;
-    s.defaultLeft = 12;
-    s.gridName = QStringLiteral("BankData");
-    configure(s);
+namespace {
 
-    DBGrid1 = new kit::TxDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(BankListColumns());
-    setGrid(DBGrid1);
-    DBGrid1->addLayoutItems(1);
-
-    GroupBoxItem = new QGroupBox(this);
-    auto* entry = new QGridLayout(GroupBoxItem);
+DataLook bankDataLook() {
+    DataLook l;
+    l.objectName = "FormBankData";
+    l.caption = QStringLiteral(" 은행자료");
+    l.key = QStringLiteral("BankData");
+    l.open = &OpenZNG;
     const QStringList captions = {QStringLiteral("은 행 명"), QStringLiteral("통 장 명"), QStringLiteral(" 계좌번호"),
                                   QStringLiteral("개 설 점"), QStringLiteral("*개설일자"), QStringLiteral("전화번호"),
                                   QStringLiteral("기타사항")};
     for (int i = 0; i < captions.size(); ++i) {
-        const QString field = QStringLiteral("ZNG0%1").arg(i + 1);
-        TxEdit* e = i == 4 ? entryBox(GroupBoxItem, QStringLiteral("xEdit") + field, 10, QStringLiteral("9999.99.99"))
-                           : entryBox(GroupBoxItem, QStringLiteral("xEdit") + field, 20);
-        if (i != 4) e->SetImeMode(TxEdit::ImeMode::Hangul);
-        e->setFixedWidth(i == 4 ? 90 : 170);
-        bindField(e, field);
-        Edits.append(e);
+        DataField f;
+        f.field = QStringLiteral("ZNG0%1").arg(i + 1);
+        f.caption = captions[i];
         if (i == 4) {
-            QToolButton* c = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNG05"), captions[i]);
-            onClick(c, [this] { PickDay(); });
-            entry->addWidget(c, i, 0);
-            e->OnKeyDown = [this, e](int& key, Qt::KeyboardModifiers) {
-                if (!isBankEnter(key) || (e->Text() != kBankEmptyDay && !xIsBlank(e->Text()))) return;
-                key = 0;
-                kit::guarded([this] { PickDay(); });
-            };
-        } else {
-            entry->addWidget(new QLabel(captions[i], GroupBoxItem), i, 0);
+            f.width = 10;
+            f.format = QStringLiteral("9999.99.99");
+            f.day = true;
+            f.boxWidth = 90;
         }
-        entry->addWidget(e, i, 1);
+        l.fields.append(f);
     }
-    setEntryBox(GroupBoxItem);
-
-    QList<QPushButton*> buttons = {addButton(ListButton::New, QStringLiteral("신규입력[F2]")),
-                                   addButton(ListButton::Change, QStringLiteral("자료수정[F3]")),
-                                   addButton(ListButton::Delete, QStringLiteral("자료삭제[F4]")),
-                                   addButton(ListButton::Save, QStringLiteral("자료저장[F12]")),
-                                   addButton(ListButton::Cancel, QStringLiteral("저장취소[Esc]")),
-                                   addButton(ListButton::Close, QStringLiteral("작업완료[Esc]"))};
-    auto* keys = new QHBoxLayout;
-    for (QPushButton* b : buttons)
-        keys->addWidget(b);
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(DBGrid1, 1);
-    middle->addWidget(GroupBoxItem);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(createNavigator(), 0, Qt::AlignRight);
-    l->addLayout(middle, 1);
-    l->addLayout(keys);
-    resize(1100, 480);
+    l.columns = BankListColumns();
+    l.saveCaption = QStringLiteral("자료저장[F12]");
+    l.cancelCaption = QStringLiteral("저장취소[Esc]");
+    return l;
 }
 
-TFormBankData::~TFormBankData() = default;
+} // namespace
 
-void TFormBankData::OpenTables() {
-    OpenZNG(xServerName(), m_table, true, false);
-    setTable(&m_table);
-}
-
-void TFormBankData::CloseTables() {
-    m_table.close();
-}
-
-void TFormBankData::ClearEntry() {
-    for (TxEdit* e : Edits)
-        e->SetText(QStringLiteral(" "));
-}
-
-QString TFormBankData::DeleteQuestion() const {
-    return m_table.field(QStringLiteral("ZNG01")) + QLatin1Char(' ') + m_table.field(QStringLiteral("ZNG02")) +
-           QStringLiteral("\r\r 확실히 삭제하겠습니까 ?");
-}
-
-void TFormBankData::PickDay() {
-    QString date;
-    if (xCalendar(date)) Edits[4]->SetText(date);
-    returnToBox(Edits[4], false);
-}
+TFormBankData::TFormBankData(QWidget* parent) : TFormLedgerData(bankDataLook(), parent) {}
 
 } // namespace qb::ledgers

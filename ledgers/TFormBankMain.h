@@ -8,13 +8,16 @@
 // row. F12 saves and, when automatic, recomputes; F4 deletes likewise; F7
 // recomputes the current row's account (per account) or every row. F5
 // searches (TFormBankFound), F6 sorts (TFormBankSort), F10 shows one account
-// picked from the bank list (TFormBankSeek), F11 all of them again.
+// picked from the bank list (TFormBankSeek), F11 all of them again. F8
+// prints the deposits of a day, month or period, of one description or all
+// (TFormZNScope91, TZNPrt93), F9 their totals by description (TZNPrt94),
+// both of the account F10 chose.
 // "환경설정" opens TFormBankStat, "은행자료" the bank list TFormBankData. The
 // grid's pop-up exports the ledger to Excel and reads such a sheet back.
 
-#include "core/kit/TxListForm.h"
 #include "core/tables/DataSet.h"
 #include "ledgers/BankRecords.h"
+#include "ledgers/LedgerForm.h"
 
 class QAction;
 class QCheckBox;
@@ -32,7 +35,7 @@ class TxDBGrid;
 
 namespace qb::ledgers {
 
-class TFormBankMain : public kit::TxListForm {
+class TFormBankMain : public TxLedgerForm {
     Q_OBJECT
   public:
     explicit TFormBankMain(QWidget* parent = nullptr);
@@ -55,10 +58,9 @@ class TFormBankMain : public kit::TxListForm {
     void Settings();    // "환경설정"
     void BankList();    // "은행자료"
     void ImportSheet();
+    void PrintDeposits(); // F8
+    void PrintTotals();   // F9
 
-    kit::TxDBGrid* DBGrid1 = nullptr;
-    QLabel* StaticTextRec = nullptr;
-    QGroupBox* GroupBoxItem = nullptr;
     QToolButton* StaticTextZNB01 = nullptr; // "*적요일자"
     QToolButton* StaticTextZNB02 = nullptr; // "*적    요"
     QToolButton* StaticTextZNB03 = nullptr; // "*거래은행"
@@ -69,13 +71,7 @@ class TFormBankMain : public kit::TxListForm {
     TxEdit* xEditZNB03 = nullptr;
     TxEdit* xEditZNB04 = nullptr;
     TxEdit* xEditZNB05 = nullptr;
-    QPlainTextEdit* Memo09 = nullptr;
 
-    QPushButton* SpeedButtonAdd = nullptr;
-    QPushButton* SpeedButtonRep = nullptr;
-    QPushButton* SpeedButtonDel = nullptr;
-    QPushButton* SpeedButtonFnd = nullptr;
-    QPushButton* SpeedButtonSrt = nullptr;
     QPushButton* SpeedButtonCom = nullptr;
     QPushButton* SpeedButtonP93 = nullptr;
     QPushButton* SpeedButtonP94 = nullptr;
@@ -83,9 +79,6 @@ class TFormBankMain : public kit::TxListForm {
     QPushButton* SpeedButtonCls = nullptr;
     QPushButton* SpeedButtonSet = nullptr;
     QPushButton* SpeedButtonTab = nullptr;
-    QPushButton* BitBtnSaveOk = nullptr;
-    QPushButton* BitBtnSaveCancel = nullptr;
-    QPushButton* BitBtnExit = nullptr;
 
     QAction* ActionExcel = nullptr;
     QAction* ActionImport = nullptr;
@@ -98,17 +91,14 @@ class TFormBankMain : public kit::TxListForm {
     void WriteEntry() override;
     bool BeforeSave() override;
     void AfterSave() override;
-    QString DeleteQuestion() const override;
     void DeleteCurrent() override;
     qint64 SearchRecord() override;
     void SortTable() override;
     void AllRecords() override;
-    void StateEntered() override;
 
   private:
     void buildEntry();
     void buildButtons();
-    void layOut(QWidget* navigator);
     void showEntry(const BankEntry& e);
     void tell(const LedgerWalk& walk) const;
 
@@ -137,27 +127,10 @@ class TFormBankStat : public kit::TxForm {
 };
 
 // TFormBankData (" 은행자료"): the bank list ZNG.DBF as a modal list window.
-class TFormBankData : public kit::TxListForm {
+class TFormBankData : public TFormLedgerData {
     Q_OBJECT
   public:
     explicit TFormBankData(QWidget* parent = nullptr);
-    ~TFormBankData() override;
-
-    tables::DataSet& Table() { return m_table; }
-    void PickDay();
-
-    kit::TxDBGrid* DBGrid1 = nullptr;
-    QGroupBox* GroupBoxItem = nullptr;
-    QList<TxEdit*> Edits; // ZNG01 to ZNG07
-
-  protected:
-    void OpenTables() override;
-    void CloseTables() override;
-    void ClearEntry() override;
-    QString DeleteQuestion() const override;
-
-  private:
-    tables::DataSet m_table;
 };
 
 } // namespace qb::ledgers

@@ -43,7 +43,6 @@ namespace {
 const QString kCoinKey = QStringLiteral("CoinMain");
 // The balance column, always ($FAEDDA).
 constexpr quint32 kCoinKindColor = 0x00FFFF; // yellow
-constexpr quint32 kCoinNoteBlue = 0xFF0000;  // $BBGGRR
 
 bool isCoinEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -70,28 +69,25 @@ QList<TxColumn> TFormCoinMain::Columns() {
     };
 }
 
-TFormCoinMain::TFormCoinMain(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormCoinMain"));
-    setWindowTitle(QStringLiteral(" 금전관리"));
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+namespace {
 
-    kit::ListSettings s;
-    s.positionKey = kCoinKey;
-    s.defaultTop = 120;
-    s.defaultLeft = 12;
-    s.gridName = kCoinKey;
-    s.startAtLast = true;
-    configure(s);
+LedgerLook coinLook() {
+    LedgerLook l;
+    l.objectName = "FormCoinMain";
+    l.caption = QStringLiteral(" 금전관리");
+    l.key = kCoinKey;
+    // A window of the run among the others; its order lives while it is open.
+    l.onTop = false;
+    l.keepSort = false;
+    l.columns = TFormCoinMain::Columns();
+    return l;
+}
 
-    LabelCount = new QLabel(this);
+} // namespace
+
+TFormCoinMain::TFormCoinMain(QWidget* parent) : TxLedgerForm(coinLook(), parent) {
+    LabelCount = StaticTextRec;
     LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
-
-    DBGrid1 = new kit::TxDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(Columns());
-    setGrid(DBGrid1);
     ActionExcel = xAddExcelItem(DBGrid1, QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
                                 kCoinKey,
                                 {{QStringLiteral("ZNB01"), QStringLiteral("일자")},
@@ -111,7 +107,7 @@ TFormCoinMain::TFormCoinMain(QWidget* parent) : TxListForm(parent) {
 
     buildEntry();
     buildButtons();
-    layOut(createNavigator());
+    layOut();
 }
 
 TFormCoinMain::~TFormCoinMain() = default;
@@ -119,8 +115,6 @@ TFormCoinMain::~TFormCoinMain() = default;
 // ---------------------------------------------------------------- layout
 
 void TFormCoinMain::buildEntry() {
-    GroupBoxItem = new QGroupBox(this);
-    GroupBoxItem->setObjectName(QStringLiteral("GroupBoxItem"));
     xEditZNB01 = entryBox(GroupBoxItem, QStringLiteral("xEditZNB01"), 2, QStringLiteral("99"));
     xEditZNB02 = entryBox(GroupBoxItem, QStringLiteral("xEditZNB02"), 12);
     xEditZNB02->SetImeMode(TxEdit::ImeMode::Hangul);
@@ -141,12 +135,9 @@ void TFormCoinMain::buildEntry() {
     StaticTextZNB01 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB01"), QStringLiteral(" 적요일자"));
     StaticTextZNB02 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB02"), QStringLiteral("*적    요"));
 
-    Memo09 = new QPlainTextEdit(this);
-    Memo09->setObjectName(QStringLiteral("Memo09"));
     QFont fixed(QStringLiteral("NanumGothicCoding"));
     fixed.setStyleHint(QFont::Monospace);
     Memo09->setFont(fixed);
-    Memo09->setTabChangesFocus(true);
 
     // The boxes follow the state (colours, closed in browse); what they show
     // and write is this window's own (LoadEntry, WriteEntry).
@@ -197,13 +188,16 @@ void TFormCoinMain::buildButtons() {
     ButtonSave = addButton(ListButton::Save, QStringLiteral("저장[F12]"));
     ButtonCancel = addButton(ListButton::Cancel, QStringLiteral("취소[Esc]"));
     ButtonClose = addButton(ListButton::Close, QStringLiteral("작업완료[Esc]"));
-    const QList<std::pair<QPushButton*, const char*>> named = {
-        {ButtonNew, "ButtonNew"},         {ButtonChange, "ButtonChange"}, {ButtonDelete, "ButtonDelete"},
-        {ButtonFind, "ButtonFind"},       {ButtonSort, "ButtonSort"},     {ButtonBalance, "ButtonBalance"},
-        {ButtonTotals, "ButtonTotals"},   {ButtonSave, "ButtonSave"},     {ButtonCancel, "ButtonCancel"},
-        {ButtonClose, "ButtonClose"}};
-    for (const auto& [b, name] : named)
-        b->setObjectName(QLatin1String(name));
+    nameButtons({{ButtonNew, "ButtonNew"},
+                 {ButtonChange, "ButtonChange"},
+                 {ButtonDelete, "ButtonDelete"},
+                 {ButtonFind, "ButtonFind"},
+                 {ButtonSort, "ButtonSort"},
+                 {ButtonBalance, "ButtonBalance"},
+                 {ButtonTotals, "ButtonTotals"},
+                 {ButtonSave, "ButtonSave"},
+                 {ButtonCancel, "ButtonCancel"},
+                 {ButtonClose, "ButtonClose"}});
 
     ButtonPeriod = newButton("ButtonPeriod", QStringLiteral("기간별 세부내역서[F8]"));
     onClick(ButtonPeriod, [this] { PrintPeriod(); });
@@ -237,7 +231,7 @@ void TFormCoinMain::buildButtons() {
     followBrowse(ButtonCalendar);
 }
 
-void TFormCoinMain::layOut(QWidget* navigator) {
+void TFormCoinMain::layOut() {
     QFont big = font();
     big.setPointSize(20);
     big.setBold(true);
@@ -250,20 +244,7 @@ void TFormCoinMain::layOut(QWidget* navigator) {
         l->setStyleSheet(QStringLiteral("color: red;"));
     }
 
-    auto* monthRow = new QHBoxLayout;
-    monthRow->addWidget(LabelYear);
-    monthRow->addWidget(new QLabel(QStringLiteral("년"), this));
-    monthRow->addWidget(LabelMonth);
-    monthRow->addWidget(new QLabel(QStringLiteral("월"), this));
-    monthRow->addSpacing(12);
-    for (QPushButton* b : {ButtonPrevMonth, ButtonNextMonth, ButtonThisMonth, ButtonCalendar})
-        monthRow->addWidget(b);
-    monthRow->addStretch(1);
-    monthRow->addWidget(navigator);
-    monthRow->addSpacing(8);
-    monthRow->addWidget(LabelCount);
-
-    auto* entry = new QGridLayout(GroupBoxItem);
+    QGridLayout* entry = entryGrid();
     entry->addWidget(StaticTextZNB01, 0, 0);
     entry->addWidget(xEditZNB01, 0, 1);
     entry->addWidget(StaticTextZNB02, 1, 0);
@@ -288,35 +269,15 @@ void TFormCoinMain::layOut(QWidget* navigator) {
     for (TxEdit* e : {xEditZNB03, xEditZNB04})
         e->setFixedWidth(200);
 
-    auto* editButtons = new QHBoxLayout;
-    editButtons->addWidget(ButtonBefore);
-    editButtons->addStretch(1);
-    editButtons->addWidget(ButtonSave);
-    editButtons->addWidget(ButtonCancel);
-
-    auto* right = new QVBoxLayout;
-    right->addWidget(GroupBoxItem);
-    right->addWidget(new QLabel(QStringLiteral(" 참고사항"), this));
-    right->addWidget(Memo09, 1);
-    right->addLayout(editButtons);
-
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(DBGrid1, 1);
-    middle->addLayout(right);
-
-    auto* keys = new QGridLayout;
-    const QList<QPushButton*> first = {ButtonNew, ButtonChange, ButtonDelete, ButtonFind, ButtonSort, ButtonBalance};
-    const QList<QPushButton*> second = {ButtonPeriod, ButtonTotals, ButtonDetail, ButtonClose};
-    for (int i = 0; i < first.size(); ++i)
-        keys->addWidget(first[i], 0, i);
-    for (int i = 0; i < second.size(); ++i)
-        keys->addWidget(second[i], 1, i == 3 ? 5 : i);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(monthRow);
-    l->addLayout(middle, 1);
-    l->addLayout(keys);
-    resize(1010, 600);
+    LedgerLayout l;
+    l.top = {LabelYear, new QLabel(QStringLiteral("년"), this), LabelMonth, new QLabel(QStringLiteral("월"), this),
+             ButtonPrevMonth, ButtonNextMonth, ButtonThisMonth, ButtonCalendar};
+    l.memoCaption = new QLabel(QStringLiteral(" 참고사항"), this);
+    l.editExtras = {ButtonBefore};
+    l.firstRow = {ButtonNew, ButtonChange, ButtonDelete, ButtonFind, ButtonSort, ButtonBalance};
+    l.secondRow = {ButtonPeriod, ButtonTotals, ButtonDetail, ButtonClose};
+    l.size = QSize(1010, 600);
+    layOutLedger(l, ButtonSave, ButtonCancel);
 }
 
 // ---------------------------------------------------------------- months
@@ -372,7 +333,7 @@ CoinEntry TFormCoinMain::Input() const {
     e.expense = xStrToInt(xEditZNB12->Text());
     e.income = xStrToInt(xEditZNB11->Text());
     e.vatAmount = xStrToInt(xEditZNB14->Text());
-    e.note = Memo09->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    e.note = MemoText();
     return e;
 }
 
@@ -386,9 +347,7 @@ void TFormCoinMain::ShowEntry(const CoinEntry& e, const QString& kind) {
     xEditZNB14->SetText(amountText(e.vatAmount));
     xEditZNB03->SetText(e.remark);
     xEditZNB04->SetText(e.other);
-    QString note = e.note;
-    note.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Memo09->setPlainText(note);
+    SetMemoText(e.note);
 }
 
 void TFormCoinMain::ClearEntry() {
@@ -558,13 +517,7 @@ void TFormCoinMain::ImportSheet() {
 // ---------------------------------------------------------------- states and keys
 
 void TFormCoinMain::StateEntered() {
-    const bool edit = editing();
-    Memo09->setReadOnly(!edit);
-    const QColor window = kit::toQColor(formColor());
-    QPalette p = Memo09->palette();
-    p.setColor(QPalette::Base, edit ? kit::toQColor(kCoinNoteBlue) : window);
-    p.setColor(QPalette::Text, edit ? QColor(Qt::white) : kit::toQColor(kCoinNoteBlue));
-    Memo09->setPalette(p);
+    TxLedgerForm::StateEntered();
     xEditGubun->SetColor(kCoinKindColor);
 }
 

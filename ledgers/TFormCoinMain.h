@@ -17,9 +17,9 @@
 // The grid's pop-up exports the month to Excel and reads such a sheet back
 // (TZNCoinImport).
 
-#include "core/kit/TxListForm.h"
 #include "core/tables/DataSet.h"
 #include "ledgers/CoinRecords.h"
+#include "ledgers/LedgerForm.h"
 
 class QAction;
 class QCheckBox;
@@ -37,7 +37,7 @@ struct TxColumn;
 
 namespace qb::ledgers {
 
-class TFormCoinMain : public kit::TxListForm {
+class TFormCoinMain : public TxLedgerForm {
     Q_OBJECT
   public:
     explicit TFormCoinMain(QWidget* parent = nullptr);
@@ -74,9 +74,7 @@ class TFormCoinMain : public kit::TxListForm {
     QPushButton* ButtonNextMonth = nullptr; // "다음달"
     QPushButton* ButtonThisMonth = nullptr; // "금월"
     QPushButton* ButtonCalendar = nullptr;  // "달력보기"
-    kit::TxDBGrid* DBGrid1 = nullptr;
 
-    QGroupBox* GroupBoxItem = nullptr;
     QToolButton* StaticTextZNB01 = nullptr; // " 적요일자"
     QToolButton* StaticTextZNB02 = nullptr; // "*적    요"
     TxEdit* xEditZNB01 = nullptr;
@@ -88,7 +86,6 @@ class TFormCoinMain : public kit::TxListForm {
     TxEdit* xEditZNB14 = nullptr; // VAT amount
     TxEdit* xEditZNB03 = nullptr; // remark
     TxEdit* xEditZNB04 = nullptr; // other
-    QPlainTextEdit* Memo09 = nullptr;
 
     QPushButton* ButtonNew = nullptr;
     QPushButton* ButtonChange = nullptr;
@@ -127,7 +124,7 @@ class TFormCoinMain : public kit::TxListForm {
   private:
     void buildEntry();
     void buildButtons();
-    void layOut(QWidget* navigator);
+    void layOut();
     void openMonth(bool keepOrder);
     void tell(const CoinWalk& walk) const;
     QString monthTitle() const;

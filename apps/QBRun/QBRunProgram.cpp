@@ -27,7 +27,9 @@
 #include "courier/WaybillPrints.h"
 #include "courier/vbTarvo.h"
 #include "ledgers/TFormBankMain.h"
+#include "ledgers/TFormCardMain.h"
 #include "ledgers/TFormCoinMain.h"
+#include "ledgers/TFormLentMain.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
 #include "orders/GuestRecords.h"
@@ -120,8 +122,8 @@ QList<StartWindow> StartWindows() {
         later("TFormYearMain"),
         {QStringLiteral("TFormCoinMain"), make<qb::ledgers::TFormCoinMain>()},
         {QStringLiteral("TFormBankMain"), make<qb::ledgers::TFormBankMain>()},
-        later("TFormCardMain"),
-        later("TFormLentMain"),
+        {QStringLiteral("TFormCardMain"), make<qb::ledgers::TFormCardMain>()},
+        {QStringLiteral("TFormLentMain"), make<qb::ledgers::TFormLentMain>()},
         {QStringLiteral("TFormDMMake"), make<qb::outreach::TFormDMMake>()},
         {QStringLiteral("TFormQBCashSend"), make<TFormQBCashSend>()},
         {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},

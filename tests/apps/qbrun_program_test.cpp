@@ -30,7 +30,6 @@
 #include "outreach/TFormZNSmsMSoftCall.h"
 #include "outreach/TFormZNSmsMunjane.h"
 #include "core/xModule.h"
-#include "ledgers/TFormBankMain.h"
 #include "ledgers/TFormCoinMain.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/clock.h"
@@ -819,13 +818,16 @@ TEST(QBRunProgram, CashReceiptItemsOpenTheRegisterAndTheServiceWindow) {
     qb::xbase::environment() = saved;
 }
 
-// The money and deposit ledgers open from their items for a user with the
-// right to the money ledgers; without the right the items refuse.
+// The four ledgers open from their items for a user with the right to the
+// money ledgers (none of them is "not ready"); without the right the items refuse.
 TEST(QBRunProgram, LedgerItemsCheckTheRightThenShowTheLedger) {
     const struct {
         const char* item;
         const char* window;
-    } ledgers[] = {{"&3. 금 전 관 리 (Coin)", "FormCoinMain"}, {"&4. 예 금 관 리 (Bank)", "FormBankMain"}};
+    } ledgers[] = {{"&3. 금 전 관 리 (Coin)", "FormCoinMain"},
+                   {"&4. 예 금 관 리 (Bank)", "FormBankMain"},
+                   {"&5. 대 출 관 리 (Lent) ", "FormLentMain"},
+                   {"&6. 카 드 관 리 (Card) ", "FormCardMain"}};
     for (const auto& l : ledgers) {
         SCOPED_TRACE(l.item);
         ProgramDirFixture prog;
@@ -843,8 +845,8 @@ TEST(QBRunProgram, LedgerItemsCheckTheRightThenShowTheLedger) {
             EXPECT_TRUE(window->table() && window->table()->active());
             if (auto* coin = qobject_cast<qb::ledgers::TFormCoinMain*>(window))
                 EXPECT_EQ(coin->Month(), qb::ledgers::CoinMonth::of(qb::Clock::today()));
-            if (auto* bank = qobject_cast<qb::ledgers::TFormBankMain*>(window))
-                EXPECT_TRUE(bank->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            if (!qobject_cast<qb::ledgers::TFormCoinMain*>(window))
+                EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
             window->close();
 

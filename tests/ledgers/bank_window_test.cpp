@@ -7,6 +7,7 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
+#include "ledgers/LedgerFound.h"
 #include "ledgers/LedgerSeek.h"
 #include "ledgers/TFormBankMain.h"
 
@@ -62,7 +63,8 @@ TEST_F(BankWindow, AnEntryTypedWithItsAccountPickedAndSaved) {
     EXPECT_EQ(w->Table().tagName(w->Table().order()), "ZNB03");
     EXPECT_TRUE(w->PerBank);
     EXPECT_TRUE(w->AutoBalance);
-    EXPECT_FALSE(w->SpeedButtonP93->isEnabled());
+    EXPECT_TRUE(w->SpeedButtonP93->isEnabled());
+    EXPECT_TRUE(w->SpeedButtonP94->isEnabled());
 
     key(Qt::Key_F2);
     EXPECT_EQ(w->GroupBoxItem->title(), "신규입력");
@@ -87,6 +89,16 @@ TEST_F(BankWindow, AnEntryTypedWithItsAccountPickedAndSaved) {
     EXPECT_EQ(messages.count(), 0) << qPrintable(messages.texts().join('|'));
     EXPECT_EQ(balances(), (QStringList{"2024.05.02 입금 3000", "2024.05.20 이자 2503000"}));
     EXPECT_EQ(w->Table().integer("ZNB11"), 2500000);
+
+    // The search runs in the state "자료찾기" and the window browses again after it.
+    QString during;
+    whenModalOf<qb::ledgers::TFormBankFound>([&](qb::ledgers::TFormBankFound* d) {
+        during = w->GroupBoxItem->title();
+        d->close();
+    });
+    key(Qt::Key_F5);
+    EXPECT_EQ(during, "자료찾기");
+    EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
 
     // The order comes back from [BankMain] SORT on the next show.
     w->Table().setOrder(2);
