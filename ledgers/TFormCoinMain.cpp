@@ -57,14 +57,14 @@ QString amountText(qint64 value) {
 QList<TxColumn> TFormCoinMain::Columns() {
     return {
         {QStringLiteral("ZNB01"), QStringLiteral("일"), 30, 'C'},
-        {QStringLiteral("ZNB02"), QStringLiteral("적 요"), 96},
-        {QStringLiteral("ZNB03"), QStringLiteral("비 고"), 170},
+        {QStringLiteral("ZNB02"), QStringLiteral("적 요"), 84},
+        {QStringLiteral("ZNB03"), QStringLiteral("비 고"), 110},
         {QStringLiteral("ZNB12"), QStringLiteral("지 출"), 82, 'R', QStringLiteral("###,###,###")},
         {QStringLiteral("ZNB11"), QStringLiteral("수 입"), 82, 'R', QStringLiteral("###,###,###")},
-        TxColumn(QStringLiteral("ZNB13"), QStringLiteral("잔 액"), 88, 'R', QStringLiteral("###,###,###"))
+        TxColumn(QStringLiteral("ZNB13"), QStringLiteral("잔 액"), 86, 'R', QStringLiteral("###,###,###"))
             .colored(kBalanceColumnColor),
-        {QStringLiteral("ZNB14"), QStringLiteral("부가세"), 72, 'R', QStringLiteral("##,###,##0")},
-        {QStringLiteral("ZNB04"), QStringLiteral("기타사항"), 150},
+        {QStringLiteral("ZNB14"), QStringLiteral("부가세"), 64, 'R', QStringLiteral("##,###,##0")},
+        {QStringLiteral("ZNB04"), QStringLiteral("기타사항"), 84},
         {QStringLiteral("ZNB05"), QStringLiteral("VAT"), 36, 'C'},
     };
 }
@@ -266,8 +266,9 @@ void TFormCoinMain::layOut() {
     xEditGubun->setFixedWidth(50);
     for (TxEdit* e : {xEditZNB12, xEditZNB11, xEditZNB14})
         e->setFixedWidth(110);
+    // Narrow enough that every column of the list shows at the window's first size.
     for (TxEdit* e : {xEditZNB03, xEditZNB04})
-        e->setFixedWidth(200);
+        e->setFixedWidth(170);
 
     LedgerLayout l;
     l.top = {LabelYear, new QLabel(QStringLiteral("년"), this), LabelMonth, new QLabel(QStringLiteral("월"), this),

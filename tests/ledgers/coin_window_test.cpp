@@ -14,6 +14,8 @@
 #include "ledgers/TFormCoinSort.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,6 +95,10 @@ TEST_F(CoinWindow, ShowMakesTheMonthAndTheButtonsTurnTheYear) {
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(w->LabelCount->text(), "0 / 0");
     EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
+    // Every column shows at the window's first size, beside a vertical scroll bar.
+    EXPECT_LE(w->DBGrid1->horizontalHeader()->length() + w->DBGrid1->verticalScrollBar()->sizeHint().width(),
+              w->DBGrid1->width() - 2 * w->DBGrid1->frameWidth())
+        << w->width() << "x" << w->height();
 
     w->Table().close(); // dbftool opens the table for itself
     QProcess tool;
