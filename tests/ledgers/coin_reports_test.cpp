@@ -2,19 +2,16 @@
 // golden files, their Excel captions, the template install, and the ledger's
 // order and record kept over the two month reports.
 #include "coin_support.h"
+#include "report_support.h"
 
 #include "common/files.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
-#include "core/kit/xFileDialog.h"
-#include "core/report/report_script.h"
-#include "core/report/xPrtPageSetUpState.h"
 #include "ledgers/TFormCoinMain.h"
 #include "ledgers/TFormZNScope93.h"
 #include "ledgers/TZNPrt91.h"
 #include "ledgers/TZNPrt92.h"
 #include "ledgers/TZNPrt97.h"
-#include "platform/text/cp949.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -24,11 +21,8 @@ using qb::ledgers::TZNPrt91;
 
 namespace {
 
-struct CoinReports : CoinFixture {
-    ReportScript script;
-    CoinReports() {
-        qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
-        qb::kit::setFileDialogHandler([this](const qb::kit::FileDialogRequest&) { return path("report.txt"); });
+struct CoinReports : CoinFixture, ReportOutput {
+    CoinReports() : ReportOutput(path("report.txt")) {
         // March and May of 2016 with April missing; June lies past the period.
         fill({2016, 3}, {{"01", "이월", "", 0, 50000},
                          {"15", "매출", "현금", 0, 11000, true, 1000},
@@ -44,24 +38,6 @@ struct CoinReports : CoinFixture {
             qb::ledgers::OpenCoinMonth(data(), ds, m, true);
             EXPECT_TRUE(qb::ledgers::RecomputeCoinMonth(ds).done);
         }
-    }
-    ~CoinReports() override {
-        qb::report::setPrinterSource({});
-        qb::kit::setFileDialogHandler({});
-    }
-    QString textOut() {
-        const QString t = qb::cp949::decode(fileBytes(path("report.txt")));
-        QFile::remove(path("report.txt"));
-        return t;
-    }
-    void expectGolden(const QString& out, const char* name) {
-        const QString file = QStringLiteral(QB_FIXTURES_DIR "/ledgers/") + name;
-        const QString golden = QString::fromUtf8(fileBytes(file));
-        if (out != golden) {
-            QFile f(QDir::temp().filePath(name));
-            if (f.open(QIODevice::WriteOnly)) f.write(out.toUtf8());
-        }
-        EXPECT_EQ(out, golden) << "written to " << qPrintable(QDir::temp().filePath(name));
     }
     // The period report of 2016.03.15 to 2016.05.10 to a text file.
     QString period(const char* vat, const char* noSummary, const char* noRemark, const char* noBalance,

@@ -3,16 +3,14 @@
 // against golden files, their Excel captions, the templates, the range
 // dialog with its description, and a cancelled range.
 #include "bank_support.h"
+#include "report_support.h"
 
 #include "common/files.h"
 #include "common/tools.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
-#include "core/kit/xFileDialog.h"
 #include "core/kit/xZNScope92.h"
-#include "core/report/report_script.h"
-#include "core/report/xPrtPageSetUpState.h"
 #include "core/xTable.h"
 #include "ledgers/LedgerReport.h"
 #include "ledgers/LedgerSeek.h"
@@ -24,7 +22,6 @@
 #include "ledgers/TZNPrt94.h"
 #include "ledgers/TZNPrt95.h"
 #include "ledgers/TZNPrt96.h"
-#include "platform/text/cp949.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -38,30 +35,8 @@ using qb::ledgers::LedgerScope;
 
 namespace {
 
-struct LedgerReports : BankFixture {
-    ReportScript script;
-    LedgerReports() {
-        qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
-        qb::kit::setFileDialogHandler([this](const qb::kit::FileDialogRequest&) { return path("report.txt"); });
-    }
-    ~LedgerReports() override {
-        qb::report::setPrinterSource({});
-        qb::kit::setFileDialogHandler({});
-    }
-    QString textOut() {
-        const QString t = qb::cp949::decode(fileBytes(path("report.txt")));
-        QFile::remove(path("report.txt"));
-        return t;
-    }
-    void expectGolden(const QString& out, const char* name) {
-        const QString file = QStringLiteral(QB_FIXTURES_DIR "/ledgers/") + name;
-        const QString golden = QString::fromUtf8(fileBytes(file));
-        if (out != golden) {
-            QFile f(QDir::temp().filePath(name));
-            if (f.open(QIODevice::WriteOnly)) f.write(out.toUtf8());
-        }
-        EXPECT_EQ(out, golden) << "written to " << qPrintable(QDir::temp().filePath(name));
-    }
+struct LedgerReports : BankFixture, ReportOutput {
+    LedgerReports() : ReportOutput(path("report.txt")) {}
     // April to June 2024 on two accounts, in record order not by day.
     void deposits() {
         fill({{"2024.05.03", "입금", "국민", 0, 30000},
@@ -392,7 +367,7 @@ TEST_F(LedgerReports, TheCardListPrintedToPdf) {
         d.setInteger("ZNB14", 123456);
     });
     cards.close();
-    qb::kit::setFileDialogHandler([this](const qb::kit::FileDialogRequest&) { return path("cards.pdf"); });
+    file = path("cards.pdf");
     qb::ledgers::TZNPrt96 r;
     r.Filter = LedgerFilter({2, "2024.05", ""}, {}, {});
     r.AskRange = true;
