@@ -357,6 +357,7 @@ int TFormZNCallerMain::appendRow(const TCallRow& row, const QString& dateTime) {
     const int r = Grid->rowCount();
     Grid->setRowCount(r + 1);
     fillRow(r, row, dateTime);
+    fitColumns(r);
     selectRow(r);
     return r;
 }
@@ -373,15 +374,16 @@ int TFormZNCallerMain::rowOfRecord(qint64 recNo, int maxRows) const {
     return 0;
 }
 
-void TFormZNCallerMain::fitColumns() {
+void TFormZNCallerMain::fitColumns(int fromRow) {
     const QFontMetrics fm(Grid->font());
-    const int margins =
-        2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1);
+    const int margins = 2 * (Grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Grid) + 1);
     for (int c = 0; c < Grid->colCount(); ++c) {
-        int widest = 0;
-        for (int r = 0; r < Grid->rowCount(); ++r)
+        // Rows added one by one only widen a column.
+        int widest = fromRow > 0 ? Grid->columnWidth(c) - 4 - margins : 0;
+        for (int r = fromRow; r < Grid->rowCount(); ++r)
             widest = std::max(widest, fm.horizontalAdvance(Grid->cell(r, c).section(QLatin1Char('\n'), 0, 0)));
-        Grid->setColumnWidth(c, std::min(widest + 4 + margins, 400));
+        // A long memo or address does not push the other columns out of sight.
+        Grid->setColumnWidth(c, std::min(widest + 4 + margins, 300));
     }
 }
 
@@ -733,7 +735,8 @@ void TFormZNCallerMain::setMemoEditing(bool on) {
 }
 
 void TFormZNCallerMain::MemoSaveClick() {
-    if (OnSaveMemo) OnSaveMemo(MemoPage, m_memoNumber, m_memoKind);
+    // Only an owner's memo file is written, never one without a number.
+    if (OnSaveMemo && !xTrim(m_memoNumber).isEmpty()) OnSaveMemo(MemoPage, m_memoNumber, m_memoKind);
     setMemoEditing(false);
 }
 

@@ -208,7 +208,8 @@ class TFormZNCallerMain : public kit::TxForm {
     // Adds a row at the end of the grid and selects it.
     int appendRow(const TCallRow& row, const QString& dateTime);
     void fillRow(int r, const TCallRow& row, const QString& dateTime);
-    void fitColumns();
+    // Columns as wide as their texts from `fromRow` on (0: all rows, headings included).
+    void fitColumns(int fromRow = 0);
     void selectRow(int r);
     int rowOfRecord(qint64 recNo, int maxRows) const;
     void rowChanged(int row);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -413,6 +414,75 @@ TEST_F(CallerWindow, KeysAndDoubleClicksOpenOrStartRecords) {
     e.w.Settings.COPON = true;
     e.w.DoubleClick(2);
     EXPECT_EQ(corps, QStringList({"041 -999-8888"}));
+}
+
+// The memo page follows the rows of registered callers; a typed key opens it
+// for saving, and only an owner's memo is ever saved.
+TEST_F(CallerWindow, TheMemoPageLoadsAndSavesTheOwnersMemo) {
+    addCustomer("7", "홍길동", "02-1234-5678");
+    Engine e(*this);
+    QStringList loads;
+    QStringList saves;
+    e.w.OnLoadMemo = [&loads](QPlainTextEdit* box, const QString& no, const QString& kind) {
+        loads << no + "|" + kind;
+        box->setPlainText("첫 줄");
+    };
+    e.w.OnSaveMemo = [&saves](QPlainTextEdit* box, const QString& no, const QString& kind) {
+        saves << no + "|" + kind + "|" + box->toPlainText();
+    };
+    e.w.Settings.MEMON = true;
+    e.w.ApplySettings();
+    e.call("0419998888");
+    e.call("0212345678");
+    e.call("0419998888");
+    // Typing before any owner's memo was loaded opens nothing.
+    QTest::keyClick(e.w.MemoPage, Qt::Key_A);
+    EXPECT_FALSE(e.w.ButtonMemoSave->isEnabled());
+    e.w.MemoSaveClick();
+    EXPECT_TRUE(saves.isEmpty());
+
+    e.w.Grid->setCurrentIndex(e.w.Grid->model()->index(1, 1));
+    EXPECT_EQ(loads, QStringList({"         7|M"}));
+    EXPECT_EQ(e.w.LabelMemoName->text(), "홍길동/VIP");
+    EXPECT_EQ(e.w.MemoPage->toPlainText(), "첫 줄\n");
+    QTest::keyClick(e.w.MemoPage, Qt::Key_B);
+    EXPECT_TRUE(e.w.ButtonMemoSave->isEnabled());
+    e.w.ButtonMemoSave->click();
+    EXPECT_EQ(saves, QStringList({"         7|M|첫 줄\nb"}));
+    EXPECT_FALSE(e.w.ButtonMemoSave->isEnabled());
+    // A row without owner leaves the page as it is.
+    e.w.Grid->setCurrentIndex(e.w.Grid->model()->index(2, 1));
+    EXPECT_EQ(loads.size(), 1);
+    // MEMGO starts the typing on a new first line.
+    e.w.Settings.MEMGO = true;
+    e.w.Grid->setCurrentIndex(e.w.Grid->model()->index(1, 1));
+    EXPECT_EQ(e.w.MemoPage->toPlainText(), "\n첫 줄");
+    EXPECT_EQ(e.w.MemoPage->textCursor().position(), 0);
+}
+
+// Commands whose windows come later stay disabled until they are there.
+TEST_F(CallerWindow, LaterWindowsAreOfferedOnlyOnceRegistered) {
+    Engine e(*this);
+    e.call("0212345678");
+    for (QAction* a : {e.w.MenuDial, e.w.MenuHistory, e.w.MenuVolume, e.w.MenuBulkDelete, e.w.MenuBigTest,
+                       e.w.MenuAutoCloseTest, e.w.MenuMissed, e.w.MenuAbsence})
+        EXPECT_FALSE(a->isEnabled()) << qPrintable(a->text());
+    EXPECT_FALSE(e.w.Row1.Set->isEnabled());
+    EXPECT_FALSE(e.w.Row1.Test->isEnabled());
+    int bulk = 0;
+    QStringList dialled;
+    e.w.Services.BulkDelete = [&bulk] { ++bulk; };
+    e.w.Services.Dial = [&dialled](const QString& n) { dialled << n; };
+    e.w.Services.TerminalTest = [](QPlainTextEdit* box) { box->appendPlainText("점검 전송"); };
+    e.w.UpdateCommands();
+    EXPECT_TRUE(e.w.MenuBulkDelete->isEnabled());
+    EXPECT_TRUE(e.w.Row1.Test->isEnabled());
+    pressKey(&e.w, Qt::Key_F7);
+    EXPECT_EQ(dialled, QStringList({"02  -1234-5678"}));
+    e.w.MenuBulkDelete->trigger();
+    EXPECT_EQ(bulk, 1);
+    e.w.Row1.Test->click();
+    EXPECT_TRUE(e.w.MemoCID1->toPlainText().endsWith("점검 전송"));
 }
 
 // ---------------------------------------------------------------- display
