@@ -298,6 +298,7 @@ void TFormZNCallerMain::UpdateCommands() {
 }
 
 void TFormZNCallerMain::FormShow() {
+    if (!m_memoEditing) setBoxBase(MemoPage, kit::toQColor(formColor()));
     UpdateCommands();
     TimerNetwork->start();
 }
@@ -307,7 +308,8 @@ void TFormZNCallerMain::FormClose() {
 }
 
 QPlainTextEdit* TFormZNCallerMain::NewestBox() const {
-    return Settings.SCRIS == QLatin1String("2") ? MemoCID1 : MemoCID2;
+    // While the memo page covers the left box the newest call stays in sight on the right.
+    return Settings.SCRIS == QLatin1String("2") && MemoLeft->currentWidget() == MemoCID1 ? MemoCID1 : MemoCID2;
 }
 
 void TFormZNCallerMain::command(const std::function<void()>& fn) {

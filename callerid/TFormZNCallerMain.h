@@ -129,6 +129,8 @@ class TFormZNCallerMain : public kit::TxForm {
     bool Busy() const { return m_busy; }
     const TBarCall& LastCall() const { return m_lastCall; }
     QColor NewestColor() const { return m_newestColor; }
+    // The box of the newest call: the right one, the left one with SCRIS "2"
+    // unless the memo page covers it.
     QPlainTextEdit* NewestBox() const;
 
     // ---- the commands (each pauses the timer)

@@ -6,6 +6,8 @@
 #include "callerid/TFormZNCallerMain.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
+#include "core/kit/xLauncher.h"
+#include "core/xModuleShell.h"
 #include "platform/xls/xlsreader.h"
 
 #include <QAction>
@@ -483,6 +485,14 @@ TEST_F(CallerWindow, LaterWindowsAreOfferedOnlyOnceRegistered) {
     EXPECT_EQ(bulk, 1);
     e.w.Row1.Test->click();
     EXPECT_TRUE(e.w.MemoCID1->toPlainText().endsWith("점검 전송"));
+    // Help is always there.
+    qb::kit::LaunchScript launched;
+    pressKey(&e.w, Qt::Key_F1);
+    EXPECT_EQ(launched.opened(), QStringList({xHelpAddress("u_cow108", "u")}));
+    // Ctrl+Up and Ctrl+Down move the window by 2 pixels.
+    const int top = e.w.y();
+    QTest::keyClick(&e.w, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(e.w.y(), top - 2);
 }
 
 // ---------------------------------------------------------------- display
@@ -564,6 +574,11 @@ TEST_F(CallerWindow, TheShownTextAndTheAlerts) {
     EXPECT_EQ(e.w.NewestBox(), e.w.MemoCID1);
     EXPECT_TRUE(e.w.MemoCID1->toPlainText().endsWith("정보"));
     EXPECT_EQ(e.w.size(), QSize(477, 550));
+    // The memo page in place of the left box: the newest call goes to the right box.
+    e.w.Settings.MEMON = true;
+    e.w.ApplySettings();
+    EXPECT_EQ(e.w.NewestBox(), e.w.MemoCID2);
+    e.w.Settings.MEMON = false;
     e.w.Settings.MEMOFF = true;
     e.w.Settings.LINIS = "06";
     e.w.ApplySettings();
