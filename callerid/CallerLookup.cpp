@@ -19,13 +19,15 @@ QString lookupNoBlanks(const QString& text) {
 // Sets the contains-query of `number` on `field` and stands on the last or the
 // first match; false (query cleared) when nothing matches.
 bool lookupMatch(tables::DataSet& ds, const QString& number, const char* field, bool last) {
+    // Nothing left to search for would match every record.
+    if (xTrim(xNoQuotes(number)).isEmpty()) return false;
     ds.setOrder(0);
     ds.setQuery(xQuoted(number) + QStringLiteral(" $ ") + QLatin1String(field));
     if (last)
         ds.goBottom();
     else
         ds.goTop();
-    if (ds.eof() || (ds.bof() && ds.eof())) {
+    if (ds.eof()) {
         ds.setQuery(QString());
         return false;
     }
@@ -48,15 +50,13 @@ TCallerData LookupCaller(tables::DataSet& customers, tables::DataSet& companies,
     TCallerData data;
     const QString n = xTrim(number);
     const QString s = LookupShortNumber(n, options.DDDNO);
-    // A number with nothing to search for would match every record.
-    if (n.isEmpty()) return data;
     const auto clear = qScopeGuard([&] {
         customers.setQuery(QString());
         companies.setQuery(QString());
     });
 
     if (lookupMatch(customers, n, "ZNM55", options.CurGo) ||
-        (!s.isEmpty() && s != n && lookupMatch(customers, s, "ZNM55", options.CurGo))) {
+        (s != n && lookupMatch(customers, s, "ZNM55", options.CurGo))) {
         const auto f = [&customers](const char* name) { return customers.field(QString::fromLatin1(name)); };
         data.Number = f("QBM01");
         data.Name = xTrim(f("QBM03")) + QLatin1Char('/') + xTrim(f("QBM04"));
@@ -74,7 +74,7 @@ TCallerData LookupCaller(tables::DataSet& customers, tables::DataSet& companies,
                         .join(QStringLiteral("\r\n"));
         return data;
     }
-    if (s.isEmpty() || !lookupMatch(companies, s, "ZNM65", options.CurGo)) return data;
+    if (!lookupMatch(companies, s, "ZNM65", options.CurGo)) return data;
     const auto f = [&companies](const char* name) { return companies.field(QString::fromLatin1(name)); };
     const bool head = xTrim(f("ZNM39")) == QLatin1String("2");
     data.Mode = QStringLiteral("C");

@@ -149,6 +149,7 @@ TEST_F(CallLogTest, TheLookupFallsBackToTheNumberWithoutAreaCode) {
         {"025551212", {}, "C", "5"},         // companies with the shortened number
         {"0327778888", {false, true}, "P", ""}, // without DDDNO no fallback
         {"", {}, "P", ""},
+        {"02", {}, "P", ""}, // nothing left after the area code would match every company
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -179,6 +180,7 @@ TEST_F(CallLogTest, ANumberHoldingAQuoteIsSearchedSafely) {
     const TCallerData d = lookup("02123\"45678");
     EXPECT_EQ(d.Mode, "M");
     EXPECT_EQ(lookup("\"").Mode, "P");
+    EXPECT_EQ(lookup("\"\"").Mode, "P");
     EXPECT_TRUE(customers.query().isEmpty());
 }
 
