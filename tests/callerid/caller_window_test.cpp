@@ -211,8 +211,10 @@ TEST_F(CallerWindow, RowsOfTheOtherPcReachTheGridOnceEach) {
 
 TEST_F(CallerWindow, TheLoadShowsTheLatestCalls) {
     {
+        // Written alone, as a bulk job would: no record locks, one commit.
         DataSet ds;
-        OpenZNCIDT(data(), ds, true, false);
+        ds.setExclusive(true);
+        OpenZNCIDT(data(), ds, false, false);
         ds.setSpeedMode(true);
         for (int i = 0; i < TFormZNCallerMain::MaxRows + 10; ++i) {
             TCallRow r;
