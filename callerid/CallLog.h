@@ -1,0 +1,97 @@
+#pragma once
+// The call log ZNCIDT.DBF as the caller-ID engine writes it: one row per call
+// or text message, keyed by CIDSNUM. The module works on the data set the
+// caller bar opened; every write goes through the data set's discipline (lock,
+// write, unlock, commit). It never shows anything: the engine window asks
+// and tells.
+//
+// Keys: "c" + the clock as "YYMMDD-HHMMSSZZZ-" + a random number 0..99998 in
+// five digits (23 characters), or the key a telephone company's service gives
+// the call ("q" + its sequence number). Uniqueness rests on the time stamp and
+// the random part, never on a counter in the shared table.
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+namespace qb::tables {
+class DataSet;
+}
+
+namespace qb::callerid {
+
+// The caller a lookup found: Mode "M" a customer, "C" a company, "P" nobody.
+struct TCallerData {
+    QString Number;   // QBM01 or ZNM05
+    QString Name;     // customer "name/grade", company name
+    QString Address1;
+    QString Address2;
+    QString Info;     // the lines shown for the caller
+    QString Mode = QStringLiteral("P");
+};
+
+// One row of the call log, fields as the table holds them (trailing blanks off).
+struct TCallRow {
+    QString Date; // "YYYY.MM.DD"
+    QString Time; // "HH:MM"
+    QString Tele; // the number as shown
+    QString Line;
+    QString Name;
+    QString Addr;
+    QString Seri; // owner number
+    QString SNum; // key
+    QString Data; // the number as received
+    QString Mode;
+    QString Buff;
+    QString Stat;
+    QString Memo;
+    qint64 RecNo = 0;
+};
+
+// The shown number of a received one: "발신자표시제한" for none, else laid out.
+QString CallShownNumber(const QString& received);
+// True when the number does not name a caller: empty, "?", or a "발신자..." text.
+bool CallWithheld(const QString& number);
+
+class CallLog {
+  public:
+    explicit CallLog(tables::DataSet& table) : m_table(table) {}
+
+    // A new "c" key from the program's clock and random numbers.
+    static QString NewKey();
+
+    // The record holding exactly this key (trimmed compare); 0 when none.
+    qint64 FindKey(const QString& key);
+    // The record as a row; false when it does not exist or is deleted.
+    bool Read(qint64 recNo, TCallRow& row);
+    // Appends the row (its RecNo is ignored) and returns the new record number.
+    qint64 Append(const TCallRow& row);
+    // Changes the missed mark of a record; false when the record is gone.
+    bool SetBuff(qint64 recNo, const QString& buff);
+    // Writes a found owner into a record (CIDSERI, CIDNAME, CIDADDR, CIDMODE,
+    // CIDMEMO); false when the record is gone.
+    bool WriteOwner(qint64 recNo, const TCallerData& data);
+    // Marks the record deleted; false when it was gone already.
+    bool Remove(qint64 recNo);
+    // Renames duplicate keys of neighbours in date order: the second of equal
+    // keys gets the trimmed key + the next running number (1, 2, ... over the
+    // whole walk). Returns how many rows were renamed.
+    int RenameDuplicateKeys();
+
+    // The latest `max` rows in date order (CIDDATE+CIDTIME), the newest last.
+    QList<TCallRow> Latest(int max);
+    // Rows with a record number above `after`, in record order, except
+    // those in `skip` and deleted ones.
+    QList<TCallRow> RowsAfter(qint64 after, const QSet<qint64>& skip);
+    // Records in the file, deleted ones included.
+    qint64 RecordCount() const;
+
+  private:
+    TCallRow readCurrent() const;
+    // Goes to a record that exists and is not deleted.
+    bool goLive(qint64 recNo);
+
+    tables::DataSet& m_table;
+};
+
+} // namespace qb::callerid
