@@ -9,7 +9,7 @@ namespace qb::company {
 
 namespace {
 
-const QString kSetSection = QStringLiteral("SET");
+const QString kCorpSetSection = QStringLiteral("SET");
 
 struct CorpCaptionRow {
     const char* field;
@@ -39,7 +39,7 @@ IniFile corpSettingsFile() {
     return IniFile(xProgramLogFile(QStringLiteral("CORPMAIN.INI")));
 }
 
-QString yesNo(bool on) {
+QString corpYesNo(bool on) {
     return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
@@ -79,19 +79,19 @@ CorpCardSettings CorpCardSettings::Read(Defaults defaults) {
     const IniFile ini = corpSettingsFile();
     const bool window = defaults == Defaults::Window;
     const auto on = [&](const QString& key, const char* def) {
-        return ini.readString(kSetSection, key, QLatin1String(def)) == QLatin1String("Y");
+        return ini.readString(kCorpSetSection, key, QLatin1String(def)) == QLatin1String("Y");
     };
     CorpCardSettings s;
     s.NoZip = on(QStringLiteral("NOZIP"), "N");
     s.GoMemo = on(QStringLiteral("GoMemo"), "N");
     s.AddPic = on(QStringLiteral("AddPic"), "N");
     s.CorpMode = on(QStringLiteral("CCorpMode"), "N");
-    s.CorpWord = ini.readString(kSetSection, QStringLiteral("FCorpMode"),
+    s.CorpWord = ini.readString(kCorpSetSection, QStringLiteral("FCorpMode"),
                                 window ? QStringLiteral("병원") : QStringLiteral("업체"));
     for (const CorpCaptionRow& r : kCorpCaptionRows) {
         const QString f = QLatin1String(r.field);
         s.Own[f] = on(QStringLiteral("CHK") + f, "N");
-        s.Word[f] = ini.readString(kSetSection, QStringLiteral("FLD") + f,
+        s.Word[f] = ini.readString(kCorpSetSection, QStringLiteral("FLD") + f,
                                    QString::fromUtf8(window ? r.windowWord : r.cardWord));
     }
     for (const QString& f : HangulFields())
@@ -103,19 +103,19 @@ CorpCardSettings CorpCardSettings::Read(Defaults defaults) {
 
 bool CorpCardSettings::Write() const {
     IniFile ini = corpSettingsFile();
-    bool ok = ini.writeString(kSetSection, QStringLiteral("NOZIP"), yesNo(NoZip));
-    ok = ini.writeString(kSetSection, QStringLiteral("GoMemo"), yesNo(GoMemo)) && ok;
-    ok = ini.writeString(kSetSection, QStringLiteral("AddPic"), yesNo(AddPic)) && ok;
-    ok = ini.writeString(kSetSection, QStringLiteral("CCorpMode"), yesNo(CorpMode)) && ok;
-    ok = ini.writeString(kSetSection, QStringLiteral("FCorpMode"), CorpWord) && ok;
+    bool ok = ini.writeString(kCorpSetSection, QStringLiteral("NOZIP"), corpYesNo(NoZip));
+    ok = ini.writeString(kCorpSetSection, QStringLiteral("GoMemo"), corpYesNo(GoMemo)) && ok;
+    ok = ini.writeString(kCorpSetSection, QStringLiteral("AddPic"), corpYesNo(AddPic)) && ok;
+    ok = ini.writeString(kCorpSetSection, QStringLiteral("CCorpMode"), corpYesNo(CorpMode)) && ok;
+    ok = ini.writeString(kCorpSetSection, QStringLiteral("FCorpMode"), CorpWord) && ok;
     for (const QString& f : CaptionFields()) {
-        ok = ini.writeString(kSetSection, QStringLiteral("CHK") + f, yesNo(Own.value(f))) && ok;
-        ok = ini.writeString(kSetSection, QStringLiteral("FLD") + f, Word.value(f)) && ok;
+        ok = ini.writeString(kCorpSetSection, QStringLiteral("CHK") + f, corpYesNo(Own.value(f))) && ok;
+        ok = ini.writeString(kCorpSetSection, QStringLiteral("FLD") + f, Word.value(f)) && ok;
     }
     for (const QString& f : HangulFields())
-        ok = ini.writeString(kSetSection, QStringLiteral("HAN") + f, yesNo(Hangul.value(f, true))) && ok;
+        ok = ini.writeString(kCorpSetSection, QStringLiteral("HAN") + f, corpYesNo(Hangul.value(f, true))) && ok;
     for (const QString& f : DuplicateFields())
-        ok = ini.writeString(kSetSection, QStringLiteral("DUP") + f, yesNo(Duplicates.value(f, true))) && ok;
+        ok = ini.writeString(kCorpSetSection, QStringLiteral("DUP") + f, corpYesNo(Duplicates.value(f, true))) && ok;
     return ok;
 }
 

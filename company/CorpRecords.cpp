@@ -16,15 +16,15 @@ using tables::DataSet;
 
 namespace {
 
-const QString ZNM05 = QStringLiteral("ZNM05");
+const QString kCorpNoField = QStringLiteral("ZNM05");
 const QString kCorpModule = QStringLiteral("ZNC");
 
 void openCorps(const QString& folder, DataSet& ds, bool commit) {
     OpenZNC(folder, ds, commit, false);
-    ds.setOrderTag(ZNM05);
+    ds.setOrderTag(kCorpNoField);
 }
 
-QString withoutBlanks(const QString& text) {
+QString corpWithoutBlanks(const QString& text) {
     return xReplace(text, QStringLiteral(" "), QString());
 }
 
@@ -60,17 +60,17 @@ CorpKeys BuildCorpKeys(const std::function<QString(const QString& field)>& value
         return parts.join(between);
     };
     CorpKeys keys;
-    keys.Other = withoutBlanks(join({"ZNC41", "ZNC42", "ZNC43", "ZNC44"}, {}));
+    keys.Other = corpWithoutBlanks(join({"ZNC41", "ZNC42", "ZNC43", "ZNC44"}, {}));
     // Date and names run together; the telephones follow, each behind a ",".
     const QString people = join({"ZNM07", "ZNM01", "ZNC08", "ZNC18", "ZNM13"}, {}) + QLatin1Char(',') +
                            join({"ZNM12", "ZNM27", "ZNM28", "ZNM29", "ZNM34", "ZNM36", "ZNM35"}, QStringLiteral(","));
     keys.People = CorpSearchText(people, true);
-    keys.Address = withoutBlanks(join({"ZNM22", "ZNM23", "ZNM32", "ZNM33"}, {}));
+    keys.Address = corpWithoutBlanks(join({"ZNM22", "ZNM23", "ZNM32", "ZNM33"}, {}));
     return keys;
 }
 
 QString CorpSearchText(const QString& typed, bool dropDashes) {
-    const QString text = withoutBlanks(typed);
+    const QString text = corpWithoutBlanks(typed);
     return dropDashes ? xReplace(text, QStringLiteral("-"), QString()) : text;
 }
 
@@ -95,7 +95,7 @@ QString CorpRecords::LastCorpNo() {
     DataSet znc;
     openCorps(m_folder, znc, false);
     znc.goBottom();
-    QByteArray last = znc.eof() ? QByteArray() : cp949::encode(znc.field(ZNM05));
+    QByteArray last = znc.eof() ? QByteArray() : cp949::encode(znc.field(kCorpNoField));
     // A deleted company keeps its files and rows under its number: a new
     // company must not take it over, so deleted numbers count as well.
     const xbase::Schema& schema = znc.table().schema();
@@ -122,7 +122,7 @@ bool CorpRecords::NumberTaken(const QString& number) {
     DataSet znc;
     openCorps(m_folder, znc, false);
     const QString key = CorpNo(number);
-    return znc.seek(key) && !znc.eof() && !znc.deleted() && znc.field(ZNM05) == key;
+    return znc.seek(key) && !znc.eof() && !znc.deleted() && znc.field(kCorpNoField) == key;
 }
 
 QString CorpRecords::MemoPath(const QString& number) const {
@@ -141,7 +141,7 @@ QString CorpRecords::OwnerKey(const QString& number) {
 
 void CorpRecords::SaveCorp(DataSet& znc, SaveMode mode, const CorpInput& in, const QString& cidKey) {
     const bool isNew = mode == SaveMode::New;
-    const QString number = CorpNo(in.value(ZNM05));
+    const QString number = CorpNo(in.value(kCorpNoField));
     const QString mail = DirectMailChoice(in.UnitMail, in.HeadMail);
     const CorpKeys keys = BuildCorpKeys([&](const QString& field) {
         if (field == QLatin1String("ZNM22")) return in.Unit.Address;
@@ -151,7 +151,7 @@ void CorpRecords::SaveCorp(DataSet& znc, SaveMode mode, const CorpInput& in, con
         return in.value(field);
     });
     const auto write = [&](DataSet& d) {
-        d.setField(ZNM05, number);
+        d.setField(kCorpNoField, number);
         for (const QString& field : corpTextFields())
             d.setField(field, in.value(field));
         d.setField(QStringLiteral("ZNM17"), DirectMailPostCode(mail, in.Unit.PostCode, in.Head.PostCode));
@@ -204,7 +204,7 @@ CorpRecall RecallCorp(const QString& dataFolder, const QString& corpNo) {
     const QString number = CorpRecords::CorpNo(corpNo);
     DataSet znc;
     openCorps(dataFolder, znc, true);
-    switch (orders::RecallDeletedRecord(znc, ZNM05, number)) {
+    switch (orders::RecallDeletedRecord(znc, kCorpNoField, number)) {
     case orders::RecallOutcome::Live:
         return {false, QStringLiteral("관리번호 ") + xTrim(number) +
                            QStringLiteral(" 의 업체자료가 이미 있으므로 복구할 수 없습니다.")};

@@ -107,7 +107,6 @@ TFormCorpMain::TFormCorpMain(QWidget* parent) : TxListForm(parent) {
     s.newWord = QStringLiteral("입력");
     s.changeWord = QStringLiteral("수정");
     configure(s);
-    m_settings = CorpCardSettings::Read(CorpCardSettings::Defaults::Card);
 
     buildBoxes();
     buildButtons();
@@ -352,9 +351,10 @@ void TFormCorpMain::layOut() {
         auto* phones = new QHBoxLayout;
         phones->addWidget(Box(QLatin1String(tel)));
         phones->addWidget(Box(QLatin1String(tel2)));
+        phones->addStretch(1);
         l->addLayout(phones, 2, 1, 1, 3);
         l->addWidget(dupe(faxDigits, qb::orders::boxCaption(box, QStringLiteral("팩스번호"))), 3, 0);
-        l->addWidget(Box(QLatin1String(fax)), 3, 1);
+        l->addWidget(Box(QLatin1String(fax)), 3, 1, Qt::AlignLeft);
         l->addWidget(mail, 3, 3, Qt::AlignRight);
         for (const char* f : {tel, tel2, fax})
             Box(QLatin1String(f))->setFixedWidth(130);
@@ -371,7 +371,14 @@ void TFormCorpMain::layOut() {
     top->addWidget(qb::orders::boxCaption(this, QStringLiteral("관리번호")));
     xEditZNM05->setFixedWidth(100);
     top->addWidget(xEditZNM05);
-    top->addWidget(createNavigator());
+    QWidget* navigator = createNavigator();
+    // The card's navigator has no refresh, and its own hints.
+    const std::pair<const char*, const char*> hints[] = {
+        {"NavFirst", "맨처음"}, {"NavPrior", "이전"}, {"NavNext", "다음"}, {"NavLast", "마지막"}};
+    for (const auto& [button, hint] : hints)
+        if (auto* b = navigator->findChild<QToolButton*>(QLatin1String(button))) b->setToolTip(QString::fromUtf8(hint));
+    if (auto* refresh = navigator->findChild<QToolButton*>(QStringLiteral("NavRefresh"))) refresh->hide();
+    top->addWidget(navigator);
 
     auto* right = new QVBoxLayout;
     right->addWidget(MemoCorp, 1);
@@ -400,7 +407,7 @@ void TFormCorpMain::layOut() {
     l->addLayout(upper, 1);
     l->addLayout(speed);
     l->addLayout(buttons);
-    resize(1000, 640);
+    resize(984, 600);
 
     // Enter walks the boxes in this order; the postcodes are left out.
     const QStringList order = {"ZNM05", "ZNM07", "ZNM04", "ZNM01", "ZNC08", "ZNM13", "ZNC18", "ZNM12",

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr int kPageWidth = 723;
+constexpr int kZNMemoPageWidth = 723;
 
-qb::IniFile memoSettings() {
+qb::IniFile znMemoSettings() {
     QDir().mkpath(xProgramLogDir());
     return qb::IniFile(xProgramLogFile(QStringLiteral("ZNMemo.INI")));
 }
@@ -51,7 +51,7 @@ TFormZNMemo::TFormZNMemo(QWidget* parent) : TxForm(parent) {
     auto* l = new QVBoxLayout(this);
     l->addWidget(Memo, 1);
     l->addLayout(buttons);
-    resize(kPageWidth, 560);
+    resize(kZNMemoPageWidth, 560);
     m_fontSize = Memo->font().pointSize();
 }
 
@@ -62,7 +62,7 @@ void TFormZNMemo::ApplyLayout() {
     if (CheckBoxSync->isChecked()) {
         Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
         font.setPointSize(m_fontSize);
-        resize(kPageWidth, height());
+        resize(kZNMemoPageWidth, height());
     } else {
         Memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         if (MemoWidth > 0) resize(MemoWidth + 25, height());
@@ -72,7 +72,7 @@ void TFormZNMemo::ApplyLayout() {
 }
 
 void TFormZNMemo::FormShow() {
-    CheckBoxSync->setChecked(memoSettings().readString(QStringLiteral("SET"), QStringLiteral("SYNC"),
+    CheckBoxSync->setChecked(znMemoSettings().readString(QStringLiteral("SET"), QStringLiteral("SYNC"),
                                                        QStringLiteral("Y")) == QLatin1String("Y"));
     xLoadMemo(Memo, MemoFile);
     QTextCursor c(Memo->document());
@@ -104,6 +104,6 @@ void TFormZNMemo::Save() {
 }
 
 void TFormZNMemo::FormClose() {
-    memoSettings().writeString(QStringLiteral("SET"), QStringLiteral("SYNC"),
+    znMemoSettings().writeString(QStringLiteral("SET"), QStringLiteral("SYNC"),
                                CheckBoxSync->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
 }

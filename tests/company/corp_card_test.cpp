@@ -64,7 +64,7 @@ struct CorpCardFixture : GuestFixture {
     }
 };
 
-QString colorOf(TxEdit* e) {
+QString corpBoxColor(TxEdit* e) {
     return QString::number(e->Color(), 16);
 }
 
@@ -116,6 +116,11 @@ TEST(CorpCard, ANewCompanyIsEnteredSavedChangedAndDeleted) {
     EXPECT_TRUE(w.Box("ZNM07")->hasFocus());
     EXPECT_TRUE(w.xEditZNM05->isReadOnly());
     w.Box("ZNM01")->SetText("바뀐 상사");
+    // Alt+M: on a new last line of the memo.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(w.MemoCorp->hasFocus());
+    EXPECT_EQ(w.MemoCorp->toPlainText(), "첫 거래\n");
+    EXPECT_EQ(w.MemoCorp->textCursor().blockNumber(), 1);
     f.messages.answer(false);
     pressKey(&w, Qt::Key_Escape);
     EXPECT_EQ(f.messages.last(), "확실히 저장을 취소하시겠습니까 ?\r\r\"예\"를 선택하면 저장이 취소됩니다");
@@ -184,8 +189,8 @@ TEST(CorpCard, LocateCorpSavesFirstMarksTheCallersPhoneAndLinksTheCall) {
     EXPECT_EQ(w.GroupBoxFields->title(), "조회");
     EXPECT_EQ(f.field(2, "ZNC08"), "새 대표"); // the pending change was saved
     EXPECT_EQ(w.Box("ZNM01")->Text(), "가나상사");
-    EXPECT_EQ(colorOf(w.Box("ZNM27")), "f8e4d8");
-    EXPECT_EQ(colorOf(w.Box("ZNM13")), "ebebeb");
+    EXPECT_EQ(corpBoxColor(w.Box("ZNM27")), "f8e4d8");
+    EXPECT_EQ(corpBoxColor(w.Box("ZNM13")), "ebebeb");
     EXPECT_EQ(w.CidKey, "c261212-102030400-12345");
     pressKey(&w, Qt::Key_F3);
     pressKey(&w, Qt::Key_F12);
