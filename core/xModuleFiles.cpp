@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSaveFile>
+#include <QRegularExpression>
 
 namespace cp = qb::cp949;
 namespace paths = qb::paths;
@@ -69,6 +69,14 @@ bool xSaveMemoText(const QString& text, const QString& fileName) {
     if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(bytes);
     return f.commit();
+}
+
+bool xStoreMemo(const QString& text, const QString& fileName) {
+    if (!text.isEmpty()) return xSaveMemoText(text, fileName);
+    const QString path = paths::native(fileName);
+    if (!QFileInfo::exists(path)) return true;
+    QSaveFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.commit();
 }
 
 bool xLoadMemo(QPlainTextEdit* memo, const QString& fileName) {

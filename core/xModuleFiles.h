@@ -28,6 +28,10 @@ using aDirectory = QList<aDirectoryRecord>;
 bool xSaveMemo(QPlainTextEdit* memo, const QString& fileName);
 // The same for a memo's text (lines ended by LF, CR LF or CR).
 bool xSaveMemoText(const QString& text, const QString& fileName);
+// A card's memo as the user left it: the text written as xSaveMemoText
+// writes it, and a memo the user cleared empties its existing file (without
+// one nothing is written). False when the file cannot be written.
+bool xStoreMemo(const QString& text, const QString& fileName);
 // Loads the file into the memo, or empties the memo when there is no file.
 bool xLoadMemo(QPlainTextEdit* memo, const QString& fileName);
 // Loads the file's lines; true when there is at least one. No file: empty, false.

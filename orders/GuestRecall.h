@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace qb::tables {
+class DataSet;
+}
+
 namespace qb::orders {
 
 struct GuestRecall {
@@ -17,5 +21,13 @@ struct GuestRecall {
 // `guestNo` is the customer number as the log keeps it (ten characters,
 // right-aligned; a trimmed one is aligned again).
 GuestRecall RecallGuest(const QString& dataFolder, const QString& guestNo);
+
+// The recall itself, for every table whose records are keyed by a number:
+// `ds` is open (commit on) in the order of `field`; `key` is the number as
+// stored. A live record with the key leaves everything as it is (Live);
+// otherwise the latest deleted record of the key is recalled under its lock
+// (Restored), or there is none (Missing).
+enum class RecallOutcome { Live, Missing, Restored };
+RecallOutcome RecallDeletedRecord(tables::DataSet& ds, const QString& field, const QString& key);
 
 } // namespace qb::orders

@@ -12,8 +12,6 @@
 #include "platform/seams/clock.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace qb::orders {
@@ -180,15 +178,7 @@ void GuestRecords::followMailingRows(const QString& number, const GuestInput& in
 }
 
 void GuestRecords::saveMemo(const QString& number, const QString& memo) {
-    const QString path = MemoPath(number);
-    if (!memo.isEmpty()) {
-        xSaveMemoText(memo, path);
-        return;
-    }
-    // A memo cleared by the user empties its file; without one nothing is written.
-    if (!QFileInfo::exists(path)) return;
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly)) f.commit();
+    xStoreMemo(memo, MemoPath(number));
 }
 
 // ---------------------------------------------------------------- the order window's writes

@@ -9,6 +9,8 @@
 #include "billing/TFormZNTaxMain.h"
 #include "billing/TFormZNTaxPri.h"
 #include "company/Company.h"
+#include "company/CorpRecords.h"
+#include "company/TFormCorpMain.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNSaupSeek.h"
@@ -81,9 +83,13 @@ template <typename T> TFormMainQB::TDialogFactory dialog() {
     return [](QWidget* owner) { return new T(owner); };
 }
 
-// The audit-log browser's restore of a deleted record: customers are brought
-// back here; companies wait for the company records.
+// The audit-log browser's restore of a deleted record: customers and companies.
 bool RecallRecord(const QString& key, const QString& module) {
+    if (xTrim(module) == QLatin1String("ZNC")) {
+        const qb::company::CorpRecall r = qb::company::RecallCorp(xServerName(), key);
+        xMessage(r.text);
+        return r.restored;
+    }
     if (xTrim(module) != QLatin1String("QBM")) return false;
     const qb::orders::GuestRecall r = qb::orders::RecallGuest(xServerName(), key);
     xMessage(r.text);
@@ -116,7 +122,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormQBGuestSum"), make<TFormQBGuestSum>()},
         {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
         {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
-        later("TFormCorpMain"),
+        {QStringLiteral("TFormCorpMain"), make<TFormCorpMain>()},
         later("TFormCorpRep"),
         later("TFormYearData"),
         later("TFormYearMain"),

@@ -17,6 +17,7 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibQB.h"
+#include "core/tables/uLibZN.h"
 #include "core/tables/uZNEvent.h"
 #include "core/xModule.h"
 #include "platform/ini/inifile.h"
@@ -117,6 +118,49 @@ TEST(QBRunAdmin, TheSystemCheckOpensTheLogWhereF2BringsBackADeletedCustomer) {
     OpenZNEVENT(run.data(), log, false, false);
     log.goBottom();
     EXPECT_EQ(log.fieldTrim("ZNEVENT06"), QStringLiteral("복구성공"));
+}
+
+TEST(QBRunAdmin, TheAuditBrowserBringsBackADeletedCompanyButNotOverALiveOne) {
+    QBRunAdmin run;
+    {
+        DataSet znc;
+        OpenZNC(run.data(), znc, true, false);
+        for (const char* no : {"         1", "         2"})
+            znc.append([&](DataSet& d) {
+                d.setField("ZNM05", no);
+                d.setField("ZNM01", QStringLiteral("가나상사"));
+            });
+        znc.setOrderTag("ZNM05");
+        ASSERT_TRUE(znc.removeKey("         2"));
+        DataSet log;
+        OpenZNEVENT(run.data(), log, true, false);
+        for (const char* no : {"         1", "         2"})
+            AddZNEvent("ZNC", QStringLiteral("삭제"), no, log);
+    }
+    whenModal([&](QWidget* m) {
+        auto* w = qobject_cast<TFormZNSystem*>(m);
+        ASSERT_TRUE(w);
+        whenModal([&](QWidget* b) {
+            auto* events = qobject_cast<TFormZNEvent*>(b);
+            ASSERT_TRUE(events);
+            QTest::keyClick(events, Qt::Key_F2); // the last row: company 2
+            // Company 1 is live: its row restores nothing and says why.
+            events->Table().goTop();
+            events->RecallRecord();
+            QTest::keyClick(events, Qt::Key_Escape);
+        });
+        w->ButtonEvent->click();
+        w->ButtonClose->click();
+    });
+    run.item("시스템점검 /모든자료삭제 (Sys&tem)")->trigger();
+    ASSERT_EQ(run.messages.count(), 2) << run.messages.texts().join('|').toStdString();
+    EXPECT_TRUE(run.messages.texts()[0].contains(QStringLiteral("업체자료를 복구하였습니다")));
+    EXPECT_TRUE(run.messages.texts()[1].contains(QStringLiteral("이미 있으므로 복구할 수 없습니다")));
+    DataSet znc;
+    OpenZNC(run.data(), znc, false, false);
+    znc.setOrderTag("ZNM05");
+    EXPECT_TRUE(znc.seek("         2") && znc.found());
+    EXPECT_EQ(znc.fieldTrim("ZNM01"), QStringLiteral("가나상사"));
 }
 
 TEST(QBRunAdmin, ABackupThenARestoreBringsTheTablesBackAndTheirIndexesGo) {

@@ -8,6 +8,10 @@
 //   QB_FIT_SHOTS=<folder>    also keeps a picture of the screen with each window
 #include "apps/QBRun/QBRunProgram.h"
 #include "company/Company.h"
+#include "company/TFormCorpDupe.h"
+#include "company/TFormCorpMainSet.h"
+#include "company/TFormCorpSeek.h"
+#include "company/TFormZNMemo.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/tables/uLibQB.h"
 #include "core/xMemoScan.h"
@@ -193,6 +197,21 @@ int main(int argc, char** argv) {
         keepShot(w);
         check(w, QStringLiteral("window"));
         w->close();
+    }
+
+    // The company card's own dialogs: settings, notepad, quick search, duplicate list.
+    say(QStringLiteral("-- company card dialogs"));
+    {
+        TFormCorpMainSet settings(main);
+        settings.exec();
+        TFormZNMemo memo(main);
+        memo.MemoFile = qb::paths::join(xServerName(), QStringLiteral("MEMO/ZNC-1.TXT"));
+        memo.exec();
+        TFormCorpSeek seek(main);
+        seek.exec();
+        TFormCorpDupe dupe(main);
+        dupe.SearchText = QStringLiteral("0");
+        dupe.exec();
     }
 
     // The users' click stored all thirty rows.
