@@ -28,6 +28,8 @@
 #include "courier/vbTarvo.h"
 #include "ledgers/TFormBankMain.h"
 #include "ledgers/TFormCoinMain.h"
+#include "ledgers/TFormYearData.h"
+#include "ledgers/TFormYearMain.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
 #include "orders/GuestRecords.h"
@@ -116,8 +118,8 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         later("TFormCorpMain"),
         later("TFormCorpRep"),
-        later("TFormYearData"),
-        later("TFormYearMain"),
+        {QStringLiteral("TFormYearData"), make<qb::ledgers::TFormYearData>()},
+        {QStringLiteral("TFormYearMain"), make<qb::ledgers::TFormYearMain>()},
         {QStringLiteral("TFormCoinMain"), make<qb::ledgers::TFormCoinMain>()},
         {QStringLiteral("TFormBankMain"), make<qb::ledgers::TFormBankMain>()},
         later("TFormCardMain"),
