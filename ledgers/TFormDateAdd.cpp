@@ -46,6 +46,7 @@ TFormDateAdd::TFormDateAdd(QWidget* parent) : TxForm(parent) {
     auto* l = new QVBoxLayout(this);
     l->addLayout(boxes);
     l->addLayout(buttons);
+    l->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TFormDateAdd::FormShow() {

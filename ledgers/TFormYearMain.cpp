@@ -110,6 +110,7 @@ TFormYearMain::~TFormYearMain() = default;
 void TFormYearMain::buildDay() {
     GroupBoxDay = new QGroupBox(this);
     GroupBoxDay->setObjectName(QStringLiteral("GroupBoxDay"));
+    GroupBoxDay->setMinimumWidth(420);
     auto* slotsBox = new QWidget;
     auto* g = new QGridLayout(slotsBox);
     g->setContentsMargins(2, 2, 2, 2);
@@ -121,7 +122,7 @@ void TFormYearMain::buildDay() {
         TxEdit* text = entryBox(slotsBox, QStringLiteral("xEditT") + nn, 40);
         text->SetImeMode(TxEdit::ImeMode::Hangul);
         time->setFixedWidth(52);
-        text->setMinimumWidth(250);
+        text->setMinimumWidth(220);
         time->OnExit = [this, n] { kit::guarded([this, n] { TimeLeft(n); }); };
         text->OnExit = [this] { kit::guarded([this] { TextLeft(); }); };
         g->addWidget(number, n - 1, 0);
@@ -134,7 +135,9 @@ void TFormYearMain::buildDay() {
         setTabOrder(xEditH[n], xEditT[n]);
         if (n + 1 < kYearSlotCount) setTabOrder(xEditT[n], xEditH[n + 1]);
     }
+    g->setColumnStretch(2, 1);
     auto* scroll = new QScrollArea(GroupBoxDay);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setObjectName(QStringLiteral("ScrollBoxSlots"));
     scroll->setWidget(slotsBox);
     scroll->setWidgetResizable(true);
@@ -226,7 +229,7 @@ void TFormYearMain::layOut(QWidget* navigator) {
     l->addLayout(top);
     l->addLayout(middle, 1);
     l->addLayout(keys);
-    resize(1080, 620);
+    resize(1120, 600);
 }
 
 // ---------------------------------------------------------------- year

@@ -57,6 +57,7 @@ TFormYearMonth::TFormYearMonth(QWidget* parent) : TxForm(parent) {
     auto* l = new QVBoxLayout(this);
     l->addWidget(GroupBox1);
     l->addLayout(buttons);
+    l->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TFormYearMonth::FormShow() {
