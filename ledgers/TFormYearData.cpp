@@ -7,6 +7,7 @@
 #include "core/xModule.h"
 #include "core/xOutreachWindows.h"
 #include "ledgers/LedgerBalance.h"
+#include "ledgers/LedgerLayout.h"
 #include "ledgers/TFormYearFound.h"
 #include "ledgers/TZNPrt31.h"
 
@@ -150,21 +151,8 @@ void TFormYearData::layOut(QWidget* navigator) {
     right->addWidget(GroupBoxItem, 1);
     right->addLayout(editButtons);
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(DBGrid1, 1);
-    middle->addLayout(right);
-
-    auto* keys = new QHBoxLayout;
-    for (QPushButton* b : {ButtonNew, ButtonChange, ButtonDelete, ButtonFind, ButtonPrint})
-        keys->addWidget(b);
-    keys->addStretch(1);
-    keys->addWidget(ButtonClose);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(top);
-    l->addLayout(middle, 1);
-    l->addLayout(keys);
-    resize(860, 520);
+    LayOutLedgerWindow(this, top, DBGrid1, right, {ButtonNew, ButtonChange, ButtonDelete, ButtonFind, ButtonPrint},
+                       ButtonClose, {860, 520});
 }
 
 void TFormYearData::OpenTables() {

@@ -11,6 +11,7 @@
 #include "core/xModule.h"
 #include "core/xYearMemo.h"
 #include "ledgers/LedgerBalance.h"
+#include "ledgers/LedgerLayout.h"
 #include "ledgers/TFormDateAdd.h"
 #include "ledgers/TFormYearMonth.h"
 #include "ledgers/YearRecords.h"
@@ -215,21 +216,8 @@ void TFormYearMain::layOut(QWidget* navigator) {
     right->addLayout(memoButtons);
     right->addWidget(MemoYear, 1);
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(DBGrid1, 1);
-    middle->addLayout(right);
-
-    auto* keys = new QHBoxLayout;
-    for (QPushButton* b : {ButtonAdd, ButtonDelete, ButtonImport, ButtonMonth, ButtonExcel})
-        keys->addWidget(b);
-    keys->addStretch(1);
-    keys->addWidget(ButtonClose);
-
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(top);
-    l->addLayout(middle, 1);
-    l->addLayout(keys);
-    resize(1120, 600);
+    LayOutLedgerWindow(this, top, DBGrid1, right, {ButtonAdd, ButtonDelete, ButtonImport, ButtonMonth, ButtonExcel},
+                       ButtonClose, {1120, 600});
 }
 
 // ---------------------------------------------------------------- year
