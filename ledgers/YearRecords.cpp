@@ -14,15 +14,15 @@ namespace {
 
 const QString kYearNoDay = QStringLiteral("0000.00.00");
 
-QString twoDigits(int n) {
+QString yearTwoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-QString yearText(int year) {
+QString yearNumberText(int year) {
     return QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
 }
 
-bool isEmptyTime(const QString& time) {
+bool isEmptyYearTime(const QString& time) {
     const QString t = xTrim(time);
     return t.isEmpty() || t == QLatin1String(":");
 }
@@ -42,25 +42,25 @@ QString lunarOfSolar(const QString& solar) {
 } // namespace
 
 QString YearTimeField(int slot) {
-    return QLatin1Char('H') + twoDigits(slot);
+    return QLatin1Char('H') + yearTwoDigits(slot);
 }
 
 QString YearTextField(int slot) {
-    return QLatin1Char('T') + twoDigits(slot);
+    return QLatin1Char('T') + yearTwoDigits(slot);
 }
 
 QList<YearSlot> ReadYearSlots(const kit::TxCursor& row) {
     QList<YearSlot> slotList;
     for (int n = 1; n <= kYearSlotCount; ++n) {
         const QString time = row.field(YearTimeField(n));
-        slotList.append({isEmptyTime(time) ? kYearNoTime : time, xTrim(row.field(YearTextField(n)))});
+        slotList.append({isEmptyYearTime(time) ? kYearNoTime : time, xTrim(row.field(YearTextField(n)))});
     }
     return slotList;
 }
 
 QList<YearSlot> SortYearSlots(QList<YearSlot> slotList) {
     for (YearSlot& s : slotList)
-        if (isEmptyTime(s.time)) s.time = kYearNoTime;
+        if (isEmptyYearTime(s.time)) s.time = kYearNoTime;
     for (qsizetype i = 0; i + 1 < slotList.size(); ++i) {
         for (qsizetype j = i + 1; j < slotList.size(); ++j) {
             const bool emptyI = slotList[i].time == kYearNoTime;
@@ -105,7 +105,7 @@ QString YearWeekday(const QString& date) {
 
 YearDayAdded AddYearDay(tables::DataSet& ds, int year, const QString& monthDay) {
     YearDayAdded r;
-    r.date = yearText(year) + QLatin1Char('.') + xTrim(monthDay);
+    r.date = yearNumberText(year) + QLatin1Char('.') + xTrim(monthDay);
     const QDate d = QDate::fromString(r.date, QStringLiteral("yyyy.MM.dd"));
     if (!d.isValid()) {
         r.message = QStringLiteral("날짜가 올바르지 않습니다 : ") + r.date;
@@ -134,9 +134,9 @@ QStringList YearMonthEventDays(int year, const QString& dayText) {
     if (n < 1) return {};
     QStringList days;
     for (int m = 1; m <= 12; ++m) {
-        const QString month = yearText(year) + QLatin1Char('.') + twoDigits(m);
+        const QString month = yearNumberText(year) + QLatin1Char('.') + yearTwoDigits(m);
         const int last = xDaysInMonth(month).toInt();
-        days << month + QLatin1Char('.') + twoDigits(n < last ? n : last);
+        days << month + QLatin1Char('.') + yearTwoDigits(n < last ? n : last);
     }
     return days;
 }
@@ -171,12 +171,12 @@ QList<YearEventDay> YearEventDays(int year, const YearEvent& event) {
         if (!days.contains(d)) days.append(d);
     };
     if (xTrim(event.kind) == QStringLiteral("양")) {
-        const QString solar = YearMemoDay(yearText(year) + QLatin1Char('.') + monthDay, QStringLiteral("양"));
+        const QString solar = YearMemoDay(yearNumberText(year) + QLatin1Char('.') + monthDay, QStringLiteral("양"));
         if (!solar.isEmpty()) add(solar, lunarOfSolar(solar));
         return days;
     }
-    const QString lunar = yearText(year) + QLatin1Char('.') + monthDay;
-    const QString before = yearText(year - 1) + QLatin1Char('.') + monthDay;
+    const QString lunar = yearNumberText(year) + QLatin1Char('.') + monthDay;
+    const QString before = yearNumberText(year - 1) + QLatin1Char('.') + monthDay;
     const QString solar = solarOfLunar(lunar);
     // This lunar year's day may lie in the next solar year: then the previous
     // lunar year's is the one of this year.
