@@ -31,28 +31,72 @@ bool yearTableExists(const QString& dataFolder, int year) {
     return where && qb::paths::exists(where->path());
 }
 
-// Positions `ds` on the live record of `day`; false when there is none.
-bool seekDay(qb::tables::DataSet& ds, const QString& day) {
+void addLine(const QString& dataFolder, int year, const QString& day, const QString& text) {
+    qb::tables::DataSet ds;
+    OpenTIMEZN(dataFolder, ds, true, false, year);
+    ds.setOrderTag(QStringLiteral("DATE"));
+    if (!YearMemoSeekDay(ds, day)) YearMemoNewDay(ds, day);
+    const QString memo = ds.field(QStringLiteral("MEMO1"));
+    YearMemoWriteDay(ds, xIsBlank(memo) ? text : memo + kLineEnd + text);
+}
+
+void removeLine(const QString& dataFolder, int year, const QString& day, const QString& text) {
+    if (!yearTableExists(dataFolder, year)) return;
+    qb::tables::DataSet ds;
+    OpenTIMEZN(dataFolder, ds, true, false, year);
+    ds.setOrderTag(QStringLiteral("DATE"));
+    if (!YearMemoSeekDay(ds, day)) return;
+    bool removed = false;
+    const QString memo = YearMemoWithoutLine(ds.field(QStringLiteral("MEMO1")), text, &removed);
+    if (removed || xIsBlank(memo)) YearMemoWriteDay(ds, memo);
+}
+
+} // namespace
+
+bool YearMemoSeekDay(qb::tables::DataSet& ds, const QString& day) {
     return ds.seek(day) && !ds.deleted() && ds.fieldTrim(QStringLiteral("DATE")) == day;
 }
 
-// The memo without the lines equal to `text`; `removed` tells whether any went.
-QString withoutLine(const QString& memo, const QString& text, bool& removed) {
+void YearMemoNewDay(qb::tables::DataSet& ds, const QString& day, const QString& lunar) {
+    QString lunarDay = lunar;
+    if (xIsBlank(lunarDay)) {
+        bool leap = false;
+        lunarDay = xCalendarPick(day, leap, QStringLiteral("N"));
+    }
+    ds.append([&](qb::tables::DataSet& d) {
+        d.setField(QStringLiteral("DATE"), day);
+        d.setField(QStringLiteral("LUNAR"), lunarDay);
+    });
+}
+
+QString YearMemoWithoutLine(const QString& memo, const QString& text, bool* removed) {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QString wanted = xTrim(text);
     QStringList kept;
-    removed = false;
+    bool any = false;
     for (const QString& l : memo.split(lineEnd)) {
-        if (xTrim(l).compare(text, Qt::CaseInsensitive) == 0)
-            removed = true;
+        if (xTrim(l).compare(wanted, Qt::CaseInsensitive) == 0)
+            any = true;
         else
             kept << l;
     }
-    return removed ? kept.join(kLineEnd) : memo;
+    if (removed) *removed = any;
+    return any ? kept.join(kLineEnd) : memo;
 }
 
-// Writes the memo of the current day record back: a blank memo deletes the day.
-void writeDay(qb::tables::DataSet& ds, const QString& memo) {
-    if (xIsBlank(memo)) {
+bool YearMemoDayHasSlots(const qb::kit::TxCursor& row) {
+    for (int n = 1; n <= 30; ++n) {
+        const QString slot = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        const QString time = xTrim(row.field(QLatin1Char('H') + slot));
+        if (!time.isEmpty() && time != QLatin1String(":")) return true;
+        if (!xIsBlank(row.field(QLatin1Char('T') + slot))) return true;
+    }
+    return false;
+}
+
+void YearMemoWriteDay(qb::tables::DataSet& ds, const QString& memo) {
+    // A day's appointments keep its row when its last line goes.
+    if (xIsBlank(memo) && !YearMemoDayHasSlots(ds)) {
         ds.change([](qb::tables::DataSet& d) { d.remove(); });
         return;
     }
@@ -62,34 +106,12 @@ void writeDay(qb::tables::DataSet& ds, const QString& memo) {
     });
 }
 
-void addLine(const QString& dataFolder, int year, const QString& day, const QString& text) {
-    qb::tables::DataSet ds;
-    OpenTIMEZN(dataFolder, ds, true, false, year);
-    ds.setOrderTag(QStringLiteral("DATE"));
-    if (!seekDay(ds, day)) {
-        bool leap = false;
-        const QString lunar = xCalendarPick(day, leap, QStringLiteral("N"));
-        ds.append([&](qb::tables::DataSet& d) {
-            d.setField(QStringLiteral("DATE"), day);
-            d.setField(QStringLiteral("LUNAR"), lunar);
-        });
-    }
-    const QString memo = ds.field(QStringLiteral("MEMO1"));
-    writeDay(ds, xIsBlank(memo) ? text : memo + kLineEnd + text);
+void YearMemoFileLine(qb::tables::DataSet& ds, const QString& day, const QString& text,
+                      const QString& lunar) {
+    if (!YearMemoSeekDay(ds, day)) YearMemoNewDay(ds, day, lunar);
+    const QString rest = YearMemoWithoutLine(ds.field(QStringLiteral("MEMO1")), text);
+    YearMemoWriteDay(ds, xIsBlank(rest) ? text : xTrim(rest) + kLineEnd + text);
 }
-
-void removeLine(const QString& dataFolder, int year, const QString& day, const QString& text) {
-    if (!yearTableExists(dataFolder, year)) return;
-    qb::tables::DataSet ds;
-    OpenTIMEZN(dataFolder, ds, true, false, year);
-    ds.setOrderTag(QStringLiteral("DATE"));
-    if (!seekDay(ds, day)) return;
-    bool removed = false;
-    const QString memo = withoutLine(ds.field(QStringLiteral("MEMO1")), text, removed);
-    if (removed || xIsBlank(memo)) writeDay(ds, memo);
-}
-
-} // namespace
 
 QString YearMemoText(const YearMemoLine& line) {
     QString text = QLatin1Char('(') + xTrim(line.Content);

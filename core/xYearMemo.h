@@ -13,6 +13,9 @@
 namespace qb::kit {
 class TxCursor;
 }
+namespace qb::tables {
+class DataSet;
+}
 
 struct YearMemoLine {
     QString Mode;     // "A" adds the line, "D" removes it
@@ -42,18 +45,42 @@ QString YearMemoDay(const QString& date, const QString& calendar);
 // every line of the memo that equals the line (trimmed, letter case ignored);
 // for a lunar date it also cleans the table of the year the date names, where
 // earlier versions of the program put lines whose day fell into the next
-// year. A day whose memo is left blank is deleted; otherwise its STR1 is
-// written anew. False, with nothing done, for a date that names no day. A
+// year. A day whose memo is left blank is deleted unless it holds an
+// appointment; otherwise its STR1 is written anew. False, with nothing done, for a date that names no day. A
 // record another user holds locked raises the engine's error (qb::Error).
 bool UpdateYearMemo(const QString& dataFolder, const YearMemoLine& line);
 
+// ---- the day steps every writer of a year table shares (the planner's own
+// events as well as the lines above). `ds` is the year table on tag DATE.
+
+// Puts `ds` on the live row of `day` ("YYYY.MM.DD"); false when there is none.
+bool YearMemoSeekDay(qb::tables::DataSet& ds, const QString& day);
+// Appends the row of `day` with its lunar date (`lunar`, or xCalendarPick of
+// the day when blank); it becomes current.
+void YearMemoNewDay(qb::tables::DataSet& ds, const QString& day, const QString& lunar = QString());
+// The memo without its lines equal to `text` (trimmed, letter case ignored),
+// each taken with its line break; a longer line holding the text stays.
+// `removed` tells whether any went.
+QString YearMemoWithoutLine(const QString& memo, const QString& text, bool* removed = nullptr);
+// Whether any of the row's 30 slots holds a time or a text.
+bool YearMemoDayHasSlots(const qb::kit::TxCursor& row);
+// Writes the memo of the current day row and its headline STR1 (the memo's
+// non-blank lines joined with ","). A blank memo deletes the row unless one
+// of its slots holds an appointment.
+void YearMemoWriteDay(qb::tables::DataSet& ds, const QString& memo);
+// Files a line in a day: the row is found or made (with `lunar`, see
+// YearMemoNewDay), the day's lines equal to the line go, and the line is put
+// after the rest of the memo (trimmed). The day's row stays current.
+void YearMemoFileLine(qb::tables::DataSet& ds, const QString& day, const QString& text,
+                      const QString& lunar = QString());
+
 // A stored anniversary row (ZNMS.DBF) as far as its planner lines go.
 struct YearMemoAnniversary {
-    QString Date;     // ZNMS02, its own date
-    QString Calendar; // ZNMS03
-    QString Content;  // ZNMS04
-    QString Note;     // ZNMS08
-    QString Person;   // ZNMS06
+    QString Date;       // ZNMS02, its own date
+    QString Calendar;   // ZNMS03
+    QString Content;    // ZNMS04
+    QString Note;       // ZNMS08
+    QString Person;     // ZNMS06
     bool Yearly = true; // ZNMS05 not "N"
 };
 // The anniversary row the cursor stands on.
@@ -68,5 +95,5 @@ QString YearMemoSameDay(int year, const QString& date);
 // on that day of `year`; each written with the row's stored name or with
 // `ownerName` (when it is another). Other lines of those days stay. A record
 // another user holds locked raises the engine's error (qb::Error).
-void RemoveAnniversaryLines(const QString& dataFolder, const YearMemoAnniversary& row, const QString& ownerName,
-                            int year);
+void RemoveAnniversaryLines(const QString& dataFolder, const YearMemoAnniversary& row,
+                            const QString& ownerName, int year);

@@ -32,6 +32,8 @@
 #include "ledgers/TFormCardMain.h"
 #include "ledgers/TFormCoinMain.h"
 #include "ledgers/TFormLentMain.h"
+#include "ledgers/TFormYearData.h"
+#include "ledgers/TFormYearMain.h"
 #include "orders/TFormQBBank.h"
 #include "orders/TFormQBCorp.h"
 #include "orders/GuestRecords.h"
@@ -124,8 +126,8 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         {QStringLiteral("TFormCorpMain"), make<TFormCorpMain>()},
         later("TFormCorpRep"),
-        later("TFormYearData"),
-        later("TFormYearMain"),
+        {QStringLiteral("TFormYearData"), make<qb::ledgers::TFormYearData>()},
+        {QStringLiteral("TFormYearMain"), make<qb::ledgers::TFormYearMain>()},
         {QStringLiteral("TFormCoinMain"), make<qb::ledgers::TFormCoinMain>()},
         {QStringLiteral("TFormBankMain"), make<qb::ledgers::TFormBankMain>()},
         {QStringLiteral("TFormCardMain"), make<qb::ledgers::TFormCardMain>()},

@@ -862,6 +862,39 @@ TEST(QBRunProgram, LedgerItemsCheckTheRightThenShowTheLedger) {
     }
 }
 
+// The day planner and the yearly events open from their items without a
+// right check, also for a user denied the money ledgers.
+TEST(QBRunProgram, PlannerItemsShowTheirWindows) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        qb::IniFile(prog.path("LOG/ZNUSER.INI")).writeString("PASS", "PassNoUse", "N");
+        xWriteString(QStringLiteral("PASS"), QStringLiteral("COS"), QStringLiteral("n"));
+        messages.clear();
+        const struct {
+            const char* item;
+            const char* window;
+        } items[] = {{"&1. 일정계획관리 (Schedule)", "FormYearMain"}, {"&2. 연중행사 (국경일,기념일)", "FormYearData"}};
+        for (const auto& i : items) {
+            SCOPED_TRACE(i.item);
+            QAction* a = run.program.MainForm()->MenuAction(QString::fromUtf8(i.item));
+            ASSERT_NE(a, nullptr);
+            EXPECT_TRUE(a->isEnabled());
+            a->trigger();
+            auto* window = WindowRegistry::instance().find<qb::kit::TxListForm>(QString::fromUtf8(i.window));
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_TRUE(window->table() && window->table()->active());
+            EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            window->close();
+        }
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
+    }
+    qb::xbase::environment() = saved;
+}
+
 // The anniversary list opens from its menu item with the customers' hooks:
 // both tables open, the default list shown.
 TEST(QBRunProgram, AnniversaryListItemOpensTheListOnTheCustomers) {
