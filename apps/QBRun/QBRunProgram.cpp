@@ -9,6 +9,7 @@
 #include "billing/TFormZNTaxMain.h"
 #include "billing/TFormZNTaxPri.h"
 #include "company/Company.h"
+#include "company/TFormZNFront.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNSaupSeek.h"
@@ -98,7 +99,7 @@ StartWindow later(const char* className) {
 QList<StartWindow> StartWindows() {
     return {
         {QStringLiteral("TFormMainQB"), make<TFormMainQB>()},
-        later("TFormZNFront"),
+        {QStringLiteral("TFormZNFront"), make<TFormZNFront>()},
         {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
         {QStringLiteral("TFormZNTaxMain"), make<TFormZNTaxMain>()},
         {QStringLiteral("TFormZNSmsNamooCall"), make<qb::outreach::TFormZNSmsNamooCall>()},
