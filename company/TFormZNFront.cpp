@@ -142,6 +142,7 @@ void TFormZNFront::buildEntry() {
     xEditZNFront10->setObjectName(QStringLiteral("xEditZNFront10"));
     xEditZNFront10->setReadOnly(true);
     xEditZNFront10->setFocusPolicy(Qt::NoFocus);
+    xEditZNFront10->SetColor(15461355); // read only: grey in every state
     xEditZNFront10->setToolTip(
         QStringLiteral("고객번호: 고객정보를 직접 입력하지않고 검색하게되면 고객번호가 저장됩니다."));
     xEditZNFront12 = entryBox(g, QStringLiteral("xEditZNFront12"), 0, QStringLiteral("###-##########"));
