@@ -4,6 +4,7 @@
 #include "core/kit/error.h"
 #include "core/kit/xMessage.h"
 #include "core/report/xDBReport2.h"
+#include "core/xDevicePorts.h"
 #include "core/xModule.h"
 #include "platform/text/cp949.h"
 
@@ -168,7 +169,7 @@ QString TFormZNECashPrint::SerialDevice(const TECashSet& set) {
 }
 
 QString TFormZNECashPrint::LptDevice(const TECashSet& set) {
-    return xTrim(set.LptDevice).isEmpty() ? QStringLiteral("/dev/lp0") : xTrim(set.LptDevice);
+    return xLptDevice(set.LptDevice);
 }
 
 bool TFormZNECashPrint::isLpt() const {
@@ -211,23 +212,13 @@ bool TFormZNECashPrint::sendCom(const QList<QByteArray>& pieces) {
 }
 
 bool TFormZNECashPrint::sendLpt(const QList<QByteArray>& pieces, bool testPage) {
-    QFile lpt(LptDevice(Set));
-    // An existing device (or file) only: a missing printer never becomes a file.
-    if (!lpt.open(QIODevice::WriteOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        xMessage(LptNotConnectedText());
-        return false;
-    }
-    for (const QByteArray& piece : pieces) {
-        if (lpt.write(piece) == piece.size() && lpt.flush()) continue;
-        // The receipt ends with the error, the test page with the message.
-        if (testPage) {
-            xMessage(LptNotConnectedText());
-            return false;
-        }
-        throw qb::Error(QStringLiteral("LPT1 프린터에 출력할 수 없습니다: ") + lpt.errorString());
-    }
-    lpt.close();
-    return true;
+    const LptWrite w = xWriteLpt(LptDevice(Set), pieces);
+    if (w.written()) return true;
+    // The receipt ends with the error of a failed write, the test page with the message.
+    if (w.outcome == LptWrite::Outcome::WriteFailed && !testPage)
+        throw qb::Error(QStringLiteral("LPT1 프린터에 출력할 수 없습니다: ") + w.error);
+    xMessage(LptNotConnectedText());
+    return false;
 }
 
 // ---------------------------------------------------------------- prints

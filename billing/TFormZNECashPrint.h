@@ -6,8 +6,8 @@
 // shows no window of its own.
 //
 // Ports. A serial port is named "COM1" to "COM30" in the settings and opens
-// /dev/ttyS<n-1>, LPT1 opens /dev/lp0, unless ZNTYPE.INI [ECASH] P1Device or
-// LptDevice name another device. A port that cannot be opened at the speed
+// /dev/ttyS<n-1>, unless ZNTYPE.INI [ECASH] P1Device names another device;
+// LPT1 follows the printer-port rule of core/xDevicePorts.h. A port that cannot be opened at the speed
 // asked (a speed the device refuses included) is reported and nothing is sent.
 // The printer's answer is not read.
 //
@@ -19,6 +19,7 @@
 
 #include "billing/ECashRecords.h"
 #include "core/report/xPrintForm.h"
+#include "core/xDevicePorts.h"
 
 #include <QByteArray>
 #include <QList>
@@ -82,7 +83,7 @@ class TFormZNECashPrint {
     static QByteArray KeywordBytes(const QString& line);
 
     static QString NotConnectedText() { return QStringLiteral("프린터가 연결되지 않습니다"); }
-    static QString LptNotConnectedText() { return QStringLiteral("LPT1 프린터가 연결되지 않습니다"); }
+    static QString LptNotConnectedText() { return xLptNotConnectedText(); }
     // The template and the report's job.
     static constexpr const char* FormName = "ZNPRT#56.TXT";
 

@@ -145,6 +145,15 @@ class TCorpCard {
     virtual void LocateCorp(QObject* Sender, const TOpenRecordArgs& args) = 0;
 };
 
+// The counselling window (FormZNFront) as the caller-ID edition drives it:
+// after showing it, hand over the caller; the next new record takes the
+// customer number, name and telephone (they stay until the next call).
+class TFrontCallerInfo {
+  public:
+    virtual ~TFrontCallerInfo() = default;
+    virtual void SetCallerInfo(const QString& GuestNo, const QString& Name, const QString& Phone) = 0;
+};
+
 // The business-registration quick search (FormZNSaupSeek) as a modal dialog:
 // after it closed with result 1, the record the user chose.
 class TSaupSeekResult {

@@ -11,6 +11,7 @@
 #include "company/Company.h"
 #include "company/CorpRecords.h"
 #include "company/TFormCorpMain.h"
+#include "company/TFormZNFront.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNSaupSeek.h"
@@ -108,7 +109,7 @@ StartWindow later(const char* className) {
 QList<StartWindow> StartWindows() {
     return {
         {QStringLiteral("TFormMainQB"), make<TFormMainQB>()},
-        later("TFormZNFront"),
+        {QStringLiteral("TFormZNFront"), make<TFormZNFront>()},
         {QStringLiteral("TFormZNMailSend"), make<TFormZNMailSend>()},
         {QStringLiteral("TFormZNTaxMain"), make<TFormZNTaxMain>()},
         {QStringLiteral("TFormZNSmsNamooCall"), make<qb::outreach::TFormZNSmsNamooCall>()},

@@ -12,6 +12,7 @@
 #include "billing/TFormZNECashData.h"
 #include "company/SaupRecords.h"
 #include "company/TFormZNDoc.h"
+#include "company/TFormZNFront.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNSaup.h"
@@ -226,4 +227,40 @@ TEST(CompanyWindows, TheCashReceiptEntryTakesAChosenRegistration) {
     list->ButtonNew->click();
     EXPECT_EQ(taken, QStringList({"        31", "가나상사", "2208162517"}));
     list->close();
+}
+
+// The counselling window opens from the menu item and from the tool button
+// with the customer search and the record opener set: a record of a customer
+// opens that customer's card.
+TEST(CompanyWindows, TheCounsellingWindowGetsBothHooks) {
+    CompanyRun run;
+    auto* front = WindowRegistry::instance().find<TFormZNFront>(QStringLiteral("FormZNFront"));
+    ASSERT_NE(front, nullptr);
+    EXPECT_FALSE(front->OnPickGuest);
+    run.program->MainForm()->MenuAction(QStringLiteral("&a. 상담관리 (Sales Information)"))->trigger();
+    EXPECT_TRUE(front->isVisible());
+    EXPECT_TRUE(front->OnPickGuest);
+    EXPECT_TRUE(front->OnOpenRecord);
+    EXPECT_EQ(front->StaticText04->text(), "*고객정보");
+    front->close();
+    front->OnPickGuest = nullptr;
+    front->OnOpenRecord = nullptr;
+    QToolButton* tool = run.program->MainForm()->ToolButton(QStringLiteral("상담관리"));
+    ASSERT_NE(tool, nullptr);
+    tool->click();
+    EXPECT_TRUE(front->isVisible());
+    ASSERT_TRUE(front->OnPickGuest);
+    ASSERT_TRUE(front->OnOpenRecord);
+
+    // A record of customer 1, as the customer search would have filled it.
+    front->NewRecord();
+    front->xEditZNFront04->SetText(QStringLiteral("김해솔"));
+    front->xEditZNFront10->SetText(QStringLiteral("         1"));
+    front->SaveRecord();
+    run.card->hide();
+    front->ActionGuest->trigger();
+    EXPECT_TRUE(run.card->isVisible());
+    EXPECT_EQ(run.card->xEditQBM03->Text(), "김해솔");
+    front->close();
+    EXPECT_EQ(run.messages.count(), 0) << qPrintable(run.messages.texts().join('\n'));
 }
