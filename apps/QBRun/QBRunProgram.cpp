@@ -9,6 +9,7 @@
 #include "billing/TFormZNTaxMain.h"
 #include "billing/TFormZNTaxPri.h"
 #include "company/Company.h"
+#include "company/TFormZNGJMain.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNSaupSeek.h"
@@ -128,7 +129,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormQBSumOrder"), make<TFormQBSumOrder>()},
         {QStringLiteral("TFormQBQueryShow"), make<TFormQBQueryShow>()},
         {QStringLiteral("TFormQBHuman"), make<TFormQBHuman>()},
-        later("TFormZNGJMain"),
+        {QStringLiteral("TFormZNGJMain"), make<qb::company::TFormZNGJMain>()},
         {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
         {QStringLiteral("TFormQBSongResv"), make<TFormQBSongResv>()},
         {QStringLiteral("TFormQBResvShow"), make<TFormQBResvShow>()},

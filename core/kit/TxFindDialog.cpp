@@ -104,6 +104,7 @@ QString TxFindDialog::RecordText() const {
 }
 
 QString TxFindDialog::ResultText() const {
+    if (m_look.result) return m_look.result(*Table);
     QStringList parts;
     for (const QString& f : m_look.resultFields.isEmpty() ? m_look.fields : m_look.resultFields)
         parts << xTrim(Table->field(f));

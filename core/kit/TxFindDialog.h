@@ -48,6 +48,7 @@ class TxCursor;
 struct FindLook {
     QStringList fields;       // the text of a record: these fields joined as stored, trimmed
     QStringList resultFields; // the result line: these fields trimmed, joined with ", "; empty: `fields`
+    std::function<QString(const TxCursor&)> result; // a result line of the member's own, before resultFields
     QStringList hints;        // label lines under the search row
     bool caseSensitive = false; // "대소문자구분" at start
     bool substring = true;      // "중간문자검색" at start
