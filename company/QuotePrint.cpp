@@ -20,7 +20,7 @@ QString quoteWon(qint64 v) {
     return xTrim(quoteWhole(v)) + QStringLiteral(" 원");
 }
 
-QString twoDigits(int n) {
+QString quoteTwoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
@@ -149,7 +149,7 @@ aReplaceItems QuoteTextItems(const QuoteHeader& h, const QList<QuotePrintRow>& r
         const bool has = n <= rows.size();
         const QuotePrintRow r = has ? rows[n - 1] : QuotePrintRow();
         if (has) qtyTotal += r.qty;
-        const QString nn = twoDigits(n);
+        const QString nn = quoteTwoDigits(n);
         items.append({QStringLiteral(".NAME_") + nn, has ? r.name : QString(), QStringLiteral("제품명")});
         items.append({QStringLiteral(".SPEC_") + nn, has ? r.spec : QString(), QStringLiteral("제품규격")});
         items.append({QStringLiteral(".DANS_") + nn, has ? quoteWhole(r.price) : QString(),
@@ -161,7 +161,7 @@ aReplaceItems QuoteTextItems(const QuoteHeader& h, const QList<QuotePrintRow>& r
     }
     const QStringList memo = QuoteNoteLines(h.note, 10);
     for (int i = 0; i < 10; ++i)
-        items.append({QStringLiteral(".MEMO_") + twoDigits(i + 1), memo[i], {}});
+        items.append({QStringLiteral(".MEMO_") + quoteTwoDigits(i + 1), memo[i], {}});
     items.append({QStringLiteral(".TotSUEA"), quoteWhole(qtyTotal), {}});
     items.append({QStringLiteral(".TotCOST"), quoteWhole(h.total), {}});
     return items;
@@ -218,7 +218,7 @@ QList<QuoteLabels> QuoteFormPages(const QString& form, const QuoteHeader& h, con
             const int n = p * room + k + 1;
             if (n > rows.size()) break;
             const QuotePrintRow& r = rows[n - 1];
-            const QString nn = twoDigits(k + 1);
+            const QString nn = quoteTwoDigits(k + 1);
             labels[QStringLiteral("Seq") + nn] = xIntToStrPad(n, 2, ' ');
             labels[QStringLiteral("Name") + nn] = xTrim(r.name);
             labels[QStringLiteral("Spec") + nn] = e3 ? xTrim(r.spec) : QStringLiteral("대");

@@ -17,7 +17,8 @@ kit::FindLook quoteFindLook() {
     look.hints = {QStringLiteral("찾을 자료를 입력하고 [Enter]를 누르면 검색을 시작합니다 "),
                   QStringLiteral("문서번호,견적일,판매처,담당자중 한가지로 검색할 수 있습니다 ")};
     look.caseSensitive = false;
-    look.substring = false;
+    // A part of a buyer's name finds it: the whole joined text is rarely what is typed.
+    look.substring = true;
     look.positionKey = QStringLiteral("ZNGJFound");
     look.defTop = 250;
     look.defLeft = 320;

@@ -25,9 +25,8 @@ namespace qb::company {
 namespace {
 
 const QString kItemSection = QStringLiteral("ZNGJItem");
-const QString kModeNew = QStringLiteral("신규");
-const QString kModeCopy = QStringLiteral("복사");
-const QString kModeChange = QStringLiteral("수정");
+const QString kItemModeCopy = QStringLiteral("복사");
+const QString kItemModeChange = QStringLiteral("수정");
 constexpr quint32 kItemReadOnlyColor = 15461355;
 constexpr int kItemRowHeight = 22;
 
@@ -231,7 +230,7 @@ void TFormZNGJItem::bindRows() {
 // ---------------------------------------------------------------- show and close
 
 bool TFormZNGJItem::isNew() const {
-    return Mode != kModeChange;
+    return Mode != kItemModeChange;
 }
 
 QuoteRecords TFormZNGJItem::records() const {
@@ -244,10 +243,10 @@ void TFormZNGJItem::FormShow() {
     m_recNo = 0;
     if (QuoteTable && RowTable) {
         QuoteRecords recs = records();
-        if (Mode == kModeChange && !QuoteTable->eof()) {
+        if (Mode == kItemModeChange && !QuoteTable->eof()) {
             q = recs.Read();
             m_recNo = QuoteTable->recNo();
-        } else if (Mode == kModeCopy && !QuoteTable->eof()) {
+        } else if (Mode == kItemModeCopy && !QuoteTable->eof()) {
             q = recs.CopyOf();
         } else {
             q = recs.Fresh();
@@ -257,7 +256,7 @@ void TFormZNGJItem::FormShow() {
     showHeader(q);
     for (int r = 1; r <= kQuoteRows; ++r)
         showRow(r);
-    const bool fixed = Mode == kModeChange;
+    const bool fixed = Mode == kItemModeChange;
     xEditZNGJ01->setReadOnly(fixed);
     xEditZNGJ01->SetColor(fixed ? kItemReadOnlyColor : 0xFFFFFF);
     CheckBoxName->setChecked(xReadString(kItemSection, QStringLiteral("Name"), QStringLiteral("N")) ==

@@ -11,6 +11,7 @@
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashData.h"
 #include "company/SaupRecords.h"
+#include "company/TFormZNGJMain.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
@@ -226,4 +227,24 @@ TEST(CompanyWindows, TheCashReceiptEntryTakesAChosenRegistration) {
     list->ButtonNew->click();
     EXPECT_EQ(taken, QStringList({"        31", "가나상사", "2208162517"}));
     list->close();
+}
+
+// The quotations' menu item shows the list window of the run with the
+// product list as its picker.
+TEST(CompanyWindows, TheQuotationItemShowsTheListWithItsPicker) {
+    CompanyRun run;
+    QAction* item = run.program->MainForm()->MenuAction(QStringLiteral("&6. 견적서(見積書)  문서관리 "));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    auto* list = WindowRegistry::instance().find<qb::company::TFormZNGJMain>(QStringLiteral("FormZNGJMain"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->isModal());
+    EXPECT_TRUE(bool(list->OnPickGood));
+    EXPECT_TRUE(list->Quotes().active());
+    EXPECT_TRUE(list->Rows().active());
+    list->close();
+    EXPECT_FALSE(list->Quotes().active());
+    EXPECT_EQ(run.messages.count(), 0) << run.messages.texts().join(" | ").toStdString();
 }

@@ -145,6 +145,19 @@ TEST_F(QuoteWindow, EditorModesFromTheKeys) {
     EXPECT_EQ(seen,
               QStringList({"신규|         2|2026.12.13|||0", "수정|         1|2026.12.01|한빛상사|배추|1",
                            "복사|         2|2026.12.13||배추|0"}));
+    // The input-language boxes come from ZNSTRING.INI [ZNGJItem] and go back to it.
+    xWriteString("ZNGJItem", "Name", "Y");
+    whenModalOf<TFormZNGJItem>([](TFormZNGJItem* d) {
+        EXPECT_TRUE(d->CheckBoxName->isChecked());
+        EXPECT_FALSE(d->CheckBoxSpec->isChecked());
+        d->CheckBoxName->setChecked(false);
+        d->CheckBoxSpec->setChecked(true);
+        pressKey(d, Qt::Key_Escape);
+    });
+    key(Qt::Key_F2);
+    EXPECT_EQ(xReadString("ZNGJItem", "Name", "N"), "N");
+    EXPECT_EQ(xReadString("ZNGJItem", "Spec", "N"), "Y");
+    EXPECT_EQ(w->Quotes().recCount(), 1); // cancelled: nothing written
 }
 
 TEST_F(QuoteWindow, AProductPickedByEnterAndByTheRowLabel) {
