@@ -1,26 +1,8 @@
 // The tax invoice form on blank A4.
 #include "billing/TFormZNPrt3SQuick.h"
 
-#include "core/kit/xFileDialog.h"
-#include "core/kit/xMessage.h"
 #include "core/report/xPrtCanvas.h"
-#include "core/report/xPrtPageSetUpState.h"
 #include "core/tables/DataSet.h"
-#include "platform/fs/paths.h"
-
-#include <QAbstractScrollArea>
-#include <QBoxLayout>
-#include <QComboBox>
-#include <QLabel>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QTimer>
 
 #include <cmath>
 
@@ -276,72 +258,13 @@ void drawDesign(const Pen& p, bool upper) {
 
 } // namespace
 
-TFormZNPrt3SQuick::TFormZNPrt3SQuick(QWidget* parent) : TxForm(parent) {
+TFormZNPrt3SQuick::TFormZNPrt3SQuick(QWidget* parent)
+    : TxFormPreview(QStringLiteral("세금계산서.pdf"), parent) {
     setObjectName(QStringLiteral("FormZNPrt3SQuick"));
     setWindowTitle(QStringLiteral(" 세금계산서"));
-    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint);
-    setUsesColor(false);
-
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    PreviewWidget = new QPrintPreviewWidget(printer, this);
-    PreviewWidget->setObjectName(QStringLiteral("PreviewWidget"));
-    // The widget does not own the printer it is given.
-    connect(PreviewWidget, &QObject::destroyed, [printer] { delete printer; });
-
-    ComboBoxPrinter = new QComboBox(this);
-    ComboBoxPrinter->setObjectName(QStringLiteral("ComboBoxPrinter"));
-    ComboBoxPrinter->setMinimumWidth(240);
-    ButtonPrint = new QPushButton(QStringLiteral("인쇄[F5]"), this);
-    ButtonPrint->setObjectName(QStringLiteral("ButtonPrint"));
-    ButtonClose = new QPushButton(QStringLiteral("닫기[Esc]"), this);
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    for (QPushButton* b : {ButtonPrint, ButtonClose})
-        b->setAutoDefault(false);
-
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("프린터"), this));
-    bar->addWidget(ComboBoxPrinter);
-    bar->addStretch(1);
-    bar->addWidget(ButtonPrint);
-    bar->addWidget(ButtonClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(PreviewWidget, 1);
-    // 1024 wide; short enough for a laptop screen of 768 lines with its
-    // title bar and task bar.
-    resize(1024, 700);
-
-    connect(PreviewWidget, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
-        QPainter painter(p);
-        paintPages(painter, *p);
-    });
-    onClick(ButtonPrint, [this] { printChosen(); });
-    onClick(ButtonClose, [this] { close(); });
-    bindKey(Qt::Key_F5, ButtonPrint);
-    bindKey(Qt::Key_Escape, ButtonClose);
 }
 
 TFormZNPrt3SQuick::~TFormZNPrt3SQuick() = default;
-
-void TFormZNPrt3SQuick::FormShow() {
-    ComboBoxPrinter->clear();
-    const qb::report::PrinterList installed = qb::report::installedPrinters();
-    ComboBoxPrinter->addItems(installed.names);
-    ComboBoxPrinter->addItem(qb::report::pdfTargetName());
-    const int row = int(installed.names.indexOf(installed.defaultName));
-    ComboBoxPrinter->setCurrentIndex(row >= 0 ? row : ComboBoxPrinter->count() - 1);
-    PreviewWidget->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    PreviewWidget->setZoomFactor(1.0);
-    PreviewWidget->updatePreview();
-    // The view centres the first page; the operator reads it from its top.
-    QTimer::singleShot(0, this, [this] {
-        if (auto* view = PreviewWidget->findChild<QAbstractScrollArea*>())
-            view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
-    });
-}
 
 // ---------------------------------------------------------------- pages
 
@@ -474,7 +397,7 @@ void TFormZNPrt3SQuick::PaintPage(PrtCanvas& canvas, int page, double dotsPerInc
         if (l.caption.isEmpty()) continue;
         const LabelPlace* s =
             placeOf(l.name.startsWith(QLatin1String("QRLabel_")) ? QStringLiteral("QRLabel") + l.name.mid(8)
-                                                                : l.name);
+                                                                 : l.name);
         if (!s) continue;
         canvas.font = fontOf(s->face);
         // Data labels keep their size and wrap at words.
@@ -483,46 +406,9 @@ void TFormZNPrt3SQuick::PaintPage(PrtCanvas& canvas, int page, double dotsPerInc
     }
 }
 
-// ---------------------------------------------------------------- preview and printing
-
-void TFormZNPrt3SQuick::paintPages(QPainter& painter, QPrinter& printer) const {
-    qb::report::PainterCanvas canvas(&painter, &printer);
-    for (int page = 0; page < pageCount(); ++page) {
-        if (page > 0) canvas.newPage();
-        PaintPage(canvas, page, printer.resolution());
-    }
-}
+// ---------------------------------------------------------------- preview
 
 void TFormZNPrt3SQuick::Preview() {
     MakePages();
     exec();
-}
-
-bool TFormZNPrt3SQuick::PrintTo(const qb::report::PrtDevice& device) {
-    QPrinter printer(QPrinter::HighResolution);
-    qb::report::configurePrinter(printer, device);
-    printer.setDocName(windowTitle().trimmed());
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        xMessage(QStringLiteral("프린터를 사용할 수 없습니다"));
-        return false;
-    }
-    paintPages(painter, printer);
-    return true;
-}
-
-void TFormZNPrt3SQuick::printChosen() {
-    qb::report::PrtDevice device;
-    if (ComboBoxPrinter->currentIndex() == ComboBoxPrinter->count() - 1) {
-        device.pdf = true;
-        device.pdfFileName = xSaveFileDialog(this, xDataDocDir(),
-                                             QStringLiteral("세금계산서.pdf"), QStringLiteral("pdf"),
-                                             QStringLiteral("PDF Files (*.PDF)|*.PDF"));
-        if (device.pdfFileName.isEmpty()) return;
-    } else {
-        device.printerName = ComboBoxPrinter->currentText();
-    }
-    PrintTo(device);
 }

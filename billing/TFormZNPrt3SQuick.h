@@ -12,23 +12,12 @@
 // printer and the PDF file alike.
 
 #include "billing/TaxPrintSlots.h"
-#include "core/kit/TxForm.h"
+#include "core/report/xFormPreview.h"
 
 #include <QList>
 #include <QString>
 
-class QComboBox;
-class QPainter;
-class QPrinter;
-class QPrintPreviewWidget;
-class QPushButton;
-
-namespace qb::report {
-class PrtCanvas;
-struct PrtDevice;
-} // namespace qb::report
-
-class TFormZNPrt3SQuick : public qb::kit::TxForm {
+class TFormZNPrt3SQuick : public qb::report::TxFormPreview {
     Q_OBJECT
   public:
     explicit TFormZNPrt3SQuick(QWidget* parent = nullptr);
@@ -62,34 +51,21 @@ class TFormZNPrt3SQuick : public qb::kit::TxForm {
 
     // Makes every page's labels afresh from the documents.
     void MakePages();
-    int pageCount() const { return int(m_pages.size()); }
+    int pageCount() const override { return int(m_pages.size()); }
     // The labels of a page (0-based), upper copy first.
     QList<Label> PageLabels(int page) const;
     // Draws a page (0-based): the form's design twice and the page's labels,
     // on a canvas whose origin is the printable area's top-left corner.
-    void PaintPage(qb::report::PrtCanvas& canvas, int page, double dotsPerInch) const;
+    void PaintPage(qb::report::PrtCanvas& canvas, int page, double dotsPerInch) const override;
 
     // Makes the pages and shows the preview; returns when it is closed.
     void Preview();
-    // Prints every page to a printer or a PDF file; false when the device
-    // cannot start a document.
-    bool PrintTo(const qb::report::PrtDevice& device);
-
-    QPrintPreviewWidget* PreviewWidget = nullptr;
-    QComboBox* ComboBoxPrinter = nullptr;
-    QPushButton* ButtonPrint = nullptr;
-    QPushButton* ButtonClose = nullptr;
 
     // The document of the page under way.
     qb::billing::TaxDocument Doc;
     qb::billing::TaxInvoiceLines Lines;
 
-  protected:
-    void FormShow() override;
-
   private:
-    void paintPages(QPainter& painter, QPrinter& printer) const;
-    void printChosen();
     void set(const QString& name, const QString& caption);
 
     int m_pageCounter = 0;

@@ -168,12 +168,7 @@ TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
 
     auto button = [this](const char* name, const char* caption, Right right, QKeyCombination key,
                          std::function<void()> act) {
-        QPushButton* b = newButton(name, QString::fromUtf8(caption));
-        b->setFocusPolicy(Qt::NoFocus);
-        onClick(b, std::move(act));
-        followBrowse(b, right);
-        if (key.key() != Qt::Key_unknown) bindKey(key, b);
-        return b;
+        return actionButton(name, QString::fromUtf8(caption), right, key, std::move(act));
     };
     const QKeyCombination none(Qt::Key_unknown);
     ButtonNew = button("ButtonNew", "신규입력[F2]", Right::Add, Qt::Key_F2, [this] { NewDocument(); });

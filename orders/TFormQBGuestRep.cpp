@@ -106,12 +106,7 @@ void TFormQBGuestRep::buildGrid() {
 void TFormQBGuestRep::buildButtons() {
     const auto button = [this](const char* name, const char* caption, Right right, QKeyCombination key,
                                std::function<void()> act) {
-        QPushButton* b = newButton(name, QString::fromUtf8(caption));
-        b->setFocusPolicy(Qt::NoFocus);
-        onClick(b, std::move(act));
-        followBrowse(b, right);
-        if (key.key() != Qt::Key_unknown) bindKey(key, b);
-        return b;
+        return actionButton(name, QString::fromUtf8(caption), right, key, std::move(act));
     };
     ButtonChangeNo = button("ButtonChangeNo", "고객번호변경[F2]", Right::Sup, Qt::Key_F2, [this] {
         ChangeNumbers(false, kNumber, [this](const QString& o, const QString& n) { return MoveGuestLinks(o, n); });

@@ -89,12 +89,7 @@ TFormDMMake::TFormDMMake(QWidget* parent) : TxListForm(parent) {
 
     auto button = [this](const char* name, const char* caption, Right right, Qt::Key key,
                          std::function<void()> act) {
-        QPushButton* b = newButton(name, QString::fromUtf8(caption));
-        b->setFocusPolicy(Qt::NoFocus);
-        onClick(b, std::move(act));
-        followBrowse(b, right);
-        if (key != Qt::Key_unknown) bindKey(key, b);
-        return b;
+        return actionButton(name, QString::fromUtf8(caption), right, key, std::move(act));
     };
     ButtonSearch = addButton(ListButton::Search, QStringLiteral("검색[F5]"));
     ButtonSort = addButton(ListButton::Sort, QStringLiteral("정렬[F6]"));

@@ -12,6 +12,7 @@
 #include "company/CorpRecords.h"
 #include "company/TFormCorpMain.h"
 #include "company/TFormZNFront.h"
+#include "company/TFormZNGJMain.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNSaupSeek.h"
@@ -139,7 +140,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormQBSumOrder"), make<TFormQBSumOrder>()},
         {QStringLiteral("TFormQBQueryShow"), make<TFormQBQueryShow>()},
         {QStringLiteral("TFormQBHuman"), make<TFormQBHuman>()},
-        later("TFormZNGJMain"),
+        {QStringLiteral("TFormZNGJMain"), make<qb::company::TFormZNGJMain>()},
         {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
         {QStringLiteral("TFormQBSongResv"), make<TFormQBSongResv>()},
         {QStringLiteral("TFormQBResvShow"), make<TFormQBResvShow>()},

@@ -182,6 +182,16 @@ QPushButton* TxListForm::addButton(ListButton role, const QString& caption) {
     return addButton(role, caption, defaultKey(role));
 }
 
+QPushButton* TxListForm::actionButton(const char* name, const QString& caption, Right right,
+                                      QKeyCombination key, std::function<void()> act) {
+    QPushButton* b = newButton(name, caption);
+    b->setFocusPolicy(Qt::NoFocus);
+    onClick(b, std::move(act));
+    followBrowse(b, right);
+    if (key.key() != Qt::Key_unknown) bindKey(key, b);
+    return b;
+}
+
 QPushButton* TxListForm::addButton(ListButton role, const QString& caption, QKeyCombination key) {
     auto* b = new QPushButton(caption, this);
     b->setAutoDefault(false);

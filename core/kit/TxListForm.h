@@ -91,6 +91,11 @@ class TxListForm : public TxForm {
     QPushButton* addButton(ListButton role, const QString& caption);
     // With a key of the window's own; Qt::Key_unknown for none.
     QPushButton* addButton(ListButton role, const QString& caption, QKeyCombination key);
+    // A button of the window's own action: named, never taking the focus,
+    // enabled in browse while the right holds, pressed by `key` (none for
+    // Qt::Key_unknown).
+    QPushButton* actionButton(const char* name, const QString& caption, Right right, QKeyCombination key,
+                              std::function<void()> act);
     QPushButton* button(ListButton role) const;
     // Enabled in browse (when the right holds), disabled while editing.
     void followBrowse(QWidget* control, Right right = Right::None);

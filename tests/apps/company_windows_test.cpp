@@ -11,6 +11,7 @@
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashData.h"
 #include "company/SaupRecords.h"
+#include "company/TFormZNGJMain.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNFront.h"
 #include "company/TFormZNImage.h"
@@ -263,4 +264,24 @@ TEST(CompanyWindows, TheCounsellingWindowGetsBothHooks) {
     EXPECT_EQ(run.card->xEditQBM03->Text(), "김해솔");
     front->close();
     EXPECT_EQ(run.messages.count(), 0) << qPrintable(run.messages.texts().join('\n'));
+}
+
+// The quotations' menu item shows the list window of the run with the
+// product list as its picker.
+TEST(CompanyWindows, TheQuotationItemShowsTheListWithItsPicker) {
+    CompanyRun run;
+    QAction* item = run.program->MainForm()->MenuAction(QStringLiteral("&6. 견적서(見積書)  문서관리 "));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    auto* list = WindowRegistry::instance().find<qb::company::TFormZNGJMain>(QStringLiteral("FormZNGJMain"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_FALSE(list->isModal());
+    EXPECT_TRUE(bool(list->OnPickGood));
+    EXPECT_TRUE(list->Quotes().active());
+    EXPECT_TRUE(list->Rows().active());
+    list->close();
+    EXPECT_FALSE(list->Quotes().active());
+    EXPECT_EQ(run.messages.count(), 0) << run.messages.texts().join(" | ").toStdString();
 }
