@@ -1,34 +1,22 @@
 #include "platform/xbase/record_map.h"
 
-#include "platform/fs/paths.h"
-#include "platform/xbase/environment.h"
-
 #include <atomic>
-#include <csetjmp>
 #include <csignal>
-#include <cstring>
 #include <mutex>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qb::xbase {
 namespace {
 
-// A fault while copying from a mapping (the file was cut short under it)
-// returns to the copy, which then answers "not read". Faults elsewhere go
-// to whatever handled them before.
-thread_local sigjmp_buf* t_landing = nullptr;
+// A fault inside a guarded stretch (the file was cut short under it) reads
+// zeros from then on; faults elsewhere go to whatever handled them before.
 // The innermost guard of this thread's pass, if one runs.
 thread_local MappingGuard* t_guard = nullptr;
 struct sigaction g_previous;
 std::once_flag g_installed;
 
 void onBusFault(int sig, siginfo_t* info, void* context) {
-    if (sigjmp_buf* landing = t_landing) {
-        t_landing = nullptr;
-        siglongjmp(*landing, 1);
-    }
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     for (MappingGuard* g = t_guard; g; g = g->outer()) {
         // Returning retries the read, which now finds zeros.
@@ -55,24 +43,9 @@ void installHandler() {
         struct sigaction sa {};
         sa.sa_sigaction = onBusFault;
         sigemptyset(&sa.sa_mask);
-        // Left unblocked: the handler leaves by a jump, not by returning.
         sa.sa_flags = SA_SIGINFO | SA_NODEFER;
         ::sigaction(SIGBUS, &sa, &g_previous);
     });
-}
-
-// The copy, or false when the mapping faulted.
-bool guardedCopy(char* out, const char* from, std::size_t n) {
-    sigjmp_buf landing;
-    if (sigsetjmp(landing, 0) != 0) return false;
-    t_landing = &landing;
-    // The handler reads the landing: the stores around the copy must happen
-    // where they are written.
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(out, from, n);
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    t_landing = nullptr;
-    return true;
 }
 
 } // namespace
@@ -96,54 +69,6 @@ bool MappingGuard::zeroPageAt(std::uintptr_t address) {
     if (::mmap(page, m_page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) return false;
     m_faulted = 1;
     return true;
-}
-
-bool RecordMap::makeMap(int fd) {
-    if (environment().networkFiles.value_or(paths::isSharedAcrossComputers(fd))) {
-        m_refused = true;
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || st.st_size <= 0) return false;
-    void* map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
-    if (map == MAP_FAILED) {
-        m_refused = true;
-        return false;
-    }
-    installHandler();
-    m_base = static_cast<const char*>(map);
-    m_length = std::size_t(st.st_size);
-    m_fd = fd;
-    m_pastEnd = 0;
-    return true;
-}
-
-bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
-    if (m_base && m_fd != fd) drop();
-    if (!m_base) {
-        if (m_refused || ++m_reads < kReadsBeforeMap || !makeMap(fd)) return false;
-    }
-    if (offset + n > m_length) {
-        // Records appended since the mapping was made: the file for now, a
-        // larger mapping once they are read often.
-        if (++m_pastEnd < kReadsBeforeMap) return false;
-        drop();
-        m_reads = kReadsBeforeMap;
-        if (!makeMap(fd) || offset + n > m_length) return false;
-    }
-    if (!guardedCopy(out, m_base + offset, n)) return false;
-    // Zeros at either end are what a file cut short shows inside its last page.
-    return n == 0 || (out[0] != 0 && out[n - 1] != 0);
-}
-
-void RecordMap::drop() {
-    if (m_base) ::munmap(const_cast<char*>(m_base), m_length);
-    m_base = nullptr;
-    m_length = 0;
-    m_fd = -1;
-    m_reads = 0;
-    m_pastEnd = 0;
-    m_refused = false;
 }
 
 } // namespace qb::xbase
