@@ -1,22 +1,35 @@
 #include "platform/xbase/record_map.h"
 
+#include "platform/fs/paths.h"
+#include "platform/xbase/environment.h"
+
+#include <algorithm>
 #include <atomic>
+#include <csetjmp>
 #include <csignal>
+#include <cstring>
 #include <mutex>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qb::xbase {
 namespace {
 
-// A fault inside a guarded stretch (the file was cut short under it) reads
-// zeros from then on; faults elsewhere go to whatever handled them before.
+// A fault while copying from a mapping (the file was cut short under it)
+// returns to the copy, which then answers "not read". Faults elsewhere go
+// to whatever handled them before.
+thread_local sigjmp_buf* t_landing = nullptr;
 // The innermost guard of this thread's pass, if one runs.
 thread_local MappingGuard* t_guard = nullptr;
 struct sigaction g_previous;
 std::once_flag g_installed;
 
 void onBusFault(int sig, siginfo_t* info, void* context) {
+    if (sigjmp_buf* landing = t_landing) {
+        t_landing = nullptr;
+        siglongjmp(*landing, 1);
+    }
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     for (MappingGuard* g = t_guard; g; g = g->outer()) {
         // Returning retries the read, which now finds zeros.
@@ -43,9 +56,24 @@ void installHandler() {
         struct sigaction sa {};
         sa.sa_sigaction = onBusFault;
         sigemptyset(&sa.sa_mask);
+        // Left unblocked: the handler leaves by a jump, not by returning.
         sa.sa_flags = SA_SIGINFO | SA_NODEFER;
         ::sigaction(SIGBUS, &sa, &g_previous);
     });
+}
+
+// The copy, or false when the mapping faulted.
+bool guardedCopy(char* out, const char* from, std::size_t n) {
+    sigjmp_buf landing;
+    if (sigsetjmp(landing, 0) != 0) return false;
+    t_landing = &landing;
+    // The handler reads the landing: the stores around the copy must happen
+    // where they are written.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memcpy(out, from, n);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    t_landing = nullptr;
+    return true;
 }
 
 } // namespace
@@ -69,6 +97,71 @@ bool MappingGuard::zeroPageAt(std::uintptr_t address) {
     if (::mmap(page, m_page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) return false;
     m_faulted = 1;
     return true;
+}
+
+int RecordMap::readsBeforeMapOf(int fd) {
+    // Each page first read through a mapping costs a fault, dearer than a
+    // read of the file (how much dearer differs widely between machines: on
+    // a paravirtualized guest several times); it pays where the handle goes
+    // on to read the file's pages over and over. So a handle that reads
+    // records scattered over a large file, a few thousand of a million,
+    // never maps it: only one that has read as many records as a quarter of
+    // the file's pages.
+    struct stat st;
+    const long page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+    const std::int64_t pages = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) / page : 0;
+    return int(std::clamp<std::int64_t>(pages / 4, kReadsBeforeMap, std::int64_t(1) << 30));
+}
+
+bool RecordMap::makeMap(int fd) {
+    if (environment().networkFiles.value_or(paths::isSharedAcrossComputers(fd))) {
+        m_refused = true;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) return false;
+    void* map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) {
+        m_refused = true;
+        return false;
+    }
+    installHandler();
+    m_base = static_cast<const char*>(map);
+    m_length = std::size_t(st.st_size);
+    m_fd = fd;
+    m_pastEnd = 0;
+    return true;
+}
+
+bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
+    if (m_base && m_fd != fd) drop();
+    if (!m_base) {
+        if (m_refused) return false;
+        if (m_readsBeforeMap == 0) m_readsBeforeMap = readsBeforeMapOf(fd);
+        if (++m_reads < m_readsBeforeMap || !makeMap(fd)) return false;
+    }
+    if (offset + n > m_length) {
+        // Records appended since the mapping was made: the file for now, a
+        // larger mapping once they are read often.
+        if (++m_pastEnd < kReadsBeforeMap) return false;
+        drop();
+        m_reads = kReadsBeforeMap;
+        if (!makeMap(fd) || offset + n > m_length) return false;
+    }
+    if (!guardedCopy(out, m_base + offset, n)) return false;
+    // Zeros at either end are what a file cut short shows inside its last page.
+    return n == 0 || (out[0] != 0 && out[n - 1] != 0);
+}
+
+void RecordMap::drop() {
+    if (m_base) ::munmap(const_cast<char*>(m_base), m_length);
+    m_base = nullptr;
+    m_length = 0;
+    m_fd = -1;
+    m_reads = 0;
+    m_readsBeforeMap = 0;
+    m_pastEnd = 0;
+    m_refused = false;
 }
 
 } // namespace qb::xbase

@@ -1,11 +1,19 @@
 #pragma once
-// A guard for passes that read a mapping of a table file in code that cannot
-// be left by a jump.
+// Records read through a read-only shared mapping of a table file.
+//
+// A read through the mapping costs a copy, where a read of the file costs a
+// system call and a copy; on a local disk the mapping shows what other
+// processes wrote at once (one page cache), so a record read from it is as
+// current as one read from the file. A table read record by record turns
+// the mapping on after a number of reads that grows with the file, so short
+// uses (open, read a few records, close) and scattered reads of a large file
+// never pay for making it.
 //
 // A file cut short by something outside the engine must give errors, not
-// bytes: pages past the new end fault (caught here: the page reads as zeros
-// and the guard notes it), and the bytes past the end inside the last page
-// read as zeros anyway.
+// bytes: pages past the new end fault (caught here and answered as "not
+// read"), and the bytes past the end inside the last page read as zeros (a
+// record showing them is left to the file read too, which reports the
+// short file as it always did).
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +44,37 @@ class MappingGuard {
     std::uintptr_t m_begin, m_end, m_page;
     volatile std::sig_atomic_t m_faulted = 0;
     MappingGuard* m_outer;
+};
+
+class RecordMap {
+  public:
+    RecordMap() = default;
+    RecordMap(const RecordMap&) = delete;
+    RecordMap& operator=(const RecordMap&) = delete;
+    ~RecordMap() { drop(); }
+
+    // Copies `n` bytes at `offset` of the file `fd` into `out`. False when
+    // the caller must read the file instead: the mapping is not on (yet),
+    // the bytes lie past what it covers, they show a cut-short file, or the
+    // file lies where a mapping does not show other computers' writes.
+    bool read(int fd, std::uint64_t offset, char* out, std::size_t n);
+    // Forgets the mapping (the file was closed, replaced or cut short).
+    void drop();
+
+    // File reads of records before the mapping is made, at the least.
+    static constexpr int kReadsBeforeMap = 64;
+
+  private:
+    bool makeMap(int fd);
+    static int readsBeforeMapOf(int fd);
+
+    const char* m_base = nullptr;
+    std::size_t m_length = 0;
+    int m_fd = -1;
+    int m_reads = 0;       // file reads so far (until the mapping is made)
+    int m_readsBeforeMap = 0; // for this file, once known
+    int m_pastEnd = 0;     // reads past the mapping since it was made
+    bool m_refused = false; // no mapping for this file
 };
 
 } // namespace qb::xbase

@@ -9,6 +9,7 @@
 #include "platform/xbase/header.h"
 #include "platform/xbase/locks.h"
 #include "platform/xbase/memo.h"
+#include "platform/xbase/record_map.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -91,6 +92,7 @@ struct Table::Impl {
     bool fileLocked = false;
     bool editing = false;
 
+    RecordMap mapped; // records read through a mapping of the file once read often
 
     bool speed = false;
     bool syncPending = false;
@@ -230,6 +232,10 @@ struct Table::Impl {
             Status s = drain();
             if (!s) return s;
         }
+        if (mapped.read(fd, std::uint64_t(offsetOf(n)), rec.data(), std::size_t(reclen()))) {
+            toPlain(rec.data());
+            return true;
+        }
         const qint64 got = readFully(fd, rec.data(), reclen(), offsetOf(n));
         if (got < 0) return Status(ioError(path, "read"));
         if (got < reclen()) {
@@ -280,7 +286,10 @@ struct Table::Impl {
         if (!s) return s;
         const qint64 end = offsetOf(count + 1);
         if (!writeFully(fd, &kEof, 1, end)) return ioError(path, "write");
-        if (truncatePending && ::ftruncate(fd, off_t(end + 1)) != 0) return ioError(path, "truncate");
+        if (truncatePending) {
+            mapped.drop();
+            if (::ftruncate(fd, off_t(end + 1)) != 0) return ioError(path, "truncate");
+        }
         truncatePending = false;
         headerDirty = false;
         return Status::ok();
@@ -609,6 +618,7 @@ struct Table::Impl {
         if (level == CommitLevel::Full && ::fdatasync(nfd) != 0) return Status(ioError(tmp, "sync"));
         if (::rename(native.constData(), QFile::encodeName(path).constData()) != 0) return -1;
         done = true;
+        mapped.drop();
         locks::unlockOpenMode(fd);
         ::close(fd);
         fd = nfd;
@@ -944,6 +954,7 @@ Status Table::close() {
     d->dirty = false;
     (void)d->releaseAll();
     if (d->hasMemo) d->memo.close();
+    d->mapped.drop();
     locks::unlockOpenMode(d->fd);
     ::close(d->fd);
     d->fd = -1;
