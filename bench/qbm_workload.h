@@ -225,31 +225,45 @@ inline double ownPeakMB() {
     return 0;
 }
 
-// Runs this program again as "PROGRAM N --child=WHAT --in=DIR" and returns the
-// peak resident memory of that process in MB, which the child leaves in
-// "DIR/peak-WHAT" (childDone) as it ends.
-inline double peakOfChild(std::int64_t n, const QString& what, const QString& dir) {
+// Runs this program again as "PROGRAM N --child=WHAT --in=DIR" and returns
+// what the child left in "DIR/FIGURE-WHAT" as it ended (childDone).
+inline double figureOfChild(std::int64_t n, const QString& what, const QString& dir, const QString& figure) {
     const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
     const QByteArray a1 = QByteArray::number(qlonglong(n)), a2 = ("--child=" + what).toLocal8Bit(),
                      a3 = ("--in=" + dir).toLocal8Bit();
     char* argv[] = {const_cast<char*>(self.constData()), const_cast<char*>(a1.constData()),
                     const_cast<char*>(a2.constData()), const_cast<char*>(a3.constData()), nullptr};
-    const QString peakFile = dir + "/peak-" + what;
-    QFile::remove(peakFile);
+    const QString figureFile = dir + "/" + figure + "-" + what;
+    QFile::remove(figureFile);
     pid_t pid = 0;
     if (::posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0) die("cannot start a child");
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         die("the child failed", what);
-    QFile f(peakFile);
+    QFile f(figureFile);
     if (!f.open(QIODevice::ReadOnly)) die("the child left no figure", what);
     return f.readAll().trimmed().toDouble();
 }
 
-// The child's end: its peak memory for the parent.
-inline void childDone(const QString& dir, const QString& what) {
-    QFile f(dir + "/peak-" + what);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::number(ownPeakMB(), 'f', 1)) < 0) die("cannot write", what);
+// The peak resident memory of a child in MB.
+inline double peakOfChild(std::int64_t n, const QString& what, const QString& dir) {
+    return figureOfChild(n, what, dir, "peak");
+}
+
+// The time in ms a child took for its work, in a process that did nothing before it.
+inline double timeOfChild(std::int64_t n, const QString& what, const QString& dir) {
+    return figureOfChild(n, what, dir, "time");
+}
+
+// The child's end: its peak memory for the parent, and the time its work
+// took when it gives one.
+inline void childDone(const QString& dir, const QString& what, double ms = -1) {
+    const auto put = [&](const QString& figure, double value) {
+        QFile f(dir + "/" + figure + "-" + what);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::number(value, 'f', 3)) < 0) die("cannot write", what);
+    };
+    put("peak", ownPeakMB());
+    if (ms >= 0) put("time", ms);
 }
 
 // ---- timing both sides ----------------------------------------------------------------
@@ -258,6 +272,7 @@ inline void childDone(const QString& dir, const QString& what) {
 // the check values of the last run.
 struct Timing {
     double ours = 0, theirs = 0;
+    double firstOurs = 0, firstTheirs = 0; // the first run of each
     std::int64_t checkOurs = 0, checkTheirs = 0;
 };
 
@@ -271,6 +286,8 @@ inline Timing timeBoth(const std::function<double(std::int64_t&)>& ours,
     }
     t.ours = median(a);
     t.theirs = median(b);
+    t.firstOurs = a.front();
+    t.firstTheirs = b.front();
     return t;
 }
 

@@ -13,8 +13,9 @@
 // e   100,000 exact seeks on QBM01, read QBM03
 // f   100,000 soft seeks on QBM03, then the record number and QBM03 of 10 keys
 // g   walk tag QBM03 from top to end, reading the record number
-// h   10,000 locked changes of the indexed field QBM22, shared, each repeat on
-//     a fresh copy of the table and its index
+// h   10,000 locked changes of the indexed field QBM22, shared, each repeat in
+//     a process of its own on a fresh copy of the table and its index (the
+//     first run's figure is printed beside the median)
 // i1  count QBM22 $ "대한민국" over all records in record order
 // i2  count QBM21 >= "3" .and. QBM41 > 50000000 over all records
 // j   1,000 x open shared with the production index, go to 1, read QBM01, close
@@ -22,7 +23,8 @@
 // c to g, i1 and i2 run on the table opened shared (--exclusive: exclusive)
 // with its production index open, deleted records visible (nothing is
 // deleted). For c, i1 and i2 the raw limit of the note is measured too: a
-// pass over the DBF's bytes in memory (the load itself not timed). After b,
+// pass over the DBF's bytes in memory (the load itself not timed); for i1 and
+// i2 also a raw pass that reads each record's deletion byte as well. After b,
 // a line gives the peak memory of a process that does nothing but b, for
 // each engine. Check values are those of the note.
 
@@ -245,18 +247,23 @@ struct Raw {
         if (bytesSeen == 0) die("raw: the scan read nothing");
         return r;
     }
-    double count1(std::int64_t& result) {
+    // i1 and i2, with `flags`: each record's deletion byte read as well (a
+    // deleted record is not counted), as an exact count of a table must.
+    double count1(std::int64_t& result, bool flags) {
         const int off = offsetOf(8);
         const char* base = bytes.constData() + header;
         const std::int64_t total = (bytes.size() - header) / reclen;
         const auto t0 = Clock::now();
         std::int64_t c = 0;
-        for (std::int64_t r = 0; r < total; ++r)
-            if (::memmem(base + r * reclen + off, 40, kWord9.data(), kWord9.size())) ++c;
+        for (std::int64_t r = 0; r < total; ++r) {
+            const char* rec = base + r * reclen;
+            if (flags && rec[0] == '*') continue;
+            if (::memmem(rec + off, 40, kWord9.data(), kWord9.size())) ++c;
+        }
         result = c;
         return ms(Clock::now() - t0);
     }
-    double count2(std::int64_t& result) {
+    double count2(std::int64_t& result, bool flags) {
         const int o21 = offsetOf(7), o41 = offsetOf(13);
         const char* base = bytes.constData() + header;
         const std::int64_t total = (bytes.size() - header) / reclen;
@@ -264,6 +271,7 @@ struct Raw {
         std::int64_t c = 0;
         for (std::int64_t r = 0; r < total; ++r) {
             const char* rec = base + r * reclen;
+            if (flags && rec[0] == '*') continue;
             if (std::uint8_t(rec[o21]) >= '3' && std::memcmp(rec + o41, "    50000000", 12) > 0) ++c;
         }
         result = c;
@@ -420,14 +428,20 @@ int main(int argc, char** argv) {
                                 "[--only=a,b,c,d,e,f,g,h,i1,i2,j] [--exclusive]");
     const std::int64_t n = args.n;
     if (!args.child.isEmpty()) {
-        // A process of its own for one piece of work, whose peak memory the parent takes.
+        // A process of its own for one piece of work, whose peak memory (and
+        // time) the parent takes.
+        double took = -1;
         if (args.child == "b-engine")
             Engine{args.in, n}.build();
         else if (args.child == "b-sqlite")
             Lite{(args.in + "/qbm.sqlite").toStdString(), n}.build();
-        else
+        else if (args.child == "h-engine" || args.child == "h-sqlite") {
+            loadWords(QB_WORDS_FILE);
+            took = args.child == "h-engine" ? Engine{args.in, n}.lockedChanges()
+                                            : Lite{(args.in + "/qbm.sqlite").toStdString(), n}.lockedChanges();
+        } else
             die("unknown child work", args.child);
-        childDone(args.in, args.child);
+        childDone(args.in, args.child, took);
         return 0;
     }
     const int repeats = args.repeats;
@@ -477,8 +491,8 @@ int main(int argc, char** argv) {
          [&](std::int64_t& s) { return lite.walk(s); }, want(2493944310429LL, 249774298216797LL),
          big ? 70.56 : 37.62},
         {"h", "10k locked changes of QBM22 (tagged), shared",
-         [&](std::int64_t&) { return eng.lockedChanges(); },
-         [&](std::int64_t&) { return lite.lockedChanges(); }, -1, big ? 0.43 : 0.48},
+         [&](std::int64_t&) { return timeOfChild(n, "h-engine", dir); },
+         [&](std::int64_t&) { return timeOfChild(n, "h-sqlite", dir); }, -1, big ? 0.43 : 0.48},
         {"i1", "count QBM22 $ word, record order",
          [&](std::int64_t& c) { return eng.count("\"\xB4\xEB\xC7\xD1\xB9\xCE\xB1\xB9\" $ QBM22", c); },
          [&](std::int64_t& c) {
@@ -519,16 +533,23 @@ int main(int argc, char** argv) {
             std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7s  MB, a process doing only b\n", "",
                         "  peak memory (VmHWM)", engine, sqlite, engine / sqlite, "");
         }
+        if (id == "h")
+            std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7s  of %d, each in a new process\n", "",
+                        "  first run", t.firstOurs, t.firstTheirs, t.firstOurs / t.firstTheirs, "", repeats);
         if (id == "c" || id == "i1" || id == "i2") {
             if (raw.bytes.isEmpty()) raw.load();
-            std::vector<double> rr;
-            std::int64_t cr = 0;
-            for (int r = 0; r < repeats; ++r)
-                rr.push_back(id == "c" ? raw.scan(cr) : id == "i1" ? raw.count1(cr) : raw.count2(cr));
-            const double mr = median(rr);
-            std::printf("%-3s %-46s %9.1f %9s %7.2f %7s  engine/raw %.2f%s\n", "",
-                        "  raw limit (bytes in memory)", mr, "", mr / t.theirs, "", t.ours / mr,
-                        cr == t.checkOurs ? "" : "  MISMATCH");
+            // For the counts, a second raw pass that reads each record's
+            // deletion byte too: the least an exact count has to touch.
+            for (const bool flags : id == "c" ? std::vector<bool>{false} : std::vector<bool>{false, true}) {
+                std::vector<double> rr;
+                std::int64_t cr = 0;
+                for (int r = 0; r < repeats; ++r)
+                    rr.push_back(id == "c" ? raw.scan(cr) : id == "i1" ? raw.count1(cr, flags) : raw.count2(cr, flags));
+                const double mr = median(rr);
+                std::printf("%-3s %-46s %9.1f %9s %7.2f %7s  engine/raw %.2f%s\n", "",
+                            flags ? "  raw limit + deletion byte (bytes in memory)" : "  raw limit (bytes in memory)",
+                            mr, "", mr / t.theirs, "", t.ours / mr, cr == t.checkOurs ? "" : "  MISMATCH");
+            }
         }
         std::fflush(stdout);
     }

@@ -9,13 +9,17 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qb::xbase {
 
@@ -221,6 +225,62 @@ Result<std::unique_ptr<NsxIndex>> NsxIndex::createNew(const QString& path, const
     return Status{ErrorCode::Open, QStringLiteral("Index file %1 is being written by another user").arg(path)};
 }
 
+namespace {
+
+// The first page of index files, mapped, for the handles that look there for
+// changes of others. A mapping outlives its handle for the next open of the
+// same file: unmapping makes every processor that ran this process drop its
+// address translations, which on a virtual machine costs more than the whole
+// open. A few are kept, for a minute at most, and one whose file was deleted
+// or replaced goes at the next look (the kept descriptor tells).
+struct NsxKeptHeader {
+    dev_t dev;
+    ino_t ino;
+    bool writable;
+    int fd; // the file, opened again to see whether it is still linked
+    std::shared_ptr<void> map;
+    std::chrono::steady_clock::time_point used;
+};
+constexpr std::size_t kNsxKeptHeaders = 16;
+constexpr std::chrono::seconds kNsxKeptHeaderFor(60);
+std::mutex g_nsxKeptMutex;
+std::vector<NsxKeptHeader> g_nsxKept;
+
+std::shared_ptr<void> nsxHeaderMapping(int fd, bool writable) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return {};
+    const auto now = std::chrono::steady_clock::now();
+    const std::lock_guard<std::mutex> lock(g_nsxKeptMutex);
+    std::erase_if(g_nsxKept, [&](const NsxKeptHeader& k) {
+        struct stat kst;
+        const bool gone = now - k.used > kNsxKeptHeaderFor || ::fstat(k.fd, &kst) != 0 || kst.st_nlink == 0;
+        if (gone) ::close(k.fd);
+        return gone;
+    });
+    for (NsxKeptHeader& k : g_nsxKept) {
+        if (k.dev == st.st_dev && k.ino == st.st_ino && k.writable == writable) {
+            k.used = now;
+            return k.map;
+        }
+    }
+    void* map = ::mmap(nullptr, kPage, writable ? PROT_READ | PROT_WRITE : PROT_READ, MAP_SHARED, fd, 0);
+    if (map == MAP_FAILED) return {};
+    std::shared_ptr<void> made(map, [](void* m) { ::munmap(m, kPage); });
+    // A description of its own (not a duplicate, which would hold this
+    // handle's locks on after it closes).
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const int keptFd = ::open(self.constData(), O_RDONLY | O_CLOEXEC);
+    if (keptFd < 0) return made; // this handle's alone
+    if (g_nsxKept.size() >= kNsxKeptHeaders) {
+        ::close(g_nsxKept.front().fd);
+        g_nsxKept.erase(g_nsxKept.begin());
+    }
+    g_nsxKept.push_back({st.st_dev, st.st_ino, writable, keptFd, made, now});
+    return made;
+}
+
+} // namespace
+
 Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making make) {
     m_path = path;
     m_opt = options;
@@ -278,13 +338,12 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making
             m_directFd = ::open(native.constData(), O_RDONLY | O_DIRECT | O_CLOEXEC);
         } else {
             // A writer writes the header through the map too.
-            void* map = MAP_FAILED;
             if (!m_opt.readOnly) {
-                map = ::mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
-                m_mapWritable = map != MAP_FAILED;
+                m_mapKeep = nsxHeaderMapping(m_fd, true);
+                m_mapWritable = m_mapKeep != nullptr;
             }
-            if (map == MAP_FAILED) map = ::mmap(nullptr, kPage, PROT_READ, MAP_SHARED, m_fd, 0);
-            if (map != MAP_FAILED) m_map = static_cast<const std::uint8_t*>(map);
+            if (!m_mapKeep) m_mapKeep = nsxHeaderMapping(m_fd, false);
+            if (m_mapKeep) m_map = static_cast<const std::uint8_t*>(m_mapKeep.get());
         }
     }
     return Status::ok();
@@ -293,7 +352,7 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making
 Status NsxIndex::close() {
     if (m_fd < 0) return Status::ok();
     Status s = flush();
-    if (m_map) ::munmap(const_cast<std::uint8_t*>(m_map), kPage);
+    m_mapKeep.reset();
     m_map = nullptr;
     m_mapWritable = false;
     if (m_directFd >= 0) ::close(m_directFd);

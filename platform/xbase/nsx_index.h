@@ -346,6 +346,7 @@ class NsxIndex {
     int m_fd = -1;
     const std::uint8_t* m_map = nullptr; // first page, shared mapping (shared use, local disk)
     bool m_mapWritable = false;          // ... through which a writer writes the header
+    std::shared_ptr<void> m_mapKeep;     // keeps m_map mapped (shared with other handles of the file)
     int m_directFd = -1;                 // the file again, uncached (shared use, network file system)
     nsx::RootHeader m_root;
     std::vector<Tag> m_tags;

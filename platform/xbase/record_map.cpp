@@ -3,6 +3,7 @@
 #include "platform/fs/paths.h"
 #include "platform/xbase/environment.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
@@ -98,6 +99,20 @@ bool MappingGuard::zeroPageAt(std::uintptr_t address) {
     return true;
 }
 
+int RecordMap::readsBeforeMapOf(int fd) {
+    // Each page first read through a mapping costs a fault, dearer than a
+    // read of the file (how much dearer differs widely between machines: on
+    // a paravirtualized guest several times); it pays where the handle goes
+    // on to read the file's pages over and over. So a handle that reads
+    // records scattered over a large file, a few thousand of a million,
+    // never maps it: only one that has read as many records as a quarter of
+    // the file's pages.
+    struct stat st;
+    const long page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+    const std::int64_t pages = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) / page : 0;
+    return int(std::clamp<std::int64_t>(pages / 4, kReadsBeforeMap, std::int64_t(1) << 30));
+}
+
 bool RecordMap::makeMap(int fd) {
     if (environment().networkFiles.value_or(paths::isSharedAcrossComputers(fd))) {
         m_refused = true;
@@ -121,7 +136,9 @@ bool RecordMap::makeMap(int fd) {
 bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
     if (m_base && m_fd != fd) drop();
     if (!m_base) {
-        if (m_refused || ++m_reads < kReadsBeforeMap || !makeMap(fd)) return false;
+        if (m_refused) return false;
+        if (m_readsBeforeMap == 0) m_readsBeforeMap = readsBeforeMapOf(fd);
+        if (++m_reads < m_readsBeforeMap || !makeMap(fd)) return false;
     }
     if (offset + n > m_length) {
         // Records appended since the mapping was made: the file for now, a
@@ -142,6 +159,7 @@ void RecordMap::drop() {
     m_length = 0;
     m_fd = -1;
     m_reads = 0;
+    m_readsBeforeMap = 0;
     m_pastEnd = 0;
     m_refused = false;
 }

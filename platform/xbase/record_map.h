@@ -5,8 +5,9 @@
 // system call and a copy; on a local disk the mapping shows what other
 // processes wrote at once (one page cache), so a record read from it is as
 // current as one read from the file. A table read record by record turns
-// the mapping on after a number of reads, so short uses (open, read one
-// record, close) never pay for making it.
+// the mapping on after a number of reads that grows with the file, so short
+// uses (open, read a few records, close) and scattered reads of a large file
+// never pay for making it.
 //
 // A file cut short by something outside the engine must give errors, not
 // bytes: pages past the new end fault (caught here and answered as "not
@@ -60,16 +61,18 @@ class RecordMap {
     // Forgets the mapping (the file was closed, replaced or cut short).
     void drop();
 
-    // File reads of records before the mapping is made.
+    // File reads of records before the mapping is made, at the least.
     static constexpr int kReadsBeforeMap = 64;
 
   private:
     bool makeMap(int fd);
+    static int readsBeforeMapOf(int fd);
 
     const char* m_base = nullptr;
     std::size_t m_length = 0;
     int m_fd = -1;
     int m_reads = 0;       // file reads so far (until the mapping is made)
+    int m_readsBeforeMap = 0; // for this file, once known
     int m_pastEnd = 0;     // reads past the mapping since it was made
     bool m_refused = false; // no mapping for this file
 };

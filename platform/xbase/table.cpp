@@ -217,7 +217,8 @@ struct Table::Impl {
         if (pending.isEmpty()) return Status::ok();
         pending += kEof;
         const bool ok = writeFully(fd, pending.constData(), pending.size(), offsetOf(pendingFirst));
-        pending.clear();
+        // Emptied, not freed: the next records fill the same buffer.
+        pending.resize(0);
         pendingFirst = 0;
         if (!ok) return ioError(path, "write");
         return Status::ok();
@@ -359,7 +360,12 @@ struct Table::Impl {
                     s = drain();
                     if (!s) return s;
                 }
-                if (pending.isEmpty()) pendingFirst = recno;
+                if (pending.isEmpty()) {
+                    pendingFirst = recno;
+                    // Room for a whole buffer and its EOF byte at once: growing it a
+                    // record at a time copied it over and over.
+                    if (pending.capacity() < kPendingLimit + reclen() + 1) pending.reserve(kPendingLimit + reclen() + 1);
+                }
                 pending.append(bytes, reclen());
             }
             if (pending.size() >= kPendingLimit || !dropped.empty()) {

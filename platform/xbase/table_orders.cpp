@@ -1,27 +1,22 @@
 #include "platform/xbase/table_orders.h"
 
+#include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/environment.h"
-#include "platform/xbase/record_map.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <unistd.h>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <iterator>
-#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -39,108 +34,6 @@ struct InTableWrite {
     bool was;
     explicit InTableWrite(bool& f) : flag(f), was(f) { flag = true; }
     ~InTableWrite() { flag = was; }
-};
-
-// A read-only mapping of a stretch of a table file for one pass from its
-// start to its end. Filling in and tearing down the page tables of a large
-// table costs about half as much as reading its records, so for a large one a
-// helper thread does that beside the pass: it fills the mapping in ahead of the
-// pass and lets go of what the pass has left behind. Whatever the helper has
-// not filled in yet, the pass faults in itself; the records read are the same.
-class PassMapping {
-  public:
-    PassMapping(int fd, std::size_t length, off_t from) : m_length(length) {
-        const bool helped = length >= kHelpedFrom;
-        void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | (helped ? 0 : MAP_POPULATE), fd, from);
-        if (map == MAP_FAILED) return;
-        m_map = static_cast<char*>(map);
-        ::madvise(map, length, MADV_SEQUENTIAL);
-        if (!helped) return;
-        // The first window here, so that the pass starts on mapped pages
-        // and the helper works ahead of it from the start.
-        std::size_t filled = 0;
-#ifdef MADV_POPULATE_READ
-        if (::madvise(map, kWindow, MADV_POPULATE_READ) == 0) filled = kWindow;
-#endif
-        try {
-            m_helper = std::thread([this, filled] { help(filled); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the pass maps its pages itself.
-        }
-    }
-    ~PassMapping() {
-        if (m_helper.joinable()) {
-            {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                m_stop = true;
-            }
-            m_wake.notify_one();
-            m_helper.join();
-        }
-        if (m_map && m_released < m_length) ::munmap(m_map + m_released, m_length - m_released);
-    }
-    PassMapping(const PassMapping&) = delete;
-    PassMapping& operator=(const PassMapping&) = delete;
-
-    const char* data() const { return m_map; }
-    // The pass reads nothing before `offset` (from the start of the mapping) again.
-    void passed(std::size_t offset) {
-        if (offset < m_nextMark) return;
-        m_nextMark = offset + kWindow;
-        m_passed.store(offset, std::memory_order_release);
-        m_wake.notify_one();
-    }
-
-  private:
-    // Page-aligned, as the mapping's start.
-    static constexpr std::size_t kWindow = std::size_t(8) << 20;
-    static constexpr std::size_t kHelpedFrom = std::size_t(32) << 20;
-
-    void help(std::size_t filled) {
-        while (filled && filled < m_length && !stopping()) {
-            const std::size_t n = std::min(kWindow, m_length - filled);
-#ifdef MADV_POPULATE_READ
-            // A window the kernel does not fill in now (it answers so at
-            // times while the pass faults in pages near it) the pass maps
-            // itself, and the helper goes on with the next; a kernel
-            // without the call stops it.
-            if (::madvise(m_map + filled, n, MADV_POPULATE_READ) != 0 && errno == EINVAL) break;
-#else
-            break;
-#endif
-            filled += n;
-            release();
-        }
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_stop) {
-            lock.unlock();
-            release();
-            lock.lock();
-            if (!m_stop) m_wake.wait_for(lock, std::chrono::milliseconds(1));
-        }
-    }
-    bool stopping() {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_stop;
-    }
-    // Unmaps the whole windows before what the pass has passed.
-    void release() {
-        const std::size_t passed = m_passed.load(std::memory_order_acquire);
-        while (m_released + kWindow <= passed) {
-            ::munmap(m_map + m_released, kWindow);
-            m_released += kWindow;
-        }
-    }
-
-    char* m_map = nullptr;
-    const std::size_t m_length;
-    std::size_t m_released = 0; // the helper's while it runs
-    std::size_t m_nextMark = kWindow;
-    std::atomic<std::size_t> m_passed{0};
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    std::thread m_helper;
 };
 
 bool startsWith(const std::vector<std::uint8_t>& key, const QByteArray& prefix) {
@@ -639,7 +532,7 @@ Status TableOrders::buildData(const std::vector<const TagRuntime*>& tags, std::v
             k.data->recnos[k.n++] = recno;
         }
         return true;
-    }, {}, true);
+    });
     if (!problem) return problem;
     for (Sink& k : sinks) {
         k.data->keys.resize(k.n * k.size);
@@ -1160,101 +1053,151 @@ Status TableOrders::setQueryText(QStringView expression) {
     return setQuery(cp949::encode(expression));
 }
 
-template <class Visit>
-Status TableOrders::scanRecords(Visit&& visit, const std::vector<int>& ahead, bool bounded) {
-    const auto throughTable = [&] {
-        return m_table.forEachRecord(std::function<bool(std::uint32_t, QByteArrayView)>(std::ref(visit)));
-    };
+namespace {
+
+// Records of a table file read a chunk at a time into one small buffer, which
+// a pass then finds in the cache and under a few address translations. A pass
+// over a mapping of the file instead takes a translation miss on every 4 KB
+// page and a fault wherever the page tables are not filled in yet, and what
+// that costs differs widely between machines (on a paravirtualized guest, far
+// more than the filter the pass runs).
+struct TableFileRecords {
+    int fd;
+    qint64 header, reclen;
+    QString path;
+
+    // About what stays in a core's own cache.
+    static constexpr qint64 kChunkBytes = qint64(256) << 10;
+
+    enum class End { Done, Stopped, Foreign };
+    // Visits records [from, to) (from 0) as `visit(recno, record)`, which
+    // returns false to stop. Foreign: a record was met whose first byte is
+    // neither flag (stored encrypted), before which everything was visited.
+    template <class Visit>
+    Status pass(std::uint32_t from, std::uint32_t to, Visit&& visit, End& end) const {
+        const std::uint32_t perChunk = std::uint32_t(std::max<qint64>(1, kChunkBytes / reclen));
+        const auto buffer =
+            std::make_unique_for_overwrite<char[]>(std::size_t(perChunk) * std::size_t(reclen));
+        end = End::Done;
+        for (std::uint32_t at = from; at < to;) {
+            const std::uint32_t want = std::min(perChunk, to - at);
+            const qint64 got = fileio::readFully(fd, buffer.get(), qint64(want) * reclen, header + qint64(at) * reclen);
+            if (got < 0) return ioError(path, "read");
+            // Fewer records than the file held as the pass began: something
+            // outside the engine cut it short meanwhile.
+            if (got < qint64(want) * reclen)
+                return Status(ErrorCode::Damaged,
+                              QStringLiteral("%1 is damaged: it was cut short while it was read").arg(path));
+            const char* rec = buffer.get();
+            for (const std::uint32_t stop = at + want; at < stop; ++at, rec += reclen) {
+                if (rec[0] != ' ' && rec[0] != '*') {
+                    end = End::Foreign;
+                    return Status::ok();
+                }
+                if (!visit(at + 1, QByteArrayView(rec, reclen))) {
+                    end = End::Stopped;
+                    return Status::ok();
+                }
+            }
+        }
+        return Status::ok();
+    }
+};
+
+// A count over a table at least this large runs in two parts at once: one
+// core alone is bound by copying the bytes.
+constexpr qint64 kTwoPartCountBytes = qint64(16) << 20;
+
+} // namespace
+
+Result<TableOrders::ScanSource> TableOrders::scanSource() {
     // Encrypted records need the table's decryption.
     const bool plain = (m_table.version() & 0x0F) != 0x06 && !m_table.hasPassword();
     Status s = m_inWrite ? Status::ok() : m_table.flushRecord();
     if (!s) return s;
     Result<std::uint32_t> count = m_table.recordCount();
     if (!count) return count.status();
-    if (!plain || count.value() == 0) return throughTable();
+    ScanSource src;
+    if (!plain || count.value() == 0) return src;
     // Appended records an exclusive table still holds in memory go to the file first.
     (void)m_table.readRecord(count.value());
-    const int fd = m_table.fileDescriptor();
-    const qint64 header = m_table.schema().headerLength;
-    const qint64 reclen = m_table.recordLength();
+    src.fd = m_table.fileDescriptor();
+    src.header = m_table.schema().headerLength;
+    src.reclen = m_table.recordLength();
     struct stat st;
-    if (fd < 0 || ::fstat(fd, &st) != 0 || reclen <= 0) return throughTable();
-    const std::uint32_t n = std::uint32_t(
-        std::min<qint64>(count.value(), st.st_size > header ? (st.st_size - header) / reclen : 0));
-    if (n == 0) return Status::ok();
-    // A bounded scan maps the file a window at a time, so that little of a
-    // large table stays resident in this process; the others map it whole
-    // (fewer mappings, the faster pass).
-    const qint64 pageSize = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
-    const std::uint32_t perWindow =
-        bounded ? std::uint32_t(std::max<qint64>(1, (qint64(16) << 20) / reclen)) : n;
-    std::uint32_t done = 0;
-    bool stopped = false, encrypted = false;
-    // The records of a mapping are not fetched ahead by the processor across
-    // pages; asking for the bytes a filter reads some records in advance
-    // keeps the scan near the speed of memory.
-    constexpr std::uint32_t kAhead = 16;
-    while (done < n && !stopped && !encrypted) {
-        const std::uint32_t end = std::min<std::uint32_t>(n, done + perWindow);
-        const qint64 from = header + qint64(done) * reclen, mapFrom = from / pageSize * pageSize;
-        const std::size_t length = std::size_t(header + qint64(end) * reclen - mapFrom);
-        PassMapping map(fd, length, off_t(mapFrom));
-        if (!map.data()) {
-            if (done == 0) return throughTable();
-            break; // the rest below, record by record
-        }
-        const char* base = map.data() + (from - mapFrom);
-        // A file cut short under the pass by something outside the engine
-        // shows zeros past its new end (a record starting there goes to
-        // the file below, which reads what is left); what was read across
-        // the cut is not trusted and the pass ends in the damage error.
-        const MappingGuard guard(map.data(), length);
-        for (const std::uint32_t start = done; done < end; ++done) {
-            const char* rec = base + qint64(done - start) * reclen;
-            map.passed(std::size_t(rec - map.data()));
-            if (done + kAhead < end) {
-                const char* next = rec + kAhead * reclen;
-                __builtin_prefetch(next); // the deletion flag
-                for (int off : ahead)
-                    __builtin_prefetch(next + off);
-            }
-            if (rec[0] != ' ' && rec[0] != '*') {
-                encrypted = true; // a record stored encrypted: the table knows what to do
-                break;
-            }
-            if (!visit(done + 1, QByteArrayView(rec, reclen))) {
-                stopped = true;
-                break;
-            }
-        }
-        if (guard.faulted())
-            return Status(ErrorCode::Damaged,
-                          QStringLiteral("%1 is damaged: it was cut short while it was read").arg(m_table.path()));
+    if (src.fd < 0 || ::fstat(src.fd, &st) != 0 || src.reclen <= 0) return ScanSource();
+    src.records = std::uint32_t(
+        std::min<qint64>(count.value(), st.st_size > src.header ? (st.st_size - src.header) / src.reclen : 0));
+    return src;
+}
+
+template <class Visit>
+Status TableOrders::scanRecords(Visit&& visit) {
+    Result<ScanSource> src = scanSource();
+    if (!src) return src.status();
+    const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path()};
+    TableFileRecords::End end = TableFileRecords::End::Foreign;
+    std::uint32_t visited = 0;
+    if (src.value().records > 0) {
+        Status s = file.pass(0, src.value().records, [&](std::uint32_t recno, QByteArrayView rec) {
+            visited = recno;
+            return visit(recno, rec);
+        }, end);
+        if (!s || end == TableFileRecords::End::Stopped) return s;
+        if (end == TableFileRecords::End::Done) return Status::ok();
     }
-    if (stopped) return Status::ok();
-    if (done == n) return Status::ok();
-    return m_table.forEachRecord(
-        [&](std::uint32_t recno, QByteArrayView rec) { return recno <= done ? true : visit(recno, rec); });
+    // No plain file to read (an encrypted table, no records yet), or a record
+    // stored encrypted: the table reads it and the rest.
+    return m_table.forEachRecord(std::function<bool(std::uint32_t, QByteArrayView)>(
+        [&](std::uint32_t recno, QByteArrayView rec) { return recno <= visited ? true : visit(recno, rec); }));
 }
 
 Result<std::uint32_t> TableOrders::queryCount() {
     if (!m_table.isOpen()) return Status(ErrorCode::InvalidState, QStringLiteral("The table is not open"));
-    std::uint32_t n = 0;
     const bool hide = environment().hideDeleted;
     if (m_query.isNull() || !m_query.usesMemo()) {
         const Expression* q = m_query.isNull() ? nullptr : &m_query;
-        Status s = scanRecords(
-            [&](std::uint32_t, QByteArrayView rec) {
-                if (hide && rec[0] == '*') return true;
-                if (q && !q->test(rec.data())) return true;
-                ++n;
-                return true;
-            },
-            q ? q->fieldOffsets() : std::vector<int>());
+        const auto counted = [&](QByteArrayView rec) { return !(hide && rec[0] == '*') && (!q || q->test(rec.data())); };
+        Result<ScanSource> src = scanSource();
+        if (!src) return src.status();
+        const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path()};
+        const std::uint32_t total = src.value().records;
+        if (total > 0 && qint64(total) * file.reclen >= kTwoPartCountBytes) {
+            // The second half on a thread of its own; the test reads the
+            // record and the query only.
+            const std::uint32_t half = total / 2;
+            std::uint32_t n[2] = {0, 0};
+            Status s[2];
+            TableFileRecords::End end[2] = {TableFileRecords::End::Foreign, TableFileRecords::End::Foreign};
+            const auto part = [&](int i, std::uint32_t from, std::uint32_t to) {
+                s[i] = file.pass(from, to, [&](std::uint32_t, QByteArrayView rec) {
+                    n[i] += counted(rec) ? 1 : 0;
+                    return true;
+                }, end[i]);
+            };
+            std::thread second;
+            try {
+                second = std::thread(part, 1, half, total);
+            } catch (const std::system_error&) {
+                part(1, half, total); // no thread to be had: one after the other
+            }
+            part(0, 0, half);
+            if (second.joinable()) second.join();
+            for (const Status& st : s)
+                if (!st) return st;
+            if (end[0] == TableFileRecords::End::Done && end[1] == TableFileRecords::End::Done) return n[0] + n[1];
+            // A record stored encrypted: counted below through the table.
+        }
+        std::uint32_t n = 0;
+        Status s = scanRecords([&](std::uint32_t, QByteArrayView rec) {
+            n += counted(rec) ? 1 : 0;
+            return true;
+        });
         if (!s) return s;
         return n;
     }
     // A memo in the query: each record is visited, its memo read.
+    std::uint32_t n = 0;
     const std::uint32_t at = m_table.recNo();
     const bool wasEof = m_table.eof();
     Result<std::uint32_t> total = m_table.recordCount();

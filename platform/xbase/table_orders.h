@@ -236,14 +236,19 @@ class TableOrders final : public IndexMaintainer {
     Status goEof();
     Status syncCursor();
     Status buildData(const std::vector<const TagRuntime*>& tags, std::vector<NsxBuildData>& out);
-    // Every record in record order, read straight from a mapping of the file
+    // The table file's records as a pass reads them straight from the file:
+    // none where they need the table (encrypted, no records).
+    struct ScanSource {
+        int fd = -1;
+        qint64 header = 0, reclen = 0;
+        std::uint32_t records = 0;
+    };
+    Result<ScanSource> scanSource();
+    // Every record in record order, read from the file a chunk at a time
     // when that is safe (else through the table).
-    // `ahead`: record offsets worth fetching a few records in advance.
-    // `bounded`: the file is mapped a window at a time (a long pass that is
-    // to keep little of the file resident, such as a tag build), else whole.
     // `visit(recno, record)` returns false to stop.
     template <class Visit>
-    Status scanRecords(Visit&& visit, const std::vector<int>& ahead = {}, bool bounded = false);
+    Status scanRecords(Visit&& visit);
     Status rebuildAll();
     Status uniqueChange(int tag, const QByteArray* oldKey, const QByteArray* newKey, std::uint32_t recno);
     QByteArray seekKeyFor(QByteArrayView key) const;

@@ -188,7 +188,7 @@ TEST(TableOrdersQuery, CountsOverALargeTableAgreeWithTheRecordByRecordTest) {
         records.push_back(rec);
         body += rec;
     }
-    ASSERT_GE(body.size(), 32 << 20); // large enough to be mapped a part at a time
+    ASSERT_GE(body.size(), 32 << 20); // large enough to be counted in two parts at once
     QByteArray file = fileBytes(path);
     file.truncate(schema.headerLength);
     const auto n = std::uint32_t(count);
@@ -586,6 +586,149 @@ TEST(TableOrdersShared, ATagAddedByAnotherHandleIsKeptCurrent) {
     EXPECT_TRUE(ob.found());
     EXPECT_EQ(ob.recNo(), 1001u);
     tableOrdersExpectConsistent(oa);
+}
+
+// A customer's history opens the table and its index for each call. The
+// index's first page, looked at through a mapping on a local disk, may be
+// served by a mapping an earlier handle made; whatever another process did
+// to the index in between (changed it in place, put another one in its
+// place), the next open finds the keys as they are now.
+TEST(TableOrdersShared, AnIndexChangedOrReplacedByAnotherProcessIsReadAsItIsAtTheNextOpen) {
+    ProgramEnvironment env;
+    ForcedNetworkFiles local(false);
+    const auto make = [](const QString& dir, const char* first) {
+        ASSERT_TRUE(createTable(dir + "/P.DBF", {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
+        Table t;
+        ASSERT_TRUE(t.open(dir, "P.DBF", OpenMode::Exclusive));
+        for (int i = 1; i <= 300; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.setString("WHO", QStringLiteral("%1%2").arg(QLatin1String(first)).arg(i, 4, 10, QLatin1Char('0'))));
+            ASSERT_TRUE(t.setInteger("N", i));
+        }
+        TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"WHO", "WHO"}, {"N", "N"}}));
+        ASSERT_TRUE(t.close());
+    };
+    // Opens, seeks `key` on WHO: the record found, 0 when none.
+    const auto find = [](const QString& dir, const char* key) -> std::uint32_t {
+        Table t;
+        if (!t.open(dir, "P.DBF", OpenMode::Shared)) return 9999;
+        TableOrders o(t);
+        if (!o.setOrder("WHO") || !o.seek(QByteArray(key))) return 9999;
+        if (!o.index()->headerMapped()) return 8888; // the way under test
+        return o.found() ? o.recNo() : 0;
+    };
+    struct Case {
+        const char* what;
+        std::function<int(const QString& dir, const QString& other)> change; // in the other process
+    };
+    const std::vector<Case> cases = {
+        {"replaced by a rename",
+         [](const QString& dir, const QString& other) {
+             for (const char* name : {"/P.DBF", "/P.NSX"})
+                 if (::rename(QFile::encodeName(other + name).constData(), QFile::encodeName(dir + name).constData()) != 0)
+                     return 1;
+             return 0;
+         }},
+        {"changed in place",
+         [](const QString& dir, const QString&) {
+             Table t;
+             if (!t.open(dir, "P.DBF", OpenMode::Shared)) return 1;
+             TableOrders o(t);
+             for (std::uint32_t r = 1; r <= 300; ++r) {
+                 if (!o.go(r) || !t.lockRecord(r)) return 2;
+                 if (!t.setString("WHO", QStringLiteral("B%1").arg(r, 4, 10, QLatin1Char('0'))) || !t.unlockRecord(r))
+                     return 3;
+             }
+             return t.close() ? 0 : 4;
+         }},
+    };
+    // The second change, made after a handle opened.
+    const auto changeLater = [](const QString& dir) {
+        Table w;
+        if (!w.open(dir, "P.DBF", OpenMode::Shared)) return 1;
+        TableOrders wo(w);
+        if (!wo.go(123) || !w.lockRecord(123) || !w.setString("WHO", u"C0123") || !w.unlockRecord(123)) return 2;
+        return w.close() ? 0 : 3;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp, otherTmp;
+        make(tmp.path(), "A");
+        make(otherTmp.path(), "B"); // the same layout, other keys
+        if (HasFatalFailure()) return;
+        // The other process starts before this one has opened anything: it
+        // shares nothing this one keeps. It makes its changes when told.
+        int toChild[2], toParent[2];
+        ASSERT_EQ(::pipe(toChild), 0);
+        ASSERT_EQ(::pipe(toParent), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(toChild[1]);
+            ::close(toParent[0]);
+            char step = 0;
+            if (::read(toChild[0], &step, 1) != 1) ::_exit(10);
+            char rc = char(c.change(tmp.path(), otherTmp.path()));
+            if (::write(toParent[1], &rc, 1) != 1) ::_exit(11);
+            if (::read(toChild[0], &step, 1) != 1) ::_exit(12);
+            rc = char(changeLater(tmp.path()));
+            if (::write(toParent[1], &rc, 1) != 1) ::_exit(13);
+            ::_exit(0);
+        }
+        ::close(toChild[0]);
+        ::close(toParent[1]);
+        // However this case ends, the other process is told to stop and waited for.
+        struct OtherProcess {
+            pid_t pid;
+            int to, from;
+            ~OtherProcess() {
+                ::close(to);
+                ::close(from);
+                ::waitpid(pid, nullptr, 0);
+            }
+        } other{pid, toChild[1], toParent[0]};
+        const auto step = [&] {
+            char go = 1, rc = 99;
+            return ::write(other.to, &go, 1) == 1 && ::read(other.from, &rc, 1) == 1 ? int(rc) : 98;
+        };
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_EQ(find(tmp.path(), "A0123"), 123u);
+            ASSERT_EQ(find(tmp.path(), "B0123"), 0u);
+        }
+        // A handle open across the change as well.
+        Table held;
+        ASSERT_TRUE(held.open(tmp.path(), "P.DBF", OpenMode::Shared));
+        TableOrders heldOrders(held);
+        ASSERT_TRUE(heldOrders.setOrder("WHO"));
+        ASSERT_EQ(step(), 0);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(find(tmp.path(), "A0123"), 0u);
+            EXPECT_EQ(find(tmp.path(), "B0123"), 123u);
+            EXPECT_EQ(find(tmp.path(), "B0300"), 300u);
+        }
+        // A handle opened now notices a later change by the other process: it
+        // looks at the first page of the index as it is now, not of the one
+        // an earlier handle saw.
+        Table late;
+        ASSERT_TRUE(late.open(tmp.path(), "P.DBF", OpenMode::Shared));
+        TableOrders lateOrders(late);
+        ASSERT_TRUE(lateOrders.setOrder("WHO"));
+        ASSERT_TRUE(lateOrders.seek(QByteArray("B0123")));
+        ASSERT_TRUE(lateOrders.found());
+        ASSERT_EQ(step(), 0);
+        ASSERT_TRUE(lateOrders.seek(QByteArray("C0123")));
+        EXPECT_TRUE(lateOrders.found());
+        EXPECT_EQ(late.recNo(), 123u);
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "P.DBF", OpenMode::Shared));
+        TableOrders o(t);
+        tableOrdersExpectConsistent(o);
+        if (std::string(c.what) == "changed in place") {
+            ASSERT_TRUE(heldOrders.seek(QByteArray("B0042")));
+            EXPECT_TRUE(heldOrders.found());
+            EXPECT_EQ(held.recNo(), 42u);
+        }
+    }
 }
 
 // ---- problems ---------------------------------------------------------------------------------

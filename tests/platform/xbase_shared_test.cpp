@@ -9,11 +9,14 @@
 
 #include <QtEndian>
 
+#include <QFileInfo>
 #include <QSet>
 
+#include <fcntl.h>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace qb::xbase;
 using namespace xbase_test;
@@ -255,9 +258,8 @@ TEST(XbaseShared, AnotherProcesssCommittedChangeIsSeenAtTheNextRead) {
     EXPECT_EQ(t.getInteger("N").value(), 43);
 }
 
-// A handle that has read many records reads them through a mapping of the
-// file: changes and appends of another process are seen at the next move all
-// the same, appends past the mapping included.
+// A handle that has read many records sees changes and appends of another
+// process at the next move all the same.
 TEST(XbaseShared, AHandleReadingManyRecordsStillSeesOthersChangesAndAppends) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("M.DBF");
@@ -302,4 +304,97 @@ TEST(XbaseShared, AHandleReadingManyRecordsStillSeesOthersChangesAndAppends) {
     ASSERT_EQ(again.wait(), 0);
     ASSERT_TRUE(t.go(300));
     EXPECT_EQ(t.getInteger("N").value(), 3003);
+}
+
+// What a customer's history does: the table opened, many records read, closed,
+// and again for the next customer. Whatever another process did in between
+// (appended, rewrote the file in place at the same size, put another file in
+// its place) the next open reads, never bytes kept from an earlier open.
+TEST(XbaseShared, ATableOpenedForEachUseReadsWhatAnotherProcessWroteSince) {
+    constexpr int kRecords = 200; // well past what one open reads before any shortcut
+    const auto make = [](const QString& path, int base) {
+        ASSERT_TRUE(createTable(path, {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
+        Table w;
+        const QFileInfo fi(path);
+        ASSERT_TRUE(w.open(fi.path(), fi.fileName(), OpenMode::Exclusive));
+        for (int i = 1; i <= kRecords; ++i) {
+            ASSERT_TRUE(w.appendBlank());
+            ASSERT_TRUE(w.setInteger("N", base + i));
+        }
+        ASSERT_TRUE(w.close());
+    };
+    // Opens, reads every record, closes: the values in record order.
+    const auto readAll = [](const QString& dir) {
+        std::vector<std::int64_t> v;
+        Table t;
+        if (!t.open(dir, "M.DBF", OpenMode::Shared)) return v;
+        const std::uint32_t n = t.recordCount().valueOr(0);
+        for (std::uint32_t r = 1; r <= n; ++r) {
+            if (!t.go(r)) return std::vector<std::int64_t>{};
+            v.push_back(t.getInteger("N").valueOr(-1));
+        }
+        t.close();
+        return v;
+    };
+    const auto values = [](int from, int to, int base) {
+        std::vector<std::int64_t> v;
+        for (int i = from; i <= to; ++i)
+            v.push_back(base + i);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::function<int(const QString& dir, const QByteArray& other)> change; // in the other process
+        std::vector<std::int64_t> after;
+    };
+    std::vector<std::int64_t> grown = values(1, kRecords, 0);
+    for (std::int64_t x : values(kRecords + 1, kRecords + 50, 0))
+        grown.push_back(x);
+    const std::vector<Case> cases = {
+        {"grown",
+         [](const QString& dir, const QByteArray&) {
+             Table w;
+             if (!w.open(dir, "M.DBF", OpenMode::Shared)) return 1;
+             for (int i = kRecords + 1; i <= kRecords + 50; ++i)
+                 if (!w.appendBlank() || !w.setInteger("N", i) || !w.unlockAll()) return 2;
+             return 0;
+         },
+         grown},
+        {"rewritten in place at the same size",
+         [](const QString& dir, const QByteArray& other) {
+             const int fd = ::open(QFile::encodeName(dir + "/M.DBF").constData(), O_WRONLY);
+             if (fd < 0) return 1;
+             const bool ok = ::pwrite(fd, other.constData(), std::size_t(other.size()), 0) == other.size();
+             ::close(fd);
+             return ok ? 0 : 2;
+         },
+         values(1, kRecords, 1000)},
+        {"replaced by a rename",
+         [](const QString& dir, const QByteArray&) {
+             return ::rename(QFile::encodeName(dir + "/N.DBF").constData(),
+                             QFile::encodeName(dir + "/M.DBF").constData()) == 0 ? 0 : 1;
+         },
+         values(1, kRecords, 1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir tmp;
+        make(tmp.filePath("M.DBF"), 0);
+        make(tmp.filePath("N.DBF"), 1000); // the same size, other values
+        const QByteArray other = fileBytes(tmp.filePath("N.DBF"));
+        ASSERT_EQ(other.size(), fileBytes(tmp.filePath("M.DBF")).size());
+        for (int round = 0; round < 3; ++round)
+            ASSERT_EQ(readAll(tmp.path()), values(1, kRecords, 0));
+        // Open across the change too: a handle holds the file it opened.
+        Table held;
+        ASSERT_TRUE(held.open(tmp.path(), "M.DBF", OpenMode::Shared));
+        Child writer([&](Child&) { return c.change(tmp.path(), other); });
+        ASSERT_EQ(writer.wait(), 0);
+        EXPECT_EQ(readAll(tmp.path()), c.after);
+        EXPECT_EQ(readAll(tmp.path()), c.after);
+        if (std::string(c.what) != "replaced by a rename") {
+            ASSERT_TRUE(held.go(7));
+            EXPECT_EQ(held.getInteger("N").value(), c.after[6]);
+        }
+    }
 }
