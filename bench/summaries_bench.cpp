@@ -17,7 +17,8 @@
 // scan-d    every delivery read in record order (the raw scan)
 // scan-o    every order read in record order
 //
-// Targets: a month's count stays flat when the table grows tenfold at the same
+// Targets: the month's counts and lists below SQLite's time at both sizes
+// (N/10 and N orders); a month's count stays flat when the table grows tenfold at the same
 // orders a day (the counts also run on a folder of N/10 orders: "flat" is the
 // ratio of the two); the filtered loads stay within twice the raw scan of
 // their table ("/scan"); a customer's history, which also runs on both
@@ -529,14 +530,14 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
             histories([&](const QString& g) { return listCheck(LoadGuestOrderRows(qbh, g)); }),
             histories([&](const QString& g) { return lite.history(g, false); }));
     }
+    const SummaryMonth month(kMonth);
+    run("list-d", "the month's sent deliveries listed",
+        timed([&] { return listCheck(LoadDeliveryRows(dir, DeliveryFilter(month, kMonthTotal, Sent))); }),
+        [&](std::int64_t& c) { return lite.listDeliveries(c); });
+    run("list-o", "the month's paid orders listed",
+        timed([&] { return listCheck(LoadOrderRows(dir, OrderFilter(month, kMonthTotal, 1))); }),
+        [&](std::int64_t& c) { return lite.listOrders(c); });
     if (all) {
-        const SummaryMonth m(kMonth);
-        run("list-d", "the month's sent deliveries listed",
-            timed([&] { return listCheck(LoadDeliveryRows(dir, DeliveryFilter(m, kMonthTotal, Sent))); }),
-            [&](std::int64_t& c) { return lite.listDeliveries(c); });
-        run("list-o", "the month's paid orders listed",
-            timed([&] { return listCheck(LoadOrderRows(dir, OrderFilter(m, kMonthTotal, 1))); }),
-            [&](std::int64_t& c) { return lite.listOrders(c); });
         run("scan-d", "every delivery read in record order",
             [&](std::int64_t& c) { return rawScan(dir, "QBD.DBF", c); },
             [&](std::int64_t& c) { return lite.scan("qbd", c); });
@@ -570,6 +571,10 @@ int main(int argc, char** argv) {
         std::printf("flat     %-8s ours %lld -> %lld orders: %.2f x the time (SQLite %.2f x)\n", id,
                     static_cast<long long>(a.n / 10), static_cast<long long>(a.n),
                     large.at(id).t.ours / small.at(id).t.ours, large.at(id).t.theirs / small.at(id).t.theirs);
+    for (const char* id : {"count-d", "count-o", "list-d", "list-o"})
+        std::printf("sqlite   %-9s ratio %.2f at %lld orders, %.2f at %lld orders (target: below 1)\n", id,
+                    small.at(id).t.ours / small.at(id).t.theirs, static_cast<long long>(a.n / 10),
+                    large.at(id).t.ours / large.at(id).t.theirs, static_cast<long long>(a.n));
     for (const char* id : {"history", "history-o"})
         std::printf("sqlite   %-9s ratio %.2f at %lld orders, %.2f at %lld orders (target: below 1)\n", id,
                     small.at(id).t.ours / small.at(id).t.theirs, static_cast<long long>(a.n / 10),

@@ -7,10 +7,14 @@
 #include "core/xModuleQuery.h"
 #include "orders/OrderRules.h"
 #include "platform/seams/clock.h"
+#include "platform/text/cp949.h"
+#include "platform/xbase/table_orders.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <optional>
 
 namespace qb::orders {
 
@@ -48,6 +52,39 @@ QStringList dateTerms(const SummaryMonth& month, int cell, const QString& field)
 void walkShownDays(DataSet& ds, const SummaryMonth& m, const QString& tag, const std::function<void()>& visit) {
     walkKeyRange(ds, tag, m.day(1).Date, m.day(kMonthDays).Date, visit);
 }
+
+// A field of the current record read from its bytes, each distinct value
+// worked out once: a walk of a date's tag meets equal dates one after
+// another, and a state field holds one of a few words.
+template <typename T> class SummaryFieldMemo {
+  public:
+    SummaryFieldMemo(DataSet& ds, const char* field, std::function<T(const QString&)> of)
+        : m_table(ds.table()), m_index(ds.table().fieldIndex(field)), m_of(std::move(of)) {
+        if (m_index < 0) ds.field(QLatin1String(field)); // raises the missing field
+    }
+    T operator()() {
+        const QByteArrayView bytes = m_table.fieldView(m_index);
+        if (m_last && bytes == m_lastBytes) return *m_last;
+        for (const auto& [known, value] : m_seen)
+            if (bytes == known) return remember(known, value);
+        const T value = m_of(cp949::decode(bytes.toByteArray()));
+        if (m_seen.size() < 64) m_seen.append({bytes.toByteArray(), value});
+        return remember(bytes.toByteArray(), value);
+    }
+
+  private:
+    T remember(const QByteArray& bytes, T value) {
+        m_lastBytes = bytes;
+        m_last = value;
+        return value;
+    }
+    xbase::Table& m_table;
+    int m_index;
+    std::function<T(const QString&)> m_of;
+    QList<QPair<QByteArray, T>> m_seen;
+    QByteArray m_lastBytes;
+    std::optional<T> m_last;
+};
 
 QString trimmed(const DataSet& ds, const char* field) {
     return xTrimRight(ds.field(QLatin1String(field)));
@@ -149,8 +186,13 @@ DeliveryMonthCount CountDeliveries(const QString& folder, const QString& month, 
     const SummaryMonth& m = out.Month;
     DataSet qbd;
     OpenQBD(folder, qbd, false, false);
-    const auto add = [&](const char* dateField, DeliveryGroup group) {
-        const int cell = m.cellOf(qbd.field(QLatin1String(dateField)));
+    const auto cellOf = [&m](const QString& stored) { return m.cellOf(stored); };
+    SummaryFieldMemo<int> sentCell(qbd, "QBD38", cellOf), plannedCell(qbd, "QBD42", cellOf);
+    // Cancelled, planned, or neither (done).
+    SummaryFieldMemo<int> plannedGroup(qbd, "QBD02", [](const QString& s) {
+        return isState(s, state::Cancelled) ? int(Cancelled) : isState(s, state::Done) ? -1 : int(Planned);
+    });
+    const auto add = [&](int cell, DeliveryGroup group) {
         if (cell == 0) return;
         const qint64 freight = qbd.integer(QStringLiteral("QBD34"));
         const qint64 amount = measure == DeliveryMeasure::Sales ? qbd.integer(QStringLiteral("QBD33")) + freight
@@ -159,13 +201,10 @@ DeliveryMonthCount CountDeliveries(const QString& folder, const QString& month, 
         out.Cells[size_t(cell - 1)][group].add(amount, count);
         if (m.inMonth(cell)) out.Cells[kMonthTotal - 1][group].add(amount, count);
     };
-    walkShownDays(qbd, m, QStringLiteral("QBD38"), [&] { add("QBD38", Sent); });
+    walkShownDays(qbd, m, QStringLiteral("QBD38"), [&] { add(sentCell(), Sent); });
     walkShownDays(qbd, m, QStringLiteral("QBD42"), [&] {
-        const QString s = qbd.field(QStringLiteral("QBD02"));
-        if (isState(s, state::Cancelled))
-            add("QBD42", Cancelled);
-        else if (!isState(s, state::Done))
-            add("QBD42", Planned);
+        const int group = plannedGroup();
+        if (group >= 0) add(plannedCell(), DeliveryGroup(group));
     });
     return out;
 }
@@ -202,10 +241,12 @@ OrderMonthCount CountOrders(const QString& folder, const QString& month) {
     const SummaryMonth& m = out.Month;
     DataSet qbh;
     OpenQBH(folder, qbh, false, false);
+    SummaryFieldMemo<int> cellOf(qbh, "QBH03", [&m](const QString& stored) { return m.cellOf(stored); });
+    SummaryFieldMemo<int> lineOf(qbh, "QBH02", orderLineOf);
     walkShownDays(qbh, m, QStringLiteral("QBH03"), [&] {
-        const int cell = m.cellOf(qbh.field(QStringLiteral("QBH03")));
+        const int cell = cellOf();
         if (cell == 0) return;
-        const size_t line = size_t(orderLineOf(qbh.field(QStringLiteral("QBH02"))));
+        const size_t line = size_t(lineOf());
         const qint64 amount = qbh.integer(QStringLiteral("QBH33")) + qbh.integer(QStringLiteral("QBH34"));
         out.Cells[size_t(cell - 1)][line].add(amount, 1);
         if (m.inMonth(cell)) out.Cells[kMonthTotal - 1][line].add(amount, 1);
@@ -238,18 +279,145 @@ bool orderSummarySeekKey(DataSet& ds, const QString& field, const QString& key) 
     return ds.seek(key) && !ds.eof() && xTrimRight(ds.field(field)) == xTrimRight(key);
 }
 
+// The terms of a filter's top-level ".and." chain, each without its outer
+// parentheses; empty when the filter has a top-level ".or." (no term then
+// narrows the whole).
+QStringList orderSummaryAndTerms(const QString& filter) {
+    QStringList terms;
+    int depth = 0;
+    QChar quote;
+    qsizetype from = 0;
+    const auto word = [&](qsizetype i, QLatin1StringView w) {
+        return filter.mid(i, w.size()).compare(w, Qt::CaseInsensitive) == 0;
+    };
+    for (qsizetype i = 0; i < filter.size(); ++i) {
+        const QChar c = filter[i];
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && word(i, QLatin1StringView(".or."))) {
+            return {};
+        } else if (depth == 0 && word(i, QLatin1StringView(".and."))) {
+            terms << filter.mid(from, i - from);
+            from = i + 5;
+            i += 4;
+        }
+    }
+    terms << filter.mid(from);
+    for (QString& t : terms) {
+        t = t.trimmed();
+        // "( a )" loses its parentheses only when they enclose the whole term.
+        while (t.startsWith(u'(') && t.endsWith(u')')) {
+            int level = 0;
+            bool whole = true;
+            QChar in;
+            for (qsizetype i = 0; i < t.size() - 1 && whole; ++i) {
+                if (!in.isNull()) {
+                    if (t[i] == in) in = QChar();
+                    continue;
+                }
+                if (t[i] == u'"' || t[i] == u'\'') in = t[i];
+                if (t[i] == u'(') ++level;
+                if (t[i] == u')') --level;
+                if (level == 0) whole = false;
+            }
+            if (!whole) break;
+            t = t.mid(1, t.size() - 2).trimmed();
+        }
+    }
+    return terms;
+}
+
+// A key range of one of the table's tags that holds every record `filter`
+// can let through: the bounds of its comparisons "FIELD >= lit",
+// "FIELD <= lit" and "FIELD = lit" on a text field with a tag of its own
+// (the field alone as key, no condition, ascending). A tag key and the
+// filter's text comparison both look at as many bytes as the bound has, so
+// the range is exact for such a term; the filter is still tested on every
+// record in it. False when no term gives one.
+bool orderSummaryKeyRange(DataSet& ds, const QString& filter, QString& tag, QString& from, QString& to) {
+    static const QRegularExpression comparison(
+        QStringLiteral(R"re(^([A-Za-z_][A-Za-z0-9_]*)\s*(>=|<=|=)\s*(?:"([^"]*)"|'((?:[^']|'')*)')$)re"));
+    struct Bounds {
+        QString from, to;
+        bool low = false, high = false;
+    };
+    QList<QPair<QString, Bounds>> fields;
+    for (const QString& term : orderSummaryAndTerms(filter)) {
+        const QRegularExpressionMatch m = comparison.match(term);
+        if (!m.hasMatch()) continue;
+        const QString field = m.captured(1).toUpper();
+        QString text = m.capturedStart(3) >= 0 ? m.captured(3) : m.captured(4);
+        if (m.capturedStart(3) < 0) text.replace(QStringLiteral("''"), QStringLiteral("'"));
+        const int order = ds.orderOfTag(field);
+        if (order <= 0 || !ds.hasField(field) || ds.fieldType(field) != 'C') continue;
+        const xbase::TagDesc desc = ds.orders().tagDesc(order);
+        if (desc.keyExpr.trimmed().toUpper() != field.toLatin1() || !desc.forExpr.isEmpty() || desc.descending)
+            continue;
+        if (cp949::encode(text).size() > ds.fieldWidth(field)) continue;
+        auto it = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return f.first == field; });
+        if (it == fields.end()) {
+            fields.append({field, Bounds()});
+            it = fields.end() - 1;
+        }
+        Bounds& b = it->second;
+        const QString op = m.captured(2);
+        if (op != QLatin1String("<=") && !b.low) {
+            b.from = text;
+            b.low = true;
+        }
+        if (op != QLatin1String(">=") && !b.high) {
+            b.to = text;
+            b.high = true;
+        }
+    }
+    // A field bounded on both sides narrows most.
+    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+        return (a.second.low && a.second.high) > (b.second.low && b.second.high);
+    });
+    for (const auto& [field, b] : fields) {
+        if (b.from.isEmpty() && b.to.isEmpty()) continue; // an empty bound lets everything through
+        tag = field;
+        from = b.from;
+        to = b.to;
+        return true;
+    }
+    return false;
+}
+
 // The records that pass `filter`, in the order of their order number
 // `keyField` (equal numbers by record number), as a walk of that field's tag
-// with the filter would meet them. They are found in one pass in record order,
-// which reads the table once from front to back; order numbers are digits, so
-// their text order is the tag's.
+// with the filter would meet them. Where the filter bounds a tagged field
+// (the summaries' dates) only that key range of its tag is read; otherwise
+// one pass in record order reads the table once from front to back. Order
+// numbers are digits, so their byte order is the tag's.
 QList<qint64> matchesByOrderNo(DataSet& ds, const QString& keyField, const QString& filter) {
-    ds.setOrder(0);
+    QString tag, from, to;
+    const bool ranged = orderSummaryKeyRange(ds, filter, tag, from, to);
+    if (ranged) {
+        ds.setOrderTag(tag);
+        ds.setScope(from, to);
+    } else {
+        ds.setOrder(0);
+    }
+    const auto unscoped = qScopeGuard([&] {
+        try {
+            if (ranged && ds.active()) ds.clearScope();
+        } catch (...) { // the walk's own error is the one to show
+        }
+    });
     ds.setQuery(filter);
-    QList<QPair<QString, qint64>> found;
+    const int key = ds.table().fieldIndex(keyField.toLatin1());
+    if (key < 0) ds.field(keyField); // raises the missing field
+    QList<QPair<QByteArray, qint64>> found;
     for (ds.goTop(); !ds.eof(); ds.skip(1))
-        found.append({ds.field(keyField), ds.recNo()});
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        found.append({ds.table().fieldView(key).toByteArray(), ds.recNo()});
+    std::sort(found.begin(), found.end());
     QList<qint64> out;
     out.reserve(found.size());
     for (const auto& f : found)

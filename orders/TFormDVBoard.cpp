@@ -1,12 +1,36 @@
 #include "orders/TFormDVBoard.h"
 
+#include "core/kit/xMessage.h"
+
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLibrary>
 #include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+
+namespace {
+
+// qbMakeWebPage of the web engine's module.
+using DVBoardPageMaker = QWidget* (*)(QWidget* parent, QWebEngineView** view);
+
+// Loads the module once, from beside the program or else from the build's
+// folder of programs; null with the loader's reason when neither has it.
+DVBoardPageMaker dvBoardPageMaker(QString& reason) {
+    static DVBoardPageMaker maker = nullptr;
+    if (maker) return maker;
+    for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(QB_WEB_MODULE_DIR)}) {
+        QLibrary module(dir + QStringLiteral("/qbwebpage"));
+        maker = module.load() ? reinterpret_cast<DVBoardPageMaker>(module.resolve("qbMakeWebPage")) : nullptr;
+        if (maker) return maker;
+        if (reason.isEmpty()) reason = module.errorString();
+    }
+    return nullptr;
+}
+
+} // namespace
 
 TFormDVBoard::TFormDVBoard(QWidget* parent) : TxForm(parent) {
     setObjectName(QStringLiteral("FormDVBoard"));
@@ -45,15 +69,21 @@ void TFormDVBoard::centre() {
 }
 
 void TFormDVBoard::ShowPage(const QString& url) {
-    if (!WebBrowser1) {
-        WebBrowser1 = new QWebEngineView(this);
-        WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    if (!m_page) {
+        QString reason;
+        const DVBoardPageMaker make = dvBoardPageMaker(reason);
+        if (!make) {
+            xMessage(QStringLiteral("웹 페이지를 보여 줄 수 없습니다.\n") + reason);
+            return;
+        }
+        m_page = make(this, &WebBrowser1);
+        m_page->setObjectName(QStringLiteral("WebBrowser1"));
         delete m_layout->takeAt(0); // the stretch that held the place
-        m_layout->insertWidget(0, WebBrowser1, 1);
+        m_layout->insertWidget(0, m_page, 1);
     }
     setWindowTitle(QStringLiteral(" 홈페이지-공지사항  ") + url);
     if (!isVisible()) show();
     raise();
     activateWindow();
-    WebBrowser1->load(QUrl::fromUserInput(url));
+    m_page->setProperty("url", QUrl::fromUserInput(url)); // QWebEngineView::setUrl: loads it
 }

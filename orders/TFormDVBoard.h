@@ -4,8 +4,9 @@
 // stays on top and stands in the middle of the screen. The page fills the
 // window above a status bar naming the source of the pages.
 //
-// The browser is made at the first page shown, so that a run that never
-// shows a page never starts the web engine.
+// The browser is made at the first page shown, from the web engine's module
+// (orders/WebPageModule.cpp) loaded then, so that a run that never shows a
+// page never loads or starts the web engine.
 
 #include "core/kit/TxForm.h"
 #include "orders/TNoticeBoard.h"
@@ -24,7 +25,7 @@ class TFormDVBoard : public qb::kit::TxForm, public TNoticeBoard {
     // The caption " 홈페이지-공지사항  " + the address; the browser goes there.
     void ShowPage(const QString& url) override;
 
-    // Null until the first page.
+    // Null until the first page (and when the engine's module cannot be loaded).
     QWebEngineView* WebBrowser1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* PanelSource = nullptr; // "  자료제공 - 돌벤웍스(주)"
@@ -36,4 +37,5 @@ class TFormDVBoard : public qb::kit::TxForm, public TNoticeBoard {
   private:
     void centre();
     QVBoxLayout* m_layout = nullptr;
+    QWidget* m_page = nullptr; // WebBrowser1 as a widget
 };

@@ -65,6 +65,10 @@ class TxCursor {
     virtual qint64 recCount() const = 0;
     // Number of records let through. May scan the table when a query is set.
     virtual qint64 count() = 0;
+    // An upper bound of count() known without reading the table, or -1 when
+    // only count() can tell. A grid shows that many rows until it meets the
+    // end, so that opening it does not read the whole table.
+    virtual qint64 countBound() { return -1; }
     // Position (from 1) of the current record among the records let through;
     // 0 when none is current. May scan the table when a query is set.
     virtual qint64 position() = 0;

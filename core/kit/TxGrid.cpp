@@ -272,6 +272,8 @@ void TxCursorModel::setCursor(TxCursor* cursor) {
     m_cursor = cursor;
     if (cursor) m_listener = std::make_unique<ControlsListener>(*cursor, [this] { emit resumed(); });
     m_count = 0;
+    m_bound = 0;
+    m_end = -1;
     m_recNos.clear();
     m_cells.clear();
     m_failed = false;
@@ -286,16 +288,28 @@ void TxCursorModel::refresh() {
     m_failed = false;
     qint64 count = 0;
     if (m_cursor && !frozen()) {
+        m_end = -1;
         try {
-            count = m_cursor->count();
+            // A bound is shown until reading meets the end; the whole table
+            // is counted only where the cursor cannot bound it.
+            const qint64 bound = m_cursor->countBound();
+            count = bound >= 0 ? bound : m_cursor->count();
+            if (bound < 0 || count == 0) m_end = count;
         } catch (...) {
             m_failed = true;
             emit readFailed(errorText(std::current_exception()));
         }
+        // The first block is read at once: where it holds the end, the rows are exact from the start.
+        m_bound = count;
+        if (!m_failed && m_end < 0 && readBlock(0, count) && m_end >= 0) count = m_end;
     } else if (frozen()) {
         count = m_count;
     }
-    // Rows come and go without a model reset, so the heading keeps its layout.
+    applyCount(count);
+}
+
+// Rows come and go without a model reset, so the heading keeps its layout.
+void TxCursorModel::applyCount(qint64 count) {
     const int oldRows = rowCount();
     const int newRows = int(std::min<qint64>(count, INT_MAX));
     if (newRows < oldRows) {
@@ -310,6 +324,18 @@ void TxCursorModel::refresh() {
     m_count = count;
     if (newRows > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(newRows - 1, columnCount() - 1));
+}
+
+void TxCursorModel::learnEnd(qint64 end) {
+    m_end = end;
+    if (end == m_count) return;
+    // Reads happen while the view paints, when rows may not change: they change right after.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_end >= 0 && m_end != m_count && !frozen()) applyCount(m_end);
+        },
+        Qt::QueuedConnection);
 }
 
 void TxCursorModel::setFrozen(bool frozen) {
@@ -335,12 +361,14 @@ QStringList TxCursorModel::readRow() const {
 }
 
 // Puts the cursor on the record of `row`, from whichever known place is nearest:
-// the top, the bottom, or either end of the block read last.
+// the top, the bottom, or either end of the block read last. The bottom
+// serves only once the number of rows is known: it is counted for that.
 void TxCursorModel::positionAt(qint64 row) {
+    const qint64 total = m_end >= 0 ? m_end : m_bound;
     qint64 best = row; // from the top
     int how = 0;
-    if (m_count - 1 - row < best) {
-        best = m_count - 1 - row;
+    if (total - 1 - row < best) {
+        best = total - 1 - row;
         how = 1;
     }
     if (!m_recNos.isEmpty()) {
@@ -351,6 +379,7 @@ void TxCursorModel::positionAt(qint64 row) {
         }
         if (std::llabs(row - last) < best) how = 3;
     }
+    if (how == 1 && m_end < 0) learnEnd(m_cursor->count());
     switch (how) {
     case 0:
         m_cursor->goTop();
@@ -358,7 +387,7 @@ void TxCursorModel::positionAt(qint64 row) {
         break;
     case 1:
         m_cursor->goBottom();
-        if (m_count - 1 - row > 0) m_cursor->skip(-(m_count - 1 - row));
+        if (m_end - 1 - row > 0) m_cursor->skip(-(m_end - 1 - row));
         break;
     case 2:
         m_cursor->go(m_recNos.first());
@@ -372,7 +401,7 @@ void TxCursorModel::positionAt(qint64 row) {
     }
 }
 
-bool TxCursorModel::readBlock(qint64 start) {
+bool TxCursorModel::readBlock(qint64 start, qint64 limit) {
     const bool hadRecord = !m_cursor->eof();
     const qint64 saved = m_cursor->recNo();
     QList<qint64> recNos;
@@ -380,11 +409,18 @@ bool TxCursorModel::readBlock(qint64 start) {
     bool ok = true;
     try {
         positionAt(start);
-        for (int k = 0; k < kBlockRows && start + k < m_count && !m_cursor->eof(); ++k) {
+        if (m_end >= 0) limit = std::min(limit, m_end);
+        int k = 0;
+        for (; k < kBlockRows && start + k < limit && !m_cursor->eof(); ++k) {
             recNos.append(m_cursor->recNo());
             cells.append(readRow());
             m_cursor->skip(1);
         }
+        // The records ended here. Met on the way from the rows above, that
+        // is where the list ends; met before the first row, it ends above
+        // `start`, and only a count tells where.
+        if (m_cursor->eof() && start < limit && (k > 0 || m_end < 0))
+            learnEnd(k > 0 || start == 0 ? start + k : m_cursor->count());
     } catch (...) {
         ok = false;
         m_failed = true;
@@ -412,11 +448,12 @@ bool TxCursorModel::readBlock(qint64 start) {
 
 bool TxCursorModel::ensureRow(qint64 row) {
     if (row >= m_first && row < m_first + m_recNos.size()) return true;
-    if (!m_cursor || frozen() || m_failed || row < 0 || row >= m_count) return false;
+    if (!m_cursor || frozen() || m_failed || row < 0 || row >= m_count || (m_end >= 0 && row >= m_end))
+        return false;
     // Reading upwards takes the rows above, downwards those below.
     qint64 start = row < m_first ? row - (kBlockRows - 8) : row - 8;
     start = std::clamp<qint64>(start, 0, std::max<qint64>(0, m_count - 1));
-    if (!readBlock(start)) return false;
+    if (!readBlock(start, m_count)) return false;
     return row >= m_first && row < m_first + m_recNos.size();
 }
 

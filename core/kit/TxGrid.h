@@ -9,7 +9,11 @@
 //
 // TxDBGrid shows a table through a TxCursor. It reads only the rows on the
 // screen (a block around them), never a copy of the table, and keeps the
-// cursor's current record and the grid's current row together.
+// cursor's current record and the grid's current row together. Where the
+// cursor bounds its count without reading (TxCursor::countBound) the grid
+// opens on that bound and cuts its rows to the records once a read meets
+// their end, so opening costs the same on any size of table; the whole count
+// is taken only for a move from the bottom.
 //
 // TxStringGrid is the grid that a window fills itself, row by row, or that the
 // user types into; row 0 holds the headings, as the Excel export ("ADV") reads it.
@@ -182,13 +186,19 @@ class TxCursorModel : public TxGridModel {
 
   private:
     bool ensureRow(qint64 row);
-    bool readBlock(qint64 start);
+    // Reads a block of rows from `start`, not beyond row `limit`.
+    bool readBlock(qint64 start, qint64 limit);
     void positionAt(qint64 row);
+    void applyCount(qint64 count);
+    // The number of records let through is now known: the rows follow it.
+    void learnEnd(qint64 end);
     QStringList readRow() const;
 
     TxCursor* m_cursor = nullptr;
     std::unique_ptr<ControlsListener> m_listener;
-    qint64 m_count = 0;
+    qint64 m_count = 0; // rows shown: the records let through, or a bound of them
+    qint64 m_bound = 0; // the records let through at most, as last counted or bounded
+    qint64 m_end = -1;  // the records let through, once known
     bool m_frozen = false;
     bool m_failed = false; // a read failed since the last refresh; do not repeat it on every paint
     qint64 m_first = 0;

@@ -246,10 +246,12 @@ bool DataSet::found() const {
 
 void DataSet::setScope(const QString& top, const QString& bottom) {
     check(m_orders->setScope(cp949::encode(top), cp949::encode(bottom)));
+    if (!m_scopedOrders.contains(order())) m_scopedOrders << order();
 }
 
 void DataSet::clearScope() {
     check(m_orders->clearScope());
+    m_scopedOrders.removeAll(order());
 }
 
 qint64 DataSet::recNo() const {
@@ -270,6 +272,11 @@ qint64 DataSet::recCount() const {
 
 qint64 DataSet::count() {
     return value(m_orders->count());
+}
+
+qint64 DataSet::countBound() {
+    if (!m_orders->query().isEmpty() || m_scopedOrders.contains(order())) return -1;
+    return recCount();
 }
 
 qint64 DataSet::queryCount() {

@@ -158,6 +158,9 @@ class DataSet : public kit::TxCursor {
     bool go(qint64 recNo) override;
     qint64 recCount() const override;
     qint64 count() override;
+    // The records in the file, while no query or scope of the current order
+    // narrows what is let through (only deleted records are hidden then).
+    qint64 countBound() override;
     qint64 position() override;
     void setQuery(const QString& expression) override;
     QString query() const override;
@@ -200,6 +203,7 @@ class DataSet : public kit::TxCursor {
     std::unique_ptr<xbase::TableOrders> m_orders;
     int m_order = 0; // the order selected at open (until the index is there)
     bool m_checking = false;
+    QList<int> m_scopedOrders; // orders that had a scope set and not cleared since
 };
 
 } // namespace qb::tables

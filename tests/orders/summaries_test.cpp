@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,59 @@ TEST(SummaryLists, RowsOfDeliveriesAndOrders) {
     for (int column : {3, 6, 7, 8, 14})
         EXPECT_EQ(o.Rows[1].value(column), "") << column;
     EXPECT_EQ(o.Rows[1].value(13), "         9");
+}
+
+// A list reads only the key range its filter puts on a tagged date, and finds
+// exactly the deliveries a pass over the whole table finds, in order-number
+// order: filters that give no safe range (an ".or.", a literal wider than its
+// field, no comparison) are read whole.
+TEST(SummaryLists, AKeyRangeFindsWhatTheWholeTableFinds) {
+    SummaryFixture f;
+    f.delivery("150203-090000001", "150203-090000000", "완료", "2015.02.03", "2015.02.03", 1, 900, 0);
+    {
+        // A deleted delivery inside the range stays hidden.
+        DataSet qbd;
+        OpenQBD(f.data(), qbd, false, false);
+        qbd.setOrderTag("QBD77");
+        ASSERT_TRUE(qbd.seek("150203-090000001"));
+        qbd.change([](DataSet& d) { d.remove(); });
+    }
+    f.delivery("150203-080000001", "150203-080000000", "완료", "2015.02.03", "", 1, 800, 0);
+    const auto wholePass = [&](const QString& filter) {
+        DataSet qbd;
+        OpenQBD(f.data(), qbd, false, false);
+        qbd.setQuery(filter);
+        QList<QPair<QString, qint64>> found;
+        for (qbd.goTop(); !qbd.eof(); qbd.skip(1))
+            found.append({qbd.field("QBD01"), qbd.recNo()});
+        std::sort(found.begin(), found.end());
+        QStringList recNos;
+        for (const auto& r : found)
+            recNos << QString::number(r.second);
+        return recNos;
+    };
+    const char* const filters[] = {
+        R"(( QBD38 >= "2015.02.01" ) .and. ( QBD38 <= "2015.02.28" ))",
+        R"(QBD38 = "2015.02.03")",
+        R"(QBD38 = '2015.02.03')",
+        R"(( QBD42 >= "2015.02" ) .AND. ( QBD02 <> "완료" ))",
+        R"(QBD42 <= "2015.02.05")",
+        R"(QBD38 = "2015.02.04" .or. QBD42 = "2015.02.05")",
+        R"(( QBD38 = "2015.02.04" .or. QBD38 = "2015.02.03" ))",
+        R"(( QBD03 <> ".and. (" ) .and. ( QBD38 = "2015.02.04" ))",
+        R"(QBD38 = "2015.02.04    ")",
+        R"(QBD38 >= "")",
+        R"("2015.02" $ QBD42)",
+    };
+    for (const char* filter : filters) {
+        SCOPED_TRACE(filter);
+        const QStringList want = wholePass(QString::fromUtf8(filter));
+        QStringList got;
+        for (const QStringList& row : LoadDeliveryRows(f.data(), QString::fromUtf8(filter)).Rows)
+            got << row.value(19);
+        EXPECT_EQ(got, want);
+        EXPECT_FALSE(want.isEmpty());
+    }
 }
 
 // A month of 1,200 matching orders lists the first 1,000 in order-number

@@ -597,3 +597,71 @@ TEST(TablesDataSet, TheDataGridRunsOnIt) {
     EXPECT_EQ(grid.model()->rowCount(), 11);
     EXPECT_EQ(cell(10, 1), "품목99X");
 }
+
+// A grid opens on the table's record count, which costs no reading, and cuts
+// the rows hidden as deleted once a read meets the end; a scope or a query
+// is counted at once.
+TEST(TablesDataSet, TheDataGridOpensWithoutCountingTheTable) {
+    Goods g;
+    for (int i = 1; i <= 300; ++i)
+        g.add(QString::number(i).rightJustified(3, u'0'), QStringLiteral("품목%1").arg(i), i);
+    for (int rec = 281; rec <= 300; ++rec) {
+        g.ds.go(rec);
+        g.ds.change([](DataSet& d) { d.remove(); });
+    }
+    qb::kit::TxDBGrid grid;
+    grid.setColumns({{"QBG01", "순번", 40}, {"QBG02", "품목", 120}});
+    grid.resize(400, 300);
+    const auto rows = [&] { return grid.model()->rowCount(); };
+    const auto cell = [&](int row) { return grid.model()->data(grid.model()->index(row, 0)).toString(); };
+    g.ds.setOrder(0);
+    g.ds.goTop();
+    grid.setCursor(&g.ds);
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), 300) << "opened on the bound";
+    EXPECT_EQ(cell(0), "001");
+
+    // The end: the hidden records' rows go, the last record is current.
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(), 280);
+    EXPECT_EQ(grid.currentIndex().row(), 279);
+    EXPECT_EQ(g.ds.recNo(), 280);
+    EXPECT_EQ(cell(279), "280");
+
+    // Paging down onto rows past the end cuts them the same way.
+    g.ds.goTop();
+    grid.refresh();
+    EXPECT_EQ(rows(), 300);
+    for (int i = 0; i < 40 && grid.currentIndex().row() < 279; ++i) {
+        QTest::keyClick(&grid, Qt::Key_PageDown);
+        grid.viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(rows(), 280);
+    EXPECT_EQ(cell(279), "280");
+    EXPECT_EQ(g.ds.recNo(), 280);
+
+    // A query or a scope is counted.
+    g.ds.setOrder(1);
+    g.ds.setQuery("QBG01 = \"27\"");
+    grid.refresh();
+    EXPECT_EQ(rows(), 10); // 270 to 279
+    g.ds.setQuery("");
+    g.ds.setScope("010", "019");
+    g.ds.goTop();
+    grid.refresh();
+    EXPECT_EQ(rows(), 10);
+    EXPECT_EQ(cell(9), "019");
+    g.ds.clearScope();
+    g.ds.goTop();
+    grid.refresh();
+    EXPECT_EQ(rows(), 300);
+    for (int rec = 1; rec <= 280; ++rec) {
+        g.ds.go(rec);
+        g.ds.change([](DataSet& d) { d.remove(); });
+    }
+    grid.refresh();
+    EXPECT_EQ(rows(), 0) << "every record deleted: the first block finds none";
+}
