@@ -1,5 +1,8 @@
 #include "callerid/TFormZNCallerMain.h"
 
+#include "callerid/CallHistory.h"
+#include "callerid/CallerWorkWindows.h"
+
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xErrorHandler.h"
@@ -591,16 +594,7 @@ void TFormZNCallerMain::ShowCall(const TShownCall& c) {
 }
 
 int TFormZNCallerMain::CountWorkWindows() {
-    int n = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        // Menus, tool tips, tool windows and the desktop are no work windows.
-        if (type != Qt::Window && type != Qt::Dialog) continue;
-        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) continue;
-        if (w->objectName().toUpper().startsWith(QLatin1String("FORMMAIN"))) continue;
-        ++n;
-    }
-    return n;
+    return callerid::CountWorkWindows();
 }
 
 // ---------------------------------------------------------------- refresh
@@ -903,14 +897,8 @@ void TFormZNCallerMain::RecheckClick() {
             if (!log.Read(Grid->cell(r, ColRecNo).toLongLong(), row)) continue;
             selectRow(r);
             if (!Grid->cell(r, ColSeri).isEmpty()) continue;
-            // As a live call: short and withheld numbers are never looked up
-            // (a contains-search of "12" would find any customer).
-            const QString number = Grid->cell(r, ColData);
-            if (number.size() < 8 || CallWithheld(number) || !OnLookup) continue;
             TCallerData data;
-            OnLookup(number, Settings.ADDNO, data);
-            if (xTrim(data.Number).isEmpty()) continue;
-            if (!log.WriteOwner(row.RecNo, data)) continue;
+            if (!RecheckCallOwner(log, row.RecNo, Grid->cell(r, ColData), OnLookup, Settings.ADDNO, data)) continue;
             Grid->setCell(r, ColName, xTrim(data.Name));
             Grid->setCell(r, ColAddr, xTrim(xTrim(data.Address1) + QLatin1Char(' ') + xTrim(data.Address2)));
             Grid->setCell(r, ColSeri, xTrim(data.Number));

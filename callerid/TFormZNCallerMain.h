@@ -123,7 +123,7 @@ class TFormZNCallerMain : public kit::TxForm {
     void TimerNetworkTick();
     // The mobile number in a text, and the text without it.
     static void ExtractMobile(const QString& Text, QString& Rest, QString& Mobile);
-    // Windows the auto-close would close: of normal style, shown or hidden.
+    // Work windows shown now: the auto-close is offered only while there are (CallerWorkWindows.h).
     static int CountWorkWindows();
 
     bool Busy() const { return m_busy; }

@@ -1,14 +1,19 @@
 // The runners and openers of the company part.
 #include "company/Company.h"
 
+#include "company/OwnerImage.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNSaup.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/xMemoScan.h"
+#include "core/xOwnerPictures.h"
 #include "core/xModule.h"
 #include "orders/TFormQBGuest.h"
+
+#include <QCheckBox>
+#include <QFile>
 
 namespace qb::company {
 
@@ -33,10 +38,37 @@ bool runMemoScan(const TMemoScanOwners& owners) {
     return true;
 }
 
+// An owner's picture through a picture window of its own that is never
+// shown: its reading, editor hand-off and save, for the caller pop-up.
+class CorpOwnerPicture : public TOwnerPicture {
+  public:
+    explicit CorpOwnerPicture(const QString& imageNo) {
+        m_window.ImageNo = imageNo;
+        m_window.LoadOwnerImage();
+    }
+    QImage Picture() override {
+        m_window.TakeEditedImage();
+        return m_window.Picture();
+    }
+    bool Fitted() override { return m_window.CheckBoxFit->isChecked(); }
+    void Edit() override { m_window.EditImage(); }
+    bool Save() override { return m_window.SaveImage(); }
+    void Reload() override { m_window.LoadOwnerImage(); }
+
+  private:
+    TFormZNImage m_window;
+};
+
+std::unique_ptr<TOwnerPicture> openOwnerPicture(const QString& imageNo) {
+    if (xIsBlank(imageNo) || !QFile::exists(OwnerImagePath(xServerName(), imageNo))) return nullptr;
+    return std::make_unique<CorpOwnerPicture>(imageNo);
+}
+
 } // namespace
 
 void install() {
     setMemoScanRunner([](const TMemoScanOwners& owners) { runMemoScan(owners); });
+    setOwnerPictureOpener(openOwnerPicture);
 }
 
 void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& d) {

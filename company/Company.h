@@ -13,7 +13,8 @@ struct TSaupDefaults;
 namespace qb::company {
 
 // Installs the runner of the memo search (xShowMemoScan): the memo search of
-// the run, when the program has one, set to the owners asked for and shown.
+// the run, when the program has one, set to the owners asked for and shown;
+// and the opener of the owners' pictures (core/xOwnerPictures.h).
 void install();
 
 // An empty card has no owner: for a blank owner number nothing opens.

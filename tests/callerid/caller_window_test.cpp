@@ -543,8 +543,10 @@ TEST_F(CallerWindow, TheShownTextAndTheAlerts) {
     // No work window is open: the confirmation is not offered.
     EXPECT_TRUE(autoClose.shown.isEmpty());
     {
+        // A shown window the user opened counts as work.
         QDialog work;
         work.setObjectName("FormWork");
+        work.show();
         e.w.ShowCall(call);
         ASSERT_EQ(autoClose.shown.size(), 1);
         EXPECT_EQ(autoClose.shown[0].Text, TFormZNCallerMain::CallText("T", "0212345678", call.DateTime, "정보"));
