@@ -4,6 +4,7 @@
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xFontChange.h"
 #include "core/kit/xMessage.h"
+#include "core/kit/xPictureBox.h"
 #include "core/kit/xWindowState.h"
 #include "core/report/xPrtCanvas.h"
 #include "core/report/xPrtPageSetUpState.h"
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -42,36 +42,8 @@ namespace {
 const QString kBigSection = QStringLiteral("BIG");
 const QString kBigDefaultFont = QStringLiteral("굴림체");
 
-// The picture, fitted into the box (proportions kept) or at its own size
-// from the top-left corner, clipped.
-class CallerPictureBox : public QWidget {
-  public:
-    explicit CallerPictureBox(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("OleContainerImage"));
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
-    }
-    const QImage* picture = nullptr;
-    bool fitted = true;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!picture || picture->isNull()) return;
-        QPainter painter(this);
-        if (!fitted) {
-            painter.drawImage(QPoint(0, 0), *picture);
-            return;
-        }
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSize size = picture->size().scaled(this->size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRect(QPoint((width() - size.width()) / 2, 0), size), *picture);
-    }
-};
-
-CallerPictureBox* pictureBoxOf(QWidget* w) {
-    return static_cast<CallerPictureBox*>(w);
+kit::TxPictureBox* pictureBoxOf(QWidget* w) {
+    return static_cast<kit::TxPictureBox*>(w);
 }
 
 QString bigIniFile() {
@@ -128,7 +100,8 @@ TFormZNCallerBig::TFormZNCallerBig(QWidget* parent) : TxForm(parent) {
     ButtonMemoCancel = newButton("ButtonMemoCancel", QStringLiteral("메모취소"));
     PictureArea = new QWidget(RightPanel);
     PictureArea->setObjectName(QStringLiteral("PanelPicture"));
-    auto* box = new CallerPictureBox(PictureArea);
+    auto* box = new kit::TxPictureBox(PictureArea);
+    box->setObjectName(QStringLiteral("OleContainerImage"));
     box->picture = &m_shown;
     PictureBox = box;
     ButtonPicEdit = newButton("ButtonPicEdit", QStringLiteral("그림편집[F9]"), QStringLiteral("그림판으로 편집합니다."));

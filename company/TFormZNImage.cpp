@@ -3,6 +3,7 @@
 #include "company/OwnerImage.h"
 #include "core/kit/xLauncher.h"
 #include "core/kit/xMessage.h"
+#include "core/kit/xPictureBox.h"
 #include "core/xModule.h"
 #include "platform/fs/paths.h"
 
@@ -20,36 +21,8 @@ using namespace qb::company;
 
 namespace {
 
-// The picture box: the picture fitted into it (proportions kept) or at its
-// own size from the top-left corner, clipped.
-class ZNImageBox : public QWidget {
-  public:
-    explicit ZNImageBox(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("ImageBox"));
-        setAutoFillBackground(true);
-        QPalette p = palette();
-        p.setColor(QPalette::Window, Qt::white);
-        setPalette(p);
-    }
-    const QImage* picture = nullptr;
-    bool fitted = true;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        if (!picture || picture->isNull()) return;
-        QPainter painter(this);
-        if (!fitted) {
-            painter.drawImage(QPoint(0, 0), *picture);
-            return;
-        }
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSize size = picture->size().scaled(this->size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRect(QPoint((width() - size.width()) / 2, 0), size), *picture);
-    }
-};
-
-ZNImageBox* imageBoxOf(QWidget* w) {
-    return static_cast<ZNImageBox*>(w);
+qb::kit::TxPictureBox* imageBoxOf(QWidget* w) {
+    return static_cast<qb::kit::TxPictureBox*>(w);
 }
 
 } // namespace
@@ -68,7 +41,8 @@ TFormZNImage::TFormZNImage(QWidget* parent) : TxForm(parent) {
     LabelLine1->setFont(bold);
     LabelLine2 = new QLabel(this);
     LabelLine2->setObjectName(QStringLiteral("LabelLine2"));
-    auto* box = new ZNImageBox(this);
+    auto* box = new qb::kit::TxPictureBox(this);
+    box->setObjectName(QStringLiteral("ImageBox"));
     box->picture = &m_picture;
     ImageBox = box;
     ImageBox->setMinimumSize(200, 240);
