@@ -269,6 +269,7 @@ TFormZNCallerComp::TFormZNCallerComp(QWidget* parent) : TxForm(parent) {
         auto* e = new TxEdit(range);
         e->setObjectName(QString::fromLatin1(name));
         e->SetTextFormat(QStringLiteral("9999.99.99"));
+        e->setFixedWidth(110);
         return e;
     };
     xEditFrom = box("xEditFrom");
@@ -300,6 +301,8 @@ TFormZNCallerComp::TFormZNCallerComp(QWidget* parent) : TxForm(parent) {
     auto* l = new QVBoxLayout(this);
     l->addWidget(range);
     l->addLayout(buttons);
+    // A small dialog: as large as its controls, wherever its place was saved from.
+    l->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TFormZNCallerComp::Confirm() {
