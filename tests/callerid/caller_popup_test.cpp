@@ -6,19 +6,24 @@
 
 #include "callerid/CallerWindows.h"
 #include "callerid/CallerWorkWindows.h"
+#include "callerid/TFormZNCallerAll.h"
 #include "callerid/TFormZNCallerBig.h"
 #include "callerid/TFormZNCallerMain.h"
+#include "callerid/TFormZNCallerSum.h"
 #include "callerid/TFormZNCallerYN.h"
 #include "common/files.h"
 #include "company/Company.h"
 #include "company/OwnerImage.h"
+#include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
+#include "core/kit/xEdit.h"
 #include "core/kit/xLauncher.h"
 #include "core/report/xPrtPageSetUpState.h"
 #include "core/xModuleFiles.h"
 #include "core/xOwnerPictures.h"
 #include "platform/ini/inifile.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -345,6 +350,7 @@ TEST_F(CallerPopup, ConfirmationOverAModalDialogClosesTheWorkOnYes) {
         overDialog = run.yn.isVisible() && run.yn.parentWidget() == &dialog && run.big.parentWidget() == &dialog;
         pressKey(&run.yn, Qt::Key_Y);
     });
+    QTimer::singleShot(10000, &dialog, [&dialog] { dialog.done(2); }); // never waits for ever
     const int result = dialog.exec();
     EXPECT_TRUE(overDialog);
     EXPECT_EQ(result, QDialog::Rejected);
@@ -384,4 +390,35 @@ TEST_F(CallerPopup, ConfirmationNoLeavesTheWorkAndIsOfferedOnlyForWork) {
     EXPECT_TRUE(run.yn.isVisible());
     run.yn.close();
     run.big.close();
+}
+
+// The engine's menu opens the history, the volume and the bulk delete of the
+// recent calls once the windows are bound, and its test item the pop-up.
+TEST_F(CallerPopup, EngineMenuOpensTheBoundWindows) {
+    CallerRun run(*this);
+    run.call();
+    for (QAction* a : {run.engine.MenuHistory, run.engine.MenuVolume, run.engine.MenuBulkDelete,
+                       run.engine.MenuBigTest, run.engine.MenuAutoCloseTest})
+        EXPECT_TRUE(a->isEnabled()) << qPrintable(a->text());
+    QStringList shown;
+    whenModalOf<TFormZNCallerAll>([&shown](TFormZNCallerAll* w) {
+        shown << w->objectName() + ":" + QString::number(w->Grid->rowCount() - 1);
+        pressKey(w, Qt::Key_Escape);
+    });
+    run.engine.MenuHistory->trigger();
+    whenModalOf<TFormZNCallerSum>([&shown](TFormZNCallerSum* w) {
+        shown << w->objectName() + ":" + QString::number(w->Volume().Total());
+        pressKey(w, Qt::Key_Escape);
+    });
+    run.engine.MenuVolume->trigger();
+    whenModalOf<TFormZNCallerComp>([&shown](TFormZNCallerComp* w) {
+        shown << w->objectName();
+        w->xEditFrom->SetText("2025.03.01");
+        w->xEditTo->SetText("2025.03.01");
+        pressKey(w, Qt::Key_F12);
+    });
+    run.engine.MenuBulkDelete->trigger();
+    EXPECT_EQ(shown, QStringList({"FormZNCallerAll:1", "FormZNCallerSum:1", "FormZNCallerComp"}));
+    EXPECT_EQ(run.engine.Grid->rowCount(), 1);
+    EXPECT_EQ(run.log.recCount(), 1);
 }
