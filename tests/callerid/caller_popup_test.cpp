@@ -17,6 +17,7 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xEdit.h"
+#include "core/kit/xFontChange.h"
 #include "core/kit/xLauncher.h"
 #include "core/report/xPrtPageSetUpState.h"
 #include "core/xModuleFiles.h"
@@ -27,6 +28,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QSpinBox>
+#include <QtTest/QTest>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -140,6 +144,16 @@ TEST_F(CallerPopup, StateRoundTripsAndComesBackOnTheScreen) {
         EXPECT_TRUE(w.Timer1->isActive());
         EXPECT_EQ(w.PanelTime->height(), TFormZNCallerBig::ClockHeight);
         w.CheckBoxAddr->click();
+        // A right click on the caller text chooses its font.
+        whenModalOf<TFormFontChange>([](TFormFontChange* f) {
+            f->SpinEditFSize->setValue(40);
+            f->ButtonOK->click();
+        });
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QApplication::sendEvent(w.MemoCID->viewport(), &menu);
+        for (int i = 0; i < 100 && w.MemoCID->font().pointSize() != 40; ++i)
+            QTest::qWait(10);
+        EXPECT_EQ(w.MemoCID->font().pointSize(), 40);
         w.setGeometry(30, 40, 700, 500);
         w.close();
         EXPECT_FALSE(w.Timer1->isActive());
@@ -150,7 +164,8 @@ TEST_F(CallerPopup, StateRoundTripsAndComesBackOnTheScreen) {
     EXPECT_EQ(ini.readString("BIG", "INF"), "N");
     EXPECT_EQ(ini.readString("BIG", "FormLeft"), "30");
     EXPECT_EQ(ini.readString("BIG", "FormWidth"), "700");
-    EXPECT_EQ(ini.readString("BIG", "FSizeCenter"), "36");
+    EXPECT_EQ(ini.readString("BIG", "FSizeCenter"), "40");
+    EXPECT_EQ(ini.readString("BIG", "FSizeTop"), "28");
     {
         TFormZNCallerBig w;
         w.ShowCaller(caller("7"));
