@@ -1,7 +1,11 @@
 // The runners and openers of the company part.
 #include "company/Company.h"
 
+#include "company/CorpPrints.h"
 #include "company/OwnerImage.h"
+#include "company/TFormCorpAll.h"
+#include "company/TFormCorpMain.h"
+#include "company/TFormCorpSort.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
@@ -69,6 +73,27 @@ std::unique_ptr<TOwnerPicture> openOwnerPicture(const QString& imageNo) {
 void install() {
     setMemoScanRunner([](const TMemoScanOwners& owners) { runMemoScan(owners); });
     setOwnerPictureOpener(openOwnerPicture);
+    if (auto* card = kit::WindowRegistry::instance().find<TFormCorpMain>(QStringLiteral("FormCorpMain")))
+        linkCorpCard(*card);
+}
+
+void linkCorpCard(TFormCorpMain& card) {
+    TCorpCardLinks links = card.Links();
+    // The sort, the all-records view and the card print on the card's data set.
+    links.SortCorps = [](QWidget* owner, TCorpCardLinks::Table& corps) {
+        TFormCorpSort sort(owner);
+        sort.setTable(&corps);
+        sort.exec();
+    };
+    links.AllCorps = [](QWidget* owner, TCorpCardLinks::Table& corps) {
+        TFormCorpAll all(corps, owner);
+        all.exec();
+    };
+    links.PrintCorpCard = [](QWidget*, TCorpCardLinks::Table& corps) {
+        TZNPrt21 print(corps);
+        print.Execute(QStringLiteral("업체카드 인쇄"));
+    };
+    card.SetLinks(std::move(links));
 }
 
 void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& d) {

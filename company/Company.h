@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+class TFormCorpMain;
 struct TSaupDefaults;
 
 namespace qb::company {
@@ -16,6 +17,9 @@ namespace qb::company {
 // the run, when the program has one, set to the owners asked for and shown;
 // and the opener of the owners' pictures (core/xOwnerPictures.h).
 void install();
+// The company card's links to the windows of this library (sort, all-records
+// view, card print); install() sets them on the card of the run.
+void linkCorpCard(TFormCorpMain& card);
 
 // An empty card has no owner: for a blank owner number nothing opens.
 // The business registration of an owner (TFormZNSaup), modal.

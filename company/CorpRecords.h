@@ -100,6 +100,16 @@ class CorpRecords {
     // "삭제". Memo, picture, documents and sub-ledger rows stay.
     void DeleteCorp(tables::DataSet& znc, const QString& number);
 
+    // The renumbering's move: what hangs on the company's old number follows
+    // the new one: transactions, other details, employees, serial numbers,
+    // related persons, documents, business registration, picture and memo.
+    // Every row is locked before the first is written, so a row another user
+    // holds changes nothing (qb::Error). A document or registration row that
+    // the new number has already (a deleted company's) and a file of the new
+    // number are never overwritten: the old one stays, and the returned
+    // notes say which.
+    QStringList MoveCorpLinks(const QString& OldNo, const QString& NewNo);
+
     // Texts the card shows.
     static QString duplicateNumberQuestion();
     static QString deleteQuestion();

@@ -410,6 +410,13 @@ void TFormMainQB::FillHooks(const QString& target, QWidget* window) {
     };
     if (target == QLatin1String("TFormQBGuestRep")) {
         hooks->OnOpenRecord = open;
+    } else if (target == QLatin1String("TFormCorpRep")) {
+        // Its memo search passes no kind: a hit is always a company.
+        hooks->OnOpenRecord = [self](QObject* sender, const TOpenRecordArgs& args) {
+            TOpenRecordArgs corp = args;
+            corp.Kind = QStringLiteral("C");
+            return self ? self->OpenGuestOrCorp(sender, corp) : false;
+        };
     } else if (target == QLatin1String("TFormDMMake")) {
         // The window finds each owner by number: the customers' number tag.
         hooks->OpenMasterTable = OpenQBM;

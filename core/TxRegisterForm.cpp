@@ -8,6 +8,7 @@
 #include "core/xModuleQuery.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScopeGuard>
 
 using qb::kit::ControlsDisabled;
@@ -17,6 +18,25 @@ using qb::kit::TxCursor;
 TxRegisterForm::TxRegisterForm(QWidget* parent) : TxListForm(parent) {}
 
 TxRegisterForm::~TxRegisterForm() = default;
+
+void TxRegisterForm::configureRegister(const QString& key) {
+    qb::kit::ListSettings s;
+    s.positionKey = key;
+    s.defaultTop = 100;
+    s.defaultLeft = 2;
+    s.gridName = key;
+    s.sortSection = key;
+    s.startAtLast = true;
+    configure(s);
+}
+
+void TxRegisterForm::createRegisterLabels(QLabel*& hint, QLabel*& counter) {
+    hint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
+    hint->setObjectName(QStringLiteral("LabelHint"));
+    counter = new QLabel(this);
+    counter->setObjectName(QStringLiteral("LabelCount"));
+    setCounterLabel(counter);
+}
 
 // ---------------------------------------------------------------- tables
 

@@ -42,6 +42,8 @@
 
 #include <QStringList>
 
+class QLabel;
+
 #include <functional>
 
 class TxRegisterForm : public qb::kit::TxListForm {
@@ -107,6 +109,13 @@ class TxRegisterForm : public qb::kit::TxListForm {
     virtual void OpenRegisterTable(const QString& folder, qb::tables::DataSet& ds) = 0;
     // The condition dialog; true with its filter when the user confirmed.
     virtual bool ChooseConditions(QString& filter) = 0;
+
+    // A register's settings, all under one key: its placement (top 100, left
+    // 2 by default), the grid's layout and the order kept; the list starts
+    // at its last record.
+    void configureRegister(const QString& key);
+    // The line above the grid: the hint to the grid's pop-up menu and the counter.
+    void createRegisterLabels(QLabel*& hint, QLabel*& counter);
 
     void setMarkField(const QString& field) { m_markField = field; }
     qb::tables::DataSet& registerTable() { return m_table; }

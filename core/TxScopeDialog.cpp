@@ -3,6 +3,7 @@
 #include "core/kit/xEdit.h"
 #include "core/xModule.h"
 #include "core/xModuleQuery.h"
+#include "core/xTable.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 
@@ -98,6 +99,10 @@ TxScopeDialog::TxScopeDialog(QWidget* parent) : TxForm(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }
 
+TxScopeDialog::~TxScopeDialog() {
+    disconnect(m_focusWatch);
+}
+
 void TxScopeDialog::setRows(const QList<TScopeRow>& rows, const QString& iniName, const QString& section) {
     m_rows = rows;
     m_iniName = iniName;
@@ -123,6 +128,17 @@ void TxScopeDialog::setRows(const QList<TScopeRow>& rows, const QString& iniName
                 e->SetMaxLength(row.length);
             e->SetKeyEnter(true);
             if (row.hangul) e->SetImeMode(TxEdit::ImeMode::Hangul);
+            if (!row.pickCode.isEmpty())
+                e->OnKeyDown = [this, e, code = row.pickCode, length = row.length](int& key, Qt::KeyboardModifiers) {
+                    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !xIsBlank(e->Text())) return;
+                    key = 0;
+                    TxTable pick;
+                    pick.Owner = this;
+                    if (!pick.Execute(code)) return;
+                    QString rest, first;
+                    xSplitText(pick.Value, 0, length > 0 ? length : xLength(pick.Value), rest, first);
+                    e->SetText(first);
+                };
             const int chars = row.mask.isEmpty() ? std::max(row.length, 10) : int(row.mask.size()) + 2;
             e->setMinimumWidth(std::min(chars, 32) * e->fontMetrics().averageCharWidth() + 12);
             return e;
@@ -172,7 +188,7 @@ void TxScopeDialog::setRows(const QList<TScopeRow>& rows, const QString& iniName
     bindKey(Qt::Key_Escape, ButtonCancel);
 
     // The number ranges: trimmed while the user is in them, right-aligned once left.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         for (int i = 0; i < m_rows.size(); ++i) {
             if (!m_rows[i].alignRight || !FromBoxes[i]) continue;
             const auto inPair = [&](QWidget* w) { return w && (w == FromBoxes[i] || w == ToBoxes[i]); };

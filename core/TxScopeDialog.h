@@ -57,6 +57,8 @@ struct TScopeRow {
     QList<TScopeChoice> choices;
     int defaultChoice = 0;                        // shown when the stored word is none of the choices
     QString defaultValue = QStringLiteral("_");   // of the "F" key when none is stored
+    // A code list (xTable.h): Enter in the box while it is blank picks an entry into it.
+    QString pickCode;
 };
 
 // What the user gave for one row.
@@ -83,6 +85,7 @@ class TxScopeDialog : public qb::kit::TxForm {
     static constexpr int ResultCancel = 2;
 
     explicit TxScopeDialog(QWidget* parent = nullptr);
+    ~TxScopeDialog() override;
 
     // The filter built on close; the opener reads it after ResultOK.
     QString Filter;
@@ -116,6 +119,9 @@ class TxScopeDialog : public qb::kit::TxForm {
     void alignPair(int row, bool align);
 
     QList<TScopeRow> m_rows;
+    // The application's focus changes: dropped before the boxes go, whose
+    // destruction moves the focus while the rows are gone already.
+    QMetaObject::Connection m_focusWatch;
     QString m_iniName;
     QString m_section;
 };

@@ -41,4 +41,21 @@ class RecordDeletion {
 QList<qint64> rowsOfKey(tables::DataSet& ds, const QString& key,
                         const std::function<bool(const tables::DataSet&)>& belongs);
 
+// The same on a table opened for it (commit flag off) in the order of `tag`.
+using OpenTableProc = void (*)(const QString& folder, tables::DataSet& ds, bool commit, bool rebuild);
+QList<qint64> rowsOfKey(tables::DataSet& ds, const QString& folder, OpenTableProc open, const QString& tag,
+                        const QString& key, const std::function<bool(const tables::DataSet&)>& belongs);
+
+// A renumbering's pieces: a field equal to a key (trailing blanks aside), the
+// test of rows that hold a key in a field, and the writer of a new key.
+bool keyFieldIs(const tables::DataSet& ds, const QString& field, const QString& key);
+std::function<bool(const tables::DataSet&)> rowsHolding(const QString& field, const QString& key);
+tables::RowLocks::Writer keySetter(const QString& field, const QString& value);
+
+// A renumbered owner's file (memo, picture) renamed to the new number's name.
+// A file of the new number is never replaced. Returns the note to show when
+// the old file stays ("what" names the kind of file); empty when it moved or
+// there was none.
+QString moveOwnerFile(const QString& from, const QString& to, const QString& what);
+
 } // namespace qb::orders

@@ -49,15 +49,7 @@ TFormQBGuestRep::TFormQBGuestRep(QWidget* parent) : TxRegisterForm(parent) {
     setObjectName(QStringLiteral("FormQBGuestRep"));
     setWindowTitle(QStringLiteral(" 거래처 관리대장"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-
-    qb::kit::ListSettings s;
-    s.positionKey = kKey;
-    s.defaultTop = 100;
-    s.defaultLeft = 2;
-    s.gridName = kKey;
-    s.sortSection = kKey;
-    s.startAtLast = true;
-    configure(s);
+    configureRegister(kKey);
 
     buildGrid();
     buildButtons();
@@ -69,11 +61,7 @@ TFormQBGuestRep::~TFormQBGuestRep() = default;
 // ---------------------------------------------------------------- construction
 
 void TFormQBGuestRep::buildGrid() {
-    LabelHint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
-    LabelHint->setObjectName(QStringLiteral("LabelHint"));
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
+    createRegisterLabels(LabelHint, LabelCount);
 
     DBGrid1 = new qb::kit::TxDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

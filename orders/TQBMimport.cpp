@@ -33,9 +33,9 @@ QString valueOrEmpty(const QString& text) {
     return QString();
 }
 
-// A date cell as the field holds dates, "yyyy.mm.dd": a sheet's date cells
-// come as "yyyy-mm-dd", typed ones in any of the forms the program reads.
-QString dateOf(const QString& text) {
+} // namespace
+
+QString TQBMimport::DateCell(const QString& text) {
     QString d = xParseDate(valueOrEmpty(text));
     if (d.size() == 10 && (d[4] == QLatin1Char('-') || d[4] == QLatin1Char('/')) && d[7] == d[4]) {
         d[4] = QLatin1Char('.');
@@ -43,8 +43,6 @@ QString dateOf(const QString& text) {
     }
     return d;
 }
-
-} // namespace
 
 TQBMimport::TQBMimport(DataSet& table, QString format, qb::kit::TxDBGrid* grid)
     : LogFile(defaultLogFile()), m_table(table), m_format(std::move(format)), m_grid(grid) {}
@@ -131,10 +129,10 @@ void TQBMimport::ImportRow1(const QString& choice, const TFormExcel2DBF::Cells& 
     const QString mobile2 = xPhoneFormat(cell(cells, 12));
     const auto write = [&](DataSet& d) {
         d.setField(kMimportNumber, number);
-        d.setField(QStringLiteral("QBM02"), dateOf(cell(cells, 2)));
+        d.setField(QStringLiteral("QBM02"), DateCell(cell(cells, 2)));
         d.setField(QStringLiteral("QBM03"), xTrim(cell(cells, 3)));
         d.setField(QStringLiteral("QBM04"), xTrim(cell(cells, 4)));
-        d.setField(QStringLiteral("QBM05"), dateOf(cell(cells, 5)));
+        d.setField(QStringLiteral("QBM05"), DateCell(cell(cells, 5)));
         d.setField(QStringLiteral("QBM06"), GuestRecords::GuestNo(cell(cells, 6)));
         d.setField(QStringLiteral("QBM21"), xTrim(valueOrEmpty(cell(cells, 7))));
         d.setField(QStringLiteral("QBM22"), xTrim(cell(cells, 8)));

@@ -51,6 +51,10 @@ class TQBMimport {
     static QString title(const QString& format);
     // The default log file.
     static QString defaultLogFile();
+    // A date cell as the tables hold dates, "yyyy.mm.dd": a sheet's date cells
+    // come as "yyyy-mm-dd", typed ones in any form xParseDate reads; a cell
+    // without a digit is no date.
+    static QString DateCell(const QString& text);
 
   private:
     void log(const QString& matched, const QString& what, const QString& kind = QStringLiteral("중복"));

@@ -11,6 +11,7 @@
 #include "company/Company.h"
 #include "company/CorpRecords.h"
 #include "company/TFormCorpMain.h"
+#include "company/TFormCorpRep.h"
 #include "company/TFormZNFront.h"
 #include "company/TFormZNGJMain.h"
 #include "company/TFormZNImage.h"
@@ -127,7 +128,7 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
         {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
         {QStringLiteral("TFormCorpMain"), make<TFormCorpMain>()},
-        later("TFormCorpRep"),
+        {QStringLiteral("TFormCorpRep"), make<TFormCorpRep>()},
         {QStringLiteral("TFormYearData"), make<qb::ledgers::TFormYearData>()},
         {QStringLiteral("TFormYearMain"), make<qb::ledgers::TFormYearMain>()},
         {QStringLiteral("TFormCoinMain"), make<qb::ledgers::TFormCoinMain>()},

@@ -8,9 +8,13 @@
 //   QB_FIT_SHOTS=<folder>    also keeps a picture of the screen with each window
 #include "apps/QBRun/QBRunProgram.h"
 #include "company/Company.h"
+#include "company/TFormCorpAll.h"
 #include "company/TFormCorpDupe.h"
 #include "company/TFormCorpMainSet.h"
+#include "company/TFormCorpRepForm.h"
+#include "company/TFormCorpScope.h"
 #include "company/TFormCorpSeek.h"
+#include "company/TFormCorpSort.h"
 #include "company/TFormZNMemo.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/tables/uLibQB.h"
@@ -212,6 +216,22 @@ int main(int argc, char** argv) {
         TFormCorpDupe dupe(main);
         dupe.SearchText = QStringLiteral("0");
         dupe.exec();
+    }
+
+    // The company register's dialogs and the card's list of all companies.
+    say(QStringLiteral("-- company register dialogs"));
+    {
+        TFormCorpScope scope(main);
+        scope.exec();
+        qb::tables::DataSet corps;
+        OpenZNC(xServerName(), corps, false, false);
+        TFormCorpSort sort(main);
+        sort.setTable(&corps);
+        sort.exec();
+        TFormCorpRepForm form(main);
+        form.exec();
+        TFormCorpAll all(corps, main);
+        all.exec();
     }
 
     // The users' click stored all thirty rows.

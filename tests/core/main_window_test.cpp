@@ -453,6 +453,27 @@ TEST_F(MainWindowTest, OpenGuestOrCorpGoesToTheCardOfTheKind) {
     EXPECT_TRUE(guest.isVisible());
 }
 
+// The company register's memo search hands a hit on without a kind: its
+// hook opens the company card all the same, never the customer card.
+TEST_F(MainWindowTest, TheCompanyRegistersHookOpensTheCompanyCard) {
+    QList<Located> log;
+    FakeGuestCard guest(&log);
+    FakeCorpCard corp(&log);
+    FakeShared reg(QStringLiteral("FormCorpRep"));
+    TFormMainQB w;
+    w.UpdateMenuState();
+    item(w, "&2. 업체자료  관 리 대 장-우편라벨(D.M)인쇄/문자메시지(SMS)전송")->trigger();
+    ASSERT_TRUE(reg.openAtShow);
+    TOpenRecordArgs hit;
+    hit.Number = QStringLiteral("         7");
+    EXPECT_TRUE(reg.OnOpenRecord(&reg, hit));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].how, QStringLiteral("corp"));
+    EXPECT_EQ(log[0].args.Number, hit.Number);
+    EXPECT_TRUE(corp.isVisible());
+    EXPECT_FALSE(guest.isVisible());
+}
+
 TEST_F(MainWindowTest, PickSaupRecordCopiesOnlyAChosenRecord) {
     TFormMainQB w;
     TSaupRecord rec;
