@@ -224,6 +224,8 @@ TEST_F(DaysWindow, ANewYearlyAnniversaryWritesItsRowItsTwoLinesAndTheAddresseeCo
     pressKey(w.get(), Qt::Key_Return);
     EXPECT_EQ(w->xEditZNMS03->Text(), "양");
     activate(w.get());
+    // The focus comes back with the activation, which a busy machine may deliver late.
+    for (int i = 0; i < 100 && !w->xEditZNMS04->hasFocus(); ++i) QTest::qWait(10);
     EXPECT_TRUE(w->xEditZNMS04->hasFocus());
     typeText(w->xEditZNMS04, "생일기념");
     pressKey(w.get(), Qt::Key_Return);
