@@ -1,9 +1,11 @@
 // The runners and openers of the company part.
 #include "company/Company.h"
 
+#include "company/TFormCorpMain.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
+#include "company/TFormZNModelMain.h"
 #include "company/TFormZNSaup.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/xMemoScan.h"
@@ -37,6 +39,19 @@ bool runMemoScan(const TMemoScanOwners& owners) {
 
 void install() {
     setMemoScanRunner([](const TMemoScanOwners& owners) { runMemoScan(owners); });
+    if (auto* card = kit::WindowRegistry::instance().find<TFormCorpMain>(QStringLiteral("FormCorpMain")))
+        linkCorpCard(*card);
+}
+
+void linkCorpCard(TFormCorpMain& card) {
+    TCorpCardLinks links = card.Links();
+    links.ShowSerialNumbers = [](QWidget* owner, const QString& number, const QString& name) {
+        TFormZNModelMain window(owner);
+        window.CorpNo = number;
+        window.CorpName = name;
+        window.exec();
+    };
+    card.SetLinks(std::move(links));
 }
 
 void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& d) {

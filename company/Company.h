@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+class TFormCorpMain;
 struct TSaupDefaults;
 
 namespace qb::company {
@@ -15,6 +16,10 @@ namespace qb::company {
 // Installs the runner of the memo search (xShowMemoScan): the memo search of
 // the run, when the program has one, set to the owners asked for and shown.
 void install();
+
+// The company card's links to the company's sub-ledger windows, set once on
+// the card (install() sets them on the card of the run).
+void linkCorpCard(TFormCorpMain& card);
 
 // An empty card has no owner: for a blank owner number nothing opens.
 // The business registration of an owner (TFormZNSaup), modal.
