@@ -72,7 +72,9 @@ ModelEntry ReadModelEntry(const tables::DataSet& table) {
     ModelEntry e;
     for (int n = 1; n <= 9; ++n) {
         const QString v = table.field(modelField(n));
-        e.set(n, modelShownTrimmed(n) ? xTrim(v) : v);
+        // The rest keep their leading blanks (the dealer code's); the field's
+        // padding would only fill a box up to its length.
+        e.set(n, modelShownTrimmed(n) ? xTrim(v) : xTrimRight(v));
     }
     return e;
 }

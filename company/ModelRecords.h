@@ -45,7 +45,7 @@ QString ModelSearchText(const ModelEntry& entry);
 // a write of the record).
 void WriteModelEntry(tables::DataSet& table, const ModelEntry& entry);
 // The current record as the window's boxes show it: model, specification and
-// importer trimmed, the rest as stored.
+// importer trimmed, the rest as stored without the field's padding.
 ModelEntry ReadModelEntry(const tables::DataSet& table);
 
 // The rows of one company: ZNMODEL07 equal to its number as stored.
