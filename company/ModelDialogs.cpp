@@ -21,15 +21,15 @@ using qb::kit::TxColumn;
 QList<TxColumn> ModelGridColumns(const qb::company::ModelLabels& labels) {
     const QColor lightBlue(218, 237, 250);
     return {
-        {QStringLiteral("ZNMODEL01"), QStringLiteral("일련번호(부터)"), 130},
-        {QStringLiteral("ZNMODEL02"), QStringLiteral("일련번호(까지)"), 130},
+        {QStringLiteral("ZNMODEL01"), QStringLiteral("일련번호(부터)"), 115},
+        {QStringLiteral("ZNMODEL02"), QStringLiteral("일련번호(까지)"), 115},
         {QStringLiteral("ZNMODEL03"), QStringLiteral("출고일자"), 76, 'C'},
-        TxColumn(QStringLiteral("ZNMODEL04"), labels.title(0), 200).colored(lightBlue),
-        {QStringLiteral("ZNMODEL05"), labels.title(1), 110},
-        {QStringLiteral("ZNMODEL06"), labels.title(2), 110},
-        {QStringLiteral("ZNMODEL09"), QStringLiteral("맵시리얼"), 120},
-        {QStringLiteral("ZNMODEL07"), QStringLiteral("판매점코드"), 76, 'R'},
-        {QStringLiteral("ZNMODEL08"), QStringLiteral("판 매 점"), 180},
+        TxColumn(QStringLiteral("ZNMODEL04"), labels.title(0), 180).colored(lightBlue),
+        {QStringLiteral("ZNMODEL05"), labels.title(1), 95},
+        {QStringLiteral("ZNMODEL06"), labels.title(2), 95},
+        {QStringLiteral("ZNMODEL09"), QStringLiteral("맵시리얼"), 90},
+        {QStringLiteral("ZNMODEL07"), QStringLiteral("판매점코드"), 72, 'R'},
+        {QStringLiteral("ZNMODEL08"), QStringLiteral("판 매 점"), 120},
     };
 }
 

@@ -9,10 +9,12 @@
 #include "company/TFormCorpSeek.h"
 #include "company/TFormZNModelAll.h"
 #include "company/TFormZNModelMain.h"
+#include "company/TFormZNScope44.h"
 #include "core/excel/TFormExcel2DBF.h"
 #include "core/excel/TFormExcel2Stat.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xFileDialog.h"
+#include "core/kit/xWindowState.h"
 #include "platform/ini/inifile.h"
 
 #include <QCheckBox>
@@ -237,6 +239,34 @@ TEST_F(ModelWindow, SortOrderSurvivesAReopen) {
     EXPECT_EQ(qb::IniFile(xProgramLogFile("ZNSTRING.INI")).readString("ZNModelMain", "SORT"), "3");
     show();
     EXPECT_EQ(w->Table().order(), 3);
+}
+
+// The window and every dialog it opens lie on a laptop's screen.
+TEST_F(ModelWindow, WindowsFitALaptopScreen) {
+    show();
+    const QRect screen(0, 0, 1366, 768);
+    QStringList checked;
+    const auto fits = [&](QWidget* x) {
+        const QRect r = qb::kit::frameRect(x);
+        EXPECT_TRUE(screen.contains(r)) << qPrintable(x->objectName()) << " " << r.x() << "," << r.y() << " "
+                                        << r.width() << "x" << r.height();
+        checked << x->objectName();
+        QTest::keyClick(x, Qt::Key_Escape);
+    };
+    fits(w.get());
+    show();
+    const auto through = [&](auto* type, const std::function<void()>& open) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        whenModalOf<T>([&](T* d) { fits(d); });
+        open();
+    };
+    through((TFormZNModelSeek*)nullptr, [&] { w->ButtonSearch->click(); });
+    through((TFormZNModelSort*)nullptr, [&] { pressKey(w.get(), Qt::Key_F6); });
+    through((TFormZNModelSet*)nullptr, [&] { w->ButtonSet->click(); });
+    through((TFormZNModelAll*)nullptr, [&] { pressKey(w.get(), Qt::Key_F7); });
+    through((TFormZNScope44*)nullptr, [&] { pressKey(w.get(), Qt::Key_F9); });
+    EXPECT_EQ(checked, QStringList({"FormZNModelMain", "FormZNModelSeek", "FormZNModelSort", "FormZNModelSet",
+                                    "FormZNModelAll", "FormZNScope44"}));
 }
 
 // The company card's "일련번호" opens the company's window with its number and name.
