@@ -344,19 +344,11 @@ QString TFormZNModelMain::DeleteQuestion() const {
 // ---------------------------------------------------------------- pickers
 
 void TFormZNModelMain::PickDate() {
-    if (!editing()) return;
-    QString date;
-    if (xCalendar(date)) xEditZNModel03->SetText(date);
-    returnToBox(xEditZNModel03, false);
+    if (editing()) xPickDateInto(this, xEditZNModel03);
 }
 
 void TFormZNModelMain::PickCode(TxEdit* box, const QString& code) {
-    if (!editing()) return;
-    TxTable pick;
-    pick.Owner = this;
-    const bool picked = pick.Execute(code);
-    if (picked) box->SetText(pick.Value);
-    returnToBox(box, picked);
+    if (editing()) xPickInto(this, box, code);
 }
 
 void TFormZNModelMain::PickCorp() {
