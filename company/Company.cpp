@@ -9,6 +9,7 @@
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
+#include "company/TFormZNModelMain.h"
 #include "company/TFormZNSaup.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/xMemoScan.h"
@@ -92,6 +93,12 @@ void linkCorpCard(TFormCorpMain& card) {
     links.PrintCorpCard = [](QWidget*, TCorpCardLinks::Table& corps) {
         TZNPrt21 print(corps);
         print.Execute(QStringLiteral("업체카드 인쇄"));
+    };
+    links.ShowSerialNumbers = [](QWidget* owner, const QString& number, const QString& name) {
+        TFormZNModelMain window(owner);
+        window.CorpNo = number;
+        window.CorpName = name;
+        window.exec();
     };
     card.SetLinks(std::move(links));
 }

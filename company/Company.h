@@ -21,6 +21,10 @@ void install();
 // view, card print); install() sets them on the card of the run.
 void linkCorpCard(TFormCorpMain& card);
 
+// The company card's links to the company's sub-ledger windows, set once on
+// the card (install() sets them on the card of the run).
+void linkCorpCard(TFormCorpMain& card);
+
 // An empty card has no owner: for a blank owner number nothing opens.
 // The business registration of an owner (TFormZNSaup), modal.
 void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& defaults);

@@ -597,19 +597,11 @@ void TFormZNFront::PickGuest() {
 }
 
 void TFormZNFront::PickDate(TxEdit* box) {
-    if (!editing()) return;
-    QString date;
-    if (xCalendar(date)) box->SetText(date);
-    returnToBox(box, false);
+    if (editing()) xPickDateInto(this, box);
 }
 
 void TFormZNFront::PickCode(TxEdit* box, const QString& code) {
-    if (!editing()) return;
-    TxTable pick;
-    pick.Owner = this;
-    const bool picked = pick.Execute(code);
-    if (picked) box->SetText(pick.Value);
-    returnToBox(box, picked);
+    if (editing()) xPickInto(this, box, code);
 }
 
 void TFormZNFront::PickHandler() {

@@ -1,6 +1,7 @@
 #include "core/xTable.h"
 
 #include "core/kit/TxGrid.h"
+#include "core/kit/xEdit.h"
 #include "core/kit/error.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xWindowState.h"
@@ -236,6 +237,15 @@ QList<QStringList> xCodeListEntries(const QList<QStringList>& sheetRows, int col
 } // namespace qb
 
 // ---------------------------------------------------------------- the caller's object
+
+bool xPickInto(qb::kit::TxForm* owner, TxEdit* box, const QString& code) {
+    TxTable pick;
+    pick.Owner = owner;
+    const bool picked = pick.Execute(code);
+    if (picked) box->SetText(pick.Value);
+    owner->returnToBox(box, picked);
+    return picked;
+}
 
 bool TxTable::Execute(const QString& code) {
     TFormZNTable dialog(qb::xCodeList(code), Owner);

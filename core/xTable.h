@@ -135,6 +135,11 @@ class TxTable {
     bool Execute(const QString& code);
 };
 
+// A box's pick list: the entry picked from the list of `code` goes into the
+// box; the focus is back in the box, and on to the next one after a pick.
+// True when an entry was picked.
+bool xPickInto(qb::kit::TxForm* owner, TxEdit* box, const QString& code);
+
 // ---------------------------------------------------------------- pick dialog
 
 // TFormZNTable (caption from the list): the list in a grid with its record

@@ -137,9 +137,7 @@ void TxLedgerForm::onEnterWhenBlank(TxEdit* box, std::function<void()> pick) {
 }
 
 void TxLedgerForm::pickDay(TxEdit* box) {
-    QString date;
-    if (xCalendar(date)) box->SetText(date);
-    returnToBox(box, false);
+    xPickDateInto(this, box);
 }
 
 void TxLedgerForm::addEntryRow(QWidget* caption, QWidget* box, int width) {
@@ -404,9 +402,7 @@ QString TFormLedgerData::DeleteQuestion() const {
 }
 
 void TFormLedgerData::PickDay(int index) {
-    QString date;
-    if (xCalendar(date)) Edits[index]->SetText(date);
-    returnToBox(Edits[index], false);
+    xPickDateInto(this, Edits[index]);
 }
 
 } // namespace qb::ledgers

@@ -2,6 +2,8 @@
 #include "core/kit/xCalendar.h"
 
 #include "core/kit/TFormZNCalendar.h"
+#include "core/kit/TxForm.h"
+#include "core/kit/xEdit.h"
 #include "core/xModule.h"
 
 bool xCalendar(QString& date) {
@@ -9,6 +11,12 @@ bool xCalendar(QString& date) {
     const int result = form.exec();
     date = xDateStr(form.SelectedDate);
     return result == 1;
+}
+
+void xPickDateInto(qb::kit::TxForm* owner, TxEdit* box) {
+    QString date;
+    if (xCalendar(date)) box->SetText(date);
+    owner->returnToBox(box, false);
 }
 
 QString xCalendarPick(const QString& date, bool& leap, const QString& mode) {

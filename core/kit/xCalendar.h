@@ -10,6 +10,14 @@
 // when a day was chosen ("선택").
 bool xCalendar(QString& date);
 
+class TxEdit;
+namespace qb::kit {
+class TxForm;
+}
+// A date box's calendar: the day chosen goes into the box, and the focus is
+// back in the box.
+void xPickDateInto(qb::kit::TxForm* owner, TxEdit* box);
+
 // Converts a date between the solar and the lunar calendar: mode "N" solar to
 // lunar (sets `leap` when the day lies in a leap month), mode "R" lunar (of a
 // regular month) to solar. Outside the calendar's table: "0000.00.00".

@@ -41,7 +41,7 @@ void SeekRow::layOutWindow(QWidget* choices, QWidget* list, QPushButton* ok, QPu
     search->addWidget(Result);
     auto* top = new QHBoxLayout;
     top->addLayout(search, 1);
-    top->addWidget(choices);
+    if (choices) top->addWidget(choices);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ok);

@@ -53,7 +53,7 @@ class SeekRow {
     QHBoxLayout* Layout = nullptr; // the caption, the box and the button; the box widens
 
     // The window laid out around the row: the row, `hint` (when given) and the
-    // result line in a column that widens, `choices` beside them; the list
+    // result line in a column that widens, `choices` (when given) beside them; the list
     // under them, then `ok` and `cancel` on the right.
     void layOutWindow(QWidget* choices, QWidget* list, QPushButton* ok, QPushButton* cancel,
                       QWidget* hint = nullptr);
