@@ -1,8 +1,10 @@
 // The runners and openers of the company part.
 #include "company/Company.h"
 
+#include "company/TFormCorpMain.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNImage.h"
+#include "company/TFormZNLstMain.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNSaup.h"
 #include "core/kit/WindowRegistry.h"
@@ -37,6 +39,23 @@ bool runMemoScan(const TMemoScanOwners& owners) {
 
 void install() {
     setMemoScanRunner([](const TMemoScanOwners& owners) { runMemoScan(owners); });
+    if (auto* card = kit::WindowRegistry::instance().find<TFormCorpMain>(QStringLiteral("FormCorpMain")))
+        linkCorpCard(*card);
+}
+
+void linkCorpCard(TFormCorpMain& card) {
+    TCorpCardLinks links = card.Links();
+    links.ShowTransactions = OpenTransactions;
+    card.SetLinks(std::move(links));
+}
+
+void OpenTransactions(QWidget* owner, const QString& number, const QString& name) {
+    if (xIsBlank(number)) return;
+    TFormZNLstMain window(owner);
+    window.OwnerNo = number;
+    window.OwnerName = name;
+    window.OwnerKind = QStringLiteral("C");
+    window.exec();
 }
 
 void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& d) {

@@ -8,13 +8,18 @@
 #include <QString>
 
 class QWidget;
+class TFormCorpMain;
 struct TSaupDefaults;
 
 namespace qb::company {
 
 // Installs the runner of the memo search (xShowMemoScan): the memo search of
-// the run, when the program has one, set to the owners asked for and shown.
+// the run, when the program has one, set to the owners asked for and shown;
+// and links the company card of the run (linkCorpCard) when it has one.
 void install();
+
+// Sets the card's links to the windows of this library, keeping the others.
+void linkCorpCard(TFormCorpMain& card);
 
 // An empty card has no owner: for a blank owner number nothing opens.
 // The business registration of an owner (TFormZNSaup), modal.
@@ -25,5 +30,7 @@ void OpenDocuments(QWidget* owner, const QString& ownerKey, const QString& owner
 // with the owner's lines and picture. False when the program has none or
 // the number is blank.
 bool ShowOwnerImage(const QString& imageNo, const QString& name, const QString& address, const QString& detail);
+// The transactions of a company (TFormZNLstMain), modal; number as stored.
+void OpenTransactions(QWidget* owner, const QString& number, const QString& name);
 
 } // namespace qb::company
