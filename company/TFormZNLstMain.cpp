@@ -56,17 +56,17 @@ bool lstDateEmpty(const QString& text) {
 QList<TxColumn> lstColumns() {
     const QString amount = QStringLiteral("#,###,###,###,##0");
     return {
-        TxColumn(QStringLiteral("ZNLST02"), QStringLiteral("적요일자"), 80, 'C').colored(Qt::yellow),
-        {QStringLiteral("ZNLST03"), QStringLiteral("거래내용"), 200},
-        {QStringLiteral("ZNLST09"), QStringLiteral("비고사항"), 150},
-        {QStringLiteral("ZNLST10"), QStringLiteral("거래단가"), 80, 'R', QStringLiteral("###,###,##0")},
-        {QStringLiteral("ZNLST12"), QStringLiteral("부가세"), 72, 'R', QStringLiteral("##,###,##0")},
-        {QStringLiteral("ZNLST11"), QStringLiteral("수량"), 60, 'R', QStringLiteral("#,###,##0")},
-        {QStringLiteral("ZNLST04"), QStringLiteral("거래금액"), 100, 'R', amount},
-        {QStringLiteral("ZNLST06"), QStringLiteral("입금금액"), 100, 'R', amount},
-        {QStringLiteral("ZNLST05"), QStringLiteral("미수금액"), 100, 'R', amount},
-        {QStringLiteral("ZNLST07"), QStringLiteral("미수잔액"), 100, 'R', amount},
-        {QStringLiteral("ZNLST08"), QStringLiteral("적요시간"), 56, 'C'},
+        TxColumn(QStringLiteral("ZNLST02"), QStringLiteral("적요일자"), 78, 'C').colored(Qt::yellow),
+        {QStringLiteral("ZNLST03"), QStringLiteral("거래내용"), 170},
+        {QStringLiteral("ZNLST09"), QStringLiteral("비고사항"), 110},
+        {QStringLiteral("ZNLST10"), QStringLiteral("거래단가"), 76, 'R', QStringLiteral("###,###,##0")},
+        {QStringLiteral("ZNLST12"), QStringLiteral("부가세"), 64, 'R', QStringLiteral("##,###,##0")},
+        {QStringLiteral("ZNLST11"), QStringLiteral("수량"), 46, 'R', QStringLiteral("#,###,##0")},
+        {QStringLiteral("ZNLST04"), QStringLiteral("거래금액"), 90, 'R', amount},
+        {QStringLiteral("ZNLST06"), QStringLiteral("입금금액"), 90, 'R', amount},
+        {QStringLiteral("ZNLST05"), QStringLiteral("미수금액"), 90, 'R', amount},
+        {QStringLiteral("ZNLST07"), QStringLiteral("미수잔액"), 90, 'R', amount},
+        {QStringLiteral("ZNLST08"), QStringLiteral("적요시간"), 50, 'C'},
     };
 }
 
@@ -109,7 +109,7 @@ TFormZNLstMain::TFormZNLstMain(QWidget* parent) : TxListForm(parent) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(4, 4, 4, 4);
     l->addWidget(PageControl);
-    resize(1100, 700);
+    resize(1022, 640);
 }
 
 TFormZNLstMain::~TFormZNLstMain() = default;
