@@ -8,6 +8,7 @@
 #include "company/TFormCorpSort.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNImage.h"
+#include "company/TFormZNLstMain.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNModelMain.h"
 #include "company/TFormZNSaup.h"
@@ -100,7 +101,17 @@ void linkCorpCard(TFormCorpMain& card) {
         window.CorpName = name;
         window.exec();
     };
+    links.ShowTransactions = OpenTransactions;
     card.SetLinks(std::move(links));
+}
+
+void OpenTransactions(QWidget* owner, const QString& number, const QString& name) {
+    if (xIsBlank(number)) return;
+    TFormZNLstMain window(owner);
+    window.OwnerNo = number;
+    window.OwnerName = name;
+    window.OwnerKind = QStringLiteral("C");
+    window.exec();
 }
 
 void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& d) {

@@ -15,14 +15,11 @@ namespace qb::company {
 
 // Installs the runner of the memo search (xShowMemoScan): the memo search of
 // the run, when the program has one, set to the owners asked for and shown;
-// and the opener of the owners' pictures (core/xOwnerPictures.h).
+// the opener of the owners' pictures (core/xOwnerPictures.h); and links the
+// company card of the run (linkCorpCard) when it has one.
 void install();
-// The company card's links to the windows of this library (sort, all-records
-// view, card print); install() sets them on the card of the run.
-void linkCorpCard(TFormCorpMain& card);
-
-// The company card's links to the company's sub-ledger windows, set once on
-// the card (install() sets them on the card of the run).
+// Sets the card's links to the windows of this library (sort, all-records
+// view, card print, the company's sub-ledgers), keeping the others.
 void linkCorpCard(TFormCorpMain& card);
 
 // An empty card has no owner: for a blank owner number nothing opens.
@@ -34,5 +31,7 @@ void OpenDocuments(QWidget* owner, const QString& ownerKey, const QString& owner
 // with the owner's lines and picture. False when the program has none or
 // the number is blank.
 bool ShowOwnerImage(const QString& imageNo, const QString& name, const QString& address, const QString& detail);
+// The transactions of a company (TFormZNLstMain), modal; number as stored.
+void OpenTransactions(QWidget* owner, const QString& number, const QString& name);
 
 } // namespace qb::company

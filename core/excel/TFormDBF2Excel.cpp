@@ -601,8 +601,9 @@ void xExcelWritten(const QString& path) {
         xShellOpen(path);
 }
 
-QString xDocExcelFile(const QString& name) {
+QString xDocExcelFile(const QString& name, bool withHour) {
+    const QString stamp = withHour ? qb::Clock::now().toString(QStringLiteral("-yy-MM-dd-HH"))
+                                   : qb::Clock::today().toString(QStringLiteral("-yy-MM-dd"));
     return paths::join(paths::join(xProgramDir(), QStringLiteral("DOC")),
-                       QStringLiteral("DOLVEN-") + name +
-                           qb::Clock::today().toString(QStringLiteral("-yy-MM-dd")) + QStringLiteral(".XLS"));
+                       QStringLiteral("DOLVEN-") + name + stamp + QStringLiteral(".XLS"));
 }

@@ -149,5 +149,6 @@ void xExcelWriteFailed(const QString& path, const QString& error);
 void xExcelWritten(const QString& path);
 
 // <program>\DOC\DOLVEN-<name>-YY-MM-DD.XLS of today: where a window's list is
-// exported without a dialog (the export makes the folder).
-QString xDocExcelFile(const QString& name);
+// exported without a dialog (the export makes the folder). With the hour:
+// DOLVEN-<name>-YY-MM-DD-HH.XLS.
+QString xDocExcelFile(const QString& name, bool withHour = false);

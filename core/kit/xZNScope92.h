@@ -37,8 +37,9 @@ class TFormZNScope92 : public qb::kit::TxForm {
     void FormShow() override;
     bool FormKeyDown(QKeyEvent* e) override;
 
-  private:
     // Shows the boxes of the checked kind and focuses the first of them.
     void followKind();
+
+  private:
     void setClicked();
 };
