@@ -160,12 +160,7 @@ int TFormZNECashPrint::PortSpeed(const QString& baud) {
 }
 
 QString TFormZNECashPrint::SerialDevice(const TECashSet& set) {
-    if (!xTrim(set.P1Device).isEmpty()) return xTrim(set.P1Device);
-    const QString port = xTrim(set.P1Port).toUpper();
-    if (!port.startsWith(QLatin1String("COM"))) return QString();
-    bool ok = false;
-    const int n = port.mid(3).toInt(&ok);
-    return ok && n >= 1 ? QStringLiteral("/dev/ttyS%1").arg(n - 1) : QString();
+    return xSerialDevice(set.P1Port, set.P1Device);
 }
 
 QString TFormZNECashPrint::LptDevice(const TECashSet& set) {

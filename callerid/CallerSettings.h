@@ -43,6 +43,15 @@ struct TCallerSettings {
     QString FLDNB = QStringLiteral("신규B");
     QString ChkNA = QStringLiteral("N");
     QString ChkNB = QStringLiteral("N");
+    // Devices of COM1..COM5 when not /dev/ttyS0..4 (CIDDEV1..CIDDEV5).
+    QString CIDDEV[5];
+
+    // ZNUSER.INI: the KT and LG U+ services, ids and passwords unscrambled.
+    bool KTOn = false; // [KT] UserOK "Y"
+    QString KTUserID;
+    QString KTUserPW;
+    bool LGOn = false; // [LGCEN] UserOK "Y"
+    QString LGLine;
 
     TCallerSettings();
 
@@ -51,10 +60,27 @@ struct TCallerSettings {
     QString LineName(int group, int index, const QString& lineName) const;
 };
 
+// The settings of <program>\LOG\ZNCALLER.INI [SET] and ZNUSER.INI [KT] and
+// [LGCEN] (keys in any letter case), the engine's defaults for what is missing.
+TCallerSettings ReadCallerSettings(const QString& callerIni, const QString& userIni);
+
+// The telephone companies' ids and passwords are kept with every printable
+// ASCII character moved a fixed number of places along the printable range.
+QString CallerScramble(const QString& text);
+QString CallerUnscramble(const QString& stored);
+
 // What the caller bar's lookup reads of the same section (default "Y" both).
 struct TLookupOptions {
     bool DDDNO = true; // numbers are searched again without their area code
     bool CurGo = true; // of several matches the last registered is taken
 };
+
+// The caller bar's keys of ZNCALLER.INI [SET]: CIDNO (default on: closing
+// the bar leaves the sources running), DDDNO and CurGo.
+struct TCallerBarSettings {
+    bool CIDNO = true;
+    TLookupOptions Lookup;
+};
+TCallerBarSettings ReadCallerBarSettings(const QString& callerIni);
 
 } // namespace qb::callerid

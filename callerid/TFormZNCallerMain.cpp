@@ -1,7 +1,9 @@
 #include "callerid/TFormZNCallerMain.h"
 
 #include "callerid/CallHistory.h"
+#include "callerid/CallerUsage.h"
 #include "callerid/CallerWorkWindows.h"
+#include "callerid/CidPorts.h"
 
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
@@ -196,6 +198,17 @@ TFormZNCallerMain::TFormZNCallerMain(QWidget* parent) : TxForm(parent) {
     l->addWidget(Grid, 3);
     l->addWidget(Row2.Panel);
 
+    Ports = new CidPorts(this);
+    Ports->OnCall = [this](int group, const CidOutput& call) {
+        IncomingCall(group, call.Line, QString(), call.DateTime, call.Number, call.Buff, QString());
+    };
+    Ports->OnReport = [this](const QStringList& lines) {
+        MemoLeft->setCurrentWidget(MemoCID1);
+        for (const QString& line : lines)
+            MemoCID1->appendPlainText(line);
+    };
+    Services.TerminalTest = [this](QPlainTextEdit*) { Ports->Test(); };
+
     ApplySettings();
     UpdateCommands();
 }
@@ -283,6 +296,34 @@ void TFormZNCallerMain::ApplySettings() {
     int height = narrow ? (s.MEMOFF ? 325 : 550) : (s.MEMOFF ? 295 : 520);
     if (s.LINIS == QLatin1String("06")) height -= 76;
     setFixedSize(width, height);
+}
+
+void TFormZNCallerMain::LoadCallerSettings() {
+    paths::makeDir(xProgramLogDir());
+    Settings = ReadCallerSettings(xProgramLogFile(QStringLiteral("ZNCALLER.INI")),
+                                  xProgramLogFile(QStringLiteral("ZNUSER.INI")));
+    ApplySettings();
+}
+
+void TFormZNCallerMain::StartCallerId(bool Full) {
+    QCoreApplication::processEvents();
+    MemoCID1->clear();
+    Ports->Open(Settings);
+    // The telephone companies' services log in here once they are part of the program.
+    PostCallerUsage(xMakerReportHost(), Settings, xInstallSeri(), qb::Clock::today());
+    if (!Full) return;
+    SetupCallGrid();
+    LoadCallLog();
+    if (const int last = Grid->rowCount() - 1; last >= 1 && !Grid->cell(last, ColRecNo).isEmpty()) {
+        TShownCall call = storedCall(last);
+        call.Mode = QStringLiteral("D");
+        ShowCall(call);
+    }
+}
+
+void TFormZNCallerMain::StopCallerId() {
+    QCoreApplication::processEvents();
+    Ports->Close();
 }
 
 void TFormZNCallerMain::UpdateCommands() {

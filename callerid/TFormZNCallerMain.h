@@ -32,6 +32,8 @@ class TxStringGrid;
 
 namespace qb::callerid {
 
+class CidPorts;
+
 // One call as ShowCall shows it (Origin "M" or "N" is not read; Mode "C" a
 // call arriving now, "D" a stored row).
 struct TShownCall {
@@ -109,6 +111,16 @@ class TFormZNCallerMain : public kit::TxForm {
     void ApplySettings();
     // Enables the commands whose hooks, views and services are there.
     void UpdateCommands();
+    // Reads the settings of this PC (ZNCALLER.INI [SET], ZNUSER.INI) into
+    // Settings, the LOG folder made when missing, and applies them.
+    void LoadCallerSettings();
+    // Starts the call sources: the serial ports (closed first), the usage
+    // report; Full: the call log into the grid and its last call shown.
+    void StartCallerId(bool Full);
+    // Stops the call sources.
+    void StopCallerId();
+    // The serial caller-ID terminals; their test is the " 점검" button's.
+    CidPorts* Ports = nullptr;
 
     // ---- the engine
     void IncomingCall(int Group, int Index, const QString& LineName, const QString& DateTime,

@@ -833,6 +833,20 @@ void TFormCorpMain::LocateCorp(QObject* Sender, const TOpenRecordArgs& args) {
     }
 }
 
+void TFormCorpMain::NewCorpFromPhone(const QString& Phone, const QString& CidKey) {
+    if (!table()) return;
+    if (editing()) {
+        bool saved = false;
+        guarded([&] { saved = SaveClick(); });
+        if (!saved) return;
+    }
+    NewRecord();
+    const QString phone = xTrim(Phone);
+    Box(phone.startsWith(QLatin1String("01")) ? QStringLiteral("ZNM12") : QStringLiteral("ZNM27"))
+        ->SetText(xPhoneFormat(phone));
+    this->CidKey = CidKey;
+}
+
 void TFormCorpMain::CheckDuplicate(const QString& Value) {
     if (!table()) return;
     const QString v = qb::company::CorpSearchText(Value, true);

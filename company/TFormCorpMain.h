@@ -66,6 +66,7 @@ class TFormCorpMain : public qb::kit::TxListForm, public TCorpCard {
 
     // ---- what other windows call (show the window first)
     void LocateCorp(QObject* Sender, const TOpenRecordArgs& args) override;
+    void NewCorpFromPhone(const QString& Phone, const QString& CidKey) override;
     // Key CIDSNUM of the received call the next save links to the company.
     QString CidKey;
     // The window that last called LocateCorp; focused again when the card closes.

@@ -15,6 +15,15 @@ QString xLptDevice() {
     return xLptDevice(ini.readString(QStringLiteral("ECASH"), QStringLiteral("LptDevice")));
 }
 
+QString xSerialDevice(const QString& port, const QString& configured) {
+    if (!xTrim(configured).isEmpty()) return xTrim(configured);
+    const QString name = xTrim(port).toUpper();
+    if (!name.startsWith(QLatin1String("COM"))) return QString();
+    bool ok = false;
+    const int n = name.mid(3).toInt(&ok);
+    return ok && n >= 1 ? QStringLiteral("/dev/ttyS%1").arg(n - 1) : QString();
+}
+
 LptWrite xWriteLpt(const QString& device, const QList<QByteArray>& pieces) {
     LptWrite result;
     QFile lpt(device);

@@ -1,9 +1,11 @@
 #pragma once
-// The printer ports of this PC as the program reaches them. LPT1 is the
-// device /dev/lp0 unless <program>\LOG\ZNTYPE.INI [ECASH] LptDevice names
-// another (a USB adapter's /dev/usb/lp0, or a file standing for the printer).
-// The receipt printer of the cash receipts and the counselling slip share
-// this rule and the write below.
+// The printer and serial ports of this PC as the program reaches them. LPT1
+// is the device /dev/lp0 unless <program>\LOG\ZNTYPE.INI [ECASH] LptDevice
+// names another (a USB adapter's /dev/usb/lp0, or a file standing for the
+// printer). The receipt printer of the cash receipts and the counselling slip
+// share this rule and the write below. COMn is /dev/ttyS<n-1> unless the
+// settings of its user name a device; the receipt printer and the caller-ID
+// terminals share that rule.
 //
 // A device is written only when it exists: a missing printer never becomes a
 // file in /dev. Bytes go out unbuffered, in the pieces given.
@@ -21,6 +23,10 @@ QString xLptDevice();
 inline QString xLptNotConnectedText() {
     return QStringLiteral("LPT1 프린터가 연결되지 않습니다");
 }
+
+// The device a serial port opens: the configured device trimmed when one is
+// named, else /dev/ttyS<n-1> for "COMn" (any case, n from 1), else empty.
+QString xSerialDevice(const QString& port, const QString& configured);
 
 struct LptWrite {
     enum class Outcome { Written, NotOpened, WriteFailed };

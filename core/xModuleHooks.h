@@ -138,11 +138,16 @@ class TGuestCard {
     virtual void NewGuestFromPhone(const QString& Phone, const QString& CidKey) = 0;
 };
 
-// The company card (FormCorpMain): after showing it, go to a company.
+// The company card (FormCorpMain): after showing it, go to a company, or
+// start a new company with a telephone number.
 class TCorpCard {
   public:
     virtual ~TCorpCard() = default;
     virtual void LocateCorp(QObject* Sender, const TOpenRecordArgs& args) = 0;
+    // Saves a pending change first; the number goes laid out into the mobile
+    // box when it begins "01", else into the telephone box; CidKey as in
+    // TOpenRecordArgs.
+    virtual void NewCorpFromPhone(const QString& Phone, const QString& CidKey) = 0;
 };
 
 // The counselling window (FormZNFront) as the caller-ID edition drives it:

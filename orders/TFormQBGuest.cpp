@@ -704,7 +704,12 @@ void TFormQBGuest::NewGuestFromPhone(const QString& Phone, const QString& CidKey
     }
     NewRecord();
     const QString phone = xPhoneFormat(xTrim(Phone));
-    if (xTrim(Phone).startsWith(QLatin1String("01")))
+    // A withheld call ("발신자표시제한") has no number, and the telephone boxes
+    // hold digits only: they stay empty rather than take a cut word.
+    const bool number = std::any_of(Phone.begin(), Phone.end(), [](QChar c) { return c.isDigit(); });
+    if (!number)
+        ;
+    else if (xTrim(Phone).startsWith(QLatin1String("01")))
         xEditQBM25->SetText(phone);
     else
         xEditQBM24->SetText(phone);

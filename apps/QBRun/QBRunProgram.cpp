@@ -1,5 +1,7 @@
 #include "apps/QBRun/QBRunProgram.h"
 
+#include "apps/common/ProgramWiring.h"
+
 #include "billing/TFormZNECash.h"
 #include "billing/TFormZNECashKT.h"
 #include "billing/TFormZNECashPri.h"
@@ -26,11 +28,8 @@
 #include "core/xMailSend.h"
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
-#include "core/xOutreachWindows.h"
 #include "core/xSMSRequest.h"
 #include "orders/GuestRecall.h"
-#include "courier/WaybillPrints.h"
-#include "courier/vbTarvo.h"
 #include "ledgers/TFormBankMain.h"
 #include "ledgers/TFormCardMain.h"
 #include "ledgers/TFormCoinMain.h"
@@ -42,12 +41,9 @@
 #include "orders/GuestRecords.h"
 #include "orders/TFormQBGood.h"
 #include "orders/TFormQBGuest.h"
-#include "orders/TFormQBGuestAll.h"
 #include "orders/TFormQBGuestRep.h"
 #include "orders/TFormQBGuestSeek.h"
 #include "orders/TFormQBGuestSum.h"
-#include "orders/TFormQBGuestSort.h"
-#include "orders/TQBPrt01.h"
 #include "orders/TFormDVBoard.h"
 #include "orders/TFormQBHuman.h"
 #include "orders/TFormQBOrder.h"
@@ -65,13 +61,11 @@
 #include "orders/TFormQBStat.h"
 #include "orders/TFormQBWoosu.h"
 #include "orders/uLibQBPrt.h"
-#include "outreach/Outreach.h"
 #include "outreach/TFormDMMake.h"
 #include "outreach/TFormZNMailSend.h"
 #include "outreach/TFormZNSmsNamooCall.h"
 #include "outreach/TFormZNSmsSuremCall.h"
 #include "outreach/TFormZNinitHelp.h"
-#include "platform/seams/components.h"
 #include "outreach/TFormZNSmsHelp.h"
 #include "outreach/TFormZNSmsMSoftCall.h"
 #include "outreach/TFormZNSmsMunjane.h"
@@ -169,20 +163,8 @@ void Program::CreateWindows() {
         m_windows.append(window);
         if (!m_main) m_main = qobject_cast<TFormMainQB*>(window);
     }
-    // The windows that the registers open through the core's requests.
-    qb::outreach::install();
-    qb::company::install();
-    // The courier's bridge is served by this build (courier/vbTarvo.h); the
-    // delivery window takes it from qb::courier::dvTarvoBridge().
-    qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
-    if (auto* song = qb::kit::WindowRegistry::instance().find<TFormQBSong>(QStringLiteral("FormQBSong")))
-        song->SetBridge(qb::courier::dvTarvoBridge());
-    // Its waybill control prints with the layouts of this program's printers.
-    qb::courier::installWaybillPrinting();
-    // The text-message services' component classes (outreach/SmsComponents.h)
-    // are not served by this build: a client of one registers its class entry
-    // here (qb::components::registerClass), and the Surem and Namoonet windows
-    // take it up. Without one they tell the user the class is not registered.
+    // What QBCaller wires the same way.
+    qb::apps::WireSharedWindows();
     // The dialogs and links of the subsystems above the main window's layer are
     // handed to it here as those subsystems are built (SetDialogFactory, SetLinks).
     if (!m_main) return;
@@ -217,11 +199,6 @@ void Program::CreateWindows() {
     m_main->SetDialogFactory(QStringLiteral("TFormZNinitHelp"), dialog<TFormZNinitHelp>());
     // The business-registration picker of PickSaupRecord (tax invoices, cash receipts).
     m_main->SetDialogFactory(QStringLiteral("TFormZNSaupSeek"), dialog<TFormZNSaupSeek>());
-    // The order windows' " 영수증정보[F4]": the orderer's business registration.
-    TOrderWindowLinks orderLinks = TFormQBOrderData::Links();
-    orderLinks.OpenBusinessInfo = qb::company::OpenBusinessInfo;
-    TFormQBOrderData::SetLinks(std::move(orderLinks));
-    WireGuestCardTexts();
     // The best and dormant customers and the reports by customer and by period.
     m_main->SetDialogFactory(QStringLiteral("TFormQBWoosu"), dialog<TFormQBWoosu>());
     m_main->SetDialogFactory(QStringLiteral("TFormQBHuman"), dialog<TFormQBHuman>());
@@ -241,75 +218,6 @@ void Program::CreateWindows() {
         w->HelpMode = true;
         return w;
     });
-    // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
-    if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
-        TGuestCardLinks cardLinks = card->Links();
-        cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
-            qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
-        };
-        // " 오더관리[F12]": the customer's order history, shown first and then loaded.
-        cardLinks.ShowGuestOrders = [](const QString& number, const QString& name) {
-            auto* history =
-                qb::kit::WindowRegistry::instance().find<TFormQBGuestSum>(QStringLiteral("FormQBGuestSum"));
-            if (!history) return;
-            history->show();
-            history->raise();
-            history->activateWindow();
-            history->LoadGuestOrders(number, name);
-        };
-        // The customer's documents, picture and business registration.
-        cardLinks.OpenDocuments = qb::company::OpenDocuments;
-        cardLinks.ShowImage = [](const QString& number, const QString& name, const QString& address,
-                                 const QString& detail) { qb::company::ShowOwnerImage(number, name, address, detail); };
-        cardLinks.OpenBusinessInfo = qb::company::OpenBusinessInfo;
-        cardLinks.SendMail = [](const QString& name, const QString& address) {
-            xMailSend(xMailOne(name, address));
-        };
-        // A customer's anniversaries copy the customer's addressee data (found by number).
-        if (xAnniversariesReady())
-            cardLinks.OpenAnniversaries = [](QWidget* owner, const QString& ownerKey, const QString& ownerName) {
-                xShowAnniversaries(owner, {ownerKey, ownerName, OpenQBM, QStringLiteral("QBM01"),
-                                           qb::orders::FillGuestDMRecord});
-            };
-        if (xCallsReady())
-            cardLinks.ShowCalls = [](QWidget* owner, const QString& kind, const QString& number) {
-                xShowCalls(owner, kind, number);
-            };
-        // The register's sort and full list, and the card print of the customer shown.
-        cardLinks.SortGuests = [](QWidget* owner, TGuestCardLinks::Table& guests) {
-            TFormQBGuestSort sort(owner);
-            sort.setTable(&guests);
-            sort.exec();
-        };
-        const auto refreshRegister = [] {
-            if (auto* r = qb::kit::WindowRegistry::instance().find<TFormQBGuestRep>(QStringLiteral("FormQBGuestRep")))
-                r->RefreshRegister();
-        };
-        // The full list deletes customers too: the register follows.
-        cardLinks.AllGuests = [refreshRegister](QWidget* owner, TGuestCardLinks::Table& guests) {
-            TFormQBGuestAll all(guests, owner);
-            all.exec();
-            refreshRegister();
-        };
-        cardLinks.PrintGuestCard = [](QWidget*, TGuestCardLinks::Table& guests) {
-            TQBPrt01 print(guests);
-            print.Run(QStringLiteral("거래처카드 인쇄"));
-        };
-        cardLinks.RefreshRegister = refreshRegister;
-        card->SetLinks(std::move(cardLinks));
-    }
-}
-
-void Program::WireGuestCardTexts() {
-    auto* guest = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
-    // Without a gateway window the card's "개별문자" stays disabled.
-    if (!guest || !xSMSReady()) return;
-    TGuestCardLinks links = guest->Links();
-    links.SendSms = [](TGuestCardLinks::Table&, const QString& name, const QString& mobile) {
-        TxSMS request = xSMSPerson(name, mobile);
-        xSMSSend(request);
-    };
-    guest->SetLinks(std::move(links));
 }
 
 } // namespace qbrun

@@ -39,9 +39,6 @@ class Program {
     const QList<QWidget*>& Windows() const { return m_windows; }
 
   private:
-    // The customer card's "개별문자": one receiver, to this PC's gateway window.
-    void WireGuestCardTexts();
-
     TFormMainQB* m_main = nullptr;
     QList<QWidget*> m_windows;
 };

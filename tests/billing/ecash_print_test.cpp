@@ -2,7 +2,7 @@
 // pseudo-terminal pair) and on LPT1 (a file), the test page, the speeds, the
 // masking of the identity number, and the print through the report driver.
 #include "ecash_support.h"
-#include "pty_pair.h"
+#include "common/pty_pair.h"
 
 #include "common/files.h"
 #include "core/report/report_script.h"

@@ -1,7 +1,7 @@
 // The cash-receipt settings window: its defaults, the save of every key, the
 // registration-number warning, the layout editor and the test print.
 #include "ecash_support.h"
-#include "pty_pair.h"
+#include "common/pty_pair.h"
 
 #include "core/kit/kit_test_util.h"
 

@@ -472,7 +472,8 @@ TEST_F(CallerWindow, LaterWindowsAreOfferedOnlyOnceRegistered) {
                        e.w.MenuAutoCloseTest, e.w.MenuMissed, e.w.MenuAbsence})
         EXPECT_FALSE(a->isEnabled()) << qPrintable(a->text());
     EXPECT_FALSE(e.w.Row1.Set->isEnabled());
-    EXPECT_FALSE(e.w.Row1.Test->isEnabled());
+    // The terminals' test is the engine's own.
+    EXPECT_TRUE(e.w.Row1.Test->isEnabled());
     int bulk = 0;
     QStringList dialled;
     e.w.Services.BulkDelete = [&bulk] { ++bulk; };

@@ -104,6 +104,7 @@ class FakeCorpCard : public FakeShared, public TCorpCard {
     void LocateCorp(QObject* sender, const TOpenRecordArgs& args) override {
         m_log->append({QStringLiteral("corp"), sender, args});
     }
+    void NewCorpFromPhone(const QString&, const QString&) override {}
 
   private:
     QList<Located>* m_log;

@@ -1,7 +1,9 @@
 #pragma once
-// Two pseudo-terminals joined by socat: the program writes to `printer` as it
-// would to a COM port, the test reads what arrives at `wire`. The wire side is
-// opened without becoming a controlling terminal and read without blocking.
+// Two pseudo-terminals joined by socat: the program opens `printer` as it
+// would a COM port (a receipt printer, a caller-ID terminal); the test reads
+// what arrives at `wire` and writes there what the device would send. The
+// wire side is opened without becoming a controlling terminal and read
+// without blocking.
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,7 +28,7 @@ class PtyPair {
         while (t.elapsed() < 3000 && !(QFileInfo::exists(printer) && QFileInfo::exists(wire)))
             QThread::msleep(20);
         if (QFileInfo::exists(wire))
-            m_fd = ::open(QFile::encodeName(wire).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+            m_fd = ::open(QFile::encodeName(wire).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     }
     ~PtyPair() {
         if (m_fd >= 0) ::close(m_fd);
@@ -53,6 +55,11 @@ class PtyPair {
             quiet.restart();
         }
         return got;
+    }
+
+    // Bytes from the device's side, as one write.
+    bool send(const QByteArray& bytes) {
+        return m_fd >= 0 && ::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     }
 
     // The output speed the printer side is set to now.

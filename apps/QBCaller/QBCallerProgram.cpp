@@ -1,0 +1,125 @@
+#include "apps/QBCaller/QBCallerProgram.h"
+
+#include "apps/QBCaller/TFormMainQBCaller.h"
+#include "apps/common/ProgramWiring.h"
+#include "billing/TFormQBCashSend.h"
+#include "billing/TFormQBMisu.h"
+#include "billing/TFormZNECash.h"
+#include "billing/TFormZNECashPri.h"
+#include "billing/TFormZNTaxBaro.h"
+#include "billing/TFormZNTaxMain.h"
+#include "billing/TFormZNTaxPri.h"
+#include "callerid/TFormZNCallerMain.h"
+#include "company/TFormCorpMain.h"
+#include "company/TFormZNFront.h"
+#include "company/TFormZNImage.h"
+#include "company/TFormZNMemoScan.h"
+#include "core/kit/WindowRegistry.h"
+#include "orders/TFormDVBoard.h"
+#include "orders/TFormQBGuest.h"
+#include "orders/TFormQBGuestRep.h"
+#include "orders/TFormQBGuestSum.h"
+#include "orders/TFormQBHuman.h"
+#include "orders/TFormQBOrder.h"
+#include "orders/TFormQBQueryShow.h"
+#include "orders/TFormQBResvShow.h"
+#include "orders/TFormQBSong.h"
+#include "orders/TFormQBSongResv.h"
+#include "orders/uLibQBPrt.h"
+#include "outreach/TFormZNSmsMSoftCall.h"
+#include "outreach/TFormZNSmsMunjane.h"
+#include "outreach/TFormZNSmsNamooCall.h"
+#include "outreach/TFormZNSmsSuremCall.h"
+
+namespace qbcaller {
+
+namespace {
+
+template <typename T> std::function<QWidget*()> make() {
+    return [] { return new T; };
+}
+
+// A window that a later step of the build adds: it has no maker yet.
+StartWindow later(const char* className) {
+    return {QString::fromLatin1(className), {}};
+}
+
+// A window its user makes each time (as QBRun does): the row creates none.
+StartWindow perUse(const char* className) {
+    return {QString::fromLatin1(className), {}};
+}
+
+} // namespace
+
+QList<StartWindow> StartWindows() {
+    return {
+        {QStringLiteral("TFormMainQBCaller"), make<TFormMainQBCaller>()},
+        {QStringLiteral("TFormZNFront"), make<TFormZNFront>()},
+        {QStringLiteral("TFormZNSmsNamooCall"), make<qb::outreach::TFormZNSmsNamooCall>()},
+        {QStringLiteral("TFormZNSmsSuremCall"), make<qb::outreach::TFormZNSmsSuremCall>()},
+        {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
+        {QStringLiteral("TFormZNTaxMain"), make<TFormZNTaxMain>()},
+        {QStringLiteral("TFormZNCallerMain"), make<qb::callerid::TFormZNCallerMain>()},
+        later("TFormZNCallerBig"),
+        later("TFormZNCallerAll"),
+        later("TFormZNCallerYN"),
+        // The pop-up prints through the report path: no print form of its own.
+        perUse("TFormZNQuickPrt"),
+        {QStringLiteral("TFormZNTaxPri"), make<TFormZNTaxPri>()},
+        {QStringLiteral("TFormZNSmsMunjane"), make<qb::outreach::TFormZNSmsMunjane>()},
+        {QStringLiteral("TFormCorpMain"), make<TFormCorpMain>()},
+        {QStringLiteral("TFormZNImage"), make<TFormZNImage>()},
+        perUse("TFormQBGuestSeek"),
+        {QStringLiteral("TFormQBGuest"), make<TFormQBGuest>()},
+        {QStringLiteral("TFormDVBoard"), make<TFormDVBoard>()},
+        // Order windows are made per use (OpenOrderWindow).
+        perUse("TFormQBOrderData"),
+        {QStringLiteral("TFormQBOrder"), make<TFormQBOrder>()},
+        {QStringLiteral("TFormQBGuestSum"), make<TFormQBGuestSum>()},
+        {QStringLiteral("TFormQBSongResv"), make<TFormQBSongResv>()},
+        {QStringLiteral("TFormQBSong"), make<TFormQBSong>()},
+        {QStringLiteral("TFormQBGuestRep"), make<TFormQBGuestRep>()},
+        {QStringLiteral("TFormQBResvShow"), make<TFormQBResvShow>()},
+        {QStringLiteral("TFormQBQueryShow"), make<TFormQBQueryShow>()},
+        {QStringLiteral("TFormQBMisu"), make<TFormQBMisu>()},
+        {QStringLiteral("TFormQBCashSend"), make<TFormQBCashSend>()},
+        {QStringLiteral("TFormZNECash"), make<TFormZNECash>()},
+        {QStringLiteral("TFormZNECashPri"), make<TFormZNECashPri>()},
+        perUse("TFormQBWoosu"),
+        {QStringLiteral("TFormQBHuman"), make<TFormQBHuman>()},
+        {QStringLiteral("TFormZNMemoScan"), make<TFormZNMemoScan>()},
+        {QStringLiteral("TFormZNTaxBaro"), make<TFormZNTaxBaro>()},
+    };
+}
+
+Program::~Program() {
+    // The windows of the run go before the bar, whose hooks they hold.
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+        qb::kit::WindowRegistry::instance().remove(*it);
+        delete *it;
+    }
+}
+
+void Program::CreateWindows() {
+    for (const StartWindow& w : StartWindows()) {
+        if (!w.create) continue;
+        QWidget* window = w.create();
+        window->setObjectName(w.className.mid(1));
+        qb::kit::WindowRegistry::instance().add(window);
+        m_windows.append(window);
+        if (!m_main) m_main = qobject_cast<TFormMainQBCaller*>(window);
+    }
+    // What QBRun wires the same way.
+    qb::apps::WireSharedWindows();
+    // The counselling window's customer search, and its records' owners open
+    // through the bar as a call's do.
+    if (auto* front = qb::kit::WindowRegistry::instance().find<TFormZNFront>(QStringLiteral("FormZNFront"))) {
+        front->OnPickGuest = PickGuestRecord;
+        if (m_main)
+            front->OnOpenRecord = [bar = m_main](QObject* sender, const TOpenRecordArgs& args) {
+                return bar->OpenCallerRecord(sender, args);
+            };
+    }
+}
+
+} // namespace qbcaller
