@@ -9,7 +9,10 @@
 #include "billing/TFormZNTaxBaro.h"
 #include "billing/TFormZNTaxMain.h"
 #include "billing/TFormZNTaxPri.h"
+#include "callerid/TFormZNCallerAll.h"
+#include "callerid/TFormZNCallerBig.h"
 #include "callerid/TFormZNCallerMain.h"
+#include "callerid/TFormZNCallerYN.h"
 #include "company/TFormCorpMain.h"
 #include "company/TFormZNFront.h"
 #include "company/TFormZNImage.h"
@@ -39,11 +42,6 @@ template <typename T> std::function<QWidget*()> make() {
     return [] { return new T; };
 }
 
-// A window that a later step of the build adds: it has no maker yet.
-StartWindow later(const char* className) {
-    return {QString::fromLatin1(className), {}};
-}
-
 // A window its user makes each time (as QBRun does): the row creates none.
 StartWindow perUse(const char* className) {
     return {QString::fromLatin1(className), {}};
@@ -60,9 +58,9 @@ QList<StartWindow> StartWindows() {
         {QStringLiteral("TFormZNSmsMSoftCall"), make<qb::outreach::TFormZNSmsMSoftCall>()},
         {QStringLiteral("TFormZNTaxMain"), make<TFormZNTaxMain>()},
         {QStringLiteral("TFormZNCallerMain"), make<qb::callerid::TFormZNCallerMain>()},
-        later("TFormZNCallerBig"),
-        later("TFormZNCallerAll"),
-        later("TFormZNCallerYN"),
+        {QStringLiteral("TFormZNCallerBig"), make<qb::callerid::TFormZNCallerBig>()},
+        {QStringLiteral("TFormZNCallerAll"), make<qb::callerid::TFormZNCallerAll>()},
+        {QStringLiteral("TFormZNCallerYN"), make<qb::callerid::TFormZNCallerYN>()},
         // The pop-up prints through the report path: no print form of its own.
         perUse("TFormZNQuickPrt"),
         {QStringLiteral("TFormZNTaxPri"), make<TFormZNTaxPri>()},
@@ -109,6 +107,8 @@ void Program::CreateWindows() {
         m_windows.append(window);
         if (!m_main) m_main = qobject_cast<TFormMainQBCaller*>(window);
     }
+    if (m_main)
+        for (QWidget* window : m_windows) m_main->StartWindowNames << window->objectName();
     // What QBRun wires the same way.
     qb::apps::WireSharedWindows();
     // The counselling window's customer search, and its records' owners open

@@ -1,6 +1,7 @@
 #include "apps/QBCaller/TFormMainQBCaller.h"
 
 #include "callerid/CallerLookup.h"
+#include "callerid/CallerWindows.h"
 #include "callerid/TFormZNCallerMain.h"
 #include "company/CorpRecords.h"
 #include "core/TFormMainQB.h"
@@ -213,6 +214,9 @@ void TFormMainQBCaller::BindCallerMain() {
     engine->OnLoadMemo = [this](QPlainTextEdit* m, const QString& n, const QString& k) { LoadCallerMemo(m, n, k); };
     engine->OnSaveMemo = [this](QPlainTextEdit* m, const QString& n, const QString& k) { SaveCallerMemo(m, n, k); };
     engine->BarButton = this;
+    // The pop-up and the confirmation become the engine's alerts; its menu
+    // opens the history, the call volume and the bulk delete.
+    qb::callerid::BindCallerWindows(*engine, StartWindowNames);
     engine->LoadCallerSettings();
     engine->UpdateCommands();
 

@@ -56,6 +56,9 @@ class TFormMainQBCaller : public QWidget, public qb::callerid::TCallerBarButton 
     TCallerTray* Tray() const { return m_tray.get(); }
 
     // ---- the binding and the hooks
+    // The object names of the windows the program block made at start: the
+    // auto-close confirmation counts every other window shown as work.
+    QStringList StartWindowNames;
     void BindCallerMain();
     void LookupCaller(const QString& Number, const QString& AddNo, qb::callerid::TCallerData& Data);
     bool OpenCallerRecord(QObject* Sender, const TOpenRecordArgs& args);

@@ -105,8 +105,11 @@ TEST_F(QBCallerStart, TheWindowsOfTheRunInTheirOrderTheBarFirst) {
         if (w.create) made << w.className;
     }
     EXPECT_EQ(names, expected);
-    // Made per use, or by a later step: the pop-up, history, confirmation, the
-    // pop-up's print, the customer search, the order windows, the best customers.
+    // The pop-up, the history and the confirmation are made at start; the
+    // pop-up's print, the customer search, the order windows and the best
+    // customers per use.
+    for (const char* start : {"TFormZNCallerBig", "TFormZNCallerAll", "TFormZNCallerYN"})
+        EXPECT_TRUE(made.contains(start)) << start;
     for (const char* none : {"TFormZNQuickPrt", "TFormQBGuestSeek", "TFormQBOrderData", "TFormQBWoosu"})
         EXPECT_FALSE(made.contains(none)) << none;
     EXPECT_FALSE(names.contains("TFormCoinMain")); // no ledgers in this program
