@@ -1343,7 +1343,7 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
     }
     // Records apart by at most this many bytes are read in one stretch:
     // copying the gap costs less than another read.
-    constexpr qint64 kJoinGapBytes = qint64(8) << 10;
+    constexpr qint64 kJoinGapBytes = qint64(32) << 10;
     const qint64 rl = file.reclen;
     const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / rl));
     // The stretches, and a buffer for the longest.
