@@ -2,6 +2,7 @@
 
 #include "core/kit/xCalendar.h"
 #include "core/tables/DataSet.h"
+#include "core/tables/EngineError.h"
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
 #include "core/kit/error.h"
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace qb::orders {
@@ -86,6 +88,31 @@ qint64 summaryInteger(QByteArrayView rec, const SummaryField& f) {
     return *n;
 }
 
+// The records the data set's order, scope and query let through, each as
+// its bytes on file now, in record number order (TableOrders::forEachInScope).
+void summaryForEachInScope(DataSet& ds, const std::function<void(qint64 recNo, QByteArrayView rec)>& visit) {
+    const xbase::Status s = ds.orders().forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
+        visit(qint64(recno), rec);
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, ds.path());
+}
+
+// The same for the records whose keys in the data set's order begin with
+// one of `keys`: the seeks of many keys at once.
+void summaryForEachWithKeys(DataSet& ds, const QStringList& keys,
+                            const std::function<void(qint64 recNo, QByteArrayView rec)>& visit) {
+    QList<QByteArray> encoded;
+    encoded.reserve(keys.size());
+    for (const QString& k : keys)
+        encoded << cp949::encode(k);
+    const xbase::Status s = ds.orders().forEachWithKeys(encoded, [&](std::uint32_t recno, QByteArrayView rec) {
+        visit(qint64(recno), rec);
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, ds.path());
+}
+
 // The records of `ds` whose `tag` key lies from `from` to `to` (compared as
 // text), as bytes in record number order; the scope is cleared afterwards.
 void summaryKeyRange(DataSet& ds, const QString& tag, const QString& from, const QString& to,
@@ -98,10 +125,7 @@ void summaryKeyRange(DataSet& ds, const QString& tag, const QString& from, const
         } catch (...) { // the pass's own error is the one to show
         }
     });
-    ds.forEachInScope([&](qint64 recNo, QByteArrayView rec) {
-        visit(recNo, rec);
-        return true;
-    });
+    summaryForEachInScope(ds, visit);
 }
 
 // The records whose `tag` key lies from the first to the last shown day.
@@ -455,36 +479,70 @@ bool orderSummaryKeyRange(DataSet& ds, const QString& filter, QString& tag, QStr
     return false;
 }
 
-// Records read in one pass, their bytes kept one after another, put in the
-// order of one of their fields (equal values by record number).
+// Records read in one pass, put in the order of one of their fields (equal
+// values by record number), of which the first `limit` (or, `last`, the
+// last) are kept with their bytes: a record that would not be shown is not
+// copied.
 class SummaryMatches {
-  public:
-    SummaryMatches(DataSet& ds, const char* keyField) : m_key(summaryField(ds, keyField)) {}
-
-    void add(qint64 recNo, QByteArrayView rec) {
-        m_found.push_back({recNo, m_bytes.size(), rec.size()});
-        m_bytes.append(rec);
-    }
-    // The order numbers are digits, so their byte order is their tag's.
-    void sort() {
-        std::sort(m_found.begin(), m_found.end(), [this](const Match& a, const Match& b) {
-            const int c = summaryBytes(record(a), m_key).compare(summaryBytes(record(b), m_key));
-            return c != 0 ? c < 0 : a.recNo < b.recNo;
-        });
-    }
-    qsizetype size() const { return qsizetype(m_found.size()); }
-    qint64 recNo(qsizetype i) const { return m_found[size_t(i)].recNo; }
-    QByteArrayView record(qsizetype i) const { return record(m_found[size_t(i)]); }
-
-  private:
     struct Match {
         qint64 recNo;
         qsizetype at, size;
     };
     QByteArrayView record(const Match& m) const { return QByteArrayView(m_bytes).sliced(m.at, m.size); }
+    // The order numbers are digits, so their byte order is their tag's.
+    bool inOrder(QByteArrayView a, qint64 aNo, QByteArrayView b, qint64 bNo) const {
+        const int c = summaryBytes(a, m_key).compare(summaryBytes(b, m_key));
+        return c != 0 ? c < 0 : aNo < bNo;
+    }
+    // Whether record a is kept before record b.
+    bool precedes(QByteArrayView a, qint64 aNo, QByteArrayView b, qint64 bNo) const {
+        return m_last ? inOrder(b, bNo, a, aNo) : inOrder(a, aNo, b, bNo);
+    }
+    auto keptBefore() const {
+        return [this](const Match& a, const Match& b) { return precedes(record(a), a.recNo, record(b), b.recNo); };
+    }
+
+  public:
+    SummaryMatches(DataSet& ds, const char* keyField, qsizetype limit, bool last = false)
+        : m_key(summaryField(ds, keyField)), m_limit(limit), m_last(last) {}
+
+    void add(qint64 recNo, QByteArrayView rec) {
+        ++m_total;
+        if (m_limit <= 0) return;
+        if (qsizetype(m_kept.size()) < m_limit) {
+            if (m_bytes.isEmpty()) m_bytes.reserve(m_limit * rec.size());
+            m_kept.push_back({recNo, m_bytes.size(), rec.size()});
+            m_bytes.append(rec);
+            std::push_heap(m_kept.begin(), m_kept.end(), keptBefore());
+            return;
+        }
+        // The heap's top is the kept record that would go first.
+        const Match& top = m_kept.front();
+        if (rec.size() != top.size || !precedes(rec, recNo, record(top), top.recNo)) return;
+        std::pop_heap(m_kept.begin(), m_kept.end(), keptBefore());
+        Match& slot = m_kept.back();
+        std::memcpy(m_bytes.data() + slot.at, rec.data(), size_t(rec.size()));
+        slot.recNo = recNo;
+        std::push_heap(m_kept.begin(), m_kept.end(), keptBefore());
+    }
+    // The kept records in order.
+    void sort() {
+        std::sort(m_kept.begin(), m_kept.end(), [this](const Match& a, const Match& b) {
+            return inOrder(record(a), a.recNo, record(b), b.recNo);
+        });
+    }
+    qsizetype size() const { return qsizetype(m_kept.size()); }
+    qsizetype total() const { return m_total; }
+    qint64 recNo(qsizetype i) const { return m_kept[size_t(i)].recNo; }
+    QByteArrayView record(qsizetype i) const { return record(m_kept[size_t(i)]); }
+
+  private:
     SummaryField m_key;
+    qsizetype m_limit;
+    bool m_last;
+    qsizetype m_total = 0;
     QByteArray m_bytes;
-    std::vector<Match> m_found;
+    std::vector<Match> m_kept;
 };
 
 // The records that pass `filter`, in the order of their order number
@@ -492,7 +550,7 @@ class SummaryMatches {
 // with the filter would meet them. Where the filter bounds a tagged field
 // (the summaries' dates) only that key range of its tag is read; otherwise
 // one pass in record order reads the table once from front to back.
-SummaryMatches matchesByOrderNo(DataSet& ds, const char* keyField, const QString& filter) {
+SummaryMatches matchesByOrderNo(DataSet& ds, const char* keyField, const QString& filter, qsizetype limit) {
     QString tag, from, to;
     const bool ranged = orderSummaryKeyRange(ds, filter, tag, from, to);
     if (ranged) {
@@ -508,11 +566,8 @@ SummaryMatches matchesByOrderNo(DataSet& ds, const char* keyField, const QString
         }
     });
     ds.setQuery(filter);
-    SummaryMatches found(ds, keyField);
-    ds.forEachInScope([&](qint64 recNo, QByteArrayView rec) {
-        found.add(recNo, rec);
-        return true;
-    });
+    SummaryMatches found(ds, keyField, limit);
+    summaryForEachInScope(ds, [&](qint64 recNo, QByteArrayView rec) { found.add(recNo, rec); });
     found.sort();
     return found;
 }
@@ -527,10 +582,9 @@ template <typename T> class SummaryJoin {
         const SummaryField key = summaryField(ds, keyField);
         keys.removeIf([](const QString& k) { return xIsBlank(k); });
         keys.removeDuplicates();
-        ds.forEachWithKeys(keys, [&](qint64, QByteArrayView rec) {
+        summaryForEachWithKeys(ds, keys, [&](qint64, QByteArrayView rec) {
             const QString k = summaryTrimmed(rec, key);
             if (!m_known.contains(k)) m_known.insert(k, take(rec));
-            return true;
         });
     }
     // Null when no record holds the key.
@@ -551,7 +605,7 @@ SummaryList LoadDeliveryRows(const QString& folder, const QString& filter) {
     OpenQBD(folder, qbd, false, false);
     OpenQBH(folder, qbh, false, false);
     qbh.setOrderTag(QStringLiteral("QBH01"));
-    const SummaryMatches found = matchesByOrderNo(qbd, "QBD01", filter);
+    const SummaryMatches found = matchesByOrderNo(qbd, "QBD01", filter, kSummaryListRows);
     const qsizetype rows = std::min<qsizetype>(found.size(), kSummaryListRows);
     const auto f = [&](const char* name) { return summaryField(qbd, name); };
     const SummaryField orderNoF = f("QBD01"), waybill = f("QBD37"), sent = f("QBD38"), goods = f("QBD31"),
@@ -600,7 +654,7 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter) {
     OpenQBM(folder, qbm, false, false);
     OpenQBH(folder, qbh, false, false);
     qbm.setOrderTag(QStringLiteral("QBM01"));
-    const SummaryMatches found = matchesByOrderNo(qbh, "QBH01", filter);
+    const SummaryMatches found = matchesByOrderNo(qbh, "QBH01", filter, kSummaryListRows);
     const qsizetype rows = std::min<qsizetype>(found.size(), kSummaryListRows);
     const auto f = [&](const char* name) { return summaryField(qbh, name); };
     const SummaryField orderNo = f("QBH01"), state = f("QBH02"), date = f("QBH03"), time = f("QBH04"),
@@ -656,7 +710,7 @@ SummaryList LoadGuestOrderRows(DataSet& qbh, const QString& guestNo) {
     // (its key goes on with the order date): only they are read.
     const SummaryField customer = summaryField(qbh, "QBH05");
     const QByteArray stored = cp949::encode(guestNo);
-    SummaryMatches found(qbh, "QBH01");
+    SummaryMatches found(qbh, "QBH01", kGuestOrderRows, true);
     summaryKeyRange(qbh, QStringLiteral("QBH05"), guestNo, guestNo, [&](qint64 recNo, QByteArrayView rec) {
         if (summaryBytes(rec, customer) == stored) found.add(recNo, rec);
     });
@@ -666,8 +720,8 @@ SummaryList LoadGuestOrderRows(DataSet& qbh, const QString& guestNo) {
                        goods = f("QBH31"), bundles = f("QBH32"), sales = f("QBH33"), freight = f("QBH34"),
                        note = f("QBH41"), memo = f("QBH43");
     // The newest 100 by order number, oldest first; the older ones counted.
-    list.LeftOut = int(std::max<qsizetype>(0, found.size() - kGuestOrderRows));
-    for (qsizetype i = list.LeftOut; i < found.size(); ++i) {
+    list.LeftOut = int(found.total() - found.size());
+    for (qsizetype i = 0; i < found.size(); ++i) {
         const QByteArrayView rec = found.record(i);
         QStringList row;
         row << runningNumber(list.Rows.size() + 1) << summaryTrimmed(rec, orderNo) << summaryTrimmed(rec, state)

@@ -283,22 +283,6 @@ qint64 DataSet::queryCount() {
     return value(m_orders->queryCount());
 }
 
-void DataSet::forEachInScope(const std::function<bool(qint64 recNo, QByteArrayView record)>& visit) {
-    needOpen();
-    check(m_orders->forEachInScope([&](std::uint32_t recno, QByteArrayView rec) { return visit(qint64(recno), rec); }));
-}
-
-void DataSet::forEachWithKeys(const QStringList& keys,
-                              const std::function<bool(qint64 recNo, QByteArrayView record)>& visit) {
-    needOpen();
-    QList<QByteArray> encoded;
-    encoded.reserve(keys.size());
-    for (const QString& k : keys)
-        encoded << cp949::encode(k);
-    check(m_orders->forEachWithKeys(encoded,
-                                    [&](std::uint32_t recno, QByteArrayView rec) { return visit(qint64(recno), rec); }));
-}
-
 qint64 DataSet::position() {
     if (eof()) return 0;
     return qint64(value(m_orders->orderPosition()));

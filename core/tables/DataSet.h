@@ -32,7 +32,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -108,16 +107,6 @@ class DataSet : public kit::TxCursor {
     void clearScope();
     // Records that pass the query in the whole table (deleted ones hidden).
     qint64 queryCount();
-    // The records the current order and scope let through (the query and
-    // the deleted filter too), each as its bytes on file now, in record
-    // number order, without moving (TableOrders::forEachInScope): for passes
-    // that read many records and keep a few of their fields. `visit`
-    // returns false to stop.
-    void forEachInScope(const std::function<bool(qint64 recNo, QByteArrayView record)>& visit);
-    // The same for the records whose keys in the current order begin with
-    // one of `keys` (as seek() finds them; a blank key finds nothing): the
-    // seeks of many keys at once, each record read once.
-    void forEachWithKeys(const QStringList& keys, const std::function<bool(qint64 recNo, QByteArrayView record)>& visit);
 
     // ---- fields ---------------------------------------------------------------------
     QString fieldTrim(const QString& name) const; // field() without trailing blanks
