@@ -619,7 +619,8 @@ TEST(TableOrdersScopedReads, NeverGiveARecordStale) {
         Table t;
         std::vector<int> rows(400);
         // Records long enough that those of one day lie apart and are read one by one.
-        newTable(t, tmp, "C.DBF", {{"DAY", 'C', 10, 0}, {"NUM", 'N', 6, 0}, {"P1", 'C', 254, 0}, {"P2", 'C', 254, 0}},
+        newTable(t, tmp, "C.DBF", {{"DAY", 'C', 10, 0}, {"NUM", 'N', 6, 0}, {"P1", 'C', 254, 0}, {"P2", 'C', 254, 0}, {"P3", 'C', 254, 0},
+                                   {"P4", 'C', 254, 0}, {"P5", 'C', 254, 0}, {"P6", 'C', 254, 0}, {"P7", 'C', 254, 0}},
                  rows, [&](int, int i) {
             ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.01.%1").arg(1 + i % 20, 2, 10, QLatin1Char('0'))));
             ASSERT_TRUE(t.setInteger("NUM", i + 1));
