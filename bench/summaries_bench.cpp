@@ -4,7 +4,7 @@
 // the same run. Each line prints both medians and our time as a ratio to
 // SQLite's (below 1: faster than SQLite).
 //
-//   summaries_bench [N] [REPEATS] [--keep-dir=DIR]
+//   summaries_bench [N] [REPEATS] [--keep-dir=DIR] [--only=list-d,history,...]
 //
 // count-d   a month of deliveries counted (sent, cancelled, planned)    program: CountDeliveries
 // count-o   a month of orders counted by state line                     program: CountOrders
@@ -477,7 +477,8 @@ std::int64_t oursOf(const std::function<std::int64_t()>& f, double& msOut) {
 }
 
 // The operations on one folder of `orders` orders; the lines printed.
-std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, int repeats, bool all) {
+std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, int repeats, bool all,
+                                      const Args& args) {
     std::printf("-- %lld orders, %lld deliveries, %d customers (%d orders a day)\n", static_cast<long long>(orders),
                 static_cast<long long>(2 * orders), kCustomers, kOrdersPerDay);
     auto t0 = Clock::now();
@@ -501,6 +502,7 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
     std::map<std::string, Line> out;
     const auto run = [&](const char* id, const char* what, std::function<double(std::int64_t&)> a,
                          std::function<double(std::int64_t&)> b) {
+        if (!args.wanted(id)) return;
         Line l{id, what, timeBoth(a, b, repeats), 0};
         l.want = l.t.checkTheirs;
         print(l);
@@ -555,7 +557,7 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     loadWords(QB_WORDS_FILE);
-    const Args a = parseArgs(app, {}, "usage: summaries_bench [N] [REPEATS] [--keep-dir=DIR]");
+    const Args a = parseArgs(app, {}, "usage: summaries_bench [N] [REPEATS] [--keep-dir=DIR] [--only=ID,...]");
     // The table environment the program runs with.
     qb::xbase::Environment& env = qb::xbase::environment();
     env.hideDeleted = true;
@@ -564,23 +566,28 @@ int main(int argc, char** argv) {
     const QString dir = a.keep.isEmpty() ? temp.path() : a.keep;
     QDir().mkpath(dir);
 
-    const auto small = runFolder(dir, a.n / 10, a.repeats, false);
-    const auto large = runFolder(dir, a.n, a.repeats, true);
+    const auto small = runFolder(dir, a.n / 10, a.repeats, false, a);
+    const auto large = runFolder(dir, a.n, a.repeats, true, a);
     std::printf("-- targets\n");
+    const auto both = [&](const char* id) { return small.count(id) && large.count(id); };
     for (const char* id : {"count-d", "count-o"})
-        std::printf("flat     %-8s ours %lld -> %lld orders: %.2f x the time (SQLite %.2f x)\n", id,
+        if (both(id))
+            std::printf("flat     %-8s ours %lld -> %lld orders: %.2f x the time (SQLite %.2f x)\n", id,
                     static_cast<long long>(a.n / 10), static_cast<long long>(a.n),
                     large.at(id).t.ours / small.at(id).t.ours, large.at(id).t.theirs / small.at(id).t.theirs);
     for (const char* id : {"count-d", "count-o", "list-d", "list-o"})
-        std::printf("sqlite   %-9s ratio %.2f at %lld orders, %.2f at %lld orders (target: below 1)\n", id,
+        if (both(id))
+            std::printf("sqlite   %-9s ratio %.2f at %lld orders, %.2f at %lld orders (target: below 1)\n", id,
                     small.at(id).t.ours / small.at(id).t.theirs, static_cast<long long>(a.n / 10),
                     large.at(id).t.ours / large.at(id).t.theirs, static_cast<long long>(a.n));
     for (const char* id : {"history", "history-o"})
-        std::printf("sqlite   %-9s ratio %.2f at %lld orders, %.2f at %lld orders (target: below 1)\n", id,
+        if (both(id))
+            std::printf("sqlite   %-9s ratio %.2f at %lld orders, %.2f at %lld orders (target: below 1)\n", id,
                     small.at(id).t.ours / small.at(id).t.theirs, static_cast<long long>(a.n / 10),
                     large.at(id).t.ours / large.at(id).t.theirs, static_cast<long long>(a.n));
     for (const auto& [list, scan] : {std::pair{"list-d", "scan-d"}, std::pair{"list-o", "scan-o"}})
-        std::printf("/scan    %-8s %.2f x the raw scan of its table (%.2f ms / %.2f ms)\n", list,
+        if (large.count(list) && large.count(scan))
+            std::printf("/scan    %-8s %.2f x the raw scan of its table (%.2f ms / %.2f ms)\n", list,
                     large.at(list).t.ours / large.at(scan).t.ours, large.at(list).t.ours, large.at(scan).t.ours);
     return 0;
 }

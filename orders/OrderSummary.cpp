@@ -2,18 +2,23 @@
 
 #include "core/kit/xCalendar.h"
 #include "core/tables/DataSet.h"
+#include "core/tables/EngineError.h"
 #include "core/tables/uLibQB.h"
 #include "core/xModule.h"
+#include "core/kit/error.h"
 #include "core/xModuleQuery.h"
 #include "orders/OrderRules.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
+#include "platform/xbase/fieldcodec.h"
 #include "platform/xbase/table_orders.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace qb::orders {
@@ -48,26 +53,100 @@ QStringList dateTerms(const SummaryMonth& month, int cell, const QString& field)
     return {field + QStringLiteral(" = ") + quoted(month.day(cell).Date)};
 }
 
-// Walks the records whose `tag` key lies from the first to the last shown day.
-void walkShownDays(DataSet& ds, const SummaryMonth& m, const QString& tag, const std::function<void()>& visit) {
-    walkKeyRange(ds, tag, m.day(1).Date, m.day(kMonthDays).Date, visit);
+// A field's place in the records of a data set's table, found once by name.
+struct SummaryField {
+    const char* name = nullptr;
+    int offset = 0;
+    int length = 0;
+};
+
+SummaryField summaryField(DataSet& ds, const char* name) {
+    const int i = ds.table().fieldIndex(name);
+    if (i < 0) ds.field(QLatin1String(name)); // raises the missing field
+    const xbase::FieldDesc& f = ds.table().schema().fields[i];
+    return {name, f.offset, f.length};
 }
 
-// A field of the current record read from its bytes, each distinct value
-// worked out once: a walk of a date's tag meets equal dates one after
-// another, and a state field holds one of a few words.
+// A field of a record handed over as its bytes, read as the data set's
+// field() and integer() read it.
+QByteArrayView summaryBytes(QByteArrayView rec, const SummaryField& f) {
+    return rec.sliced(f.offset, f.length);
+}
+QString summaryText(QByteArrayView rec, const SummaryField& f) {
+    return cp949::decode(summaryBytes(rec, f));
+}
+QString summaryTrimmed(QByteArrayView rec, const SummaryField& f) {
+    // Blanks and control bytes are single bytes in CP949: cut before decoding.
+    QByteArrayView b = summaryBytes(rec, f);
+    while (!b.isEmpty() && quint8(b.back()) <= 32)
+        b.chop(1);
+    return cp949::decode(b);
+}
+qint64 summaryInteger(QByteArrayView rec, const SummaryField& f) {
+    const std::optional<std::int64_t> n = xbase::codec::parseInteger(summaryBytes(rec, f));
+    if (!n) throw Error(QStringLiteral("Field %1 holds a number beyond 64 bits").arg(QLatin1String(f.name)));
+    return *n;
+}
+
+// The records the data set's order, scope and query let through, each as
+// its bytes on file now, in record number order (TableOrders::forEachInScope).
+void summaryForEachInScope(DataSet& ds, const std::function<void(qint64 recNo, QByteArrayView rec)>& visit) {
+    const xbase::Status s = ds.orders().forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
+        visit(qint64(recno), rec);
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, ds.path());
+}
+
+// The same for the records whose keys in the data set's order begin with
+// one of `keys`: the seeks of many keys at once.
+void summaryForEachWithKeys(DataSet& ds, const QStringList& keys,
+                            const std::function<void(qint64 recNo, QByteArrayView rec)>& visit) {
+    QList<QByteArray> encoded;
+    encoded.reserve(keys.size());
+    for (const QString& k : keys)
+        encoded << cp949::encode(k);
+    const xbase::Status s = ds.orders().forEachWithKeys(encoded, [&](std::uint32_t recno, QByteArrayView rec) {
+        visit(qint64(recno), rec);
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, ds.path());
+}
+
+// The records of `ds` whose `tag` key lies from `from` to `to` (compared as
+// text), as bytes in record number order; the scope is cleared afterwards.
+void summaryKeyRange(DataSet& ds, const QString& tag, const QString& from, const QString& to,
+                  const std::function<void(qint64 recNo, QByteArrayView rec)>& visit) {
+    ds.setOrderTag(tag);
+    ds.setScope(from, to);
+    const auto unscoped = qScopeGuard([&] {
+        try {
+            if (ds.active()) ds.clearScope();
+        } catch (...) { // the pass's own error is the one to show
+        }
+    });
+    summaryForEachInScope(ds, visit);
+}
+
+// The records whose `tag` key lies from the first to the last shown day.
+void summaryShownDays(DataSet& ds, const SummaryMonth& m, const QString& tag,
+                   const std::function<void(QByteArrayView rec)>& visit) {
+    summaryKeyRange(ds, tag, m.day(1).Date, m.day(kMonthDays).Date, [&](qint64, QByteArrayView rec) { visit(rec); });
+}
+
+// A field worked out from its bytes, each distinct value once: the records
+// of a date's key range come in date order nearly, and a state field holds
+// one of a few words.
 template <typename T> class SummaryFieldMemo {
   public:
     SummaryFieldMemo(DataSet& ds, const char* field, std::function<T(const QString&)> of)
-        : m_table(ds.table()), m_index(ds.table().fieldIndex(field)), m_of(std::move(of)) {
-        if (m_index < 0) ds.field(QLatin1String(field)); // raises the missing field
-    }
-    T operator()() {
-        const QByteArrayView bytes = m_table.fieldView(m_index);
+        : m_field(summaryField(ds, field)), m_of(std::move(of)) {}
+    T operator()(QByteArrayView rec) {
+        const QByteArrayView bytes = summaryBytes(rec, m_field);
         if (m_last && bytes == m_lastBytes) return *m_last;
         for (const auto& [known, value] : m_seen)
             if (bytes == known) return remember(known, value);
-        const T value = m_of(cp949::decode(bytes.toByteArray()));
+        const T value = m_of(cp949::decode(bytes));
         if (m_seen.size() < 64) m_seen.append({bytes.toByteArray(), value});
         return remember(bytes.toByteArray(), value);
     }
@@ -78,17 +157,12 @@ template <typename T> class SummaryFieldMemo {
         m_last = value;
         return value;
     }
-    xbase::Table& m_table;
-    int m_index;
+    SummaryField m_field;
     std::function<T(const QString&)> m_of;
     QList<QPair<QByteArray, T>> m_seen;
     QByteArray m_lastBytes;
     std::optional<T> m_last;
 };
-
-QString trimmed(const DataSet& ds, const char* field) {
-    return xTrimRight(ds.field(QLatin1String(field)));
-}
 
 QString orderSummaryNumber(qint64 value) {
     return QString::number(value);
@@ -162,7 +236,32 @@ void walkKeyRange(DataSet& ds, const QString& tag, const QString& from, const QS
         visit();
 }
 
+// A mask of nines in groups of three ("9,999,999", "999,999,999").
+static bool summaryGroupedMask(const QString& mask) {
+    const qsizetype n = mask.size();
+    if (n < 5) return false;
+    for (qsizetype i = 0; i < n; ++i)
+        if (mask[i] != ((n - i) % 4 == 0 ? u',' : u'9')) return false;
+    return true;
+}
+
 QString summaryAmount(qint64 value, const QString& mask) {
+    if (summaryGroupedMask(mask)) {
+        // The digits grouped by three under the mask's width, as the mask
+        // shows them; a wider number is shown whole.
+        char16_t out[32];
+        int at = 32;
+        quint64 v = value < 0 ? 0 - quint64(value) : quint64(value);
+        for (int digits = 0; digits == 0 || v > 0; ++digits, v /= 10) {
+            if (digits > 0 && digits % 3 == 0) out[--at] = u',';
+            out[--at] = char16_t(u'0' + v % 10);
+        }
+        if (value < 0) out[--at] = u'-';
+        const qsizetype width = 32 - at;
+        QString text(std::max(width, mask.size()), u' ');
+        std::copy(out + at, out + 32, text.data() + (text.size() - width));
+        return text;
+    }
     QString m = mask;
     const qsizetype digits = orderSummaryNumber(value < 0 ? -value : value).size();
     while (m.count(QLatin1Char('9')) < digits) {
@@ -192,19 +291,20 @@ DeliveryMonthCount CountDeliveries(const QString& folder, const QString& month, 
     SummaryFieldMemo<int> plannedGroup(qbd, "QBD02", [](const QString& s) {
         return isState(s, state::Cancelled) ? int(Cancelled) : isState(s, state::Done) ? -1 : int(Planned);
     });
-    const auto add = [&](int cell, DeliveryGroup group) {
+    const SummaryField bundles = summaryField(qbd, "QBD32"), sales = summaryField(qbd, "QBD33"),
+                       freight = summaryField(qbd, "QBD34");
+    const auto add = [&](QByteArrayView rec, int cell, DeliveryGroup group) {
         if (cell == 0) return;
-        const qint64 freight = qbd.integer(QStringLiteral("QBD34"));
-        const qint64 amount = measure == DeliveryMeasure::Sales ? qbd.integer(QStringLiteral("QBD33")) + freight
-                                                                : freight;
-        const qint64 count = measure == DeliveryMeasure::Sales ? 1 : qbd.integer(QStringLiteral("QBD32"));
+        const qint64 f = summaryInteger(rec, freight);
+        const qint64 amount = measure == DeliveryMeasure::Sales ? summaryInteger(rec, sales) + f : f;
+        const qint64 count = measure == DeliveryMeasure::Sales ? 1 : summaryInteger(rec, bundles);
         out.Cells[size_t(cell - 1)][group].add(amount, count);
         if (m.inMonth(cell)) out.Cells[kMonthTotal - 1][group].add(amount, count);
     };
-    walkShownDays(qbd, m, QStringLiteral("QBD38"), [&] { add(sentCell(), Sent); });
-    walkShownDays(qbd, m, QStringLiteral("QBD42"), [&] {
-        const int group = plannedGroup();
-        if (group >= 0) add(plannedCell(), DeliveryGroup(group));
+    summaryShownDays(qbd, m, QStringLiteral("QBD38"), [&](QByteArrayView rec) { add(rec, sentCell(rec), Sent); });
+    summaryShownDays(qbd, m, QStringLiteral("QBD42"), [&](QByteArrayView rec) {
+        const int group = plannedGroup(rec);
+        if (group >= 0) add(rec, plannedCell(rec), DeliveryGroup(group));
     });
     return out;
 }
@@ -243,11 +343,12 @@ OrderMonthCount CountOrders(const QString& folder, const QString& month) {
     OpenQBH(folder, qbh, false, false);
     SummaryFieldMemo<int> cellOf(qbh, "QBH03", [&m](const QString& stored) { return m.cellOf(stored); });
     SummaryFieldMemo<int> lineOf(qbh, "QBH02", orderLineOf);
-    walkShownDays(qbh, m, QStringLiteral("QBH03"), [&] {
-        const int cell = cellOf();
+    const SummaryField sales = summaryField(qbh, "QBH33"), freight = summaryField(qbh, "QBH34");
+    summaryShownDays(qbh, m, QStringLiteral("QBH03"), [&](QByteArrayView rec) {
+        const int cell = cellOf(rec);
         if (cell == 0) return;
-        const size_t line = size_t(lineOf());
-        const qint64 amount = qbh.integer(QStringLiteral("QBH33")) + qbh.integer(QStringLiteral("QBH34"));
+        const size_t line = size_t(lineOf(rec));
+        const qint64 amount = summaryInteger(rec, sales) + summaryInteger(rec, freight);
         out.Cells[size_t(cell - 1)][line].add(amount, 1);
         if (m.inMonth(cell)) out.Cells[kMonthTotal - 1][line].add(amount, 1);
     });
@@ -265,18 +366,6 @@ namespace {
 
 QString runningNumber(qsizetype n) {
     return xPadLeft(orderSummaryNumber(n), 4);
-}
-
-void addSums(SummaryList& list, const DataSet& ds, const char* bundles, const char* sales, const char* freight) {
-    list.Bundles += ds.integer(QLatin1String(bundles));
-    list.Sales += ds.integer(QLatin1String(sales));
-    list.Freight += ds.integer(QLatin1String(freight));
-}
-
-// True when the data set stands on the record whose key field holds `key`.
-bool orderSummarySeekKey(DataSet& ds, const QString& field, const QString& key) {
-    if (xIsBlank(key)) return false;
-    return ds.seek(key) && !ds.eof() && xTrimRight(ds.field(field)) == xTrimRight(key);
 }
 
 // The terms of a filter's top-level ".and." chain, each without its outer
@@ -390,13 +479,78 @@ bool orderSummaryKeyRange(DataSet& ds, const QString& filter, QString& tag, QStr
     return false;
 }
 
+// Records read in one pass, put in the order of one of their fields (equal
+// values by record number), of which the first `limit` (or, `last`, the
+// last) are kept with their bytes: a record that would not be shown is not
+// copied.
+class SummaryMatches {
+    struct Match {
+        qint64 recNo;
+        qsizetype at, size;
+    };
+    QByteArrayView record(const Match& m) const { return QByteArrayView(m_bytes).sliced(m.at, m.size); }
+    // The order numbers are digits, so their byte order is their tag's.
+    bool inOrder(QByteArrayView a, qint64 aNo, QByteArrayView b, qint64 bNo) const {
+        const int c = summaryBytes(a, m_key).compare(summaryBytes(b, m_key));
+        return c != 0 ? c < 0 : aNo < bNo;
+    }
+    // Whether record a is kept before record b.
+    bool precedes(QByteArrayView a, qint64 aNo, QByteArrayView b, qint64 bNo) const {
+        return m_last ? inOrder(b, bNo, a, aNo) : inOrder(a, aNo, b, bNo);
+    }
+    auto keptBefore() const {
+        return [this](const Match& a, const Match& b) { return precedes(record(a), a.recNo, record(b), b.recNo); };
+    }
+
+  public:
+    SummaryMatches(DataSet& ds, const char* keyField, qsizetype limit, bool last = false)
+        : m_key(summaryField(ds, keyField)), m_limit(limit), m_last(last) {}
+
+    void add(qint64 recNo, QByteArrayView rec) {
+        ++m_total;
+        if (m_limit <= 0) return;
+        if (qsizetype(m_kept.size()) < m_limit) {
+            if (m_bytes.isEmpty()) m_bytes.reserve(m_limit * rec.size());
+            m_kept.push_back({recNo, m_bytes.size(), rec.size()});
+            m_bytes.append(rec);
+            std::push_heap(m_kept.begin(), m_kept.end(), keptBefore());
+            return;
+        }
+        // The heap's top is the kept record that would go first.
+        const Match& top = m_kept.front();
+        if (rec.size() != top.size || !precedes(rec, recNo, record(top), top.recNo)) return;
+        std::pop_heap(m_kept.begin(), m_kept.end(), keptBefore());
+        Match& slot = m_kept.back();
+        std::memcpy(m_bytes.data() + slot.at, rec.data(), size_t(rec.size()));
+        slot.recNo = recNo;
+        std::push_heap(m_kept.begin(), m_kept.end(), keptBefore());
+    }
+    // The kept records in order.
+    void sort() {
+        std::sort(m_kept.begin(), m_kept.end(), [this](const Match& a, const Match& b) {
+            return inOrder(record(a), a.recNo, record(b), b.recNo);
+        });
+    }
+    qsizetype size() const { return qsizetype(m_kept.size()); }
+    qsizetype total() const { return m_total; }
+    qint64 recNo(qsizetype i) const { return m_kept[size_t(i)].recNo; }
+    QByteArrayView record(qsizetype i) const { return record(m_kept[size_t(i)]); }
+
+  private:
+    SummaryField m_key;
+    qsizetype m_limit;
+    bool m_last;
+    qsizetype m_total = 0;
+    QByteArray m_bytes;
+    std::vector<Match> m_kept;
+};
+
 // The records that pass `filter`, in the order of their order number
 // `keyField` (equal numbers by record number), as a walk of that field's tag
 // with the filter would meet them. Where the filter bounds a tagged field
 // (the summaries' dates) only that key range of its tag is read; otherwise
-// one pass in record order reads the table once from front to back. Order
-// numbers are digits, so their byte order is the tag's.
-QList<qint64> matchesByOrderNo(DataSet& ds, const QString& keyField, const QString& filter) {
+// one pass in record order reads the table once from front to back.
+SummaryMatches matchesByOrderNo(DataSet& ds, const char* keyField, const QString& filter, qsizetype limit) {
     QString tag, from, to;
     const bool ranged = orderSummaryKeyRange(ds, filter, tag, from, to);
     if (ranged) {
@@ -408,22 +562,40 @@ QList<qint64> matchesByOrderNo(DataSet& ds, const QString& keyField, const QStri
     const auto unscoped = qScopeGuard([&] {
         try {
             if (ranged && ds.active()) ds.clearScope();
-        } catch (...) { // the walk's own error is the one to show
+        } catch (...) { // the pass's own error is the one to show
         }
     });
     ds.setQuery(filter);
-    const int key = ds.table().fieldIndex(keyField.toLatin1());
-    if (key < 0) ds.field(keyField); // raises the missing field
-    QList<QPair<QByteArray, qint64>> found;
-    for (ds.goTop(); !ds.eof(); ds.skip(1))
-        found.append({ds.table().fieldView(key).toByteArray(), ds.recNo()});
-    std::sort(found.begin(), found.end());
-    QList<qint64> out;
-    out.reserve(found.size());
-    for (const auto& f : found)
-        out << f.second;
-    return out;
+    SummaryMatches found(ds, keyField, limit);
+    summaryForEachInScope(ds, [&](qint64 recNo, QByteArrayView rec) { found.add(recNo, rec); });
+    found.sort();
+    return found;
 }
+
+// What a list shows of the records another table holds (the orders of
+// deliveries, the customers of orders), read at once for every key the list
+// needs: the record whose key field holds the key, the first in the order
+// of `ds` (on that field) where several do.
+template <typename T> class SummaryJoin {
+  public:
+    SummaryJoin(DataSet& ds, const char* keyField, QStringList keys, const std::function<T(QByteArrayView)>& take) {
+        const SummaryField key = summaryField(ds, keyField);
+        keys.removeIf([](const QString& k) { return xIsBlank(k); });
+        keys.removeDuplicates();
+        summaryForEachWithKeys(ds, keys, [&](qint64, QByteArrayView rec) {
+            const QString k = summaryTrimmed(rec, key);
+            if (!m_known.contains(k)) m_known.insert(k, take(rec));
+        });
+    }
+    // Null when no record holds the key.
+    const T* operator()(const QString& key) const {
+        const auto it = m_known.constFind(xTrimRight(key));
+        return it == m_known.cend() ? nullptr : &*it;
+    }
+
+  private:
+    QHash<QString, T> m_known;
+};
 
 } // namespace
 
@@ -433,26 +605,45 @@ SummaryList LoadDeliveryRows(const QString& folder, const QString& filter) {
     OpenQBD(folder, qbd, false, false);
     OpenQBH(folder, qbh, false, false);
     qbh.setOrderTag(QStringLiteral("QBH01"));
-    const QList<qint64> found = matchesByOrderNo(qbd, QStringLiteral("QBD01"), filter);
-    for (qsizetype i = 0; i < found.size() && i < kSummaryListRows; ++i) {
-        qbd.go(found[i]);
-        const QString orderNo = trimmed(qbd, "QBD01");
-        const bool order = orderSummarySeekKey(qbh, QStringLiteral("QBH01"), orderNo);
+    const SummaryMatches found = matchesByOrderNo(qbd, "QBD01", filter, kSummaryListRows);
+    const qsizetype rows = std::min<qsizetype>(found.size(), kSummaryListRows);
+    const auto f = [&](const char* name) { return summaryField(qbd, name); };
+    const SummaryField orderNoF = f("QBD01"), waybill = f("QBD37"), sent = f("QBD38"), goods = f("QBD31"),
+                       bundles = f("QBD32"), sales = f("QBD33"), kind = f("QBD35"), freight = f("QBD34"),
+                       name = f("QBD03"), address = f("QBD22"), address2 = f("QBD23"), phone = f("QBD24"),
+                       phone2 = f("QBD25"), note = f("QBD41"), guest = f("QBD05"), planned = f("QBD42"),
+                       message = f("QBD36");
+    struct Order {
+        QString when, state;
+    };
+    QStringList orderNos;
+    for (qsizetype i = 0; i < rows; ++i)
+        orderNos << summaryTrimmed(found.record(i), orderNoF);
+    const SummaryField when = summaryField(qbh, "QBH03"), time = summaryField(qbh, "QBH04"),
+                       state = summaryField(qbh, "QBH02");
+    const SummaryJoin<Order> orderOf(qbh, "QBH01", orderNos, [&](QByteArrayView rec) {
+        return Order{summaryTrimmed(rec, when) + QLatin1Char(' ') + summaryTrimmed(rec, time),
+                     summaryTrimmed(rec, state)};
+    });
+    for (qsizetype i = 0; i < rows; ++i) {
+        const QByteArrayView rec = found.record(i);
+        const QString& orderNo = orderNos[i];
+        const Order* order = orderOf(orderNo);
         QStringList row;
-        row << runningNumber(list.Rows.size() + 1) << trimmed(qbd, "QBD37") << trimmed(qbd, "QBD38")
-            << (order ? trimmed(qbh, "QBH03") + QLatin1Char(' ') + trimmed(qbh, "QBH04") : QString())
-            << (order ? trimmed(qbh, "QBH02") : QString()) << trimmed(qbd, "QBD31")
-            << xPadLeft(orderSummaryNumber(qbd.integer(QStringLiteral("QBD32"))), 3)
-            << summaryAmount(qbd.integer(QStringLiteral("QBD33")), QStringLiteral("999,999,999"))
-            << qbd.field(QStringLiteral("QBD35")) +
-                   summaryAmount(qbd.integer(QStringLiteral("QBD34")), QStringLiteral("999,999"))
-            << trimmed(qbd, "QBD03") << xTrim(qbd.field(QStringLiteral("QBD22")))
-            << xTrim(qbd.field(QStringLiteral("QBD23"))) << trimmed(qbd, "QBD24") << trimmed(qbd, "QBD25")
-            << trimmed(qbd, "QBD41") << trimmed(qbd, "QBD05") << trimmed(qbd, "QBD42") << trimmed(qbd, "QBD36")
-            << orderNo << orderSummaryNumber(qbd.recNo());
+        row << runningNumber(list.Rows.size() + 1) << summaryTrimmed(rec, waybill) << summaryTrimmed(rec, sent)
+            << (order ? order->when : QString()) << (order ? order->state : QString()) << summaryTrimmed(rec, goods)
+            << xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3)
+            << summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999"))
+            << summaryText(rec, kind) + summaryAmount(summaryInteger(rec, freight), QStringLiteral("999,999"))
+            << summaryTrimmed(rec, name) << xTrim(summaryText(rec, address)) << xTrim(summaryText(rec, address2))
+            << summaryTrimmed(rec, phone) << summaryTrimmed(rec, phone2) << summaryTrimmed(rec, note)
+            << summaryTrimmed(rec, guest) << summaryTrimmed(rec, planned) << summaryTrimmed(rec, message) << orderNo
+            << orderSummaryNumber(found.recNo(i));
         list.Rows << row;
-        list.States << (order ? trimmed(qbh, "QBH02") : QString());
-        addSums(list, qbd, "QBD32", "QBD33", "QBD34");
+        list.States << (order ? order->state : QString());
+        list.Bundles += summaryInteger(rec, bundles);
+        list.Sales += summaryInteger(rec, sales);
+        list.Freight += summaryInteger(rec, freight);
     }
     return list;
 }
@@ -463,26 +654,44 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter) {
     OpenQBM(folder, qbm, false, false);
     OpenQBH(folder, qbh, false, false);
     qbm.setOrderTag(QStringLiteral("QBM01"));
-    const QList<qint64> found = matchesByOrderNo(qbh, QStringLiteral("QBH01"), filter);
-    for (qsizetype i = 0; i < found.size() && i < kSummaryListRows; ++i) {
-        qbh.go(found[i]);
-        const bool guest = orderSummarySeekKey(qbm, QStringLiteral("QBM01"), qbh.field(QStringLiteral("QBH05")));
-        const auto g = [&](const char* field) { return guest ? trimmed(qbm, field) : QString(); };
+    const SummaryMatches found = matchesByOrderNo(qbh, "QBH01", filter, kSummaryListRows);
+    const qsizetype rows = std::min<qsizetype>(found.size(), kSummaryListRows);
+    const auto f = [&](const char* name) { return summaryField(qbh, name); };
+    const SummaryField orderNo = f("QBH01"), state = f("QBH02"), date = f("QBH03"), time = f("QBH04"),
+                       guestNo = f("QBH05"), sender = f("QBH06"), goods = f("QBH31"), bundles = f("QBH32"),
+                       sales = f("QBH33"), freight = f("QBH34"), note = f("QBH41"), memo = f("QBH43");
+    struct Guest {
+        QString name, address, phone, phone2, note;
+    };
+    QStringList guestNos;
+    for (qsizetype i = 0; i < rows; ++i)
+        guestNos << summaryText(found.record(i), guestNo);
+    const auto g = [&](const char* name) { return summaryField(qbm, name); };
+    const SummaryField guestName = g("QBM03"), address = g("QBM22"), address2 = g("QBM23"), phone = g("QBM24"),
+                       phone2 = g("QBM25"), guestNote = g("QBM26");
+    const SummaryJoin<Guest> guestOf(qbm, "QBM01", guestNos, [&](QByteArrayView rec) {
+        return Guest{summaryTrimmed(rec, guestName),
+                     xTrim(summaryText(rec, address)) + QLatin1Char(' ') + xTrim(summaryText(rec, address2)),
+                     summaryTrimmed(rec, phone), summaryTrimmed(rec, phone2), summaryTrimmed(rec, guestNote)};
+    });
+    for (qsizetype i = 0; i < rows; ++i) {
+        const QByteArrayView rec = found.record(i);
+        const Guest* guest = guestOf(guestNos[i]);
+        const auto part = [&](QString Guest::*p) { return guest ? guest->*p : QString(); };
         QStringList row;
-        row << runningNumber(list.Rows.size() + 1) << trimmed(qbh, "QBH02") << trimmed(qbh, "QBH06") << g("QBM03")
-            << trimmed(qbh, "QBH31")
-            << summaryAmount(qbh.integer(QStringLiteral("QBH33")), QStringLiteral("999,999,999"))
-            << (guest ? xTrim(qbm.field(QStringLiteral("QBM22"))) + QLatin1Char(' ') +
-                            xTrim(qbm.field(QStringLiteral("QBM23")))
-                      : QString())
-            << g("QBM24") << g("QBM25") << trimmed(qbh, "QBH41") << trimmed(qbh, "QBH43")
-            << trimmed(qbh, "QBH03") + QLatin1Char(' ') + trimmed(qbh, "QBH04") << trimmed(qbh, "QBH01")
-            << qbh.field(QStringLiteral("QBH05")) << g("QBM26")
-            << xPadLeft(orderSummaryNumber(qbh.integer(QStringLiteral("QBH32"))), 3)
-            << summaryAmount(qbh.integer(QStringLiteral("QBH34")), QStringLiteral("9,999,999"));
+        row << runningNumber(list.Rows.size() + 1) << summaryTrimmed(rec, state) << summaryTrimmed(rec, sender)
+            << part(&Guest::name) << summaryTrimmed(rec, goods)
+            << summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999")) << part(&Guest::address)
+            << part(&Guest::phone) << part(&Guest::phone2) << summaryTrimmed(rec, note) << summaryTrimmed(rec, memo)
+            << summaryTrimmed(rec, date) + QLatin1Char(' ') + summaryTrimmed(rec, time)
+            << summaryTrimmed(rec, orderNo) << guestNos[i] << part(&Guest::note)
+            << xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3)
+            << summaryAmount(summaryInteger(rec, freight), QStringLiteral("9,999,999"));
         list.Rows << row;
-        list.States << trimmed(qbh, "QBH02");
-        addSums(list, qbh, "QBH32", "QBH33", "QBH34");
+        list.States << summaryTrimmed(rec, state);
+        list.Bundles += summaryInteger(rec, bundles);
+        list.Sales += summaryInteger(rec, sales);
+        list.Freight += summaryInteger(rec, freight);
     }
     return list;
 }
@@ -499,28 +708,33 @@ SummaryList LoadGuestOrderRows(DataSet& qbh, const QString& guestNo) {
     if (xIsBlank(guestNo)) return list;
     // The customer's orders lie together in the tag on the customer number
     // (its key goes on with the order date): only they are read.
-    const QString customer = QStringLiteral("QBH05");
-    qbh.setOrderTag(customer);
-    QList<QPair<QString, qint64>> found;
-    qbh.seek(guestNo);
-    for (; !qbh.eof() && qbh.field(customer) == guestNo; qbh.skip(1))
-        found.append({qbh.field(QStringLiteral("QBH01")), qbh.recNo()});
-    // By order number, equal numbers by record number.
-    std::sort(found.begin(), found.end());
+    const SummaryField customer = summaryField(qbh, "QBH05");
+    const QByteArray stored = cp949::encode(guestNo);
+    SummaryMatches found(qbh, "QBH01", kGuestOrderRows, true);
+    summaryKeyRange(qbh, QStringLiteral("QBH05"), guestNo, guestNo, [&](qint64 recNo, QByteArrayView rec) {
+        if (summaryBytes(rec, customer) == stored) found.add(recNo, rec);
+    });
+    found.sort();
+    const auto f = [&](const char* name) { return summaryField(qbh, name); };
+    const SummaryField orderNo = f("QBH01"), state = f("QBH02"), date = f("QBH03"), time = f("QBH04"),
+                       goods = f("QBH31"), bundles = f("QBH32"), sales = f("QBH33"), freight = f("QBH34"),
+                       note = f("QBH41"), memo = f("QBH43");
     // The newest 100 by order number, oldest first; the older ones counted.
-    list.LeftOut = int(std::max<qsizetype>(0, found.size() - kGuestOrderRows));
-    for (qsizetype i = list.LeftOut; i < found.size(); ++i) {
-        qbh.go(found[i].second);
+    list.LeftOut = int(found.total() - found.size());
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const QByteArrayView rec = found.record(i);
         QStringList row;
-        row << runningNumber(list.Rows.size() + 1) << trimmed(qbh, "QBH01") << trimmed(qbh, "QBH02")
-            << trimmed(qbh, "QBH03") + QLatin1Char(' ') + trimmed(qbh, "QBH04") << trimmed(qbh, "QBH31")
-            << xPadLeft(orderSummaryNumber(qbh.integer(QStringLiteral("QBH32"))), 3)
-            << summaryAmount(qbh.integer(QStringLiteral("QBH33")), QStringLiteral("999,999,999"))
-            << summaryAmount(qbh.integer(QStringLiteral("QBH34")), QStringLiteral("9,999,999"))
-            << trimmed(qbh, "QBH41") << trimmed(qbh, "QBH43");
+        row << runningNumber(list.Rows.size() + 1) << summaryTrimmed(rec, orderNo) << summaryTrimmed(rec, state)
+            << summaryTrimmed(rec, date) + QLatin1Char(' ') + summaryTrimmed(rec, time) << summaryTrimmed(rec, goods)
+            << xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3)
+            << summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999"))
+            << summaryAmount(summaryInteger(rec, freight), QStringLiteral("9,999,999")) << summaryTrimmed(rec, note)
+            << summaryTrimmed(rec, memo);
         list.Rows << row;
-        list.States << trimmed(qbh, "QBH02");
-        addSums(list, qbh, "QBH32", "QBH33", "QBH34");
+        list.States << summaryTrimmed(rec, state);
+        list.Bundles += summaryInteger(rec, bundles);
+        list.Sales += summaryInteger(rec, sales);
+        list.Freight += summaryInteger(rec, freight);
     }
     return list;
 }

@@ -272,6 +272,7 @@ void TxCursorModel::setCursor(TxCursor* cursor) {
     m_cursor = cursor;
     if (cursor) m_listener = std::make_unique<ControlsListener>(*cursor, [this] { emit resumed(); });
     m_count = 0;
+    m_shown = 0;
     m_bound = 0;
     m_end = -1;
     m_recNos.clear();
@@ -311,19 +312,54 @@ void TxCursorModel::refresh() {
 // Rows come and go without a model reset, so the heading keeps its layout.
 void TxCursorModel::applyCount(qint64 count) {
     const int oldRows = rowCount();
-    const int newRows = int(std::min<qint64>(count, INT_MAX));
+    const qint64 shown = std::min(count, std::max<qint64>(m_shown, kOpenRows));
+    const int newRows = int(std::min<qint64>(shown, INT_MAX));
     if (newRows < oldRows) {
         beginRemoveRows({}, newRows, oldRows - 1);
         m_count = count;
+        m_shown = shown;
         endRemoveRows();
     } else if (newRows > oldRows) {
         beginInsertRows({}, oldRows, newRows - 1);
         m_count = count;
+        m_shown = shown;
         endInsertRows();
     }
     m_count = count;
+    m_shown = shown;
     if (newRows > 0 && columnCount() > 0)
         emit dataChanged(index(0, 0), index(newRows - 1, columnCount() - 1));
+}
+
+void TxCursorModel::showRows(qint64 rows) {
+    rows = std::min(rows, m_count);
+    if (rows <= m_shown) return;
+    const int oldRows = rowCount();
+    const int newRows = int(std::min<qint64>(rows, INT_MAX));
+    if (newRows <= oldRows) {
+        m_shown = rows;
+        return;
+    }
+    beginInsertRows({}, oldRows, newRows - 1);
+    m_shown = rows;
+    endInsertRows();
+}
+
+bool TxCursorModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_shown < m_count;
+}
+
+void TxCursorModel::fetchMore(const QModelIndex& parent) {
+    // Twice as many each time: paging to the end hands rows over a few times, not on every page.
+    if (!parent.isValid()) showRows(std::max<qint64>(2 * m_shown, kOpenRows));
+}
+
+void TxCursorModel::showRow(qint64 row) {
+    if (row >= m_shown) showRows(std::max<qint64>(row + 1 + kBlockRows, 2 * m_shown));
+}
+
+void TxCursorModel::showAllRows() {
+    showRows(m_count);
 }
 
 void TxCursorModel::learnEnd(qint64 end) {
@@ -345,7 +381,7 @@ void TxCursorModel::setFrozen(bool frozen) {
 }
 
 int TxCursorModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(std::min<qint64>(m_count, INT_MAX));
+    return parent.isValid() ? 0 : int(std::min<qint64>(m_shown, INT_MAX));
 }
 
 QStringList TxCursorModel::readRow() const {
@@ -509,6 +545,7 @@ void TxDBGrid::syncToCursor() {
         selectionModel()->clearCurrentIndex();
         selectionModel()->clearSelection();
     } else {
+        m_model->showRow(row);
         const int col = std::max(0, currentIndex().column());
         const QModelIndex idx = m_model->index(row, col);
         selectionModel()->setCurrentIndex(idx,
@@ -541,6 +578,18 @@ void TxDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         const qint64 rec = m_model->recNoAt(current.row());
         if (rec > 0 && c->go(rec)) emit recordChanged();
     });
+}
+
+QModelIndex TxDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (action == MoveEnd && (modifiers & Qt::ControlModifier)) {
+        m_model->showAllRows();
+    } else if (action == MoveDown || action == MovePageDown || action == MoveNext) {
+        // A page ahead of the move, so that it never stops at the rows handed over so far.
+        const int page = std::max(1, viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()));
+        const int row = std::max(0, currentIndex().row());
+        if (row + 2 * page >= m_model->rowCount()) m_model->showRow(qint64(row) + 2 * page);
+    }
+    return TxGridView::moveCursor(action, modifiers);
 }
 
 // ---------------------------------------------------------------- filled grid

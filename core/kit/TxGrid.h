@@ -172,11 +172,24 @@ class TxCursorModel : public TxGridModel {
     // The row of the cursor's current record; -1 when none is current.
     int rowOfCurrent();
 
+    // The rows handed to the view: from the top, as many as were asked for
+    // (kOpenRows at first, more as the view nears their end or a move goes
+    // past it), at most the rows of the records. A view keeps an entry per
+    // row it is handed, so a grid opens at the same cost on any size of
+    // table; the records below are read when they are reached.
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    // Hands the view the rows down to `row` at least (a screenful more
+    // where there is one); every row with showAllRows().
+    void showRow(qint64 row);
+    void showAllRows();
     QVariant data(const QModelIndex& index, int role) const override;
 
     // How many rows one read takes from the cursor.
     static constexpr int kBlockRows = 96;
+    // The rows a view is handed at first.
+    static constexpr int kOpenRows = 4096;
 
   signals:
     // A read failed; the text is shown once the paint is over.
@@ -190,13 +203,15 @@ class TxCursorModel : public TxGridModel {
     bool readBlock(qint64 start, qint64 limit);
     void positionAt(qint64 row);
     void applyCount(qint64 count);
+    void showRows(qint64 rows);
     // The number of records let through is now known: the rows follow it.
     void learnEnd(qint64 end);
     QStringList readRow() const;
 
     TxCursor* m_cursor = nullptr;
     std::unique_ptr<ControlsListener> m_listener;
-    qint64 m_count = 0; // rows shown: the records let through, or a bound of them
+    qint64 m_count = 0; // rows: the records let through, or a bound of them
+    qint64 m_shown = 0; // the first rows, handed to the view (at most m_count)
     qint64 m_bound = 0; // the records let through at most, as last counted or bounded
     qint64 m_end = -1;  // the records let through, once known
     bool m_frozen = false;
@@ -231,6 +246,8 @@ class TxDBGrid : public TxGridView {
 
   protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // Rows the model has not handed over yet come before a move reaches them.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
   private:
     TxCursorModel* m_model;

@@ -725,7 +725,10 @@ bool TableOrders::visibleRecord(QByteArrayView rec) {
 }
 
 int TableOrders::scopeSide(const std::vector<std::uint8_t>& key) const {
-    const Scope& sc = m_scopes[std::size_t(m_order)];
+    return rangeSide(m_scopes[std::size_t(m_order)], key);
+}
+
+int TableOrders::rangeSide(const Scope& sc, const std::vector<std::uint8_t>& key) const {
     if (!sc.active()) return 0;
     const bool desc = m_index->descending(tagIndex());
     const auto cmp = [&](const QByteArray& bound) {
@@ -1225,6 +1228,158 @@ Result<std::uint32_t> TableOrders::count() {
     if (!s) return s;
     if (!(s = go(wasEof ? 0 : at))) return s;
     return n;
+}
+
+Status TableOrders::forEachInScope(const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (m_order == 0) {
+        // Every visible record; this handle's pending change goes to the file first.
+        Result<ScanSource> src = scanSource();
+        if (!src) return src.status();
+        return scanRecords([&](std::uint32_t recno, QByteArrayView rec) {
+            return !visibleRecord(rec) || visit(recno, rec);
+        });
+    }
+    return forEachInRanges({m_scopes[std::size_t(m_order)]}, visit);
+}
+
+Status TableOrders::forEachWithKeys(const QList<QByteArray>& keys,
+                                    const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (!(s = needOrder())) return s;
+    std::vector<Scope> ranges;
+    ranges.reserve(std::size_t(keys.size()));
+    for (const QByteArray& k : keys) {
+        if (k.isEmpty()) continue; // would be every key
+        const QByteArray key = seekKeyFor(k);
+        ranges.push_back({key, key});
+    }
+    return forEachInRanges(ranges, visit);
+}
+
+Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
+                                    const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
+    // This handle's pending change goes to the file (and the tags) first.
+    Result<ScanSource> src = scanSource();
+    if (!src) return src.status();
+    if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
+    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
+
+    // The record numbers of the ranges' entries (with the range each came
+    // from), from the tag alone.
+    const bool forward = !m_index->descending(tagIndex());
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+    // The ranges in the order's direction: where the next one begins a few
+    // entries after the last one ended, the cursor steps there instead of
+    // seeking it from the top of the tree.
+    std::vector<std::uint32_t> byTop(ranges.size());
+    for (std::uint32_t r = 0; r < byTop.size(); ++r)
+        byTop[r] = r;
+    std::stable_sort(byTop.begin(), byTop.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return forward ? ranges[a].top < ranges[b].top : ranges[b].top < ranges[a].top;
+    });
+    constexpr int kStepsBeforeSeek = 64;
+    NsxCursor c;
+    bool used = false;
+    for (const std::uint32_t r : byTop) {
+        const Scope& range = ranges[r];
+        Status s;
+        bool placed = false;
+        if (used && c.valid && !range.top.isEmpty() && rangeSide(range, c.key) < 0) {
+            for (int step = 0; step < kStepsBeforeSeek && s && c.valid; ++step) {
+                if (!m_index->stepInLeaf(c, forward)) s = m_index->orderNext(c);
+                if (!c.valid || rangeSide(range, c.key) >= 0) {
+                    placed = true;
+                    break;
+                }
+            }
+            if (!s) return s;
+        }
+        used = true;
+        if (!placed && !range.top.isEmpty()) {
+            bool match = false;
+            s = m_index->seekOrder(tagIndex(), bytesOf(range.top), int(range.top.size()), false, c, match);
+        } else if (!placed) {
+            s = m_index->orderFirst(tagIndex(), c);
+        }
+        while (s && c.valid) {
+            const int side = rangeSide(range, c.key);
+            if (side > 0) break;
+            if (side == 0) found.push_back({c.recno, std::uint32_t(r)});
+            if (!m_index->stepInLeaf(c, forward)) s = m_index->orderNext(c);
+        }
+        if (!s) return s;
+    }
+    // Ascending record numbers, each once.
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                found.end());
+
+    // Each record as it is on file now, its key looked at again.
+    std::vector<std::uint8_t> key(std::size_t(rt.key.isNull() ? 0 : std::max(0, rt.key.keySize())));
+    const bool rekey = rt.problem.isOk() && !key.empty();
+    const auto take = [&](std::size_t i, QByteArrayView rec) {
+        if (!visibleRecord(rec)) return true;
+        if (rekey) {
+            rt.key.key(rec.data(), key.data());
+            if (rangeSide(ranges[found[i].second], key) != 0) return true;
+        }
+        return visit(found[i].first, rec);
+    };
+    const ScanSource file = src.value();
+    if (file.fd < 0) {
+        // Encrypted records: the table decrypts them one by one.
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            Result<QByteArray> rec = m_table.readRecord(found[i].first);
+            if (!rec) {
+                if (rec.status().code() == ErrorCode::BadValue) continue; // not in the file
+                return rec.status();
+            }
+            if (!take(i, rec.value())) return Status::ok();
+        }
+        return Status::ok();
+    }
+    // Records apart by at most this many bytes are read in one stretch:
+    // copying the gap costs less than another read.
+    constexpr qint64 kJoinGapBytes = qint64(32) << 10;
+    const qint64 rl = file.reclen;
+    const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / rl));
+    // The stretches, and a buffer for the longest.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    qint64 longest = 0;
+    for (std::size_t i = 0; i < found.size();) {
+        const std::uint32_t first = found[i].first;
+        std::size_t j = i + 1;
+        while (j < found.size() && found[j].first - first < perRead &&
+               qint64(found[j].first - found[j - 1].first - 1) * rl <= kJoinGapBytes)
+            ++j;
+        runs.push_back({i, j});
+        longest = std::max(longest, qint64(found[j - 1].first - first + 1) * rl);
+        i = j;
+    }
+    const auto buffer = std::make_unique_for_overwrite<char[]>(std::size_t(std::max<qint64>(longest, 1)));
+    for (const auto& [from, to] : runs) {
+        const std::uint32_t first = found[from].first;
+        const qint64 want = qint64(found[to - 1].first - first + 1) * rl;
+        const qint64 got = fileio::readFully(file.fd, buffer.get(), want, file.header + qint64(first - 1) * rl);
+        if (got < 0) return ioError(m_table.path(), "read");
+        for (std::size_t i = from; i < to; ++i) {
+            const qint64 at = qint64(found[i].first - first) * rl;
+            if (at + rl > got) return Status::ok(); // past the end of the file
+            const char* rec = buffer.get() + at;
+            if (rec[0] != ' ' && rec[0] != '*') {
+                // Stored encrypted: the table reads it.
+                Result<QByteArray> plain = m_table.readRecord(found[i].first);
+                if (!plain) return plain.status();
+                if (!take(i, plain.value())) return Status::ok();
+                continue;
+            }
+            if (!take(i, QByteArrayView(rec, rl))) return Status::ok();
+        }
+    }
+    return Status::ok();
 }
 
 Result<std::uint64_t> TableOrders::orderPosition() {

@@ -147,6 +147,20 @@ class TableOrders final : public IndexMaintainer {
     Result<std::uint32_t> queryCount();
     // Visible records of the current order and scope.
     Result<std::uint32_t> count();
+    // Visits the visible records whose keys lie in the current order's scope
+    // (every visible record in order 0) with their plain bytes, in record
+    // number order: the tag is walked for the record numbers alone, then the
+    // records are read from the file in ascending order, records lying close
+    // together in one read. Each record is read from the file now, never from
+    // a copy; one whose key left the scope before it was read (another user
+    // changed it) is passed over. Neither the table nor the order moves.
+    // `visit(recno, record)` returns false to stop.
+    Status forEachInScope(const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
+    // The same for the records whose keys in the current order begin with
+    // one of `keys` (as seek() matches them; an empty key matches nothing):
+    // many seeks at once, each record read once, in record number order.
+    Status forEachWithKeys(const QList<QByteArray>& keys,
+                           const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
 
     // ---- position ------------------------------------------------------------------
     // 1-based place of the current record among the visible records of the
@@ -230,6 +244,9 @@ class TableOrders final : public IndexMaintainer {
     bool hasFilter() const;
     bool visibleRecord(QByteArrayView rec);
     int scopeSide(const std::vector<std::uint8_t>& key) const; // -1 before, 0 inside, 1 after
+    int rangeSide(const Scope& range, const std::vector<std::uint8_t>& key) const;
+    Status forEachInRanges(const std::vector<Scope>& ranges,
+                           const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
     Status settleForward(bool& ok);
     Status settleBackward(bool& ok);
     Status positionTable();

@@ -166,6 +166,16 @@ TEST(SummaryCounts, FiguresRead) {
                  {1234567890, 12345, 4, "1,234,567,890 (12345)"}}; // never cut
     for (const auto& c : cases)
         EXPECT_EQ(summaryFigure(c.amount, c.count, c.width), c.text);
+    // Amounts under the lists' masks: right-aligned, a minus before the digits, never cut.
+    const struct {
+        qint64 value;
+        const char* mask;
+        const char* text;
+    } amounts[] = {{-45000, "9,999,999", "  -45,000"},  {-1234567, "9,999,999", "-1,234,567"},
+                   {123456, "99,999", "123,456"},      {7, "999,999", "      7"},
+                   {-1234567890, "999,999,999", "-1,234,567,890"}, {1000, "9,999", "1,000"}};
+    for (const auto& a : amounts)
+        EXPECT_EQ(summaryAmount(a.value, QString::fromLatin1(a.mask)), a.text) << a.value << " " << a.mask;
 }
 
 TEST(SummaryLists, FiltersOfTheFigures) {

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -487,6 +489,192 @@ TEST_F(TableOrdersMoves, AChangedKeyMovesTheRecordWithinTheOrder) {
     EXPECT_EQ(o->recNo(), 6u);
     EXPECT_EQ(tableOrdersWalk(*o), (std::vector<std::uint32_t>{1, 3, 4, 6, 5, 7}));
     tableOrdersExpectConsistent(*o);
+}
+
+// ---- reading the records of a scope ------------------------------------------------------------
+
+using ScopedRecords = std::vector<std::pair<std::uint32_t, QByteArray>>;
+
+ScopedRecords scopedRecordsRead(TableOrders& o) {
+    ScopedRecords out;
+    const Status s = o.forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
+        out.push_back({recno, rec.toByteArray()});
+        return true;
+    });
+    EXPECT_TRUE(s.isOk()) << s.message().toStdString();
+    return out;
+}
+
+// What a walk of the order meets, in record number order, with the bytes on file.
+ScopedRecords scopedRecordsWalked(Table& t, TableOrders& o) {
+    ScopedRecords out;
+    for (std::uint32_t recno : tableOrdersWalk(o))
+        out.push_back({recno, t.readRecord(recno).value()});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Many records whose keys of one scope lie scattered over the file (gaps
+// small and large, reads across the chunk size), some deleted: each scope
+// gives the records a walk of the order gives, with their bytes.
+TEST(TableOrdersScopedReads, GiveWhatAWalkMeetsInRecordOrder) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    Table t;
+    std::vector<int> rows(4800);
+    newTable(t, tmp, "S.DBF", {{"NAME", 'C', 6, 0}, {"NUM", 'N', 6, 0}, {"DAY", 'C', 10, 0}, {"PAD", 'C', 80, 0}},
+             rows, [&](int, int i) {
+                 const int n = i + 1;
+                 // Every 97th record is 마, the others by a pattern; the days rise with the records.
+                 const char* names[] = {"가", "나", "다", "라"};
+                 ASSERT_TRUE(t.setString("NAME", QString::fromUtf8(n % 97 == 0 ? "마" : names[(n * 7) % 4])));
+                 ASSERT_TRUE(t.setInteger("NUM", (n * 7919) % 10007));
+                 ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.%1.%2")
+                                                    .arg(1 + n / 600, 2, 10, QLatin1Char('0'))
+                                                    .arg(1 + n % 28, 2, 10, QLatin1Char('0'))));
+                 if (n % 13 == 0) {
+                     ASSERT_TRUE(t.deleteRecord());
+                 }
+             });
+    if (HasFatalFailure()) return;
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"NAME", "NAME"}, {"NUMD", "NUM", true}, {"DAY", "DAY"}}));
+    const auto k = [](const char* utf8) { return qb::cp949::encode(QString::fromUtf8(utf8)); };
+    struct Case {
+        const char* what;
+        int order;
+        QByteArray top, bottom;
+        const char16_t* query;
+    } cases[] = {
+        {"record order with a query", 0, {}, {}, u"NUM < 3000"},
+        {"a name scattered over the file", 1, k("마"), k("마"), nullptr},
+        {"two names", 1, k("나"), k("다"), nullptr},
+        {"a whole tag", 1, {}, {}, nullptr},
+        {"a descending range", 2, "9000", "8000", nullptr},
+        {"days with a query", 3, "2024.03", "2024.05.1", u"NAME = \"가\""},
+        {"an open top", 3, {}, "2024.02", nullptr},
+        {"nothing in the scope", 3, "2025", "2026", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(o.setOrder(c.order));
+        if (c.order > 0) {
+            ASSERT_TRUE(o.setScope(c.top, c.bottom));
+        }
+        ASSERT_TRUE(o.setQueryText(c.query ? QStringView(c.query) : QStringView()));
+        ASSERT_TRUE(o.go(17));
+        const ScopedRecords read = scopedRecordsRead(o);
+        EXPECT_EQ(read, scopedRecordsWalked(t, o));
+        EXPECT_EQ(read.empty(), std::strcmp(c.what, "nothing in the scope") == 0);
+        // The table stays where it stood.
+        ASSERT_TRUE(o.go(17));
+        (void)scopedRecordsRead(o);
+        EXPECT_EQ(t.recNo(), 17u);
+        if (c.order > 0) {
+            ASSERT_TRUE(o.clearScope());
+        }
+    }
+    // Many keys at once, in any order, twice or blank: each record a scope
+    // on one of them finds, once.
+    for (int order : {1, 2}) {
+        SCOPED_TRACE(order);
+        ASSERT_TRUE(o.setOrder(order));
+        ASSERT_TRUE(o.setQuery(""));
+        const QList<QByteArray> keys = order == 1 ? QList<QByteArray>{k("다"), k("마"), k("바"), k("마"), {}, k("가")}
+                                                  : QList<QByteArray>{"3743", "17", "7919", "5831", "3743"};
+        ScopedRecords byKeys;
+        ASSERT_TRUE(o.forEachWithKeys(keys, [&](std::uint32_t recno, QByteArrayView rec) {
+            byKeys.push_back({recno, rec.toByteArray()});
+            return true;
+        }));
+        ScopedRecords expect;
+        for (const QByteArray& key : keys) {
+            if (key.isEmpty()) continue;
+            ASSERT_TRUE(o.setScope(key, key));
+            for (const auto& r : scopedRecordsWalked(t, o))
+                if (std::find(expect.begin(), expect.end(), r) == expect.end()) expect.push_back(r);
+        }
+        ASSERT_TRUE(o.clearScope());
+        std::sort(expect.begin(), expect.end());
+        EXPECT_EQ(byKeys, expect);
+        EXPECT_FALSE(byKeys.empty());
+    }
+    // Stopping early.
+    ASSERT_TRUE(o.setOrder(1));
+    ASSERT_TRUE(o.setQuery(""));
+    int seen = 0;
+    ASSERT_TRUE(o.forEachInScope([&](std::uint32_t, QByteArrayView) { return ++seen < 5; }));
+    EXPECT_EQ(seen, 5);
+}
+
+// Records are read from the file when the pass comes to them, never kept
+// from an earlier pass: a change another handle commits during the pass to a
+// record not read yet is seen, a record whose key left the scope meanwhile
+// is passed over, and this handle's own change not yet written goes to the
+// file first.
+TEST(TableOrdersScopedReads, NeverGiveARecordStale) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    {
+        Table t;
+        std::vector<int> rows(400);
+        // Records long enough that those of one day lie apart and are read one by one.
+        newTable(t, tmp, "C.DBF", {{"DAY", 'C', 10, 0}, {"NUM", 'N', 6, 0}, {"P1", 'C', 254, 0}, {"P2", 'C', 254, 0}, {"P3", 'C', 254, 0},
+                                   {"P4", 'C', 254, 0}, {"P5", 'C', 254, 0}, {"P6", 'C', 254, 0}, {"P7", 'C', 254, 0}},
+                 rows, [&](int, int i) {
+            ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.01.%1").arg(1 + i % 20, 2, 10, QLatin1Char('0'))));
+            ASSERT_TRUE(t.setInteger("NUM", i + 1));
+        });
+        if (HasFatalFailure()) return;
+        TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"DAY", "DAY"}}));
+        ASSERT_TRUE(t.close());
+    }
+    Table mine, other;
+    ASSERT_TRUE(mine.open(tmp.path(), "C.DBF", OpenMode::Shared));
+    ASSERT_TRUE(other.open(tmp.path(), "C.DBF", OpenMode::Shared));
+    TableOrders o(mine), otherOrders(other);
+    ASSERT_TRUE(o.setOrder("DAY"));
+    ASSERT_TRUE(o.setScope("2024.01.05", "2024.01.05")); // records 5, 25, 45, ... 385
+    // Read once, so that anything kept from it would show.
+    ASSERT_EQ(scopedRecordsRead(o).size(), 20u);
+
+    // My own change, not written yet: record 25 leaves the day, record 26 joins it.
+    ASSERT_TRUE(mine.go(25));
+    ASSERT_TRUE(mine.lockRecord(25));
+    ASSERT_TRUE(mine.setString("DAY", u"2024.01.30"));
+    const auto change = [](Table& t, std::uint32_t recno, const char* field, const QString& value) {
+        ASSERT_TRUE(t.go(recno));
+        ASSERT_TRUE(t.lockRecord(recno));
+        ASSERT_TRUE(t.setString(field, value));
+        ASSERT_TRUE(t.unlockRecord(recno));
+    };
+    std::vector<std::uint32_t> recnos;
+    std::map<std::uint32_t, int> nums;
+    bool changed = false;
+    ASSERT_TRUE(o.forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
+        recnos.push_back(recno);
+        nums[recno] = QByteArray(rec.data() + 11, 6).trimmed().toInt();
+        if (!changed) {
+            // Meanwhile another user changes records further on.
+            changed = true;
+            change(other, 385, "NUM", QStringLiteral("999999"));
+            change(other, 365, "DAY", QStringLiteral("2024.01.06"));
+        }
+        return true;
+    }));
+    std::vector<std::uint32_t> expect;
+    for (std::uint32_t r = 5; r <= 385; r += 20)
+        if (r != 25 && r != 365) expect.push_back(r);
+    EXPECT_EQ(recnos, expect);
+    EXPECT_EQ(nums[385], 999999);
+    EXPECT_EQ(nums[5], 5);
+    // The change went to the file with its key.
+    ASSERT_TRUE(o.setScope("2024.01.30", "2024.01.30"));
+    const ScopedRecords moved = scopedRecordsRead(o);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].first, 25u);
+    ASSERT_TRUE(mine.unlockAll());
 }
 
 // Tags of other engines can be unique (one record per key, the lowest) or

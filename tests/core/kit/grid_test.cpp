@@ -286,6 +286,62 @@ TEST(DataGrid, ReadsOnlyTheRowsOnScreenOfALargeTable) {
     EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 0), Qt::BackgroundRole).isValid());
 }
 
+// The view is handed the first rows of a large table at open, and the rest
+// as moves, paging and the window's own moves reach them.
+TEST(DataGrid, HandsTheViewTheRowsItReaches) {
+    auto table = bigTable(100000);
+    TxDBGrid grid;
+    grid.setColumns({{QStringLiteral("CODE"), QStringLiteral("코드"), 60}});
+    grid.resize(300, 300);
+    table->goTop();
+    grid.setCursor(table.get());
+    grid.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.model()->rowCount(), TxCursorModel::kOpenRows);
+    EXPECT_EQ(grid.verticalHeader()->count(), TxCursorModel::kOpenRows);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+
+    const auto at = [&](int row) { return grid.model()->data(grid.model()->index(row, 0)).toString(); };
+    // Paging down goes on past the rows handed over first, the table following.
+    const int page = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize();
+    for (int i = 0; i < 2 * TxCursorModel::kOpenRows / std::max(1, page) + 2; ++i)
+        QTest::keyClick(&grid, Qt::Key_PageDown);
+    const int row = grid.currentIndex().row();
+    EXPECT_GT(row, TxCursorModel::kOpenRows + page);
+    EXPECT_GT(grid.model()->rowCount(), row);
+    EXPECT_EQ(table->recNo(), row + 1);
+    EXPECT_EQ(at(row), QString::number(row + 1).rightJustified(6, QLatin1Char('0')));
+    // So does a line at a time at the edge of what was handed over.
+    const int edge = grid.model()->rowCount() - 1;
+    grid.setCurrentIndex(grid.model()->index(edge, 0));
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.currentIndex().row(), edge + 1);
+    EXPECT_EQ(table->recNo(), edge + 2);
+
+    // Ctrl+End goes to the last record; Ctrl+Home back to the first.
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.model()->rowCount(), 100000);
+    EXPECT_EQ(grid.currentIndex().row(), 99999);
+    EXPECT_EQ(table->recNo(), 100000);
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(table->recNo(), 1);
+
+    // The window moves the table deep down: the grid selects its row.
+    TxDBGrid again;
+    again.setColumns({{QStringLiteral("CODE"), QStringLiteral("코드"), 60}});
+    again.resize(300, 300);
+    table->goTop();
+    again.setCursor(table.get());
+    again.show();
+    ASSERT_EQ(again.model()->rowCount(), TxCursorModel::kOpenRows);
+    table->go(70000);
+    again.syncToCursor();
+    EXPECT_EQ(again.currentIndex().row(), 69999);
+    EXPECT_GE(again.model()->rowCount(), 70000);
+    EXPECT_EQ(again.model()->data(again.model()->index(69999, 0)).toString(), QStringLiteral("070000"));
+    EXPECT_EQ(again.cursorModel()->recNoAt(69999), 70000);
+}
+
 TEST(DataGrid, FollowsAQueryAndRecordsAddedElsewhere) {
     auto table = bigTable(50);
     TxDBGrid grid;
