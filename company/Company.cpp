@@ -1,9 +1,13 @@
 // The runners and openers of the company part.
 #include "company/Company.h"
 
+#include "company/TFormCorpMain.h"
+#include "company/TFormZNCom.h"
+#include "company/TFormZNCorpMember.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNMemoScan.h"
+#include "company/TFormZNRelMain.h"
 #include "company/TFormZNSaup.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/xMemoScan.h"
@@ -37,6 +41,41 @@ bool runMemoScan(const TMemoScanOwners& owners) {
 
 void install() {
     setMemoScanRunner([](const TMemoScanOwners& owners) { runMemoScan(owners); });
+    if (auto* card = kit::WindowRegistry::instance().find<TFormCorpMain>(QStringLiteral("FormCorpMain")))
+        linkCorpCard(*card);
+}
+
+void linkCorpCard(TFormCorpMain& card) {
+    TCorpCardLinks links = card.Links();
+    links.ShowMembers = [](QWidget* owner, const TCorpMemberArgs& args) { OpenMembers(owner, args); };
+    links.ShowOtherDetails = [](QWidget* owner, const QString& key, const QString& name) {
+        OpenOtherDetails(owner, key, name);
+    };
+    links.ShowRelations = [](QWidget* owner, const QString& key) { OpenRelations(owner, key); };
+    card.SetLinks(std::move(links));
+}
+
+void OpenMembers(QWidget* owner, const TCorpMemberArgs& args) {
+    if (xIsBlank(args.CorpNo)) return;
+    TFormZNCorpMember window(owner);
+    window.SetCorp(args);
+    window.exec();
+}
+
+void OpenOtherDetails(QWidget* owner, const QString& corpKey, const QString& corpName) {
+    // The key's last character is the kind: without a number there is no company.
+    if (xIsBlank(corpKey.chopped(std::min<qsizetype>(1, corpKey.size())))) return;
+    TFormZNCom window(owner);
+    window.CorpKey = corpKey;
+    window.CorpName = corpName;
+    window.exec();
+}
+
+void OpenRelations(QWidget* owner, const QString& relKey) {
+    if (xIsBlank(relKey.chopped(std::min<qsizetype>(1, relKey.size())))) return;
+    TFormZNRelMain window(owner);
+    window.RelKey = relKey;
+    window.exec();
 }
 
 void OpenBusinessInfo(QWidget* owner, const TSaupDefaults& d) {

@@ -8,13 +8,19 @@
 #include <QString>
 
 class QWidget;
+class TFormCorpMain;
+struct TCorpMemberArgs;
 struct TSaupDefaults;
 
 namespace qb::company {
 
 // Installs the runner of the memo search (xShowMemoScan): the memo search of
-// the run, when the program has one, set to the owners asked for and shown.
+// the run, when the program has one, set to the owners asked for and shown;
+// links the company card of the run to the windows of this part.
 void install();
+// The company card's links to the windows of this part: the employees, the
+// other details and the related persons.
+void linkCorpCard(TFormCorpMain& card);
 
 // An empty card has no owner: for a blank owner number nothing opens.
 // The business registration of an owner (TFormZNSaup), modal.
@@ -25,5 +31,13 @@ void OpenDocuments(QWidget* owner, const QString& ownerKey, const QString& owner
 // with the owner's lines and picture. False when the program has none or
 // the number is blank.
 bool ShowOwnerImage(const QString& imageNo, const QString& name, const QString& address, const QString& detail);
+
+// The sub-ledgers of a company, modal; nothing opens for a blank number.
+// The employees (TFormZNCorpMember).
+void OpenMembers(QWidget* owner, const TCorpMemberArgs& args);
+// The other details (TFormZNCom) under the number + "C".
+void OpenOtherDetails(QWidget* owner, const QString& corpKey, const QString& corpName);
+// The related persons (TFormZNRelMain) under the number + "C".
+void OpenRelations(QWidget* owner, const QString& relKey);
 
 } // namespace qb::company
