@@ -3,9 +3,9 @@
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibZN.h"
 #include "core/xModule.h"
+#include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 
-#include <QDir>
 
 namespace qb::company {
 
@@ -16,8 +16,12 @@ namespace {
 const QString kDetailSection = QStringLiteral("FORM");
 const QString kDetailKeyField = QStringLiteral("ZNCOM01");
 
+QString detailLogDir(const QString& dataFolder) {
+    return paths::join(dataFolder, QStringLiteral("LOG"));
+}
+
 QString detailIniPath(const QString& dataFolder) {
-    return QDir(dataFolder).filePath(QStringLiteral("LOG/ZNCOM.INI"));
+    return paths::join(detailLogDir(dataFolder), QStringLiteral("ZNCOM.INI"));
 }
 
 QString detailTwoDigits(int n) {
@@ -64,7 +68,7 @@ QStringList LoadDetailCaptions(const QString& dataFolder) {
 }
 
 bool SaveDetailCaptions(const QString& dataFolder, const QStringList& captions) {
-    QDir().mkpath(QDir(dataFolder).filePath(QStringLiteral("LOG")));
+    paths::makeDir(detailLogDir(dataFolder));
     QList<IniEntry> entries;
     for (int n = 1; n <= kDetailCount; ++n)
         entries.append({detailCaptionKey(n), captions.value(n - 1)});
