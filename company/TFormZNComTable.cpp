@@ -87,7 +87,7 @@ TFormZNComTable::TFormZNComTable(QWidget* parent) : TxListForm(parent) {
     auto* l = new QHBoxLayout(this);
     l->addLayout(left, 1);
     l->addLayout(right);
-    setFixedSize(520, 440);
+    setFixedSize(520, 420);
 
     m_table.setTableName(QStringLiteral("ZNCOMT.DBF"));
 }

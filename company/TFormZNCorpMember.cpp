@@ -144,6 +144,7 @@ TFormZNCorpMember::TFormZNCorpMember(QWidget* parent) : TxListForm(parent) {
     right->addStretch(1);
 
     auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("사원수"), this));
     top->addWidget(LabelCount, 1);
     top->addWidget(createNavigator());
     auto* left = new QVBoxLayout;

@@ -196,7 +196,7 @@ TFormZNRelMain::TFormZNRelMain(QWidget* parent) : TxListForm(parent) {
     l->addWidget(GroupBoxEntry);
     l->addLayout(buttons);
     // Fixed, so that it fits a 1366x768 screen where it is placed.
-    setFixedSize(1060, 600);
+    setFixedSize(1040, 560);
 
     m_table.setTableName(QStringLiteral("ZNREL.DBF"));
 }
