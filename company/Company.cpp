@@ -6,11 +6,14 @@
 #include "company/TFormCorpAll.h"
 #include "company/TFormCorpMain.h"
 #include "company/TFormCorpSort.h"
+#include "company/TFormZNCom.h"
+#include "company/TFormZNCorpMember.h"
 #include "company/TFormZNDoc.h"
 #include "company/TFormZNImage.h"
 #include "company/TFormZNLstMain.h"
 #include "company/TFormZNMemoScan.h"
 #include "company/TFormZNModelMain.h"
+#include "company/TFormZNRelMain.h"
 #include "company/TFormZNSaup.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/xMemoScan.h"
@@ -102,6 +105,11 @@ void linkCorpCard(TFormCorpMain& card) {
         window.exec();
     };
     links.ShowTransactions = OpenTransactions;
+    links.ShowMembers = [](QWidget* owner, const TCorpMemberArgs& args) { OpenMembers(owner, args); };
+    links.ShowOtherDetails = [](QWidget* owner, const QString& key, const QString& name) {
+        OpenOtherDetails(owner, key, name);
+    };
+    links.ShowRelations = [](QWidget* owner, const QString& key) { OpenRelations(owner, key); };
     card.SetLinks(std::move(links));
 }
 
@@ -111,6 +119,29 @@ void OpenTransactions(QWidget* owner, const QString& number, const QString& name
     window.OwnerNo = number;
     window.OwnerName = name;
     window.OwnerKind = QStringLiteral("C");
+    window.exec();
+}
+
+void OpenMembers(QWidget* owner, const TCorpMemberArgs& args) {
+    if (xIsBlank(args.CorpNo)) return;
+    TFormZNCorpMember window(owner);
+    window.SetCorp(args);
+    window.exec();
+}
+
+void OpenOtherDetails(QWidget* owner, const QString& corpKey, const QString& corpName) {
+    // The key's last character is the kind: without a number there is no company.
+    if (xIsBlank(corpKey.chopped(std::min<qsizetype>(1, corpKey.size())))) return;
+    TFormZNCom window(owner);
+    window.CorpKey = corpKey;
+    window.CorpName = corpName;
+    window.exec();
+}
+
+void OpenRelations(QWidget* owner, const QString& relKey) {
+    if (xIsBlank(relKey.chopped(std::min<qsizetype>(1, relKey.size())))) return;
+    TFormZNRelMain window(owner);
+    window.RelKey = relKey;
     window.exec();
 }
 

@@ -9,6 +9,7 @@
 
 class QWidget;
 class TFormCorpMain;
+struct TCorpMemberArgs;
 struct TSaupDefaults;
 
 namespace qb::company {
@@ -19,7 +20,8 @@ namespace qb::company {
 // company card of the run (linkCorpCard) when it has one.
 void install();
 // Sets the card's links to the windows of this library (sort, all-records
-// view, card print, the company's sub-ledgers), keeping the others.
+// view, card print, the company's transactions, employees, other details,
+// serial numbers and related persons), keeping the others.
 void linkCorpCard(TFormCorpMain& card);
 
 // An empty card has no owner: for a blank owner number nothing opens.
@@ -33,5 +35,13 @@ void OpenDocuments(QWidget* owner, const QString& ownerKey, const QString& owner
 bool ShowOwnerImage(const QString& imageNo, const QString& name, const QString& address, const QString& detail);
 // The transactions of a company (TFormZNLstMain), modal; number as stored.
 void OpenTransactions(QWidget* owner, const QString& number, const QString& name);
+
+// The sub-ledgers of a company, modal; nothing opens for a blank number.
+// The employees (TFormZNCorpMember).
+void OpenMembers(QWidget* owner, const TCorpMemberArgs& args);
+// The other details (TFormZNCom) under the number + "C".
+void OpenOtherDetails(QWidget* owner, const QString& corpKey, const QString& corpName);
+// The related persons (TFormZNRelMain) under the number + "C".
+void OpenRelations(QWidget* owner, const QString& relKey);
 
 } // namespace qb::company

@@ -12,6 +12,7 @@
 
 #include "company/CorpCardSettings.h"
 #include "company/CorpRecords.h"
+#include "company/PersonRecords.h"
 #include "core/kit/TxListForm.h"
 #include "core/tables/DataSet.h"
 #include "core/xModuleHooks.h"
@@ -29,12 +30,6 @@ class QPushButton;
 class QToolButton;
 class TxAddressGroup;
 class TxEdit;
-
-// What an employee list of a company is opened with: the number and name as
-// stored, and the address, telephone and fax of the office that gets the mail.
-struct TCorpMemberArgs {
-    QString CorpNo, CorpName, CorpZip, CorpAddr1, CorpAddr2, CorpTel, CorpFax;
-};
 
 // The windows of other parts of the program that the card opens.
 struct TCorpCardLinks {

@@ -64,17 +64,23 @@ bool xLinkCallLog(const QString& dataFolder, const QString& cidKey, const QStrin
 
 // ---------------------------------------------------------------- the boxes
 
-TxAddressGroup::TxAddressGroup(const AddressFields& fields, QWidget* parent) : QObject(parent), m_fields(fields) {
-    PostCode = new TxEdit(parent);
-    PostCode->setObjectName(QStringLiteral("xEdit") + fields.PostCode);
-    xPostCodeBox(PostCode);
+TxAddressGroup::TxAddressGroup(const AddressFields& fields, QWidget* parent, Form form)
+    : QObject(parent), m_fields(fields) {
+    const bool full = form == Form::Full;
+    if (full) {
+        PostCode = new TxEdit(parent);
+        PostCode->setObjectName(QStringLiteral("xEdit") + fields.PostCode);
+        xPostCodeBox(PostCode);
+    }
     Address = new TxEdit(parent);
     Address->setObjectName(QStringLiteral("xEdit") + fields.Address);
     Address->SetMaxLength(40);
     Address->SetImeMode(TxEdit::ImeMode::Hangul);
     Address->setToolTip(QStringLiteral("주소의 마지막 행정구역(동,읍,면)만 입력하고 [Enter]를 누르면 주소를 찾습니다"));
-    RoadName = new QCheckBox(QStringLiteral("도로명"), parent);
-    RoadName->setObjectName(QStringLiteral("CheckBox") + fields.Flag);
+    if (full) {
+        RoadName = new QCheckBox(QStringLiteral("도로명"), parent);
+        RoadName->setObjectName(QStringLiteral("CheckBox") + fields.Flag);
+    }
     Detail = new TxEdit(parent);
     Detail->setObjectName(QStringLiteral("xEdit") + fields.Detail);
     Detail->SetMaxLength(50);
@@ -88,27 +94,27 @@ TxAddressGroup::TxAddressGroup(const AddressFields& fields, QWidget* parent) : Q
             if (ran) key = 0;
         };
     };
-    onEnter(PostCode, [this] { return PostCodeEnter(); });
+    if (PostCode) onEnter(PostCode, [this] { return PostCodeEnter(); });
     onEnter(Address, [this] { return AddressEnter(); });
     Detail->OnEnter = [this] {
         // A detail that begins with a bracket ("(역삼동)") is typed in front of it.
         if (xTrim(Detail->Text()).startsWith(QLatin1Char('('))) Detail->setSelection(0, 1);
     };
-    connect(RoadName, &QCheckBox::clicked, this, qb::kit::guard([this] { RoadNameClicked(); }));
+    if (RoadName) connect(RoadName, &QCheckBox::clicked, this, qb::kit::guard([this] { RoadNameClicked(); }));
 }
 
 AddressForm TxAddressGroup::Typed() const {
     AddressForm a;
-    a.RoadName = RoadName->isChecked();
-    a.PostCode = xPostCodeForm(PostCode->Text());
+    a.RoadName = RoadName && RoadName->isChecked();
+    if (PostCode) a.PostCode = xPostCodeForm(PostCode->Text());
     a.Address = Address->Text();
     a.Detail = Detail->Text();
     return a;
 }
 
 void TxAddressGroup::Show(bool roadName, const QString& postCode, const QString& address, const QString& detail) {
-    RoadName->setChecked(roadName);
-    PostCode->SetText(xPostCodeForm(postCode));
+    if (RoadName) RoadName->setChecked(roadName);
+    if (PostCode) PostCode->SetText(xPostCodeForm(postCode));
     Address->SetText(xTrim(address));
     Detail->SetText(xTrim(detail));
 }
@@ -122,7 +128,7 @@ void TxAddressGroup::takeSearch(bool roadName, const QString& postCode, const QS
 }
 
 bool TxAddressGroup::PostCodeEnter() {
-    if (!xIsBlank(Address->Text())) return false;
+    if (!PostCode || !xIsBlank(Address->Text())) return false;
     TxZipCode zip;
     if (zip.SeekCode(PostCode->Text(), Address->Text(), Detail->Text(), RoadName->isChecked())) {
         takeSearch(zip.RoadName, zip.PostCode, zip.Address, zip.Detail, zip.AreaCode);
@@ -133,11 +139,11 @@ bool TxAddressGroup::PostCodeEnter() {
 }
 
 bool TxAddressGroup::AddressEnter() {
-    if (!xIsBlank(Address->Text()) && xTrim(PostCode->Text()) != QLatin1String("-") &&
+    if (PostCode && !xIsBlank(Address->Text()) && xTrim(PostCode->Text()) != QLatin1String("-") &&
         !xTrim(PostCode->Text()).isEmpty())
         return false;
     TxZipCode zip;
-    if (zip.Seek(Address->Text(), Detail->Text(), RoadName->isChecked())) {
+    if (zip.Seek(Address->Text(), Detail->Text(), RoadName && RoadName->isChecked())) {
         takeSearch(zip.RoadName, zip.PostCode, zip.Address, zip.Detail, zip.AreaCode);
         Detail->setFocus();
         Detail->setSelection(0, 1);
@@ -150,7 +156,7 @@ void TxAddressGroup::moveOn() {
 }
 
 void TxAddressGroup::RoadNameClicked() {
-    if (m_mode == Mode::Browse) return;
+    if (!RoadName || m_mode == Mode::Browse) return;
     const bool ticked = RoadName->isChecked();
     const bool change = m_mode == Mode::Change;
     if (change && m_stored.RoadName) {

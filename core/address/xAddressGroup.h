@@ -71,16 +71,22 @@ bool xLinkCallLog(const QString& dataFolder, const QString& cidKey, const QStrin
 // The address boxes of a card. The group makes the boxes (named "xEdit" and
 // "CheckBox" + their field) as children of `parent`; the window lays them out
 // and shows the record in them.
+//
+// A table that keeps only the two address parts (no postcode, no road-name
+// mark) takes the form AddressOnly: PostCode and RoadName stay null, and
+// Enter in the address always searches its text among the lot-number
+// addresses, also when the box holds an address already.
 class TxAddressGroup : public QObject {
     Q_OBJECT
   public:
     enum class Mode { Browse, New, Change };
+    enum class Form { Full, AddressOnly };
 
-    TxAddressGroup(const AddressFields& fields, QWidget* parent);
+    TxAddressGroup(const AddressFields& fields, QWidget* parent, Form form = Form::Full);
 
-    TxEdit* PostCode = nullptr; // "16489" or "123-456" (xPostCodeBox)
+    TxEdit* PostCode = nullptr; // "16489" or "123-456" (xPostCodeBox); none in AddressOnly
     TxEdit* Address = nullptr;  // 40 bytes
-    QCheckBox* RoadName = nullptr;
+    QCheckBox* RoadName = nullptr; // none in AddressOnly
     TxEdit* Detail = nullptr; // 50 bytes
 
     // The telephone boxes whose area code a searched address replaces.
@@ -103,6 +109,7 @@ class TxAddressGroup : public QObject {
     bool PostCodeEnter();
     // Enter in the address box: the address search, unless the box holds text
     // and a postcode is there (then Enter only moves on); true when it ran.
+    // AddressOnly: always the search, with the box's text.
     bool AddressEnter();
     // A click on the road-name box while editing: back to the stored form, or
     // the road-name form of the typed lot-number address; then on to the next box.
