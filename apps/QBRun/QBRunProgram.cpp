@@ -152,30 +152,41 @@ QList<StartWindow> StartWindows() {
 }
 
 Program::~Program() {
+    qb::kit::WindowRegistry& registry = qb::kit::WindowRegistry::instance();
+    // No window of the run is made any more while they go.
+    for (const StartWindow& w : StartWindows())
+        if (w.create) registry.removeMaker(w.className.mid(1));
     // The windows of the run go before the main window, whose hooks they hold.
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
-        qb::kit::WindowRegistry::instance().remove(*it);
+        registry.remove(*it);
         delete *it;
     }
 }
 
 void Program::CreateWindows() {
+    qb::kit::WindowRegistry& registry = qb::kit::WindowRegistry::instance();
+    // Each window of the run is made at its first use; only the main window now.
+    QString mainName;
     for (const StartWindow& w : StartWindows()) {
         if (!w.create) continue;
-        QWidget* window = w.create();
-        window->setObjectName(w.className.mid(1));
-        qb::kit::WindowRegistry::instance().add(window);
-        m_windows.append(window);
-        if (!m_main) m_main = qobject_cast<TFormMainQB*>(window);
+        const QString name = w.className.mid(1);
+        if (mainName.isEmpty()) mainName = name;
+        registry.addMaker(name, [this, name, create = w.create] {
+            QWidget* window = create();
+            window->setObjectName(name);
+            m_windows.append(window);
+            return window;
+        });
     }
+    m_main = registry.find<TFormMainQB>(mainName);
     // The windows that the registers open through the core's requests.
     qb::outreach::install();
     qb::company::install();
     // The courier's bridge is served by this build (courier/vbTarvo.h); the
     // delivery window takes it from qb::courier::dvTarvoBridge().
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
-    if (auto* song = qb::kit::WindowRegistry::instance().find<TFormQBSong>(QStringLiteral("FormQBSong")))
-        song->SetBridge(qb::courier::dvTarvoBridge());
+    registry.whenMade<TFormQBSong>(QStringLiteral("FormQBSong"),
+                                   [](TFormQBSong* song) { song->SetBridge(qb::courier::dvTarvoBridge()); });
     // Its waybill control prints with the layouts of this program's printers.
     qb::courier::installWaybillPrinting();
     // The text-message services' component classes (outreach/SmsComponents.h)
@@ -241,7 +252,7 @@ void Program::CreateWindows() {
         return w;
     });
     // The customer card's windows of other parts (TGuestCardLinks) are set here as they are built.
-    if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
+    registry.whenMade<TFormQBGuest>(QStringLiteral("FormQBGuest"), [](TFormQBGuest* card) {
         TGuestCardLinks cardLinks = card->Links();
         cardLinks.OpenOrderWindow = [](QWidget* owner, const TOrderWindowArgs& a) {
             qb::orders::OpenOrderWindow(owner, a.Caller, a.Mode, a.GuestNo, a.OrderNo);
@@ -281,7 +292,9 @@ void Program::CreateWindows() {
             sort.exec();
         };
         const auto refreshRegister = [] {
-            if (auto* r = qb::kit::WindowRegistry::instance().find<TFormQBGuestRep>(QStringLiteral("FormQBGuestRep")))
+            // A register not made yet reads the customers when it is.
+            if (auto* r = qobject_cast<TFormQBGuestRep*>(
+                    qb::kit::WindowRegistry::instance().findMade(QStringLiteral("FormQBGuestRep"))))
                 r->RefreshRegister();
         };
         // The full list deletes customers too: the register follows.
@@ -296,19 +309,20 @@ void Program::CreateWindows() {
         };
         cardLinks.RefreshRegister = refreshRegister;
         card->SetLinks(std::move(cardLinks));
-    }
+    });
 }
 
 void Program::WireGuestCardTexts() {
-    auto* guest = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"));
     // Without a gateway window the card's "개별문자" stays disabled.
-    if (!guest || !xSMSReady()) return;
-    TGuestCardLinks links = guest->Links();
-    links.SendSms = [](TGuestCardLinks::Table&, const QString& name, const QString& mobile) {
-        TxSMS request = xSMSPerson(name, mobile);
-        xSMSSend(request);
-    };
-    guest->SetLinks(std::move(links));
+    if (!xSMSReady()) return;
+    qb::kit::WindowRegistry::instance().whenMade<TFormQBGuest>(QStringLiteral("FormQBGuest"), [](TFormQBGuest* guest) {
+        TGuestCardLinks links = guest->Links();
+        links.SendSms = [](TGuestCardLinks::Table&, const QString& name, const QString& mobile) {
+            TxSMS request = xSMSPerson(name, mobile);
+            xSMSSend(request);
+        };
+        guest->SetLinks(std::move(links));
+    });
 }
 
 } // namespace qbrun

@@ -11,9 +11,8 @@ int main(int argc, char** argv) {
     // Chromium's sandbox refuses to run as root; the embedded pages need it off then.
     if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    // The web engine's module loads after the application exists (at the first web page); it
-    // needs the shared graphics contexts it would set itself when loaded at start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine's module loads after the application exists (at the first web page),
+    // which then makes the shared graphics context the engine draws with (TFormDVBoard).
     // Errors that escape an event handler are shown, never carried through the event loop.
     qb::kit::KitApplication app(argc, argv);
     // Qt's own dialogs in Korean, as the program's windows are.
