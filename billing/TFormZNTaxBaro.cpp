@@ -397,7 +397,8 @@ void TFormZNTaxBaro::closeEvent(QCloseEvent* e) {
 
 void TFormZNTaxBaro::refreshRegister() {
     // The register of the run, or the one that made this window.
-    auto* reg = qb::kit::WindowRegistry::instance().find<TFormZNTaxMain>(QStringLiteral("FormZNTaxMain"));
+    auto* reg =
+        qobject_cast<TFormZNTaxMain*>(qb::kit::WindowRegistry::instance().findMade(QStringLiteral("FormZNTaxMain")));
     if (!reg) reg = qobject_cast<TFormZNTaxMain*>(parentWidget());
     if (!reg || !reg->isVisible()) return;
     reg->RefreshList();

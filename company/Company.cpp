@@ -78,8 +78,9 @@ std::unique_ptr<TOwnerPicture> openOwnerPicture(const QString& imageNo) {
 void install() {
     setMemoScanRunner([](const TMemoScanOwners& owners) { runMemoScan(owners); });
     setOwnerPictureOpener(openOwnerPicture);
-    if (auto* card = kit::WindowRegistry::instance().find<TFormCorpMain>(QStringLiteral("FormCorpMain")))
-        linkCorpCard(*card);
+    // The card's links reach it when it is made (at its first use in QBRun).
+    kit::WindowRegistry::instance().whenMade<TFormCorpMain>(QStringLiteral("FormCorpMain"),
+                                                            [](TFormCorpMain* card) { linkCorpCard(*card); });
 }
 
 void linkCorpCard(TFormCorpMain& card) {

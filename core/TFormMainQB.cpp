@@ -157,8 +157,14 @@ QString windowName(const QString& className) {
     return className.mid(1);
 }
 
+// The window of the run, made now when it is not made yet.
 QWidget* liveWindow(const QString& className) {
     return qb::kit::WindowRegistry::instance().find(windowName(className));
+}
+
+// Whether the run has that window, made or to be made at its first use.
+bool runHas(const QString& className) {
+    return qb::kit::WindowRegistry::instance().has(windowName(className));
 }
 
 bool showLive(const QString& className) {
@@ -346,7 +352,7 @@ bool TFormMainQB::Available(const Item& item) const {
     switch (item.Act) {
     case Kind::Show:
         // The ledgers answer even before they exist: the right is checked first.
-        return item.Cos || liveWindow(item.Target) != nullptr;
+        return item.Cos || runHas(item.Target);
     case Kind::Modal:
         return m_factories.contains(item.Target);
     case Kind::Custom:
@@ -367,7 +373,7 @@ void TFormMainQB::UpdateMenuState() {
     for (int i = 0; i < MenuItems().size(); ++i)
         m_actions[i]->setEnabled(Available(MenuItems()[i]));
     m_guestSeek->setEnabled(m_factories.contains(QStringLiteral("TFormQBGuestSeek")) &&
-                            liveWindow(QStringLiteral("TFormQBGuest")) != nullptr);
+                            runHas(QStringLiteral("TFormQBGuest")));
 }
 
 void TFormMainQB::Run(const Item& item) {
@@ -657,10 +663,14 @@ void TFormMainQB::ApplyCompanyWord() {
                                   QStringLiteral("자료  관 리 대 장-우편라벨(D.M)인쇄/문자메시지(SMS)전송"));
         ++n;
     }
-    if (QWidget* w = liveWindow(QStringLiteral("TFormCorpMain")))
+    // The company windows take the word now, or when they are made.
+    qb::kit::WindowRegistry& windows = qb::kit::WindowRegistry::instance();
+    windows.whenMade(windowName(QStringLiteral("TFormCorpMain")), [word](QWidget* w) {
         w->setWindowTitle(QStringLiteral(" ") + word + QStringLiteral(" 자료관리"));
-    if (QWidget* w = liveWindow(QStringLiteral("TFormCorpRep")))
+    });
+    windows.whenMade(windowName(QStringLiteral("TFormCorpRep")), [word](QWidget* w) {
         w->setWindowTitle(QStringLiteral(" ") + word + QStringLiteral("자료 관리대장"));
+    });
 }
 
 void TFormMainQB::showEvent(QShowEvent* e) {

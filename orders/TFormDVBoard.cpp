@@ -6,12 +6,29 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLibrary>
+#include <QOpenGLContext>
 #include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
 #include <QVBoxLayout>
 
+// QtGui's setter of the graphics context that every other one shares (declared
+// in its private headers only).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+
 namespace {
+
+// The web engine draws through a graphics context shared with the program's.
+// The program makes none at start, for it would load the GL driver (and with a
+// software one its compiler) into every run; it is made here, before the
+// engine's libraries load and look for it.
+void dvBoardShareContext() {
+    if (QOpenGLContext::globalShareContext()) return;
+    auto* context = new QOpenGLContext(qApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
 
 // qbMakeWebPage of the web engine's module.
 using DVBoardPageMaker = QWidget* (*)(QWidget* parent, QWebEngineView** view);
@@ -21,6 +38,7 @@ using DVBoardPageMaker = QWidget* (*)(QWidget* parent, QWebEngineView** view);
 DVBoardPageMaker dvBoardPageMaker(QString& reason) {
     static DVBoardPageMaker maker = nullptr;
     if (maker) return maker;
+    dvBoardShareContext();
     for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(QB_WEB_MODULE_DIR)}) {
         QLibrary module(dir + QStringLiteral("/qbwebpage"));
         maker = module.load() ? reinterpret_cast<DVBoardPageMaker>(module.resolve("qbMakeWebPage")) : nullptr;

@@ -929,7 +929,8 @@ void TFormQBOrderData::FormClose() {
 
 void TFormQBOrderData::tellCaller() {
     if (xTrim(Caller).isEmpty()) return;
-    QWidget* caller = WindowRegistry::instance().find(QStringLiteral("Form") + xTrim(Caller));
+    // A caller not made yet is not shown either: nothing to tell.
+    QWidget* caller = WindowRegistry::instance().findMade(QStringLiteral("Form") + xTrim(Caller));
     if (!caller || !caller->isVisible()) return;
     const QString no = xEditQBM01->Text();
     const QString name = xEditQBM03->Text();

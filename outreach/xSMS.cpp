@@ -43,8 +43,11 @@ TFormZNSmsCall* xSmsWindow(const QString& code) {
 }
 
 bool xSmsWindowsReady() {
-    for (const char* code : {"1", "3", "4", "5"})
-        if (xSmsWindow(QLatin1String(code))) return true;
+    // A gateway window the run makes at its first use counts: asking makes none.
+    for (const char* code : {"1", "3", "4", "5"}) {
+        const TSmsGatewayTraits* traits = xSmsTraitsOfCode(QLatin1String(code));
+        if (traits && kit::WindowRegistry::instance().has(traits->ClassName.mid(1))) return true;
+    }
     return false;
 }
 

@@ -147,22 +147,33 @@ QList<StartWindow> StartWindows() {
 }
 
 Program::~Program() {
+    qb::kit::WindowRegistry& registry = qb::kit::WindowRegistry::instance();
+    // No window of the run is made any more while they go.
+    for (const StartWindow& w : StartWindows())
+        if (w.create) registry.removeMaker(w.className.mid(1));
     // The windows of the run go before the main window, whose hooks they hold.
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
-        qb::kit::WindowRegistry::instance().remove(*it);
+        registry.remove(*it);
         delete *it;
     }
 }
 
 void Program::CreateWindows() {
+    qb::kit::WindowRegistry& registry = qb::kit::WindowRegistry::instance();
+    // Each window of the run is made at its first use; only the main window now.
+    QString mainName;
     for (const StartWindow& w : StartWindows()) {
         if (!w.create) continue;
-        QWidget* window = w.create();
-        window->setObjectName(w.className.mid(1));
-        qb::kit::WindowRegistry::instance().add(window);
-        m_windows.append(window);
-        if (!m_main) m_main = qobject_cast<TFormMainQB*>(window);
+        const QString name = w.className.mid(1);
+        if (mainName.isEmpty()) mainName = name;
+        registry.addMaker(name, [this, name, create = w.create] {
+            QWidget* window = create();
+            window->setObjectName(name);
+            m_windows.append(window);
+            return window;
+        });
     }
+    m_main = registry.find<TFormMainQB>(mainName);
     // What QBCaller wires the same way.
     qb::apps::WireSharedWindows();
     // The dialogs and links of the subsystems above the main window's layer are

@@ -1,6 +1,6 @@
 #pragma once
-// The program block of QBRun: which windows exist for the run, in which order
-// they are created, and how the main window reaches what lies above its layer.
+// The program block of QBRun: which windows exist for the run, how each is
+// made, and how the main window reaches what lies above its layer.
 // main() runs it; tests run it too, without the message loop.
 
 #include <QList>
@@ -13,14 +13,14 @@ class TFormMainQB;
 
 namespace qbrun {
 
-// A window created at start and kept for the run. `create` is empty while the
-// window is not built yet; the main window then keeps its menu item disabled.
+// A window of the run, made at its first use and then kept. `create` is empty
+// while the window is not built yet; the main window then keeps its menu item disabled.
 struct StartWindow {
     QString className;
     std::function<QWidget*()> create;
 };
 
-// The windows of the run in their order of creation; the main window first.
+// The windows of the run; the main window first.
 QList<StartWindow> StartWindows();
 
 class Program {
@@ -30,12 +30,12 @@ class Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Creates the windows in order, registers each with the window registry
-    // under its name ("FormQBGuest") and wires the main window. Creating a
-    // window opens no table.
+    // Makes the main window, names every other window to the window registry
+    // with its maker under its name ("FormQBGuest"), to be made at its first
+    // use, and wires them. Making a window opens no table.
     void CreateWindows();
     TFormMainQB* MainForm() const { return m_main; }
-    // The windows created, in order.
+    // The windows made so far, in the order they were made.
     const QList<QWidget*>& Windows() const { return m_windows; }
 
   private:

@@ -21,7 +21,6 @@
 #include "outreach/Outreach.h"
 #include "platform/seams/components.h"
 
-#include <QCoreApplication>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -80,7 +79,9 @@ void wireGuestCard(TFormQBGuest* card) {
         sort.exec();
     };
     const auto refreshRegister = [] {
-        if (auto* r = qb::kit::WindowRegistry::instance().find<TFormQBGuestRep>(QStringLiteral("FormQBGuestRep")))
+        // A register not made yet reads the customers when it is.
+        if (auto* r = qobject_cast<TFormQBGuestRep*>(
+                qb::kit::WindowRegistry::instance().findMade(QStringLiteral("FormQBGuestRep"))))
             r->RefreshRegister();
     };
     // The full list deletes customers too: the register follows.
@@ -103,9 +104,8 @@ void PrepareWebPages() {
     // Chromium's sandbox refuses to run as root; the embedded pages need it off then.
     if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    // The web engine's module loads after the application exists (at the first web page); it
-    // needs the shared graphics contexts it would set itself when loaded at start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The web engine's module loads after the application exists (at the first web page),
+    // which then makes the shared graphics context the engine draws with (TFormDVBoard).
 }
 
 void WireSharedWindows() {
@@ -115,8 +115,9 @@ void WireSharedWindows() {
     // The courier's bridge is served by this build (courier/vbTarvo.h); the
     // delivery window takes it from qb::courier::dvTarvoBridge().
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
-    if (auto* song = qb::kit::WindowRegistry::instance().find<TFormQBSong>(QStringLiteral("FormQBSong")))
-        song->SetBridge(qb::courier::dvTarvoBridge());
+    qb::kit::WindowRegistry& registry = qb::kit::WindowRegistry::instance();
+    registry.whenMade<TFormQBSong>(QStringLiteral("FormQBSong"),
+                                   [](TFormQBSong* song) { song->SetBridge(qb::courier::dvTarvoBridge()); });
     // Its waybill control prints with the layouts of this program's printers.
     qb::courier::installWaybillPrinting();
     // The text-message services' component classes (outreach/SmsComponents.h)
@@ -127,10 +128,11 @@ void WireSharedWindows() {
     TOrderWindowLinks orderLinks = TFormQBOrderData::Links();
     orderLinks.OpenBusinessInfo = qb::company::OpenBusinessInfo;
     TFormQBOrderData::SetLinks(std::move(orderLinks));
-    if (auto* card = qb::kit::WindowRegistry::instance().find<TFormQBGuest>(QStringLiteral("FormQBGuest"))) {
+    // The customer card's links reach it when it is made (at its first use in QBRun).
+    registry.whenMade<TFormQBGuest>(QStringLiteral("FormQBGuest"), [](TFormQBGuest* card) {
         wireGuestCardTexts(card);
         wireGuestCard(card);
-    }
+    });
 }
 
 } // namespace qb::apps

@@ -133,6 +133,38 @@ TEST(QBRunProgram, MainWindowComesFirstAndIsRegistered) {
     EXPECT_TRUE(WindowRegistry::instance().windows().isEmpty());
 }
 
+// A start makes the main window alone; every other window of the run is made
+// at its first use, and then carries the links the program block gives it.
+TEST(QBRunProgram, WindowsOfTheRunAreMadeAtTheirFirstUse) {
+    ProgramDirFixture prog;
+    const qb::xbase::Environment saved = qb::xbase::environment();
+    qb::kit::MessageScript messages;
+    {
+        QBRunStart run;
+        EXPECT_EQ(run.program.Windows(), QList<QWidget*>{run.program.MainForm()});
+        EXPECT_EQ(WindowRegistry::instance().windows(), QList<QWidget*>{run.program.MainForm()});
+        for (const qbrun::StartWindow& w : qbrun::StartWindows())
+            EXPECT_EQ(WindowRegistry::instance().has(w.className.mid(1)), bool(w.create))
+                << w.className.toStdString();
+
+        run.program.MainForm()->MenuAction(QStringLiteral("&1. 거래처 관리 - 거래처 원장을 관리합니다"))->trigger();
+        auto* card = WindowRegistry::instance().findMade(QStringLiteral("FormQBGuest"));
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_EQ(run.program.Windows(), QList<QWidget*>({run.program.MainForm(), card}));
+        auto* guest = qobject_cast<TFormQBGuest*>(card);
+        ASSERT_NE(guest, nullptr);
+        EXPECT_TRUE(bool(guest->Links().OpenOrderWindow));
+        EXPECT_TRUE(bool(guest->Links().ShowGuestOrders));
+        EXPECT_TRUE(bool(guest->Links().SendSms));
+        // The register it refreshes after a save is not made for it.
+        guest->Links().RefreshRegister();
+        EXPECT_EQ(WindowRegistry::instance().findMade(QStringLiteral("FormQBGuestRep")), nullptr);
+        card->close();
+    }
+    qb::xbase::environment() = saved;
+}
+
 // Each menu item that shows a window of the run names one the program block
 // creates, and it is enabled exactly when that window is built.
 TEST(QBRunProgram, EveryItemOpensItsWindowOrIsDisabled) {

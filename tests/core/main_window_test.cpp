@@ -22,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include <QAction>
 #include <QCheckBox>
@@ -322,6 +324,32 @@ TEST_F(MainWindowTest, CompanyWordRenamesTheCompanyMenuAndWindows) {
     corp.deleteKey(QStringLiteral("SET"), QStringLiteral("FCorpMode"));
     w.StartUp();
     EXPECT_EQ(w.Menu(4)->title(), QStringLiteral("업체관리(&W)   "));
+}
+
+// The company windows made after the start take the word too, and a start
+// makes neither of them for it.
+TEST_F(MainWindowTest, CompanyWordReachesCompanyWindowsMadeLater) {
+    IniFile corp(prog.path("LOG/CORPMAIN.INI"));
+    corp.writeString(QStringLiteral("SET"), QStringLiteral("CCorpMode"), QStringLiteral("Y"));
+    corp.writeString(QStringLiteral("SET"), QStringLiteral("FCorpMode"), QStringLiteral("협력사"));
+    std::vector<std::unique_ptr<QWidget>> made;
+    for (const QString& name : {QStringLiteral("FormCorpMain"), QStringLiteral("FormCorpRep")})
+        WindowRegistry::instance().addMaker(name, [&made] {
+            made.push_back(std::make_unique<QWidget>());
+            return made.back().get();
+        });
+    TFormMainQB w;
+    w.StartUp();
+    w.UpdateMenuState();
+    EXPECT_TRUE(made.empty());
+    ASSERT_TRUE(item(w, "&2. 협력사자료  관 리 대 장-우편라벨(D.M)인쇄/문자메시지(SMS)전송")->isEnabled());
+    item(w, "&2. 협력사자료  관 리 대 장-우편라벨(D.M)인쇄/문자메시지(SMS)전송")->trigger();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0]->isVisible());
+    EXPECT_EQ(made[0]->windowTitle(), QStringLiteral(" 협력사자료 관리대장"));
+    EXPECT_EQ(WindowRegistry::instance().find(QStringLiteral("FormCorpMain"))->windowTitle(),
+              QStringLiteral(" 협력사 자료관리"));
+    made[0]->hide();
 }
 
 TEST_F(MainWindowTest, MenuAndToolBarAsDesigned) {

@@ -16,6 +16,7 @@
 #include "orders/OrderRecords.h"
 #include "orders/TFormQBGuest.h"
 #include "orders/TFormQBOrderData.h"
+#include "orders/TFormDVBoard.h"
 #include "orders/TFormQBSong.h"
 #include "orders/TFormZNSongTR.h"
 #include "orders/TNoticeBoard.h"
@@ -27,14 +28,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -693,4 +698,26 @@ TEST(DeliveryWindow, ThePrinterTheCodesAndTheHelpPage) {
     f.tab(0);
     pressKey(&w, Qt::Key_F1);
     EXPECT_EQ(board.pages, QStringList({xHelpHost() + "/dataroom/upgrade/qb/u_qbw101.htm"}));
+}
+
+// The notice page in a program that does not link the web engine (as QBRun):
+// the page loads the engine's module at its first address, with the shared
+// graphics context the engine needs made then, and shows the page.
+TEST(NoticePageModule, ShowsAPageInAProgramWithoutTheEngine) {
+    ProgramDirFixture prog;
+    QFile html(prog.path("notice.htm"));
+    ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+    html.write("<html><head><meta charset=\"utf-8\"><title>공지사항</title></head><body>택배 안내</body></html>");
+    html.close();
+    TFormDVBoard board;
+    board.ShowPage(QUrl::fromLocalFile(prog.path("notice.htm")).toString());
+    auto* page = board.findChild<QWidget*>(QStringLiteral("WebBrowser1"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
+    QSignalSpy finished(page, SIGNAL(loadFinished(bool)));
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(finished.first().first().toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->property("title").toString() == "공지사항"; }, 5000))
+        << page->property("title").toString().toStdString();
+    board.close();
 }
