@@ -242,7 +242,11 @@ void TFormZNCallerBig::readState() {
                        ini.readInteger(kBigSection, QStringLiteral("FormWidth"), 800),
                        ini.readInteger(kBigSection, QStringLiteral("FormHeight"), 600));
     const QScreen* screen = QGuiApplication::primaryScreen();
-    setGeometry(PlaceOnScreen(wanted, screen ? screen->geometry() : QRect(0, 0, 1024, 768)));
+    // Left and top are the window's outer corner, title bar included, so
+    // the title bar stays on the screen where the desktop draws one.
+    const QRect place = PlaceOnScreen(wanted, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+    resize(place.size());
+    kit::moveFrame(this, place.topLeft());
 }
 
 QRect TFormZNCallerBig::PlaceOnScreen(QRect wanted, const QRect& screen) {
@@ -273,8 +277,8 @@ void TFormZNCallerBig::writeState() {
     ini.writeInteger(kBigSection, QStringLiteral("FSizeTop"), PanelTime->font().pointSize());
     ini.writeString(kBigSection, QStringLiteral("FNameCenter"), MemoCID->font().family());
     ini.writeInteger(kBigSection, QStringLiteral("FSizeCenter"), MemoCID->font().pointSize());
-    ini.writeInteger(kBigSection, QStringLiteral("FormTop"), g.top());
-    ini.writeInteger(kBigSection, QStringLiteral("FormLeft"), g.left());
+    ini.writeInteger(kBigSection, QStringLiteral("FormTop"), pos().y());
+    ini.writeInteger(kBigSection, QStringLiteral("FormLeft"), pos().x());
     ini.writeInteger(kBigSection, QStringLiteral("FormHeight"), g.height());
     ini.writeInteger(kBigSection, QStringLiteral("FormWidth"), g.width());
 }

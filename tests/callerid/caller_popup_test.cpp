@@ -154,7 +154,9 @@ TEST_F(CallerPopup, StateRoundTripsAndComesBackOnTheScreen) {
         for (int i = 0; i < 100 && w.MemoCID->font().pointSize() != 40; ++i)
             QTest::qWait(10);
         EXPECT_EQ(w.MemoCID->font().pointSize(), 40);
-        w.setGeometry(30, 40, 700, 500);
+        // The place is the outer corner, title bar included.
+        w.resize(700, 500);
+        w.move(30, 40);
         w.close();
         EXPECT_FALSE(w.Timer1->isActive());
     }
@@ -171,7 +173,8 @@ TEST_F(CallerPopup, StateRoundTripsAndComesBackOnTheScreen) {
         w.ShowCaller(caller("7"));
         EXPECT_TRUE(w.CheckBoxTime->isChecked());
         EXPECT_TRUE(w.CheckBoxAddr->isChecked());
-        EXPECT_EQ(w.geometry(), QRect(30, 40, 700, 500));
+        EXPECT_EQ(w.pos(), QPoint(30, 40));
+        EXPECT_EQ(w.size(), QSize(700, 500));
         EXPECT_EQ(w.PanelTime->text(), "2025.03.01   10:20:30");
         w.close();
     }
