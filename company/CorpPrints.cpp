@@ -1,5 +1,6 @@
 #include "company/CorpPrints.h"
 
+#include "company/PrintLines.h"
 #include "company/CorpRecords.h"
 #include "core/report/xDBReport.h"
 #include "core/report/xDBReport2.h"
@@ -153,16 +154,11 @@ void TZNPrtCorpList::Print(const QString& title) {
 }
 
 void TZNPrtCorpList::line(int n, const aReplaceItems& fields) {
-    auto& out = *m_report->PrtOn;
-    out.PrtText(out.CurLine() + 1, 1, xReplaceFields(m_form.value(n - 1), fields));
+    qb::company::PrintFormLine(*m_report, m_form, n, fields);
 }
 
 void TZNPrtCorpList::header() {
-    const aReplaceItems fields = {{QStringLiteral(".TITLE"), m_title, {}},
-                                  {QStringLiteral(".DATE"), xDateStr(qb::Clock::today()), {}},
-                                  {QStringLiteral(".PG"), xIntToStrPad(m_page, 3), {}}};
-    for (int k = 1; k <= m_layout.header; ++k)
-        m_report->PrtOn->PrtText(k, 1, xReplaceFields(m_form.value(k - 1), fields));
+    qb::company::PrintPageHeader(*m_report, m_form, m_layout.header, m_title, m_page);
     ++m_page;
     m_first = true;
 }

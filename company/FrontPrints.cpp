@@ -1,5 +1,6 @@
 #include "company/FrontPrints.h"
 
+#include "company/PrintLines.h"
 #include "company/FrontRecords.h"
 #include "core/kit/TxCursor.h"
 #include "core/kit/xMessage.h"
@@ -55,16 +56,11 @@ void TZNPrt3F::Execute(const QString& title) {
 }
 
 void TZNPrt3F::print(int n, const aReplaceItems& fields) {
-    auto& out = *m_report->PrtOn;
-    out.PrtText(out.CurLine() + 1, 1, xReplaceFields(m_form.value(n - 1), fields));
+    qb::company::PrintFormLine(*m_report, m_form, n, fields);
 }
 
 void TZNPrt3F::header() {
-    const aReplaceItems fields = {{QStringLiteral(".TITLE"), m_title, {}},
-                                  {QStringLiteral(".DATE"), xDateStr(qb::Clock::today()), {}},
-                                  {QStringLiteral(".PG"), xIntToStrPad(m_page, 3), {}}};
-    for (int k = 1; k <= m_lines.header; ++k)
-        m_report->PrtOn->PrtText(k, 1, xReplaceFields(m_form.value(k - 1), fields));
+    qb::company::PrintPageHeader(*m_report, m_form, m_lines.header, m_title, m_page);
     ++m_page;
     m_first = true;
 }

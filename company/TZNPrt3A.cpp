@@ -1,5 +1,6 @@
 #include "company/TZNPrt3A.h"
 
+#include "company/PrintLines.h"
 #include "core/kit/TxCursor.h"
 #include "core/report/xDBReport.h"
 #include "core/report/xPrtOn.h"
@@ -34,16 +35,11 @@ void TZNPrt3A::Run(const QString& title) {
 }
 
 void TZNPrt3A::print(int n, const aReplaceItems& fields) {
-    auto& out = *m_report->PrtOn;
-    out.PrtText(out.CurLine() + 1, 1, xReplaceFields(m_form.value(n - 1), fields));
+    qb::company::PrintFormLine(*m_report, m_form, n, fields);
 }
 
 void TZNPrt3A::header() {
-    const aReplaceItems fields = {{QStringLiteral(".DATE"), xDateStr(qb::Clock::today()), {}},
-                                  {QStringLiteral(".TITLE"), m_title, {}},
-                                  {QStringLiteral(".PG"), xIntToStrPad(m_page, 3), {}}};
-    for (int k = 1; k <= 6; ++k)
-        m_report->PrtOn->PrtText(k, 1, xReplaceFields(m_form.value(k - 1), fields));
+    qb::company::PrintPageHeader(*m_report, m_form, 6, m_title, m_page);
     ++m_page;
     m_first = true;
 }
