@@ -25,19 +25,26 @@ QString TCallerSettings::LineName(int group, int index, const QString& lineName)
 
 namespace {
 
-// Places a stored character is moved along the printable range '!'..'~'.
+// Places a stored character is moved: printable ASCII along '!'..'~', a
+// Hangul syllable along the syllable block (every syllable has a CP949 code,
+// so the stored text stays a valid INI text); anything else is kept.
 constexpr int kCallerScrambleShift = 7;
 constexpr int kCallerPrintableFirst = 0x21;
 constexpr int kCallerPrintableCount = 0x7E - 0x21 + 1;
+constexpr int kCallerHangulFirst = 0xAC00;
+constexpr int kCallerHangulCount = 0xD7A3 - 0xAC00 + 1;
+
+QChar callerRotate(QChar c, int first, int count, int by) {
+    const int u = c.unicode();
+    if (u < first || u >= first + count) return c;
+    return QChar(first + (u - first + by % count + count) % count);
+}
 
 QString callerShift(const QString& text, int by) {
     QString out = text;
-    for (QChar& c : out) {
-        const int u = c.unicode();
-        if (u < kCallerPrintableFirst || u >= kCallerPrintableFirst + kCallerPrintableCount) continue;
-        const int moved = (u - kCallerPrintableFirst + by + kCallerPrintableCount) % kCallerPrintableCount;
-        c = QChar(kCallerPrintableFirst + moved);
-    }
+    for (QChar& c : out)
+        c = callerRotate(callerRotate(c, kCallerPrintableFirst, kCallerPrintableCount, by), kCallerHangulFirst,
+                         kCallerHangulCount, by);
     return out;
 }
 

@@ -65,7 +65,9 @@ struct TCallerSettings {
 TCallerSettings ReadCallerSettings(const QString& callerIni, const QString& userIni);
 
 // The telephone companies' ids and passwords are kept with every printable
-// ASCII character moved a fixed number of places along the printable range.
+// ASCII character and every Hangul syllable moved a fixed number of places
+// along its range. The settings window, the engine and the line panel all
+// store and read them through these two.
 QString CallerScramble(const QString& text);
 QString CallerUnscramble(const QString& stored);
 

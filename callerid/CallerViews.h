@@ -67,7 +67,6 @@ class TCallerBarButton {
 // The windows and services the engine's commands open. Each is called with
 // the engine's timer paused; an empty one disables its button or menu item.
 struct TCallerServices {
-    std::function<bool()> Settings;             // the settings window; true when confirmed and applied
     std::function<void(QPlainTextEdit* Box)> TerminalTest; // sends the terminal's test, reports in Box
     std::function<void()> History;              // the call history browser
     std::function<void()> CallVolume;           // the call volume count

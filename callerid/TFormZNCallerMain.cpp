@@ -4,6 +4,7 @@
 #include "callerid/CallerUsage.h"
 #include "callerid/CallerWorkWindows.h"
 #include "callerid/CidPorts.h"
+#include "callerid/TFormZNCallerSet.h"
 
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
@@ -329,7 +330,6 @@ void TFormZNCallerMain::StopCallerId() {
 void TFormZNCallerMain::UpdateCommands() {
     for (ButtonRow* row : {&Row1, &Row2}) {
         row->NewB->setEnabled(bool(OnNewCorp));
-        row->Set->setEnabled(bool(Services.Settings));
         row->Test->setEnabled(bool(Services.TerminalTest));
     }
     MenuDial->setEnabled(bool(Services.Dial));
@@ -893,10 +893,15 @@ void TFormZNCallerMain::SmsClick() {
 }
 
 void TFormZNCallerMain::SettingsClick() {
-    if (Services.Settings && Services.Settings()) {
-        ApplySettings();
+    command([this] {
+        TFormZNCallerSet settings(this);
+        if (settings.exec() != TFormZNCallerSet::ResultOK) return;
+        // The sources start again on the new settings; the grid stays as it is.
+        Ports->Close();
+        LoadCallerSettings();
+        StartCallerId(false);
         UpdateCommands();
-    }
+    });
 }
 
 void TFormZNCallerMain::TestClick() {

@@ -471,9 +471,9 @@ TEST_F(CallerWindow, LaterWindowsAreOfferedOnlyOnceRegistered) {
     for (QAction* a : {e.w.MenuDial, e.w.MenuHistory, e.w.MenuVolume, e.w.MenuBulkDelete, e.w.MenuBigTest,
                        e.w.MenuAutoCloseTest, e.w.MenuMissed, e.w.MenuAbsence})
         EXPECT_FALSE(a->isEnabled()) << qPrintable(a->text());
-    EXPECT_FALSE(e.w.Row1.Set->isEnabled());
-    // The terminals' test is the engine's own.
+    // The terminals' test and the settings are the engine's own.
     EXPECT_TRUE(e.w.Row1.Test->isEnabled());
+    EXPECT_TRUE(e.w.Row1.Set->isEnabled());
     int bulk = 0;
     QStringList dialled;
     e.w.Services.BulkDelete = [&bulk] { ++bulk; };
