@@ -135,6 +135,7 @@ TFormZNCallerSet::TFormZNCallerSet(QWidget* parent) : TxForm(parent) {
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setUsesScrollButtons(false); // all nine tabs in sight
     QList<QVBoxLayout*> pages;
     for (const QString& caption : kCallerSetTabs) {
         auto* page = new QWidget(PageControl1);
@@ -193,6 +194,8 @@ TFormZNCallerSet::TFormZNCallerSet(QWidget* parent) : TxForm(parent) {
     kt->addWidget(xEditKTID, 0, 1);
     kt->addWidget(new QLabel(QStringLiteral("비밀번호")), 1, 0);
     kt->addWidget(xEditKTPW, 1, 1);
+    kt->setColumnStretch(2, 1);
+    xEditKTID->setMinimumWidth(200);
     auto* ktButtons = new QHBoxLayout;
     for (QPushButton* b :
          {SpeedButtonQookLogin, SpeedButtonQookLogout, SpeedButtonQookOut, SpeedButtonQookSet, SpeedButtonQookJoin})
@@ -276,6 +279,7 @@ TFormZNCallerSet::TFormZNCallerSet(QWidget* parent) : TxForm(parent) {
     auto* l = new QVBoxLayout(this);
     l->addWidget(PageControl1);
     l->addLayout(buttons);
+    l->setSizeConstraint(QLayout::SetFixedSize);
 
     // Caller on the bar's button and restoring the window exclude each other;
     // the absence notifier does without the large pop-up.
