@@ -71,7 +71,6 @@ struct TCallerServices {
     std::function<void()> History;              // the call history browser
     std::function<void()> CallVolume;           // the call volume count
     std::function<void()> BulkDelete;           // bulk delete of the recent calls (the grid reloads after)
-    std::function<bool()> ImportMissedCalls;    // the KT missed calls; true when rows were added
     std::function<void(const QString& Number)> Dial;
 };
 

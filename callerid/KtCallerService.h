@@ -29,7 +29,7 @@ struct TKtMissedItem {
     QString Seq;      // the service's sequence number
     QString Number;   // the caller's number
     QString Called;   // the subscriber's line that was called
-    QString DateTime; // "YYYYMMDDhhmmss"
+    QString DateTime; // "YYYY-MM-DD hh:mm:ss"
     QString Text;     // text messages: the message
 };
 
@@ -51,11 +51,15 @@ class TKtCallerService : public qb::components::Component {
     // The subscriber's lines (numbers without separators).
     virtual QStringList Lines() = 0;
 
-    // Events. Call: the service's status (200 live, 404 missed), the
-    // sequence number, the caller's and the called number. Text: sequence
-    // number, sender, called number, message.
-    std::function<void(int status, const QString& seq, const QString& number, const QString& called)> OnCall;
-    std::function<void(const QString& seq, const QString& number, const QString& called, const QString& text)>
+    // Events. A call: the caller, the called line, the service's status
+    // ("200" or "201" answered live, else missed) and the call's and the
+    // missed entry's sequence numbers. A text message: caller, called line,
+    // the message and its sequence number.
+    std::function<void(const QString& caller, const QString& callee, const QString& result, const QString& clSeqno,
+                       const QString& miSeqno)>
+        OnCall;
+    std::function<void(const QString& caller, const QString& callee, const QString& message,
+                       const QString& slSeqno)>
         OnText;
     std::function<void(int result)> OnConnect;
     std::function<void(int result)> OnLogin;
@@ -66,7 +70,9 @@ inline constexpr int kKtNotAvailable = -1;
 std::unique_ptr<TKtCallerService> NewKtCallerService();
 
 // "서버로 요청성공함" ... for a login's result code, "기타 요청 실패" for
-// a code the service does not name.
+// a code the service does not name (the settings window's login test).
 QString KtLoginResultText(int code);
+// The same in the short form of the engine's caption: "서버요청성공" ... "기타요청실패".
+QString KtCaptionText(int code);
 
 } // namespace qb::callerid

@@ -177,9 +177,8 @@ TFormZNCallerMain::TFormZNCallerMain(QWidget* parent) : TxForm(parent) {
                      [this] { ExcelClick(); });
     MenuDataCheck = item(QStringLiteral("&b. 자료점검 - 구버전의 자료호환성문제를 점검합니다"),
                          [this] { DataCheckClick(); });
-    MenuMissed = item(QStringLiteral("&c. 부재중확인 - KT OPEN API의 부재중전화를 확인합니다 "), [this] {
-        if (Services.ImportMissedCalls && Services.ImportMissedCalls()) LoadCallLog();
-    }, false);
+    MenuMissed = item(QStringLiteral("&c. 부재중확인 - KT OPEN API의 부재중전화를 확인합니다 "),
+                      [this] { MissedCheckClick(); }, false);
     MenuHelp = item(QStringLiteral("&d. 도 움 말 - 사용법을 간단하게 안내합니다"),
                     [] { xShowHelp(QStringLiteral("u_cow108"), QStringLiteral("u")); }, false);
     bindKey(Qt::Key_F7, MenuDial);
@@ -209,6 +208,16 @@ TFormZNCallerMain::TFormZNCallerMain(QWidget* parent) : TxForm(parent) {
             MemoCID1->appendPlainText(line);
     };
     Services.TerminalTest = [this](QPlainTextEdit*) { Ports->Test(); };
+
+    Kt = NewKtCallerService();
+    Kt->OnCall = [this](const QString& caller, const QString& callee, const QString& result, const QString& cl,
+                        const QString& mi) { kit::guarded([&] { KtCall(caller, callee, result, cl, mi); }); };
+    Kt->OnText = [this](const QString& caller, const QString& callee, const QString& message, const QString& sl) {
+        kit::guarded([&] {
+            ReceiveKtText(callee, qb::Clock::now().toString(QStringLiteral("yyyy.MM.dd HH:mm")), caller, message,
+                          QStringLiteral("q") + sl);
+        });
+    };
 
     ApplySettings();
     UpdateCommands();
@@ -310,7 +319,7 @@ void TFormZNCallerMain::StartCallerId(bool Full) {
     QCoreApplication::processEvents();
     MemoCID1->clear();
     Ports->Open(Settings);
-    // The telephone companies' services log in here once they are part of the program.
+    KtLogin();
     PostCallerUsage(xMakerReportHost(), Settings, xInstallSeri(), qb::Clock::today());
     if (!Full) return;
     SetupCallGrid();
@@ -325,6 +334,7 @@ void TFormZNCallerMain::StartCallerId(bool Full) {
 void TFormZNCallerMain::StopCallerId() {
     QCoreApplication::processEvents();
     Ports->Close();
+    KtLogout();
 }
 
 void TFormZNCallerMain::UpdateCommands() {
@@ -336,7 +346,6 @@ void TFormZNCallerMain::UpdateCommands() {
     MenuHistory->setEnabled(bool(Services.History));
     MenuVolume->setEnabled(bool(Services.CallVolume));
     MenuBulkDelete->setEnabled(bool(Services.BulkDelete));
-    MenuMissed->setEnabled(bool(Services.ImportMissedCalls));
     MenuBigTest->setEnabled(BigView != nullptr);
     MenuAutoCloseTest->setEnabled(AutoCloseView != nullptr);
 }
@@ -543,6 +552,178 @@ void TFormZNCallerMain::incomingCall(int Group, int Index, const QString& LineNa
     call.Phone = row.Tele;
     call.Address = Grid->cell(r, ColAddr);
     ShowCall(call);
+}
+
+// ---------------------------------------------------------------- the KT caller-ID service
+
+namespace {
+
+// A text message's memo: the sender's name, a blank line, the message with
+// every bare line feed made CR LF.
+QString ktTextMemo(const QString& name, const QString& message) {
+    QString text;
+    for (qsizetype i = 0; i < message.size(); ++i) {
+        if (message[i] == QLatin1Char('\n') && (i == 0 || message[i - 1] != QLatin1Char('\r')))
+            text += QLatin1Char('\r');
+        text += message[i];
+    }
+    return QStringLiteral(" 고 객 명: ") + name + kCallerCrLf + kCallerCrLf + text;
+}
+
+// "YYYY-MM-DD hh:mm:ss" of a listed entry as "YYYY.MM.DD HH:MM".
+QString ktEntryDateTime(const QString& t) {
+    return t.mid(0, 4) + QLatin1Char('.') + t.mid(5, 2) + QLatin1Char('.') + t.mid(8, 2) + QLatin1Char(' ') +
+           t.mid(11, 5);
+}
+
+} // namespace
+
+void TFormZNCallerMain::KtLogin() {
+    // A restart (settings saved) logs in again; a service switched off is left.
+    if (KtLoggedIn) Kt->Logout();
+    KtLoggedIn = false;
+    if (!Settings.KTOn) return;
+    const int code = Kt->Login(1, kKtApplicationKey, Settings.KTUserID, Settings.KTUserPW);
+    setWindowTitle(QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: ") + KtCaptionText(code));
+    KtLoggedIn = code == 200;
+    if (KtLoggedIn) ReportKtLines();
+}
+
+void TFormZNCallerMain::KtLogout() {
+    if (Settings.KTOn && KtLoggedIn) Kt->Logout();
+    KtLoggedIn = false;
+}
+
+void TFormZNCallerMain::ReportKtLines() {
+    PostKtLines(xMakerReportHost(), xInstallSeri(), Kt->Lines());
+}
+
+void TFormZNCallerMain::KtCall(const QString& Caller, const QString& Callee, const QString& Result,
+                               const QString& ClSeqno, const QString&) {
+    const bool live = Result == QLatin1String("200") || Result == QLatin1String("201");
+    IncomingCall(0, 0, Callee, qb::Clock::now().toString(QStringLiteral("yyyy.MM.dd HH:mm")), Caller,
+                 live ? QString() : QStringLiteral("B"), QStringLiteral("q") + ClSeqno);
+}
+
+void TFormZNCallerMain::ReceiveKtText(const QString& Line, const QString& DateTime, const QString& Number,
+                                      const QString& Message, const QString& Key) {
+    if (!m_log || !m_log->active()) return;
+    CallLog log(*m_log);
+    // The service may report a message again; its sequence number is logged once.
+    if (log.FindKey(Key) > 0) return;
+    std::optional<CallerBusyScope> busy(std::in_place, *this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const QString n = xTrim(Number);
+    TCallerData data;
+    if (OnLookup) OnLookup(n, QStringLiteral("N"), data);
+    TCallRow row;
+    row.Date = DateTime.left(10);
+    row.Time = DateTime.mid(11, 5);
+    row.Tele = xPhoneFormat(n);
+    row.Seri = data.Number;
+    row.Name = data.Name;
+    row.Addr = xTrim(data.Address1) + QLatin1Char(' ') + xTrim(data.Address2);
+    row.Mode = data.Mode;
+    row.Line = Line;
+    row.Data = n;
+    row.Memo = ktTextMemo(data.Name, Message);
+    row.Stat = QStringLiteral("S");
+    row.SNum = Key;
+    row.RecNo = log.Append(row);
+    m_ownRows.insert(row.RecNo);
+    const int r = appendRow(row, DateTime);
+    Grid->setCellColors(r, ColLine, Qt::black, kCallerGreen);
+    busy.reset();
+
+    TShownCall call;
+    call.Origin = QStringLiteral("M");
+    call.Mode = QStringLiteral("C");
+    call.Info = row.Memo;
+    call.DateTime = DateTime;
+    call.Number = n;
+    call.Stat = row.Stat;
+    call.OwnerNo = Grid->cell(r, ColSeri);
+    call.OwnerKind = row.Mode;
+    call.Line = Grid->cell(r, ColLine);
+    call.Key = Key;
+    call.Name = Grid->cell(r, ColName);
+    call.Phone = row.Tele;
+    call.Address = Grid->cell(r, ColAddr);
+    ShowCall(call);
+}
+
+namespace {
+
+// Logs the listed entries not logged yet (from the last to the first) and
+// acknowledges every one; answers how many were added.
+int importKtEntries(tables::DataSet& table, const QList<TKtMissedItem>& entries, bool texts,
+                    const std::function<void(const QString&, TCallerData&)>& lookup,
+                    const std::function<void(const QString&)>& acknowledge) {
+    CallLog log(table);
+    int added = 0;
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        const TKtMissedItem& e = entries[i];
+        const QString key = QStringLiteral("q") + e.Seq;
+        if (log.FindKey(key) > 0) continue;
+        ++added;
+        const QString n = xTrim(e.Number);
+        const QString dateTime = ktEntryDateTime(e.DateTime);
+        TCallerData data;
+        lookup(n, data);
+        TCallRow row;
+        row.Date = dateTime.left(10);
+        row.Time = dateTime.mid(11, 5);
+        row.Tele = xPhoneFormat(n);
+        row.Seri = data.Number;
+        row.Name = data.Name;
+        row.Addr = xTrim(data.Address1) + QLatin1Char(' ') + xTrim(data.Address2);
+        row.Mode = data.Mode;
+        row.Line = e.Called;
+        row.Data = n;
+        row.Memo = texts ? ktTextMemo(data.Name, e.Text) : data.Info;
+        row.Buff = QStringLiteral("B");
+        row.Stat = texts ? QStringLiteral("S") : QStringLiteral("T");
+        row.SNum = key;
+        log.Append(row);
+    }
+    for (const TKtMissedItem& e : entries)
+        acknowledge(e.Seq);
+    return added;
+}
+
+} // namespace
+
+void TFormZNCallerMain::ImportKtMissedCalls() {
+    if (!m_log || !m_log->active()) return;
+    KtImported += importKtEntries(
+        *m_log, Kt->MissedCalls(), false,
+        [this](const QString& n, TCallerData& d) {
+            if (OnLookup) OnLookup(n, Settings.ADDNO, d);
+        },
+        [this](const QString& seq) { Kt->AcknowledgeCall(seq); });
+}
+
+void TFormZNCallerMain::ImportKtMissedTexts() {
+    if (!m_log || !m_log->active()) return;
+    KtImported += importKtEntries(
+        *m_log, Kt->UnreadTexts(), true,
+        [this](const QString& n, TCallerData& d) {
+            if (OnLookup) OnLookup(n, Settings.ADDNO, d);
+        },
+        [this](const QString& seq) { Kt->AcknowledgeText(seq); });
+}
+
+void TFormZNCallerMain::MissedCheckClick() {
+    if (!KtLoggedIn) return;
+    command([this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        KtImported = 0;
+        ImportKtMissedCalls();
+        ImportKtMissedTexts();
+        if (KtImported > 0) LoadCallLog();
+    });
 }
 
 // ---------------------------------------------------------------- display and alerts
