@@ -116,7 +116,14 @@ TCallerSettings ReadCallerSettings(const QString& callerIni, const QString& user
     s.KTUserID = CallerUnscramble(user.readString(QStringLiteral("KT"), QStringLiteral("UserID"), QStringLiteral("_")));
     s.KTUserPW = CallerUnscramble(user.readString(QStringLiteral("KT"), QStringLiteral("UserPW"), QStringLiteral("_")));
     s.LGOn = user.readString(QStringLiteral("LGCEN"), QStringLiteral("UserOK")) == QLatin1String("Y");
-    s.LGLine = user.readString(QStringLiteral("LGCEN"), QStringLiteral("LINE"));
+    s.LGLine = qBound(0, user.readInteger(QStringLiteral("LGCEN"), QStringLiteral("LINE"), 0), 8);
+    for (int k = 0; k < 9; ++k) {
+        const QString no = QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0'));
+        TCallerSettings::TLgLine& line = s.LGLines[k];
+        line.Used = user.readString(QStringLiteral("LGCEN"), QStringLiteral("US") + no) == QLatin1String("Y");
+        line.Number = CallerUnscramble(user.readString(QStringLiteral("LGCEN"), QStringLiteral("ID") + no, QStringLiteral("_")));
+        line.Password = CallerUnscramble(user.readString(QStringLiteral("LGCEN"), QStringLiteral("PW") + no, QStringLiteral("_")));
+    }
     return s;
 }
 

@@ -51,7 +51,13 @@ struct TCallerSettings {
     QString KTUserID;
     QString KTUserPW;
     bool LGOn = false; // [LGCEN] UserOK "Y"
-    QString LGLine;
+    int LGLine = 0;    // [LGCEN] LINE: this PC's own line, 0 for line 01
+    struct TLgLine {
+        bool Used = false;  // US<k> "Y"
+        QString Number;     // ID<k>, unscrambled
+        QString Password;   // PW<k>, unscrambled
+    };
+    TLgLine LGLines[9]; // lines 01..09
 
     TCallerSettings();
 

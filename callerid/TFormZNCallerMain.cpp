@@ -209,6 +209,12 @@ TFormZNCallerMain::TFormZNCallerMain(QWidget* parent) : TxForm(parent) {
     };
     Services.TerminalTest = [this](QPlainTextEdit*) { Ports->Test(); };
 
+    for (int k = 0; k < 9; ++k) {
+        Lg[k] = NewLguOpenApi();
+        Lg[k]->OnRing = [this, k](const QString& text) { kit::guarded([&] { LgRing(k + 1, text); }); };
+    }
+    Services.Dial = [this](const QString& number) { LgDial(number); };
+
     Kt = NewKtCallerService();
     Kt->OnCall = [this](const QString& caller, const QString& callee, const QString& result, const QString& cl,
                         const QString& mi) { kit::guarded([&] { KtCall(caller, callee, result, cl, mi); }); };
@@ -320,6 +326,10 @@ void TFormZNCallerMain::StartCallerId(bool Full) {
     MemoCID1->clear();
     Ports->Open(Settings);
     KtLogin();
+    if (Settings.LGOn) {
+        if (LgLoggedIn) LgLogout();
+        LgLogin();
+    }
     PostCallerUsage(xMakerReportHost(), Settings, xInstallSeri(), qb::Clock::today());
     if (!Full) return;
     SetupCallGrid();
@@ -335,6 +345,7 @@ void TFormZNCallerMain::StopCallerId() {
     QCoreApplication::processEvents();
     Ports->Close();
     KtLogout();
+    if (Settings.LGOn && LgLoggedIn) LgLogout();
 }
 
 void TFormZNCallerMain::UpdateCommands() {
@@ -724,6 +735,51 @@ void TFormZNCallerMain::MissedCheckClick() {
         ImportKtMissedTexts();
         if (KtImported > 0) LoadCallLog();
     });
+}
+
+// ---------------------------------------------------------------- the LG U+ internet-phone lines
+
+void TFormZNCallerMain::LgLogin() {
+    LgLoggedIn = false;
+    for (int k = 0; k < 9; ++k) {
+        LgLineLoggedIn[k] = false;
+        const TCallerSettings::TLgLine& line = Settings.LGLines[k];
+        if (!line.Used) continue;
+        QString number = line.Number;
+        number.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+        QString password = line.Password;
+        password.remove(QLatin1Char(' '));
+        if (!Lg[k]->Login(number, password, 0)) continue;
+        LgLineLoggedIn[k] = true;
+        LgLoggedIn = true;
+        MemoLeft->setCurrentWidget(MemoCID1);
+        MemoCID1->appendPlainText(QStringLiteral("LG U+ 로그인 성공함 전화번호(") + line.Number + QLatin1Char(')'));
+    }
+}
+
+void TFormZNCallerMain::LgLogout() {
+    for (int k = 0; k < 9; ++k) {
+        if (!LgLineLoggedIn[k]) continue;
+        Lg[k]->Logout();
+        LgLineLoggedIn[k] = false;
+    }
+    LgLoggedIn = false;
+}
+
+void TFormZNCallerMain::LgRing(int line, const QString& text) {
+    if (line < 1 || line > 9) return;
+    // Only a ringing incoming call; outgoing calls and other texts are not logged.
+    if (LguEventValue(text, QStringLiteral("ISDIAL:")).value_or(QStringLiteral("X")).left(1) != QLatin1String("0"))
+        return;
+    const QString number = LguEventValue(text, QStringLiteral("CALLERID:")).value_or(QString());
+    IncomingCall(0, 0, Settings.LGLines[line - 1].Number,
+                 qb::Clock::now().toString(QStringLiteral("yyyy.MM.dd HH:mm")), number, QString(), QString());
+}
+
+void TFormZNCallerMain::LgDial(const QString& number) {
+    QString n = number;
+    n.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+    Lg[qBound(0, Settings.LGLine, 8)]->Dial(n, QString(), 0);
 }
 
 // ---------------------------------------------------------------- display and alerts

@@ -13,6 +13,7 @@
 #include "callerid/CallLog.h"
 #include "callerid/CallerSettings.h"
 #include "callerid/KtCallerService.h"
+#include "callerid/LguOpenApi.h"
 #include "callerid/CallerViews.h"
 #include "core/kit/TxForm.h"
 
@@ -152,6 +153,18 @@ class TFormZNCallerMain : public kit::TxForm {
     void MissedCheckClick();
     // The subscriber's lines to the maker, in the background.
     void ReportKtLines();
+
+    // ---- the LG U+ internet-phone lines 01..09
+    std::unique_ptr<TLguOpenApi> Lg[9];
+    bool LgLineLoggedIn[9] = {};
+    bool LgLoggedIn = false; // some line is logged in
+    // Logs in every used line; each success is told in the left box.
+    void LgLogin();
+    void LgLogout();
+    // A line's ring text: an incoming call ("ISDIAL:0") is logged under the line's number.
+    void LgRing(int line, const QString& text);
+    // Dials a number on this PC's own line.
+    void LgDial(const QString& number);
 
     // One tick of TimerNetwork.
     void TimerNetworkTick();

@@ -1,5 +1,6 @@
-// The engine on the KT caller-ID service: login with its caption and the
-// line report, calls and text messages as events, the missed-entry import.
+// The engine on the telephone companies' services. KT: login with its
+// caption and the line report, calls and text messages as events, the
+// missed-entry import. LG U+: the lines' login, their ring texts, dialling.
 #include "callerid_support.h"
 #include "caller_services_support.h"
 #include "common/fake_http_server.h"
@@ -23,10 +24,12 @@ struct KtBar : TCallerBarButton {
     void SetCaption(const QString& c) override { caption = c; }
 };
 
-struct KtEngine : ::testing::Test, CallerFixture {
+struct ServiceEngine : ::testing::Test, CallerFixture {
     KtBar bar; // the caller on the bar's button: one of the alerts
     KtScript kt;
     std::optional<KtFakeRegistration> registered;
+    LguScript lg;
+    std::optional<LguFakeRegistration> lgRegistered;
     DataSet log;
     std::unique_ptr<TFormZNCallerMain> w;
     int lookups = 0;
@@ -36,6 +39,15 @@ struct KtEngine : ::testing::Test, CallerFixture {
         if (fake) registered.emplace(kt);
         writeIni(path("LOG/ZNUSER.INI"), "[KT]\r\nUserOK=Y\r\nUserID=" + CallerScramble("ktid").toUtf8() +
                                              "\r\nUserPW=" + CallerScramble("ktpw").toUtf8() + "\r\n" + more);
+        open();
+    }
+    // The LG U+ lines: `lines` as [LGCEN] entries besides UserOK "Y".
+    void startLg(bool fake, const QByteArray& lines) {
+        if (fake) lgRegistered.emplace(lg);
+        writeIni(path("LOG/ZNUSER.INI"), "[LGCEN]\r\nUserOK=Y\r\n" + lines);
+        open();
+    }
+    void open() {
         writeIni(path("LOG/ZNCALLER.INI"), "[SET]\r\nCIDP1=N\r\nSCRON=N\r\nTOPON=Y\r\n");
         OpenZNCIDT(data(), log, true, false);
         w = std::make_unique<TFormZNCallerMain>();
@@ -60,7 +72,7 @@ struct KtEngine : ::testing::Test, CallerFixture {
 
 } // namespace
 
-TEST_F(KtEngine, ASuccessfulLoginIsCaptionedAndReportsTheLines) {
+TEST_F(ServiceEngine, ASuccessfulLoginIsCaptionedAndReportsTheLines) {
     qbtest::FakeHttpServer web;
     web.reply("/call/csprogram/csMemCallQook.asp", {200, "1|OK"});
     kt.lines = {"07011112222", "07033334444"};
@@ -85,7 +97,7 @@ TEST_F(KtEngine, ASuccessfulLoginIsCaptionedAndReportsTheLines) {
     EXPECT_FALSE(w->KtLoggedIn);
 }
 
-TEST_F(KtEngine, EveryLoginResultHasItsCaption) {
+TEST_F(ServiceEngine, EveryLoginResultHasItsCaption) {
     const QList<std::pair<int, const char*>> cases = {
         {301, "다른위치사용"},  {401, "미등록아이디"},   {402, "비번오류5회"},  {403, "임시비번로그인"},
         {404, "임시비번설정"},  {405, "비밀번호오류"},   {407, "접속IP오류"},   {408, "미등록PC"},
@@ -101,7 +113,7 @@ TEST_F(KtEngine, EveryLoginResultHasItsCaption) {
     }
 }
 
-TEST_F(KtEngine, WithoutAClientTheLoginFailsAndTheCheckDoesNothing) {
+TEST_F(ServiceEngine, WithoutAClientTheLoginFailsAndTheCheckDoesNothing) {
     start(false);
     EXPECT_TRUE(w->windowTitle().endsWith("기타요청실패"));
     EXPECT_FALSE(w->KtLoggedIn);
@@ -109,7 +121,7 @@ TEST_F(KtEngine, WithoutAClientTheLoginFailsAndTheCheckDoesNothing) {
     EXPECT_EQ(rows(), 0);
 }
 
-TEST_F(KtEngine, CallsAreLoggedOncePerSequenceNumber) {
+TEST_F(ServiceEngine, CallsAreLoggedOncePerSequenceNumber) {
     addCustomer("7", "홍길동", "02  -1234-5678");
     start();
     kt.last->OnCall("0212345678", "07011112222", "200", "123", "9");
@@ -131,7 +143,7 @@ TEST_F(KtEngine, CallsAreLoggedOncePerSequenceNumber) {
     EXPECT_EQ(bar.caption, "02  -1234-5678\r\n홍길동/VIP");
 }
 
-TEST_F(KtEngine, TextMessagesAreLoggedOnceWithCrLf) {
+TEST_F(ServiceEngine, TextMessagesAreLoggedOnceWithCrLf) {
     addCustomer("7", "홍길동", "02  -1234-5678");
     start();
     kt.last->OnText("0212345678", "07011112222", "첫 줄\n둘째 줄\r\n셋째", "55");
@@ -148,7 +160,7 @@ TEST_F(KtEngine, TextMessagesAreLoggedOnceWithCrLf) {
     EXPECT_TRUE(bar.caption.isEmpty()); // a text message raises no alerts
 }
 
-TEST_F(KtEngine, TheMissedCheckImportsEachEntryOnceAndAcknowledgesAll) {
+TEST_F(ServiceEngine, TheMissedCheckImportsEachEntryOnceAndAcknowledgesAll) {
     start();
     kt.calls = {{"11", "0212345678", "07011112222", "2025-02-28 09:05:41", {}},
                 {"12", "0319998888", "07033334444", "2025-02-28 18:30:00", {}}};
@@ -164,4 +176,60 @@ TEST_F(KtEngine, TheMissedCheckImportsEachEntryOnceAndAcknowledgesAll) {
     EXPECT_EQ(calls({"CIDMEMO"}).last(), " 고 객 명: \r\n\r\n부재중\r\n문자");
     EXPECT_EQ(rows(), 3);
     EXPECT_TRUE(w->NewestBox()->toPlainText().isEmpty());
+}
+
+// ---------------------------------------------------------------- LG U+
+
+namespace {
+
+QByteArray lgLine(int k, const QString& used, const QString& number, const QString& password) {
+    const QByteArray no = QByteArray::number(k).rightJustified(2, '0');
+    return "US" + no + "=" + used.toUtf8() + "\r\nID" + no + "=" + CallerScramble(number).toUtf8() + "\r\nPW" + no +
+           "=" + CallerScramble(password).toUtf8() + "\r\n";
+}
+
+} // namespace
+
+TEST_F(ServiceEngine, UsedLgLinesLogInAndOutAndOnlyIncomingRingsAreLogged) {
+    startLg(true, "LINE=2\r\n" + lgLine(1, "Y", "070-1111 2222", "p w1") + lgLine(2, "N", "07033334444", "pw2") +
+                      lgLine(3, "Y", "070-5555-6666", "pw3"));
+    // One object per line in line order; line 2 is set but not used.
+    EXPECT_EQ(lg.calls, QStringList({"1:login:07011112222,pw1,0", "3:login:07055556666,pw3,0"}));
+    EXPECT_TRUE(w->LgLoggedIn);
+    EXPECT_TRUE(w->MemoCID1->toPlainText().contains("LG U+ 로그인 성공함 전화번호(070-5555-6666)"));
+
+    struct Ring {
+        int line;
+        QString text;
+        bool logged;
+    };
+    const QList<Ring> rings = {
+        {3, "ISDIAL:0|CALLERID:0298765", true},
+        {3, "ISDIAL:1|CALLERID:0298766", false},
+        {1, "CALLERID:0298767", false},
+        {1, "UNIQUEID:9|EXTEN:101|CALLERID:0212345678|ISDIAL:0", true},
+    };
+    for (const Ring& r : rings)
+        lg.made[r.line - 1]->OnRing(r.text);
+    EXPECT_EQ(calls({"CIDDATA", "CIDLINE"}), QStringList({"0298765|070-5555-6666", "0212345678|070-1111 2222"}));
+
+    // Dialling from the grid goes out on line LINE + 1 without blanks and dashes.
+    lg.calls.clear();
+    w->LgDial("02-987-6543");
+    EXPECT_EQ(lg.calls, QStringList({"3:dial:029876543,,0"}));
+
+    lg.calls.clear();
+    w->StartCallerId(false); // a restart logs out the logged-in lines first
+    EXPECT_EQ(lg.calls, QStringList({"1:logout:", "3:logout:", "1:login:07011112222,pw1,0", "3:login:07055556666,pw3,0"}));
+    lg.calls.clear();
+    w->StopCallerId();
+    EXPECT_EQ(lg.calls, QStringList({"1:logout:", "3:logout:"}));
+    EXPECT_FALSE(w->LgLoggedIn);
+}
+
+TEST_F(ServiceEngine, WithoutAnLgClientNoLineIsLoggedIn) {
+    startLg(false, lgLine(1, "Y", "07011112222", "pw1"));
+    EXPECT_FALSE(w->LgLoggedIn);
+    EXPECT_FALSE(w->LgLineLoggedIn[0]);
+    EXPECT_FALSE(w->MemoCID1->toPlainText().contains("LG U+"));
 }
