@@ -4,6 +4,8 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 #include "core/xModule.h"
+#include "core/kit/xErrorHandler.h"
+#include "platform/seams/clock.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 
@@ -214,28 +216,86 @@ TFormZNCallerSet::TFormZNCallerSet(QWidget* parent) : TxForm(parent) {
     CheckBoxLGCenOK->setObjectName(QStringLiteral("CheckBoxLGCenOK"));
     pages[5]->addWidget(CheckBoxLGCenOK);
     auto* lines = new QGridLayout;
+    lines->setHorizontalSpacing(3);
+    lines->setVerticalSpacing(2);
+    const auto small = [this](const QString& name, const QString& caption) {
+        QPushButton* b = newButton(name.toLatin1().constData(), caption);
+        b->setFixedWidth(40);
+        return b;
+    };
     for (int k = 0; k < LineCount; ++k) {
         CheckBoxLGCenU[k] = new QCheckBox(QStringLiteral("회선%1").arg(k + 1, 2, 10, QLatin1Char('0')));
         CheckBoxLGCenU[k]->setObjectName(callerLineKey("CheckBoxLGCenU", k));
         xEditLGCenID[k] = callerSetEdit(this, callerLineKey("xEditLGCenID", k), 14);
         xEditLGCenPW[k] = callerSetEdit(this, callerLineKey("xEditLGCenPW", k), 14);
         xEditLGCenPW[k]->setEchoMode(QLineEdit::Password);
+        xEditLGCenNE[k] = callerSetEdit(this, callerLineKey("xEditLGCenNE", k), 0);
+        xEditLGCenNE[k]->setReadOnly(true);
+        xEditLGCenTE[k] = callerSetEdit(this, callerLineKey("xEditLGCenTE", k), 0);
+        xEditLGCenTE[k]->setReadOnly(true);
+        SpeedButtonLGCenTE[k] = small(callerLineKey("SpeedButtonLGCenTE", k), QStringLiteral("거부"));
+        SpeedButtonLGCenTE[k]->setToolTip(QStringLiteral("상대방에게 연결되지 않습니다 라고 알림니다"));
+        SpeedButtonLGCenHG[k] = small(callerLineKey("SpeedButtonLGCenHG", k), QStringLiteral("보류"));
+        SpeedButtonLGCenRC[k] = small(callerLineKey("SpeedButtonLGCenRC", k), QStringLiteral("시작"));
+        SpeedButtonLGCenRC[k]->setToolTip(QStringLiteral("통화중에 녹취를 시작합니다"));
         xEditLGCenFT[k] = callerSetEdit(this, callerLineKey("xEditLGCenFT", k), 14);
         xEditLGCenFD[k] = callerSetEdit(this, callerLineKey("xEditLGCenFD", k), 10);
         ComboBoxLGCenFW[k] = new QComboBox;
         ComboBoxLGCenFW[k]->setObjectName(callerLineKey("ComboBoxLGCenFW", k));
         ComboBoxLGCenFW[k]->addItems(kCallerForwardModes);
+        xEditLGCenID[k]->setFixedWidth(110);
+        xEditLGCenPW[k]->setFixedWidth(90);
+        xEditLGCenNE[k]->setFixedWidth(50);
+        xEditLGCenTE[k]->setFixedWidth(110);
+        xEditLGCenFT[k]->setFixedWidth(110);
+        xEditLGCenFD[k]->setFixedWidth(90);
         int c = 0;
-        for (QWidget* w : std::initializer_list<QWidget*>{CheckBoxLGCenU[k], xEditLGCenID[k], xEditLGCenPW[k],
-                                                          xEditLGCenFT[k], ComboBoxLGCenFW[k], xEditLGCenFD[k]})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 CheckBoxLGCenU[k], xEditLGCenID[k], xEditLGCenPW[k], xEditLGCenNE[k], xEditLGCenTE[k],
+                 SpeedButtonLGCenTE[k], SpeedButtonLGCenHG[k], xEditLGCenFT[k], ComboBoxLGCenFW[k],
+                 xEditLGCenFD[k], SpeedButtonLGCenRC[k]})
             lines->addWidget(w, k, c++);
+        onClick(SpeedButtonLGCenTE[k], [this, k] { LgRejectClick(k + 1); });
+        onClick(SpeedButtonLGCenHG[k], [this, k] { LgHoldClick(k + 1); });
+        onClick(SpeedButtonLGCenRC[k], [this, k] { LgRecordClick(k + 1); });
+        Lg[k] = NewLguOpenApi();
+        Lg[k]->OnLoginResult = [this, k](const QString& t) { kit::guarded([&] { LgLoginResult(k + 1, t); }); };
+        Lg[k]->OnRing = [this, k](const QString& t) { kit::guarded([&] { LgRing(k + 1, t); }); };
+        Lg[k]->OnChannelList = [this, k](const QString& t) { kit::guarded([&] { LgChannelList(k + 1, t); }); };
+        Lg[k]->OnChannelOut = [this, k](const QString&) { kit::guarded([&] { LgChannelOut(k + 1); }); };
     }
     pages[5]->addLayout(lines);
     ComboBoxLGCenLine = new QComboBox;
     ComboBoxLGCenLine->setObjectName(QStringLiteral("ComboBoxLGCenLine"));
-    for (int k = 0; k < LineCount; ++k)
+    ComboBoxLGCenPickUp = new QComboBox;
+    ComboBoxLGCenPickUp->setObjectName(QStringLiteral("ComboBoxLGCenPickUp"));
+    ComboBoxLGCenPickUp->addItem(QStringLiteral("임의로"));
+    for (int k = 0; k < LineCount; ++k) {
         ComboBoxLGCenLine->addItem(QStringLiteral("회선%1").arg(k + 1, 2, 10, QLatin1Char('0')));
-    pages[5]->addWidget(ComboBoxLGCenLine, 0, Qt::AlignLeft);
+        ComboBoxLGCenPickUp->addItem(QStringLiteral("회선%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+    }
+    SpeedButtonLGCenLogin = newButton("SpeedButtonLGCenLogin", QStringLiteral("로그인"));
+    SpeedButtonLGCenLogout = newButton("SpeedButtonLGCenLogout", QStringLiteral("로그아웃"));
+    SpeedButtonLGCenFW = newButton("SpeedButtonLGCenFW", QStringLiteral("진행"));
+    SpeedButtonLGCenFW->setToolTip(QStringLiteral("지정된 번호로 착신설정을 합니다"));
+    xEditLGCenCall = callerSetEdit(this, QStringLiteral("xEditLGCenCall"), 14);
+    SpeedButtonLGCenCall = newButton("SpeedButtonLGCenCall", QStringLiteral("걸기"));
+    SpeedButtonLGCenCall->setToolTip(QStringLiteral("전화벨이 울리면 수화기를 드세요"));
+    SpeedButtonLGCenPickUp = newButton("SpeedButtonLGCenPickUp", QStringLiteral("당겨받기"));
+    SpeedButtonLGCenPickUp->setToolTip(QStringLiteral("다른전화기에 울리고 있는 전화를 당겨받습니다"));
+    auto* panel = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{SpeedButtonLGCenLogin, SpeedButtonLGCenLogout,
+                                                      SpeedButtonLGCenFW, ComboBoxLGCenLine, xEditLGCenCall,
+                                                      SpeedButtonLGCenCall, ComboBoxLGCenPickUp,
+                                                      SpeedButtonLGCenPickUp})
+        panel->addWidget(w);
+    panel->addStretch(1);
+    pages[5]->addLayout(panel);
+    onClick(SpeedButtonLGCenLogin, [this] { LgLoginClick(); });
+    onClick(SpeedButtonLGCenLogout, [this] { LgLogoutClick(); });
+    onClick(SpeedButtonLGCenFW, [this] { LgForwardClick(); });
+    onClick(SpeedButtonLGCenCall, [this] { LgCallClick(); });
+    onClick(SpeedButtonLGCenPickUp, [this] { LgPickUpClick(); });
 
     // 8. the absence notifier
     auto* away = new QHBoxLayout;
@@ -378,6 +438,7 @@ void TFormZNCallerSet::readSettings() {
 void TFormZNCallerSet::FormShow() {
     readSettings();
     QookLogoutClick();
+    LgLogoutClick();
     KtLoggedIn = false;
     PageControl1->setCurrentIndex(0);
 }
@@ -435,6 +496,7 @@ void TFormZNCallerSet::FormClose() {
     writeAccounts();
     if (KtLoggedIn) Kt->Logout();
     KtLoggedIn = false;
+    LgLogoutClick();
 }
 
 void TFormZNCallerSet::ShowPasswords(bool plain) {
@@ -490,6 +552,209 @@ void TFormZNCallerSet::KtLoginEvent(int result) {
     default:
         break;
     }
+}
+
+// ---------------------------------------------------------------- the internet-phone line panel
+
+namespace {
+
+QString callerDigits(QString text, bool dashes = true) {
+    text.remove(QLatin1Char(' '));
+    if (dashes) text.remove(QLatin1Char('-'));
+    return text;
+}
+
+} // namespace
+
+void TFormZNCallerSet::LgLoginClick() {
+    bool sent = false;
+    for (int k = 0; k < LineCount; ++k) {
+        TLgLineState& l = LgLines[k];
+        l.Used = CheckBoxLGCenU[k]->isChecked();
+        l.Number = xEditLGCenID[k]->text();
+        l.Extension = xEditLGCenNE[k]->text();
+        l.Password = xEditLGCenPW[k]->text();
+    }
+    for (int k = 0; k < LineCount; ++k) {
+        if (!LgLines[k].Used) continue;
+        Lg[k]->Login(callerDigits(LgLines[k].Number), callerDigits(LgLines[k].Password, false), 0);
+        sent = true;
+    }
+    if (sent) {
+        SpeedButtonLGCenLogin->setEnabled(false);
+        SpeedButtonLGCenLogout->setEnabled(true);
+    }
+}
+
+void TFormZNCallerSet::LgLogoutClick() {
+    for (int k = 0; k < LineCount; ++k) {
+        TLgLineState& l = LgLines[k];
+        if (!l.Used) continue;
+        Lg[k]->Logout();
+        l.LoggedIn = l.Ringing = l.InCall = false;
+    }
+    SpeedButtonLGCenLogin->setEnabled(true);
+    SpeedButtonLGCenLogout->setEnabled(false);
+    RefreshLinePanel();
+}
+
+void TFormZNCallerSet::LgLoginResult(int k, const QString& text) {
+    if (k < 1 || k > LineCount) return;
+    TLgLineState& l = LgLines[k - 1];
+    const QString status = LguEventValue(text, QStringLiteral("STATUS:")).value_or(QString()).trimmed();
+    if (const auto exten = LguEventValue(text, QStringLiteral("EXTEN:"))) l.Extension = *exten;
+    const QString callerId = LguEventValue(text, QStringLiteral("CALLERID:")).value_or(QString());
+    const QString msg = LguEventValue(text, QStringLiteral("MSG:")).value_or(QString());
+    bool isNumber = false;
+    const int code = status.toInt(&isNumber);
+    l.LoggedIn = isNumber && code > 0;
+    if (l.LoggedIn)
+        l.Status = QStringLiteral("로그인 성공함 전화번호(") + callerId + QStringLiteral(")  내선번호(") + l.Extension +
+                   QLatin1Char(')');
+    else if (isNumber && code == -1)
+        l.Status = QStringLiteral("로그인 실패함 ( 계정없음 )");
+    else if (isNumber && code == -2)
+        l.Status = QStringLiteral("로그인 실패함 ( 패스워드 오류 )");
+    else
+        l.Status = QStringLiteral("로그인 실패함 ( ") + msg + QStringLiteral(" )");
+    RefreshLinePanel();
+}
+
+void TFormZNCallerSet::LgRing(int k, const QString& text) {
+    if (k < 1 || k > LineCount) return;
+    TLgLineState& l = LgLines[k - 1];
+    if (const auto dial = LguEventValue(text, QStringLiteral("ISDIAL:"))) l.Dialling = *dial;
+    if (const auto other = LguEventValue(text, QStringLiteral("CALLERID:"),
+                                         {QStringLiteral("CHANNEL:"), QStringLiteral("RECHANNEL:"),
+                                          QStringLiteral("INEXTEN:"), QStringLiteral("AGENT:"),
+                                          QStringLiteral("UNIQUEID:")})) {
+        l.OtherParty = xPhoneFormat(*other);
+        l.Ringing = true;
+    }
+    RefreshLinePanel();
+}
+
+void TFormZNCallerSet::LgChannelList(int k, const QString& text) {
+    if (k < 1 || k > LineCount) return;
+    TLgLineState& l = LgLines[k - 1];
+    if (const auto other = LguEventValue(
+            text, QStringLiteral("CALLER1ID:"),
+            {QStringLiteral("CHANNELLIST"), QStringLiteral("CHANNEL1:"), QStringLiteral("CHANNEL2:"),
+             QStringLiteral("CALLER2ID:"), QStringLiteral("INEXTEN:"), QStringLiteral("UNIQUEID1:"),
+             QStringLiteral("UNIQUEID2:")}))
+        l.OtherParty = xPhoneFormat(*other);
+    l.Ringing = false;
+    l.InCall = true;
+    RefreshLinePanel();
+}
+
+void TFormZNCallerSet::LgChannelOut(int k) {
+    if (k < 1 || k > LineCount) return;
+    LgLines[k - 1].Ringing = LgLines[k - 1].InCall = false;
+    RefreshLinePanel();
+}
+
+void TFormZNCallerSet::RefreshLinePanel() {
+    bool any = false;
+    for (int k = 0; k < LineCount; ++k) {
+        const TLgLineState& l = LgLines[k];
+        const QString no = QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0'));
+        xEditLGCenNE[k]->setText(l.Extension);
+        CheckBoxLGCenU[k]->setToolTip(l.Status);
+        CheckBoxLGCenU[k]->setText(
+            (l.Used ? (l.LoggedIn ? QStringLiteral("성공") : QStringLiteral("실패")) : QStringLiteral("회선")) + no);
+        SpeedButtonLGCenTE[k]->setEnabled(false);
+        SpeedButtonLGCenHG[k]->setEnabled(false);
+        SpeedButtonLGCenRC[k]->setEnabled(false);
+        if (!l.LoggedIn) continue;
+        any = true;
+        if (l.InCall) {
+            xEditLGCenTE[k]->setText(l.OtherParty);
+            SpeedButtonLGCenHG[k]->setText(l.OnHold ? QStringLiteral("해지") : QStringLiteral("보류"));
+            SpeedButtonLGCenRC[k]->setText(l.Recording ? QStringLiteral("종료") : QStringLiteral("시작"));
+            SpeedButtonLGCenHG[k]->setEnabled(true);
+            SpeedButtonLGCenRC[k]->setEnabled(true);
+        }
+        if (l.Ringing) {
+            xEditLGCenTE[k]->setText(l.OtherParty);
+            SpeedButtonLGCenTE[k]->setText(l.Dialling != QLatin1String("0") ? QStringLiteral("발신")
+                                                                            : QStringLiteral("거부"));
+            SpeedButtonLGCenTE[k]->setEnabled(true);
+        }
+    }
+    SpeedButtonLGCenFW->setEnabled(any);
+    // Calling out and picking up need this PC's own line.
+    const bool ownLine = ComboBoxLGCenLine->currentIndex() >= 0;
+    SpeedButtonLGCenCall->setEnabled(any && ownLine);
+    SpeedButtonLGCenPickUp->setEnabled(any && ownLine);
+}
+
+void TFormZNCallerSet::LgRejectClick(int k) {
+    // "발신": the line is calling out itself; there is nothing to reject.
+    if (SpeedButtonLGCenTE[k - 1]->text() == QStringLiteral("거부")) Lg[k - 1]->Reject();
+}
+
+void TFormZNCallerSet::LgHoldClick(int k) {
+    TLgLineState& l = LgLines[k - 1];
+    if (SpeedButtonLGCenHG[k - 1]->text() == QStringLiteral("보류")) {
+        l.OnHold = true;
+        Lg[k - 1]->Hold();
+    } else {
+        l.OnHold = false;
+        Lg[k - 1]->ReleaseHold();
+    }
+}
+
+void TFormZNCallerSet::LgRecordClick(int k) {
+    TLgLineState& l = LgLines[k - 1];
+    if (SpeedButtonLGCenRC[k - 1]->text() == QStringLiteral("시작")) {
+        l.Recording = true;
+        Lg[k - 1]->StartRecording();
+    } else {
+        l.Recording = false;
+        Lg[k - 1]->StopRecording();
+    }
+}
+
+void TFormZNCallerSet::LgCallClick() {
+    const int own = ComboBoxLGCenLine->currentIndex();
+    if (own < 0) return;
+    Lg[own]->Dial(callerDigits(xEditLGCenCall->text()), QString(), 0);
+}
+
+void TFormZNCallerSet::LgPickUpClick() {
+    const int own = ComboBoxLGCenLine->currentIndex();
+    if (own < 0) return;
+    const int from = ComboBoxLGCenPickUp->currentIndex(); // 0 "임의로"
+    Lg[own]->PickUp(from >= 1 ? LgLines[from - 1].Extension : QString());
+}
+
+void TFormZNCallerSet::LgForwardClick() {
+    static const QHash<QString, QString> types = {
+        {QStringLiteral("무조건"), QStringLiteral("0")},
+        {QStringLiteral("무응답"), QStringLiteral("1")},
+        {QStringLiteral("통화중"), QStringLiteral("2")},
+        {QStringLiteral("동시링"), QStringLiteral("3")},
+    };
+    int handled = 0;
+    for (int k = 0; k < LineCount; ++k) {
+        if (!LgLines[k].LoggedIn) continue;
+        const QString target = callerDigits(xEditLGCenFT[k]->text());
+        const QString mode = ComboBoxLGCenFW[k]->currentText().trimmed();
+        QString start = xEditLGCenFD[k]->text();
+        if (start.isEmpty()) {
+            start = qb::Clock::now().toString(QStringLiteral("yyyyMMddHH"));
+            xEditLGCenFD[k]->setText(start);
+        }
+        if (mode == QStringLiteral("해제")) {
+            Lg[k]->Forward(QStringLiteral("0"), QString(), QString(), QString(), 0, 0);
+            ++handled;
+        } else if (types.contains(mode) && !target.isEmpty()) {
+            Lg[k]->Forward(QStringLiteral("1"), types.value(mode), target, start, 0, 0);
+            ++handled;
+        }
+    }
+    xMessage(handled > 0 ? QStringLiteral("착신전환 처리되었습니다") : QStringLiteral("착신전환할 회선이 없습니다."));
 }
 
 // ---------------------------------------------------------------- lines 6..20

@@ -9,6 +9,7 @@
 // TFormZNCallerPortSet (" 환경설정"): the names of lines 6 to 20.
 
 #include "callerid/KtCallerService.h"
+#include "callerid/LguOpenApi.h"
 #include "core/kit/TxForm.h"
 
 #include <QHash>
@@ -87,6 +88,51 @@ class TFormZNCallerSet : public kit::TxForm {
     TxEdit* xEditLGCenFT[LineCount] = {};
     TxEdit* xEditLGCenFD[LineCount] = {};
     QComboBox* ComboBoxLGCenFW[LineCount] = {};
+
+    // ---- the internet-phone line panel
+    struct TLgLineState {
+        bool Used = false;
+        bool LoggedIn = false;
+        QString Number;
+        QString Extension;
+        QString Password;
+        QString Status;     // the last login result, the line's hint
+        QString OtherParty; // laid out
+        bool Ringing = false;
+        bool InCall = false;
+        QString Dialling; // the ring's "ISDIAL:" value
+        bool OnHold = false;
+        bool Recording = false;
+    };
+    TLgLineState LgLines[LineCount];
+    std::unique_ptr<TLguOpenApi> Lg[LineCount];
+    TxEdit* xEditLGCenNE[LineCount] = {}; // extension
+    TxEdit* xEditLGCenTE[LineCount] = {}; // other party
+    QPushButton* SpeedButtonLGCenTE[LineCount] = {}; // reject
+    QPushButton* SpeedButtonLGCenHG[LineCount] = {}; // hold
+    QPushButton* SpeedButtonLGCenRC[LineCount] = {}; // recording
+    QPushButton* SpeedButtonLGCenLogin = nullptr;
+    QPushButton* SpeedButtonLGCenLogout = nullptr;
+    QPushButton* SpeedButtonLGCenFW = nullptr; // "진행"
+    TxEdit* xEditLGCenCall = nullptr;
+    QPushButton* SpeedButtonLGCenCall = nullptr;   // "걸기"
+    QComboBox* ComboBoxLGCenPickUp = nullptr;
+    QPushButton* SpeedButtonLGCenPickUp = nullptr; // "당겨받기"
+
+    void LgLoginClick();
+    void LgLogoutClick();
+    // Events of line k (1..9).
+    void LgLoginResult(int k, const QString& text);
+    void LgRing(int k, const QString& text);
+    void LgChannelList(int k, const QString& text);
+    void LgChannelOut(int k);
+    void RefreshLinePanel();
+    void LgRejectClick(int k);
+    void LgHoldClick(int k);
+    void LgRecordClick(int k);
+    void LgCallClick();
+    void LgPickUpClick();
+    void LgForwardClick();
 
   protected:
     void FormShow() override;

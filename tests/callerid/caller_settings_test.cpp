@@ -28,6 +28,9 @@ using namespace qb::callerid;
 namespace {
 
 struct CallerSet : ::testing::Test, CallerFixture {
+    // The services' scripts outlive the window that holds their fakes.
+    KtScript kt;
+    LguScript lg;
     std::unique_ptr<TFormZNCallerSet> w;
 
     QString callerIniPath() { return path("LOG/ZNCALLER.INI"); }
@@ -268,7 +271,6 @@ TEST_F(CallerSet, KtLoginTestWithTheProgramImplementation) {
 }
 
 TEST_F(CallerSet, KtLoginTestWithTheService) {
-    KtScript kt;
     KtFakeRegistration registered(kt);
     TFormZNCallerSet* s = open();
     EXPECT_EQ(kt.logouts, 1); // the window starts logged out
@@ -374,4 +376,137 @@ TEST_F(CallerSet, TheEngineRestartsOnTheSavedSettingsWithoutReloadingItsList) {
     EXPECT_TRUE(engine.Settings.TOPON);
     engine.close();
     QThreadPool::globalInstance()->waitForDone(6000);
+}
+
+// ---------------------------------------------------------------- the internet-phone line panel
+
+namespace {
+
+// Opens the window with lines `used` (1-based) ticked and numbered "0701000000<k>".
+TFormZNCallerSet* openLines(CallerSet& f, const QList<int>& used) {
+    TFormZNCallerSet* s = f.open();
+    for (int k : used) {
+        s->CheckBoxLGCenU[k - 1]->setChecked(true);
+        s->xEditLGCenID[k - 1]->setText(QStringLiteral("070-1000-000%1").arg(k));
+        s->xEditLGCenPW[k - 1]->setText(QStringLiteral("p w%1").arg(k));
+    }
+    return s;
+}
+
+} // namespace
+
+TEST_F(CallerSet, WithoutAnLgClientLinesShowTheFailure) {
+    TFormZNCallerSet* s = openLines(*this, {1});
+    s->SpeedButtonLGCenLogin->click();
+    EXPECT_EQ(s->CheckBoxLGCenU[0]->text(), "실패01");
+    EXPECT_EQ(s->CheckBoxLGCenU[0]->toolTip(), "로그인 실패함 ( LG U+ OpenAPI 없음 )");
+    EXPECT_EQ(s->CheckBoxLGCenU[1]->text(), "회선02");
+    EXPECT_FALSE(s->SpeedButtonLGCenFW->isEnabled());
+    EXPECT_FALSE(s->SpeedButtonLGCenCall->isEnabled());
+}
+
+TEST_F(CallerSet, LgLoginResultsGiveCaptionsAndHints) {
+    LguFakeRegistration registered(lg);
+    TFormZNCallerSet* s = openLines(*this, {1, 2, 3, 4});
+    lg.loginResults = {"STATUS:5|EXTEN:201|CALLERID:07010000001|DOMAIN:x", "STATUS:0|MSG:점검중",
+                       "STATUS:-1|MSG:a", "STATUS:-2|MSG:b"};
+    s->SpeedButtonLGCenLogin->click();
+    EXPECT_EQ(lg.calls, QStringList({"1:login:07010000001,pw1,0", "2:login:07010000002,pw2,0",
+                                     "3:login:07010000003,pw3,0", "4:login:07010000004,pw4,0"}));
+    const QList<std::pair<QString, QString>> expected = {
+        {"성공01", "로그인 성공함 전화번호(07010000001)  내선번호(201)"},
+        {"실패02", "로그인 실패함 ( 점검중 )"},
+        {"실패03", "로그인 실패함 ( 계정없음 )"},
+        {"실패04", "로그인 실패함 ( 패스워드 오류 )"},
+    };
+    for (int k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(s->CheckBoxLGCenU[k]->text(), expected[k].first) << k;
+        EXPECT_EQ(s->CheckBoxLGCenU[k]->toolTip(), expected[k].second) << k;
+    }
+    EXPECT_EQ(s->xEditLGCenNE[0]->text(), "201");
+    EXPECT_FALSE(s->SpeedButtonLGCenLogin->isEnabled());
+    EXPECT_TRUE(s->SpeedButtonLGCenFW->isEnabled());
+    // Closing logs every used line out.
+    lg.calls.clear();
+    s->close();
+    EXPECT_EQ(lg.calls, QStringList({"1:logout:", "2:logout:", "3:logout:", "4:logout:"}));
+}
+
+TEST_F(CallerSet, LgCallsCanBeRejectedHeldAndRecorded) {
+    LguFakeRegistration registered(lg);
+    TFormZNCallerSet* s = openLines(*this, {1, 2});
+    s->SpeedButtonLGCenLogin->click();
+    lg.calls.clear();
+
+    // An outgoing call rings as "발신": pressing it does nothing.
+    lg.made[0]->OnRing("ISDIAL:1|CALLERID:0212345678");
+    EXPECT_EQ(s->SpeedButtonLGCenTE[0]->text(), "발신");
+    EXPECT_EQ(s->xEditLGCenTE[0]->text(), "02  -1234-5678");
+    s->SpeedButtonLGCenTE[0]->click();
+    EXPECT_TRUE(lg.calls.isEmpty());
+    lg.made[0]->OnRing("ISDIAL:0|CHANNEL:SIP/1 CALLERID:999|CALLERID:0319998888");
+    EXPECT_EQ(s->SpeedButtonLGCenTE[0]->text(), "거부");
+    EXPECT_EQ(s->xEditLGCenTE[0]->text(), "031 -999-8888");
+    s->SpeedButtonLGCenTE[0]->click();
+    EXPECT_EQ(lg.calls, QStringList({"1:reject:"}));
+
+    // Connected on line 2: hold and recording act there too, and their captions follow.
+    lg.calls.clear();
+    lg.made[1]->OnChannelList("CHANNELLIST|CALLER1ID:0212345678");
+    EXPECT_FALSE(s->SpeedButtonLGCenTE[1]->isEnabled());
+    ASSERT_TRUE(s->SpeedButtonLGCenHG[1]->isEnabled());
+    s->SpeedButtonLGCenHG[1]->click();
+    s->SpeedButtonLGCenRC[1]->click();
+    s->RefreshLinePanel();
+    EXPECT_EQ(s->SpeedButtonLGCenHG[1]->text(), "해지");
+    EXPECT_EQ(s->SpeedButtonLGCenRC[1]->text(), "종료");
+    s->SpeedButtonLGCenHG[1]->click();
+    s->SpeedButtonLGCenRC[1]->click();
+    EXPECT_EQ(lg.calls, QStringList({"2:hold:", "2:record:", "2:release:", "2:stop:"}));
+    lg.made[1]->OnChannelOut("");
+    EXPECT_FALSE(s->SpeedButtonLGCenHG[1]->isEnabled());
+
+    // Calling out and picking up go through this PC's own line.
+    lg.calls.clear();
+    s->ComboBoxLGCenLine->setCurrentIndex(1);
+    s->xEditLGCenCall->setText("02-987 6543");
+    s->SpeedButtonLGCenCall->click();
+    s->ComboBoxLGCenPickUp->setCurrentIndex(0);
+    s->SpeedButtonLGCenPickUp->click();
+    EXPECT_EQ(lg.calls, QStringList({"2:dial:029876543,,0", "2:pickup:"}));
+}
+
+TEST_F(CallerSet, LgForwardingPerMode) {
+    LguFakeRegistration registered(lg);
+    TFormZNCallerSet* s = openLines(*this, {1, 2, 3, 4, 5, 6});
+    struct Line {
+        const char* mode;
+        const char* target;
+        const char* start;
+    };
+    const QList<Line> lines = {{"해제", "", ""},
+                               {"무조건", "010-1111 2222", "2025030209"},
+                               {"무응답", "0102223333", ""},
+                               {"통화중", "0103334444", "2025030300"},
+                               {"동시링", "0104445555", "2025030301"},
+                               {"무조건", "", "2025030302"}};
+    for (int k = 0; k < lines.size(); ++k) {
+        s->ComboBoxLGCenFW[k]->setCurrentText(lines[k].mode);
+        s->xEditLGCenFT[k]->setText(lines[k].target);
+        s->xEditLGCenFD[k]->setText(lines[k].start);
+    }
+    // Nothing logged in: nothing to forward, and it says so.
+    s->SpeedButtonLGCenFW->setEnabled(true);
+    s->SpeedButtonLGCenFW->click();
+    EXPECT_EQ(messages.texts(), QStringList({"착신전환할 회선이 없습니다."}));
+    s->SpeedButtonLGCenLogin->click();
+    lg.calls.clear();
+    messages.clear();
+    s->SpeedButtonLGCenFW->click();
+    EXPECT_EQ(lg.calls, QStringList({"1:forward:0,,,,0,0", "2:forward:1,0,01011112222,2025030209,0,0",
+                                     "3:forward:1,1,0102223333,2025030110,0,0",
+                                     "4:forward:1,2,0103334444,2025030300,0,0",
+                                     "5:forward:1,3,0104445555,2025030301,0,0"}));
+    EXPECT_EQ(s->xEditLGCenFD[2]->text(), "2025030110"); // an empty start takes the current hour
+    EXPECT_EQ(messages.texts(), QStringList({"착신전환 처리되었습니다"}));
 }
