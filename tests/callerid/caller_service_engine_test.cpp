@@ -9,6 +9,7 @@
 #include "core/kit/TxGrid.h"
 #include "core/xModuleShell.h"
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QThreadPool>
 #include <QUrlQuery>
@@ -213,10 +214,13 @@ TEST_F(ServiceEngine, UsedLgLinesLogInAndOutAndOnlyIncomingRingsAreLogged) {
         lg.made[r.line - 1]->OnRing(r.text);
     EXPECT_EQ(calls({"CIDDATA", "CIDLINE"}), QStringList({"0298765|070-5555-6666", "0212345678|070-1111 2222"}));
 
-    // Dialling from the grid goes out on line LINE + 1 without blanks and dashes.
+    // Dialling from the grid (F7) goes out on line LINE + 1 without blanks and dashes.
     lg.calls.clear();
     w->LgDial("02-987-6543");
-    EXPECT_EQ(lg.calls, QStringList({"3:dial:029876543,,0"}));
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(w->Grid->cell(2, TFormZNCallerMain::ColTele), "02  -1234-5678");
+    w->MenuDial->trigger();
+    EXPECT_EQ(lg.calls, QStringList({"3:dial:029876543,,0", "3:dial:0212345678,,0"}));
 
     lg.calls.clear();
     w->StartCallerId(false); // a restart logs out the logged-in lines first
