@@ -476,10 +476,10 @@ void TFormZNCallerSet::CancelClick() {
 
 void TFormZNCallerSet::writeAccounts() {
     const QString file = callerSetIni(QStringLiteral("ZNUSER.INI")).path();
-    writeIniEntries(file, QStringLiteral("KT"),
-                    {{QStringLiteral("UserOK"), callerYN(CheckBoxQookOK->isChecked())},
-                     {QStringLiteral("UserID"), CallerScramble(xEditKTID->text())},
-                     {QStringLiteral("UserPW"), CallerScramble(xEditKTPW->text())}});
+    const bool kt = writeIniEntries(file, QStringLiteral("KT"),
+                                    {{QStringLiteral("UserOK"), callerYN(CheckBoxQookOK->isChecked())},
+                                     {QStringLiteral("UserID"), CallerScramble(xEditKTID->text())},
+                                     {QStringLiteral("UserPW"), CallerScramble(xEditKTPW->text())}});
     QList<IniEntry> lg = {{QStringLiteral("UserOK"), callerYN(CheckBoxLGCenOK->isChecked())},
                           {QStringLiteral("LINE"), QString::number(ComboBoxLGCenLine->currentIndex())}};
     for (int k = 0; k < LineCount; ++k)
@@ -489,7 +489,9 @@ void TFormZNCallerSet::writeAccounts() {
            << IniEntry{callerLineKey("FT", k), xEditLGCenFT[k]->text()}
            << IniEntry{callerLineKey("FD", k), xEditLGCenFD[k]->text()}
            << IniEntry{callerLineKey("FW", k), QString::number(ComboBoxLGCenFW[k]->currentIndex())};
-    xSettingsWritten(writeIniEntries(file, QStringLiteral("LGCEN"), lg), file);
+    // The window closes either way; a file that cannot be written is said once.
+    const bool lines = writeIniEntries(file, QStringLiteral("LGCEN"), lg);
+    xSettingsWritten(kt && lines, file);
 }
 
 void TFormZNCallerSet::FormClose() {
