@@ -25,19 +25,26 @@ QString TCallerSettings::LineName(int group, int index, const QString& lineName)
 
 namespace {
 
-// Places a stored character is moved along the printable range '!'..'~'.
+// Places a stored character is moved: printable ASCII along '!'..'~', a
+// Hangul syllable along the syllable block (every syllable has a CP949 code,
+// so the stored text stays a valid INI text); anything else is kept.
 constexpr int kCallerScrambleShift = 7;
 constexpr int kCallerPrintableFirst = 0x21;
 constexpr int kCallerPrintableCount = 0x7E - 0x21 + 1;
+constexpr int kCallerHangulFirst = 0xAC00;
+constexpr int kCallerHangulCount = 0xD7A3 - 0xAC00 + 1;
+
+QChar callerRotate(QChar c, int first, int count, int by) {
+    const int u = c.unicode();
+    if (u < first || u >= first + count) return c;
+    return QChar(first + (u - first + by % count + count) % count);
+}
 
 QString callerShift(const QString& text, int by) {
     QString out = text;
-    for (QChar& c : out) {
-        const int u = c.unicode();
-        if (u < kCallerPrintableFirst || u >= kCallerPrintableFirst + kCallerPrintableCount) continue;
-        const int moved = (u - kCallerPrintableFirst + by + kCallerPrintableCount) % kCallerPrintableCount;
-        c = QChar(kCallerPrintableFirst + moved);
-    }
+    for (QChar& c : out)
+        c = callerRotate(callerRotate(c, kCallerPrintableFirst, kCallerPrintableCount, by), kCallerHangulFirst,
+                         kCallerHangulCount, by);
     return out;
 }
 
@@ -109,7 +116,14 @@ TCallerSettings ReadCallerSettings(const QString& callerIni, const QString& user
     s.KTUserID = CallerUnscramble(user.readString(QStringLiteral("KT"), QStringLiteral("UserID"), QStringLiteral("_")));
     s.KTUserPW = CallerUnscramble(user.readString(QStringLiteral("KT"), QStringLiteral("UserPW"), QStringLiteral("_")));
     s.LGOn = user.readString(QStringLiteral("LGCEN"), QStringLiteral("UserOK")) == QLatin1String("Y");
-    s.LGLine = user.readString(QStringLiteral("LGCEN"), QStringLiteral("LINE"));
+    s.LGLine = qBound(0, user.readInteger(QStringLiteral("LGCEN"), QStringLiteral("LINE"), 0), 8);
+    for (int k = 0; k < 9; ++k) {
+        const QString no = QStringLiteral("%1").arg(k + 1, 2, 10, QLatin1Char('0'));
+        TCallerSettings::TLgLine& line = s.LGLines[k];
+        line.Used = user.readString(QStringLiteral("LGCEN"), QStringLiteral("US") + no) == QLatin1String("Y");
+        line.Number = CallerUnscramble(user.readString(QStringLiteral("LGCEN"), QStringLiteral("ID") + no, QStringLiteral("_")));
+        line.Password = CallerUnscramble(user.readString(QStringLiteral("LGCEN"), QStringLiteral("PW") + no, QStringLiteral("_")));
+    }
     return s;
 }
 

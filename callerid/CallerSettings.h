@@ -51,7 +51,13 @@ struct TCallerSettings {
     QString KTUserID;
     QString KTUserPW;
     bool LGOn = false; // [LGCEN] UserOK "Y"
-    QString LGLine;
+    int LGLine = 0;    // [LGCEN] LINE: this PC's own line, 0 for line 01
+    struct TLgLine {
+        bool Used = false;  // US<k> "Y"
+        QString Number;     // ID<k>, unscrambled
+        QString Password;   // PW<k>, unscrambled
+    };
+    TLgLine LGLines[9]; // lines 01..09
 
     TCallerSettings();
 
@@ -65,7 +71,9 @@ struct TCallerSettings {
 TCallerSettings ReadCallerSettings(const QString& callerIni, const QString& userIni);
 
 // The telephone companies' ids and passwords are kept with every printable
-// ASCII character moved a fixed number of places along the printable range.
+// ASCII character and every Hangul syllable moved a fixed number of places
+// along its range. The settings window, the engine and the line panel all
+// store and read them through these two.
 QString CallerScramble(const QString& text);
 QString CallerUnscramble(const QString& stored);
 

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <utility>
@@ -24,5 +25,9 @@ std::vector<std::pair<QString, QString>> CallerUsageFields(const TCallerSettings
 
 // Posts the report in the background when `host` is set; false when nothing was sent.
 bool PostCallerUsage(const QString& host, const TCallerSettings& s, const QString& seri, const QDate& today);
+
+// The KT subscriber's lines to <host>/call/csprogram/csMemCallQook.asp (MODE,
+// SERI, KTOATL the lines joined by ","), in the same way.
+bool PostKtLines(const QString& host, const QString& seri, const QStringList& lines);
 
 } // namespace qb::callerid

@@ -67,12 +67,10 @@ class TCallerBarButton {
 // The windows and services the engine's commands open. Each is called with
 // the engine's timer paused; an empty one disables its button or menu item.
 struct TCallerServices {
-    std::function<bool()> Settings;             // the settings window; true when confirmed and applied
     std::function<void(QPlainTextEdit* Box)> TerminalTest; // sends the terminal's test, reports in Box
     std::function<void()> History;              // the call history browser
     std::function<void()> CallVolume;           // the call volume count
     std::function<void()> BulkDelete;           // bulk delete of the recent calls (the grid reloads after)
-    std::function<bool()> ImportMissedCalls;    // the KT missed calls; true when rows were added
     std::function<void(const QString& Number)> Dial;
 };
 

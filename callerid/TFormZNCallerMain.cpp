@@ -4,6 +4,7 @@
 #include "callerid/CallerUsage.h"
 #include "callerid/CallerWorkWindows.h"
 #include "callerid/CidPorts.h"
+#include "callerid/TFormZNCallerSet.h"
 
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
@@ -176,9 +177,8 @@ TFormZNCallerMain::TFormZNCallerMain(QWidget* parent) : TxForm(parent) {
                      [this] { ExcelClick(); });
     MenuDataCheck = item(QStringLiteral("&b. 자료점검 - 구버전의 자료호환성문제를 점검합니다"),
                          [this] { DataCheckClick(); });
-    MenuMissed = item(QStringLiteral("&c. 부재중확인 - KT OPEN API의 부재중전화를 확인합니다 "), [this] {
-        if (Services.ImportMissedCalls && Services.ImportMissedCalls()) LoadCallLog();
-    }, false);
+    MenuMissed = item(QStringLiteral("&c. 부재중확인 - KT OPEN API의 부재중전화를 확인합니다 "),
+                      [this] { MissedCheckClick(); }, false);
     MenuHelp = item(QStringLiteral("&d. 도 움 말 - 사용법을 간단하게 안내합니다"),
                     [] { xShowHelp(QStringLiteral("u_cow108"), QStringLiteral("u")); }, false);
     bindKey(Qt::Key_F7, MenuDial);
@@ -208,6 +208,22 @@ TFormZNCallerMain::TFormZNCallerMain(QWidget* parent) : TxForm(parent) {
             MemoCID1->appendPlainText(line);
     };
     Services.TerminalTest = [this](QPlainTextEdit*) { Ports->Test(); };
+
+    for (int k = 0; k < 9; ++k) {
+        Lg[k] = NewLguOpenApi();
+        Lg[k]->OnRing = [this, k](const QString& text) { kit::guarded([&] { LgRing(k + 1, text); }); };
+    }
+    Services.Dial = [this](const QString& number) { LgDial(number); };
+
+    Kt = NewKtCallerService();
+    Kt->OnCall = [this](const QString& caller, const QString& callee, const QString& result, const QString& cl,
+                        const QString& mi) { kit::guarded([&] { KtCall(caller, callee, result, cl, mi); }); };
+    Kt->OnText = [this](const QString& caller, const QString& callee, const QString& message, const QString& sl) {
+        kit::guarded([&] {
+            ReceiveKtText(callee, qb::Clock::now().toString(QStringLiteral("yyyy.MM.dd HH:mm")), caller, message,
+                          QStringLiteral("q") + sl);
+        });
+    };
 
     ApplySettings();
     UpdateCommands();
@@ -309,7 +325,11 @@ void TFormZNCallerMain::StartCallerId(bool Full) {
     QCoreApplication::processEvents();
     MemoCID1->clear();
     Ports->Open(Settings);
-    // The telephone companies' services log in here once they are part of the program.
+    KtLogin();
+    if (Settings.LGOn) {
+        if (LgLoggedIn) LgLogout();
+        LgLogin();
+    }
     PostCallerUsage(xMakerReportHost(), Settings, xInstallSeri(), qb::Clock::today());
     if (!Full) return;
     SetupCallGrid();
@@ -324,19 +344,19 @@ void TFormZNCallerMain::StartCallerId(bool Full) {
 void TFormZNCallerMain::StopCallerId() {
     QCoreApplication::processEvents();
     Ports->Close();
+    KtLogout();
+    if (Settings.LGOn && LgLoggedIn) LgLogout();
 }
 
 void TFormZNCallerMain::UpdateCommands() {
     for (ButtonRow* row : {&Row1, &Row2}) {
         row->NewB->setEnabled(bool(OnNewCorp));
-        row->Set->setEnabled(bool(Services.Settings));
         row->Test->setEnabled(bool(Services.TerminalTest));
     }
     MenuDial->setEnabled(bool(Services.Dial));
     MenuHistory->setEnabled(bool(Services.History));
     MenuVolume->setEnabled(bool(Services.CallVolume));
     MenuBulkDelete->setEnabled(bool(Services.BulkDelete));
-    MenuMissed->setEnabled(bool(Services.ImportMissedCalls));
     MenuBigTest->setEnabled(BigView != nullptr);
     MenuAutoCloseTest->setEnabled(AutoCloseView != nullptr);
 }
@@ -543,6 +563,223 @@ void TFormZNCallerMain::incomingCall(int Group, int Index, const QString& LineNa
     call.Phone = row.Tele;
     call.Address = Grid->cell(r, ColAddr);
     ShowCall(call);
+}
+
+// ---------------------------------------------------------------- the KT caller-ID service
+
+namespace {
+
+// A text message's memo: the sender's name, a blank line, the message with
+// every bare line feed made CR LF.
+QString ktTextMemo(const QString& name, const QString& message) {
+    QString text;
+    for (qsizetype i = 0; i < message.size(); ++i) {
+        if (message[i] == QLatin1Char('\n') && (i == 0 || message[i - 1] != QLatin1Char('\r')))
+            text += QLatin1Char('\r');
+        text += message[i];
+    }
+    return QStringLiteral(" 고 객 명: ") + name + kCallerCrLf + kCallerCrLf + text;
+}
+
+// "YYYY-MM-DD hh:mm:ss" of a listed entry as "YYYY.MM.DD HH:MM".
+QString ktEntryDateTime(const QString& t) {
+    return t.mid(0, 4) + QLatin1Char('.') + t.mid(5, 2) + QLatin1Char('.') + t.mid(8, 2) + QLatin1Char(' ') +
+           t.mid(11, 5);
+}
+
+} // namespace
+
+void TFormZNCallerMain::KtLogin() {
+    // A restart (settings saved) logs in again; a service switched off is left.
+    if (KtLoggedIn) Kt->Logout();
+    KtLoggedIn = false;
+    if (!Settings.KTOn) return;
+    const int code = Kt->Login(1, kKtApplicationKey, Settings.KTUserID, Settings.KTUserPW);
+    setWindowTitle(QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: ") + KtCaptionText(code));
+    KtLoggedIn = code == 200;
+    if (KtLoggedIn) ReportKtLines();
+}
+
+void TFormZNCallerMain::KtLogout() {
+    if (Settings.KTOn && KtLoggedIn) Kt->Logout();
+    KtLoggedIn = false;
+}
+
+void TFormZNCallerMain::ReportKtLines() {
+    PostKtLines(xMakerReportHost(), xInstallSeri(), Kt->Lines());
+}
+
+void TFormZNCallerMain::KtCall(const QString& Caller, const QString& Callee, const QString& Result,
+                               const QString& ClSeqno, const QString&) {
+    const bool live = Result == QLatin1String("200") || Result == QLatin1String("201");
+    IncomingCall(0, 0, Callee, qb::Clock::now().toString(QStringLiteral("yyyy.MM.dd HH:mm")), Caller,
+                 live ? QString() : QStringLiteral("B"), QStringLiteral("q") + ClSeqno);
+}
+
+void TFormZNCallerMain::ReceiveKtText(const QString& Line, const QString& DateTime, const QString& Number,
+                                      const QString& Message, const QString& Key) {
+    if (!m_log || !m_log->active()) return;
+    CallLog log(*m_log);
+    // The service may report a message again; its sequence number is logged once.
+    if (log.FindKey(Key) > 0) return;
+    std::optional<CallerBusyScope> busy(std::in_place, *this);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    const QString n = xTrim(Number);
+    TCallerData data;
+    if (OnLookup) OnLookup(n, QStringLiteral("N"), data);
+    TCallRow row;
+    row.Date = DateTime.left(10);
+    row.Time = DateTime.mid(11, 5);
+    row.Tele = xPhoneFormat(n);
+    row.Seri = data.Number;
+    row.Name = data.Name;
+    row.Addr = xTrim(data.Address1) + QLatin1Char(' ') + xTrim(data.Address2);
+    row.Mode = data.Mode;
+    row.Line = Line;
+    row.Data = n;
+    row.Memo = ktTextMemo(data.Name, Message);
+    row.Stat = QStringLiteral("S");
+    row.SNum = Key;
+    row.RecNo = log.Append(row);
+    m_ownRows.insert(row.RecNo);
+    const int r = appendRow(row, DateTime);
+    Grid->setCellColors(r, ColLine, Qt::black, kCallerGreen);
+    busy.reset();
+
+    TShownCall call;
+    call.Origin = QStringLiteral("M");
+    call.Mode = QStringLiteral("C");
+    call.Info = row.Memo;
+    call.DateTime = DateTime;
+    call.Number = n;
+    call.Stat = row.Stat;
+    call.OwnerNo = Grid->cell(r, ColSeri);
+    call.OwnerKind = row.Mode;
+    call.Line = Grid->cell(r, ColLine);
+    call.Key = Key;
+    call.Name = Grid->cell(r, ColName);
+    call.Phone = row.Tele;
+    call.Address = Grid->cell(r, ColAddr);
+    ShowCall(call);
+}
+
+namespace {
+
+// Logs the listed entries not logged yet (from the last to the first) and
+// acknowledges every one; answers how many were added.
+int importKtEntries(tables::DataSet& table, const QList<TKtMissedItem>& entries, bool texts,
+                    const std::function<void(const QString&, TCallerData&)>& lookup,
+                    const std::function<void(const QString&)>& acknowledge) {
+    CallLog log(table);
+    int added = 0;
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        const TKtMissedItem& e = entries[i];
+        const QString key = QStringLiteral("q") + e.Seq;
+        if (log.FindKey(key) > 0) continue;
+        ++added;
+        const QString n = xTrim(e.Number);
+        const QString dateTime = ktEntryDateTime(e.DateTime);
+        TCallerData data;
+        lookup(n, data);
+        TCallRow row;
+        row.Date = dateTime.left(10);
+        row.Time = dateTime.mid(11, 5);
+        row.Tele = xPhoneFormat(n);
+        row.Seri = data.Number;
+        row.Name = data.Name;
+        row.Addr = xTrim(data.Address1) + QLatin1Char(' ') + xTrim(data.Address2);
+        row.Mode = data.Mode;
+        row.Line = e.Called;
+        row.Data = n;
+        row.Memo = texts ? ktTextMemo(data.Name, e.Text) : data.Info;
+        row.Buff = QStringLiteral("B");
+        row.Stat = texts ? QStringLiteral("S") : QStringLiteral("T");
+        row.SNum = key;
+        log.Append(row);
+    }
+    for (const TKtMissedItem& e : entries)
+        acknowledge(e.Seq);
+    return added;
+}
+
+} // namespace
+
+void TFormZNCallerMain::ImportKtMissedCalls() {
+    if (!m_log || !m_log->active()) return;
+    KtImported += importKtEntries(
+        *m_log, Kt->MissedCalls(), false,
+        [this](const QString& n, TCallerData& d) {
+            if (OnLookup) OnLookup(n, Settings.ADDNO, d);
+        },
+        [this](const QString& seq) { Kt->AcknowledgeCall(seq); });
+}
+
+void TFormZNCallerMain::ImportKtMissedTexts() {
+    if (!m_log || !m_log->active()) return;
+    KtImported += importKtEntries(
+        *m_log, Kt->UnreadTexts(), true,
+        [this](const QString& n, TCallerData& d) {
+            if (OnLookup) OnLookup(n, Settings.ADDNO, d);
+        },
+        [this](const QString& seq) { Kt->AcknowledgeText(seq); });
+}
+
+void TFormZNCallerMain::MissedCheckClick() {
+    if (!KtLoggedIn) return;
+    command([this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        KtImported = 0;
+        ImportKtMissedCalls();
+        ImportKtMissedTexts();
+        if (KtImported > 0) LoadCallLog();
+    });
+}
+
+// ---------------------------------------------------------------- the LG U+ internet-phone lines
+
+void TFormZNCallerMain::LgLogin() {
+    LgLoggedIn = false;
+    for (int k = 0; k < 9; ++k) {
+        LgLineLoggedIn[k] = false;
+        const TCallerSettings::TLgLine& line = Settings.LGLines[k];
+        if (!line.Used) continue;
+        QString number = line.Number;
+        number.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+        QString password = line.Password;
+        password.remove(QLatin1Char(' '));
+        if (!Lg[k]->Login(number, password, 0)) continue;
+        LgLineLoggedIn[k] = true;
+        LgLoggedIn = true;
+        MemoLeft->setCurrentWidget(MemoCID1);
+        MemoCID1->appendPlainText(QStringLiteral("LG U+ 로그인 성공함 전화번호(") + line.Number + QLatin1Char(')'));
+    }
+}
+
+void TFormZNCallerMain::LgLogout() {
+    for (int k = 0; k < 9; ++k) {
+        if (!LgLineLoggedIn[k]) continue;
+        Lg[k]->Logout();
+        LgLineLoggedIn[k] = false;
+    }
+    LgLoggedIn = false;
+}
+
+void TFormZNCallerMain::LgRing(int line, const QString& text) {
+    if (line < 1 || line > 9) return;
+    // Only a ringing incoming call; outgoing calls and other texts are not logged.
+    if (LguEventValue(text, QStringLiteral("ISDIAL:")).value_or(QStringLiteral("X")).left(1) != QLatin1String("0"))
+        return;
+    const QString number = LguEventValue(text, QStringLiteral("CALLERID:")).value_or(QString());
+    IncomingCall(0, 0, Settings.LGLines[line - 1].Number,
+                 qb::Clock::now().toString(QStringLiteral("yyyy.MM.dd HH:mm")), number, QString(), QString());
+}
+
+void TFormZNCallerMain::LgDial(const QString& number) {
+    QString n = number;
+    n.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+    Lg[qBound(0, Settings.LGLine, 8)]->Dial(n, QString(), 0);
 }
 
 // ---------------------------------------------------------------- display and alerts
@@ -893,10 +1130,15 @@ void TFormZNCallerMain::SmsClick() {
 }
 
 void TFormZNCallerMain::SettingsClick() {
-    if (Services.Settings && Services.Settings()) {
-        ApplySettings();
+    command([this] {
+        TFormZNCallerSet settings(this);
+        if (settings.exec() != TFormZNCallerSet::ResultOK) return;
+        // The sources start again on the new settings; the grid stays as it is.
+        Ports->Close();
+        LoadCallerSettings();
+        StartCallerId(false);
         UpdateCommands();
-    }
+    });
 }
 
 void TFormZNCallerMain::TestClick() {

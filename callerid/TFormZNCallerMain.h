@@ -12,6 +12,8 @@
 
 #include "callerid/CallLog.h"
 #include "callerid/CallerSettings.h"
+#include "callerid/KtCallerService.h"
+#include "callerid/LguOpenApi.h"
 #include "callerid/CallerViews.h"
 #include "core/kit/TxForm.h"
 
@@ -131,6 +133,39 @@ class TFormZNCallerMain : public kit::TxForm {
                             const QString& Info);
     void SetupCallGrid();
     void LoadCallLog();
+    // ---- the KT caller-ID service
+    std::unique_ptr<TKtCallerService> Kt;
+    bool KtLoggedIn = false;
+    int KtImported = 0; // rows added by the last missed-entry import
+    // Logs in when the service is on (out first when still logged in); the
+    // caption tells the result.
+    void KtLogin();
+    void KtLogout();
+    // The service's call event: a live or missed call, "q" + its sequence number the key.
+    void KtCall(const QString& Caller, const QString& Callee, const QString& Result, const QString& ClSeqno,
+                const QString& MiSeqno);
+    // A text message: logged once per key, shown, its line cell green.
+    void ReceiveKtText(const QString& Line, const QString& DateTime, const QString& Number, const QString& Message,
+                       const QString& Key);
+    void ImportKtMissedCalls();
+    void ImportKtMissedTexts();
+    // "&c. 부재중확인": both imports, the list reloaded when rows came.
+    void MissedCheckClick();
+    // The subscriber's lines to the maker, in the background.
+    void ReportKtLines();
+
+    // ---- the LG U+ internet-phone lines 01..09
+    std::unique_ptr<TLguOpenApi> Lg[9];
+    bool LgLineLoggedIn[9] = {};
+    bool LgLoggedIn = false; // some line is logged in
+    // Logs in every used line; each success is told in the left box.
+    void LgLogin();
+    void LgLogout();
+    // A line's ring text: an incoming call ("ISDIAL:0") is logged under the line's number.
+    void LgRing(int line, const QString& text);
+    // Dials a number on this PC's own line.
+    void LgDial(const QString& number);
+
     // One tick of TimerNetwork.
     void TimerNetworkTick();
     // The mobile number in a text, and the text without it.

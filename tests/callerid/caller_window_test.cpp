@@ -468,12 +468,14 @@ TEST_F(CallerWindow, TheMemoPageLoadsAndSavesTheOwnersMemo) {
 TEST_F(CallerWindow, LaterWindowsAreOfferedOnlyOnceRegistered) {
     Engine e(*this);
     e.call("0212345678");
-    for (QAction* a : {e.w.MenuDial, e.w.MenuHistory, e.w.MenuVolume, e.w.MenuBulkDelete, e.w.MenuBigTest,
-                       e.w.MenuAutoCloseTest, e.w.MenuMissed, e.w.MenuAbsence})
+    for (QAction* a : {e.w.MenuHistory, e.w.MenuVolume, e.w.MenuBulkDelete, e.w.MenuBigTest,
+                       e.w.MenuAutoCloseTest, e.w.MenuAbsence})
         EXPECT_FALSE(a->isEnabled()) << qPrintable(a->text());
-    EXPECT_FALSE(e.w.Row1.Set->isEnabled());
-    // The terminals' test is the engine's own.
+    // The terminals' test, the settings and the missed-call check are the engine's own.
     EXPECT_TRUE(e.w.Row1.Test->isEnabled());
+    EXPECT_TRUE(e.w.Row1.Set->isEnabled());
+    EXPECT_TRUE(e.w.MenuMissed->isEnabled());
+    EXPECT_TRUE(e.w.MenuDial->isEnabled());
     int bulk = 0;
     QStringList dialled;
     e.w.Services.BulkDelete = [&bulk] { ++bulk; };

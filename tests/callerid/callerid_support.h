@@ -13,8 +13,23 @@
 #include "core/xModule.h"
 #include "core/xSMSRequest.h"
 #include "platform/seams/clock.h"
+#include "platform/text/cp949.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
 
 using qb::tables::DataSet;
+
+// A settings file as the program keeps them, in code page 949.
+inline void writeIni(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(qb::cp949::encode(QString::fromUtf8(text)));
+}
 using CallerFields = QList<QPair<QString, QString>>;
 
 struct CallerSmsLog : TSmsDispatcher {

@@ -27,14 +27,6 @@ using namespace qb::callerid;
 
 namespace {
 
-void writeIni(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    // The settings files are in code page 949.
-    f.write(qb::cp949::encode(QString::fromUtf8(text)));
-}
-
 // Runs the event loop until `done` or two seconds have passed.
 template <typename F> bool waitFor(F done) {
     QElapsedTimer t;
@@ -146,11 +138,14 @@ TEST_F(EngineStart, TheNewRecordCaptionsTakeFiveBytesWithoutSplittingALetter) {
 }
 
 TEST(CallerScrambling, IsUndoneAndKeepsWhatItDoesNotMove) {
-    for (const QString& text : {QStringLiteral("kt_user01"), QStringLiteral("~!pass word!~"), QStringLiteral("홍길동x")}) {
+    for (const QString& text : {QStringLiteral("kt_user01"), QStringLiteral("~!pass word!~"), QStringLiteral("홍길동"),
+                                QStringLiteral("가힣"), QStringLiteral("암호x")}) {
         EXPECT_NE(CallerScramble(text), text);
         EXPECT_EQ(CallerUnscramble(CallerScramble(text)), text);
+        // The stored form survives the INI file's code page.
+        EXPECT_EQ(qb::cp949::decode(qb::cp949::encode(CallerScramble(text))), CallerScramble(text)) << qPrintable(text);
     }
-    EXPECT_EQ(CallerScramble(" 홍"), " 홍");
+    EXPECT_EQ(CallerScramble(" \t·ㄱ"), " \t·ㄱ");
 }
 
 // ---------------------------------------------------------------- the terminals on their ports
