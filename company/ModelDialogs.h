@@ -2,11 +2,11 @@
 // The modal dialogs of the serial-number shipment windows, each created by
 // its opener, shown and freed:
 //  - TFormZNModelSet (" 환경설정"): this PC's own captions and input modes of
-//    the model, specification and importer fields (ZNMODEL.INI [FORM]);
+//    the model, product details (사양) and importer fields (ZNMODEL.INI [FORM]);
 //  - TFormZNModelSort (" 정렬순서"): the list's order, one of seven tags in
 //    two columns; a key from "1" chooses and closes;
 //  - TFormZNModelSeek (" 업체자료-일련번호검색"): finds rows of every dealer by
-//    a piece of their serial number, model, specification, importer, dealer
+//    a piece of their serial number, model, product details (사양), importer, dealer
 //    or map serial, and hands back the chosen row's record number.
 
 #include "company/ModelRecords.h"

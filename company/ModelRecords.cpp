@@ -23,7 +23,7 @@ QString modelField(int n) {
     return QStringLiteral("ZNMODEL%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-// The fields the window shows trimmed: model, specification, importer.
+// The fields the window shows trimmed: model, product details (사양), importer.
 bool modelShownTrimmed(int n) {
     return n >= 4 && n <= 6;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The serial-number shipments (ZNMODEL.DBF): per dealer company, which ranges
-// of serial numbers were shipped, when, of which model, specification and
+// of serial numbers were shipped, when, of which model, product details (사양) and
 // importer. What the shipment windows (TFormZNModelMain, TFormZNModelAll,
 // TFormZNModelSeek) and the report do to the table lives here, plain and
 // without a window:
@@ -44,7 +44,7 @@ QString ModelSearchText(const ModelEntry& entry);
 // Writes the nine fields and the search text into the current record (inside
 // a write of the record).
 void WriteModelEntry(tables::DataSet& table, const ModelEntry& entry);
-// The current record as the window's boxes show it: model, specification and
+// The current record as the window's boxes show it: model, product details (사양) and
 // importer trimmed, the rest as stored without the field's padding.
 ModelEntry ReadModelEntry(const tables::DataSet& table);
 
@@ -76,7 +76,7 @@ struct ModelReportRange {
 ModelReportRange ModelReportOf(const QString& corpNo, const QString& corpName, int kind, const QString& from,
                                const QString& to);
 
-// The captions and input modes of the model (index 0), specification (1) and
+// The captions and input modes of the model (index 0), product details (1) and
 // importer (2) fields, kept in <program>\LOG\ZNMODEL.INI [FORM].
 struct ModelLabels {
     std::array<bool, 3> own{};     // CHK04, CHK05, CHK06: use the own caption

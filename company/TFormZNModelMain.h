@@ -11,7 +11,7 @@
 // company's rows. F6 sorts (TFormZNModelSort), F7 shows every dealer's rows
 // (TFormZNModelAll, with the Excel export and import); both only in browse.
 // "업체관리에서 검색" books the row being edited to another company.
-// "환경설정" (TFormZNModelSet) renames the model, specification and importer.
+// "환경설정" (TFormZNModelSet) renames the model, product details (사양) and importer.
 
 #include "company/ModelRecords.h"
 #include "core/kit/TxListForm.h"
