@@ -31,8 +31,8 @@
 #include "core/tables/TableCatalogue.h"
 #include "core/tables/TableOpen.h"
 #include "core/tables/uLibQB.h"
-#include "core/xModule.h"
-#include "orders/OrderSummary.h"
+#include "core/module/xModule.h"
+#include "orders/summaries/OrderSummary.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/environment.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/kit/TxListForm.h"
 #include "core/tables/DataSet.h"
-#include "core/xModuleQuery.h"
+#include "core/module/xModuleQuery.h"
 
 namespace qb::billing {
 

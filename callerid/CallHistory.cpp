@@ -2,7 +2,7 @@
 
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QDate>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 #include "callerid/CallLog.h"
 
 #include "core/tables/DataSet.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/seams/clock.h"
 
 #include <QScopeGuard>

@@ -1,8 +1,8 @@
 #include "callerid/CallerLookup.h"
 
 #include "core/tables/DataSet.h"
-#include "core/xModule.h"
-#include "core/xModuleQuery.h"
+#include "core/module/xModule.h"
+#include "core/module/xModuleQuery.h"
 
 #include <QScopeGuard>
 

@@ -5,7 +5,7 @@
 // Each is filled by the program that binds the engine; an empty one leaves its
 // alert off and its command disabled.
 
-#include "core/xModuleHooks.h"
+#include "core/main/xModuleHooks.h"
 
 #include <QString>
 

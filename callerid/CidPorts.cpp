@@ -1,6 +1,6 @@
 #include "callerid/CidPorts.h"
 
-#include "core/xDevicePorts.h"
+#include "core/module/xDevicePorts.h"
 #include "platform/seams/clock.h"
 
 #include <QLoggingCategory>

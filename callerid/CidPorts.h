@@ -6,7 +6,7 @@
 // model's frame reader (CidTerminals.h); calls go to OnCall, test answers
 // and start-up lines to OnReport. Test() sends the model's test request.
 //
-// COMn opens the device of core/xDevicePorts.h: ZNCALLER.INI [SET] CIDDEVn
+// COMn opens the device of core/module/xDevicePorts.h: ZNCALLER.INI [SET] CIDDEVn
 // when it names one, else /dev/ttyS<n-1>.
 
 #include "callerid/CallerSettings.h"

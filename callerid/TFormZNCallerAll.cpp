@@ -10,7 +10,7 @@
 #include "core/kit/xWaitCursor.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
 

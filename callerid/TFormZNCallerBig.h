@@ -8,7 +8,7 @@
 //
 // Its boxes, fonts, place and size are the shared [BIG] section of
 // <data>\LOG\ZNCALLER.INI: read on every show (pulled back onto the screen),
-// written on every close. Pictures come through core/xOwnerPictures.h: with
+// written on every close. Pictures come through core/requests/xOwnerPictures.h: with
 // no opener installed the picture area stays hidden and its editing off.
 // "출력[F7]" puts the window's image on the clipboard and prints it on one
 // landscape A4 page.

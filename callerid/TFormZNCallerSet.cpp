@@ -3,7 +3,7 @@
 #include "callerid/CallerSettings.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "core/kit/xErrorHandler.h"
 #include "platform/seams/clock.h"
 #include "platform/fs/paths.h"

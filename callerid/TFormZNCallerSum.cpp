@@ -7,7 +7,7 @@
 #include "core/report/xPrintForm.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/seams/clock.h"
 
 #include <QHBoxLayout>

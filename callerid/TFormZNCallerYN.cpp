@@ -1,7 +1,7 @@
 #include "callerid/TFormZNCallerYN.h"
 
 #include "callerid/CallerWorkWindows.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // What the company part offers the program block and the layers below it.
 // The program block calls install() once at start, after creating its
 // windows: the customer register then reaches the memo search through
-// core/xMemoScan.h. The openers below are what the block hands to the cards
+// core/registers/xMemoScan.h. The openers below are what the block hands to the cards
 // and order windows as their links.
 
 #include <QString>
@@ -16,7 +16,7 @@ namespace qb::company {
 
 // Installs the runner of the memo search (xShowMemoScan): the memo search of
 // the run, when the program has one, set to the owners asked for and shown;
-// the opener of the owners' pictures (core/xOwnerPictures.h); and links the
+// the opener of the owners' pictures (core/requests/xOwnerPictures.h); and links the
 // company card of the run (linkCorpCard) when it has one.
 void install();
 // Sets the card's links to the windows of this library (sort, all-records

@@ -2,7 +2,7 @@
 
 #include "core/report/xDBReport.h"
 #include "core/report/xPrtOn.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/seams/clock.h"
 
 namespace qb::company {

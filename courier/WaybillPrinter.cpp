@@ -2,7 +2,7 @@
 #include "courier/WaybillPrinter.h"
 
 #include "core/report/xPrtPageSetUpState.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #pragma once
 // What the outreach part offers the layers below it. The program block calls
 // install() once at start, after creating its windows; the registers then
-// reach the label window through core/xDMLabels.h, the text-message gateway
-// windows through core/xSMSRequest.h, and the main window, cards and
-// registers the e-mail window through core/xMailSend.h, and the cards an
+// reach the label window through core/requests/xDMLabels.h, the text-message gateway
+// windows through core/requests/xSMSRequest.h, and the main window, cards and
+// registers the e-mail window through core/requests/xMailSend.h, and the cards an
 // owner's anniversaries, received calls and the solar or lunar question
-// through core/xOutreachWindows.h, without linking this library.
+// through core/requests/xOutreachWindows.h, without linking this library.
 
 namespace qb::outreach {
 

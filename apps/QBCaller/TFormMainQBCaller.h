@@ -10,7 +10,7 @@
 #include "callerid/CallerSettings.h"
 #include "callerid/CallerViews.h"
 #include "core/tables/DataSet.h"
-#include "core/xModuleHooks.h"
+#include "core/main/xModuleHooks.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // QBRun: the order and delivery desk.
 #include "apps/QBRun/QBRunProgram.h"
 #include "apps/common/ProgramWiring.h"
-#include "core/TFormMainQB.h"
+#include "core/main/TFormMainQB.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xTranslations.h"
 

@@ -3,21 +3,21 @@
 #include "company/Company.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/tables/uLibQB.h"
-#include "core/xMailSend.h"
-#include "core/xOutreachWindows.h"
-#include "core/xSMSRequest.h"
+#include "core/requests/xMailSend.h"
+#include "core/requests/xOutreachWindows.h"
+#include "core/requests/xSMSRequest.h"
 #include "courier/WaybillPrints.h"
 #include "courier/vbTarvo.h"
-#include "orders/GuestRecords.h"
-#include "orders/TFormQBGuest.h"
-#include "orders/TFormQBGuestAll.h"
-#include "orders/TFormQBGuestRep.h"
-#include "orders/TFormQBGuestSort.h"
-#include "orders/TFormQBGuestSum.h"
-#include "orders/TFormQBOrderData.h"
-#include "orders/TFormQBSong.h"
-#include "orders/TQBPrt01.h"
-#include "orders/uLibQBPrt.h"
+#include "orders/customers/GuestRecords.h"
+#include "orders/customers/TFormQBGuest.h"
+#include "orders/customers/TFormQBGuestAll.h"
+#include "orders/customers/TFormQBGuestRep.h"
+#include "orders/customers/TFormQBGuestSort.h"
+#include "orders/summaries/TFormQBGuestSum.h"
+#include "orders/desk/TFormQBOrderData.h"
+#include "orders/desk/TFormQBSong.h"
+#include "orders/customers/TQBPrt01.h"
+#include "orders/customers/uLibQBPrt.h"
 #include "outreach/Outreach.h"
 #include "platform/seams/components.h"
 
@@ -120,7 +120,7 @@ void WireSharedWindows() {
                                    [](TFormQBSong* song) { song->SetBridge(qb::courier::dvTarvoBridge()); });
     // Its waybill control prints with the layouts of this program's printers.
     qb::courier::installWaybillPrinting();
-    // The text-message services' component classes (outreach/SmsComponents.h)
+    // The text-message services' component classes (outreach/messages/SmsComponents.h)
     // are not served by this build: a client of one registers its class entry
     // here (qb::components::registerClass), and the Surem and Namoonet windows
     // take it up. Without one they tell the user the class is not registered.

@@ -9,7 +9,7 @@
 #include "core/kit/xProgress.h"
 #include "core/tables/TableCatalogue.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xWaitCursor.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
-#include "core/xModuleQuery.h"
+#include "core/module/xModule.h"
+#include "core/module/xModuleQuery.h"
 #include "platform/text/cp949.h"
 
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include "core/address/TxZipCode.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QFormLayout>
 #include <QGridLayout>

@@ -8,7 +8,7 @@
 #include "core/tables/TableOpen.h"
 #include "core/tables/uLibZN.h"
 #include "core/kit/xMessage.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 
 bool TxZipCode::RoadTableInstalled() {

@@ -9,7 +9,7 @@
 #include "core/kit/error.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/xbase/create.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"

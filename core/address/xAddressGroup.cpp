@@ -7,7 +7,7 @@
 #include "core/kit/xErrorHandler.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QCheckBox>
 #include <QWidget>

@@ -6,7 +6,7 @@
 #include "core/kit/TxCursor.h"
 #include "core/kit/xEdit.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 
 #include <QStringList>

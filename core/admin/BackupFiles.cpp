@@ -2,8 +2,8 @@
 
 #include "core/admin/BackupTransport.h"
 #include "core/admin/SystemCheck.h"
-#include "core/xModule.h"
-#include "core/xModuleFiles.h"
+#include "core/module/xModule.h"
+#include "core/module/xModuleFiles.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 #include "platform/xbase/intent_log.h"

@@ -5,8 +5,8 @@
 #include "core/tables/TableCatalogue.h"
 #include "core/tables/TableOpen.h"
 #include "core/tables/uZNEvent.h"
-#include "core/xModuleFiles.h"
-#include "core/xModuleShell.h"
+#include "core/module/xModuleFiles.h"
+#include "core/module/xModuleShell.h"
 #include "platform/fs/paths.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/admin/TFormColorTable.h"
 
 #include "core/kit/xWindowState.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "core/admin/TFormLogoVer.h"
 
-#include "core/xModuleShell.h"
+#include "core/module/xModuleShell.h"
 #include "platform/seams/launcher.h"
 
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "core/kit/xMessage.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QAction>
 #include <QCheckBox>

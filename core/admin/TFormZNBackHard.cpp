@@ -7,7 +7,7 @@
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/zip/zip.h"
 

@@ -7,8 +7,8 @@
 #include "core/kit/xWindowState.h"
 #include "core/kit/xZNScope92.h"
 #include "core/tables/uZNEvent.h"
-#include "core/xModule.h"
-#include "core/xModuleQuery.h"
+#include "core/module/xModule.h"
+#include "core/module/xModuleQuery.h"
 
 #include <QAction>
 #include <QGridLayout>

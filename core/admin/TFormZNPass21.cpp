@@ -5,7 +5,7 @@
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 

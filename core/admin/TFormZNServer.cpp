@@ -4,8 +4,8 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWindowState.h"
-#include "core/xModule.h"
-#include "core/xModuleShell.h"
+#include "core/module/xModule.h"
+#include "core/module/xModuleShell.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 

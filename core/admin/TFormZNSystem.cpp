@@ -3,7 +3,7 @@
 #include "core/admin/TFormZNEvent.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/seams/clock.h"
 
 #include <QCloseEvent>

@@ -7,8 +7,8 @@
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xMessage.h"
-#include "core/xModule.h"
-#include "core/xModuleShell.h"
+#include "core/module/xModule.h"
+#include "core/module/xModuleShell.h"
 #include "platform/fs/paths.h"
 #include "platform/xls/xlsreader.h"
 

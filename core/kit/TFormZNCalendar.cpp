@@ -1,7 +1,7 @@
 // TFormZNCalendar: the calendar window and its lunar table.
 #include "core/kit/TFormZNCalendar.h"
 
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/seams/clock.h"
 
 #include <QGridLayout>

@@ -4,7 +4,7 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QApplication>
 #include <QCheckBox>

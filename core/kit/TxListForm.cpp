@@ -6,7 +6,7 @@
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWindowState.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QAction>
 #include <QCheckBox>

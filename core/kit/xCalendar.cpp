@@ -4,7 +4,7 @@
 #include "core/kit/TFormZNCalendar.h"
 #include "core/kit/TxForm.h"
 #include "core/kit/xEdit.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 bool xCalendar(QString& date) {
     TFormZNCalendar form;

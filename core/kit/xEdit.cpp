@@ -3,7 +3,7 @@
 
 #include <QToolButton>
 
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/text/cp949.h"
 
 #include <QApplication>

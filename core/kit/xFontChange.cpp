@@ -1,7 +1,7 @@
 #include "core/kit/xFontChange.h"
 
 #include "core/kit/uZNMessage.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QComboBox>
 #include <QFontDatabase>

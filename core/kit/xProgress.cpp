@@ -1,7 +1,7 @@
 #include "core/kit/xProgress.h"
 
 #include "core/kit/xProgressTerm.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "core/kit/TxGrid.h"
 #include "core/kit/xMessage.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

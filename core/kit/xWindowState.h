@@ -1,7 +1,7 @@
 #pragma once
 // Window state on show and close, applied to real windows: the background
 // colour (ZNCOLOR.INI), the placement (ZNPOSITION.INI) and grid layouts
-// (<name>.INI). The stores themselves are the procedures of core/xModule.h.
+// (<name>.INI). The stores themselves are the procedures of core/module/xModule.h.
 
 #include <QColor>
 #include <QMargins>

@@ -4,7 +4,7 @@
 #include "core/kit/xMessage.h"
 #include "core/report/xPrtCanvas.h"
 #include "core/report/xPrtPageSetUpState.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QAbstractScrollArea>
 #include <QBoxLayout>

@@ -2,7 +2,7 @@
 #include "core/report/xPrintForm.h"
 
 #include "core/kit/xMessage.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
 

@@ -3,7 +3,7 @@
 
 #include "core/report/xPrtCanvas.h"
 #include "core/report/xPrtOn.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QBoxLayout>
 #include <QLabel>

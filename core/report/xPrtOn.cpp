@@ -3,7 +3,7 @@
 
 #include "core/kit/error.h"
 #include "core/report/xPrtPageSetUp.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
 

@@ -8,7 +8,7 @@
 #include "core/kit/xMessage.h"
 #include "core/report/xPrintForm.h"
 #include "core/report/xPrtCanvas.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "core/report/xPrtPageSetUpState.h"
 
 #include "core/report/xPrintForm.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/clock.h"

@@ -4,7 +4,7 @@
 
 #include "core/tables/DataSet.h"
 #include "core/kit/error.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 #include "platform/xbase/create.h"
 

@@ -1,7 +1,7 @@
 #include "core/tables/uZNEvent.h"
 
 #include "core/tables/TableOpen.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/seams/clock.h"
 
 using qb::tables::DataSet;

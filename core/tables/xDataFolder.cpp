@@ -2,7 +2,7 @@
 
 #include "core/tables/TableOpen.h"
 #include "core/kit/xMessage.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "common/fake_http_server.h"
 #include "common/tempdir.h"
 
-#include "orders/TFormDVBoard.h"
+#include "orders/desk/TFormDVBoard.h"
 
 #include <QGuiApplication>
 #include <QLabel>

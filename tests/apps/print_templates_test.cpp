@@ -6,7 +6,7 @@
 #include "core/report/xPrintForm.h"
 #include "core/report/xPrtOn.h"
 #include "core/report/xPrtPageSetUpState.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/text/cp949.h"
 
 #include <QDir>

@@ -9,13 +9,13 @@
 #include "apps/QBCaller/TFormMainQBCaller.h"
 #include "callerid/CidPorts.h"
 #include "callerid/TFormZNCallerMain.h"
-#include "company/TFormCorpMain.h"
-#include "company/TFormZNFront.h"
+#include "company/card/TFormCorpMain.h"
+#include "company/counselling/TFormZNFront.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xEdit.h"
 #include "core/tables/TableCatalogue.h"
-#include "orders/TFormQBGuest.h"
+#include "orders/customers/TFormQBGuest.h"
 #include "platform/text/cp949.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "common/tempdir.h"
 
 #include "apps/QBRun/QBRunProgram.h"
-#include "core/TFormMainQB.h"
+#include "core/main/TFormMainQB.h"
 #include "core/admin/TFormZNBackDisk.h"
 #include "core/admin/TFormZNBackHard.h"
 #include "core/admin/TFormZNEvent.h"
@@ -19,7 +19,7 @@
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
 #include "core/tables/uZNEvent.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/xbase/environment.h"
 

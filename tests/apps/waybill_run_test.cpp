@@ -8,7 +8,7 @@
 #include "courier/WaybillPrints.h"
 #include "core/report/xPrtPageSetUpState.h"
 #include "courier/vbTarvo.h"
-#include "orders/OrderRecords.h"
+#include "orders/desk/OrderRecords.h"
 #include "platform/seams/components.h"
 
 #include <QPushButton>

@@ -3,10 +3,10 @@
 // the short way, and fields read back.
 #include "core/tables/tables_support.h"
 
-#include "billing/TaxDocuments.h"
+#include "billing/taxdocs/TaxDocuments.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 using qb::billing::TaxDocument;
 using qb::billing::TaxDocuments;

@@ -4,9 +4,9 @@
 // that management keys differ), documents in a given e-tax state, and the
 // fields of a document read back.
 #include "billing_support.h"
-#include "fake_baro_service.h"
+#include "taxdocs/fake_baro_service.h"
 
-#include "billing/TaxBaroService.h"
+#include "billing/taxdocs/TaxBaroService.h"
 #include "platform/ini/inifile.h"
 
 #include <memory>

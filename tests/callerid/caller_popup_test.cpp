@@ -13,15 +13,15 @@
 #include "callerid/TFormZNCallerYN.h"
 #include "common/files.h"
 #include "company/Company.h"
-#include "company/OwnerImage.h"
+#include "company/papers/OwnerImage.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xFontChange.h"
 #include "core/kit/xLauncher.h"
 #include "core/report/xPrtPageSetUpState.h"
-#include "core/xModuleFiles.h"
-#include "core/xOwnerPictures.h"
+#include "core/module/xModuleFiles.h"
+#include "core/requests/xOwnerPictures.h"
 #include "platform/ini/inifile.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 
 #include "callerid/TFormZNCallerMain.h"
 #include "core/kit/TxGrid.h"
-#include "core/xModuleShell.h"
+#include "core/module/xModuleShell.h"
 
 #include <QAction>
 #include <QPlainTextEdit>

@@ -7,7 +7,7 @@
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xLauncher.h"
-#include "core/xModuleShell.h"
+#include "core/module/xModuleShell.h"
 #include "platform/xls/xlsreader.h"
 
 #include <QAction>

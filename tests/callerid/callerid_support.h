@@ -10,8 +10,8 @@
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
 #include "core/tables/xDataFolder.h"
-#include "core/xModule.h"
-#include "core/xSMSRequest.h"
+#include "core/module/xModule.h"
+#include "core/requests/xSMSRequest.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 

@@ -9,7 +9,7 @@
 #include "callerid/CidPorts.h"
 #include "callerid/TFormZNCallerMain.h"
 #include "core/kit/TxGrid.h"
-#include "core/xModuleShell.h"
+#include "core/module/xModuleShell.h"
 #include "platform/text/cp949.h"
 
 #include <QCoreApplication>

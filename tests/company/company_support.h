@@ -8,7 +8,7 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QApplication>
 #include <QTest>

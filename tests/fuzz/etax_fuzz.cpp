@@ -6,7 +6,7 @@
 // blank, a page that is an http or https address with a host or a negative
 // code; every failure says why.
 
-#include "billing/TaxBaroReplies.h"
+#include "billing/taxdocs/TaxBaroReplies.h"
 #include "platform/net/soap_reply.h"
 
 #include <QUrl>

@@ -5,7 +5,7 @@
 // number, balances and prices in range, and a batch's counts that say what
 // went (between 0 and the batch, summing to it) or nothing at all.
 
-#include "outreach/SmsReplies.h"
+#include "outreach/messages/SmsReplies.h"
 
 #include <QByteArray>
 #include <QString>

@@ -7,8 +7,8 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibZN.h"
 #include "core/tables/xDataFolder.h"
-#include "core/xModule.h"
-#include "ledgers/BankRecords.h"
+#include "core/module/xModule.h"
+#include "ledgers/bank/BankRecords.h"
 #include "platform/seams/clock.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "core/tables/uLibZN.h"
 #include "core/tables/uZNEvent.h"
 #include "core/tables/xDataFolder.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 

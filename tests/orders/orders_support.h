@@ -4,7 +4,7 @@
 
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibQB.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QHash>
 

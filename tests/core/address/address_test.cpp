@@ -1,7 +1,7 @@
 // Addresses typed by the user: district split, name/count lists, and the
 // road-name lookup of a lot-number address.
 #include "core/address/xModuleAddress.h"
-#include "core/xModuleQuery.h"
+#include "core/module/xModuleQuery.h"
 #include "core/kit/memory_table.h"
 
 #include "core/print_qstring.h"

@@ -13,7 +13,7 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 

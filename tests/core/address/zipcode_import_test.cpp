@@ -6,7 +6,7 @@
 #include "core/address/ZipCodeTables.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "core/address/xModuleAddress.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"

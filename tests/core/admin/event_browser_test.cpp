@@ -14,7 +14,7 @@
 #include "core/kit/xMessage.h"
 #include "core/kit/xZNScope92.h"
 #include "core/tables/uZNEvent.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QAction>
 #include <QPushButton>

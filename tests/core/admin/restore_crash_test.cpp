@@ -14,7 +14,7 @@
 
 #include "core/admin/admin_support.h"
 
-#include "core/TFormMainQB.h"
+#include "core/main/TFormMainQB.h"
 #include "core/admin/BackupFiles.h"
 #include "core/admin/BackupRestore.h"
 #include "core/kit/xMessage.h"

@@ -4,13 +4,13 @@
 #include "core/admin/admin_support.h"
 #include "core/kit/kit_test_util.h"
 
-#include "core/TFormMainQB.h"
+#include "core/main/TFormMainQB.h"
 #include "core/admin/BackupRestore.h"
 #include "core/admin/TFormZNBackDone.h"
 #include "core/admin/TFormZNBackHard.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xFileDialog.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/zip/zip.h"
 

@@ -5,14 +5,14 @@
 
 #include "core/kit/kit_test_util.h"
 
-#include "core/TFormMainQB.h"
+#include "core/main/TFormMainQB.h"
 #include "core/admin/TFormZNPass21.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/uLibZN.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/ini/inifile.h"
 
 #include <gtest/gtest.h>

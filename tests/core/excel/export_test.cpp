@@ -5,7 +5,7 @@
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xProgressTerm.h"
 #include "core/report/xPrtOn.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "excel_test_util.h"
 #include "platform/ini/inifile.h"
 #include "platform/xls/xlscells.h"

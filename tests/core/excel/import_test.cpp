@@ -5,7 +5,7 @@
 #include "core/excel/TFormExcel2Stat.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
-#include "core/xModuleShell.h"
+#include "core/module/xModuleShell.h"
 #include "excel_test_util.h"
 #include "platform/xls/xlswriter.h"
 

@@ -4,7 +4,7 @@
 #include "common/tempdir.h"
 #include "core/kit/TFormZNCalendar.h"
 #include "core/kit/xCalendar.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/seams/clock.h"
 

@@ -8,7 +8,7 @@
 #include "core/kit/xFontChange.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWindowState.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/ini/inifile.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/TxListForm.h"
 #include "core/kit/xEdit.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

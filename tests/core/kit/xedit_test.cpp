@@ -4,7 +4,7 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xEditLib.h"
 #include "core/kit/TxForm.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/text/cp949.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "core/report/xPrtOn.h"
 #include "core/report/xPrtPageSetUp.h"
 #include "core/report/xPrtStat.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 

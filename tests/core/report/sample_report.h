@@ -3,7 +3,7 @@
 // print class does it: page header, one line per record, a footer line before
 // every page break and the total at the end.
 #include "core/report/xPrtOn.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 
 #include <QStringList>
 

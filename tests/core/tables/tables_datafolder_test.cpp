@@ -6,7 +6,7 @@
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
 #include "core/tables/xDataFolder.h"
-#include "core/xModule.h"
+#include "core/module/xModule.h"
 #include "common/files.h"
 
 #include <QFileInfo>

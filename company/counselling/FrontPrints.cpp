@@ -1,0 +1,175 @@
+#include "company/counselling/FrontPrints.h"
+
+#include "company/PrintLines.h"
+#include "company/counselling/FrontRecords.h"
+#include "core/kit/TxCursor.h"
+#include "core/kit/xMessage.h"
+#include "core/report/xDBReport.h"
+#include "core/report/xDBReport2.h"
+#include "core/report/xPrtOn.h"
+#include "core/module/xDevicePorts.h"
+#include "core/module/xModule.h"
+#include "platform/seams/clock.h"
+#include "platform/text/cp949.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// The record lines' widest texts: subject and notes are cut to 40 bytes.
+QString frontCut40(const qb::kit::TxCursor& table, const char* field) {
+    return qb::cp949::left(table.field(QLatin1String(field)), 40);
+}
+
+QString frontMemoLine(const QStringList& memo, int n) {
+    return memo.value(n - 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- report
+
+void TZNPrt3F::Execute(const QString& title) {
+    if (!Table) return;
+    const bool first = Form == QLatin1String("1");
+    const QString file = first ? QStringLiteral("ZNPRT#F1.TXT") : QStringLiteral("ZNPRT#F2.TXT");
+    if (!xLoadPrintForm(xPrintFormPath(file), m_form, 18)) return;
+    m_lines = first ? Lines{10, 11, 12, 17, 18, 18, 19} : Lines{6, 7, 8, 9, 10, 10, 11};
+    m_title = xCenter(title, xLength(m_form.value(3)));
+
+    qb::report::TxDBReport r;
+    r.Title = title;
+    r.JobName = first ? QStringLiteral("ZNPRT#F1") : QStringLiteral("ZNPRT#F2");
+    r.FooterLines = 10;
+    r.Table = Table;
+    r.RangeFree = AskRange;
+    r.OnStart = [this] {
+        m_page = 1;
+        m_seq = 0;
+    };
+    r.OnHeader = [this] { header(); };
+    r.OnRecord = [this] { record(); };
+    r.OnFooter = [this] { footer(); };
+    m_report = &r;
+    const auto done = qScopeGuard([this] { m_report = nullptr; });
+    r.Execute();
+}
+
+void TZNPrt3F::print(int n, const aReplaceItems& fields) {
+    qb::company::PrintFormLine(*m_report, m_form, n, fields);
+}
+
+void TZNPrt3F::header() {
+    qb::company::PrintPageHeader(*m_report, m_form, m_lines.header, m_title, m_page);
+    ++m_page;
+    m_first = true;
+}
+
+aReplaceItems TZNPrt3F::RecordFields(int seq, const QStringList& memo) const {
+    const qb::kit::TxCursor& t = *Table;
+    auto f = [&t](const char* field) { return t.field(QLatin1String(field)); };
+    QString addr1;
+    QString addr2;
+    const QString guestNo = f("ZNFRONT10");
+    if (OnGuestAddress && !xIsBlank(guestNo)) OnGuestAddress(guestNo, addr1, addr2);
+    aReplaceItems items = {
+        {QStringLiteral(".SEQ"), QString::asprintf("%4d", seq), QStringLiteral("순번")},
+        {QStringLiteral(".F01"), f("ZNFRONT01"), QStringLiteral("상담일자")},
+        {QStringLiteral(".F02"), f("ZNFRONT02"), QStringLiteral("상담시간")},
+        {QStringLiteral(".F03"), f("ZNFRONT03"), QStringLiteral("상 담 자")},
+        {QStringLiteral(".F10"), f("ZNFRONT10"), QStringLiteral("고객번호")},
+        {QStringLiteral(".F04"), f("ZNFRONT04"), QStringLiteral("고객정보")},
+        {QStringLiteral(".F05"), f("ZNFRONT05"), QStringLiteral("전화번호")},
+        {QStringLiteral(".F12"), f("ZNFRONT12"), QStringLiteral("휴 대 폰")},
+        {QStringLiteral(".F06"), frontCut40(t, "ZNFRONT06"), QStringLiteral("상담제목")},
+        {QStringLiteral(".F11"), frontCut40(t, "ZNFRONT11"), QStringLiteral("기타사항1")},
+        {QStringLiteral(".F13"), frontCut40(t, "ZNFRONT13"), QStringLiteral("기타사항2")},
+        {QStringLiteral(".F14"), frontCut40(t, "ZNFRONT14"), QStringLiteral("기타사항3")},
+        {QStringLiteral(".F15"), frontCut40(t, "ZNFRONT15"), QStringLiteral("기타사항4")},
+        {QStringLiteral(".F16"), frontCut40(t, "ZNFRONT16"), QStringLiteral("기타사항5")},
+        {QStringLiteral(".F07"), f("ZNFRONT07"), QStringLiteral("처리일자")},
+        {QStringLiteral(".F08"), f("ZNFRONT08"), QStringLiteral("처리시간")},
+        {QStringLiteral(".F09"), f("ZNFRONT09"), QStringLiteral("처 리 자")},
+    };
+    for (int n = 1; n <= 6; ++n)
+        items.append({QStringLiteral(".MEMO%1").arg(n), frontMemoLine(memo, n), QStringLiteral("상담내용%1").arg(n)});
+    items.append({QStringLiteral(".ADD1"), addr1, QStringLiteral("주소(행정구역)")});
+    items.append({QStringLiteral(".ADD2"), addr2, QStringLiteral("주소(상세주소)")});
+    return items;
+}
+
+void TZNPrt3F::record() {
+    ++m_seq;
+    const QStringList memo = qb::company::FrontMemoLines(Table->field(QStringLiteral("ZNFRONT88")));
+    const aReplaceItems fields = RecordFields(m_seq, memo);
+    if (!m_first) print(m_lines.separator);
+    for (int n = m_lines.recordFirst; n <= m_lines.recordLast; ++n)
+        print(n, fields);
+    m_report->PrtOn->PrtRow(fields);
+    // Only the first layout has room for more: its line 17 carries the
+    // memo's seventh line on, one per further line.
+    if (m_lines.recordLast == 17)
+        for (int n = 7; n <= memo.size(); ++n)
+            print(17, {{QStringLiteral(".MEMO6"), memo[n - 1], {}}});
+    m_first = false;
+}
+
+void TZNPrt3F::footer() {
+    print(Table->eof() ? m_lines.end : m_lines.pageBreak);
+    print(m_lines.last);
+}
+
+// ---------------------------------------------------------------- slip
+
+aReplaceItems TZNPrt3L::SlipFields() const {
+    aReplaceItems items = {{QStringLiteral(".SEQ"), QString(), {}}};
+    for (int n = 1; n <= 12; ++n) {
+        const QString suffix = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        items.append({QStringLiteral(".F") + suffix, Table->field(QStringLiteral("ZNFRONT") + suffix), {}});
+    }
+    const QStringList memo = qb::company::FrontMemoLines(Table->field(QStringLiteral("ZNFRONT88")));
+    for (int n = 1; n <= 5; ++n)
+        items.append({QStringLiteral(".MEMO%1").arg(n), frontMemoLine(memo, n), {}});
+    return items;
+}
+
+QByteArray TZNPrt3L::SlipBytes(const QStringList& form, const aReplaceItems& fields) {
+    static const QList<std::pair<QByteArray, QByteArray>> sizes = {{".R2C2", QByteArray("\x1D\x21\x12", 3)},
+                                                                   {".R2C1", QByteArray("\x1D\x21\x02", 3)},
+                                                                   {".R1C2", QByteArray("\x1D\x21\x10", 3)},
+                                                                   {".R1C1", QByteArray("\x1D\x21\x00", 3)}};
+    QByteArray out("\x1B\x47\x01\x1B\x4D\x30", 6);
+    for (int n = 1; n <= 13; ++n) {
+        // The codes are ASCII after a "." that no CP949 character ends with:
+        // replacing them in the bytes never touches a double-byte character.
+        QByteArray line = qb::cp949::encode(xReplaceFields(form.value(n - 1), fields));
+        for (const auto& [code, bytes] : sizes)
+            line.replace(code, bytes);
+        out += line + "\r\n";
+    }
+    for (int n = 0; n < 5; ++n)
+        out += "\r\n";
+    out += QByteArray("\x1D\x56\x01", 3);
+    return out;
+}
+
+void TZNPrt3L::Execute(const QString& title) {
+    if (!Table) return;
+    if (!xLoadPrintForm(xPrintFormPath(QLatin1String(FormName)), m_form, 97)) return;
+    m_failed = false;
+    qb::report::TxDBReport2 r;
+    r.Title = title;
+    r.JobName = QLatin1String(FormName);
+    r.Table = Table;
+    r.RangeFree = AskRange;
+    r.NoPreview = true;
+    r.PassMode = true;
+    r.OnPrint = [this] {
+        if (m_failed) return;
+        const LptWrite w = xWriteLpt(xLptDevice(), {SlipBytes(m_form, SlipFields())});
+        if (w.written()) return;
+        m_failed = true;
+        xMessage(xLptNotConnectedText());
+    };
+    r.Execute();
+}

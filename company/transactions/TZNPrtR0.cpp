@@ -1,0 +1,135 @@
+#include "company/transactions/TZNPrtR0.h"
+
+#include "company/PrintLines.h"
+#include "company/transactions/LstRecords.h"
+#include "core/kit/TxCursor.h"
+#include "core/report/xDBReport.h"
+#include "core/report/xPrtOn.h"
+#include "core/module/xModule.h"
+#include "platform/seams/clock.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString kPrtR0Wide = QStringLiteral("9,999,999,999,999");
+
+// The first `bytes` CP949 bytes of a text, never half a character.
+QString prtR0Cut(const QString& text, int bytes) {
+    QString rest;
+    QString first;
+    xSplitText(xTrim(text), 0, bytes, rest, first);
+    return first;
+}
+
+} // namespace
+
+void TZNPrtR0::Print(const QString& title) {
+    if (!Table) return;
+    const qb::company::LstPrintSettings settings = qb::company::LstPrintSettings::Read();
+    QString name = settings.TemplateName();
+    if (name.isEmpty()) {
+        // No such layout: the loader says that its file is missing.
+        QString form;
+        for (QChar c : xTrim(settings.form))
+            if (c.isLetterOrNumber()) form += c;
+        name = QStringLiteral("ZNPRT#R") + form;
+    }
+    if (!xLoadPrintForm(xPrintFormPath(name), m_form, 11)) return;
+    m_title = xCenter(title, xLength(m_form.value(3)));
+    m_line = settings.lineOn ? settings.PrintedLine() : QString();
+
+    qb::report::TxDBReport r;
+    r.Title = title;
+    r.JobName = name;
+    r.FooterLines = 8;
+    r.Table = Table;
+    r.RangeFree = AskRange;
+    r.OnStart = [this] {
+        m_page = 1;
+        m_seq = 0;
+        m_sum04 = m_sum05 = m_sum06 = m_sum11 = m_sum10 = m_sum12 = 0;
+        m_balance.clear();
+    };
+    r.OnHeader = [this] { header(); };
+    r.OnRecord = [this] { record(); };
+    r.OnFooter = [this] { footer(); };
+    m_report = &r;
+    const auto done = qScopeGuard([this] { m_report = nullptr; });
+    r.Execute();
+}
+
+void TZNPrtR0::print(int n, const aReplaceItems& fields) {
+    qb::company::PrintFormLine(*m_report, m_form, n, fields);
+}
+
+void TZNPrtR0::header() {
+    qb::company::PrintPageHeader(*m_report, m_form, 6, m_title, m_page);
+    ++m_page;
+    m_first = true;
+}
+
+aReplaceItems TZNPrtR0::RowFields(int seq) const {
+    const qb::kit::TxCursor& t = *Table;
+    auto f = [&t](const char* field) { return t.field(QLatin1String(field)); };
+    auto money = [&t](const char* field, const QString& mask) {
+        return qb::company::LstMoney(xTrim(t.field(QLatin1String(field))).toLongLong(), mask);
+    };
+    const QString content = f("ZNLST03");
+    const QString note = f("ZNLST09");
+    // The cut forms come before the whole field that begins them.
+    return {{QStringLiteral(".SEQ"), QString::asprintf("%3d", seq), QStringLiteral("순번")},
+            {QStringLiteral(".LST02"), f("ZNLST02"), QStringLiteral("적요일자")},
+            {QStringLiteral(".LST03_20"), prtR0Cut(content, 20), QStringLiteral("거래내용")},
+            {QStringLiteral(".LST03_30"), prtR0Cut(content, 30), QStringLiteral("거래내용")},
+            {QStringLiteral(".LST03_40"), prtR0Cut(content, 40), QStringLiteral("거래내용")},
+            {QStringLiteral(".LST03"), xTrim(content), QStringLiteral("거래내용")},
+            {QStringLiteral(".LST04"), money("ZNLST04", kPrtR0Wide), QStringLiteral("거래금액")},
+            {QStringLiteral(".LST05"), money("ZNLST05", kPrtR0Wide), QStringLiteral("외상금액")},
+            {QStringLiteral(".LST06"), money("ZNLST06", kPrtR0Wide), QStringLiteral("입금금액")},
+            {QStringLiteral(".LST07"), money("ZNLST07", kPrtR0Wide), QStringLiteral("미수잔액")},
+            {QStringLiteral(".LST09_20"), prtR0Cut(note, 20), QStringLiteral("비고1")},
+            {QStringLiteral(".LST09_30"), prtR0Cut(note, 30), QStringLiteral("비고2")},
+            {QStringLiteral(".LST09_40"), prtR0Cut(note, 40), QStringLiteral("비고3")},
+            {QStringLiteral(".LST09"), xTrim(note), QStringLiteral("비고4")},
+            {QStringLiteral(".LST10"), money("ZNLST10", QStringLiteral("999,999,999")), QStringLiteral("거래단가")},
+            {QStringLiteral(".LST11"), money("ZNLST11", QStringLiteral("999,999")), QStringLiteral("거래수량")},
+            {QStringLiteral(".LST12"), money("ZNLST12", QStringLiteral("99,999,999")), QStringLiteral("부 가 세")}};
+}
+
+void TZNPrtR0::record() {
+    ++m_seq;
+    const aReplaceItems fields = RowFields(m_seq);
+    if (!m_first) print(7, {});
+    print(8, fields);
+    m_report->PrtOn->PrtRow(fields);
+    auto value = [this](const char* field) { return xTrim(Table->field(QLatin1String(field))).toLongLong(); };
+    m_sum04 += value("ZNLST04");
+    m_sum05 += value("ZNLST05");
+    m_sum06 += value("ZNLST06");
+    m_sum11 += value("ZNLST11");
+    m_sum10 += value("ZNLST10");
+    m_sum12 += value("ZNLST12");
+    m_balance = qb::company::LstMoney(value("ZNLST07"), kPrtR0Wide);
+    m_first = false;
+}
+
+void TZNPrtR0::footer() {
+    const bool ended = Table->eof();
+    using qb::company::LstMoney;
+    const aReplaceItems fields = {
+        {QStringLiteral(".SUM04"), LstMoney(m_sum04, kPrtR0Wide), {}},
+        {QStringLiteral(".SUM05"), LstMoney(m_sum05, kPrtR0Wide), {}},
+        {QStringLiteral(".SUM06"), LstMoney(m_sum06, kPrtR0Wide), {}},
+        {QStringLiteral(".SUM07"), m_balance, {}},
+        {QStringLiteral(".SUM11"), LstMoney(m_sum11, QStringLiteral("999,999")), {}},
+        {QStringLiteral(".SUM10"), LstMoney(m_sum10, QStringLiteral("999,999,999")), {}},
+        {QStringLiteral(".SUM12"), LstMoney(m_sum12, QStringLiteral("99,999,999")), {}},
+        {QStringLiteral(".LINE"), ended ? m_line : QString(), {}}};
+    if (ended) {
+        print(9, fields);
+        print(10, fields);
+    }
+    print(11, fields);
+    print(12, fields);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// TFormLentMain (" 대출관리"): the loan ledger ZNLENT.DBF, one row per
+// repayment of a loan (day, month, loan, amount repaid, amount outstanding,
+// memo). A tool window of the run that stays on top; the main menu shows it
+// to users with the right to the ledgers.
+//
+// Each show opens the ledger in day order (the order is not kept), forgets
+// the loan filter and stands on the last row. Nothing is checked or computed
+// on save or delete: the ledger keeps no balance. F5 searches
+// (TFormLentFound), F6 sorts (TFormLentSort), F9 prints the loans of a day,
+// month or period (TZNPrt95) for every user, F10 shows one loan picked from
+// the loan list (TFormLentSeek), F11 all again. "은행자료" opens the loan list
+// TFormLentData, also while an entry is typed.
+
+#include "core/tables/DataSet.h"
+#include "ledgers/common/LedgerForm.h"
+
+class QAction;
+
+namespace qb::ledgers {
+
+class TFormLentMain : public TxLedgerForm {
+    Q_OBJECT
+  public:
+    explicit TFormLentMain(QWidget* parent = nullptr);
+    ~TFormLentMain() override;
+
+    tables::DataSet& Table() { return m_table; }
+
+    // The loan shown with F10, as stored (12 wide); blank: all.
+    QString LoanFilter;
+
+    void PickLoan(bool moveOn);
+    void FilterLoan();  // F10
+    void AllLoans();    // F11
+    void LoanList();    // "은행자료"
+    void PrintLoans();  // F9
+
+    QToolButton* StaticTextZNB01 = nullptr; // "*적요일자"
+    QToolButton* StaticTextZNB03 = nullptr; // "*대출은행"
+    TxEdit* xEditZNB01 = nullptr;
+    TxEdit* xEditZNB02 = nullptr;
+    TxEdit* xEditZNB11 = nullptr;
+    TxEdit* xEditZNB12 = nullptr;
+    TxEdit* xEditZNB03 = nullptr;
+
+    QPushButton* SpeedButtonP95 = nullptr;
+    QPushButton* SpeedButtonFil = nullptr;
+    QPushButton* SpeedButtonCls = nullptr;
+    QPushButton* SpeedButtonTab = nullptr;
+
+    // The sheet items of the pop-up, which do nothing in this window.
+    QAction* ActionExcel = nullptr;
+    QAction* ActionImport = nullptr;
+
+  protected:
+    void OpenTables() override;
+    void CloseTables() override;
+    void ClearEntry() override;
+    qint64 SearchRecord() override;
+    void SortTable() override;
+
+  private:
+    tables::DataSet m_table;
+};
+
+// TFormLentData (" 대출자료"): the loan list ZNL.DBF as a modal list window.
+class TFormLentData : public TFormLedgerData {
+    Q_OBJECT
+  public:
+    explicit TFormLentData(QWidget* parent = nullptr);
+};
+
+} // namespace qb::ledgers

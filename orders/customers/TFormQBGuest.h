@@ -1,0 +1,214 @@
+#pragma once
+// TFormQBGuest (" 거래처관리"): the customer card. One customer at a time is
+// viewed, entered, changed and deleted, with the customer's orders below it.
+// It lives for the whole run; other windows show it and call LocateGuest (go
+// to a customer, highlight a telephone, link a received call on the next
+// save) or NewGuestFromPhone; the order window calls RefreshGuest when it
+// closes.
+//
+// The record work is GuestRecords'; the card binds the boxes. The windows the
+// card opens that belong to other parts of the program reach it through
+// TGuestCardLinks: a button whose link is not set stays disabled.
+
+#include "core/kit/TxListForm.h"
+#include "core/tables/DataSet.h"
+#include "core/main/xModuleHooks.h"
+#include "orders/customers/GuestRecords.h"
+#include "orders/customers/TFormZNFam.h"
+#include "orders/desk/TOrderCaller.h"
+#include "orders/codes/TStatTable.h"
+
+#include <QPointer>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TxAddressGroup;
+class TxEdit;
+
+namespace qb::kit {
+class TxStringGrid;
+}
+
+// An order window to open from the card: its window name, the caller key
+// "QBGuest", the mode ("ADD" a new order, "REP" an existing one), the
+// customer and the order.
+struct TOrderWindowArgs {
+    QString Name;
+    QString Caller;
+    QString Mode;
+    QString GuestNo;
+    QString OrderNo;
+};
+
+// A new business registration of the customer: what it shows before one exists.
+struct TSaupDefaults {
+    QString OwnerNo;
+    QString OwnerKind; // empty for a customer
+    QString TradeName;
+    QString Representative;
+    QString Address;
+    QString Detail;
+    QString Contact;
+    QString Mobile;
+    QString Email;
+};
+
+// The windows of other parts of the program that the card opens.
+struct TGuestCardLinks {
+    using Table = qb::tables::DataSet;
+    // The customer register's sort and full-list dialogs on the card's data set.
+    std::function<void(QWidget* owner, Table& guests)> SortGuests;
+    std::function<void(QWidget* owner, Table& guests)> AllGuests;
+    // The customer card print over the card's data set, from the current customer.
+    std::function<void(QWidget* owner, Table& guests)> PrintGuestCard;
+    // The register's data set read again after a save or a delete (when it is open).
+    std::function<void()> RefreshRegister;
+    // The order history of a customer (number, name).
+    std::function<void(const QString& number, const QString& name)> ShowGuestOrders;
+    // Creates and shows an order window.
+    std::function<void(QWidget* owner, const TOrderWindowArgs& args)> OpenOrderWindow;
+    // Documents, anniversaries (owner key, owner name).
+    std::function<void(QWidget* owner, const QString& ownerKey, const QString& ownerName)> OpenDocuments;
+    std::function<void(QWidget* owner, const QString& ownerKey, const QString& ownerName)> OpenAnniversaries;
+    // The picture window (number, name, address, detail).
+    std::function<void(const QString& number, const QString& name, const QString& address, const QString& detail)>
+        ShowImage;
+    std::function<void(QWidget* owner, const TSaupDefaults& defaults)> OpenBusinessInfo;
+    // An e-mail to one addressee (name, address).
+    std::function<void(const QString& name, const QString& address)> SendMail;
+    // The received calls of an owner (kind "M", number as stored).
+    std::function<void(QWidget* owner, const QString& kind, const QString& number)> ShowCalls;
+    // A text message to one recipient (the customer data set, stored name and mobile).
+    std::function<void(Table& guests, const QString& name, const QString& mobile)> SendSms;
+    // The solar or lunar choice of the family window; empty: the program's own.
+    TSolarLunarChoice ChooseSolarLunar;
+};
+
+class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::orders::TOrderCaller {
+    Q_OBJECT
+  public:
+    explicit TFormQBGuest(QWidget* parent = nullptr);
+    ~TFormQBGuest() override;
+
+    void SetLinks(TGuestCardLinks links);
+    const TGuestCardLinks& Links() const { return m_links; }
+
+    // ---- what other windows call (show the window first)
+    void LocateGuest(QObject* Sender, const TOpenRecordArgs& args) override;
+    void NewGuestFromPhone(const QString& Phone, const QString& CidKey) override;
+    void RefreshGuest();
+    // An order window opened from the card closed: the customer is shown again.
+    void OrderWindowClosed(const QString& guestNo, const QString& guestName) override;
+
+    // ---- the card's own operations
+    // The customer in the boxes, the counter and the orders.
+    void ShowGuest() { ShowCurrent(); }
+    // "저장[F12]": true when the customer was stored.
+    bool SaveClick();
+    // The next number into the number box, the last one into the labels.
+    void NextGuestNo();
+    void LoadOrderHistory();
+    void NewOrder();
+    void ChangeOrder();
+    void OpenFamily();
+    // The received call that the next save links to the customer.
+    const QString& CidKey() const { return m_cidKey; }
+    // The index orders' names, as the sort dialog has them (1 to 12).
+    static QString OrderName(int order);
+    static QString blankOrderText();
+
+    // ---- controls
+    QGroupBox* GroupBoxFields = nullptr;
+    QLabel* LabelSort1 = nullptr; // "정렬순서" / "LastNo"
+    QLabel* LabelSort2 = nullptr; // the order's name / the last number
+    QLabel* LabelCount = nullptr;
+    TxEdit* xEditQBM01 = nullptr;
+    QToolButton* StaticTextQBM02 = nullptr; // "*등록일자": the calendar
+    TxEdit* xEditQBM02 = nullptr;
+    TxEdit* xEditQBM03 = nullptr;
+    QComboBox* ComboBoxQBM04 = nullptr;
+    TxAddressGroup* Address = nullptr; // xEditQBM21, xEditQBM22, CheckBoxZNM80, xEditQBM23
+    TxEdit* xEditQBM24 = nullptr;
+    TxEdit* xEditQBM25 = nullptr;
+    TxEdit* xEditQBM26 = nullptr;
+    TxEdit* xEditQBM05 = nullptr;
+    TxEdit* xEditZNM18 = nullptr;
+    QComboBox* ComboBoxQBM07 = nullptr;
+    QCheckBox* CheckBoxZNM39 = nullptr;
+    QCheckBox* CheckBoxZNM49 = nullptr;
+    QPlainTextEdit* MemoGuest = nullptr;
+
+    QPushButton* ButtonNew = nullptr;
+    QPushButton* ButtonChange = nullptr;
+    QPushButton* ButtonDelete = nullptr;
+    QPushButton* ButtonSearch = nullptr;
+    QPushButton* ButtonSort = nullptr;
+    QPushButton* ButtonAll = nullptr;
+    QPushButton* ButtonPrint = nullptr;
+    QPushButton* ButtonSave = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QPushButton* ButtonClose = nullptr;
+    QPushButton* ButtonOrders = nullptr;      // " 오더관리[F12]"
+    QPushButton* ButtonOrderChange = nullptr; // " 오더변경[F10]"
+    QPushButton* ButtonOrderAdd = nullptr;    // " 오더추가[F11]"
+
+    QToolButton* SpeedButtonDoc = nullptr;  // "문서파일" / "문서있음"
+    QToolButton* SpeedButtonImage = nullptr; // "그림참조" / "그림있음"
+    QToolButton* SpeedButtonFam = nullptr;
+    QToolButton* SpeedButtonDays = nullptr;
+    QToolButton* SpeedButtonSaup = nullptr;
+    QToolButton* SpeedButtonMail = nullptr;
+    QToolButton* SpeedButtonTel = nullptr;
+    QToolButton* SpeedButtonSms = nullptr;
+
+    qb::kit::TxStringGrid* AdvStringGrid1 = nullptr;
+    QAction* ActionOrderChange = nullptr;
+    QAction* ActionOrderAdd = nullptr;
+    QAction* ActionOrders = nullptr;
+    QAction* ActionExcel = nullptr;
+
+  protected:
+    void OpenTables() override;
+    void CloseTables() override;
+    void ClearEntry() override;
+    void LoadEntry() override;
+    QWidget* FirstEntryInput() const override;
+    QString DeleteQuestion() const override;
+    void DeleteCurrent() override;
+    bool ConfirmCancel() override;
+    qint64 SearchRecord() override;
+    void SortTable() override;
+    void AllRecords() override;
+    void PrintRecords() override;
+    bool FormKeyDown(QKeyEvent* e) override;
+    void StateEntered() override;
+    void FormShow() override;
+    void FormClose() override;
+
+  private:
+    void buildBoxes();
+    void buildButtons();
+    void buildGrid();
+    void layOut();
+    void wire();
+    qb::orders::GuestInput input() const;
+    void updateLinkedControls();
+    void updateFileCaptions();
+    void refreshRegister();
+    QString number() const;
+    QString name() const;
+
+    qb::tables::DataSet m_table;
+    qb::tables::DataSet m_doc;
+    QString m_folder;
+    QString m_cidKey;
+    QPointer<QWidget> m_caller;
+    qb::orders::TStatTables m_stat;
+    TGuestCardLinks m_links;
+};

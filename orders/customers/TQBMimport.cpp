@@ -1,0 +1,205 @@
+#include "orders/customers/TQBMimport.h"
+
+#include "core/address/xModuleAddress.h"
+#include "core/kit/TxGrid.h"
+#include "core/tables/DataSet.h"
+#include "core/module/xModule.h"
+#include "orders/customers/GuestRecords.h"
+#include "orders/desk/OrderRecords.h"
+#include "platform/seams/clock.h"
+#include "platform/text/cp949.h"
+
+#include <QDir>
+#include <QScopeGuard>
+
+using qb::orders::GuestRecords;
+using qb::tables::DataSet;
+
+namespace {
+
+const QString kMimportNumber = QStringLiteral("QBM01");
+
+// Cell n of a layout (n from 1) is the sheet's n-th column: entry n - 1 of
+// what the import window hands over.
+QString cell(const TFormExcel2DBF::Cells& cells, int n) {
+    return cells[size_t(n - 1)];
+}
+
+// A date or postcode cell without a digit is no value (an export of an empty
+// box holds only its separators).
+QString valueOrEmpty(const QString& text) {
+    for (QChar c : text)
+        if (c.isDigit()) return text;
+    return QString();
+}
+
+} // namespace
+
+QString TQBMimport::DateCell(const QString& text) {
+    QString d = xParseDate(valueOrEmpty(text));
+    if (d.size() == 10 && (d[4] == QLatin1Char('-') || d[4] == QLatin1Char('/')) && d[7] == d[4]) {
+        d[4] = QLatin1Char('.');
+        d[7] = QLatin1Char('.');
+    }
+    return d;
+}
+
+TQBMimport::TQBMimport(DataSet& table, QString format, qb::kit::TxDBGrid* grid)
+    : LogFile(defaultLogFile()), m_table(table), m_format(std::move(format)), m_grid(grid) {}
+
+QString TQBMimport::defaultLogFile() {
+    return QDir::home().filePath(QStringLiteral("DVERR.TXT"));
+}
+
+QString TQBMimport::title(const QString& format) {
+    return format + QStringLiteral("번째") + QStringLiteral(" 엑셀포맷을 지원합니다.");
+}
+
+void TQBMimport::Run(QWidget* parent) {
+    const int order = m_table.order();
+    const QString query = m_table.query();
+    // Numbers and telephones are looked up among all customers, not only
+    // those a selection shows: a number outside it is in use too.
+    m_table.setQuery(QString());
+    m_table.setOrderTag(kMimportNumber);
+    if (m_grid) m_grid->freeze();
+    m_log.setFileName(LogFile);
+    m_log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    m_logged = 0;
+    m_next = m_table.recCount();
+    const auto restore = qScopeGuard([&] {
+        m_log.close();
+        if (!m_table.active()) return;
+        m_table.setOrder(order);
+        m_table.setQuery(query);
+        if (m_table.eof()) m_table.goBottom();
+        if (m_grid) m_grid->unfreeze();
+    });
+
+    TFormExcel2DBF import(parent);
+    import.Title = title(m_format);
+    import.Table = &m_table;
+    if (m_format == QLatin1String("1"))
+        import.OnImportRow = [this](const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
+            ImportRow1(choice, cells, answer);
+        };
+    else if (m_format == QLatin1String("2"))
+        import.OnImportRow = [this](const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
+            ImportRow2(choice, cells, answer);
+        };
+    import.exec();
+}
+
+void TQBMimport::log(const QString& matched, const QString& what, const QString& kind) {
+    ++m_logged;
+    if (!m_log.isOpen()) return;
+    const QString line = xIntToStrPad(m_logged, 4) + QStringLiteral("  [") + kind + QStringLiteral("] ") + matched +
+                         QStringLiteral(" - ") + what + QStringLiteral("\r\n\r\n");
+    m_log.write(qb::cp949::encode(line));
+    m_log.flush();
+}
+
+bool TQBMimport::find(const QString& tag, const QString& key) {
+    // Emptying the table ("init") opens it anew in its first order.
+    if (m_table.tagName(m_table.order()).compare(tag, Qt::CaseInsensitive) != 0) m_table.setOrderTag(tag);
+    return qb::orders::seekExact(m_table, tag, key);
+}
+
+void TQBMimport::ImportRow1(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
+    if (xIsBlank(cell(cells, 1))) {
+        answer = QStringLiteral("E");
+        return;
+    }
+    // A longer number would be cut to ten characters and could name another customer.
+    if (!GuestRecords::NumberFits(cell(cells, 1))) {
+        log(xTrim(cell(cells, 1)), xTrim(cell(cells, 3)) + QStringLiteral(" : 고객번호는 10자까지입니다"),
+            QStringLiteral("오류"));
+        answer = QStringLiteral("R");
+        return;
+    }
+    const QString number = GuestRecords::GuestNo(cell(cells, 1));
+    const bool present = find(kMimportNumber, number);
+    if (present && choice != QLatin1String("over")) {
+        log(cell(cells, 1), cell(cells, 3));
+        answer = QStringLiteral("D");
+        return;
+    }
+    const QString phone = xPhoneFormat(cell(cells, 10));
+    const QString mobile1 = xPhoneFormat(cell(cells, 11));
+    const QString mobile2 = xPhoneFormat(cell(cells, 12));
+    const auto write = [&](DataSet& d) {
+        d.setField(kMimportNumber, number);
+        d.setField(QStringLiteral("QBM02"), DateCell(cell(cells, 2)));
+        d.setField(QStringLiteral("QBM03"), xTrim(cell(cells, 3)));
+        d.setField(QStringLiteral("QBM04"), xTrim(cell(cells, 4)));
+        d.setField(QStringLiteral("QBM05"), DateCell(cell(cells, 5)));
+        d.setField(QStringLiteral("QBM06"), GuestRecords::GuestNo(cell(cells, 6)));
+        d.setField(QStringLiteral("QBM21"), xTrim(valueOrEmpty(cell(cells, 7))));
+        d.setField(QStringLiteral("QBM22"), xTrim(cell(cells, 8)));
+        d.setField(QStringLiteral("QBM23"), xTrim(cell(cells, 9)));
+        d.setField(QStringLiteral("QBM24"), phone);
+        d.setField(QStringLiteral("QBM25"), mobile1);
+        d.setField(QStringLiteral("QBM26"), mobile2);
+        d.setInteger(QStringLiteral("QBM41"), xStrToInt(cell(cells, 13)));
+        d.setInteger(QStringLiteral("QBM42"), xStrToInt(cell(cells, 14)));
+        d.setField(QStringLiteral("ZNM18"), xTrim(cell(cells, 15)));
+        d.setField(QStringLiteral("ZNM80"), xTrim(cell(cells, 16)));
+        d.setField(QStringLiteral("ZNM39"), xTrim(cell(cells, 17)));
+        d.setField(QStringLiteral("ZNM49"), xTrim(cell(cells, 18)));
+        // The search key from the telephones as the fields hold them.
+        d.setField(QStringLiteral("ZNM55"),
+                   GuestRecords::PhoneKey(xTrimRight(d.field(QStringLiteral("QBM24"))),
+                                          xTrimRight(d.field(QStringLiteral("QBM25"))),
+                                          xTrimRight(d.field(QStringLiteral("QBM26")))));
+    };
+    if (present)
+        m_table.change(write);
+    else
+        m_table.append(write);
+    answer = QStringLiteral("N");
+}
+
+void TQBMimport::ImportRow2(const QString&, const TFormExcel2DBF::Cells& cells, QString& answer) {
+    const QString name = xTrim(cell(cells, 1));
+    if (name.isEmpty()) {
+        answer = QStringLiteral("E");
+        return;
+    }
+    QString phone = xPhoneFormat(cell(cells, 2));
+    QString mobile = xPhoneFormat(cell(cells, 3));
+    const QString address = xTrim(cell(cells, 4));
+    // A mobile number in the telephone column goes where it belongs.
+    if (phone.startsWith(QLatin1String("01")) && !mobile.startsWith(QLatin1String("01"))) std::swap(phone, mobile);
+    for (const auto& [tag, number] : {std::pair{QStringLiteral("QBM24"), phone}, std::pair{QStringLiteral("QBM25"), mobile}}) {
+        if (xLength(xTrim(number)) <= 9 || !find(tag, number)) continue;
+        log(number, QString::number(m_table.recNo()));
+        answer = QStringLiteral("D");
+        return;
+    }
+    // The numbers go on from the record count, past any number in use.
+    QString number;
+    do
+        number = GuestRecords::GuestNo(QString::number(++m_next));
+    while (find(kMimportNumber, number));
+    const QString today = xDateStr(qb::Clock::today());
+    m_table.append([&](DataSet& d) {
+        d.setField(kMimportNumber, number);
+        d.setField(QStringLiteral("QBM02"), today);
+        d.setField(QStringLiteral("QBM05"), today);
+        d.setField(QStringLiteral("QBM03"), name);
+        d.setField(QStringLiteral("QBM04"), QString());
+        d.setField(QStringLiteral("QBM06"), QString());
+        d.setField(QStringLiteral("QBM22"), xSplitAddress(address, 1));
+        d.setField(QStringLiteral("QBM23"), xSplitAddress(address, 2));
+        d.setField(QStringLiteral("QBM24"), phone);
+        d.setField(QStringLiteral("QBM25"), mobile);
+        d.setField(QStringLiteral("ZNM80"), QStringLiteral("N"));
+        d.setField(QStringLiteral("ZNM39"), QStringLiteral("2"));
+        d.setField(QStringLiteral("ZNM49"), QStringLiteral("1"));
+        d.setField(QStringLiteral("ZNM55"),
+                   xReplace(xReplace(phone + QLatin1Char(',') + mobile, QStringLiteral(" "), QString()),
+                            QStringLiteral("-"), QString())
+                       .toUpper());
+    });
+    answer = QStringLiteral("N");
+}

@@ -1,0 +1,609 @@
+#include "orders/desk/OrderRecords.h"
+
+#include "core/tables/DataSet.h"
+#include "core/kit/error.h"
+#include "core/kit/xMessage.h"
+#include "core/tables/uLibQB.h"
+#include "core/module/xModule.h"
+#include "core/module/xModuleQuery.h"
+#include "courier/TarvoEdi.h"
+#include "courier/WaybillPrints.h"
+#include "orders/desk/OrderNotice.h"
+#include "orders/desk/OrderTextLog.h"
+#include "orders/desk/ZNSongTR.h"
+#include "platform/fs/paths.h"
+#include "platform/seams/clock.h"
+
+namespace qb::orders {
+
+using tables::DataSet;
+
+namespace {
+
+const QString QBH01 = QStringLiteral("QBH01");
+const QString QBD01 = QStringLiteral("QBD01");
+const QString QBD77 = QStringLiteral("QBD77");
+
+// Every field of the current record, as read.
+FieldRow readRow(DataSet& ds) {
+    FieldRow row;
+    row.recNo = ds.recNo();
+    for (const xbase::FieldDesc& f : ds.table().schema().fields) {
+        const QString name = QString::fromLatin1(f.name);
+        row.values.insert(name, ds.field(name));
+    }
+    return row;
+}
+
+const QString* valueOf(const FieldValues& values, const QString& field) {
+    for (const auto& [name, value] : values)
+        if (name.compare(field, Qt::CaseInsensitive) == 0) return &value;
+    return nullptr;
+}
+
+// The fields of a window into the current record; the key stays as created.
+void writeFields(DataSet& d, const FieldValues& values, const QString& keyField) {
+    for (const auto& [name, value] : values)
+        if (name.compare(keyField, Qt::CaseInsensitive) != 0) d.setField(name, value);
+}
+
+// A key that no row of the table holds yet; none, with the message shown,
+// when every try was taken.
+std::optional<QString> freeKey(DataSet& ds, const QString& keyField, const QString& exhausted) {
+    std::optional<QString> key = takeNewKey([&](const QString& k) { return seekExact(ds, keyField, k); });
+    if (!key) xMessage(exhausted);
+    return key;
+}
+
+DeliveryAmounts amountsOf(const FieldRow& d) {
+    DeliveryAmounts a;
+    a.state = d["QBD02"];
+    a.goods = d["QBD31"];
+    a.bundles = xStrToInt(d["QBD32"]);
+    a.sales = qint64(xStrToFloat(d["QBD33"]));
+    a.freight = qint64(xStrToFloat(d["QBD34"]));
+    a.freightKind = d["QBD35"];
+    return a;
+}
+
+} // namespace
+
+bool seekExact(DataSet& ds, const QString& keyField, const QString& key) {
+    const QString k = xTrimRight(key);
+    if (k.isEmpty()) return false;
+    ds.seek(k);
+    return !ds.eof() && !ds.deleted() && xTrimRight(ds.field(keyField)) == k;
+}
+
+OrderRecords::OrderRecords(QString dataFolder) : m_folder(std::move(dataFolder)) {}
+
+void OrderRecords::openOrders(DataSet& ds, const QString& tag) {
+    OpenQBH(m_folder, ds, true, false);
+    ds.setOrderTag(tag.isEmpty() ? QBH01 : tag);
+}
+
+void OrderRecords::openDeliveries(DataSet& ds, const QString& tag) {
+    OpenQBD(m_folder, ds, true, false);
+    ds.setOrderTag(tag.isEmpty() ? QBD77 : tag);
+}
+
+// ---------------------------------------------------------------- orders and deliveries
+
+QString OrderRecords::CreateOrder(const QString& customerNo) {
+    DataSet qbh;
+    openOrders(qbh);
+    const std::optional<QString> key = freeKey(qbh, QBH01, orderKeyExhaustedText());
+    if (!key) return QString();
+    qbh.append([&](DataSet& d) {
+        d.setField(QBH01, *key);
+        d.setField(QStringLiteral("QBH05"), customerNo);
+    });
+    return *key;
+}
+
+QString OrderRecords::CreateDelivery(const FieldValues& fields) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    const std::optional<QString> key = freeKey(qbd, QBD77, deliveryKeyExhaustedText());
+    if (!key) return QString();
+    qbd.append([&](DataSet& d) {
+        d.setField(QBD77, *key);
+        d.setField(QStringLiteral("QBD02"), state::Received);
+    });
+    if (!seekExact(qbd, QBD77, *key)) {
+        xDBErrorMessage(false);
+        return QString();
+    }
+    qbd.change([&](DataSet& d) { writeFields(d, fields, QBD77); });
+    return *key;
+}
+
+bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues& fields) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) {
+        xDBErrorMessage(false);
+        return false;
+    }
+    qbd.change([&](DataSet& d) { writeFields(d, fields, QBD77); });
+    return true;
+}
+
+bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues& header) {
+    QString orderKey;
+    {
+        DataSet qbd;
+        openDeliveries(qbd);
+        if (!seekExact(qbd, QBD77, deliveryKey)) {
+            xDBErrorMessage(false);
+            return false;
+        }
+        if (!isState(qbd.field(QStringLiteral("QBD02")), state::Received)) return false;
+        qbd.change([](DataSet& d) { d.setField(QStringLiteral("QBD02"), state::Cancelled); });
+        orderKey = qbd.field(QBD01);
+    }
+    RecomputeTotals(orderKey, header);
+    return true;
+}
+
+std::optional<FieldRow> OrderRecords::ReadOrder(const QString& orderKey) {
+    DataSet qbh;
+    openOrders(qbh);
+    if (!seekExact(qbh, QBH01, orderKey)) return std::nullopt;
+    return readRow(qbh);
+}
+
+std::optional<FieldRow> OrderRecords::ReadDelivery(const QString& deliveryKey) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) return std::nullopt;
+    return readRow(qbd);
+}
+
+QList<FieldRow> OrderRecords::OrderDeliveries(const QString& orderKey) {
+    DataSet qbd;
+    openDeliveries(qbd, QBD01);
+    QList<FieldRow> rows;
+    if (!seekExact(qbd, QBD01, orderKey)) return rows;
+    const QString key = xTrimRight(orderKey);
+    while (!qbd.eof() && rows.size() < kOrderDeliveryRows && xTrimRight(qbd.field(QBD01)) == key) {
+        rows << readRow(qbd);
+        qbd.skip(1);
+    }
+    return rows;
+}
+
+void OrderRecords::writeHeader(DataSet& qbh, const QList<FieldRow>& deliveries, const FieldValues& header) {
+    QList<DeliveryAmounts> amounts;
+    for (const FieldRow& d : deliveries)
+        amounts << amountsOf(d);
+    const OrderTotals totals = computeOrderTotals(amounts);
+
+    auto saved = [&](const QString& field) {
+        const QString* v = valueOf(header, field);
+        return v ? *v : qbh.field(field);
+    };
+    const QDateTime now = Clock::now();
+    const bool noDate = isBlankDate(saved(QStringLiteral("QBH03")));
+    const bool noState = xTrim(saved(QStringLiteral("QBH02"))).isEmpty();
+    const QString receiptState =
+        receiptStateOnSave(saved(QStringLiteral("QBH07")), qbh.field(QStringLiteral("QBH10")));
+
+    qbh.change([&](DataSet& d) {
+        writeFields(d, header, QBH01);
+        d.setField(QStringLiteral("QBH31"), totals.goods);
+        d.setInteger(QStringLiteral("QBH32"), totals.bundles);
+        d.setInteger(QStringLiteral("QBH33"), totals.sales);
+        d.setInteger(QStringLiteral("QBH34"), totals.freight);
+        if (noDate) {
+            d.setField(QStringLiteral("QBH03"), xDateStr(now.date()));
+            d.setField(QStringLiteral("QBH04"), now.toString(QStringLiteral("HH:mm")));
+        }
+        if (noState) d.setField(QStringLiteral("QBH02"), state::Received);
+        d.setField(QStringLiteral("QBH10"), receiptState);
+    });
+}
+
+OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const FieldValues& header,
+                                                  Totals totals) {
+    DataSet qbh;
+    openOrders(qbh);
+    if (!seekExact(qbh, QBH01, orderKey)) {
+        xDBErrorMessage(false);
+        return HeaderSave::Missing;
+    }
+    const QString* chosen = valueOf(header, QStringLiteral("QBH02"));
+    const QString newState = chosen ? *chosen : qbh.field(QStringLiteral("QBH02"));
+    const QList<FieldRow> deliveries = OrderDeliveries(orderKey);
+    QStringList states;
+    for (const FieldRow& d : deliveries)
+        states << d["QBD02"];
+    if (refusesClosingState(newState, states)) {
+        xMessage(closingStateRefusedText());
+        return HeaderSave::Refused;
+    }
+    if (totals == Totals::FromDeliveries) {
+        writeHeader(qbh, deliveries, header);
+    } else {
+        const QString* kind = valueOf(header, QStringLiteral("QBH07"));
+        const QString receiptState = receiptStateOnSave(kind ? *kind : qbh.field(QStringLiteral("QBH07")),
+                                                        qbh.field(QStringLiteral("QBH10")));
+        qbh.change([&](DataSet& d) {
+            writeFields(d, header, QBH01);
+            d.setField(QStringLiteral("QBH10"), receiptState);
+        });
+    }
+    ordersChanged();
+    return HeaderSave::Saved;
+}
+
+bool OrderRecords::RecomputeTotals(const QString& orderKey, const FieldValues& header) {
+    DataSet qbh;
+    openOrders(qbh);
+    if (!seekExact(qbh, QBH01, orderKey)) return false;
+    writeHeader(qbh, OrderDeliveries(orderKey), header);
+    ordersChanged();
+    return true;
+}
+
+// ---------------------------------------------------------------- the courier
+
+QList<PendingRow> OrderRecords::PendingDeliveries() {
+    const QDate today = Clock::today();
+    DataSet qbd, qbh;
+    openDeliveries(qbd, QBD01);
+    openOrders(qbh);
+    // No sent date: a blank date, or the empty mask, sorts before "0".
+    qbd.setQuery(QStringLiteral("( QBD38 <= \"0\" )"));
+    QList<PendingRow> rows;
+    for (; !qbd.eof() && rows.size() < kCourierListRows; qbd.skip(1)) {
+        std::optional<QString> orderState;
+        if (seekExact(qbh, QBH01, qbd.field(QBD01))) orderState = qbh.field(QStringLiteral("QBH02"));
+        if (!isDueForCourier(qbd.field(QStringLiteral("QBD42")), qbd.field(QStringLiteral("QBD02")),
+                             orderState, today))
+            continue;
+        PendingRow row;
+        row.delivery = readRow(qbd);
+        for (const char* f : {"QBH02", "QBH03", "QBH04"})
+            row.delivery.values.insert(f, qbh.field(f));
+        row.excluded = isExcludedFromRun(row.delivery["QBD36"], row.delivery["QBD43"]);
+        rows << row;
+    }
+    return rows;
+}
+
+bool OrderRecords::SetHold(const QString& deliveryKey, bool hold) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) return false;
+    qbd.change([&](DataSet& d) { d.setField(QStringLiteral("QBD43"), hold ? state::Hold : QString()); });
+    return true;
+}
+
+courier::WaybillRunFiles OrderRecords::WriteWaybillJob(const QList<PendingRow>& rows,
+                                                       const TarvoSettings& settings) {
+    DataSet qbm, qbh;
+    openSenderTables(qbm, qbh);
+
+    const QDateTime now = Clock::now();
+    const QString folder = paths::native(paths::join(m_folder, QStringLiteral("TARVO")));
+    if (!paths::makeDir(folder)) throw Error(QStringLiteral("Cannot create the folder %1").arg(folder));
+    const courier::WaybillRunFiles files = courier::waybillRunFiles(folder, formatRunStamp(now));
+
+    const courier::WaybillJobFile job = composeWaybillJob(
+        rows, [&](const FieldRow& d) { return senderOf(qbh, qbm, d); }, settings, now.date());
+    QString error;
+    if (!job.write(files.job, &error)) throw Error(error);
+    return files;
+}
+
+void OrderRecords::openSenderTables(DataSet& qbm, DataSet& qbh) {
+    OpenQBM(m_folder, qbm, false, false);
+    qbm.setOrderTag(QStringLiteral("QBM01"));
+    OpenQBH(m_folder, qbh, false, false);
+    qbh.setOrderTag(QBH01);
+}
+
+SenderSource OrderRecords::senderOf(DataSet& qbh, DataSet& qbm, const FieldRow& d) {
+    SenderSource s;
+    if (!seekExact(qbh, QBH01, d[QBD01])) return s;
+    s.orderCustomer = qbh.field(QStringLiteral("QBH05"));
+    if (seekExact(qbm, QStringLiteral("QBM01"), *s.orderCustomer)) s.orderer = readRow(qbm);
+    return s;
+}
+
+std::optional<courier::WaybillRecord> OrderRecords::SentWaybill(const FieldRow& delivery,
+                                                                const TarvoSettings& settings) {
+    const QString number = xTrim(delivery["QBD37"]);
+    if (number.isEmpty()) return std::nullopt;
+    DataSet qbm, qbh;
+    openSenderTables(qbm, qbh);
+    const QList<courier::WaybillParcel> parcels =
+        waybillParcels(delivery, senderOf(qbh, qbm, delivery), settings, Clock::today());
+    if (parcels.isEmpty()) return std::nullopt;
+    using F = courier::WaybillRecord::Field;
+    courier::WaybillRecord r = parcels.last().record;
+    r[F::WaybillNo] = number;
+    const courier::FareCode fare =
+        courier::printedFare(r[F::FreightKind], r[F::Fare], courier::wholeFare(r[F::Fare]).value_or(0));
+    if (fare.formed) r[F::Fare] = fare.text;
+    return r;
+}
+
+QList<QStringList> OrderRecords::CourierSheet(const QList<PendingRow>& rows, const TarvoSettings& settings) {
+    DataSet qbm, qbh;
+    openSenderTables(qbm, qbh);
+    QList<QStringList> sheet{courierSheetHeadings()};
+    for (const PendingRow& row : rows)
+        if (!row.excluded)
+            sheet << courierSheetRow(int(sheet.size()), row.delivery, senderOf(qbh, qbm, row.delivery), settings);
+    return sheet;
+}
+
+void OrderRecords::moveOrderAfterWaybill(DataSet& qbh, DataSet& qbd, const QString& orderKey) {
+    qbd.setOrderTag(QBD01);
+    const QString key = xTrimRight(orderKey);
+    if (seekExact(qbd, QBD01, key)) {
+        for (; !qbd.eof() && xTrimRight(qbd.field(QBD01)) == key; qbd.skip(1))
+            if (isState(qbd.field(QStringLiteral("QBD02")), state::Received)) return;
+    }
+    if (!seekExact(qbh, QBH01, key)) return;
+    const QString stored = qbh.field(QStringLiteral("QBH02"));
+    const QString moved = orderStateAfterLastWaybill(stored);
+    // A state that stays is not written again: nothing to lock for it.
+    if (moved == xTrimRight(stored)) return;
+    qbh.change([&](DataSet& d) { d.setField(QStringLiteral("QBH02"), moved); });
+}
+
+bool OrderRecords::ApplyWaybill(const QString& deliveryKey, const QString& number) {
+    return !ApplyWaybills({{deliveryKey, number}}).applied.isEmpty();
+}
+
+OrderRecords::WaybillsApplied OrderRecords::ApplyWaybills(const QList<Waybill>& waybills) {
+    DataSet qbh, qbd;
+    openOrders(qbh);
+    openDeliveries(qbd);
+    const QString today = xDateStr(Clock::today());
+    WaybillsApplied done;
+    for (const Waybill& w : waybills) {
+        qbd.setOrderTag(QBD77);
+        if (!seekExact(qbd, QBD77, w.key)) {
+            done.missing << w.key;
+            continue;
+        }
+        qbd.change([&](DataSet& d) {
+            d.setField(QStringLiteral("QBD02"), state::Done);
+            d.setField(QStringLiteral("QBD37"), w.number);
+            d.setField(QStringLiteral("QBD38"), today);
+        });
+        done.applied << w.key;
+        moveOrderAfterWaybill(qbh, qbd, qbd.field(QBD01));
+    }
+    return done;
+}
+
+OrderRecords::ResultApply OrderRecords::ApplyResultFile(const QString& resultPath) {
+    const courier::WaybillResultFile::Read result = courier::WaybillResultFile::read(resultPath);
+    ResultApply r;
+    r.found = result.found;
+    if (!result.found) return r;
+    if (!result.error.isEmpty()) throw Error(result.error);
+    QList<Waybill> waybills;
+    for (const courier::WaybillResultLine& line : result.lines)
+        waybills << Waybill{line.key, line.number};
+    r.applied = int(ApplyWaybills(waybills).applied.size());
+    return r;
+}
+
+bool OrderRecords::CancelApproval(const QString& deliveryKey) {
+    DataSet qbh, qbd;
+    openOrders(qbh);
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) return false;
+    qbd.change([](DataSet& d) {
+        for (const char* f : {"QBD02", "QBD37", "QBD38"})
+            d.setField(f, QString());
+    });
+    if (!seekExact(qbh, QBH01, qbd.field(QBD01))) return true;
+    const QString stored = qbh.field(QStringLiteral("QBH02"));
+    const QString back = orderStateAfterApprovalCancel(stored);
+    if (back != xTrimRight(stored))
+        qbh.change([&](DataSet& d) { d.setField(QStringLiteral("QBH02"), back); });
+    return true;
+}
+
+QString OrderRecords::testModeQuestion() {
+    return QStringLiteral(
+        "테스트환경으로 동작하겠습니까 ?\r\r타르보에 계정이 없는 상태에서 택배승인 상태를 확인하기 위한\r"
+        "작업이므로 실제 운영환경에서는 동작하면 안됩니다");
+}
+
+QString OrderRecords::cancelledText() {
+    return QStringLiteral("취소되었습니다");
+}
+
+QString OrderRecords::bridgeFailedText(const QString& reason) {
+    return QStringLiteral("택배 연동 모듈을 실행할 수 없습니다.\r") + reason;
+}
+
+QString OrderRecords::noBridgeText() {
+    return QStringLiteral("택배 연동 모듈(dvTarvo)이 설치되어 있지 않습니다");
+}
+
+QString OrderRecords::leftOutText(int count) {
+    return QStringLiteral("목록을 불러온 뒤에 발송, 취소, 보류되었거나 주문상태가 바뀐 배송 %1건은 "
+                          "전송에서 제외합니다")
+        .arg(count);
+}
+
+QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, int& leftOut) {
+    leftOut = 0;
+    const QDate today = Clock::today();
+    DataSet qbd, qbh;
+    openDeliveries(qbd);
+    openOrders(qbh);
+    QList<PendingRow> fresh;
+    for (const PendingRow& row : rows) {
+        if (row.excluded) {
+            fresh << row;
+            continue;
+        }
+        bool due = seekExact(qbd, QBD77, row.delivery[QBD77]);
+        std::optional<QString> orderState;
+        if (due && seekExact(qbh, QBH01, qbd.field(QBD01))) orderState = qbh.field(QStringLiteral("QBH02"));
+        due = due && isBlankDate(qbd.field(QStringLiteral("QBD38"))) &&
+              !isState(qbd.field(QStringLiteral("QBD43")), state::Hold) &&
+              isDueForCourier(qbd.field(QStringLiteral("QBD42")), qbd.field(QStringLiteral("QBD02")),
+                              orderState, today);
+        if (!due) {
+            ++leftOut;
+            continue;
+        }
+        PendingRow now;
+        now.delivery = readRow(qbd);
+        for (const char* f : {"QBH02", "QBH03", "QBH04"})
+            now.delivery.values.insert(f, qbh.field(f));
+        fresh << now;
+    }
+    return fresh;
+}
+
+OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>& rows,
+                                                        const TarvoSettings& settings, const Bridge& bridge) {
+    // Nothing goes, and no job is written, when no row would go.
+    if (sendableRows(rows) == 0) {
+        xMessage(nothingToSendText(heldBackRows(rows), DestinationCodesLoaded(m_folder)));
+        return Approval::NothingToSend;
+    }
+    const bool test = settings.testMode();
+    if (test && !xMessageYN(testModeQuestion())) return Approval::Declined;
+    if (!test) {
+        // A real run registers and numbers parcels: it goes only with the
+        // shop's own settings and a printer for the waybills.
+        std::optional<QString> problem = courierSettingsProblem(settings);
+        if (!problem) problem = courier::waybillPrinterMissing(settings.PrintType, settings.PrintName);
+        if (problem) {
+            xMessage(*problem + QStringLiteral("\r\r아무 자료도 전송하지 않았습니다"));
+            return Approval::Refused;
+        }
+    }
+    int leftOut = 0;
+    const QList<PendingRow> fresh = rereadPending(rows, leftOut);
+    if (leftOut > 0) xMessage(leftOutText(leftOut));
+    if (sendableRows(fresh) == 0) {
+        xMessage(nothingToSendText(heldBackRows(fresh), DestinationCodesLoaded(m_folder)));
+        return Approval::NothingToSend;
+    }
+    const courier::WaybillRunFiles files = WriteWaybillJob(fresh, settings);
+    if (test) {
+        writeWaybillTestResult(files.job, files.result);
+    } else {
+        QString failure;
+        if (!bridge) {
+            failure = noBridgeText();
+        } else {
+            try {
+                bridge(files.job, files.result);
+            } catch (const Error& e) {
+                failure = e.text();
+            } catch (const std::exception& e) {
+                failure = QString::fromLocal8Bit(e.what());
+            }
+        }
+        if (!failure.isEmpty()) {
+            // Numbers the courier issued before the failure are kept, or those
+            // parcels would go out twice.
+            (void)ApplyResultFile(files.result);
+            xMessage(bridgeFailedText(failure));
+            return Approval::Failed;
+        }
+    }
+    if (!ApplyResultFile(files.result).found) {
+        xMessage(cancelledText());
+        return Approval::Cancelled;
+    }
+    return Approval::Applied;
+}
+
+// ---------------------------------------------------------------- the delivery window
+
+namespace {
+// The order's state and time of entry beside a delivery's fields (blank when the order is gone).
+void addOrderFields(FieldRow& row, DataSet& qbh) {
+    const bool found = seekExact(qbh, QBH01, row[QBD01]);
+    for (const char* f : {"QBH02", "QBH03", "QBH04"})
+        row.values.insert(f, found ? qbh.field(f) : QString());
+}
+
+} // namespace
+
+QString OrderRecords::deliveryTextKey(const QString& customerNo, const QDate& day) {
+    return OrderTextLog::Key(customerNo, textkind::Delivery, xDateStr(day));
+}
+
+QList<OrderRecords::ApprovedRow> OrderRecords::ApprovedDeliveries() {
+    const QDate today = Clock::today();
+    OrderTextLog log(m_folder);
+    DataSet qbm, qbd, qbh;
+    OpenQBM(m_folder, qbm, false, false);
+    qbm.setOrderTag(QStringLiteral("QBM01"));
+    openDeliveries(qbd, QStringLiteral("QBD37"));
+    openOrders(qbh);
+    qbd.setQuery(QStringLiteral("QBD38 = ") + xQuoted(xDateStr(today)));
+    QList<ApprovedRow> rows;
+    for (qbd.goTop(); !qbd.eof() && rows.size() < kCourierListRows; qbd.skip(1)) {
+        ApprovedRow row;
+        row.delivery = readRow(qbd);
+        addOrderFields(row.delivery, qbh);
+        // A gift goes out in the orderer's name.
+        if (seekExact(qbh, QBH01, row.delivery[QBD01])) {
+            const QString orderer = qbh.field(QStringLiteral("QBH05"));
+            if (xTrim(row.delivery["QBD05"]) != xTrim(orderer) &&
+                seekExact(qbm, QStringLiteral("QBM01"), orderer)) {
+                row.senderName = xTrim(qbm.field(QStringLiteral("QBM03")));
+                row.senderAddr1 = xTrim(qbm.field(QStringLiteral("QBM22")));
+                row.senderAddr2 = xTrim(qbm.field(QStringLiteral("QBM23")));
+                row.senderPhone = xTrim(qbm.field(QStringLiteral("QBM24")));
+                row.senderMobile = xTrim(qbm.field(QStringLiteral("QBM25")));
+            }
+        }
+        row.noticed = log.Logged(row.delivery["QBD05"], textkind::Delivery, xDateStr(today));
+        rows << row;
+    }
+    return rows;
+}
+
+QList<FieldRow> OrderRecords::ReservedDeliveries() {
+    DataSet qbd, qbh;
+    openDeliveries(qbd, QBD01);
+    openOrders(qbh);
+    qbd.setQuery(QStringLiteral("QBD42 > ") + xQuoted(xDateStr(Clock::today())));
+    QList<FieldRow> rows;
+    for (qbd.goTop(); !qbd.eof() && rows.size() < kCourierListRows; qbd.skip(1)) {
+        FieldRow row = readRow(qbd);
+        addOrderFields(row, qbh);
+        rows << row;
+    }
+    return rows;
+}
+
+bool OrderRecords::StoreWaybillNumber(const QString& deliveryKey, const QString& number) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    if (!seekExact(qbd, QBD77, deliveryKey)) return false;
+    qbd.change([&](DataSet& d) { d.setField(QStringLiteral("QBD37"), number); });
+    return true;
+}
+
+QString OrderRecords::BuildDeliveryText(const QString& message, const FieldRow& d) {
+    QString text = xReplace(message, QStringLiteral(".고객명"), xTrim(d["QBD03"]));
+    text = xReplace(text, QStringLiteral(".송장번호"), xTrim(d["QBD37"]));
+    text = xReplace(text, QStringLiteral(".품목명"), xTrim(d["QBD31"]));
+    return xReplace(text, QStringLiteral(".고객주소"), xTrim(d["QBD23"]));
+}
+
+bool OrderRecords::LogDeliveryText(const QString& customerNo, const QString& mobile) {
+    return OrderTextLog(m_folder).Log(customerNo, textkind::Delivery, mobile);
+}
+
+} // namespace qb::orders

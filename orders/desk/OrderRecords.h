@@ -1,0 +1,211 @@
+#pragma once
+// OrderRecords: every write to orders (QBH.DBF) and deliveries (QBD.DBF) that
+// the order window, the delivery window and the caller-ID edition make, with
+// the rules that keep the two tables together: keys, states, totals, the
+// courier's list, the job of a run, applying its result and cancelling an
+// approval. Windows bind their controls to these operations and spell none of
+// the rules out themselves.
+//
+// Each operation opens the tables it needs through their open routines and
+// closes them before it returns. Table failures (a record another user holds
+// locked, a missing table) are raised as qb::Error for the default handler;
+// the expected outcomes (no free key, a refused state, a record gone) are
+// results, with a message shown where an operation below says so.
+
+#include "courier/WaybillFiles.h"
+#include "orders/desk/CourierRun.h"
+#include "orders/desk/OrderRules.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace qb::tables {
+class DataSet;
+}
+
+namespace qb::orders {
+
+// Field values to write, by field name, in the order given.
+using FieldValues = QList<QPair<QString, QString>>;
+
+// Lists longer than this are cut: the courier's list and an order's deliveries.
+inline constexpr int kCourierListRows = 1000;
+inline constexpr int kOrderDeliveryRows = 100;
+
+class OrderRecords {
+  public:
+    explicit OrderRecords(QString dataFolder);
+    const QString& dataFolder() const { return m_folder; }
+
+    // ---- orders and deliveries ------------------------------------------------
+    // A new order row with only its key and orderer. Empty, with the message
+    // shown and no row written, when no free key was found.
+    QString CreateOrder(const QString& customerNo);
+    // A new delivery: the row is appended with its key and "접수", then found
+    // again by its key and filled with `fields` (which may set another state).
+    // Empty, with the message shown, when no free key was found.
+    QString CreateDelivery(const FieldValues& fields);
+    // Writes the fields into the delivery; false (with the table-problem
+    // message) when it is gone.
+    bool ChangeDelivery(const QString& deliveryKey, const FieldValues& fields);
+    // Cancels a delivery that is still "접수" and recomputes its order's
+    // totals (with `header`, as RecomputeTotals); false when it is not
+    // pending (nothing is written) or gone.
+    bool CancelDelivery(const QString& deliveryKey, const FieldValues& header = {});
+
+    // The deliveries of an order in key order (at most 100), fields as read.
+    QList<FieldRow> OrderDeliveries(const QString& orderKey);
+    // An order, a delivery, fields as read; none when no row (not deleted) has the key.
+    std::optional<FieldRow> ReadOrder(const QString& orderKey);
+    std::optional<FieldRow> ReadDelivery(const QString& deliveryKey);
+
+    enum class HeaderSave { Saved, Refused, Missing };
+    // Where a header save takes the goods, bundles, sales and freight from.
+    enum class Totals {
+        FromDeliveries, // the totals of the order's deliveries
+        AsTyped         // as the header gives them (a header saved by hand)
+    };
+    // The header save: "완결" and "미결" are refused while a delivery of the
+    // order is "접수" (the message is shown, nothing written); otherwise the
+    // fields are written, and the receipt state follows the receipt kind being
+    // saved. With the totals of the deliveries a blank order date and time
+    // become now and a blank state "접수"; typed totals are stored as typed,
+    // until the next totals run. A missing order shows the table-problem
+    // message.
+    HeaderSave SaveHeader(const QString& orderKey, const FieldValues& header,
+                          Totals totals = Totals::FromDeliveries);
+    // The totals run after a delivery was saved or cancelled: the header as
+    // stored, or with the fields of `header` (an order window's boxes), saved
+    // with new totals and without the refusal. False when the order is gone.
+    bool RecomputeTotals(const QString& orderKey, const FieldValues& header = {});
+
+    // ---- the courier ----------------------------------------------------------
+    // Deliveries due today without a sent date whose order is paid or pay-later,
+    // in order-number order, at most 1000, each with its order's QBH02, QBH03
+    // and QBH04; a delivery without destination code or on hold comes ticked.
+    QList<PendingRow> PendingDeliveries();
+    // Holds a delivery back from the courier ("보류") or releases it.
+    bool SetHold(const QString& deliveryKey, bool hold);
+
+    // Writes the job of the rows not ticked into <data>\TARVO (created when
+    // missing) under the time stamp and returns both file names.
+    courier::WaybillRunFiles WriteWaybillJob(const QList<PendingRow>& rows, const TarvoSettings& settings);
+
+    // The waybill of a delivery sent before, to print it again: the parcel of
+    // its last box (whose number the delivery keeps) with that number and the
+    // fare as a waybill prints it. None while the delivery has no number or
+    // no box.
+    std::optional<courier::WaybillRecord> SentWaybill(const FieldRow& delivery,
+                                                      const TarvoSettings& settings);
+
+    // The pending rows not ticked as the courier's standard sheet: the
+    // headings, then one row each (courierSheetRow), numbered from 1.
+    QList<QStringList> CourierSheet(const QList<PendingRow>& rows, const TarvoSettings& settings);
+
+    // One waybill: the delivery "완료" with its number and today, and its order
+    // moved on when none of its deliveries is "접수" any more. False when no
+    // delivery has the key.
+    bool ApplyWaybill(const QString& deliveryKey, const QString& number);
+    // Waybills by delivery key, in the order given, with the tables opened
+    // once. The keys found and the keys no delivery has. A table failure
+    // (a record another user holds) ends the run with qb::Error: the waybills
+    // before it stay applied.
+    struct Waybill {
+        QString key, number;
+    };
+    struct WaybillsApplied {
+        QStringList applied, missing;
+    };
+    WaybillsApplied ApplyWaybills(const QList<Waybill>& waybills);
+    struct ResultApply {
+        bool found = false; // false: no result file, the run was cancelled
+        int applied = 0;    // lines whose delivery was found
+    };
+    ResultApply ApplyResultFile(const QString& resultPath);
+    // The approval of a delivery withdrawn: state, waybill number and sent date
+    // blank, its order "완결" back to "입금" and "미결" to "후불".
+    bool CancelApproval(const QString& deliveryKey);
+
+    // The approval command. In the test mode the user confirms and a made-up
+    // result is written; otherwise `bridge` runs the job (job file, result
+    // file). Before the job is written every row not ticked is read again by
+    // its key: one sent, cancelled or held since the list was loaded, or whose
+    // order is no longer paid or pay-later, is left out, and the user is told
+    // how many (another PC may have sent it meanwhile). A result file is
+    // applied; without one the run was cancelled ("취소되었습니다"). Without a
+    // bridge, or when the bridge fails, the user is told why, the job file
+    // stays and whatever result lines the bridge wrote are applied (those
+    // waybills were issued): Failed.
+    // With no row to send, or (real runs) with the shop's courier settings
+    // missing or the waybills' printer not installed, the user is told why
+    // and no job is written: NothingToSend, Refused.
+    enum class Approval { Declined, Cancelled, Applied, Failed, NothingToSend, Refused };
+    using Bridge = std::function<void(const QString& jobFile, const QString& resultFile)>;
+    Approval RunWaybillApproval(const QList<PendingRow>& rows, const TarvoSettings& settings,
+                                const Bridge& bridge);
+
+    // Texts the operations show.
+    static QString testModeQuestion();
+    static QString cancelledText();
+    static QString bridgeFailedText(const QString& reason);
+    static QString noBridgeText();
+    static QString leftOutText(int count);
+
+    // ---- the delivery window --------------------------------------------------
+    // One row of the approved list.
+    struct ApprovedRow {
+        FieldRow delivery; // with its order's QBH02, QBH03 and QBH04 (blank when the order is gone)
+        // The orderer of a gift (the delivery's customer is not the order's),
+        // each trimmed; blank otherwise.
+        QString senderName, senderAddr1, senderAddr2, senderPhone, senderMobile;
+        bool noticed = false; // a delivery notice went to the recipient today
+    };
+    // Deliveries sent today in waybill-number order, at most 1000.
+    QList<ApprovedRow> ApprovedDeliveries();
+    // Deliveries planned after today, every state, in order-number order, at
+    // most 1000, each with its order's QBH02, QBH03 and QBH04 when found.
+    QList<FieldRow> ReservedDeliveries();
+    // The waybill number the tracking found. False when no delivery has the key.
+    bool StoreWaybillNumber(const QString& deliveryKey, const QString& number);
+
+    // The notice of a row: every ".고객명", ".송장번호", ".품목명" and ".고객주소"
+    // (the second address line) of the template, in any case, replaced by the
+    // row's trimmed value.
+    static QString BuildDeliveryText(const QString& message, const FieldRow& delivery);
+    // Notes in QBT.DBF that a delivery notice went to the customer today; a
+    // customer noted already today keeps his row. True when a row was added.
+    bool LogDeliveryText(const QString& customerNo, const QString& mobile);
+    // The key of that note: the customer number as stored (ten characters), "배송", the day.
+    static QString deliveryTextKey(const QString& customerNo, const QDate& day);
+
+  private:
+    // The rows as the run sends them: ticked rows as listed, the others read
+    // again (see RunWaybillApproval); `leftOut` counts those no longer due.
+    QList<PendingRow> rereadPending(const QList<PendingRow>& rows, int& leftOut);
+
+    // Finds the order and orderer of a delivery in the tables given (QBH on
+    // QBH01, QBM on QBM01).
+    static SenderSource senderOf(tables::DataSet& qbh, tables::DataSet& qbm, const FieldRow& delivery);
+    // QBM and QBH opened for reading, for the sender lookup.
+    void openSenderTables(tables::DataSet& qbm, tables::DataSet& qbh);
+
+    void openOrders(tables::DataSet& ds, const QString& tag = QString());
+    void openDeliveries(tables::DataSet& ds, const QString& tag = QString());
+    // Moves an order on once no delivery of it is pending.
+    void moveOrderAfterWaybill(tables::DataSet& qbh, tables::DataSet& qbd, const QString& orderKey);
+    // The header with the totals of the order's deliveries.
+    void writeHeader(tables::DataSet& qbh, const QList<FieldRow>& deliveries, const FieldValues& header);
+
+    QString m_folder;
+};
+
+// Positions a data set, in its current order, exactly on `key` (its key field
+// equal to `key` with trailing blanks dropped). False when no such record is
+// visible.
+bool seekExact(tables::DataSet& ds, const QString& keyField, const QString& key);
+
+} // namespace qb::orders

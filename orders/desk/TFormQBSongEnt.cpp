@@ -1,0 +1,161 @@
+#include "orders/desk/TFormQBSongEnt.h"
+
+#include "core/kit/TxGrid.h"
+#include "core/kit/error.h"
+#include "core/kit/xFileDialog.h"
+#include "core/kit/xErrorHandler.h"
+#include "core/kit/xMessage.h"
+#include "core/kit/xWaitCursor.h"
+#include "core/module/xModule.h"
+#include "courier/WaybillFiles.h"
+#include "orders/desk/CourierRun.h"
+#include "orders/desk/OrderRecords.h"
+#include "platform/fs/paths.h"
+#include "platform/text/cp949.h"
+#include "platform/xls/xlsreader.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using qb::kit::TxColumn;
+using qb::orders::OrderRecords;
+
+namespace {
+constexpr int kGridColumns = 18;
+}
+
+TFormQBSongEnt::TFormQBSongEnt(QWidget* parent) : TxForm(parent) {
+    setObjectName(QStringLiteral("FormQBSongEnt"));
+    setWindowTitle(QStringLiteral(" 엑셀을 불러와서 일괄 승인작업"));
+
+    AdvStringGrid1 = new qb::kit::TxStringGrid(this);
+    AdvStringGrid1->setObjectName(QStringLiteral("AdvStringGrid1"));
+    AdvStringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AdvStringGrid1->verticalHeader()->setDefaultSectionSize(18);
+    AdvStringGrid1->setFixedColumns(1);
+
+    LabelNote = new QLabel(QStringLiteral("셀순서 A:고유번호, B:운송장번호 그 외는 무시됩니다"), this);
+    LabelNote->setObjectName(QStringLiteral("LabelNote"));
+    ButtonOpen = newButton("ButtonOpen", QStringLiteral("  XLS 열기[F2]"));
+    ButtonSave = newButton("ButtonSave", QStringLiteral("  자료저장[F12]"));
+    ButtonClose = newButton("ButtonClose", QStringLiteral(" 닫기[Esc]"));
+
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(ButtonOpen);
+    strip->addWidget(ButtonSave);
+    strip->addWidget(LabelNote, 1);
+    strip->addWidget(ButtonClose);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(AdvStringGrid1, 1);
+    l->addLayout(strip);
+    resize(900, 560);
+
+    onClick(ButtonOpen, [this] { OpenClicked(); });
+    onClick(ButtonSave, [this] { SaveClicked(); });
+    onClick(ButtonClose, [this] { done(0); });
+    bindKey(Qt::Key_F2, ButtonOpen);
+    bindKey(Qt::Key_F12, ButtonSave);
+    bindKey(Qt::Key_Escape, ButtonClose);
+}
+
+QString TFormQBSongEnt::unreadableText() {
+    return QStringLiteral("해당 엑셀파일이 존재하지 않습니다.");
+}
+
+void TFormQBSongEnt::FormShow() {
+    m_folder = xServerName();
+    QList<TxColumn> columns;
+    for (int c = 0; c < kGridColumns; ++c)
+        columns << TxColumn(QString(), QString());
+    AdvStringGrid1->setColumns(columns);
+    AdvStringGrid1->clearRows();
+    m_rows.clear();
+    ButtonSave->setEnabled(false);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    // The open dialog comes up together with the window.
+    QTimer::singleShot(0, this, qb::kit::guard([this] {
+                           if (isVisible()) OpenClicked();
+                       }));
+}
+
+void TFormQBSongEnt::OpenClicked() {
+    const QString path =
+        xOpenFileDialog(this, QString(), QStringLiteral("XLS"), QStringLiteral("Excel Files (*.XLS)|*.XLS"));
+    if (!path.isEmpty()) LoadFile(path);
+}
+
+bool TFormQBSongEnt::LoadFile(const QString& path) {
+    const qb::xls::ReadResult sheet = qb::xls::readXls(qb::paths::native(path));
+    if (!sheet.ok()) {
+        qWarning("Approval sheet %s not read: %s", qPrintable(path), qPrintable(sheet.error));
+        xMessage(unreadableText());
+        return false;
+    }
+    // Column A and sheet row 1 stay where the user sees them, whatever is blank.
+    m_rows = qb::xls::rowsFromA1(sheet);
+    const QStringList headings = m_rows.value(0);
+    QList<TxColumn> columns;
+    for (int c = 0; c < std::max(kGridColumns, int(headings.size())); ++c)
+        columns << TxColumn(QString(), headings.value(c));
+    AdvStringGrid1->setColumns(columns);
+    AdvStringGrid1->loadRows(m_rows.mid(1));
+    AdvStringGrid1->resizeColumnsToContents();
+    ButtonSave->setEnabled(true);
+    return true;
+}
+
+QString TFormQBSongEnt::closingText(int rows, const QStringList& missing, const QStringList& refused) {
+    QString text = QStringLiteral("전체 자료갯수 %1중에 \r").arg(rows);
+    if (!missing.isEmpty()) {
+        text += QStringLiteral("고유번호를 찾을 수 없어서 제외된 자료가 %1개 입니다\r").arg(missing.size());
+        for (const QString& key : missing)
+            text += key + QLatin1Char('\r');
+    }
+    if (!refused.isEmpty()) {
+        text += QStringLiteral("운송장번호가 올바르지 않아서 제외된 자료가 %1개 입니다 "
+                               "(저장되어 있던 운송장번호는 그대로입니다)\r")
+                    .arg(refused.size());
+        for (const QString& row : refused)
+            text += row + QLatin1Char('\r');
+    }
+    return text;
+}
+
+void TFormQBSongEnt::SaveClicked() {
+    QList<OrderRecords::Waybill> waybills;
+    QStringList refused;
+    int rows = 0;
+    for (qsizetype r = 1; r < m_rows.size(); ++r) {
+        const QString key = xTrim(m_rows[r].value(0));
+        const QString cell = m_rows[r].value(1);
+        if (key.isEmpty() || xIsBlank(cell)) continue;
+        ++rows;
+        const std::optional<QString> number = qb::orders::waybillNumberOf(cell);
+        if (!number) {
+            // The cell as it was given, so that the user sees why.
+            refused << key + QStringLiteral(" : ") + cell.simplified();
+            continue;
+        }
+        // A short key is padded on the left as keys are stored; a longer one
+        // is kept whole, so that it matches nothing rather than another
+        // delivery's key cut from it.
+        const bool fits = qb::cp949::encode(key).size() <= qb::courier::kWaybillKeyWidth;
+        waybills << OrderRecords::Waybill{fits ? xPadLeft(key, qb::courier::kWaybillKeyWidth) : key,
+                                          *number};
+    }
+    QStringList missing;
+    {
+        qb::kit::WaitCursor wait;
+        for (const QString& key : OrderRecords(m_folder).ApplyWaybills(waybills).missing)
+            missing << xTrim(key);
+    }
+    if (!missing.isEmpty() || !refused.isEmpty()) xMessage(closingText(rows, missing, refused));
+    done(1);
+}

@@ -1,0 +1,259 @@
+// What billing reads and writes of orders: the two receivables lists, the
+// payments ticked, typed and imported, and the states they leave.
+#include "misu_support.h"
+
+#include "billing/receivables/OrderPayments.h"
+#include "orders/desk/OrderTextLog.h"
+
+#include <gtest/gtest.h>
+
+using namespace qb::billing;
+
+namespace {
+
+struct PaymentsFixture : MisuFixture {
+    PaymentsFixture() {
+        addCustomer("1", QStringLiteral("홍길동"), "010-1111-2222");
+        // Unpaid, partly paid, settled, and one of a customer nobody has.
+        addOrder("261201-100000001", QStringLiteral("미결"), "1", 20000, 6000);
+        addOrder("261201-100000002", QStringLiteral("미결"), "1", 30000, 3000, 5000);
+        addOrder("261201-100000003", QStringLiteral("완결"), "1", 10000, 0, 10000);
+        addOrder("261201-100000004", QStringLiteral("미결"), "7", 9000, 3000);
+        addDelivery("261201-200000001", "261201-100000001", "1234-5678-9012", "2026.12.02");
+        addDelivery("261201-200000002", "261201-100000001", "9999-9999-9999", "2026.12.03");
+    }
+    OrderPayments payments{data()};
+};
+
+QStringList keys(const QList<Receivable>& rows) {
+    QStringList k;
+    for (const Receivable& r : rows)
+        k << r.orderKey;
+    return k;
+}
+
+} // namespace
+
+TEST(MisuLists, UnpaidAndPartPaidOrdersWithTheirCustomerAndFirstDelivery) {
+    PaymentsFixture f;
+    f.addLog("1", QStringLiteral("부분"), kMisuToday);
+    f.addLog("1", QStringLiteral("미결"), "2026.12.11"); // yesterday's text counts no more
+
+    const QList<Receivable> unpaid = f.payments.Receivables(MisuList::Unpaid, kMisuToday);
+    ASSERT_EQ(keys(unpaid), QStringList({"261201-100000001", "261201-100000004"}));
+    const Receivable& r = unpaid[0];
+    EXPECT_EQ(r.due(MisuList::Unpaid), 26000);
+    EXPECT_EQ(r.customerNo, "         1");
+    EXPECT_EQ(r.name, QStringLiteral("홍길동"));
+    EXPECT_EQ(r.mobile, "010-1111-2222");
+    EXPECT_EQ(r.address, QStringLiteral("경기 수원시 팔달구 인계동 12번지"));
+    EXPECT_EQ(r.waybill, "1234-5678-9012");
+    EXPECT_EQ(r.sentDate, "2026.12.02");
+    EXPECT_FALSE(r.textedToday);
+    // No customer and no delivery: their columns stay empty.
+    EXPECT_EQ(unpaid[1].name + unpaid[1].address + unpaid[1].waybill + unpaid[1].sentDate, "");
+
+    const QList<Receivable> part = f.payments.Receivables(MisuList::PartPaid, kMisuToday);
+    ASSERT_EQ(keys(part), QStringList({"261201-100000002"}));
+    EXPECT_EQ(part[0].due(MisuList::PartPaid), 28000);
+    EXPECT_EQ(part[0].paid, 5000);
+    EXPECT_TRUE(part[0].textedToday);
+}
+
+TEST(MisuLists, OnlyTheThousandEarliestUnpaidOrdersAreListed) {
+    MisuFixture f;
+    f.addUnpaidOrders(1001);
+    const QList<Receivable> rows = OrderPayments(f.data()).Receivables(MisuList::Unpaid, kMisuToday);
+    ASSERT_EQ(rows.size(), 1000);
+    EXPECT_EQ(rows.first().orderKey, "261201-000000001");
+    EXPECT_EQ(rows.last().orderKey, "261201-000001000");
+}
+
+// Each write as the lists and the import make it, and the payment and state it leaves.
+TEST(MisuPayments, WritesAndTheStatesTheyLeave) {
+    struct Case {
+        const char* what;
+        std::function<OrderPayments::Outcome(OrderPayments&)> write;
+        const char* key;
+        QString after; // QBH41|QBH42|QBH43|QBH44|QBH02
+    };
+    const QList<Case> cases = {
+        {"tick pays in full",
+         [](OrderPayments& p) {
+             return p.Pay("261201-100000001", {kMisuToday, "농협", "홍길동", 26000});
+         },
+         "261201-100000001", QStringLiteral("2026.12.12|농협|홍길동|26000|완결")},
+        {"an imported part payment leaves the state",
+         [](OrderPayments& p) {
+             return p.Pay("261201-100000001", {kMisuToday, "", "", 20000});
+         },
+         "261201-100000001", QStringLiteral("2026.12.12|||20000|미결")},
+        {"typed into the partly paid list settles whatever the amount",
+         [](OrderPayments& p) {
+             return p.PayRest("261201-100000002", {"2026.12.10", "국민", "홍", 5001});
+         },
+         "261201-100000002", QStringLiteral("2026.12.10|국민|홍|5001|완결")},
+        {"the completion box settles", [](OrderPayments& p) { return p.Complete("261201-100000002"); },
+         "261201-100000002", QStringLiteral("|||5000|완결")},
+        {"a tick withdrawn from an unsettled order keeps its state",
+         [](OrderPayments& p) { return p.Unpay("261201-100000004", "", ""); }, "261201-100000004",
+         QStringLiteral("|||0|미결")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PaymentsFixture f;
+        EXPECT_EQ(c.write(f.payments), OrderPayments::Outcome::Written);
+        EXPECT_EQ(f.payment(c.key), c.after);
+    }
+}
+
+// Clearing the box undoes the tick: the order is owed again, not left settled
+// with nothing paid.
+TEST(MisuPayments, AWithdrawnTickMakesTheOrderUnpaidAgain) {
+    PaymentsFixture f;
+    f.payments.Pay("261201-100000001", {kMisuToday, "농협", "홍길동", 26000});
+    ASSERT_EQ(f.order("261201-100000001", "QBH02"), QStringLiteral("완결"));
+    EXPECT_EQ(f.payments.Unpay("261201-100000001", "농협", "홍길동"), OrderPayments::Outcome::Written);
+    EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("|농협|홍길동|0|미결"));
+    EXPECT_EQ(f.payments.Receivables(MisuList::Unpaid, kMisuToday).size(), 2);
+}
+
+TEST(MisuPayments, AnOrderThatIsGoneIsReportedAndNothingIsWritten) {
+    PaymentsFixture f;
+    const QByteArray before = f.ordersChecksum();
+    EXPECT_EQ(f.payments.Pay("261201-999999999", {kMisuToday, "", "", 1}), OrderPayments::Outcome::Missing);
+    EXPECT_EQ(f.payments.PayRest("261201-999999999", {}), OrderPayments::Outcome::Missing);
+    EXPECT_EQ(f.payments.Complete(""), OrderPayments::Outcome::Missing);
+    EXPECT_EQ(f.ordersChecksum(), before);
+    EXPECT_EQ(f.messages.count(), 0); // the window reports it
+}
+
+TEST(MisuImport, DatesAsSheetsAndPeopleWriteThem) {
+    MisuFixture f;
+    const QList<QPair<QString, QString>> cases = {
+        {"2026-12-02", "2026.12.02"},
+        {"2026.12.03", "2026.12.03"},
+        {"2026/12/04", "2026.12.04"},
+        {"12/5", "2026.12.05"},
+        {"2026-12-04 13:45:10", "2026.12.04"},
+        {QStringLiteral("2026년12월6일"), "2026.12.06"},
+        {"2026.13.01", ""},
+        {"2026-02-30", ""},
+        {"20261201", ""},
+        {"abc", ""},
+        {"", ""},
+    };
+    for (const auto& [text, want] : cases)
+        EXPECT_EQ(OrderPayments::importDate(text), want) << text.toStdString();
+}
+
+// Rows go to their orders; the others are told, each refused row with its
+// reason, and a row refused halfway does not stop the rows after it.
+TEST(MisuImport, RowsGoToTheirOrdersAndTheOthersAreTold) {
+    PaymentsFixture f;
+    const QList<PaymentRow> rows = {
+        {" 261201-100000001 ", "26,000", "2026-12-01", "농협", "홍길동"},
+        {"261201-900000001", "1000", "2026.12.01", "", ""},
+        {"", "1000", "2026.12.01", "", ""},
+        {"261201-1000000041", "1000", "2026.12.01", "", ""}, // its first 16 are an order's number
+        {"261201-100000002", "abc", "2026.12.01", "", ""},
+        {"261201-100000002", "100", "2026.13.01", "", ""},
+        {"261201-100000002", "-26,000", "2026.12.01", "", ""},
+        {"261201-100000002", "1234567890", "2026.12.01", "", ""}, // wider than QBH44
+        {"261201-100000002", QStringLiteral("٢٦٠٠٠"), "2026.12.01", "", ""},
+        {"261201-100000003", "5000", "12/5", "신한", ""}, // settled already: written, not taken back
+        {"261201-100000004", QStringLiteral("１２,０００원"), QStringLiteral("２０２６－１２－０２"), "", ""},
+    };
+    const PaymentImport r = f.payments.Import(rows);
+    EXPECT_EQ(r.rows, 11);
+    EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(r.completed, 2);
+    EXPECT_EQ(r.unmatched, QStringList({"261201-900000001", "261201-1000000041"}));
+    EXPECT_EQ(r.refused, QStringList(5, "261201-100000002"));
+    EXPECT_EQ(r.reasons, QStringList({QStringLiteral("입금액에 숫자가 없습니다"),
+                                      QStringLiteral("입금일자를 날짜로 읽을 수 없습니다"),
+                                      QStringLiteral("입금액이 0보다 작습니다"),
+                                      QStringLiteral("입금액이 너무 큽니다 (999,999,999원까지)"),
+                                      QStringLiteral("입금액의 숫자를 읽을 수 없습니다")}));
+    EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|농협|홍길동|26000|완결"));
+    EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("|||5000|미결"));
+    EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("2026.12.05|신한||5000|완결"));
+    EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("2026.12.02|||12000|완결"));
+}
+
+// The amount of a payment as sheets and people write it.
+TEST(MisuImport, AmountsAsSheetsAndPeopleWriteThem) {
+    const struct {
+        QString text;
+        qint64 value;
+        AmountFault fault;
+    } cases[] = {
+        {"26,000", 26000, AmountFault::None},
+        {QStringLiteral(" 26,000원 "), 26000, AmountFault::None},
+        {QStringLiteral("２６，０００"), 26000, AmountFault::None},
+        {"26000.90", 26000, AmountFault::None},
+        {"0", 0, AmountFault::None},
+        {"999999999", 999999999, AmountFault::None},
+        {"1000000000", 0, AmountFault::TooLarge},
+        {"99999999999999999999999", 0, AmountFault::TooLarge},
+        {"-5000", 0, AmountFault::Negative},
+        {QStringLiteral("－5,000"), 0, AmountFault::Negative},
+        {QStringLiteral("\u22125000"), 0, AmountFault::Negative},
+        {QStringLiteral("₩-26,000"), 0, AmountFault::Negative},
+        {"26,000-", 0, AmountFault::Negative},
+        {QStringLiteral("△26,000"), 0, AmountFault::Negative},
+        {QStringLiteral("▲ 26,000원"), 0, AmountFault::Negative},
+        {"(26,000)", 0, AmountFault::Negative},
+        {"-0", 0, AmountFault::None},
+        {QStringLiteral("٥٠٠٠"), 0, AmountFault::OtherDigits},
+        {"", 0, AmountFault::NoDigits},
+        {QStringLiteral("없음"), 0, AmountFault::NoDigits},
+    };
+    for (const auto& c : cases) {
+        const PaymentAmount a = OrderPayments::paymentAmount(c.text);
+        EXPECT_EQ(a.value, c.value) << c.text.toStdString();
+        EXPECT_EQ(a.fault, c.fault) << c.text.toStdString();
+    }
+}
+
+// A record another user holds stops the import; what was written stays, and
+// running it again writes the same.
+TEST(MisuImport, ALockedOrderStopsTheImportAndARepeatIsSafe) {
+    PaymentsFixture f;
+    const QList<PaymentRow> rows = {{"261201-100000001", "26000", "2026.12.01", "", ""},
+                                    {"261201-100000002", "1000", "2026.12.01", "", ""},
+                                    {"261201-100000004", "12000", "2026.12.01", "", ""}};
+    {
+        DataSet other;
+        OpenQBH(f.data(), other, true, false);
+        other.setOrderTag("QBH01");
+        ASSERT_TRUE(other.seek("261201-100000002"));
+        other.lock();
+        EXPECT_EQ(errorOf([&] { f.payments.Import(rows); }), qb::recordLockFailureText());
+        EXPECT_EQ(f.order("261201-100000001", "QBH02"), QStringLiteral("완결"));
+        EXPECT_EQ(f.order("261201-100000004", "QBH44"), "0");
+    }
+    const PaymentImport again = f.payments.Import(rows);
+    EXPECT_EQ(again.written, 3);
+    EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|||26000|완결"));
+    EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("2026.12.01|||12000|완결"));
+}
+
+// One row per customer, kind and day, however many texts.
+TEST(MisuTextLog, OneRowPerCustomerKindAndDay) {
+    MisuFixture f;
+    qb::orders::OrderTextLog log(f.data());
+    EXPECT_TRUE(log.Log("         1", QStringLiteral("미결"), "010-1111-2222"));
+    EXPECT_FALSE(log.Log("         1", QStringLiteral("미결"), "010-3333-4444"));
+    EXPECT_TRUE(log.Log("         1", QStringLiteral("부분"), "010-1111-2222"));
+    EXPECT_TRUE(log.Log("        12", QStringLiteral("미결"), "010-5555-6666"));
+    qb::Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(8, 5)));
+    EXPECT_TRUE(log.Log("         1", QStringLiteral("미결"), "010-1111-2222"));
+    EXPECT_EQ(f.logRows(), QStringList({QStringLiteral("1|미결|010-1111-2222|2026.12.12|10:20"),
+                                        QStringLiteral("1|부분|010-1111-2222|2026.12.12|10:20"),
+                                        QStringLiteral("12|미결|010-5555-6666|2026.12.12|10:20"),
+                                        QStringLiteral("1|미결|010-1111-2222|2026.12.13|08:05")}));
+    // Customer "1" and customer "12" are told apart by the full width of the number.
+    EXPECT_TRUE(log.Logged("        12", QStringLiteral("미결"), kMisuToday));
+    EXPECT_FALSE(log.Logged("         2", QStringLiteral("미결"), kMisuToday));
+}

@@ -1,0 +1,339 @@
+// The quotation list window and its editor as the operator uses them: keys
+// by rights, products picked into rows, the VAT rule and typed totals, the
+// duplicate-number question, the search and the settings window.
+#include "../company_support.h"
+
+#include "company/quotes/QuoteRecords.h"
+#include "company/quotes/TFormZNGJFound.h"
+#include "company/quotes/TFormZNGJItem.h"
+#include "company/quotes/TFormZNGJMain.h"
+#include "company/quotes/TFormZNGJSet.h"
+#include "company/quotes/TFormZNGJSort.h"
+#include "core/kit/TxGrid.h"
+#include "core/kit/xSeekRow.h"
+#include "core/tables/uLibZN.h"
+#include "platform/fs/paths.h"
+#include "platform/ini/inifile.h"
+#include "platform/seams/clock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace qb::company;
+
+namespace {
+
+struct QuoteWindow : ::testing::Test, CompanyFixture {
+    std::unique_ptr<TFormZNGJMain> w;
+    QuoteWindow() {
+        create(u"ZNGJ");
+        create(u"ZNGJS");
+        qb::Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(9, 0)));
+    }
+    ~QuoteWindow() override {
+        if (w) w->close();
+        qb::Clock::reset();
+    }
+    void open() {
+        w = std::make_unique<TFormZNGJMain>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    void key(int k) {
+        activate(w.get());
+        pressKey(w.get(), k);
+    }
+    // Stores quotations straight through the record module.
+    void store(const QString& number, const QString& buyer, const QString& person,
+               const QList<QuoteRow>& rows = {}) {
+        DataSet h, r;
+        OpenZNGJ(data(), h, true, false);
+        OpenZNGJS(data(), r, true, false);
+        Quote q;
+        q.number = number;
+        q.date = "2026.12.0" + number.trimmed().right(1);
+        q.buyer = buyer;
+        q.person = person;
+        for (int i = 0; i < rows.size(); ++i)
+            q.rows[i] = rows[i];
+        const QuoteTotals t = QuoteVat(QuoteSum(q.rows), q.rule);
+        q.net = t.net, q.vat = t.vat, q.total = t.total;
+        ASSERT_EQ(QuoteRecords(h, r).SaveQuote(q, 0), QuoteRecords::Save::Saved);
+    }
+    void denyAll() {
+        qb::paths::makeDir(path("LOG"));
+        qb::paths::makeDir(qb::paths::join(xServerName(), QStringLiteral("LOG")));
+        qb::IniFile(xDataLogFile(QStringLiteral("ZNUSER.INI")))
+            .writeString(QStringLiteral("PASS"), QStringLiteral("PassNoUse"), QStringLiteral("N"));
+        qb::IniFile pass(path("LOG/ZNSTRING.INI"));
+        for (const char* right : {"ADD", "REP", "DEL", "PRT"})
+            pass.writeString(QStringLiteral("PASS"), QLatin1String(right), QStringLiteral("N"));
+    }
+};
+
+// A product picker that hands back one product and records what it was given.
+struct ScriptedPicker {
+    QStringList asked;
+    bool choose = true;
+    TPickGoodProc proc() {
+        return [this](const QString& typed, TPickGoodResult& out) {
+            asked << typed;
+            if (!choose) return false;
+            out.Name = "절임배추 10kg";
+            out.Standard = "박스";
+            out.UnitPrice = 29999.6;
+            out.Qty = 2;
+            out.Amount = 60000;
+            return true;
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(QuoteWindow, KeysActByRights) {
+    store("         1", "한빛상사", "김담당", {{"배추", "망", 1000, 2, 2000}});
+    denyAll();
+    open();
+    int editors = 0;
+    for (int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F7, Qt::Key_F9}) {
+        // Whatever opened is counted and closed; the timer fires within this test.
+        QTimer::singleShot(50, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                ++editors;
+                m->close();
+            }
+        });
+        key(k);
+        QTest::qWait(80);
+    }
+    key(Qt::Key_F4);
+    EXPECT_EQ(editors, 0);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_FALSE(w->ButtonNew->isEnabled());
+    EXPECT_FALSE(w->ButtonCopy->isEnabled());
+    EXPECT_FALSE(w->ButtonDelete->isEnabled());
+    EXPECT_FALSE(w->ButtonPrint->isEnabled());
+    EXPECT_TRUE(w->ButtonFind->isEnabled());
+    EXPECT_TRUE(w->ButtonSort->isEnabled());
+    EXPECT_EQ(w->Quotes().recCount(), 1);
+}
+
+TEST_F(QuoteWindow, EditorModesFromTheKeys) {
+    store("         1", "한빛상사", "김담당", {{"배추", "망", 1000, 2, 2000}, {"무", "개", 500, 3, 1500}});
+    open();
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(w->LabelCount->text(), "1 / 1");
+    EXPECT_EQ(w->Rows().count(), 2);
+    QStringList seen;
+    const auto look = [&](TFormZNGJItem* d) {
+        seen << d->Mode + "|" + d->xEditZNGJ01->Text() + "|" + d->xEditZNGJ02->Text() + "|" +
+                    d->xEditZNGJ04->Text() + "|" + d->Rows[0].Name->Text() + "|" +
+                    QString::number(d->xEditZNGJ01->isReadOnly());
+        d->reject();
+    };
+    for (int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F7}) {
+        whenModalOf<TFormZNGJItem>(look);
+        key(k);
+    }
+    EXPECT_EQ(seen,
+              QStringList({"신규|         2|2026.12.13|||0", "수정|         1|2026.12.01|한빛상사|배추|1",
+                           "복사|         2|2026.12.13||배추|0"}));
+    // The input-language boxes come from ZNSTRING.INI [ZNGJItem] and go back to it.
+    xWriteString("ZNGJItem", "Name", "Y");
+    whenModalOf<TFormZNGJItem>([](TFormZNGJItem* d) {
+        EXPECT_TRUE(d->CheckBoxName->isChecked());
+        EXPECT_FALSE(d->CheckBoxSpec->isChecked());
+        d->CheckBoxName->setChecked(false);
+        d->CheckBoxSpec->setChecked(true);
+        pressKey(d, Qt::Key_Escape);
+    });
+    key(Qt::Key_F2);
+    EXPECT_EQ(xReadString("ZNGJItem", "Name", "N"), "N");
+    EXPECT_EQ(xReadString("ZNGJItem", "Spec", "N"), "Y");
+    EXPECT_EQ(w->Quotes().recCount(), 1); // cancelled: nothing written
+}
+
+TEST_F(QuoteWindow, AProductPickedByEnterAndByTheRowLabel) {
+    open();
+    ScriptedPicker picker;
+    w->OnPickGood = picker.proc();
+    bool checked = false;
+    whenModalOf<TFormZNGJItem>([&](TFormZNGJItem* d) {
+        // Enter in row 1's name asks with the typed text.
+        typeInto(d->Rows[0].Name, "배추");
+        QTest::keyClick(d->Rows[0].Name, Qt::Key_Return);
+        EXPECT_EQ(d->Rows[0].Name->Text(), "절임배추 10kg");
+        EXPECT_EQ(d->Rows[0].Spec->Text(), "박스");
+        EXPECT_EQ(xTrim(d->Rows[0].Dans->Text()), "30,000");
+        EXPECT_EQ(xTrim(d->Rows[0].Suea->Text()), "2");
+        EXPECT_EQ(d->RowRecord(1).amount, 60000);
+        // The label of row 3 asks with nothing and leaves the focus on its specification.
+        d->Rows[2].Label->click();
+        EXPECT_EQ(d->Rows[2].Name->Text(), "절임배추 10kg");
+        QTRY_COMPARE(QApplication::focusWidget(), d->Rows[2].Spec);
+        // A refused pick changes nothing.
+        picker.choose = false;
+        typeInto(d->Rows[1].Name, "없는것");
+        QTest::keyClick(d->Rows[1].Name, Qt::Key_Return);
+        EXPECT_EQ(d->Rows[1].Name->Text(), "없는것");
+        EXPECT_EQ(xTrim(d->xEditZNGJ11->Text()), "132,000");
+        d->SaveClick();
+        checked = true;
+    });
+    key(Qt::Key_F2);
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(picker.asked, QStringList({"배추", "", "없는것"}));
+    // Rows 1 and 3 saved as codes 1 and 2; the typed row 2 had quantity 0.
+    EXPECT_EQ(w->Rows().count(), 2);
+    EXPECT_EQ(w->Quotes().integer("ZNGJ11"), 132000);
+}
+
+TEST_F(QuoteWindow, TheVatRuleRecomputesAndTypedTotalsAreStored) {
+    store("         1", "한빛상사", "김담당", {{"배추", "망", 11000, 1, 11000}});
+    open();
+    whenModalOf<TFormZNGJItem>([&](TFormZNGJItem* d) {
+        EXPECT_EQ(xTrim(d->xEditZNGJ10->Text()), "1,100");
+        d->ComboBoxZNGJ12->setCurrentText("포함");
+        EXPECT_EQ(xTrim(d->xEditZNGJ07->Text()), "10,000");
+        EXPECT_EQ(xTrim(d->xEditZNGJ10->Text()), "1,000");
+        EXPECT_EQ(xTrim(d->xEditZNGJ11->Text()), "11,000");
+        // A changed quantity recomputes once the box is left.
+        typeInto(d->Rows[0].Suea, "3");
+        QTest::keyClick(d->Rows[0].Suea, Qt::Key_Tab);
+        EXPECT_EQ(xTrim(d->Rows[0].Cost->Text()), "33,000");
+        EXPECT_EQ(xTrim(d->xEditZNGJ11->Text()), "33,000");
+        // Typed over, the totals are stored as they show.
+        typeInto(d->xEditZNGJ11, "30000");
+        typeInto(d->xEditZNGJ10, "0");
+        pressKey(d, Qt::Key_F12);
+    });
+    key(Qt::Key_F3);
+    EXPECT_EQ(w->Quotes().integer("ZNGJ11"), 30000);
+    EXPECT_EQ(w->Quotes().integer("ZNGJ10"), 0);
+    EXPECT_EQ(w->Quotes().fieldTrim("ZNGJ12"), "포함");
+    EXPECT_EQ(w->Rows().integer("ZNGJS05"), 3);
+}
+
+TEST_F(QuoteWindow, ADuplicateNumberRefusedKeepsTheEditor) {
+    store("         1", "한빛상사", "김담당");
+    open();
+    bool stillOpen = false;
+    whenModalOf<TFormZNGJItem>([&](TFormZNGJItem* d) {
+        d->xEditZNGJ01->SetText("         1");
+        typeInto(d->xEditZNGJ04, "새 판매처");
+        messages.answer(false);
+        d->SaveClick();
+        stillOpen = d->isVisible();
+        EXPECT_EQ(d->xEditZNGJ04->Text(), "새 판매처");
+        // Yes takes the next number and saves.
+        messages.answer(true);
+        d->SaveClick();
+    });
+    key(Qt::Key_F2);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(messages.texts(), QStringList(2, QuoteRecords::DuplicateQuestionText()));
+    EXPECT_EQ(w->Quotes().recCount(), 2);
+    EXPECT_EQ(w->Quotes().field("ZNGJ01"), "         2");
+    EXPECT_EQ(w->Quotes().fieldTrim("ZNGJ04"), "새 판매처");
+}
+
+TEST_F(QuoteWindow, DeleteAsksAndRemovesRows) {
+    open();
+    key(Qt::Key_F4);
+    EXPECT_EQ(messages.last(), QuoteRecords::NothingToDeleteText());
+    w->close();
+    store("         1", "한빛상사", "김담당", {{"배추", "망", 1, 1, 1}, {"무", "개", 1, 1, 1}});
+    open();
+    messages.clear();
+    messages.answer(true);
+    key(Qt::Key_F4);
+    EXPECT_EQ(messages.texts(), QStringList({QuoteRecords::DeleteQuestionText()}));
+    EXPECT_EQ(w->Quotes().count(), 0);
+    DataSet rows;
+    OpenZNGJS(data(), rows, false, false);
+    EXPECT_EQ(rows.count(), 0);
+}
+
+TEST_F(QuoteWindow, SortChoosesTheOrderAndItIsKept) {
+    store("         1", "나중상사", "김");
+    store("         2", "가나상사", "이");
+    open();
+    whenModalOf<TFormZNGJSort>([](TFormZNGJSort* d) { pressKey(d, Qt::Key_3); });
+    key(Qt::Key_F6);
+    EXPECT_EQ(w->Quotes().tagName(w->Quotes().order()), "ZNGJ04");
+    w->close();
+    EXPECT_EQ(xReadString("ZNGJMain2", "SORT", "1"), "3");
+    open();
+    EXPECT_EQ(w->Quotes().tagName(w->Quotes().order()), "ZNGJ04");
+    EXPECT_EQ(w->Quotes().fieldTrim("ZNGJ04"), "나중상사"); // the last in this order
+}
+
+// The search: whole texts unless "중간문자검색", case by "대소문자구분", Enter
+// again goes on from the record found, nothing found says so.
+TEST_F(QuoteWindow, FindWalksTheQuotations) {
+    store("         1", "ABC상사", "kim");
+    store("         2", "한빛", "lee");
+    store("         3", "abc마트", "park");
+    open();
+    struct Step {
+        const char* text;
+        bool middle, matchCase;
+        const char* found; // the buyer, or "" for the message
+    };
+    const Step steps[] = {
+        {"한빛", false, false, ""},      // the buyer alone is not the whole text
+        {"abc", true, false, "ABC상사"}, // part, any case
+        {"abc", true, false, "abc마트"}, // Enter again: the next one
+        {"abc", true, false, ""},        // and past the end
+        {"abc", true, true, "abc마트"},  // exact case
+        {"22026.12.02한빛                    lee", false, false, "한빛"},
+    };
+    whenModalOf<TFormZNGJFound>([&](TFormZNGJFound* d) {
+        EXPECT_TRUE(d->RadioButtonFirst->isChecked());
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.text);
+            messages.clear();
+            if (d->Row().Box->Text() != QLatin1String(s.text)) typeInto(d->Row().Box, s.text);
+            d->CheckBoxMiddle->setChecked(s.middle);
+            d->CheckBoxCase->setChecked(s.matchCase);
+            QTest::keyClick(d->Row().Box, Qt::Key_Return);
+            if (*s.found) {
+                EXPECT_EQ(messages.count(), 0);
+                EXPECT_EQ(w->Quotes().fieldTrim("ZNGJ04"), s.found);
+                EXPECT_EQ(d->Row().Result->text(),
+                          QString(s.found) + " (" + xTrim(w->Quotes().field("ZNGJ01")) + ")");
+            } else {
+                EXPECT_EQ(messages.last(), "해당 자료를 찾을수가 없습니다.\r확인후 다시 작업바랍니다.");
+            }
+            if (QString(s.text) == "abc" && !*s.found) d->RadioButtonFirst->setChecked(true);
+        }
+        pressKey(d, Qt::Key_Escape);
+    });
+    key(Qt::Key_F5);
+    EXPECT_EQ(w->LabelCount->text(), "2 / 3");
+}
+
+TEST_F(QuoteWindow, SettingsShowDefaultsAndKeepWhatWasTyped) {
+    open();
+    whenModalOf<TFormZNGJSet>([](TFormZNGJSet* d) {
+        EXPECT_EQ(d->ListBoxForm->currentRow(), 0);
+        EXPECT_EQ(d->SupplierEdits[0]->Text(), "000-00-00000");
+        EXPECT_EQ(d->SupplierEdits[9]->Text(), "견적담당");
+        d->ListBoxForm->setCurrentRow(3);
+        d->SupplierEdits[1]->SetText("한빛식품");
+        pressKey(d, Qt::Key_F12);
+    });
+    TFormZNGJMain::press(w->ButtonSettings);
+    const QuoteSettings s = LoadQuoteSettings();
+    EXPECT_EQ(s.form, "3");
+    EXPECT_EQ(s.frComp, "한빛식품");
+    EXPECT_EQ(s.frName, "대표자");
+    EXPECT_TRUE(QFile::exists(path("LOG/ZNGJ.INI")));
+}

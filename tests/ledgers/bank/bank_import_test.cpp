@@ -1,0 +1,166 @@
+// The deposit ledger's sheet import: the ledger exported through the grid's
+// item and read back through the other, and the rows the callback stores.
+#include "../bank_support.h"
+
+#include "core/excel/TFormExcel2Stat.h"
+#include "core/kit/kit_test_util.h"
+#include "core/kit/xFileDialog.h"
+#include "ledgers/bank/TFormBankMain.h"
+#include "ledgers/bank/TZNBankimport.h"
+
+#include <QAction>
+#include <QRadioButton>
+
+using namespace bank_test;
+using qb::ledgers::TFormBankMain;
+using qb::ledgers::TZNBankimport;
+
+namespace {
+
+struct BankImport : BankFixture {
+    qb::kit::FileDialogScript dialogs;
+    std::unique_ptr<TFormBankMain> w;
+
+    void open() {
+        w = std::make_unique<TFormBankMain>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    ~BankImport() override {
+        if (w) w->close();
+    }
+    // Every row in record order: "day|description|account|out|in|balance|note|other|memo".
+    QStringList rows() {
+        DataSet ds;
+        OpenZNBANK(data(), ds, false, false);
+        ds.setOrder(0);
+        QStringList out;
+        for (ds.goTop(); !ds.eof(); ds.skip(1))
+            out << QStringList({ds.field("ZNB01"), ds.fieldTrim("ZNB02"), ds.fieldTrim("ZNB03"),
+                                QString::number(ds.integer("ZNB12")), QString::number(ds.integer("ZNB11")),
+                                QString::number(ds.integer("ZNB13")), ds.fieldTrim("ZNB04"), ds.fieldTrim("ZNB05"),
+                                ds.field("ZNB09")})
+                       .join('|');
+        return out;
+    }
+    void exportLedger(const QString& file) {
+        dialogs.answer(file);
+        whenModal([](QWidget* x) {
+            QTest::keyClick(x, Qt::Key_F6);
+            QTest::keyClick(x, Qt::Key_Escape);
+        });
+        messages.answer(false); // not opened afterwards
+        w->ActionExcel->trigger();
+    }
+    void importLedger(const QString& file, const char* choice) {
+        dialogs.answer(file);
+        whenModal([choice](QWidget* window) {
+            QTimer::singleShot(20, window, [window, choice] {
+                whenModalOf<TFormExcel2Stat>([choice](TFormExcel2Stat* stat) {
+                    (QByteArray(choice) == "over" ? stat->RadioButtonOver : stat->RadioButtonSkip)->setChecked(true);
+                    QTest::keyClick(stat, Qt::Key_F12);
+                });
+                QTest::keyClick(window, Qt::Key_F12);
+            });
+        });
+        w->ActionImport->trigger();
+    }
+};
+
+TFormExcel2DBF::Cells bankCells(const QStringList& values) {
+    TFormExcel2DBF::Cells cells;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        cells[size_t(i)] = values[i];
+    return cells;
+}
+
+} // namespace
+
+// The ledger exported and read back with "skip" stores nothing and counts
+// every row as present; "over" rewrites account, amounts, notes and memo,
+// and the sheet's balance stands until F7.
+TEST_F(BankImport, ExportedLedgerReadBack) {
+    fill({{"2024.03.01", "입금", "국민", 0, 100'000}, {"2024.03.05", "출금", "국민", 30'000, 0}});
+    {
+        DataSet ds;
+        OpenZNBANK(data(), ds, true, false);
+        ds.goTop();
+        ds.change([](DataSet& d) {
+            d.setField("ZNB04", "비고1");
+            d.setField("ZNB05", "기타1");
+            d.setField("ZNB09", "첫줄\r\n둘째줄");
+        });
+        ASSERT_TRUE(qb::ledgers::RecalcBankAll(ds, true).done);
+    }
+    const QStringList before = rows();
+    ASSERT_EQ(before, QStringList({"2024.03.01|입금|국민|0|100000|100000|비고1|기타1|첫줄\r\n둘째줄",
+                                   "2024.03.05|출금|국민|30000|0|70000|||"}));
+    open();
+    const QString file = path("DOC/bank.xls");
+    exportLedger(file);
+    ASSERT_TRUE(QFile::exists(file));
+
+    messages.clear();
+    importLedger(file, "skip");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().contains("기존에 존재하는 자료라서 제외된 자료가 2개")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("정상적으로 0개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
+    EXPECT_EQ(rows(), before);
+
+    DataSet& t = w->Table();
+    t.setOrder(0);
+    for (t.goTop(); !t.eof(); t.skip(1))
+        t.change([](DataSet& d) {
+            d.setField("ZNB03", "하나");
+            d.setInteger("ZNB11", 1);
+            d.setInteger("ZNB12", 1);
+            d.setInteger("ZNB13", 5);
+            d.setField("ZNB04", "");
+            d.setField("ZNB09", "");
+        });
+    t.setOrder(1);
+    messages.clear();
+    importLedger(file, "over");
+    EXPECT_TRUE(messages.last().contains("정상적으로 2개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(w->Table().order(), 1); // the window's order, put back
+
+    // The sheet's balances stand until F7.
+    t.goTop();
+    t.change([](DataSet& d) { d.setInteger("ZNB13", 7); });
+    importLedger(file, "over");
+    EXPECT_EQ(rows(), before);
+}
+
+// The rows the callback stores: days in free forms, blank and impossible
+// days refused, the description cut to 12 before the duplicate test, the
+// same key twice under "init".
+TEST_F(BankImport, RowsAsStored) {
+    DataSet ds;
+    OpenZNBANK(data(), ds, true, false);
+    TZNBankimport import;
+    import.Table = &ds;
+    const struct {
+        const char* mode;
+        QStringList cells;
+        const char* answer;
+    } steps[] = {
+        {"init", {"2024/3/5", "입금", "국민", "0", "1,000", "1,000", "비고", "기타", "메모"}, "N"},
+        {"init", {"2024-03-05", "입금", "하나", "0", "2,000"}, "D"},
+        {"skip", {"    .  .  ", "입금"}, "E"},
+        {"skip", {"   ", "입금"}, "E"},
+        {"skip", {"2024.02.30", "입금"}, "E"},
+        {"skip", {"내일", "입금"}, "E"},
+        {"skip", {"2024.03.06", "ABCDEFGHIJKLmn", "국민", "5"}, "N"},
+        {"skip", {"2024.03.06", "ABCDEFGHIJKLxy", "국민", "6"}, "D"},
+        {"over", {"2024.03.06", "ABCDEFGHIJKLxy", "하나", "6", "", "-3"}, "N"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.cells.join('|').toStdString());
+        QString answer;
+        import.ImportRow(s.mode, bankCells(s.cells), answer);
+        EXPECT_EQ(answer, s.answer);
+    }
+    EXPECT_EQ(rows(), QStringList({"2024.03.05|입금|국민|0|1000|1000|비고|기타|메모",
+                                   "2024.03.06|ABCDEFGHIJKL|하나|6|0|-3|||"}));
+}

@@ -1,0 +1,167 @@
+// The money ledger's sheet import: a month exported through the grid's item
+// and read back through the other, and the rows the import callback stores.
+#include "coin_support.h"
+
+#include "core/excel/TFormExcel2Stat.h"
+#include "core/kit/kit_test_util.h"
+#include "core/kit/xFileDialog.h"
+#include "ledgers/cashbook/TFormCoinMain.h"
+#include "ledgers/cashbook/TZNCoinImport.h"
+
+#include <QAction>
+#include <QRadioButton>
+
+using namespace coin_test;
+using qb::ledgers::TFormCoinMain;
+using qb::ledgers::TZNCoinImport;
+
+namespace {
+
+struct CoinImport : CoinFixture {
+    qb::kit::FileDialogScript dialogs;
+    std::unique_ptr<TFormCoinMain> w;
+
+    void open() {
+        w = std::make_unique<TFormCoinMain>();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    }
+    ~CoinImport() override {
+        if (w) w->close();
+    }
+    // Every entry in record order: "day|summary|remark|expense|income|balance|vat|mark|other|note".
+    QStringList entries() {
+        DataSet ds;
+        qb::ledgers::OpenCoinMonth(data(), ds, {2024, 5}, false);
+        ds.setOrder(0);
+        QStringList out;
+        for (ds.goTop(); !ds.eof(); ds.skip(1))
+            out << QStringList({ds.field("ZNB01"), ds.fieldTrim("ZNB02"), ds.fieldTrim("ZNB03"),
+                                QString::number(ds.integer("ZNB12")), QString::number(ds.integer("ZNB11")),
+                                QString::number(ds.integer("ZNB13")), QString::number(ds.integer("ZNB14")),
+                                ds.fieldTrim("ZNB05"), ds.fieldTrim("ZNB04"), ds.field("ZNB09")})
+                       .join('|');
+        return out;
+    }
+    void exportMonth(const QString& file) {
+        dialogs.answer(file);
+        whenModal([](QWidget* x) {
+            QTest::keyClick(x, Qt::Key_F6);
+            QTest::keyClick(x, Qt::Key_Escape);
+        });
+        messages.answer(false); // not opened afterwards
+        w->ActionExcel->trigger();
+    }
+    // The grid's import item with the file and the choice.
+    void importMonth(const QString& file, const char* choice) {
+        dialogs.answer(file);
+        whenModal([choice](QWidget* window) {
+            QTimer::singleShot(20, window, [window, choice] {
+                whenModalOf<TFormExcel2Stat>([choice](TFormExcel2Stat* stat) {
+                    (QByteArray(choice) == "over" ? stat->RadioButtonOver : stat->RadioButtonSkip)->setChecked(true);
+                    QTest::keyClick(stat, Qt::Key_F12);
+                });
+                QTest::keyClick(window, Qt::Key_F12);
+            });
+        });
+        w->ActionImport->trigger();
+    }
+};
+
+TFormExcel2DBF::Cells row(const QStringList& values) {
+    TFormExcel2DBF::Cells cells;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        cells[size_t(i)] = values[i];
+    return cells;
+}
+
+} // namespace
+
+// A month exported and read back with "skip" stores nothing and counts every
+// row as present; with "over" the amounts come back while each entry keeps
+// its VAT mark.
+TEST_F(CoinImport, ExportedMonthReadBack) {
+    fill({2024, 5}, {{"03", "매출", "현금", 0, 11000, true, 1000, "", "첫줄\r\n둘째줄"},
+                     {"07", "식대", "점심", 8000, 0, false, 0, "법인카드"},
+                     {"07", "식대", "저녁", 12000, 0}});
+    {
+        DataSet ds;
+        qb::ledgers::OpenCoinMonth(data(), ds, {2024, 5}, true);
+        ASSERT_TRUE(qb::ledgers::RecomputeCoinMonth(ds).done);
+    }
+    const QStringList before = entries();
+    open();
+    const QString file = path("DOC/coin.xls");
+    exportMonth(file);
+    ASSERT_TRUE(QFile::exists(file));
+
+    messages.clear();
+    importMonth(file, "skip");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().contains("기존에 존재하는 자료라서 제외된 자료가 3개")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("정상적으로 0개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
+    EXPECT_EQ(entries(), before);
+
+    EXPECT_EQ(before, QStringList({"03|매출|현금|0|11000|11000|1000|VAT||첫줄\r\n둘째줄",
+                                   "07|식대|점심|8000|0|3000|0||법인카드|", "07|식대|저녁|12000|0|-9000|0|||"}));
+
+    // Amounts changed, the VAT mark moved to the second entry; "over" brings
+    // the amounts back and leaves the marks where they are.
+    DataSet& t = w->Table();
+    t.setOrder(0);
+    for (t.goTop(); !t.eof(); t.skip(1))
+        t.change([](DataSet& d) {
+            d.setInteger("ZNB11", 1);
+            d.setInteger("ZNB12", 1);
+            d.setField("ZNB05", d.recNo() == 2 ? "VAT" : "");
+        });
+    messages.clear();
+    importMonth(file, "over");
+    EXPECT_TRUE(messages.last().contains("정상적으로 3개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
+    EXPECT_EQ(entries(), QStringList({"03|매출|현금|0|11000|11000|1000|||첫줄\r\n둘째줄",
+                                      "07|식대|점심|8000|0|3000|0|VAT|법인카드|", "07|식대|저녁|12000|0|-9000|0|||"}));
+    EXPECT_EQ(w->Table().recCount(), 3);
+    EXPECT_EQ(w->Table().order(), 0); // the window's order, put back
+}
+
+// The rows the callback stores: a blank row refused, the day padded, the note
+// with CR LF, the sheet's balance as it stands until F7, a remark longer than
+// its field found again under "skip".
+TEST_F(CoinImport, RowsAsStored) {
+    open();
+    TZNCoinImport import;
+    import.Table = &w->Table();
+    QString answer;
+    import.ImportRow("skip", row({" ", "  ", "비고만"}), answer);
+    EXPECT_EQ(answer, "E");
+    const QString longRemark = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"; // 30 characters, the field keeps 26
+    import.ImportRow("skip", row({"7", " 매출", longRemark, "0", "5,000", "123", "0", "기타", "첫줄\n둘째줄"}), answer);
+    EXPECT_EQ(answer, "N");
+    import.ImportRow("skip", row({"07", "매출", longRemark, "0", "9", "9", "0"}), answer);
+    EXPECT_EQ(answer, "D");
+    import.ImportRow("skip", row({"8", "식대", "", "2000", "0", "-77", "0"}), answer);
+    EXPECT_EQ(answer, "N");
+    EXPECT_EQ(entries(), QStringList({"07|매출|ABCDEFGHIJKLMNOPQRSTUVWXYZ|0|5000|123|0||기타|첫줄\r\n둘째줄",
+                                      "08|식대||2000|0|-77|0|||"}));
+    // "over" finds the long remark's entry too.
+    import.ImportRow("over", row({"07", "매출", longRemark, "0", "6000", "6000", "0"}), answer);
+    EXPECT_EQ(answer, "N");
+    EXPECT_EQ(w->Table().recCount(), 2);
+
+    w->RefreshList();
+    w->ShowCurrent();
+    activate(w.get());
+    pressKey(w.get(), Qt::Key_F7);
+    EXPECT_EQ(balances({2024, 5}), QStringList({"07 매출 6000", "08 식대 4000"}));
+
+    // Hangul remarks past the field, one cut between the two bytes of a
+    // character: each is found again as the field keeps it.
+    for (const QString& hangul : {QStringLiteral("가나다라마바사아자차카타파하가나"),
+                                  QStringLiteral("A가나다라마바사아자차카타파하가")}) {
+        import.ImportRow("skip", row({"09", "잡비", hangul, "100", "0", "0", "0"}), answer);
+        EXPECT_EQ(answer, "N") << qPrintable(hangul);
+        import.ImportRow("skip", row({"09", "잡비", hangul, "100", "0", "0", "0"}), answer);
+        EXPECT_EQ(answer, "D") << qPrintable(hangul);
+    }
+    EXPECT_EQ(w->Table().recCount(), 4);
+}

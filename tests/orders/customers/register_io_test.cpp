@@ -1,0 +1,413 @@
+// The customer import from Excel sheets of both layouts, and the customer
+// card and list prints through their shipped templates.
+#include "../guest_support.h"
+
+#include "common/files.h"
+#include "common/tools.h"
+#include "core/excel/TFormExcel2DBF.h"
+#include "core/kit/kit_test_util.h"
+#include "core/kit/xFileDialog.h"
+#include "core/report/report_script.h"
+#include "core/report/xPrintForm.h"
+#include "core/report/xPrtPageSetUpState.h"
+#include "core/kit/xEdit.h"
+#include "orders/customers/TFormQBPrtRSet.h"
+#include "orders/customers/TQBMimport.h"
+#include "orders/customers/TQBPrt01.h"
+#include "orders/customers/TQBPrtR0.h"
+#include "orders/customers/uLibQBPrt.h"
+#include "platform/ini/inifile.h"
+#include "platform/text/cp949.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFull = QStringLiteral(QB_FIXTURES_DIR "/xls/guests_full.xls");
+const QString kShort = QStringLiteral(QB_FIXTURES_DIR "/xls/guests_short.xls");
+
+struct ImportFixture : GuestFixture {
+    qb::kit::FileDialogScript files;
+    QString log = path("DVERR.TXT");
+
+    // Imports `sheet` in `format` under `choice` ("skip", "over", "init").
+    void import(const QString& sheet, const QString& format, const QString& choice) {
+        DataSet qbm;
+        OpenQBM(data(), qbm, true, false);
+        files.answer(sheet);
+        whenModal([choice](QWidget* m) {
+            auto* x = qobject_cast<TFormExcel2DBF*>(m);
+            const auto close = qScopeGuard([m] {
+                if (m->isVisible()) static_cast<QDialog*>(m)->reject();
+            });
+            ASSERT_NE(x, nullptr);
+            for (int i = 0; i < 200 && !x->ButtonSave->isEnabled(); ++i)
+                QTest::qWait(10);
+            if (x->ButtonSave->isEnabled()) x->StoreRows(choice);
+        });
+        TQBMimport imp(qbm, format);
+        imp.LogFile = log;
+        imp.Run(nullptr);
+    }
+    QStringList guests() {
+        return rows(OpenQBM, {"QBM01", "QBM02", "QBM03", "QBM04", "QBM05", "QBM06", "QBM21", "QBM22", "QBM23",
+                              "QBM24", "QBM25", "QBM26", "QBM41", "QBM42", "ZNM18", "ZNM80", "ZNM39", "ZNM49",
+                              "ZNM55"});
+    }
+    QString logText() { return qb::cp949::decode(fileBytes(log)); }
+};
+
+QString registerIoNo(int n) {
+    return xPadLeft(QString::number(n), 10);
+}
+
+} // namespace
+
+TEST(GuestImport, FullLayoutSkipsOrOverwritesTheCustomersItHolds) {
+    struct Case {
+        const char* choice;
+        const char* second; // customer 2 afterwards
+        int logged;         // rows listed in DVERR.TXT
+    } cases[] = {
+        {"skip", "         2|2020.01.01|옛이름||||||||||||||||", 1},
+        {"over",
+         "         2|2024.01.02|이여름|일반|2024.06.01||612-020|부산 해운대구 우동|1-1|051 -777-8888|010-5555-6666||"
+         "      7000|     1||Y|0|0|0517778888,01055556666,",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        ImportFixture f;
+        f.addGuest(registerIoNo(2), {{"QBM02", "2020.01.01"}, {"QBM03", "옛이름"}});
+        f.import(kFull, "1", c.choice);
+        const QStringList g = f.guests();
+        ASSERT_EQ(g.size(), 3) << g.join('\n').toStdString();
+        EXPECT_EQ(g[0], c.second);
+        // Dates typed as text and as a date cell, digits-only telephones and
+        // the search key of the telephones.
+        EXPECT_EQ(g[1], "        11|2025.03.05|김새봄|VIP|2026.11.30|         2|135-080|서울 강남구 역삼동|100번지|"
+                        "02  -1234-5678|010-3333-4444||   1234500|    12|spring@example.com|N|2|1|"
+                        "0212345678,01033334444,");
+        // Blank dates and postcode stay empty, not the mask's separators.
+        EXPECT_EQ(g[2], "        13||박가을|||||제주 제주시 연동|||010-9999-0000||         0|     0||N|2|1|,01099990000,");
+        const QString log = f.logText();
+        EXPECT_EQ(log.count("[중복]"), c.logged) << log.toStdString();
+        if (c.logged) {
+            EXPECT_TRUE(log.contains("   1  [중복] 2 - 이여름\r\n")) << log.toStdString();
+        }
+        EXPECT_TRUE(f.messages.texts().join('\n').contains("처리되었습니다")) << f.messages.texts().join('\n').toStdString();
+    }
+}
+
+// A number longer than the field would be cut to its first ten characters and
+// could name another customer: the row is refused and listed, whatever the choice.
+TEST(GuestImport, ANumberLongerThanTenCharactersIsRefusedAndListed) {
+    for (const char* choice : {"skip", "over"}) {
+        SCOPED_TRACE(choice);
+        ImportFixture f;
+        f.addGuest("1234567890", {{"QBM03", "원래손님"}});
+        f.import(QStringLiteral(QB_FIXTURES_DIR "/xls/guests_long_number.xls"), "1", choice);
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}), QStringList({"1234567890|원래손님", registerIoNo(20) + "|새손님"}));
+        EXPECT_EQ(f.logText(), "   1  [오류] 12345678901 - 긴번호 : 고객번호는 10자까지입니다\r\n\r\n"
+                               "   2  [오류] 가나다라마바 - 한글번호 : 고객번호는 10자까지입니다\r\n\r\n");
+        EXPECT_EQ(f.messages.texts().join('\n'),
+                  "전체 자료갯수 3중에 \r자료가 공백이라서 제외된 자료가 0개 이고\r자료가 맞지 않아 제외된 자료가 2개 "
+                  "이고\r기존에 존재하는 자료라서 제외된 자료가 0개 입니다.\r\r정상적으로 1개의 자료가 처리되었습니다.");
+    }
+}
+
+// "init" empties the customers first: the sheet's rows are all there is.
+TEST(GuestImport, InitReplacesEveryCustomerWithTheSheet) {
+    ImportFixture f;
+    f.addGuest(registerIoNo(2), {{"QBM03", "옛이름"}});
+    f.addGuest(registerIoNo(7), {{"QBM03", "지워질손님"}});
+    f.messages.answer(true); // "기존 자료를 모두 삭제하고 초기화합니다..."
+    f.import(kFull, "1", "init");
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}),
+              QStringList({"        11|김새봄", "         2|이여름", "        13|박가을"}))
+        << f.messages.texts().join('\n').toStdString();
+    EXPECT_EQ(f.logText(), "");
+}
+
+TEST(GuestImport, ShortLayoutNumbersOnPastNumbersInUseAndSwapsAMobileInThePhoneColumn) {
+    ImportFixture f;
+    // Two customers, one of them numbered 3: the record count gives 3, in use.
+    f.addGuest(registerIoNo(1), {{"QBM03", "가"}, {"QBM24", "051 -777-8888"}});
+    f.addGuest(registerIoNo(3), {{"QBM03", "나"}, {"QBM25", "010-5555-6666"}});
+    f.import(kShort, "2", "skip");
+    const QStringList g = f.rows(OpenQBM, {"QBM01", "QBM02", "QBM03", "QBM22", "QBM23", "QBM24", "QBM25", "ZNM39",
+                                           "ZNM49", "ZNM55"});
+    ASSERT_EQ(g.size(), 4) << g.join('\n').toStdString();
+    EXPECT_EQ(g[2].section('|', 0, 2), "         4|2026.12.12|홍길동");
+    EXPECT_EQ(g[2].section('|', 3), "서울시 강남구 역삼동|123-4 현대빌딩|02  -123-4567|010-1111-2222|2|1|021234567,01011112222");
+    EXPECT_EQ(g[3].section('|', 0, 2), "         5|2026.12.12|최겨울");
+    EXPECT_EQ(g[3].section('|', 3), "경기 수원시 팔달구 인계동|5||010-7777-8888|2|1|,01077778888");
+    // The telephone and the mobile in use are left alone and listed.
+    const QString log = f.logText();
+    EXPECT_EQ(log.count("[중복]"), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains("051 -777-8888")) << log.toStdString();
+    EXPECT_TRUE(log.contains("010-5555-6666")) << log.toStdString();
+}
+
+TEST(GuestImport, ANonExcelFileChangesNothing) {
+    ImportFixture f;
+    f.addGuest(registerIoNo(1), {{"QBM03", "가"}});
+    const QStringList before = f.guests();
+    const QString junk = f.path("junk.xls");
+    writeFile(junk, QByteArray("this is not a workbook\r\n"));
+    f.import(junk, "1", "init");
+    EXPECT_EQ(f.guests(), before);
+}
+
+// ---------------------------------------------------------------- prints
+
+namespace {
+
+struct PrintFixture : GuestFixture {
+    ReportScript script;
+    QString chosenFile;
+
+    PrintFixture() {
+        qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
+        qb::kit::setFileDialogHandler([this](const qb::kit::FileDialogRequest&) { return chosenFile; });
+        for (int n = 1; n <= 3; ++n)
+            addGuest(registerIoNo(n), {{"QBM02", QString("2026.0%1.01").arg(n)},
+                             {"QBM03", QString("고객%1").arg(n)},
+                             {"QBM04", n == 1 ? "VIP" : "일반"},
+                             {"QBM21", "135-080"},
+                             {"QBM22", "서울 강남구 역삼동"},
+                             {"QBM23", QString("%1번지").arg(n)},
+                             {"QBM24", QString("02-1234-000%1").arg(n)},
+                             {"QBM25", QString("010-1234-000%1").arg(n)},
+                             {"QBM41", QString::number(125000 * n)},
+                             {"QBM42", QString::number(n)},
+                             {"ZNM18", QString("g%1@example.com").arg(n)}});
+    }
+    ~PrintFixture() {
+        qb::report::setPrinterSource({});
+        qb::kit::setFileDialogHandler({});
+    }
+    void addOrders(const QString& guest, int count) {
+        for (int i = 1; i <= count; ++i)
+            add(OpenQBH, {{"QBH01", QString("2026%1-0001").arg(i, 4, 10, QLatin1Char('0'))},
+                          {"QBH02", "접수"},
+                          {"QBH03", QString("2026.%1.01").arg((i - 1) % 12 + 1, 2, 10, QLatin1Char('0'))},
+                          {"QBH04", "10:00"},
+                          {"QBH05", guest},
+                          {"QBH31", QString("사과 %1상자").arg(i)},
+                          {"QBH32", "1"},
+                          {"QBH33", QString::number(30000 * i)},
+                          {"QBH34", "4000"}});
+    }
+    // Runs `print` answering its dialog with `step`; the text file's text.
+    QString run(const std::function<void()>& print, ReportScript::Step step) {
+        chosenFile = path("print.txt");
+        QFile::remove(chosenFile);
+        script.steps = {std::move(step)};
+        print();
+        if (!QFileInfo::exists(chosenFile)) return QString();
+        return qb::cp949::decode(fileBytes(chosenFile)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    }
+};
+
+// Compares with fixtures/orders/<name> (UTF-8); QB_UPDATE_GOLDEN=1 writes it.
+void expectGolden(const QString& name, const QString& actual) {
+    const QString file = QStringLiteral(QB_FIXTURES_DIR "/orders/") + name;
+    if (qEnvironmentVariableIsSet("QB_UPDATE_GOLDEN")) {
+        QDir().mkpath(QStringLiteral(QB_FIXTURES_DIR "/orders"));
+        writeFile(file, actual.toUtf8());
+    }
+    const QString golden = QString::fromUtf8(fileBytes(file));
+    ASSERT_FALSE(golden.isEmpty()) << qPrintable(file);
+    if (actual != golden) {
+        const QString mine = QDir::temp().filePath(name + QStringLiteral(".actual"));
+        writeFile(mine, actual.toUtf8());
+        ADD_FAILURE() << qPrintable(name) << " differs; written to " << qPrintable(mine);
+    }
+}
+
+} // namespace
+
+TEST(GuestPrints, TheCardInstallsItsTemplateAndListsTheOrdersNewestFirstWhileThePageHasRoom) {
+    PrintFixture f;
+    ASSERT_FALSE(QFileInfo::exists(f.data() + "/sys/QBPRT#01.TXT"));
+    f.addOrders(registerIoNo(2), 80);
+    DataSet qbm;
+    OpenQBM(f.data(), qbm, false, false);
+    qbm.setOrderTag("QBM01");
+    ASSERT_TRUE(qbm.seek(registerIoNo(2)));
+    const QString text = f.run([&] { TQBPrt01(qbm).Run("거래처카드 인쇄"); },
+                               ReportScript::answer(Qt::Key_F7));
+    EXPECT_TRUE(QFileInfo::exists(f.data() + "/sys/QBPRT#01.TXT"));
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains("고객2")) << text.toStdString();
+    // Newest first: order 80 comes before order 79.
+    EXPECT_LT(text.indexOf("사과 80상자"), text.indexOf("사과 79상자"));
+    EXPECT_FALSE(text.contains("사과 1상자"));
+    expectGolden("guest_card.txt", text);
+}
+
+TEST(GuestPrints, TheListPrintsItsPagesWithOrWithoutLinesAndCancelPrintsNothing) {
+    PrintFixture f;
+    for (int n = 4; n <= 40; ++n)
+        f.addGuest(registerIoNo(n), {{"QBM03", QString("고객%1").arg(n)}, {"QBM02", "2026.05.05"}});
+    DataSet qbm;
+    OpenQBM(f.data(), qbm, false, false);
+    qbm.setOrderTag("QBM01");
+    for (bool noLine : {false, true}) {
+        SCOPED_TRACE(noLine);
+        const QString text = f.run(
+            [&] {
+                TQBPrtR0 list(qbm);
+                list.NoLine = noLine;
+                list.RangeFree = true;
+                list.Run("고객 명단 1 - 40");
+            },
+            ReportScript::answer(Qt::Key_F7, "처음부터"));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.contains("고객40")) << text.toStdString();
+        EXPECT_TRUE(text.contains("쪽 :   2")) << text.toStdString();
+        EXPECT_EQ(text.contains(" - - - -"), !noLine);
+        expectGolden(noLine ? "guest_list_noline.txt" : "guest_list.txt", text);
+    }
+    // "인쇄취소[Esc]": no output at all.
+    const QString none = f.run([&] { TQBPrtR0(qbm).Run("고객 명단"); }, ReportScript::answer(Qt::Key_Escape));
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(GuestPrints, AShopsOwnTemplateIsUsedUnchanged) {
+    PrintFixture f;
+    const QString mine = f.data() + "/sys/QBPRT#01.TXT";
+    QDir().mkpath(f.data() + "/sys");
+    QStringList own;
+    for (int i = 0; i < 21; ++i)
+        own << (i == 2 ? QStringLiteral("우리가게 카드 .QBM03 님") : QString());
+    writeFile(mine, qb::cp949::encode(own.join("\r\n") + "\r\n"));
+    const QByteArray before = fileBytes(mine);
+    DataSet qbm;
+    OpenQBM(f.data(), qbm, false, false);
+    qbm.setOrderTag("QBM01");
+    ASSERT_TRUE(qbm.seek(registerIoNo(1)));
+    const QString text = f.run([&] { TQBPrt01(qbm).Run("거래처카드 인쇄"); }, ReportScript::answer(Qt::Key_F7));
+    EXPECT_TRUE(text.contains("우리가게 카드 고객1 ")) << text.toStdString();
+    EXPECT_FALSE(text.contains("거  래  처"));
+    EXPECT_EQ(fileBytes(mine), before);
+}
+
+// The same prints on the PDF printer: the Korean font goes into the file and
+// the names read back. QB_GUEST_PRINTS_KEEP names a folder to keep them in.
+TEST(GuestPrints, CardAndListPrintToPdfWithTheKoreanFont) {
+    for (const char* tool : {"pdffonts", "pdftotext"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+    PrintFixture f;
+    const qb::report::CanvasFactory recording = qb::report::setCanvasFactory({});
+    const auto restore = qScopeGuard([&] { qb::report::setCanvasFactory(recording); });
+    f.addOrders(registerIoNo(1), 3);
+    DataSet qbm;
+    OpenQBM(f.data(), qbm, false, false);
+    qbm.setOrderTag("QBM01");
+    const auto pdf = [&](const QString& name, const std::function<void()>& print) {
+        f.chosenFile = f.path(name);
+        f.script.steps = {ReportScript::answer(Qt::Key_F5, "처음부터")};
+        print();
+        if (const QString keep = qEnvironmentVariable("QB_GUEST_PRINTS_KEEP"); !keep.isEmpty())
+            QFile::copy(f.chosenFile, keep + '/' + name);
+        EXPECT_TRUE(toolOutput("pdffonts", {f.chosenFile}).contains(QRegularExpression("Nanum\\S*\\s.*\\byes\\b")))
+            << name.toStdString();
+        return toolOutput("pdftotext", {f.chosenFile, "-"}).remove(QRegularExpression("\\s"));
+    };
+    ASSERT_TRUE(qbm.seek(registerIoNo(1)));
+    const QString card = pdf("card.pdf", [&] { TQBPrt01(qbm).Run("거래처카드 인쇄"); });
+    EXPECT_TRUE(card.contains("고객1"));
+    EXPECT_TRUE(card.contains("20260003-0001")) << card.toStdString();
+    const QString list = pdf("list.pdf", [&] {
+        TQBPrtR0 r(qbm);
+        r.RangeFree = true;
+        r.Run("고객 명단");
+    });
+    for (const char* name : {"고객1", "고객2", "고객3"})
+        EXPECT_TRUE(list.contains(QString::fromUtf8(name))) << name << list.toStdString();
+}
+
+// The list on the Excel target: a row of captions, "순번" first, then one row
+// of the 19 values per customer (the page's three last).
+TEST(GuestPrints, TheListGoesToExcelWithItsNumberFirst) {
+    PrintFixture f;
+    DataSet qbm;
+    OpenQBM(f.data(), qbm, false, false);
+    qbm.setOrderTag("QBM01");
+    f.script.steps = {ReportScript::answer(Qt::Key_F9, "처음부터")};
+    TQBPrtR0 r(qbm);
+    r.RangeFree = true;
+    r.Run("고객 명단");
+    ASSERT_EQ(f.script.exports.size(), 1);
+    const auto& rows = f.script.exports[0].rows;
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0].size(), 19);
+    EXPECT_EQ(rows[0].value(18), "쪽");
+    EXPECT_EQ(rows[1].value(17), "2026.12.12");
+    EXPECT_EQ(rows[0].value(0), "순번");
+    EXPECT_EQ(rows[0].value(1), "고객번호");
+    EXPECT_EQ(rows[1].value(0).trimmed(), "1");
+    EXPECT_EQ(rows[3].value(3), "고객3");
+}
+
+// The list through its settings window: the user's own title or the given
+// one, with or without the range, the line between customers, kept per
+// settings key; "인쇄취소[Esc]" writes and prints nothing.
+TEST(GuestPrints, TheListSettingsChooseTitleRangeAndLines) {
+    PrintFixture f;
+    DataSet qbm;
+    OpenQBM(f.data(), qbm, false, false);
+    qbm.setOrderTag("QBM01");
+    struct Case {
+        bool ownTitle, noScope, noLine;
+        const char* heading;
+    } cases[] = {
+        {false, false, false, "거래처 관리대장 1 - 3"},
+        {true, false, true, "우수고객 1 - 3"},
+        {true, true, false, "우수고객"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        const QString text = f.run(
+            [&] {
+                whenModalOf<TFormQBPrtRSet>([&](TFormQBPrtRSet* s) {
+                    s->CheckBoxTitle->setChecked(c.ownTitle);
+                    s->xEditTitle->SetText("우수고객");
+                    s->CheckBoxNoScope->setChecked(c.noScope);
+                    s->CheckBoxNoLine->setChecked(c.noLine);
+                    pressKey(s, Qt::Key_F12);
+                });
+                PrintGuestList("QBGuestRep2", "거래처 관리대장", "1 - 3", qbm, false, true);
+            },
+            ReportScript::answer(Qt::Key_F7, "처음부터"));
+        const QStringList lines = text.split('\n');
+        ASSERT_GT(lines.size(), 3) << text.toStdString();
+        EXPECT_EQ(lines[1].trimmed(), c.heading) << text.toStdString();
+        EXPECT_EQ(text.contains(" - - - -"), !c.noLine);
+    }
+    const qb::IniFile ini(f.path("LOG/QBPrtRSet.INI"));
+    EXPECT_EQ(ini.readString("QBGuestRep2", "RTITLE"), "우수고객");
+    EXPECT_EQ(ini.readString("QBGuestRep2", "RNOSCOPE"), "Y");
+    // Cancelled: nothing printed, the settings as they were.
+    const QString none = f.run(
+        [&] {
+            whenModalOf<TFormQBPrtRSet>([](TFormQBPrtRSet* s) {
+                s->CheckBoxNoScope->setChecked(false);
+                pressKey(s, Qt::Key_Escape);
+            });
+            PrintGuestList("QBGuestRep2", "거래처 관리대장", "1 - 3", qbm, false, true);
+        },
+        ReportScript::answer(Qt::Key_F7, "처음부터"));
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(qb::IniFile(f.path("LOG/QBPrtRSet.INI")).readString("QBGuestRep2", "RNOSCOPE"), "Y");
+}

@@ -1,0 +1,504 @@
+// The record side of the delivery window: a real courier run through
+// bridges that behave as the courier's may, the lists of approved and
+// reserved deliveries, the notice log and text, the tracking reply and the
+// settings files.
+#include "../orders_support.h"
+
+#include "common/files.h"
+#include "orders/desk/CourierRun.h"
+#include "orders/desk/CourierWeb.h"
+#include "orders/desk/OrderRecords.h"
+#include "platform/ini/inifile.h"
+#include "platform/text/cp949.h"
+
+#include "core/report/xPrtPageSetUpState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+using namespace qb::orders;
+using qb::courier::WaybillJobFile;
+using qb::courier::WaybillResultFile;
+
+namespace {
+
+const QString DeliveryRecordsO1 = "261212-100000000";
+const QString O2 = "261212-110000000";
+const QString D1 = "261212-100000001";
+const QString D2 = "261212-100000002";
+const QString D3 = "261212-100000003";
+
+// A shop's settings for real runs, the waybills on A4 sheets.
+TarvoSettings realSettings() {
+    TarvoSettings s;
+    s.PrtGb = "해솔담";
+    s.EdiComCd = "12345678";
+    s.UserID = "hsd123";
+    s.UserPwd = "1234";
+    s.TackCode = "hsd";
+    s.TackCorp = "해남";
+    s.FromName = "해솔담";
+    s.FromTele = "061-123-4567";
+    s.FromAddr1 = "전남 해남군 해남읍";
+    s.PrintType = "LaserC";
+    s.Mode = "REAL";
+    return s;
+}
+
+// What a bridge does with the job: numbers the parcel lines in turn, writing
+// each line, and stops after an empty number as the courier's does. It may
+// close without writing anything, or fail before or after some lines.
+struct BridgeScript {
+    QStringList numbers;
+    bool writes = true;
+    int failAfter = -1; // lines written before it fails; -1: it does not fail
+    QStringList jobKeys;
+
+    OrderRecords::Bridge bridge() {
+        return [this](const QString& job, const QString& result) {
+            QFile j(job);
+            if (!j.open(QIODevice::ReadOnly)) throw std::runtime_error("no job");
+            const QStringList parcels = WaybillJobFile::parse(j.readAll()).parcels;
+            for (const QString& line : parcels)
+                jobKeys << line.left(16).trimmed();
+            if (failAfter == 0) throw qb::Error("운송장 컨트롤이 응답하지 않습니다");
+            if (!writes) return;
+            QByteArray out;
+            for (int i = 0; i < parcels.size() && i < numbers.size(); ++i) {
+                out += WaybillResultFile::line(parcels[i].left(16), numbers[i]);
+                if (i + 1 == failAfter) {
+                    writeFile(result, out);
+                    throw std::runtime_error("the printer went away");
+                }
+                if (numbers[i].isEmpty()) break;
+            }
+            writeFile(result, out);
+        };
+    }
+};
+
+struct RunFixture : OrdersFixture {
+    RunFixture() {
+        addCustomer("         1", {{"QBM03", "홍길동"}});
+        addOrder(DeliveryRecordsO1, "입금");
+        for (const QString& d : {D1, D2, D3})
+            addDelivery(d, DeliveryRecordsO1, "접수", {{"QBD03", "갑"}});
+    }
+    QString states() {
+        QStringList out;
+        for (const QString& d : {D1, D2, D3})
+            out << delivery(d, "QBD02") + ":" + delivery(d, "QBD37");
+        return out.join(' ');
+    }
+    void edit(const QString& key, const Fields& fields) {
+        DataSet ds;
+        OpenQBD(data(), ds, true, false);
+        ds.setOrderTag("QBD77");
+        ASSERT_TRUE(seekExact(ds, "QBD77", key));
+        ds.change([&](DataSet& d) {
+            for (const auto& [name, value] : fields)
+                d.setField(name, value);
+        });
+    }
+    // The job file of the run; empty when none was written.
+    QString jobFile() {
+        const QStringList jobs = QDir(path("TARVO")).entryList({"*S.TXT"}, QDir::Files);
+        return jobs.size() == 1 ? path("TARVO/" + jobs.first()) : QString();
+    }
+};
+
+} // namespace
+
+TEST(CourierBridge, TheRunAppliesWhatTheBridgeReturnedAndNothingElse) {
+    const QString untouched = "접수: 접수: 접수:";
+    struct Case {
+        const char* name;
+        bool bridge;
+        QStringList numbers;
+        bool writes;
+        int failAfter;
+        OrderRecords::Approval outcome;
+        QString states;
+        QString message; // the last message shown; empty: none
+        QString orderState;
+    } cases[] = {
+        {"three one-box deliveries come back numbered",
+         true,
+         {"601", "602", "603"},
+         true,
+         -1,
+         OrderRecords::Approval::Applied,
+         "완료:601 완료:602 완료:603",
+         "",
+         "완결"},
+        {"an empty number at parcel 2 leaves 2 and 3 pending",
+         true,
+         {"601", "", "603"},
+         true,
+         -1,
+         OrderRecords::Approval::Applied,
+         "완료:601 접수: 접수:",
+         "",
+         "입금"},
+        {"no result file: the run was cancelled",
+         true,
+         {},
+         false,
+         -1,
+         OrderRecords::Approval::Cancelled,
+         untouched,
+         OrderRecords::cancelledText(),
+         "입금"},
+        {"no bridge provided",
+         false,
+         {},
+         true,
+         -1,
+         OrderRecords::Approval::Failed,
+         untouched,
+         OrderRecords::bridgeFailedText(OrderRecords::noBridgeText()),
+         "입금"},
+        {"a bridge that fails before writing",
+         true,
+         {"601"},
+         true,
+         0,
+         OrderRecords::Approval::Failed,
+         untouched,
+         OrderRecords::bridgeFailedText("운송장 컨트롤이 응답하지 않습니다"),
+         "입금"},
+        {"a bridge that fails after one line: that waybill is kept",
+         true,
+         {"601", "602", "603"},
+         true,
+         1,
+         OrderRecords::Approval::Failed,
+         "완료:601 접수: 접수:",
+         OrderRecords::bridgeFailedText("the printer went away"),
+         "입금"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        BridgeScript script{c.numbers, c.writes, c.failAfter, {}};
+        OrderRecords r(f.data());
+        const OrderRecords::Approval done =
+            r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), c.bridge ? script.bridge() : nullptr);
+        EXPECT_EQ(done, c.outcome);
+        EXPECT_EQ(f.states(), c.states);
+        EXPECT_EQ(f.order(DeliveryRecordsO1, "QBH02"), c.orderState);
+        EXPECT_EQ(f.messages.last(), c.message);
+        // The job file stays whatever happened; a real run asks nothing first.
+        EXPECT_FALSE(f.jobFile().isEmpty());
+        EXPECT_FALSE(f.messages.texts().contains(OrderRecords::testModeQuestion()));
+        if (c.bridge) {
+            EXPECT_EQ(script.jobKeys, QStringList({D1, D2, D3}));
+        }
+    }
+}
+
+// Two PCs on the same day: what another one sent, cancelled or held since
+// this list was loaded is not sent again.
+TEST(CourierBridge, ARowChangedSinceTheListWasLoadedIsLeftOut) {
+    RunFixture f;
+    f.addOrder(O2, "후불");
+    f.addDelivery("261212-110000001", O2, "접수");
+    const QString D4 = "261212-110000001";
+    OrderRecords r(f.data());
+    const QList<PendingRow> rows = r.PendingDeliveries();
+    ASSERT_EQ(rows.size(), 4);
+
+    // Meanwhile: D1 sent by the other PC, D2 held, the order of D4 settled.
+    EXPECT_TRUE(r.ApplyWaybill(D1, "OTHER-PC"));
+    EXPECT_TRUE(r.SetHold(D2, true));
+    {
+        DataSet qbh;
+        OpenQBH(f.data(), qbh, true, false);
+        qbh.setOrderTag("QBH01");
+        ASSERT_TRUE(seekExact(qbh, "QBH01", O2));
+        qbh.change([](DataSet& d) { d.setField("QBH02", "완결"); });
+    }
+    // The delivery the user still sends was changed too: it goes as stored now.
+    ASSERT_TRUE(r.ChangeDelivery(D3, {{"QBD03", "새이름"}}));
+
+    BridgeScript script{{"701", "702"}, true, -1, {}};
+    EXPECT_EQ(r.RunWaybillApproval(rows, realSettings(), script.bridge()), OrderRecords::Approval::Applied);
+    EXPECT_EQ(script.jobKeys, QStringList({D3}));
+    EXPECT_EQ(f.messages.texts(), QStringList({OrderRecords::leftOutText(3)}));
+    EXPECT_EQ(f.delivery(D1, "QBD37"), "OTHER-PC");
+    EXPECT_EQ(f.delivery(D3, "QBD37"), "701");
+    EXPECT_EQ(f.delivery(D4, "QBD02"), "접수");
+    QFile job(f.jobFile());
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(qb::cp949::decode(job.readAll()).contains("Ξ새이름Ξ"));
+}
+
+// A run that would send nothing writes no job and says why; a real run
+// without the shop's own settings or its waybill printer sends nothing and
+// says which setting or printer is missing.
+TEST(CourierBridge, NothingIsSentWithoutARowOrTheShopsSettingsOrItsPrinter) {
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{{"Laser"}, "Laser"}; });
+    const auto printers = qScopeGuard([] { qb::report::setPrinterSource(nullptr); });
+    struct Case {
+        const char* name;
+        std::function<void(RunFixture&)> data;
+        std::function<void(TarvoSettings&)> settings;
+        OrderRecords::Approval outcome;
+        QStringList shown; // pieces of the one message
+    } cases[] = {
+        {"every row without a destination code, no codes loaded",
+         [](RunFixture& f) {
+             for (const QString& d : {D1, D2, D3})
+                 f.edit(d, {{"QBD36", ""}});
+         },
+         {},
+         OrderRecords::Approval::NothingToSend,
+         {"택배사로 전송할 배송자료가 없습니다", "전송 제외 3건 : 도착점 코드 없음 3건",
+          "도착점 코드가 설치되어 있지 않습니다", "[타르보택배 도착점 코드관리]"}},
+        {"one without a code, one on hold, one of no box",
+         [](RunFixture& f) {
+             f.edit(D1, {{"QBD36", ""}});
+             f.edit(D2, {{"QBD43", "보류"}});
+             f.edit(D3, {{"QBD32", "0"}});
+         },
+         [](TarvoSettings& s) { s.Mode = "TEST"; },
+         OrderRecords::Approval::NothingToSend,
+         {"전송 제외 3건 : 도착점 코드 없음 1건, 보류 1건, 묶음 0개 1건", "보류된 배송은"}},
+        {"the shipped settings, account and pickup branch blank",
+         {},
+         [](TarvoSettings& s) {
+             s.EdiComCd = s.UserID = s.UserPwd = s.TackCode = s.TackCorp = s.FromTele = s.FromAddr1 = "";
+         },
+         OrderRecords::Approval::Refused,
+         {"[4.타르보택배 로그인 및 회원가입] 탭에서 다음 설정을 입력",
+          "거래처 주관코드, 거래처 코드, 거래처 비밀번호, 집하점코드, 집하점명, 전화번호, 주소1",
+          "아무 자료도 전송하지 않았습니다"}},
+        {"a pickup branch of another account",
+         {},
+         [](TarvoSettings& s) { s.TackCode = "406"; },
+         OrderRecords::Approval::Refused,
+         {"집하점코드(406)가 거래처 코드(hsd123)의 앞 세 글자와 다릅니다"}},
+        {"a label printer nobody installed",
+         {},
+         [](TarvoSettings& s) {
+             s.PrintType = "LabelTSC";
+             s.PrintName = "TSC TDP-244";
+         },
+         OrderRecords::Approval::Refused,
+         {"설치된 프린터 중에 \"TSC TDP-244\"이(가) 없습니다"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture f;
+        if (c.data) c.data(f);
+        TarvoSettings settings = realSettings();
+        if (c.settings) c.settings(settings);
+        BridgeScript script{{"601", "602", "603"}, true, -1, {}};
+        OrderRecords r(f.data());
+        EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), settings, script.bridge()), c.outcome);
+        ASSERT_EQ(f.messages.count(), 1) << f.messages.texts().join('\n').toStdString();
+        for (const QString& piece : c.shown)
+            EXPECT_TRUE(f.messages.last().contains(piece))
+                << piece.toStdString() << " in " << f.messages.last().toStdString();
+        EXPECT_EQ(f.jobFile(), QString());
+        EXPECT_TRUE(script.jobKeys.isEmpty());
+        EXPECT_EQ(f.states(), "접수: 접수: 접수:");
+    }
+}
+
+// The label printer can be named in any case, and the PDF target counts as one.
+TEST(CourierBridge, ARealRunGoesWithItsSettingsAndAnInstalledLabelPrinter) {
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{{"TSC TDP-244"}, "TSC TDP-244"}; });
+    const auto printers = qScopeGuard([] { qb::report::setPrinterSource(nullptr); });
+    for (const char* printer : {"tsc tdp-244", "PDF 파일"}) {
+        SCOPED_TRACE(printer);
+        RunFixture f;
+        TarvoSettings settings = realSettings();
+        settings.PrintType = "LabelTSC";
+        settings.PrintName = QString::fromUtf8(printer);
+        BridgeScript script{{"601", "602", "603"}, true, -1, {}};
+        OrderRecords r(f.data());
+        EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), settings, script.bridge()),
+                  OrderRecords::Approval::Applied);
+        EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('\n').toStdString();
+        EXPECT_EQ(f.states(), "완료:601 완료:602 완료:603");
+    }
+}
+
+TEST(DeliveryLists, ApprovedTodayWithTheGiftsSenderAndTheNoticeMark) {
+    OrdersFixture f;
+    f.create(u"QBT");
+    f.addCustomer("         1", {{"QBM03", "홍길동"},
+                                 {"QBM22", "경기 수원시"},
+                                 {"QBM23", "12번지"},
+                                 {"QBM24", "031-234-5678"},
+                                 {"QBM25", "010-1111-2222"}});
+    f.addCustomer("         2", {{"QBM03", "이영희"}});
+    f.addOrder(DeliveryRecordsO1, "완결", {{"QBH03", "2026.12.12"}, {"QBH04", "09:30"}});
+    const Fields today = {{"QBD38", "2026.12.12"}};
+    f.addDelivery(D1, DeliveryRecordsO1, "완료", today + Fields{{"QBD37", "B-2"}});
+    f.addDelivery(D2, DeliveryRecordsO1, "완료", today + Fields{{"QBD37", "A-1"}, {"QBD05", "         2"}});
+    f.addDelivery(D3, DeliveryRecordsO1, "완료", {{"QBD37", "C-3"}, {"QBD38", "2026.12.11"}});
+    f.addDelivery("261212-100000004", "261212-999999999", "완료", today + Fields{{"QBD37", "D-4"}});
+    OrderRecords r(f.data());
+    EXPECT_TRUE(r.LogDeliveryText("         2", "010-5555-6666"));
+
+    const QList<OrderRecords::ApprovedRow> rows = r.ApprovedDeliveries();
+    QStringList seen;
+    for (const OrderRecords::ApprovedRow& a : rows)
+        seen << QStringList({xTrim(a.delivery["QBD37"]), xTrim(a.delivery["QBH02"]), a.delivery["QBH04"],
+                             a.senderName, a.senderAddr1, a.senderAddr2, a.senderPhone, a.senderMobile,
+                             a.noticed ? "문자보냄" : "-"})
+                    .join('|');
+    EXPECT_EQ(seen,
+              QStringList({"A-1|완결|09:30|홍길동|경기 수원시|12번지|031-234-5678|010-1111-2222|문자보냄",
+                           "B-2|완결|09:30||||||-", "D-4||||||||-"}));
+}
+
+TEST(DeliveryLists, ReservationsAreTheDeliveriesPlannedAfterToday) {
+    OrdersFixture f;
+    f.addOrder(DeliveryRecordsO1, "후불", {{"QBH03", "2026.12.10"}});
+    f.addDelivery(D1, DeliveryRecordsO1, "접수", {{"QBD42", "2026.12.13"}});
+    f.addDelivery(D2, DeliveryRecordsO1, "취소", {{"QBD42", "2027.01.05"}});
+    f.addDelivery(D3, DeliveryRecordsO1, "접수", {{"QBD42", "2026.12.12"}});
+    f.addDelivery("261212-100000004", DeliveryRecordsO1, "접수", {{"QBD42", ""}});
+    OrderRecords r(f.data());
+    QStringList keys;
+    for (const FieldRow& d : r.ReservedDeliveries())
+        keys << xTrim(d["QBD77"]) + "|" + xTrim(d["QBH03"]);
+    // Every state, in order-number order; today and a blank plan are due, not reserved.
+    EXPECT_EQ(keys, QStringList({D1 + "|2026.12.10", D2 + "|2026.12.10"}));
+    // Today's pending list has the others.
+    QStringList pending;
+    for (const PendingRow& p : r.PendingDeliveries())
+        pending << xTrim(p.delivery["QBD77"]);
+    EXPECT_EQ(pending, QStringList({D3, "261212-100000004"}));
+}
+
+TEST(DeliveryNotices, TheTextAndOneLogRowPerCustomerAndDay) {
+    FieldRow d;
+    d.values = {{"QBD03", "이영희   "},
+                {"QBD37", "1020-30-400     "},
+                {"QBD31", "곶감(1)  "},
+                {"QBD22", "제주 제주시 연동"},
+                {"QBD23", "12번지  "}};
+    EXPECT_EQ(
+        OrderRecords::BuildDeliveryText(".고객명님 배송시작 운송장 .송장번호 .품목명 (.고객주소) .고객명", d),
+        "이영희님 배송시작 운송장 1020-30-400 곶감(1) (12번지) 이영희");
+    EXPECT_EQ(OrderRecords::BuildDeliveryText("오늘 발송했습니다", d), "오늘 발송했습니다");
+
+    OrdersFixture f;
+    f.create(u"QBT");
+    OrderRecords r(f.data());
+    f.today(2026, 12, 12, QTime(9, 5));
+    EXPECT_TRUE(r.LogDeliveryText("         2", "010-5555-6666"));
+    f.today(2026, 12, 12, QTime(15, 0));
+    EXPECT_FALSE(r.LogDeliveryText("         2", "010-7777-8888"));
+    EXPECT_TRUE(r.LogDeliveryText("        12", "010-1212-1212"));
+    f.today(2026, 12, 13);
+    EXPECT_TRUE(r.LogDeliveryText("         2", "010-5555-6666"));
+    DataSet qbt;
+    OpenQBT(f.data(), qbt, false, false);
+    qbt.setOrder(0);
+    QStringList rows;
+    for (qbt.goTop(); !qbt.eof(); qbt.skip(1))
+        rows << QStringList({qbt.field("QBT01"), qbt.field("QBT02"), qbt.fieldTrim("QBT03"),
+                             qbt.field("QBT04"), qbt.field("QBT05")})
+                    .join('|');
+    EXPECT_EQ(rows, QStringList({"         2|배송|010-5555-6666|2026.12.12|09:05",
+                                 "        12|배송|010-1212-1212|2026.12.12|15:00",
+                                 "         2|배송|010-5555-6666|2026.12.13|10:20"}));
+}
+
+TEST(DeliveryTracking, OnlyAReplyShapedLikeAWaybillNumberIsOne) {
+    struct Case {
+        const char* reply;
+        std::optional<QString> number;
+    } cases[] = {
+        {"61234567893", "61234567893"},
+        {"  612-3456-7893\r\n", "61234567893"}, // the courier's hyphens dropped
+        {"6000000016", "6000000016"},           // a base with a leading zero: ten digits
+        {"Not Found", std::nullopt},
+        {"조회불가", std::nullopt},
+        {"가나다라마바사아", std::nullopt},
+        {"612345678901", std::nullopt}, // 12 digits
+        {"612345678", std::nullopt},    // 9
+        {"6123456789O", std::nullopt},  // a letter O among the digits
+        {"612 3456 7893", std::nullopt},
+        {"-61234567893", "61234567893"}, // hyphens anywhere are dropped
+        {"-1|등록된 자료가 없습니다", std::nullopt},
+        {"-1", std::nullopt},
+        {"0|612345", std::nullopt},
+        {"61234\r\n567893", std::nullopt},
+        {"<html><body>Server Error</body></html>", std::nullopt},
+        {"\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(trackedWaybillNumber(QString::fromUtf8(c.reply)), c.number);
+    }
+    // A reply starting "-1" is the relay's refusal, whatever follows.
+    EXPECT_EQ(trackedWaybillNumber("-12345678901"), std::nullopt);
+}
+
+// What the user reads when a reply gives no number: Korean words on what
+// went wrong and what to do, the reply's code in brackets, one line of an
+// error page at most.
+TEST(DeliveryTracking, RepliesWithoutANumberAreExplained) {
+    const struct {
+        const char* reply;
+        const char* starts;
+        const char* ends;
+    } cases[] = {
+        {"-1|접속오류", "배송조회 서버에 접속하지 못하였습니다.", "다시 조회하십시오. [-1|접속오류]"},
+        {"-1|등록된 자료가 없습니다",
+         "택배사에서 이 배송의 운송장번호를 찾지 못하였습니다 : 등록된 자료가 없습니다",
+         "확인하십시오. [-1]"},
+        {"Not Found", "배송조회의 답변이 운송장번호가 아니어서 저장하지 않았습니다.", "[Not Found]"},
+        {"<html>\r\n<body>잠시 후</body>\r\n</html>", "배송조회의 답변이",
+         "[<html> <body>잠시 후</body> </html>]"},
+        {"", "배송조회의 답변이", "[빈 답변]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const QString text = trackingReplyText(QString::fromUtf8(c.reply));
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.starts))) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.ends))) << text.toStdString();
+        EXPECT_TRUE(text.contains("운송장번호는 바꾸지 않았습니다")) << text.toStdString();
+    }
+    EXPECT_LT(trackingReplyText(QString(5000, 'x')).size(), 400);
+}
+
+TEST(DeliverySettings, SavedSettingsComeBackAndOtherKeysOfTheFileStay) {
+    OrdersFixture f;
+    const QString program = f.data();
+    // The shipped defaults, with blanks where the shop types its own.
+    const SongSettings song = LoadSongSettings(program);
+    EXPECT_EQ(QStringList({song.MessageOK, song.Message, song.MobileK}), QStringList({"N", "메시지", ""}));
+
+    qb::IniFile(f.path("LOG/ZNTARVO.INI")).writeString("TARVO", "Seri", "ABCDEFGH12345678");
+    TarvoSettings t = LoadTarvoSettings(program);
+    t.UserID = "shop01";
+    t.FromTele = "061-123-4567";
+    t.Mode = "REAL";
+    t.TCode = "N";
+    ASSERT_TRUE(SaveTarvoSettings(program, t));
+    const TarvoSettings back = LoadTarvoSettings(program);
+    EXPECT_EQ(QStringList({back.UserID, back.FromTele, back.Mode, back.TCode, back.PrtGb, back.TackCorp}),
+              QStringList({"shop01", "061-123-4567", "REAL", "N", "해솔담", ""}));
+    EXPECT_FALSE(back.testMode());
+    EXPECT_EQ(qb::IniFile(f.path("LOG/ZNTARVO.INI")).readString("TARVO", "Seri"), "ABCDEFGH12345678");
+
+    ASSERT_TRUE(SaveSongSettings(program, {"Y", ".고객명님 운송장 .송장번호", "010-9999-0000"}));
+    const SongSettings saved = LoadSongSettings(program);
+    EXPECT_TRUE(saved.messageOn());
+    EXPECT_EQ(saved.Message, ".고객명님 운송장 .송장번호");
+    EXPECT_EQ(saved.MobileK, "010-9999-0000");
+}

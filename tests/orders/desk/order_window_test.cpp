@@ -1,0 +1,701 @@
+// The order window with its deliveries, driven with keys and clicks on a
+// complete data folder.
+#include "../guest_support.h"
+
+#include "core/address/xAddressGroup.h"
+#include "core/kit/TxGrid.h"
+#include "core/kit/WindowRegistry.h"
+#include "core/kit/kit_test_util.h"
+#include "core/kit/xEdit.h"
+#include "orders/desk/OrderRules.h"
+#include "orders/customers/TFormQBGuest.h"
+#include "orders/customers/TFormQBGuestSeek.h"
+#include "orders/desk/TFormQBOrderData.h"
+#include "orders/desk/TFormQBOrderGood.h"
+#include "orders/desk/ZNSongTR.h"
+#include "platform/ini/inifile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace qb::kit;
+using namespace qb::orders;
+
+namespace {
+
+const QString kToday = "2026.12.12";
+
+struct OrderFixture : GuestFixture {
+    QPointer<TFormQBOrderData> window;
+
+    OrderFixture() {
+        // A clock that moves on by a millisecond each time it is read: every new key is another.
+        qb::Clock::setSource([t = std::make_shared<QDateTime>(QDate(2026, 12, 12), QTime(10, 20, 30, 400))] {
+            *t = t->addMSecs(1);
+            return *t;
+        });
+        add(OpenQBP, {{"QBP01", "001"}, {"QBP02", "일반"}});
+        add(OpenQBP, {{"QBP01", "002"}, {"QBP02", "VIP"}});
+        add(OpenQBB, {{"QBB01", "001"}, {"QBB02", "농협"}});
+        add(OpenQBB, {{"QBB01", "002"}, {"QBB02", "국민"}});
+        add(OpenQBG, {{"QBG01", "001"}, {"QBG02", "곶감"}, {"QBG03", "30000"}});
+        add(OpenQBG, {{"QBG01", "002"}, {"QBG02", "사과"}, {"QBG03", "20000"}});
+        add(OpenQBG, {{"QBG01", "003"}, {"QBG02", "배"}, {"QBG03", "15000"}, {"QBG04", "품절"}});
+        codes({{"16400", "경기 수원시 팔달구 인계동", "수원", "C7"}});
+        addGuest("         1", {{"QBM02", "2020.01.02"},
+                                {"QBM03", "홍길동"},
+                                {"QBM04", "VIP"},
+                                {"QBM21", "164-00"},
+                                {"QBM22", "경기 수원시 팔달구 인계동"},
+                                {"QBM23", "12번지"},
+                                {"QBM24", "031 -234-5678"},
+                                {"QBM25", "010-1111-2222"},
+                                {"QBM26", "01 -"},
+                                {"QBM05", "2020.01.02"}});
+    }
+    ~OrderFixture() {
+        qb::Clock::reset();
+        delete window;
+        WindowRegistry::instance().clear();
+    }
+
+    // The courier's list in the data folder: postcode, area, branch name, sorting code.
+    void codes(std::initializer_list<std::array<const char*, 4>> rows) {
+        if (!HasZNSONGTR(data())) create(u"ZNSONGTR");
+        DataSet ds;
+        OpenZNSONGTR(data(), ds, true);
+        for (const auto& r : rows)
+            ds.append([&](DataSet& d) {
+                d.setField("POST", r[0]);
+                d.setField("DONG", r[1]);
+                d.setField("TNAME", r[2]);
+                d.setField("BCODE", r[3]);
+                d.setField("ETC", QStringList({r[0], r[1], r[2], r[3]}).join(','));
+            });
+    }
+
+    TFormQBOrderData& open(const QString& mode, const QString& guestNo = {}, const QString& orderNo = {},
+                           const QString& caller = "QBGuest") {
+        window = OpenOrderWindow(nullptr, caller, mode, guestNo, orderNo);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.data()));
+        return *window;
+    }
+
+    // The records a table lets through, each value trimmed, "|" between values, "\n" between records.
+    QString table(OpenProc open, const QStringList& fields, const QString& query = QString()) {
+        QStringList out;
+        for (const QString& row : rows(open, fields, query)) {
+            QStringList values = row.split('|');
+            for (QString& v : values)
+                v = xTrim(v);
+            out << values.join('|');
+        }
+        return out.join('\n');
+    }
+    QString order(const QString& key, const QString& field) {
+        return table(OpenQBH, {field}, "QBH01 = \"" + key + "\"");
+    }
+    QString deliveries(const QStringList& fields) { return table(OpenQBD, fields); }
+    QString guests(const QStringList& fields, const QString& number) {
+        return table(OpenQBM, fields, "QBM01 = \"" + xPadLeft(number, 10) + "\"");
+    }
+
+    QString shown() const { return messages.texts().join('\n'); }
+    // The window in front again after a modal window of its own.
+    void activate() {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.data()));
+    }
+
+    // The buttons that are enabled, by caption, joined by "|".
+    static QString enabled(TFormQBOrderData& w) {
+        QStringList out;
+        for (QPushButton* b :
+             {w.ButtonGuestChange, w.ButtonSaup, w.ButtonGuestSave, w.ButtonGuestCancel, w.ButtonOrderChange,
+              w.ButtonOrderSave, w.ButtonOrderCancel, w.ButtonSongAdd, w.ButtonSelf, w.ButtonSeek,
+              w.ButtonSongSaveNext, w.ButtonSongSave, w.ButtonSongCancel})
+            if (b->isEnabled()) out << xTrim(b->text());
+        return out.join('|');
+    }
+
+    // An existing order of customer 1: the header and deliveries (key, state, goods, sales, freight kind,
+    // freight).
+    void order1(const QString& state, std::initializer_list<std::array<const char*, 6>> songs) {
+        add(OpenQBH, {{"QBH01", "261201-100000000"},
+                      {"QBH02", state},
+                      {"QBH03", "2026.12.01"},
+                      {"QBH04", "10:00"},
+                      {"QBH05", "         1"},
+                      {"QBH06", "김"},
+                      {"QBH07", "발행안함"},
+                      {"QBH42", "농협"}});
+        for (const auto& s : songs)
+            add(OpenQBD, {{"QBD77", s[0]},
+                          {"QBD01", "261201-100000000"},
+                          {"QBD02", s[1]},
+                          {"QBD03", "홍길동"},
+                          {"QBD05", "         1"},
+                          {"QBD31", s[2]},
+                          {"QBD32", "1"},
+                          {"QBD33", s[3]},
+                          {"QBD35", s[4]},
+                          {"QBD34", s[5]},
+                          {"QBD22", "경기 수원시 팔달구 인계동"},
+                          {"QBD23", "12번지"}});
+    }
+};
+
+// Runs `act` on the next modal window of type T, which is closed afterwards whatever happens.
+template <typename T> void onModal(std::function<void(T*)> act) {
+    whenModal([act](QWidget* m) {
+        auto* t = qobject_cast<T*>(m);
+        const auto close = qScopeGuard([m] {
+            if (m->isVisible()) static_cast<QDialog*>(m)->reject();
+        });
+        ASSERT_NE(t, nullptr) << m->objectName().toStdString();
+        act(t);
+    });
+}
+
+void pickGoods(std::initializer_list<int> clicks) {
+    onModal<TFormQBOrderGood>([clicks](TFormQBOrderGood* p) {
+        for (int i : clicks)
+            QTest::mouseClick(p->StaticTextA[i], Qt::LeftButton);
+        pressKey(p, Qt::Key_F12);
+    });
+}
+
+} // namespace
+
+TEST(OrderWindow, ANewCustomerAndAnOrderWithTwoDeliveriesByKeys) {
+    OrderFixture f;
+    TFormQBOrderData& w = f.open("NEW");
+    EXPECT_EQ(w.windowTitle(), " 오더관리 > 고객등록");
+    EXPECT_EQ(w.xEditQBM01->Text(), "         2");
+    EXPECT_FALSE(w.xEditQBM01->isReadOnly());
+    EXPECT_TRUE(w.xEditQBM03->hasFocus());
+    EXPECT_EQ(OrderFixture::enabled(w), "자료저장[F12]|작업완료[Esc]");
+    EXPECT_EQ(w.xEditQBH03->Text(), kToday);
+    EXPECT_EQ(w.xEditQBH04->Text(), "10:20");
+    EXPECT_EQ(w.xEditQBH06->Text(), "사용자");
+    EXPECT_EQ(w.ComboBoxQBH02->currentText(), "후불");
+    EXPECT_EQ(w.ComboBoxQBH42->currentText(), "농협");
+    EXPECT_EQ(w.ComboBoxQBH02->count(), 6);
+
+    // The customer: saved with a key-only order.
+    typeText(w.xEditQBM03, "김철수");
+    w.Address->PostCode->SetText("16400");
+    w.Address->Address->SetText("경기 수원시 팔달구 인계동");
+    w.xEditQBM25->SetText("010-3333-4444");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(f.guests({"QBM01", "QBM03", "QBM05", "QBM07", "ZNM55"}, "2"),
+              "2|김철수|" + kToday + "|발행안함|,01033334444,01");
+    const QString key = w.OrderKey();
+    ASSERT_EQ(key.size(), 16);
+    EXPECT_EQ(f.table(OpenQBH, {"QBH01", "QBH02", "QBH03", "QBH05"}), key + "|||2");
+    EXPECT_EQ(w.Mode, "REP");
+    EXPECT_EQ(OrderFixture::enabled(w), "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
+
+    // A delivery to himself, goods from the picker: "접수" with the destination code.
+    pressKey(&w, Qt::Key_F6);
+    EXPECT_EQ(w.SongMode(), "배송추가");
+    EXPECT_TRUE(w.xEditQBD03->hasFocus());
+    EXPECT_EQ(OrderFixture::enabled(w),
+              "본인수령[F7]|고객검색[F8]|배송지정보 저장후 계속[F11]|배송지정보 저장[F12]|저장취소[Esc]");
+    EXPECT_EQ(w.xEditQBD42->Text(), kToday);
+    EXPECT_EQ(w.EditWeekQBD42->text(), "토");
+    pressKey(&w, Qt::Key_F7);
+    EXPECT_EQ(w.SongMode(), "본인수령");
+    EXPECT_EQ(w.xEditQBD03->Text(), "김철수");
+    EXPECT_EQ(w.xEditQBD36->Text(), "C7");
+    pickGoods({0, 0, 1});
+    w.StaticTextQBD31->click();
+    EXPECT_EQ(w.xEditQBD31->Text(), "곶감(2) 사과(1)");
+    EXPECT_EQ(xTrim(w.xEditQBD33->Text()), "80,000");
+    w.xEditQBD41->SetText("문 앞에 두세요");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(f.deliveries({"QBD01", "QBD02", "QBD03", "QBD05", "QBD21", "QBD31", "QBD32", "QBD33", "QBD35",
+                            "QBD36", "QBD41", "QBD42"}),
+              key + "|접수|김철수|2|16400|곶감(2) 사과(1)|1|80000|선불|C7|문 앞에 두세요|" + kToday);
+    // The header reaches the table with the delivery: "후불", the day, the taker, the totals.
+    EXPECT_EQ(f.table(OpenQBH, {"QBH02", "QBH03", "QBH04", "QBH05", "QBH06", "QBH07", "QBH10", "QBH31",
+                                "QBH32", "QBH33", "QBH34", "QBH42"}),
+              "후불|" + kToday + "|10:20|2|사용자|발행안함|승인제외|곶감(2) 사과(1)|1|80000|0|농협");
+    EXPECT_EQ(xTrim(w.xEditQBH33->Text()), "80,000");
+    EXPECT_EQ(w.AdvStringGrid1->rowCount(), 2);
+    EXPECT_EQ(OrderFixture::enabled(w), "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
+
+    // A gift: the recipient registered on the spot, freight paid by him; F11 goes on.
+    pressKey(&w, Qt::Key_F6);
+    f.activate();
+    typeText(w.xEditQBD03, "이영희");
+    QString seekText;
+    onModal<TFormQBGuestSeek>([&](TFormQBGuestSeek* s) {
+        seekText = s->EditSeek->text();
+        pressKey(s, Qt::Key_F11);
+    });
+    pressKey(&w, Qt::Key_Return); // Enter in the name without a recipient: the customer search
+    EXPECT_EQ(seekText, "이영희");
+    EXPECT_EQ(w.SongMode(), "고객등록");
+    EXPECT_EQ(w.xEditQBD05->Text(), "         3");
+    EXPECT_EQ(w.xEditQBD03->Text(), "이영희");
+    w.SongAddress->PostCode->SetText("063-00");
+    w.SongAddress->Address->SetText("제주 제주시 연동");
+    w.xEditQBD25->SetText("010-5555-6666");
+    w.xEditQBD31->SetText("곶감(1)");
+    w.xEditQBD33->SetText("30000");
+    w.ComboBoxQBD35->setCurrentText("착불");
+    w.xEditQBD34->SetText("3000");
+    w.Memo2->setPlainText("딸");
+    pressKey(&w, Qt::Key_F11);
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(f.guests({"QBM03", "QBM05", "QBM06", "QBM22", "QBM25", "ZNM55", "ZNM80"}, "3"),
+              "이영희|" + kToday + "|2|제주 제주시 연동|010-5555-6666|,01055556666,01|N");
+    EXPECT_EQ(f.fileText("MEMO/QBM-3.TXT"), "딸\r\n");
+    EXPECT_EQ(w.SongMode(), "배송추가"); // F11 started the next delivery
+    EXPECT_EQ(w.ButtonSongSave->isEnabled(), true);
+    EXPECT_EQ(w.xEditQBD03->Text(), "");
+    ASSERT_EQ(w.AdvStringGrid1->rowCount(), 3);
+    EXPECT_EQ(w.AdvStringGrid1->cell(2, 10), "착불  3,000"); // listed, and not counted
+    EXPECT_EQ(w.AdvStringGrid1->cell(2, 15), "         3");
+    EXPECT_EQ(f.order(key, "QBH31") + "|" + f.order(key, "QBH33") + "|" + f.order(key, "QBH34"),
+              "곶감(2) 사과(1),곶감(1)|110000|0");
+    pressKey(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.ButtonSongSave->isEnabled());
+    EXPECT_EQ(w.xEditQBD03->Text(), "");
+    EXPECT_EQ(OrderFixture::enabled(w), "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
+    pressKey(&w, Qt::Key_Escape); // "작업완료[Esc]"
+    EXPECT_TRUE(f.window.isNull() || !f.window->isVisible());
+}
+
+TEST(OrderWindow, StatesOfAnExistingOrder) {
+    OrderFixture f;
+    f.order1("후불", {{"261201-100000001", "완료", "곶감(1)", "30000", "선불", "4000"},
+                      {"261201-100000002", "접수", "사과(1)", "20000", "선불", "3000"}});
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    EXPECT_EQ(w.windowTitle(), " 오더관리 > 오더변경 ( 261201-100000000 )");
+    EXPECT_EQ(w.xEditQBM03->Text(), "홍길동");
+    EXPECT_EQ(w.ComboBoxQBM04->currentText(), "VIP");
+    EXPECT_EQ(w.ComboBoxQBH02->currentText(), "후불");
+    EXPECT_EQ(w.xEditQBH06->Text(), "김");
+    // The last delivery is selected and shown.
+    ASSERT_EQ(w.AdvStringGrid1->rowCount(), 3);
+    EXPECT_EQ(w.AdvStringGrid1->currentDataRow(), 2);
+    EXPECT_EQ(w.xEditQBD31->Text(), "사과(1)");
+    EXPECT_TRUE(w.AdvStringGrid1->hasFocus());
+
+    // "완결" is refused while a delivery is "접수"; the list returns to the state loaded.
+    pressKey(&w, Qt::Key_F5);
+    EXPECT_TRUE(w.xEditQBH31->hasFocus());
+    // While the header is edited, no listed delivery is changed or cancelled.
+    EXPECT_FALSE(w.ActionSongChange->isEnabled());
+    EXPECT_FALSE(w.ActionSongCancel->isEnabled());
+    w.ComboBoxQBH02->setCurrentText("완결");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), closingStateRefusedText());
+    EXPECT_EQ(w.ComboBoxQBH02->currentText(), "후불");
+    EXPECT_TRUE(w.ButtonOrderSave->isEnabled());
+    EXPECT_EQ(f.order("261201-100000000", "QBH02"), "후불");
+    pressKey(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.ButtonOrderSave->isEnabled());
+
+    // Only a "접수" delivery can be cancelled.
+    f.messages.clear();
+    w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(0, 1));
+    EXPECT_EQ(w.xEditQBD31->Text(), "곶감(1)");
+    w.ActionSongCancel->trigger();
+    EXPECT_EQ(f.shown(), "완료상태는 배송취소가 안됩니다");
+    w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(1, 1));
+    f.messages.clear();
+    f.messages.answers({false, true});
+    w.ActionSongCancel->trigger();
+    EXPECT_EQ(f.deliveries({"QBD02"}), "완료\n접수");
+    w.ActionSongCancel->trigger();
+    const QString question =
+        TFormQBOrderData::cancelDeliveryQuestion("홍길동", "경기 수원시 팔달구 인계동 12번지", "사과(1)");
+    EXPECT_EQ(f.shown(), question + "\n" + question);
+    EXPECT_EQ(f.deliveries({"QBD02"}), "완료\n취소");
+    EXPECT_EQ(w.AdvStringGrid1->cell(2, 1), "취소");
+    EXPECT_EQ(w.AdvStringGrid1->model()
+                  ->data(w.AdvStringGrid1->model()->index(1, 1), Qt::ForegroundRole)
+                  .value<QColor>(),
+              QColor(255, 0, 0));
+    // The totals leave the cancelled delivery out; the header is saved from its boxes.
+    EXPECT_EQ(f.order("261201-100000000", "QBH31") + "|" + f.order("261201-100000000", "QBH33") + "|" +
+                  f.order("261201-100000000", "QBH34") + "|" + f.order("261201-100000000", "QBH06"),
+              "곶감(1)|30000|4000|김");
+    EXPECT_EQ(xTrim(w.xEditQBH34->Text()), "4,000");
+
+    // With nothing pending the order may close; a closed order takes no delivery.
+    f.messages.clear();
+    pressKey(&w, Qt::Key_F5);
+    w.ComboBoxQBH02->setCurrentText("완결");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.count(), 0);
+    EXPECT_EQ(f.order("261201-100000000", "QBH02"), "완결");
+    EXPECT_EQ(w.LoadedState(), "완결");
+    pressKey(&w, Qt::Key_F6);
+    EXPECT_EQ(f.shown(), "완결 상태에서는 배송지 추가가 안됩니다");
+    EXPECT_FALSE(w.ButtonSongSave->isEnabled());
+}
+
+TEST(OrderWindow, TypedAmountsStayUntilTheNextDeliveryRecomputesThem) {
+    OrderFixture f;
+    f.order1("후불", {{"261201-100000001", "접수", "곶감(1)", "30000", "선불", "4000"}});
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    pressKey(&w, Qt::Key_F5);
+    w.xEditQBH31->SetText("선물세트");
+    w.xEditQBH32->SetText("3");
+    w.xEditQBH33->SetText("100000");
+    w.xEditQBH34->SetText("5000");
+    w.ComboBoxQBH07->setCurrentText("현금영수");
+    pressKey(&w, Qt::Key_F12);
+    const QString key = "261201-100000000";
+    auto header = [&] { return f.table(OpenQBH, {"QBH31", "QBH32", "QBH33", "QBH34", "QBH07", "QBH10"}); };
+    EXPECT_EQ(header(), "선물세트|3|100000|5000|현금영수|승인대기");
+    EXPECT_EQ(OrderFixture::enabled(w), "주문자 변경[F3]|작업완료[Esc]|주문정보 변경[F5]|배송지추가[F6]");
+
+    pressKey(&w, Qt::Key_F6);
+    pressKey(&w, Qt::Key_F7);
+    w.xEditQBD31->SetText("사과(2)");
+    w.xEditQBD33->SetText("40000");
+    w.xEditQBD34->SetText("3000");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(header(), "곶감(1),사과(2)|2|70000|7000|현금영수|승인대기");
+    EXPECT_EQ(w.xEditQBH31->Text(), "곶감(1),사과(2)");
+    EXPECT_EQ(f.order(key, "QBH02"), "후불");
+}
+
+TEST(OrderWindow, OpeningAnOrderTwiceFocusesTheFirstAndClosingReloadsTheCard) {
+    OrderFixture f;
+    f.order1("후불", {});
+    TFormQBGuest card;
+    card.setObjectName("FormQBGuest");
+    WindowRegistry::instance().add(&card);
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+    EXPECT_EQ(card.AdvStringGrid1->rowCount(), 2);
+
+    TFormQBOrderData* first = OpenOrderWindow(&card, "QBGuest", "REP", "         1", "261201-100000000");
+    EXPECT_EQ(first->objectName(), "QBOrder261201100000000");
+    EXPECT_EQ(first->parentWidget(), &card);
+    EXPECT_EQ(WindowRegistry::instance().find("QBOrder261201100000000"), first);
+    EXPECT_EQ(OpenOrderWindow(&card, "QBGuest", "REP", "         1", "261201-100000000"), first);
+    // A new order each time: its own window, named by the time.
+    QPointer<TFormQBOrderData> added = OpenOrderWindow(&card, "QBGuest", "ADD", "         1");
+    EXPECT_NE(added.data(), first);
+    EXPECT_TRUE(added->objectName().startsWith("QBOrder26121210203")) << added->objectName().toStdString();
+    EXPECT_EQ(added->windowTitle(), " 오더관리 > 오더추가");
+    EXPECT_TRUE(added->xEditQBM01->isReadOnly());
+    EXPECT_EQ(OrderFixture::enabled(*added), "자료저장[F12]|저장취소[Esc]");
+    pressKey(added, Qt::Key_F12); // the customer saved, a new order made
+    EXPECT_EQ(f.rows(OpenQBH, {"QBH05"}).size(), 2);
+
+    // Closing tells the card, which shows the customer's orders again.
+    added->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(added.isNull());
+    EXPECT_EQ(card.AdvStringGrid1->rowCount(), 3);
+
+    // An opener that is not there (the order desk is not part of this run): closed quietly.
+    QPointer<TFormQBOrderData> loose =
+        OpenOrderWindow(nullptr, "QBOrder", "REP", "         1", "261201-100000000");
+    EXPECT_EQ(loose.data(), first); // the same order is still open
+    first->close();
+    loose = OpenOrderWindow(nullptr, "QBOrder", "REP", "         1", "261201-100000000");
+    ASSERT_FALSE(loose.isNull());
+    loose->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(loose.isNull());
+    EXPECT_EQ(f.messages.count(), 0);
+    card.close();
+}
+
+TEST(OrderWindow, AnOrderOfACustomerOrAnOrderThatIsGoneOpensWithItsButtonsOff) {
+    struct Case {
+        const char* name;
+        const char* mode;
+        const char* guest;
+        const char* order;
+    } cases[] = {
+        {"a customer that is gone", "ADD", "         9", ""},
+        {"an order that is gone", "REP", "         1", "261201-100000009"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderFixture f;
+        TFormQBOrderData& w = f.open(c.mode, c.guest, c.order);
+        EXPECT_EQ(f.shown(), xDBErrorText());
+        EXPECT_EQ(OrderFixture::enabled(w), "");
+        w.close();
+    }
+}
+
+TEST(OrderWindow, ADeclinedNumberQuestionKeepsTheTypedDelivery) {
+    OrderFixture f;
+    f.order1("후불", {});
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    pressKey(&w, Qt::Key_F6);
+    onModal<TFormQBGuestSeek>([](TFormQBGuestSeek* s) { s->NewGuest(); });
+    pressKey(&w, Qt::Key_F8);
+    EXPECT_EQ(w.xEditQBD05->Text(), "         2");
+    typeText(w.xEditQBD03, "박새로");
+    w.xEditQBD31->SetText("사과(1)");
+    f.addGuest("         2", {{"QBM03", "다른PC"}}); // another PC took the number meanwhile
+    f.messages.answer(false);
+    f.activate();
+    pressKey(&w, Qt::Key_F11);
+    EXPECT_EQ(f.shown(), GuestRecords::duplicateNumberQuestion("배송지 고객번호(2)는"));
+    EXPECT_TRUE(w.ButtonSongSave->isEnabled());
+    EXPECT_EQ(w.SongMode(), "고객등록");
+    EXPECT_EQ(w.xEditQBD03->Text(), "박새로");
+    EXPECT_EQ(w.xEditQBD31->Text(), "사과(1)");
+    EXPECT_TRUE(w.xEditQBD05->hasFocus());
+    EXPECT_EQ(f.deliveries({"QBD77"}), "");
+
+    // Yes: the next free number, and the recipient with his particulars.
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.deliveries({"QBD03", "QBD05"}), "박새로|3");
+    EXPECT_EQ(f.guest("3", "QBM03").trimmed(), "박새로");
+    EXPECT_EQ(f.guest("3", "QBM06"), "         1");
+    EXPECT_EQ(f.guest("2", "QBM03").trimmed(), "다른PC");
+}
+
+TEST(OrderWindow, TheDestinationCodeFollowsTheSwitchAndTheLoudLookupNamesTheAddress) {
+    OrderFixture f;
+    f.order1("후불", {});
+    {
+        TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+        pressKey(&w, Qt::Key_F6);
+        pressKey(&w, Qt::Key_F7);
+        EXPECT_EQ(w.xEditQBD36->Text(), "C7");
+        // An address the list does not know: the loud lookup says so and keeps the box.
+        w.SongAddress->PostCode->SetText("999-99");
+        w.SongAddress->Address->SetText("강원 춘천시 \"후평동\" 'A'");
+        w.StaticTextQBD36->click();
+        EXPECT_EQ(f.shown(), TFormQBOrderData::destinationNotFoundText("강원 춘천시 \"후평동\" 'A'"));
+        EXPECT_EQ(w.xEditQBD36->Text(), "C7");
+        // The quiet one empties it; words holding both quotes are looked for as they are.
+        w.SongAddress->Address->SetText("경기 수\"원'시 팔달구");
+        w.LookupDestination(false);
+        EXPECT_EQ(w.xEditQBD36->Text(), "");
+        EXPECT_EQ(f.messages.count(), 1);
+        pressKey(&w, Qt::Key_Escape);
+        w.close();
+    }
+    // "N": no lookup at all.
+    qb::IniFile(f.path("LOG/ZNTARVO.INI")).writeString("TARVO", "TCode", "N");
+    f.messages.clear();
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    pressKey(&w, Qt::Key_F6);
+    pressKey(&w, Qt::Key_F7);
+    EXPECT_EQ(w.xEditQBD36->Text(), "");
+    w.StaticTextQBD36->click();
+    EXPECT_EQ(f.messages.count(), 0);
+}
+
+// Without the courier's list (none, or one made empty for an import) a
+// delivery is saved without a code; the window says beside the delivery's
+// buttons that the codes are not loaded and where to load them, and
+// "*도착점" says it in full. With a list the note goes.
+TEST(OrderWindow, WithoutTheCouriersListADeliveryIsSavedWithoutACode) {
+    for (const bool emptyList : {false, true}) {
+        SCOPED_TRACE(emptyList ? "an empty list" : "no list");
+        OrderFixture f;
+        QFile::remove(f.path("ZNSONGTR.DBF"));
+        QFile::remove(f.path("ZNSONGTR.NSX"));
+        if (emptyList) CreateZNSONGTR(f.data());
+        f.order1("후불", {});
+        TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+        EXPECT_FALSE(w.LabelQBD36Note->isVisible());
+        pressKey(&w, Qt::Key_F6);
+        pressKey(&w, Qt::Key_F7);
+        EXPECT_EQ(w.xEditQBD36->Text(), "");
+        EXPECT_TRUE(w.LabelQBD36Note->isVisible());
+        EXPECT_EQ(w.LabelQBD36Note->text(), destinationCodesMissingNote());
+        w.StaticTextQBD36->click();
+        EXPECT_EQ(f.shown(), destinationCodesMissingText());
+        f.messages.clear();
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.shown(), "");
+        EXPECT_EQ(f.deliveries({"QBD03", "QBD36"}), "홍길동|");
+        EXPECT_EQ(HasZNSONGTR(f.data()), emptyList);
+        EXPECT_TRUE(w.LabelQBD36Note->isVisible());
+
+        // The list loaded meanwhile: the next lookup finds the code, the note goes.
+        f.codes({{"16400", "경기 수원시 팔달구 인계동", "인계", "C7"}});
+        pressKey(&w, Qt::Key_F6);
+        pressKey(&w, Qt::Key_F7);
+        EXPECT_EQ(w.xEditQBD36->Text(), "C7");
+        EXPECT_FALSE(w.LabelQBD36Note->isVisible());
+        EXPECT_EQ(f.shown(), "");
+    }
+}
+
+TEST(OrderWindow, AListedDeliveryIsChangedInPlace) {
+    OrderFixture f;
+    f.order1("후불", {{"261201-100000001", "접수", "곶감(1)", "30000", "선불", "4000"},
+                      {"261201-100000002", "접수", "사과(1)", "20000", "선불", "3000"}});
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(0, 2));
+    w.ActionSongChange->trigger();
+    EXPECT_EQ(w.SongMode(), "배송변경");
+    EXPECT_EQ(w.DeliveryKey(), "261201-100000001");
+    EXPECT_TRUE(w.xEditQBD31->hasFocus());
+    EXPECT_FALSE(w.ButtonGuestCancel->isEnabled()); // Esc cancels the change, it does not close the window
+    // Another row selected meanwhile loads nothing.
+    w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(1, 2));
+    EXPECT_EQ(w.xEditQBD31->Text(), "곶감(1)");
+    w.xEditQBD31->SetText("곶감(3)");
+    w.xEditQBD33->SetText("90000");
+    // A recipient chosen anew still changes this delivery.
+    pressKey(&w, Qt::Key_F7);
+    EXPECT_EQ(w.SongMode(), "본인수령");
+    w.xEditQBD31->SetText("곶감(3)");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.deliveries({"QBD77", "QBD31", "QBD33"}),
+              "261201-100000001|곶감(3)|90000\n261201-100000002|사과(1)|20000");
+    EXPECT_EQ(f.order("261201-100000000", "QBH33"), "110000");
+    EXPECT_EQ(w.AdvStringGrid1->currentDataRow(), 1);
+    EXPECT_EQ(w.xEditQBD31->Text(), "곶감(3)");
+
+    // Esc during a change cancels it and keeps the window.
+    w.ActionSongChange->trigger();
+    w.xEditQBD31->SetText("버려질 값");
+    pressKey(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.ButtonSongSave->isEnabled());
+    EXPECT_EQ(f.deliveries({"QBD31"}).section('\n', 0, 0), "곶감(3)");
+    // While a delivery is being added, a row selected shows its values; they are saved as a new delivery.
+    pressKey(&w, Qt::Key_F6);
+    w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(1, 2));
+    EXPECT_EQ(w.xEditQBD31->Text(), "사과(1)");
+    EXPECT_EQ(w.SongMode(), "배송추가");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.deliveries({"QBD31"}), "곶감(3)\n사과(1)\n사과(1)");
+    // Without a selected row there is nothing to change or cancel.
+    w.AdvStringGrid1->setCurrentIndex(QModelIndex());
+    f.messages.clear();
+    w.ActionSongChange->trigger();
+    w.ActionSongCancel->trigger();
+    EXPECT_EQ(f.shown(), "변경할 내용이 없습니다\n취소할 내용이 없습니다");
+}
+
+TEST(OrderWindow, WritingTheRecipientBackIntoHisRecord) {
+    struct Case {
+        const char* name;
+        bool tick;
+        const char* stored; // QBM22 afterwards
+    } cases[] = {
+        {"found, not ticked: his record stays", false, "서울 강남구 역삼동"},
+        {"found, ticked: his record takes the delivery's address", true, "부산 해운대구 우동"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderFixture f;
+        f.order1("후불", {});
+        f.addGuest("         2",
+                   {{"QBM03", "김영희"}, {"QBM22", "서울 강남구 역삼동"}, {"QBM05", "2030.01.01"}});
+        TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+        pressKey(&w, Qt::Key_F6);
+        typeText(w.xEditQBD03, "김영");
+        onModal<TFormQBGuestSeek>([](TFormQBGuestSeek* s) { pressKey(s, Qt::Key_F12); });
+        pressKey(&w, Qt::Key_F8);
+        EXPECT_EQ(w.SongMode(), "기존고객");
+        EXPECT_EQ(w.xEditQBD05->Text(), "         2");
+        EXPECT_EQ(w.SongAddress->Address->Text(), "서울 강남구 역삼동");
+        w.SongAddress->Address->SetText("부산 해운대구 우동");
+        w.CheckBoxUpdate->setChecked(c.tick);
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.deliveries({"QBD22"}), "부산 해운대구 우동");
+        EXPECT_EQ(f.guest("2", "QBM22").trimmed(), c.stored);
+        EXPECT_EQ(f.guest("2", "QBM05"), "2030.01.01"); // the last trade never goes back
+    }
+}
+
+TEST(OrderWindow, TheReceiptButtonWaitsForTheBusinessRegistrationWindow) {
+    OrderFixture f;
+    f.order1("후불", {});
+    {
+        TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+        EXPECT_FALSE(w.ButtonSaup->isEnabled());
+        w.close();
+    }
+    QList<TSaupDefaults> asked;
+    TOrderWindowLinks links;
+    links.OpenBusinessInfo = [&](QWidget*, const TSaupDefaults& d) { asked << d; };
+    TFormQBOrderData::SetLinks(links);
+    const auto unlink = qScopeGuard([] { TFormQBOrderData::SetLinks({}); });
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    pressKey(&w, Qt::Key_F4);
+    ASSERT_EQ(asked.size(), 1);
+    const TSaupDefaults& d = asked[0];
+    EXPECT_EQ(QStringList({d.OwnerNo, d.OwnerKind, d.TradeName, d.Representative, d.Contact, d.Address,
+                           d.Detail, d.Mobile, d.Email})
+                  .join('|')
+                  .toStdString(),
+              "         1|||홍길동|홍길동|경기 수원시 팔달구 인계동|12번지|010-1111-2222 |");
+}
+
+// A recipient registered with a delivery that could not be stored is
+// registered once: the next try stores the delivery to him.
+TEST(OrderWindow, ARecipientIsRegisteredOnceWhenHisDeliveryCannotBeStored) {
+    OrderFixture f;
+    f.order1("후불", {});
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    pressKey(&w, Qt::Key_F6);
+    onModal<TFormQBGuestSeek>([](TFormQBGuestSeek* s) { s->NewGuest(); });
+    pressKey(&w, Qt::Key_F8);
+    w.xEditQBD03->SetText("박새로");
+    // The clock stands still on a key another delivery holds: no free key.
+    const QDateTime stuck(QDate(2026, 12, 12), QTime(11, 0, 0, 0));
+    qb::Clock::setFixed(stuck);
+    f.add(OpenQBD, {{"QBD77", formatRecordKey(stuck)}, {"QBD01", "261201-199999999"}});
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        f.messages.clear();
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.shown(), deliveryKeyExhaustedText());
+        EXPECT_TRUE(w.ButtonSongSave->isEnabled());
+        EXPECT_EQ(f.guests({"QBM03", "QBM06"}, "2"), "박새로|1");
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 2);
+    }
+    qb::Clock::setFixed(stuck.addMSecs(5));
+    f.messages.clear();
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(f.deliveries({"QBD01", "QBD03", "QBD05"}), "261201-199999999||\n261201-100000000|박새로|2");
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 2);
+}
+
+// A state or bank the lists no longer offer is shown and saved back, not blanked.
+TEST(OrderWindow, AStoredWordTheListsLackIsKept) {
+    OrderFixture f;
+    f.order1("보류", {});
+    {
+        DataSet qbh;
+        OpenQBH(f.data(), qbh, true, false);
+        qbh.setOrderTag("QBH01");
+        ASSERT_TRUE(qbh.seek("261201-100000000"));
+        qbh.change([](DataSet& d) { d.setField("QBH42", "우체국"); });
+    }
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    EXPECT_EQ(w.ComboBoxQBH02->currentText(), "보류");
+    EXPECT_EQ(w.ComboBoxQBH42->currentText(), "우체국");
+    pressKey(&w, Qt::Key_F5);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.table(OpenQBH, {"QBH02", "QBH42"}), "보류|우체국");
+}
