@@ -1,8 +1,8 @@
 #include "apps/QBCaller/TFormMainQBCaller.h"
 
-#include "callerid/CallerLookup.h"
-#include "callerid/CallerWindows.h"
-#include "callerid/TFormZNCallerMain.h"
+#include "callerid/engine/CallerLookup.h"
+#include "callerid/windows/CallerWindows.h"
+#include "callerid/engine/TFormZNCallerMain.h"
 #include "company/card/CorpRecords.h"
 #include "core/main/TFormMainQB.h"
 #include "core/kit/WindowRegistry.h"

@@ -7,8 +7,8 @@
 // button shows the engine, or after a call opens the caller's record (or
 // starts a new customer). Closing the bar ends the program.
 
-#include "callerid/CallerSettings.h"
-#include "callerid/CallerViews.h"
+#include "callerid/engine/CallerSettings.h"
+#include "callerid/engine/CallerViews.h"
 #include "core/tables/DataSet.h"
 #include "core/main/xModuleHooks.h"
 

@@ -2,8 +2,8 @@
 // test button. The control reads iTarvoReal.ini beside this program.
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xTranslations.h"
-#include "courier/WaybillPrints.h"
-#include "courier/Waybiller.h"
+#include "courier/printing/WaybillPrints.h"
+#include "courier/control/Waybiller.h"
 
 #include <QVBoxLayout>
 #include <QWidget>

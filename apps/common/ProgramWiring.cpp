@@ -6,8 +6,8 @@
 #include "core/requests/xMailSend.h"
 #include "core/requests/xOutreachWindows.h"
 #include "core/requests/xSMSRequest.h"
-#include "courier/WaybillPrints.h"
-#include "courier/vbTarvo.h"
+#include "courier/printing/WaybillPrints.h"
+#include "courier/control/vbTarvo.h"
 #include "orders/customers/GuestRecords.h"
 #include "orders/customers/TFormQBGuest.h"
 #include "orders/customers/TFormQBGuestAll.h"
@@ -112,7 +112,7 @@ void WireSharedWindows() {
     // The windows that the registers open through the core's requests.
     qb::outreach::install();
     qb::company::install();
-    // The courier's bridge is served by this build (courier/vbTarvo.h); the
+    // The courier's bridge is served by this build (courier/control/vbTarvo.h); the
     // delivery window takes it from qb::courier::dvTarvoBridge().
     qb::components::provide(QString::fromLatin1(qb::courier::kTarvoLibrary));
     qb::kit::WindowRegistry& registry = qb::kit::WindowRegistry::instance();

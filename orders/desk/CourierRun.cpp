@@ -2,7 +2,7 @@
 
 #include "core/kit/error.h"
 #include "core/module/xModule.h"
-#include "courier/TarvoEdi.h"
+#include "courier/service/TarvoEdi.h"
 #include "orders/desk/OrderRules.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"

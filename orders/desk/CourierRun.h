@@ -4,7 +4,7 @@
 // files and the made-up result of the test mode. The record module
 // (OrderRecords.h) feeds it from the tables and applies what comes back.
 
-#include "courier/WaybillFiles.h"
+#include "courier/service/WaybillFiles.h"
 
 #include <QDate>
 #include <QHash>

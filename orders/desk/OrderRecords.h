@@ -12,7 +12,7 @@
 // the expected outcomes (no free key, a refused state, a record gone) are
 // results, with a message shown where an operation below says so.
 
-#include "courier/WaybillFiles.h"
+#include "courier/service/WaybillFiles.h"
 #include "orders/desk/CourierRun.h"
 #include "orders/desk/OrderRules.h"
 

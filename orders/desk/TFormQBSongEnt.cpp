@@ -7,7 +7,7 @@
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
 #include "core/module/xModule.h"
-#include "courier/WaybillFiles.h"
+#include "courier/service/WaybillFiles.h"
 #include "orders/desk/CourierRun.h"
 #include "orders/desk/OrderRecords.h"
 #include "platform/fs/paths.h"

@@ -7,8 +7,8 @@
 
 #include "apps/QBCaller/QBCallerProgram.h"
 #include "apps/QBCaller/TFormMainQBCaller.h"
-#include "callerid/CidPorts.h"
-#include "callerid/TFormZNCallerMain.h"
+#include "callerid/engine/CidPorts.h"
+#include "callerid/engine/TFormZNCallerMain.h"
 #include "company/card/TFormCorpMain.h"
 #include "company/counselling/TFormZNFront.h"
 #include "core/kit/TxGrid.h"

@@ -5,9 +5,9 @@
 #include "courier/control_support.h"
 
 #include "apps/QBRun/QBRunProgram.h"
-#include "courier/WaybillPrints.h"
+#include "courier/printing/WaybillPrints.h"
 #include "core/report/xPrtPageSetUpState.h"
-#include "courier/vbTarvo.h"
+#include "courier/control/vbTarvo.h"
 #include "orders/desk/OrderRecords.h"
 #include "platform/seams/components.h"
 

@@ -4,8 +4,8 @@
 #include "core/print_qstring.h"
 #include "core/tables/tables_support.h"
 
-#include "callerid/CallLog.h"
-#include "callerid/CallerLookup.h"
+#include "callerid/engine/CallLog.h"
+#include "callerid/engine/CallerLookup.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"

@@ -5,8 +5,8 @@
 #include "courier/tarvo_support.h"
 
 #include "core/kit/xMessage.h"
-#include "courier/FormTarvo.h"
-#include "courier/Waybiller.h"
+#include "courier/control/FormTarvo.h"
+#include "courier/control/Waybiller.h"
 #include "platform/seams/clock.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 // that log their calls, and the PDF and barcode tools run on an output.
 #include "core/report/xPrtCanvas.h"
 #include "core/report/xPrtPageSetUpState.h"
-#include "courier/TECB852.h"
-#include "courier/TSCTTP245.h"
-#include "courier/WaybillFiles.h"
+#include "courier/printing/TECB852.h"
+#include "courier/printing/TSCTTP245.h"
+#include "courier/service/WaybillFiles.h"
 
 #include <QDir>
 #include <QFile>

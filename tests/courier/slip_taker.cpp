@@ -1,7 +1,7 @@
 // Takes waybill numbers one by one as the control does and prints them, one
 // a line: two of these at once show that two programs never share one.
 // Usage: slip_taker <settings folder> <count> <user id> <password>
-#include "courier/TarvoService.h"
+#include "courier/service/TarvoService.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the courier tests share: a settings folder pointing at a fake EDI
 // service, and a file that cannot be written.
-#include "courier/TarvoService.h"
+#include "courier/service/TarvoService.h"
 #include "courier/fake_tarvo_service.h"
 
 #include "common/unwritable_file.h"

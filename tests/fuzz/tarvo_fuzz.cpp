@@ -4,8 +4,8 @@
 // Whatever the bytes, nothing crashes, a taken block yields a next number
 // with its check digit, and a tracking list holds only quoted numbers.
 
-#include "courier/TarvoEdi.h"
-#include "courier/WaybillFiles.h"
+#include "courier/service/TarvoEdi.h"
+#include "courier/service/WaybillFiles.h"
 #include "platform/text/cp949.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // numbers. Whatever the bytes, the readers must not crash, keys stay within
 // their 16 characters and a parsed job encodes again.
 
-#include "courier/WaybillFiles.h"
+#include "courier/service/WaybillFiles.h"
 
 #include <cstddef>
 #include <cstdint>

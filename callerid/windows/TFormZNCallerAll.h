@@ -1,0 +1,102 @@
+#pragma once
+// TFormZNCallerAll (" CID 수신내역"): every logged call in one grid, the
+// history table's rows first, then the recent calls (the newest 200,000 in
+// all). From it the user opens the caller's record, deletes a call (its row
+// stays, in red), bulk-deletes a range of the history, fills in the callers
+// of numbers registered since, and exports the grid to Excel. Modal.
+//
+// TFormZNCallerComp (" 일괄삭제"): deletes every call of a day range from one
+// table: "T" the recent calls, anything else the history. Modal.
+
+#include "callerid/engine/CallerViews.h"
+#include "core/kit/TxForm.h"
+
+namespace qb::kit {
+class TxStringGrid;
+}
+
+class QPushButton;
+class TxEdit;
+
+namespace qb::callerid {
+
+class TFormZNCallerAll : public kit::TxForm {
+    Q_OBJECT
+  public:
+    enum Column {
+        ColSeq,
+        ColDateTime,
+        ColTele,
+        ColLine,
+        ColSeri,
+        ColName,
+        ColAddr,
+        ColData,
+        ColSNum,
+        ColMode,
+        ColBuff,
+        ColStat,
+        ColTable,
+        ColRecNo,
+        ColumnCount
+    };
+    static constexpr int MaxRows = 200000;
+
+    explicit TFormZNCallerAll(QWidget* parent = nullptr);
+
+    // ---- set by the opener
+    QString LookupFlag; // ADDNO, handed to the lookup
+    TOpenRecordEvent OnOpenRecord;
+    TLookupEvent OnLookup;
+    // Rows the grid holds at most (tests make it small).
+    int RowLimit = MaxRows;
+
+    void LoadCalls();
+    void OpenClick();
+    void DeleteClick();
+    void BulkDeleteClick();
+    void RecheckClick();
+    void ExcelClick();
+    // The file F7 proposes: <program>\DOC\CID-YY-MM-DD.XLS.
+    static QString ExcelFileName();
+
+    kit::TxStringGrid* Grid = nullptr;
+    QPushButton* ButtonOpen = nullptr;     // "고객정보[F3]"
+    QPushButton* ButtonDelete = nullptr;   // "자료삭제[F4]"
+    QPushButton* ButtonBulk = nullptr;     // "일괄삭제[F5]"
+    QPushButton* ButtonRecheck = nullptr;  // "고객정보재확인[F6]"
+    QPushButton* ButtonExcel = nullptr;    // "엑셀로 저장[F7]"
+    QPushButton* ButtonClose = nullptr;    // "창닫기[Esc]"
+
+  protected:
+    void FormShow() override;
+
+  private:
+    void selectRow(int r);
+    void markDeleted(int r);
+    void fitColumns();
+    int m_lastRow = 0;
+};
+
+class TFormZNCallerComp : public kit::TxForm {
+    Q_OBJECT
+  public:
+    static constexpr int ResultOK = 1;
+    static constexpr int ResultCancel = 2;
+
+    explicit TFormZNCallerComp(QWidget* parent = nullptr);
+
+    QString TableKind; // "T" the recent calls, else the history
+    void Confirm();
+    int Deleted() const { return m_deleted; }
+
+    TxEdit* xEditFrom = nullptr;
+    TxEdit* xEditTo = nullptr;
+    QPushButton* ButtonOK = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+
+  private:
+    int m_deleted = 0;
+};
+
+} // namespace qb::callerid
