@@ -21,7 +21,7 @@ using namespace qb::orders;
 
 namespace {
 
-const QColor kGrey(0x80, 0x80, 0x80);
+const QColor kCalendarGrey(0x80, 0x80, 0x80);
 const QColor kMaroon(0x80, 0x00, 0x00);
 const QColor kBlue(0x00, 0x00, 0xFF);
 constexpr int kCellWidth = 184;
@@ -198,8 +198,8 @@ void TSummaryCalendarForm::paintDays(const SummaryMonth& m) {
         c.lunar->setText(d.Lunar.mid(5, 5));
         const QColor window = qb::kit::toQColor(formColor());
         if (!d.InMonth) {
-            paint(c.date, kGrey, window);
-            paint(c.lunar, kGrey, window);
+            paint(c.date, kCalendarGrey, window);
+            paint(c.lunar, kCalendarGrey, window);
         } else {
             paint(c.date, cell % 7 == 1 ? kMaroon : cell % 7 == 0 ? kBlue : QColor(Qt::black), window);
             paint(c.lunar, Qt::black, window);
