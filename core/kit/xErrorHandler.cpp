@@ -43,6 +43,10 @@ bool guarded(const std::function<void()>& fn) {
 
 KitApplication::KitApplication(int& argc, char** argv) : QApplication(argc, argv) {
     installDefaultHandler();
+    // The menu bars stay in their windows (the main window is a strip of menu
+    // and tools); a desktop's global menu is not asked for, which spares every
+    // start a round trip to the session bus.
+    setAttribute(Qt::AA_DontUseNativeMenuBar);
 }
 
 bool KitApplication::notify(QObject* receiver, QEvent* event) {

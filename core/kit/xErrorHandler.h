@@ -44,7 +44,7 @@ template <typename F> auto guard(F f) {
 
 // The application object of the programs: the last line of defence for
 // handlers that do not run through guarded(). The error is shown once the
-// event has been abandoned, from the event loop.
+// event has been abandoned, from the event loop. Menu bars are the windows' own.
 class KitApplication : public QApplication {
   public:
     KitApplication(int& argc, char** argv);

@@ -1,11 +1,13 @@
 // Barcode tables from zint, the check of a text and the bars it draws.
 #include "courier/printing/Barcodes.h"
 
+#include "courier/printing/BarcodeCalls.h"
+#include "platform/modules/loader.h"
+
 #include <QHash>
 
-#include <zint.h>
+#include <zint.h> // the symbologies' numbers
 
-#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -22,23 +24,17 @@ struct Tables {
     QHash<QChar, QString> code39;
 };
 
-// zint's bars and spaces of a text, in modules (1 narrow, 2 wide).
+// zint's bars and spaces of a text, in modules (1 narrow, 2 wide), from the
+// module qbbarcode; nothing when zint refuses the text or the module is missing.
 std::optional<QList<int>> zintRuns(int symbology, const QByteArray& data) {
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> s(ZBarcode_Create(), ZBarcode_Delete);
-    if (!s) return std::nullopt;
-    s->symbology = symbology;
-    s->show_hrt = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
-    if (ZBarcode_Encode(s.get(), bytes, int(data.size())) >= ZINT_ERROR) return std::nullopt;
-    if (ZBarcode_Buffer_Vector(s.get(), 0) >= ZINT_ERROR || !s->vector || s->width <= 0) return std::nullopt;
-    const double module = double(s->vector->width) / s->width;
-    QList<int> runs;
-    double end = -1;
-    for (const zint_vector_rect* r = s->vector->rectangles; r; r = r->next) {
-        if (end >= 0) runs.append(qRound((r->x - end) / module));
-        runs.append(qRound(r->width / module));
-        end = r->x + r->width;
+    QString error;
+    const BarcodeCalls* calls = qb::modules::table<BarcodeCalls>("qbbarcode", "qbBarcodeCalls", &error);
+    if (!calls) {
+        qWarning("%s", qPrintable(error));
+        return std::nullopt;
     }
+    QList<int> runs;
+    if (!calls->zintRuns(symbology, data, &runs)) return std::nullopt;
     return runs;
 }
 

@@ -1,11 +1,11 @@
 #include "orders/desk/TFormDVBoard.h"
 
 #include "core/kit/xMessage.h"
+#include "platform/modules/loader.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QScreen>
 #include <QStatusBar>
@@ -33,19 +33,10 @@ void dvBoardShareContext() {
 // qbMakeWebPage of the web engine's module.
 using DVBoardPageMaker = QWidget* (*)(QWidget* parent, QWebEngineView** view);
 
-// Loads the module once, from beside the program or else from the build's
-// folder of programs; null with the loader's reason when neither has it.
+// The module's page maker; null with the reason when it cannot be loaded.
 DVBoardPageMaker dvBoardPageMaker(QString& reason) {
-    static DVBoardPageMaker maker = nullptr;
-    if (maker) return maker;
     dvBoardShareContext();
-    for (const QString& dir : {QCoreApplication::applicationDirPath(), QStringLiteral(QB_WEB_MODULE_DIR)}) {
-        QLibrary module(dir + QStringLiteral("/qbwebpage"));
-        maker = module.load() ? reinterpret_cast<DVBoardPageMaker>(module.resolve("qbMakeWebPage")) : nullptr;
-        if (maker) return maker;
-        if (reason.isEmpty()) reason = module.errorString();
-    }
-    return nullptr;
+    return reinterpret_cast<DVBoardPageMaker>(qb::modules::entry("qbwebpage", "qbMakeWebPage", &reason));
 }
 
 } // namespace
