@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qb::xbase {
 
 using Type = Expression::Type;
@@ -79,18 +83,36 @@ bool containsText(QByteArrayView needle, QByteArrayView hay) {
     const qsizetype n = needle.size(), h = hay.size();
     if (n == 0 || n > h) return false;
     const char* base = hay.data();
-    qsizetype boundary = 0; // a known character boundary at or before `from`
-    qsizetype from = 0;
-    while (from + n <= h) {
-        const void* hit = ::memmem(base + from, std::size_t(h - from), needle.data(), std::size_t(n));
-        if (!hit) return false;
-        const qsizetype pos = static_cast<const char*>(hit) - base;
-        // Walk character by character from the last boundary up to the hit.
+    const char* text = needle.data();
+    const qsizetype last = h - n; // the last place a match can start
+    qsizetype boundary = 0;       // a known character boundary at or before the places looked at
+    // A match at `pos` counts where a character starts: walked to character
+    // by character from the last boundary (places come in rising order).
+    const auto startsCharacter = [&](qsizetype pos) {
         while (boundary < pos)
             boundary += cp949::isLead(static_cast<unsigned char>(base[boundary])) ? 2 : 1;
-        if (boundary == pos) return true;
-        from = pos + 1;
+        return boundary == pos;
+    };
+    qsizetype pos = 0;
+#if defined(__SSE2__)
+    // Sixteen places at a time: only those whose first and last bytes are
+    // the text's are compared whole. (A field's few dozen bytes: a call of
+    // memmem for each record cost more than the comparisons.)
+    const __m128i firstByte = _mm_set1_epi8(text[0]), lastByte = _mm_set1_epi8(text[n - 1]);
+    for (; pos + 15 <= last; pos += 16) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + pos));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + pos + n - 1));
+        unsigned places = unsigned(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(starts, firstByte), _mm_cmpeq_epi8(ends, lastByte))));
+        for (; places; places &= places - 1) {
+            const qsizetype at = pos + std::countr_zero(places);
+            if (std::memcmp(base + at, text, std::size_t(n)) == 0 && startsCharacter(at)) return true;
+        }
     }
+#endif
+    for (; pos <= last; ++pos)
+        if (base[pos] == text[0] && std::memcmp(base + pos, text, std::size_t(n)) == 0 && startsCharacter(pos))
+            return true;
     return false;
 }
 

@@ -532,6 +532,7 @@ void NsxIndex::dropCache() {
     m_cache.clear();
     m_cacheBytes = 0;
     m_dirty.clear();
+    m_changeLeaves.clear();
     m_counts.clear();
     m_live.clear();
     m_liveKnown = false;
@@ -591,6 +592,35 @@ void NsxIndex::evictIfNeeded() {
             return true;
         },
         [&] { return m_cacheBytes <= m_opt.cacheBytes * 3 / 4; });
+}
+
+namespace {
+// Leaves of recent changes kept decoded in shared use (a few MB), and pages
+// kept for their memory.
+constexpr std::size_t kNsxChangeLeavesKept = 256;
+constexpr std::size_t kNsxSparePages = 64;
+} // namespace
+
+PageP NsxIndex::blankPage() {
+    if (m_sparePages.empty()) return std::make_shared<Page>();
+    PageP p = std::move(m_sparePages.back());
+    m_sparePages.pop_back();
+    p->reset();
+    return p;
+}
+
+void NsxIndex::letChangeLeavesGo() {
+    while (m_changeLeaves.size() > kNsxChangeLeavesKept) {
+        const std::uint32_t off = m_changeLeaves.front();
+        m_changeLeaves.pop_front();
+        Cache::Entry* e = m_cache.find(off);
+        if (!e || e->page->dirty || !e->page->leaf) continue;
+        PageP p = std::move(e->page);
+        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*p));
+        m_cache.erase(e);
+        // Its memory is reused only when nothing else (a cursor) holds it.
+        if (p.use_count() == 1 && m_sparePages.size() < kNsxSparePages) m_sparePages.push_back(std::move(p));
+    }
 }
 
 void NsxIndex::markDirty(const PageP& page) {
@@ -672,10 +702,11 @@ Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8
     s = readRaw(offset, bytes, kPage);
     if (!s) return s;
     const Tag& t = m_tags[std::size_t(tag)];
-    auto page = std::make_shared<Page>();
+    PageP page = blankPage();
     s = nsx::decodePage(bytes, offset, t.keySize(), t.trail(), pred, m_root.fileLength, *page, forChange);
     if (!s) return damaged(QStringLiteral("tag %1: %2").arg(QString::fromLatin1(t.name), s.message()));
     insertCache(tag, page);
+    if (forChange && page->leaf && m_opt.shared) m_changeLeaves.push_back(offset);
     return page;
 }
 
@@ -973,6 +1004,7 @@ Status NsxIndex::endUpdate() {
     unlockWrite();
     m_writeLocked = false;
     evictIfNeeded();
+    letChangeLeavesGo();
     return s;
 }
 
@@ -1155,7 +1187,7 @@ Status NsxIndex::splitUp(int tag, std::vector<Frame>& path) {
         }
         Result<std::uint32_t> off = allocPage();
         if (!off) return off.status();
-        auto right = std::make_shared<Page>();
+        PageP right = blankPage();
         right->offset = off.value();
         right->leaf = p->leaf;
         right->keys.assign(p->keys.begin() + std::ptrdiff_t(m + 1) * ks, p->keys.end());
@@ -1174,6 +1206,7 @@ Status NsxIndex::splitUp(int tag, std::vector<Frame>& path) {
         p->recnos.resize(std::size_t(m));
         if (p->leaf) nsx::recomputeBodies(*p, ks, trail);
         insertCache(tag, right);
+        if (right->leaf && m_opt.shared) m_changeLeaves.push_back(right->offset);
         markDirty(right);
         markDirty(p);
         // Rare (record numbers grew wider): the right part needs a split too.

@@ -38,6 +38,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -285,6 +286,10 @@ class NsxIndex {
     Status loadSiblings(int tag, const std::shared_ptr<nsx::Page>& parent, int from);
     void insertCache(int tag, const std::shared_ptr<nsx::Page>& page);
     void evictIfNeeded();
+    // A page to decode or build into: one let go before, else a new one.
+    std::shared_ptr<nsx::Page> blankPage();
+    // Shared use, after a change: leaves of older changes leave the cache.
+    void letChangeLeavesGo();
     void markDirty(const std::shared_ptr<nsx::Page>& page);
     Status writePage(const nsx::Page& page, int tag);
     Status writeDirty();
@@ -353,6 +358,14 @@ class NsxIndex {
     Cache m_cache;
     std::size_t m_cacheBytes = 0;
     std::vector<std::uint32_t> m_dirty;
+    // Shared use: the leaves changes read or made, oldest first. A change
+    // meets leaves all over a tag and seldom the same one again, and each
+    // decoded leaf is several pages of fresh memory, which costs more to
+    // touch than reading the page again: past the last few hundred they
+    // leave the cache once their change is written (what readers read
+    // stays), and their memory serves the next pages decoded.
+    std::deque<std::uint32_t> m_changeLeaves;
+    std::vector<std::shared_ptr<nsx::Page>> m_sparePages;
     bool m_rootDirty = false;
     std::uint64_t m_epoch = 1;
     std::uint64_t m_tagsGeneration = 1;

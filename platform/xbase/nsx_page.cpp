@@ -353,7 +353,7 @@ void recomputeBodies(Page& leaf, int ks, std::uint8_t trail) {
 
 Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint8_t trail,
                   const std::uint8_t* pred, std::uint64_t fileSize, Page& out, bool keepRaw) {
-    out = Page();
+    out.reset();
     out.offset = offset;
     const std::uint8_t type = p[0];
     if (type > 3) return damaged(QStringLiteral("index page %1 has node type %2").arg(offset).arg(type));

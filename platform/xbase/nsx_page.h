@@ -181,6 +181,29 @@ struct Page {
     int linkSlot = -1;
 
     int count() const { return int(recnos.size()); }
+    // Back to a fresh page, its lists emptied but keeping their memory for
+    // the next page decoded into it.
+    void reset() {
+        auto r = std::move(recnos);
+        auto k = std::move(keys);
+        auto c = std::move(children);
+        auto b = std::move(bodies);
+        auto p = std::move(pred);
+        auto w = std::move(raw);
+        *this = Page();
+        r.clear();
+        k.clear();
+        c.clear();
+        b.clear();
+        p.clear();
+        w.clear();
+        recnos = std::move(r);
+        keys = std::move(k);
+        children = std::move(c);
+        bodies = std::move(b);
+        pred = std::move(p);
+        raw = std::move(w);
+    }
     const std::uint8_t* key(int i, int keySize) const {
         return keys.data() + std::size_t(i) * std::size_t(keySize);
     }

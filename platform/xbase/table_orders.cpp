@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -1107,7 +1108,7 @@ struct TableFileRecords {
     }
 };
 
-// A count over a table at least this large runs in two parts at once: one
+// A count over a table at least this large runs on two workers at once: one
 // core alone is bound by copying the bytes.
 constexpr qint64 kTwoPartCountBytes = qint64(16) << 20;
 
@@ -1166,29 +1167,45 @@ Result<std::uint32_t> TableOrders::queryCount() {
         const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path()};
         const std::uint32_t total = src.value().records;
         if (total > 0 && qint64(total) * file.reclen >= kTwoPartCountBytes) {
-            // The second half on a thread of its own; the test reads the
-            // record and the query only.
-            const std::uint32_t half = total / 2;
+            // Two workers, this thread and one of its own, each take the next
+            // stretch of the table until none is left: one that the machine
+            // holds back (other work on its core) leaves more to the other
+            // instead of holding up the count. The test reads the record and
+            // the query only.
+            const std::uint64_t stretch =
+                std::uint64_t(std::max<qint64>(1, 16 * TableFileRecords::kChunkBytes / file.reclen));
+            std::atomic<std::uint64_t> next{0};
             std::uint32_t n[2] = {0, 0};
             Status s[2];
-            TableFileRecords::End end[2] = {TableFileRecords::End::Foreign, TableFileRecords::End::Foreign};
-            const auto part = [&](int i, std::uint32_t from, std::uint32_t to) {
-                s[i] = file.pass(from, to, [&](std::uint32_t, QByteArrayView rec) {
-                    n[i] += counted(rec) ? 1 : 0;
-                    return true;
-                }, end[i]);
+            bool done[2] = {true, true};
+            const auto part = [&](int i) {
+                for (;;) {
+                    const std::uint64_t from = next.fetch_add(stretch);
+                    if (from >= total) return;
+                    const std::uint32_t to = std::uint32_t(std::min<std::uint64_t>(total, from + stretch));
+                    TableFileRecords::End end = TableFileRecords::End::Foreign;
+                    s[i] = file.pass(std::uint32_t(from), to, [&](std::uint32_t, QByteArrayView rec) {
+                        n[i] += counted(rec) ? 1 : 0;
+                        return true;
+                    }, end);
+                    if (!s[i] || end != TableFileRecords::End::Done) {
+                        done[i] = false;
+                        next.store(total); // the other stops too
+                        return;
+                    }
+                }
             };
             std::thread second;
             try {
-                second = std::thread(part, 1, half, total);
+                second = std::thread(part, 1);
             } catch (const std::system_error&) {
-                part(1, half, total); // no thread to be had: one after the other
+                // No thread to be had: this one takes every stretch.
             }
-            part(0, 0, half);
+            part(0);
             if (second.joinable()) second.join();
             for (const Status& st : s)
                 if (!st) return st;
-            if (end[0] == TableFileRecords::End::Done && end[1] == TableFileRecords::End::Done) return n[0] + n[1];
+            if (done[0] && done[1]) return n[0] + n[1];
             // A record stored encrypted: counted below through the table.
         }
         std::uint32_t n = 0;

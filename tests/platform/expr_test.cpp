@@ -68,6 +68,38 @@ TEST(ExprContains, ContainmentStaysOnCharacterBoundaries) {
         EXPECT_EQ(containsText(c.needle, c.hay), c.found) << c.needle.toHex().toStdString();
 }
 
+// Fields of a few dozen bytes, where the search looks at many places at once:
+// a text met in the middle of a character is passed over wherever it lies,
+// and one further on, across the places looked at together or in the last
+// few bytes of the field, is still found.
+TEST(ExprContains, LongFieldsKeepCharacterBoundaries) {
+    const QByteArray word = b("대한"); // B4 EB C7 D1
+    const QByteArray ga = b("가");     // B0 A1
+    const QByteArray fake = QByteArray(17, 'a') + "\xB0" + word + "\xA1"; // B0 B4 and D1 A1 are characters
+    struct Case {
+        const char* what;
+        QByteArray needle;
+        QByteArray hay;
+        bool found;
+    } cases[] = {
+        {"a trail byte past the sixteenth", "c", QByteArray(20, 'a') + "\x8C" "c" + QByteArray(18, 'a'), false},
+        {"then a real one as the last byte", "c", QByteArray(20, 'a') + "\x8C" "c" + QByteArray(17, 'a') + "c", true},
+        {"inside characters only", word, fake + QByteArray(40 - fake.size(), ' '), false},
+        {"then a real one further on", word, fake + QByteArray(7, ' ') + word + QByteArray(6, ' '), true},
+        {"across places looked at together", word, QByteArray(14, 'a') + word + QByteArray(22, ' '), true},
+        {"at the field's end", word, ga.repeated(18) + word, true},
+        {"at the end after a lead byte", word, "a" + ga.repeated(17) + "\xB0" + word, false},
+        {"the whole field", QByteArray(40, 'x'), QByteArray(40, 'x'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(containsText(c.needle, c.hay), c.found);
+        // The same with the field inside a longer record: no byte past it counts.
+        const QByteArray record = "*" + c.hay + c.needle;
+        EXPECT_EQ(containsText(c.needle, QByteArrayView(record).sliced(1, c.hay.size())), c.found);
+    }
+}
+
 // A small table with the fields the program's filters name, and a memo.
 class ExprFilters : public ::testing::Test {
   protected:

@@ -450,7 +450,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, NsxChurn,
                                            ChurnCase{"wide_record_numbers", 20, 4, 70000, 4000},
                                            ChurnCase{"widest_keys", 250, 2, 16700000, 1500},
                                            // Leaves read again at almost every change.
-                                           ChurnCase{"shared_writer", 20, 3, 1, 4000, true, 2048}),
+                                           ChurnCase{"shared_writer", 20, 3, 1, 4000, true, 2048},
+                                           // Hundreds of leaves, few entries each, a cache that
+                                           // never fills: leaves of older changes leave it anyway
+                                           // and their pages are decoded into again.
+                                           ChurnCase{"shared_writer_many_leaves", 250, 26, 1, 12000, true,
+                                                     std::size_t(256) << 20}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const std::uint8_t* key(const char* text) {

@@ -157,9 +157,9 @@ TEST(TableOrdersFixture, QueriesSearchMemos) {
     EXPECT_EQ(o.queryCount().value(), 100u);
 }
 
-// A count over a table of some tens of megabytes (read while the next part of
-// the file is being mapped and the part read is let go) finds the records that
-// the condition, tested record by record, and the deleted filter let through.
+// A count over a table of some tens of megabytes (read a stretch at a time by
+// two workers) finds the records that the condition, tested record by record,
+// and the deleted filter let through.
 TEST(TableOrdersQuery, CountsOverALargeTableAgreeWithTheRecordByRecordTest) {
     ProgramEnvironment env;
     QTemporaryDir tmp;
@@ -190,7 +190,7 @@ TEST(TableOrdersQuery, CountsOverALargeTableAgreeWithTheRecordByRecordTest) {
         records.push_back(rec);
         body += rec;
     }
-    ASSERT_GE(body.size(), 32 << 20); // large enough to be counted in two parts at once
+    ASSERT_GE(body.size(), 32 << 20); // large enough to be counted by two workers, several stretches each
     QByteArray file = fileBytes(path);
     file.truncate(schema.headerLength);
     const auto n = std::uint32_t(count);
