@@ -17,6 +17,11 @@
 // scan-d    every delivery read in record order (the raw scan)
 // scan-o    every order read in record order
 //
+// Both sides make each list's rows as the program shows them (numbers
+// grouped and aligned, date and time and the two address lines joined), and
+// a list's check covers the text of every cell: the lists must come out the
+// same, cell for cell.
+//
 // Targets: the month's counts and lists below SQLite's time at both sizes
 // (N/10 and N orders); a month's count stays flat when the table grows tenfold at the same
 // orders a day (the counts also run on a folder of N/10 orders: "flat" is the
@@ -222,8 +227,18 @@ std::int64_t figures(const OrderMonthCount& c) {
             sum += g.Amount + g.Count;
     return sum;
 }
+// The rows' count and sums, and their text: both sides must show the same
+// rows, cell for cell (worked out after the clock stops).
 std::int64_t listCheck(const SummaryList& l) {
-    return std::int64_t(l.Rows.size()) * 1000000 + l.Sales + l.Freight + l.Bundles + l.LeftOut;
+    std::uint64_t text = 14695981039346656037ull;
+    for (const QStringList& row : l.Rows)
+        for (const QString& cell : row) {
+            for (const QChar c : cell)
+                text = (text ^ c.unicode()) * 1099511628211ull;
+            text = (text ^ 0xFFFFu) * 1099511628211ull;
+        }
+    return std::int64_t(l.Rows.size()) * 1000000 + l.Sales + l.Freight + l.Bundles + l.LeftOut +
+           std::int64_t(text % 1000003u) * 1000000007;
 }
 
 // ---- the SQLite side ------------------------------------------------------------------------
@@ -308,6 +323,18 @@ QString col(sqlite3_stmt* st, int i) {
         QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
 }
 
+// A text column as the lists show a field: without the blanks after it.
+QString trimmed(sqlite3_stmt* st, int i) {
+    return xTrimRight(col(st, i));
+}
+// A number right-aligned in `width` places, as the lists show counts.
+QString number(qint64 n, int width) {
+    return xPadLeft(QString::number(n), width);
+}
+QString amount(sqlite3_stmt* st, int i, const char16_t* mask) {
+    return summaryAmount(sqlite3_column_int64(st, i), QString::fromUtf16(mask));
+}
+
 struct Lite {
     std::string path;
     sqlite3* db = nullptr;
@@ -374,48 +401,69 @@ struct Lite {
         return ms(Clock::now() - t0);
     }
 
-    // A list's rows: the running number and columns 0 to `last`, with the sums of three of them.
-    double list(const char* sql, const std::function<void(sqlite3_stmt*)>& bind, int last, int bundles, int sales,
-                int freight, std::int64_t& check) {
+    // The rows of a list as the program shows them, each made by `row` from
+    // a result row; `bundles`, `sales` and `freight` are the columns summed.
+    // The list comes back for its check, worked out after the clock stops.
+    double list(const char* sql, const std::function<void(sqlite3_stmt*)>& bind,
+                const std::function<QStringList(sqlite3_stmt*, qsizetype)>& row, int bundles, int sales, int freight,
+                SummaryList& list) {
         const auto t0 = Clock::now();
-        SummaryList list;
+        list = SummaryList();
         rows(sql, bind, [&](sqlite3_stmt* st) {
-            QStringList row;
-            row << xPadLeft(QString::number(list.Rows.size() + 1), 4);
-            for (int i = 0; i <= last; ++i)
-                row << col(st, i);
-            list.Rows << row;
+            list.Rows << row(st, list.Rows.size() + 1);
             list.Bundles += sqlite3_column_int64(st, bundles);
             list.Sales += sqlite3_column_int64(st, sales);
             list.Freight += sqlite3_column_int64(st, freight);
             return true;
         });
-        check = listCheck(list);
         return ms(Clock::now() - t0);
     }
 
     // The sent deliveries of the month with their orders, in order-number order, 1,000 at most.
-    double listDeliveries(std::int64_t& check) {
+    double listDeliveries(SummaryList& out) {
         const SummaryMonth m(kMonth);
         return list("SELECT qbd37, qbd38, qbh03, qbh04, qbh02, qbd31, qbd32, qbd33, qbd35, qbd34, qbd03, qbd22, "
                     "qbd23, qbd24, qbd25, qbd41, qbd05, qbd42, qbd36, qbd01, qbd.rowid FROM qbd LEFT JOIN qbh ON "
                     "qbh01 = qbd01 WHERE qbd38 >= ? AND qbd38 <= ? ORDER BY qbd01, qbd.rowid LIMIT 1000",
-                    texts({m.firstDay(), m.lastDay()}), 20, 6, 7, 9, check);
+                    texts({m.firstDay(), m.lastDay()}),
+                    [](sqlite3_stmt* st, qsizetype n) {
+                        const bool order = sqlite3_column_type(st, 2) != SQLITE_NULL;
+                        return QStringList{number(n, 4), trimmed(st, 0), trimmed(st, 1),
+                                           order ? trimmed(st, 2) + u' ' + trimmed(st, 3) : QString(),
+                                           trimmed(st, 4), trimmed(st, 5), number(sqlite3_column_int64(st, 6), 3),
+                                           amount(st, 7, u"999,999,999"), col(st, 8) + amount(st, 9, u"999,999"),
+                                           trimmed(st, 10), xTrim(col(st, 11)), xTrim(col(st, 12)), trimmed(st, 13),
+                                           trimmed(st, 14), trimmed(st, 15), trimmed(st, 16), trimmed(st, 17),
+                                           trimmed(st, 18), trimmed(st, 19),
+                                           QString::number(sqlite3_column_int64(st, 20))};
+                    },
+                    6, 7, 9, out);
     }
 
     // The paid orders of the month with their customers, in order-number order, 1,000 at most.
-    double listOrders(std::int64_t& check) {
+    double listOrders(SummaryList& out) {
         const SummaryMonth m(kMonth);
         return list("SELECT qbh02, qbh06, qbm03, qbh31, qbh33, qbm22, qbm23, qbm24, qbm25, qbh41, qbh43, qbh03, "
                     "qbh04, qbh01, qbh05, qbm26, qbh32, qbh34 FROM qbh LEFT JOIN qbm ON qbm01 = qbh05 "
                     "WHERE qbh03 >= ? AND qbh03 <= ? AND qbh02 = ? ORDER BY qbh01 LIMIT 1000",
-                    texts({m.firstDay(), m.lastDay(), QStringLiteral("입금")}), 17, 16, 4, 17, check);
+                    texts({m.firstDay(), m.lastDay(), QStringLiteral("입금")}),
+                    [](sqlite3_stmt* st, qsizetype n) {
+                        const bool guest = sqlite3_column_type(st, 2) != SQLITE_NULL;
+                        return QStringList{number(n, 4), trimmed(st, 0), trimmed(st, 1), trimmed(st, 2),
+                                           trimmed(st, 3), amount(st, 4, u"999,999,999"),
+                                           guest ? xTrim(col(st, 5)) + u' ' + xTrim(col(st, 6)) : QString(),
+                                           trimmed(st, 7), trimmed(st, 8), trimmed(st, 9), trimmed(st, 10),
+                                           trimmed(st, 11) + u' ' + trimmed(st, 12), trimmed(st, 13), col(st, 14),
+                                           trimmed(st, 15), number(sqlite3_column_int64(st, 16), 3),
+                                           amount(st, 17, u"9,999,999")};
+                    },
+                    16, 4, 17, out);
     }
 
     // The customer's orders from the newest back: 100 listed, the rest
     // counted; with `ownOpen` on a connection of its own, read-only, opened
     // for it and closed again.
-    std::int64_t history(const QString& guest, bool ownOpen) {
+    SummaryList history(const QString& guest, bool ownOpen) {
         sqlite3* shared = db;
         if (ownOpen && sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
             die("sqlite open");
@@ -427,20 +475,22 @@ struct Lite {
                      ++list.LeftOut;
                      return true;
                  }
-                 QStringList row;
-                 for (int i = 0; i < 10; ++i)
-                     row << col(st, i);
-                 list.Rows.prepend(row);
+                 list.Rows.prepend({QString(), trimmed(st, 0), trimmed(st, 1), trimmed(st, 2) + u' ' + trimmed(st, 3),
+                                    trimmed(st, 4), number(sqlite3_column_int64(st, 5), 3),
+                                    amount(st, 6, u"999,999,999"), amount(st, 7, u"9,999,999"), trimmed(st, 8),
+                                    trimmed(st, 9)});
                  list.Bundles += sqlite3_column_int64(st, 5);
                  list.Sales += sqlite3_column_int64(st, 6);
                  list.Freight += sqlite3_column_int64(st, 7);
                  return true;
              });
+        for (qsizetype i = 0; i < list.Rows.size(); ++i)
+            list.Rows[i][0] = number(i + 1, 4);
         if (ownOpen) {
             sqlite3_close(db);
             db = shared;
         }
-        return listCheck(list);
+        return list;
     }
 
     double scan(const char* table, std::int64_t& check) {
@@ -513,32 +563,54 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
         [&](std::int64_t& c) { return lite.countDeliveries(c); });
     run("count-o", "a month of orders counted",
         timed([&] { return figures(CountOrders(dir, kMonth)); }), [&](std::int64_t& c) { return lite.countOrders(c); });
+    // Lists timed as they are loaded; their checks are worked out after the
+    // clock stops, on both sides.
+    const auto lists = [&](std::function<void(std::vector<SummaryList>&)> load) {
+        return [load](std::int64_t& check) {
+            std::vector<SummaryList> loaded;
+            const auto start = Clock::now();
+            load(loaded);
+            const double t = ms(Clock::now() - start);
+            check = 0;
+            for (const SummaryList& l : loaded)
+                check += listCheck(l);
+            return t;
+        };
+    };
     // Each timed run reads the histories of kHistoryGuests customers.
-    const auto histories = [&](const std::function<std::int64_t(const QString&)>& one) {
-        return timed([one] {
-            std::int64_t sum = 0;
+    const auto histories = [&](const std::function<SummaryList(const QString&)>& one) {
+        return lists([one](std::vector<SummaryList>& loaded) {
             for (int i = 0; i < kHistoryGuests; ++i)
-                sum += one(historyGuest(i));
-            return sum;
+                loaded.push_back(one(historyGuest(i)));
         });
     };
     run("history", "100 customers' orders, table opened for each",
-        histories([&](const QString& g) { return listCheck(LoadGuestOrderRows(dir, g)); }),
+        histories([&](const QString& g) { return LoadGuestOrderRows(dir, g); }),
         histories([&](const QString& g) { return lite.history(g, true); }));
     {
         qb::tables::DataSet qbh;
         OpenQBH(dir, qbh, false, false);
         run("history-o", "100 customers' orders, table kept open",
-            histories([&](const QString& g) { return listCheck(LoadGuestOrderRows(qbh, g)); }),
+            histories([&](const QString& g) { return LoadGuestOrderRows(qbh, g); }),
             histories([&](const QString& g) { return lite.history(g, false); }));
     }
     const SummaryMonth month(kMonth);
+    const auto liteList = [&](double (Lite::*load)(SummaryList&)) {
+        return [&lite, load](std::int64_t& check) {
+            SummaryList l;
+            const double t = (lite.*load)(l);
+            check = listCheck(l);
+            return t;
+        };
+    };
     run("list-d", "the month's sent deliveries listed",
-        timed([&] { return listCheck(LoadDeliveryRows(dir, DeliveryFilter(month, kMonthTotal, Sent))); }),
-        [&](std::int64_t& c) { return lite.listDeliveries(c); });
+        lists([&](std::vector<SummaryList>& l) {
+            l.push_back(LoadDeliveryRows(dir, DeliveryFilter(month, kMonthTotal, Sent)));
+        }),
+        liteList(&Lite::listDeliveries));
     run("list-o", "the month's paid orders listed",
-        timed([&] { return listCheck(LoadOrderRows(dir, OrderFilter(month, kMonthTotal, 1))); }),
-        [&](std::int64_t& c) { return lite.listOrders(c); });
+        lists([&](std::vector<SummaryList>& l) { l.push_back(LoadOrderRows(dir, OrderFilter(month, kMonthTotal, 1))); }),
+        liteList(&Lite::listOrders));
     if (all) {
         run("scan-d", "every delivery read in record order",
             [&](std::int64_t& c) { return rawScan(dir, "QBD.DBF", c); },

@@ -629,16 +629,27 @@ SummaryList LoadDeliveryRows(const QString& folder, const QString& filter) {
         const QByteArrayView rec = found.record(i);
         const QString& orderNo = orderNos[i];
         const Order* order = orderOf(orderNo);
-        QStringList row;
-        row << runningNumber(list.Rows.size() + 1) << summaryTrimmed(rec, waybill) << summaryTrimmed(rec, sent)
-            << (order ? order->when : QString()) << (order ? order->state : QString()) << summaryTrimmed(rec, goods)
-            << xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3)
-            << summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999"))
-            << summaryText(rec, kind) + summaryAmount(summaryInteger(rec, freight), QStringLiteral("999,999"))
-            << summaryTrimmed(rec, name) << xTrim(summaryText(rec, address)) << xTrim(summaryText(rec, address2))
-            << summaryTrimmed(rec, phone) << summaryTrimmed(rec, phone2) << summaryTrimmed(rec, note)
-            << summaryTrimmed(rec, guest) << summaryTrimmed(rec, planned) << summaryTrimmed(rec, message) << orderNo
-            << orderSummaryNumber(found.recNo(i));
+        const QStringList row{runningNumber(list.Rows.size() + 1),
+                              summaryTrimmed(rec, waybill),
+                              summaryTrimmed(rec, sent),
+                              (order ? order->when : QString()),
+                              (order ? order->state : QString()),
+                              summaryTrimmed(rec, goods),
+                              xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3),
+                              summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999")),
+                              summaryText(rec, kind) +
+                                  summaryAmount(summaryInteger(rec, freight), QStringLiteral("999,999")),
+                              summaryTrimmed(rec, name),
+                              xTrim(summaryText(rec, address)),
+                              xTrim(summaryText(rec, address2)),
+                              summaryTrimmed(rec, phone),
+                              summaryTrimmed(rec, phone2),
+                              summaryTrimmed(rec, note),
+                              summaryTrimmed(rec, guest),
+                              summaryTrimmed(rec, planned),
+                              summaryTrimmed(rec, message),
+                              orderNo,
+                              orderSummaryNumber(found.recNo(i))};
         list.Rows << row;
         list.States << (order ? order->state : QString());
         list.Bundles += summaryInteger(rec, bundles);
@@ -678,17 +689,25 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter) {
         const QByteArrayView rec = found.record(i);
         const Guest* guest = guestOf(guestNos[i]);
         const auto part = [&](QString Guest::*p) { return guest ? guest->*p : QString(); };
-        QStringList row;
-        row << runningNumber(list.Rows.size() + 1) << summaryTrimmed(rec, state) << summaryTrimmed(rec, sender)
-            << part(&Guest::name) << summaryTrimmed(rec, goods)
-            << summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999")) << part(&Guest::address)
-            << part(&Guest::phone) << part(&Guest::phone2) << summaryTrimmed(rec, note) << summaryTrimmed(rec, memo)
-            << summaryTrimmed(rec, date) + QLatin1Char(' ') + summaryTrimmed(rec, time)
-            << summaryTrimmed(rec, orderNo) << guestNos[i] << part(&Guest::note)
-            << xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3)
-            << summaryAmount(summaryInteger(rec, freight), QStringLiteral("9,999,999"));
+        const QStringList row{runningNumber(list.Rows.size() + 1),
+                              summaryTrimmed(rec, state),
+                              summaryTrimmed(rec, sender),
+                              part(&Guest::name),
+                              summaryTrimmed(rec, goods),
+                              summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999")),
+                              part(&Guest::address),
+                              part(&Guest::phone),
+                              part(&Guest::phone2),
+                              summaryTrimmed(rec, note),
+                              summaryTrimmed(rec, memo),
+                              summaryTrimmed(rec, date) + QLatin1Char(' ') + summaryTrimmed(rec, time),
+                              summaryTrimmed(rec, orderNo),
+                              guestNos[i],
+                              part(&Guest::note),
+                              xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3),
+                              summaryAmount(summaryInteger(rec, freight), QStringLiteral("9,999,999"))};
         list.Rows << row;
-        list.States << summaryTrimmed(rec, state);
+        list.States << row[1];
         list.Bundles += summaryInteger(rec, bundles);
         list.Sales += summaryInteger(rec, sales);
         list.Freight += summaryInteger(rec, freight);
@@ -723,15 +742,18 @@ SummaryList LoadGuestOrderRows(DataSet& qbh, const QString& guestNo) {
     list.LeftOut = int(found.total() - found.size());
     for (qsizetype i = 0; i < found.size(); ++i) {
         const QByteArrayView rec = found.record(i);
-        QStringList row;
-        row << runningNumber(list.Rows.size() + 1) << summaryTrimmed(rec, orderNo) << summaryTrimmed(rec, state)
-            << summaryTrimmed(rec, date) + QLatin1Char(' ') + summaryTrimmed(rec, time) << summaryTrimmed(rec, goods)
-            << xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3)
-            << summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999"))
-            << summaryAmount(summaryInteger(rec, freight), QStringLiteral("9,999,999")) << summaryTrimmed(rec, note)
-            << summaryTrimmed(rec, memo);
+        const QStringList row{runningNumber(list.Rows.size() + 1),
+                              summaryTrimmed(rec, orderNo),
+                              summaryTrimmed(rec, state),
+                              summaryTrimmed(rec, date) + QLatin1Char(' ') + summaryTrimmed(rec, time),
+                              summaryTrimmed(rec, goods),
+                              xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3),
+                              summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999")),
+                              summaryAmount(summaryInteger(rec, freight), QStringLiteral("9,999,999")),
+                              summaryTrimmed(rec, note),
+                              summaryTrimmed(rec, memo)};
         list.Rows << row;
-        list.States << summaryTrimmed(rec, state);
+        list.States << row[2];
         list.Bundles += summaryInteger(rec, bundles);
         list.Sales += summaryInteger(rec, sales);
         list.Freight += summaryInteger(rec, freight);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace qb::xbase {
@@ -281,9 +283,152 @@ std::shared_ptr<void> nsxHeaderMapping(int fd, bool writable) {
 
 } // namespace
 
+// ---- pages kept for the next open --------------------------------------------------------
+
+// A list or a lookup that opens an index, reads a few hundred keys and closes
+// it again would read and decode the same pages at every showing. So a
+// handle closing hands its pages to the next handle of this process that
+// opens the same file, but only while the file is as it was: the same file
+// (device and inode) with the same size and modification and change times,
+// and the same change counter, free page, length and tags in its header, all
+// looked at under the read lock, which every change of another handle holds
+// off until it has written its pages and raised the counter. The times guard
+// against a counter that came round to the same value (or a file rebuilt in
+// place) as the counter guards against a change within the times' grain. A
+// handle takes the pages whole: no two handles share one. Kept for local
+// files only (a network file system's times and cache may lag another
+// computer's writes), for a few files, a minute at most.
+struct NsxIndex::KeptPages {
+    // The file, opened again (a description of its own, free of the
+    // handle's locks): while it is open its inode number cannot pass to
+    // another file.
+    struct Pin {
+        int fd = -1;
+        Pin() = default;
+        explicit Pin(int f) : fd(f) {}
+        Pin(Pin&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+        Pin& operator=(Pin&& o) noexcept {
+            std::swap(fd, o.fd);
+            return *this;
+        }
+        ~Pin() {
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    Pin pin;
+    FileState file;
+    nsx::RootHeader root;
+    std::vector<Tag> tags;
+    Cache cache;
+    std::size_t bytes = 0;
+    std::chrono::steady_clock::time_point kept;
+};
+
+namespace {
+constexpr std::size_t kNsxKeptPagesBytes = std::size_t(32) << 20;
+constexpr std::size_t kNsxKeptPagesFiles = 8;
+constexpr std::chrono::seconds kNsxKeptPagesFor(60);
+std::mutex g_nsxKeptPagesMutex;
+// Each handle's cursors carry epochs from a range of its own, so a cursor
+// that outlived its handle never passes for one of a handle that took over
+// its pages.
+std::atomic<std::uint64_t> g_nsxNextEpochs{1};
+
+NsxIndex::FileState nsxFileState(const struct stat& st) {
+    NsxIndex::FileState f;
+    f.dev = std::uint64_t(st.st_dev);
+    f.ino = std::uint64_t(st.st_ino);
+    f.size = std::int64_t(st.st_size);
+    f.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    f.ctimeNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return f;
+}
+
+bool nsxSameRoot(const nsx::RootHeader& a, const nsx::RootHeader& b) {
+    if (a.version != b.version || a.freePage != b.freePage || a.fileLength != b.fileLength ||
+        a.tags.size() != b.tags.size())
+        return false;
+    for (qsizetype i = 0; i < a.tags.size(); ++i)
+        if (a.tags[i].name != b.tags[i].name || a.tags[i].headerPage != b.tags[i].headerPage) return false;
+    return true;
+}
+} // namespace
+
+std::vector<NsxIndex::KeptPages>& NsxIndex::keptPages() {
+    static std::vector<KeptPages> kept;
+    return kept;
+}
+
+bool NsxIndex::takeKeptPages(const FileState& file, const nsx::RootHeader& root) {
+    const std::lock_guard<std::mutex> lock(g_nsxKeptPagesMutex);
+    std::vector<KeptPages>& kept = keptPages();
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(kept, [&](const KeptPages& k) { return now - k.kept > kNsxKeptPagesFor; });
+    const auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptPages& k) {
+        return k.file.dev == file.dev && k.file.ino == file.ino;
+    });
+    if (it == kept.end()) return false;
+    // Pages of the file as it was once are of no use to anyone now.
+    const bool current = it->file == file && nsxSameRoot(it->root, root);
+    if (current) {
+        m_root = root;
+        m_tags = std::move(it->tags);
+        ++m_tagsGeneration;
+        m_cache = std::move(it->cache);
+        m_cacheBytes = it->bytes;
+    }
+    kept.erase(it);
+    return current;
+}
+
+void NsxIndex::forgetKeptPages() {
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0) return;
+    const FileState file = nsxFileState(st);
+    const std::lock_guard<std::mutex> lock(g_nsxKeptPagesMutex);
+    std::erase_if(keptPages(), [&](const KeptPages& k) { return k.file.dev == file.dev && k.file.ino == file.ino; });
+}
+
+void NsxIndex::keepPages() {
+    if (!m_keepsPages || m_cache.size() == 0 || !m_damage.isOk() || !m_dirty.empty() || m_updateDepth > 0 ||
+        m_cacheBytes > kNsxKeptPagesBytes / 2)
+        return;
+    // The file as it is now must be what the pages were read from: looked at
+    // under the read lock, not waited for (a writer at work makes them old).
+    const bool lock = m_opt.shared && !m_writeLocked && !m_readLocked;
+    if (lock && !locks::tryLockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Read)) return;
+    nsx::RootHeader disk;
+    FileState file;
+    const bool current = headerOnDisk(disk, &file).isOk() && nsxSameRoot(disk, m_root);
+    if (lock) unlockRead();
+    if (!current) return;
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    KeptPages::Pin pin(::open(self.constData(), O_RDONLY | O_CLOEXEC));
+    if (pin.fd < 0) return;
+    KeptPages k{std::move(pin), file, m_root, m_tags, std::move(m_cache), m_cacheBytes,
+                std::chrono::steady_clock::now()};
+    m_cache.clear();
+    m_cacheBytes = 0;
+    const std::lock_guard<std::mutex> guard(g_nsxKeptPagesMutex);
+    std::vector<KeptPages>& kept = keptPages();
+    std::erase_if(kept, [&](const KeptPages& o) {
+        return (o.file.dev == file.dev && o.file.ino == file.ino) || k.kept - o.kept > kNsxKeptPagesFor;
+    });
+    kept.push_back(std::move(k));
+    // The oldest go first.
+    std::size_t bytes = 0;
+    for (const KeptPages& o : kept)
+        bytes += o.bytes;
+    while (kept.size() > kNsxKeptPagesFiles || bytes > kNsxKeptPagesBytes) {
+        bytes -= kept.front().bytes;
+        kept.erase(kept.begin());
+    }
+}
+
 Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making make) {
     m_path = path;
     m_opt = options;
+    m_epoch = g_nsxNextEpochs.fetch_add(std::uint64_t(1) << 32);
     const bool create = make != Making::No;
     if (create) m_opt.readOnly = false;
     const QByteArray native = QFileInfo(path).absoluteFilePath().toLocal8Bit();
@@ -315,14 +460,18 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making
     }
     if (create) {
         if (m_opt.shared && !(s = lockWrite())) return s;
+        forgetKeptPages();
         if (::ftruncate(m_fd, 0) != 0) return ioError("Truncating");
         m_root = nsx::RootHeader();
         s = writeHeader();
         if (m_opt.shared) unlockWrite();
         if (!s) return s;
-    } else {
+    }
+    const bool network = environment().networkFiles.value_or(paths::isSharedAcrossComputers(m_fd));
+    m_keepsPages = !network && !m_opt.forRebuild;
+    if (!create) {
         if (m_opt.shared && !(s = lockRead())) return s;
-        s = readHeaderAndTags();
+        s = readHeaderAndTags(m_keepsPages);
         if (m_opt.shared) unlockRead();
         if (!s) {
             ::close(m_fd);
@@ -331,7 +480,6 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making
         }
     }
     if (m_opt.shared) {
-        const bool network = environment().networkFiles.value_or(paths::isSharedAcrossComputers(m_fd));
         if (network) {
             // The counter is read past this computer's cache of the file where
             // the file system allows it; elsewhere through the cache.
@@ -352,6 +500,7 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making
 Status NsxIndex::close() {
     if (m_fd < 0) return Status::ok();
     Status s = flush();
+    if (s) keepPages();
     m_mapKeep.reset();
     m_map = nullptr;
     m_mapWritable = false;
@@ -366,6 +515,7 @@ Status NsxIndex::close() {
 }
 
 void NsxIndex::discard() {
+    m_keepsPages = false; // its pages may hold what was never written
     m_dirty.clear();
     m_changed = false;
     m_rootDirty = false;
@@ -394,9 +544,10 @@ Status NsxIndex::writeRaw(std::uint32_t offset, const std::uint8_t* bytes, std::
     return Status::ok();
 }
 
-Status NsxIndex::headerOnDisk(nsx::RootHeader& out) {
+Status NsxIndex::headerOnDisk(nsx::RootHeader& out, FileState* file) {
     struct stat st;
     if (::fstat(m_fd, &st) != 0) return ioError("Reading");
+    if (file) *file = nsxFileState(st);
     if (st.st_size < kPage) return damaged(QStringLiteral("the file is shorter than one page"));
     std::uint8_t page[kPage];
     Status s = readRaw(0, page, kPage);
@@ -406,10 +557,12 @@ Status NsxIndex::headerOnDisk(nsx::RootHeader& out) {
     return Status::ok();
 }
 
-Status NsxIndex::readHeaderAndTags() {
+Status NsxIndex::readHeaderAndTags(bool takeKept) {
     nsx::RootHeader root;
-    Status s = headerOnDisk(root);
+    FileState file;
+    Status s = headerOnDisk(root, &file);
     if (!s) return s;
+    if (takeKept && takeKeptPages(file, root)) return Status::ok();
     std::vector<Tag> tags;
     for (const nsx::TagRef& ref : root.tags) {
         std::uint8_t page[kPage];

@@ -106,6 +106,13 @@ class NsxIndex {
         std::uint8_t trail() const { return keyTrail(header.keyType); }
     };
 
+    // A file as the system describes it: which one, its size and times.
+    struct FileState {
+        std::uint64_t dev = 0, ino = 0;
+        std::int64_t size = -1, mtimeNs = 0, ctimeNs = 0;
+        bool operator==(const FileState&) const = default;
+    };
+
     ~NsxIndex();
     NsxIndex(const NsxIndex&) = delete;
     NsxIndex& operator=(const NsxIndex&) = delete;
@@ -253,9 +260,24 @@ class NsxIndex {
     };
 
     NsxIndex() = default;
+    // The pages of a closed handle kept for the next open of the same file
+    // in this process (see nsx_index.cpp).
+    struct KeptPages;
+    static std::vector<KeptPages>& keptPages();
+    bool keepsPages() const;
+    // At open, under the read lock: the root header just read; takes the
+    // pages and tags kept for the file as it is now, if any.
+    bool takeKeptPages(const FileState& file, const nsx::RootHeader& root);
+    // At close, once everything is written: hands this handle's pages over
+    // when they are what the file holds now.
+    void keepPages();
+    // A file made anew in place: what was kept of it is old.
+    void forgetKeptPages();
     enum class Making { No, Replace, New };
     Status openFile(const QString& path, const NsxOptions& options, Making make);
-    Status readHeaderAndTags();
+    // `takeKept`: the pages and tags kept for the file as it is now serve
+    // instead, when there are any.
+    Status readHeaderAndTags(bool takeKept = false);
     // Damage in the file: the Status naming it, which the handle keeps (damage()).
     Status damaged(const QString& what) const;
     Status ioError(const char* what) const;
@@ -272,7 +294,7 @@ class NsxIndex {
     // the file changed since they were read.
     Status catchUp();
     bool readCounter(std::uint8_t (&out)[10]);
-    Status headerOnDisk(nsx::RootHeader& out);
+    Status headerOnDisk(nsx::RootHeader& out, FileState* file = nullptr);
     void dropCache();
     template <class F> Status readOp(F&& body);
     // A group of changes of its own; a failed one drops the cache.
@@ -367,7 +389,8 @@ class NsxIndex {
     std::deque<std::uint32_t> m_changeLeaves;
     std::vector<std::shared_ptr<nsx::Page>> m_sparePages;
     bool m_rootDirty = false;
-    std::uint64_t m_epoch = 1;
+    std::uint64_t m_epoch = 1;         // a range of its own for each handle (see openFile)
+    bool m_keepsPages = false;         // hands its pages over at close (local file, plain reads)
     std::uint64_t m_tagsGeneration = 1;
     int m_updateDepth = 0;
     bool m_writeLocked = false;

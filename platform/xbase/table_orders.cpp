@@ -4,6 +4,7 @@
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/environment.h"
+#include "platform/xbase/kept_buffer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -1376,7 +1377,7 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
         longest = std::max(longest, qint64(found[j - 1].first - first + 1) * rl);
         i = j;
     }
-    const auto buffer = std::make_unique_for_overwrite<char[]>(std::size_t(std::max<qint64>(longest, 1)));
+    const KeptBuffer buffer(std::size_t(std::max<qint64>(longest, 1)));
     for (const auto& [from, to] : runs) {
         const std::uint32_t first = found[from].first;
         const qint64 want = qint64(found[to - 1].first - first + 1) * rl;

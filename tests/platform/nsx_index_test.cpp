@@ -14,8 +14,13 @@
 #include <QTemporaryDir>
 
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace qb::xbase;
 
@@ -558,6 +563,137 @@ TEST_P(NsxSharedHandles, SeeEachOthersChangesAtTheNextOperation) {
 
 INSTANTIATE_TEST_SUITE_P(CounterLooks, NsxSharedHandles, ::testing::Values(false, true),
                          [](const auto& info) { return xbase_test::counterLookName(info.param); });
+
+// ---- pages kept from one open to the next --------------------------------------------------
+
+// A closing handle leaves its pages to the next open of the same file in
+// this process. That open takes them only while the file is as the pages
+// show it: a change made in between by another handle or another process is
+// read from the file, also one that frees pages and fills them again, and
+// one after which the change counter was put back as it was.
+class NsxKeptPages : public ::testing::TestWithParam<bool> { // true: the change comes from another process
+  protected:
+    void SetUp() override {
+        path = tmp.filePath(QStringLiteral("K.NSX"));
+        o.lockWait = std::chrono::milliseconds(2000);
+        ASSERT_TRUE(numberedIndex(path, o));
+        all.resize(2000);
+        std::iota(all.begin(), all.end(), 1u);
+    }
+    std::unique_ptr<NsxIndex> open() {
+        Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(path, o);
+        EXPECT_TRUE(r.isOk()) << r.status().message().toStdString();
+        return r ? std::move(r.value()) : nullptr;
+    }
+    // Runs `change` on a handle of its own: in a child process, or here on
+    // a handle opened before the pages were left (which therefore did not
+    // take them) and kept open, so that it leaves nothing either.
+    void changeElsewhere(std::unique_ptr<NsxIndex>& early, const std::function<bool(NsxIndex&)>& change) {
+        if (!GetParam()) {
+            ASSERT_TRUE(change(*early));
+            return;
+        }
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(path, o);
+            ::_exit(r && change(*r.value()) && r.value()->close().isOk() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    QTemporaryDir tmp;
+    QString path;
+    NsxOptions o;
+    std::vector<std::uint32_t> all;
+};
+
+TEST_P(NsxKeptPages, NextOpenTakesThemOnlyWhileTheFileIsUnchanged) {
+    {
+        std::unique_ptr<NsxIndex> a = open();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(walk(*a, 0, false), all);
+    }
+    std::unique_ptr<NsxIndex> b = open();
+    ASSERT_TRUE(b);
+    EXPECT_GT(b->cachedPages(), 0u);
+    EXPECT_EQ(walk(*b, 0, false), all);
+    // A second handle open at the same time starts with nothing of them.
+    std::unique_ptr<NsxIndex> c = open();
+    EXPECT_EQ(c->cachedPages(), 0u);
+    c.reset();
+    b.reset();
+    // On a network file system nothing is kept.
+    {
+        xbase_test::ForcedNetworkFiles network(true);
+        std::unique_ptr<NsxIndex> d = open();
+        EXPECT_EQ(d->cachedPages(), 0u);
+        EXPECT_EQ(walk(*d, 0, false), all);
+        d.reset();
+        EXPECT_EQ(open()->cachedPages(), 0u);
+    }
+}
+
+TEST_P(NsxKeptPages, FreedAndReusedPagesAreReadAgain) {
+    std::unique_ptr<NsxIndex> early = open();
+    {
+        std::unique_ptr<NsxIndex> a = open();
+        EXPECT_EQ(walk(*a, 0, false), all);
+    }
+    // Half the keys go (their leaves are freed) and as many new ones come,
+    // in pages taken from the free list.
+    changeElsewhere(early, [](NsxIndex& w) {
+        for (std::uint32_t i = 500; i < 1500; ++i) {
+            const QByteArray k = QByteArray::number(i).rightJustified(4, '0');
+            if (!w.remove(0, key(k.constData()), i + 1).isOk()) return false;
+        }
+        for (std::uint32_t i = 0; i < 1000; ++i) {
+            const QByteArray k = "A" + QByteArray::number(i).rightJustified(3, '0');
+            if (!w.insert(0, key(k.constData()), 5001 + i).isOk()) return false;
+        }
+        return true;
+    });
+    std::vector<std::uint32_t> want(all.begin(), all.begin() + 500);
+    want.insert(want.end(), all.begin() + 1500, all.end());
+    for (std::uint32_t i = 0; i < 1000; ++i)
+        want.push_back(5001 + i);
+    std::unique_ptr<NsxIndex> b = open();
+    EXPECT_EQ(b->cachedPages(), 0u);
+    EXPECT_EQ(walk(*b, 0, false), want);
+    EXPECT_EQ(b->keyCount(0).value(), 2000u);
+}
+
+TEST_P(NsxKeptPages, ACounterPutBackDoesNotHideAChange) {
+    std::unique_ptr<NsxIndex> early = open();
+    QByteArray counter;
+    {
+        std::unique_ptr<NsxIndex> a = open();
+        EXPECT_EQ(walk(*a, 0, false), all);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        counter = f.read(14).mid(4);
+    }
+    // Past the grain of the file times on any system, so that the change
+    // shows in them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A removal takes no page: the file's length and free page stay; then
+    // the counter is put back (as after 65,536 changes).
+    changeElsewhere(early, [](NsxIndex& w) { return w.remove(0, key("0000"), 1).isOk(); });
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.read(14).mid(6), counter.mid(2)) << "the removal took a page";
+        ASSERT_TRUE(f.seek(4));
+        ASSERT_EQ(f.write(counter), counter.size());
+    }
+    std::unique_ptr<NsxIndex> b = open();
+    EXPECT_EQ(b->cachedPages(), 0u);
+    EXPECT_EQ(walk(*b, 0, false), std::vector<std::uint32_t>(all.begin() + 1, all.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangedBy, NsxKeptPages, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AnotherProcess" : "AnotherHandle"; });
 
 // ---- damaged files ----------------------------------------------------------------------
 

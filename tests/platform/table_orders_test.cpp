@@ -599,9 +599,26 @@ TEST(TableOrdersScopedReads, GiveWhatAWalkMeetsInRecordOrder) {
         EXPECT_EQ(byKeys, expect);
         EXPECT_FALSE(byKeys.empty());
     }
-    // Stopping early.
+    // A pass run from inside another's visit (a list looking up another
+    // table for each of its rows) leaves the records the outer pass has
+    // still to give as they are.
     ASSERT_TRUE(o.setOrder(1));
     ASSERT_TRUE(o.setQuery(""));
+    ScopedRecords alone, outer;
+    ASSERT_TRUE(o.forEachWithKeys({k("마")}, [&](std::uint32_t recno, QByteArrayView rec) {
+        alone.push_back({recno, rec.toByteArray()});
+        return true;
+    }));
+    ASSERT_TRUE(o.forEachWithKeys({k("마")}, [&](std::uint32_t recno, QByteArrayView rec) {
+        outer.push_back({recno, rec.toByteArray()});
+        int inner = 0;
+        EXPECT_TRUE(o.forEachWithKeys({k("가")}, [&](std::uint32_t, QByteArrayView) { return ++inner > 0; }));
+        EXPECT_GT(inner, 100);
+        return true;
+    }));
+    EXPECT_EQ(outer, alone);
+    EXPECT_GT(alone.size(), 10u);
+    // Stopping early.
     int seen = 0;
     ASSERT_TRUE(o.forEachInScope([&](std::uint32_t, QByteArrayView) { return ++seen < 5; }));
     EXPECT_EQ(seen, 5);

@@ -359,6 +359,11 @@ TEST(GuestOrderHistory, TheNewestHundredOldestFirst) {
     EXPECT_EQ(leftOutText(list.LeftOut), "");
     EXPECT_EQ(list.Rows.first(), QStringList({"   1", "150131-170000000", "미결", "2015.01.31 10:17", "곶감(1)", "  1",
                                               "      7,000", "        0", "", ""}));
+    // Each row's colour comes from its order's state.
+    EXPECT_EQ(list.States.first(), "미결");
+    ASSERT_EQ(list.States.size(), list.Rows.size());
+    for (qsizetype i = 0; i < list.Rows.size(); ++i)
+        EXPECT_EQ(list.States[i], list.Rows[i].value(2)) << i;
     for (const QStringList& row : list.Rows)
         EXPECT_NE(row.value(1), "210102-000000001");
     // A blank number lists nothing, also not the order without a customer.
