@@ -516,11 +516,11 @@ TaxLine TFormZNTaxItem::lineOf(int row) const {
     l.date = r.Date->Text();
     l.item = r.Item->Text();
     l.spec = r.Spec->Text();
-    l.unitPrice = qb::billing::TaxAmountOf(r.Price->Text());
-    l.quantity = qb::billing::TaxAmountOf(r.Qty->Text());
-    l.amount = qb::billing::TaxAmountOf(r.Amount->Text());
+    l.unitPrice = xStrToInt64(r.Price->Text());
+    l.quantity = xStrToInt64(r.Qty->Text());
+    l.amount = xStrToInt64(r.Amount->Text());
     l.vatIncluded = r.Included->isChecked();
-    l.vat = qb::billing::TaxAmountOf(r.Vat->Text());
+    l.vat = xStrToInt64(r.Vat->Text());
     l.unit = r.Unit->Text();
     return l;
 }
@@ -548,12 +548,12 @@ TaxDocument TFormZNTaxItem::Entry() const {
     d.issueKind = ComboZNTAX21->currentText();
     d.payKind = ComboZNTAX23->currentText();
     d.state = ComboZNTAX29->currentText();
-    d.supply = qb::billing::TaxAmountOf(xEditZNTAX13->Text());
-    d.vat = qb::billing::TaxAmountOf(xEditZNTAX14->Text());
-    d.total = qb::billing::TaxAmountOf(xEditZNTAX15->Text());
-    d.previous = qb::billing::TaxAmountOf(xEditZNTAX16->Text());
-    d.paid = qb::billing::TaxAmountOf(xEditZNTAX17->Text());
-    d.balance = qb::billing::TaxAmountOf(xEditZNTAX18->Text());
+    d.supply = xStrToInt64(xEditZNTAX13->Text());
+    d.vat = xStrToInt64(xEditZNTAX14->Text());
+    d.total = xStrToInt64(xEditZNTAX15->Text());
+    d.previous = xStrToInt64(xEditZNTAX16->Text());
+    d.paid = xStrToInt64(xEditZNTAX17->Text());
+    d.balance = xStrToInt64(xEditZNTAX18->Text());
     for (int r = 1; r <= RowCount; ++r)
         d.lines.append(lineOf(r));
     return d;
@@ -566,7 +566,7 @@ void TFormZNTaxItem::NextDocumentNo() {
 
 void TFormZNTaxItem::priceExit(int row) {
     TxEdit* price = Rows[size_t(row - 1)].Price;
-    if (qb::billing::TaxAmountOf(price->Text()) > qb::billing::kTaxMaxLineAmount) {
+    if (xStrToInt64(price->Text()) > qb::billing::kTaxMaxLineAmount) {
         xMessage(TaxDocuments::UnitPriceText());
         price->SetText(QStringLiteral("0"));
     }
@@ -584,8 +584,8 @@ void TFormZNTaxItem::qtyExit(int row) {
 
 void TFormZNTaxItem::lineAmount(int row) {
     const LineRow& r = Rows[size_t(row - 1)];
-    const std::optional<qint64> amount = qb::billing::TaxLineAmount(qb::billing::TaxAmountOf(r.Price->Text()),
-                                                                    qb::billing::TaxAmountOf(r.Qty->Text()));
+    const std::optional<qint64> amount = qb::billing::TaxLineAmount(xStrToInt64(r.Price->Text()),
+                                                                    xStrToInt64(r.Qty->Text()));
     if (amount) {
         r.Amount->SetText(number(*amount));
     } else {
@@ -597,7 +597,7 @@ void TFormZNTaxItem::lineAmount(int row) {
 
 void TFormZNTaxItem::LineVat(int row) {
     const LineRow& r = Rows[size_t(row - 1)];
-    const qint64 vat = qb::billing::TaxLineVat(qb::billing::TaxAmountOf(r.Amount->Text()),
+    const qint64 vat = qb::billing::TaxLineVat(xStrToInt64(r.Amount->Text()),
                                                r.Included->isChecked(), Settings);
     r.Vat->SetText(number(vat));
     SumLines();
@@ -616,8 +616,8 @@ void TFormZNTaxItem::SumLines() {
 
 void TFormZNTaxItem::applyBalance() {
     const std::optional<qint64> balance = qb::billing::TaxBalance(
-        qb::billing::TaxAmountOf(xEditZNTAX15->Text()), qb::billing::TaxAmountOf(xEditZNTAX16->Text()),
-        qb::billing::TaxAmountOf(xEditZNTAX17->Text()));
+        xStrToInt64(xEditZNTAX15->Text()), xStrToInt64(xEditZNTAX16->Text()),
+        xStrToInt64(xEditZNTAX17->Text()));
     if (balance) xEditZNTAX18->SetText(number(*balance));
 }
 

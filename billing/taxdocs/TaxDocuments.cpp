@@ -161,17 +161,6 @@ QString TaxSearchText(const QString& number, const QString& bizNo, const QString
 
 // ---------------------------------------------------------------- amounts
 
-qint64 TaxAmountOf(const QString& text) {
-    const QString d = xDigits(text, true);
-    const bool negative = d.startsWith(QLatin1Char('-'));
-    qint64 v = 0;
-    for (QChar c : QStringView(d).mid(negative ? 1 : 0)) {
-        if (v > 99'999'999'999'999'999LL) break; // 18 digits: past every limit here
-        v = v * 10 + (c.unicode() - '0');
-    }
-    return negative ? -v : v;
-}
-
 std::optional<qint64> TaxLineAmount(qint64 unitPrice, qint64 quantity) {
     qint64 amount = 0;
     if (__builtin_mul_overflow(unitPrice, quantity, &amount)) return std::nullopt;

@@ -54,9 +54,6 @@ QString TaxSearchText(const QString& number, const QString& bizNo, const QString
 QString TaxPartyKey(const QString& number);
 
 // ---- amounts ---------------------------------------------------------------------
-// Digits of a box with its sign as a 64-bit number (thousands separators,
-// blanks and other characters dropped; more digits than 18 clamp).
-qint64 TaxAmountOf(const QString& text);
 // unit price x quantity, or nothing when it passes kTaxMaxLineAmount.
 std::optional<qint64> TaxLineAmount(qint64 unitPrice, qint64 quantity);
 // The VAT of a line: 0 when SGS_BUGAOK is "N"; with VAT included, the share

@@ -152,18 +152,6 @@ int RecalcLstBalance(const QString& dataFolder, const QString& ownerKey) {
 
 // ---------------------------------------------------------------- entry aids
 
-qint64 LstNumber(const QString& text) {
-    const QString d = xDigits(text, true);
-    const bool neg = d.startsWith(QLatin1Char('-'));
-    __int128 v = 0;
-    for (QChar c : QStringView(d).mid(neg ? 1 : 0)) {
-        if (!c.isDigit()) continue;
-        v = v * 10 + (c.unicode() - '0');
-        if (v > __int128(std::numeric_limits<qint64>::max()) + 1) break;
-    }
-    return lstClamp(neg ? -v : v);
-}
-
 qint64 LstVat(qint64 price) {
     return price / 10;
 }

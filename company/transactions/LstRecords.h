@@ -76,9 +76,6 @@ qint64 LstBalanceAfter(qint64 before, qint64 amount, qint64 unpaid, qint64 paid)
 int RecalcLstBalance(const QString& dataFolder, const QString& ownerKey);
 
 // ---- entry aids
-// A number typed into a box: its digits with a leading "-" kept; 0 when none;
-// clamped to 64 bits.
-qint64 LstNumber(const QString& text);
 // VAT of a unit price: a tenth, truncated.
 qint64 LstVat(qint64 price);
 // quantity x (unit price + VAT), clamped to 64 bits (the table refuses what

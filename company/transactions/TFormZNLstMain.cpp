@@ -414,17 +414,16 @@ void TFormZNLstMain::StateEntered() {
 // ---------------------------------------------------------------- entry
 
 LstEntry TFormZNLstMain::Input() const {
-    using qb::company::LstNumber;
     LstEntry e;
     e.date = xEditLST02->Text();
     e.content = xEditLST03->Text();
     e.note = xEditLST09->Text();
-    e.price = LstNumber(xEditLST10->Text());
-    e.vat = LstNumber(xEditLST12->Text());
-    e.qty = LstNumber(xEditLST11->Text());
-    e.amount = LstNumber(xEditLST04->Text());
-    e.paid = LstNumber(xEditLST06->Text());
-    e.unpaid = LstNumber(xEditLST05->Text());
+    e.price = xStrToInt64(xEditLST10->Text());
+    e.vat = xStrToInt64(xEditLST12->Text());
+    e.qty = xStrToInt64(xEditLST11->Text());
+    e.amount = xStrToInt64(xEditLST04->Text());
+    e.paid = xStrToInt64(xEditLST06->Text());
+    e.unpaid = xStrToInt64(xEditLST05->Text());
     e.memo = Memo88->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return e;
 }
@@ -499,24 +498,22 @@ void TFormZNLstMain::RecalcBalance() {
 void TFormZNLstMain::PriceLeft() {
     if (!editing()) return;
     if (CheckBoxLST12->isChecked())
-        xEditLST12->SetText(QString::number(qb::company::LstVat(qb::company::LstNumber(xEditLST10->Text()))));
+        xEditLST12->SetText(QString::number(qb::company::LstVat(xStrToInt64(xEditLST10->Text()))));
     AmountInputsLeft();
 }
 
 void TFormZNLstMain::AmountInputsLeft() {
     if (!editing()) return;
-    using qb::company::LstNumber;
     const qint64 amount =
-        qb::company::LstAmount(LstNumber(xEditLST11->Text()), LstNumber(xEditLST10->Text()), LstNumber(xEditLST12->Text()));
+        qb::company::LstAmount(xStrToInt64(xEditLST11->Text()), xStrToInt64(xEditLST10->Text()), xStrToInt64(xEditLST12->Text()));
     xEditLST04->SetText(QString::number(amount));
     if (CheckBoxLST06->isChecked()) xEditLST06->SetText(QString::number(amount));
 }
 
 void TFormZNLstMain::PaidEntered() {
     if (!editing()) return;
-    using qb::company::LstNumber;
     const std::optional<qint64> unpaid =
-        qb::company::LstUnpaid(LstNumber(xEditLST04->Text()), LstNumber(xEditLST06->Text()));
+        qb::company::LstUnpaid(xStrToInt64(xEditLST04->Text()), xStrToInt64(xEditLST06->Text()));
     xEditLST05->SetText(unpaid ? QString::number(*unpaid) : QString());
 }
 

@@ -197,6 +197,9 @@ QString xFormat(const QString& text, const QString& mask);
 QString xFormatNumber(const QString& text, const QString& mask);
 QString xFormatMask(const QString& text, const QString& mask);
 int xStrToInt(const QString& text);
+// An amount typed into a box: its digits (separators, blanks and other characters
+// dropped) with a leading "-" kept; 0 when none; clamped to 64 bits.
+qint64 xStrToInt64(const QString& text);
 double xStrToFloat(const QString& text);
 inline int xMax(int a, int b) { return a > b ? a : b; }
 QString xNextNo(const QString& text);

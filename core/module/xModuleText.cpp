@@ -4,7 +4,9 @@
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cp = qb::cp949;
 
@@ -227,6 +229,19 @@ int xStrToInt(const QString& text) {
     }
     if (neg) v = -v;
     return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
+
+qint64 xStrToInt64(const QString& text) {
+    const QString d = xDigits(text, true);
+    const bool negative = d.startsWith(QLatin1Char('-'));
+    constexpr __int128 hi = std::numeric_limits<qint64>::max();
+    __int128 v = 0;
+    for (QChar c : QStringView(d).mid(negative ? 1 : 0)) {
+        v = v * 10 + (c.unicode() - '0');
+        if (v > hi + 1) break;
+    }
+    if (negative) v = -v;
+    return qint64(std::clamp<__int128>(v, -hi - 1, hi));
 }
 
 double xStrToFloat(const QString& text) {

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 using qb::billing::SumTaxLines;
-using qb::billing::TaxAmountOf;
 using qb::billing::TaxBalance;
 using qb::billing::TaxLineAmount;
 using qb::billing::TaxLineCode;
@@ -279,10 +278,6 @@ TEST(TaxAmounts, LineAmountSumsAndBalance) {
     EXPECT_EQ(TaxLineAmount(2140000000, 1), 2140000000);
     EXPECT_EQ(TaxLineAmount(-999999999, 9999999), -999999999LL * 9999999) << "negative amounts pass";
     EXPECT_EQ(TaxLineAmount(INT64_MAX / 2, 3), std::nullopt);
-
-    EXPECT_EQ(TaxAmountOf(" -1,234,567,890"), -1234567890);
-    EXPECT_EQ(TaxAmountOf("12,000,000,000"), 12000000000);
-    EXPECT_EQ(TaxAmountOf(""), 0);
 
     TaxLine included = TaxFixture::line("포함", 11000, 1, 1000);
     included.vatIncluded = true;

@@ -113,14 +113,6 @@ TEST_F(LstRecords, EntryAids) {
     EXPECT_EQ(LstUnpaid(1000, 300), std::optional<qint64>(700));
     EXPECT_EQ(LstUnpaid(1000, 1500), std::optional<qint64>(-500));
     EXPECT_EQ(LstUnpaid(0, 500), std::nullopt);
-    const QList<std::pair<QString, qint64>> numbers = {{"1,005", 1005},
-                                                      {"-2,000", -2000},
-                                                      {"", 0},
-                                                      {"  ", 0},
-                                                      {"12원", 12},
-                                                      {"99999999999999999999999", std::numeric_limits<qint64>::max()}};
-    for (const auto& [text, value] : numbers)
-        EXPECT_EQ(LstNumber(text), value) << qPrintable(text);
 }
 
 // A quantity x price beyond the amount's fourteen places is refused by the

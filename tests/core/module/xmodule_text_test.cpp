@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 struct ClockGuard {
     ClockGuard(int y, int m, int d) { qb::Clock::setFixed(QDateTime(QDate(y, m, d), QTime(10, 0))); }
@@ -102,6 +104,23 @@ TEST(xModuleText, NumbersAndMasks) {
     } ints[] = {{" -12.9 ", -12}, {QStringLiteral("1,000원"), 1000}, {"-", 0}, {"", 0}, {"abc", 0},
                 {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"4-2", 42}};
     for (const IntCase& c : ints) EXPECT_EQ(xStrToInt(c.text), c.want) << c.text.toStdString();
+    // Amounts: every digit counts (no decimal point is meant), a leading "-" is
+    // the sign, and what passes 64 bits is clamped, not wrapped.
+    struct AmountCase {
+        QString text;
+        qint64 want;
+    } amounts[] = {{"1,005", 1005},
+                   {" -1,234,567,890", -1234567890},
+                   {"12,000,000,000", 12000000000},
+                   {"", 0},
+                   {"  ", 0},
+                   {"-", 0},
+                   {QStringLiteral("12원"), 12},
+                   {"9223372036854775807", std::numeric_limits<qint64>::max()},
+                   {"99999999999999999999999", std::numeric_limits<qint64>::max()},
+                   {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+                   {"-99999999999999999999999", std::numeric_limits<qint64>::min()}};
+    for (const AmountCase& c : amounts) EXPECT_EQ(xStrToInt64(c.text), c.want) << c.text.toStdString();
     EXPECT_DOUBLE_EQ(xStrToFloat("1,234.5"), 1234.5);
     EXPECT_DOUBLE_EQ(xStrToFloat("x"), 0);
     EXPECT_EQ(xDigits(QStringLiteral("없음")), "0");
