@@ -1185,10 +1185,15 @@ Result<std::uint32_t> TableOrders::queryCount() {
                     if (from >= total) return;
                     const std::uint32_t to = std::uint32_t(std::min<std::uint64_t>(total, from + stretch));
                     TableFileRecords::End end = TableFileRecords::End::Foreign;
+                    // Counted on this worker's own stack: the two totals side by
+                    // side in one cache line, each bumped per record, would pass
+                    // that line between the cores at every record.
+                    std::uint32_t mine = 0;
                     s[i] = file.pass(std::uint32_t(from), to, [&](std::uint32_t, QByteArrayView rec) {
-                        n[i] += counted(rec) ? 1 : 0;
+                        mine += counted(rec) ? 1 : 0;
                         return true;
                     }, end);
+                    n[i] += mine;
                     if (!s[i] || end != TableFileRecords::End::Done) {
                         done[i] = false;
                         next.store(total); // the other stops too
