@@ -27,6 +27,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QIconEngine>
+#include <QPainter>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -171,6 +173,44 @@ bool showLive(const QString& className) {
     return qb::kit::WindowRegistry::instance().showWindow(windowName(className));
 }
 
+// A standard picture that the style makes at its first use, mostly the tool
+// bar's first paint: the style reads and decodes every size of each picture
+// (about 30 images for the tool bar), which need not hold up the window's
+// start. Sizes are asked of the buttons, not of the picture, so the layout is
+// the same before and after.
+class DeferredStandardIcon : public QIconEngine {
+  public:
+    DeferredStandardIcon(QStyle* style, QStyle::StandardPixmap picture) : m_style(style), m_picture(picture) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return made().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return made().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return made().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return made().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredStandardIcon(*this); }
+    QString key() const override { return QStringLiteral("DeferredStandardIcon"); }
+
+  private:
+    const QIcon& made() {
+        if (m_icon.isNull() && m_style) m_icon = m_style->standardIcon(m_picture);
+        return m_icon;
+    }
+
+    QPointer<QStyle> m_style;
+    QStyle::StandardPixmap m_picture;
+    QIcon m_icon;
+};
+
 QIcon toolIcon(QStyle* style, const QString& caption) {
     static const QHash<QString, QStyle::StandardPixmap> pictures = {
         {QStringLiteral("오더관리"), QStyle::SP_FileDialogDetailedView},
@@ -184,7 +224,7 @@ QIcon toolIcon(QStyle* style, const QString& caption) {
         {QStringLiteral("작업완료"), QStyle::SP_DialogCloseButton},
     };
     const auto it = pictures.find(caption);
-    return it == pictures.end() ? QIcon() : style->standardIcon(*it);
+    return it == pictures.end() ? QIcon() : QIcon(new DeferredStandardIcon(style, *it));
 }
 
 QFont gulimChe() {

@@ -372,6 +372,14 @@ TEST_F(MainWindowTest, MenuAndToolBarAsDesigned) {
         if (auto* b = qobject_cast<QToolButton*>(w.ToolBar()->widgetForAction(a))) tools.append(b->text());
     EXPECT_EQ(tools, TFormMainQB::ToolButtons());
     EXPECT_FALSE(w.ToolBar()->findChild<QToolButton*>(QStringLiteral("ToolBlank"))->isEnabled());
+    // Each named button shows its picture (made at its first paint), enabled or not.
+    for (const QString& caption : TFormMainQB::ToolButtons()) {
+        if (caption.isEmpty()) continue;
+        const QIcon icon = w.ToolButton(caption)->icon();
+        const QSize size = w.ToolButton(caption)->iconSize();
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+            EXPECT_FALSE(icon.pixmap(size, mode).isNull()) << caption.toStdString() << " " << int(mode);
+    }
 }
 
 TEST_F(MainWindowTest, ItemsWithoutTheirWindowAreDisabledAndEnableWhenItIsThere) {
