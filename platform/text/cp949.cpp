@@ -1,5 +1,6 @@
 #include "platform/text/cp949.h"
 
+#include <bit>
 #include <cerrno>
 #include <iconv.h>
 
@@ -22,7 +23,8 @@ Converter& toCp949() {
     return c;
 }
 Converter& fromCp949() {
-    thread_local Converter c("UTF-8", "CP949");
+    // Straight into a QString's UTF-16, not through UTF-8 and a second pass.
+    thread_local Converter c(std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE", "CP949");
     return c;
 }
 
@@ -89,27 +91,31 @@ QString decode(QByteArrayView bytes) {
         return s;
     }
     iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
-    QByteArray out;
-    out.reserve(bytes.size() * 3 / 2 + 4);
+    // A byte gives at most one UTF-16 unit: a double-byte character one, a
+    // byte that reads as nothing one replacement.
+    QString out(bytes.size(), Qt::Uninitialized);
     char* src = const_cast<char*>(bytes.data());
     size_t srcLeft = size_t(bytes.size());
-    char buf[1024];
-    static const char replacement[] = "\xEF\xBF\xBD";
+    qsizetype done = 0; // units written
     while (srcLeft > 0) {
-        char* dst = buf;
-        size_t dstLeft = sizeof buf;
-        size_t r = iconv(cv.cd, &src, &srcLeft, &dst, &dstLeft);
-        out.append(buf, dst - buf);
-        if (r == size_t(-1)) {
-            if (errno == E2BIG) continue;
-            out.append(replacement, 3);
-            if (errno == EINVAL) break; // a lead byte cut off at the end
-            ++src;                      // EILSEQ: drop one byte, go on
-            --srcLeft;
-            iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
+        char* dst = reinterpret_cast<char*>(out.data() + done);
+        size_t dstLeft = size_t(out.size() - done) * sizeof(char16_t);
+        const size_t r = iconv(cv.cd, &src, &srcLeft, &dst, &dstLeft);
+        done = (dst - reinterpret_cast<char*>(out.data())) / qsizetype(sizeof(char16_t));
+        if (r != size_t(-1)) break;
+        if (errno == E2BIG) { // not expected; room for more all the same
+            out.resize(out.size() + qsizetype(srcLeft) + 16);
+            continue;
         }
+        if (done == out.size()) out.resize(out.size() + qsizetype(srcLeft) + 16);
+        out[done++] = QChar(0xFFFD);
+        if (errno == EINVAL) break; // a lead byte cut off at the end
+        ++src;                      // EILSEQ: drop one byte, go on
+        --srcLeft;
+        iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
     }
-    return QString::fromUtf8(out);
+    out.truncate(done);
+    return out;
 }
 
 qsizetype byteLength(QStringView text) {

@@ -22,7 +22,12 @@ TEST(Cp949, BadInputHasDefinedResults) {
     EXPECT_EQ(decode(QByteArray("a\xff" "b")), QStringLiteral("a\uFFFDb"));
     // A lead byte cut off at the end.
     EXPECT_EQ(decode(QByteArray("ab\xb0")), QStringLiteral("ab\uFFFD"));
+    // Nothing but bytes that read as nothing: one replacement each.
+    EXPECT_EQ(decode(QByteArray("\xff\x80\xff")), QStringLiteral("\uFFFD\uFFFD\uFFFD"));
     EXPECT_EQ(decode(QByteArray()), QString());
+    // A text far longer than any buffer of the conversion comes back whole.
+    const QString memo = QStringLiteral("가나다라 마바사 똠방각하 ").repeated(500);
+    EXPECT_EQ(decode(encode(memo)), memo);
 }
 
 TEST(Cp949, CutsNeverSplitADoubleByteCharacter) {
