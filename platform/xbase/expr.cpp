@@ -3,6 +3,8 @@
 #include "platform/text/cp949.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -853,16 +855,16 @@ std::uint8_t acceptMask(Node::Op op) {
     return 0;
 }
 
-// The value of a number field of 8 to 16 bytes in the shape a table writes
-// most, blanks then digits, read eight bytes at a time (what parseNumber()
-// gives for it); false for any other text.
-inline bool plainNumber(const char* p, int n, double& out) {
+// A number field of 8 to 16 bytes in the shape a table writes most, blanks
+// then digits: its digits right-aligned in 16 bytes with '0' for every blank
+// before them, the first byte lowest in w[0] and the last highest in w[1].
+// false for any other text.
+inline bool plainDigits(const char* p, int n, std::uint64_t w[2]) {
     if constexpr (std::endian::native != std::endian::little) return false;
     constexpr std::uint64_t kBlanks = 0x2020202020202020ull, kHigh = 0x8080808080808080ull,
                             kLow7 = 0x7F7F7F7F7F7F7F7Full, kZeros = 0x3030303030303030ull;
     if (n < 8 || n > 16) return false;
-    // The field right-aligned in 16 bytes, blanks in front, the first byte lowest.
-    std::uint64_t w[2];
+    // The field right-aligned in 16 bytes, blanks in front.
     std::memcpy(&w[1], p + n - 8, 8);
     const int pad = 16 - n;
     if (pad == 8) {
@@ -871,7 +873,7 @@ inline bool plainNumber(const char* p, int n, double& out) {
         std::memcpy(&w[0], p, 8);
         if (pad) w[0] = (w[0] << (8 * pad)) | (kBlanks >> (8 * (8 - pad)));
     }
-    std::uint64_t blanks[2], value[2];
+    std::uint64_t blanks[2];
     for (int k = 0; k < 2; ++k) {
         const std::uint64_t x = w[k];
         const std::uint64_t eq = x ^ kBlanks;
@@ -881,15 +883,42 @@ inline bool plainNumber(const char* p, int n, double& out) {
         const std::uint64_t lead = (blank >> 7) * 0xFF;
         if (lead & (lead + 1)) return false; // a blank after a digit
         blanks[k] = lead;
-        // Eight digits (blanks as 0) to their value, two, four, then eight at a time.
-        std::uint64_t v = (x & ~lead) - (kZeros & ~lead);
+        w[k] = (x & ~lead) | (kZeros & lead);
+    }
+    if (blanks[1] && blanks[0] != ~std::uint64_t(0)) return false; // blanks after digits
+    return true;
+}
+
+// The value of such a field (what parseNumber() gives for it).
+inline bool plainNumber(const char* p, int n, double& out) {
+    std::uint64_t w[2];
+    if (!plainDigits(p, n, w)) return false;
+    std::uint64_t value[2];
+    for (int k = 0; k < 2; ++k) {
+        // Eight digits to their value, two, four, then eight at a time.
+        std::uint64_t v = w[k] - 0x3030303030303030ull;
         v = ((v * 2561) >> 8) & 0x00FF00FF00FF00FFull;
         v = ((v * 6553601) >> 16) & 0x0000FFFF0000FFFFull;
         value[k] = (v * 42949672960001ull) >> 32;
     }
-    if (blanks[1] && blanks[0] != ~std::uint64_t(0)) return false; // blanks after digits
     out = double(value[0] * 100000000ull + value[1]);
     return true;
+}
+
+// Eight bytes read so that comparing two such words compares the bytes as
+// memcmp does.
+inline std::uint64_t bigEndianWord(std::uint64_t bytesInMemoryOrder) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(bytesInMemoryOrder);
+    return bytesInMemoryOrder;
+}
+
+inline int compareWords(std::uint64_t a, std::uint64_t b) {
+    return int(a > b) - int(a < b);
+}
+
+// The low `n` bytes (1 to 8) of a word.
+inline std::uint64_t lowBytes(int n) {
+    return n >= 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * n)) - 1;
 }
 
 // Whether a comparison that came out as `c` (<0, 0, >0) passes.
@@ -936,6 +965,14 @@ int Expression::compileStep(const Node* n, int onTrue, int onFalse) {
         text(n->b.get());
         s.cmpLength = n->cmpLength;
         s.cmpTail = n->cmpTail;
+        // The eight record bytes that end where the compared ones do (the
+        // record's own bytes: the field starts after the deletion flag).
+        if (s.cmpLength >= 1 && s.cmpLength <= 8 && s.offset + s.cmpLength >= 8) {
+            std::uint64_t w = 0;
+            std::memcpy(reinterpret_cast<char*>(&w) + (8 - s.cmpLength), s.text, std::size_t(s.cmpLength));
+            s.word = bigEndianWord(w) & lowBytes(s.cmpLength);
+            s.wordText = true;
+        }
         break;
     case Node::CmpTextField:
         s.kind = TextFieldStep;
@@ -946,6 +983,17 @@ int Expression::compileStep(const Node* n, int onTrue, int onFalse) {
         s.kind = FieldNumberStep;
         field(n->a.get());
         s.number = n->b->number;
+        // Up to 15 digits every value of the field is exact as a double, so
+        // comparing digits gives what comparing the values does.
+        if (s.length >= 8 && s.length <= 15 && s.number >= 0 && s.number < 1e16 && s.number == std::floor(s.number)) {
+            char d[17];
+            std::snprintf(d, sizeof d, "%016llu", static_cast<unsigned long long>(s.number));
+            std::uint64_t w[2];
+            std::memcpy(w, d, 16);
+            s.digits[0] = bigEndianWord(w[0]);
+            s.digits[1] = bigEndianWord(w[1]);
+            s.wordNumber = true;
+        }
         break;
     case Node::ContainsTextField:
         s.kind = ContainsStep;
@@ -967,50 +1015,142 @@ int Expression::compileStep(const Node* n, int onTrue, int onFalse) {
     return int(m_steps.size()) - 1;
 }
 
-bool Expression::test(const char* record, const MemoLoader* memo) const {
-    if (!m_root) return false;
-    int i = m_entry;
-    while (i >= 0) {
-        const Step& s = m_steps[std::size_t(i)];
-        bool pass;
-        switch (s.kind) {
-        case FieldTextStep: {
-            // The few bytes of a filter's text, compared as memcmp does.
-            const char* f = record + s.offset;
-            int c = 0;
+inline bool Expression::passes(const Step& s, const char* record, const MemoLoader* memo) const {
+    switch (s.kind) {
+    case FieldTextStep: {
+        // The few bytes of a filter's text, compared as memcmp does.
+        const char* f = record + s.offset;
+        int c = 0;
+        if (s.wordText) {
+            std::uint64_t w;
+            std::memcpy(&w, f + s.cmpLength - 8, 8);
+            c = compareWords(bigEndianWord(w) & lowBytes(s.cmpLength), s.word);
+        } else {
             for (int k = 0; k < s.cmpLength; ++k) {
                 if (f[k] != s.text[k]) {
                     c = int(std::uint8_t(f[k])) - int(std::uint8_t(s.text[k]));
                     break;
                 }
             }
-            pass = accepts(s.accept, c ? c : s.cmpTail);
-            break;
         }
-        case FieldNumberStep: {
-            double x;
-            if (!plainNumber(record + s.offset, s.length, x)) x = parseNumber(record + s.offset, s.length);
-            pass = accepts(s.accept, x < s.number ? -1 : (x > s.number ? 1 : 0));
-            break;
+        return accepts(s.accept, c ? c : s.cmpTail);
+    }
+    case FieldNumberStep: {
+        double x;
+        if (s.wordNumber) {
+            std::uint64_t w[2];
+            if (plainDigits(record + s.offset, s.length, w)) {
+                const int hi = compareWords(bigEndianWord(w[0]), s.digits[0]);
+                return accepts(s.accept, hi ? hi : compareWords(bigEndianWord(w[1]), s.digits[1]));
+            }
+            x = parseNumber(record + s.offset, s.length);
+        } else if (!plainNumber(record + s.offset, s.length, x)) {
+            x = parseNumber(record + s.offset, s.length);
         }
-        case ContainsStep:
-            pass = containsText(QByteArrayView(s.text, s.textLength), QByteArrayView(record + s.offset, s.length));
-            break;
-        case TextFieldStep:
-            pass = accepts(s.accept, compareText(QByteArrayView(s.text, s.textLength),
-                                                 QByteArrayView(record + s.offset, s.length)));
-            break;
-        case LogicalFieldStep:
-            pass = logicalByte(record[s.offset]);
-            break;
-        default: {
-            Ctx cx{record, memo, {}};
-            pass = eval(s.node, cx).b;
-        }
-        }
-        i = s.next[pass];
+        return accepts(s.accept, x < s.number ? -1 : (x > s.number ? 1 : 0));
+    }
+    case ContainsStep:
+        return containsText(QByteArrayView(s.text, s.textLength), QByteArrayView(record + s.offset, s.length));
+    case TextFieldStep:
+        return accepts(s.accept,
+                       compareText(QByteArrayView(s.text, s.textLength), QByteArrayView(record + s.offset, s.length)));
+    case LogicalFieldStep:
+        return logicalByte(record[s.offset]);
+    default: {
+        Ctx cx{record, memo, {}};
+        return eval(s.node, cx).b;
+    }
+    }
+}
+
+bool Expression::test(const char* record, const MemoLoader* memo) const {
+    if (!m_root) return false;
+    int i = m_entry;
+    while (i >= 0) {
+        const Step& s = m_steps[std::size_t(i)];
+        i = s.next[passes(s, record, memo)];
     }
     return i == kPass;
+}
+
+std::uint32_t Expression::testMany(const char* base, std::size_t stride, const std::uint32_t* at, std::uint32_t n,
+                                   std::uint8_t* pass, const MemoLoader* memo) const {
+    if (pass) std::memset(pass, 0, n);
+    if (!m_root || n == 0 || m_entry == kFail) return 0;
+    if (m_entry == kPass) {
+        if (pass) std::memset(pass, 1, n);
+        return n;
+    }
+    // One list per step of the records (their places in `at`) that reach
+    // it, and one each for those that end true and false. A step only ever
+    // leads to steps made before it, so taking the steps from the entry down
+    // finds every list complete when its turn comes.
+    const std::size_t steps = m_steps.size();
+    const std::size_t yes = steps, no = steps + 1;
+    // A slot more than the records in each: the write of a record to the list
+    // it does not go to may land one past the end of that list.
+    const std::size_t room = std::size_t(n) + 1;
+    thread_local std::vector<std::uint32_t> lists, counts;
+    lists.resize((steps + 2) * room);
+    counts.assign(steps + 2, 0);
+    const auto listOf = [&](int next) { return next >= 0 ? std::size_t(next) : next == kPass ? yes : no; };
+    std::uint32_t* const entry = lists.data() + std::size_t(m_entry) * room;
+    for (std::uint32_t k = 0; k < n; ++k)
+        entry[k] = k;
+    counts[std::size_t(m_entry)] = n;
+    for (int i = m_entry; i >= 0; --i) {
+        const std::size_t from = std::size_t(i);
+        const std::uint32_t count = counts[from];
+        if (count == 0) continue;
+        const Step& s = m_steps[from];
+        const std::uint32_t* in = lists.data() + from * room;
+        const std::size_t t = listOf(s.next[1]), f = listOf(s.next[0]);
+        if (t == f) {
+            std::memcpy(lists.data() + t * room + counts[t], in, count * sizeof(std::uint32_t));
+            counts[t] += count;
+            continue;
+        }
+        // Each record is written to both lists and kept in the one its
+        // answer names: no branch on the answer.
+        std::uint32_t* onTrue = lists.data() + t * room + counts[t];
+        std::uint32_t* onFalse = lists.data() + f * room + counts[f];
+        std::uint32_t trues = 0;
+        const auto run = [&](auto&& holds) {
+            for (std::uint32_t k = 0; k < count; ++k) {
+                const std::uint32_t place = in[k];
+                const bool p = holds(base + std::size_t(at[place]) * stride);
+                onTrue[trues] = place;
+                onFalse[k - trues] = place;
+                trues += p ? 1 : 0;
+            }
+        };
+        if (s.kind == FieldTextStep && s.wordText) {
+            run([&s](const char* rec) {
+                std::uint64_t w;
+                std::memcpy(&w, rec + s.offset + s.cmpLength - 8, 8);
+                const int c = compareWords(bigEndianWord(w) & lowBytes(s.cmpLength), s.word);
+                return accepts(s.accept, c ? c : s.cmpTail);
+            });
+        } else if (s.kind == FieldNumberStep && s.wordNumber) {
+            run([&s](const char* rec) {
+                std::uint64_t w[2];
+                if (!plainDigits(rec + s.offset, s.length, w)) {
+                    const double x = parseNumber(rec + s.offset, s.length);
+                    return accepts(s.accept, x < s.number ? -1 : (x > s.number ? 1 : 0));
+                }
+                const int hi = compareWords(bigEndianWord(w[0]), s.digits[0]);
+                return accepts(s.accept, hi ? hi : compareWords(bigEndianWord(w[1]), s.digits[1]));
+            });
+        } else {
+            run([&](const char* rec) { return passes(s, rec, memo); });
+        }
+        counts[t] += trues;
+        counts[f] += count - trues;
+    }
+    if (pass)
+        for (std::uint32_t k = 0; k < counts[yes]; ++k)
+            pass[lists[yes * room + k]] = 1;
+    return counts[yes];
 }
 
 bool Expression::testByTree(const char* record, const MemoLoader* memo) const {

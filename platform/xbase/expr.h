@@ -80,6 +80,12 @@ class Expression {
     // of each operator, none of the direct tests of the common shapes (the
     // reference those tests are checked against).
     bool testByTree(const char* record, const MemoLoader* memo = nullptr) const;
+    // test() for `n` records at once, the k-th of them at base + at[k] *
+    // stride: how many it holds for, and, with `pass`, pass[k] for each. Each
+    // step runs over every record that reaches it in one tight loop, instead
+    // of one walk of the steps per record with a guess at each turn.
+    std::uint32_t testMany(const char* base, std::size_t stride, const std::uint32_t* at, std::uint32_t n,
+                           std::uint8_t* pass = nullptr, const MemoLoader* memo = nullptr) const;
 
     // The index key of the record: the key type and size of this expression.
     KeyType keyType() const;
@@ -116,12 +122,22 @@ class Expression {
         const char* text = nullptr;
         int textLength = 0;
         double number = 0;
+        // A field against a text of 1 to 8 bytes: the text as a big-endian
+        // word, compared with the field's bytes read as one.
+        bool wordText = false;
+        std::uint64_t word = 0;
+        // A number field of 8 to 15 bytes against a whole number of at most 16
+        // digits: the number's digits, zero-padded to 16, as two big-endian
+        // words, compared with the field's digits read the same way.
+        bool wordNumber = false;
+        std::uint64_t digits[2] = {0, 0};
         const Node* node = nullptr; // the part the step evaluates through the tree
         int next[2] = {0, 0};       // on false, on true: a step, or kPass / kFail
     };
     static constexpr int kPass = -1, kFail = -2;
     std::vector<Step> m_steps;
     int m_entry = kFail;
+    bool passes(const Step& s, const char* record, const MemoLoader* memo) const;
     void compile();
     int compileStep(const Node* n, int onTrue, int onFalse);
 };

@@ -1075,11 +1075,13 @@ struct TableFileRecords {
     static constexpr qint64 kChunkBytes = qint64(256) << 10;
 
     enum class End { Done, Stopped, Foreign };
-    // Visits records [from, to) (from 0) as `visit(recno, record)`, which
-    // returns false to stop. Foreign: a record was met whose first byte is
-    // neither flag (stored encrypted), before which everything was visited.
-    template <class Visit>
-    Status pass(std::uint32_t from, std::uint32_t to, Visit&& visit, End& end) const {
+    // Visits records [from, to) (from 0) a buffer at a time as
+    // `visit(first, records, count)`, `first` the number (from 0) of the
+    // first of them, which returns false to stop. Foreign: a record was met
+    // whose first byte is neither flag (stored encrypted); everything before
+    // it was visited.
+    template <class VisitChunk>
+    Status chunks(std::uint32_t from, std::uint32_t to, VisitChunk&& visit, End& end) const {
         const std::uint32_t perChunk = std::uint32_t(std::max<qint64>(1, kChunkBytes / reclen));
         const auto buffer =
             std::make_unique_for_overwrite<char[]>(std::size_t(perChunk) * std::size_t(reclen));
@@ -1093,19 +1095,29 @@ struct TableFileRecords {
             if (got < qint64(want) * reclen)
                 return Status(ErrorCode::Damaged,
                               QStringLiteral("%1 is damaged: it was cut short while it was read").arg(path));
-            const char* rec = buffer.get();
-            for (const std::uint32_t stop = at + want; at < stop; ++at, rec += reclen) {
-                if (rec[0] != ' ' && rec[0] != '*') {
-                    end = End::Foreign;
-                    return Status::ok();
-                }
-                if (!visit(at + 1, QByteArrayView(rec, reclen))) {
-                    end = End::Stopped;
-                    return Status::ok();
-                }
+            std::uint32_t plain = 0;
+            for (const char* rec = buffer.get(); plain < want && (rec[0] == ' ' || rec[0] == '*'); rec += reclen)
+                ++plain;
+            if (plain > 0 && !visit(at, static_cast<const char*>(buffer.get()), plain)) {
+                end = End::Stopped;
+                return Status::ok();
             }
+            if (plain < want) {
+                end = End::Foreign;
+                return Status::ok();
+            }
+            at += want;
         }
         return Status::ok();
+    }
+    // The same a record at a time: `visit(recno, record)`, recno from 1.
+    template <class Visit>
+    Status pass(std::uint32_t from, std::uint32_t to, Visit&& visit, End& end) const {
+        return chunks(from, to, [&](std::uint32_t first, const char* recs, std::uint32_t count) {
+            for (std::uint32_t k = 0; k < count; ++k)
+                if (!visit(first + k + 1, QByteArrayView(recs + qint64(k) * reclen, reclen))) return false;
+            return true;
+        }, end);
     }
 };
 
@@ -1180,6 +1192,7 @@ Result<std::uint32_t> TableOrders::queryCount() {
             Status s[2];
             bool done[2] = {true, true};
             const auto part = [&](int i) {
+                std::vector<std::uint32_t> places;
                 for (;;) {
                     const std::uint64_t from = next.fetch_add(stretch);
                     if (from >= total) return;
@@ -1189,8 +1202,16 @@ Result<std::uint32_t> TableOrders::queryCount() {
                     // side in one cache line, each bumped per record, would pass
                     // that line between the cores at every record.
                     std::uint32_t mine = 0;
-                    s[i] = file.pass(std::uint32_t(from), to, [&](std::uint32_t, QByteArrayView rec) {
-                        mine += counted(rec) ? 1 : 0;
+                    s[i] = file.chunks(std::uint32_t(from), to, [&](std::uint32_t, const char* recs, std::uint32_t count) {
+                        // The records the count may take, then the query over them all at once.
+                        places.resize(count);
+                        std::uint32_t kept = 0;
+                        const char* rec = recs;
+                        for (std::uint32_t k = 0; k < count; ++k, rec += file.reclen) {
+                            places[kept] = k;
+                            kept += hide && rec[0] == '*' ? 0 : 1;
+                        }
+                        mine += q ? q->testMany(recs, std::size_t(file.reclen), places.data(), kept) : kept;
                         return true;
                     }, end);
                     n[i] += mine;

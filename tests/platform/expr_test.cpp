@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <numeric>
 
 using namespace qb::xbase;
 using qb::cp949::encode;
@@ -414,6 +415,7 @@ TEST(ExprShortcuts, AnswerAsTheGeneralRulesDo) {
         record("abcdef", "ABC", "1234567.89", "******", 'y', "19000101", "9999999999999999", "12345678"),
         record("ab", "a", "  12 34", "+5", 't', "2024", "12345678        ", "12  "), // numbers read the long way
         record("똠c", "A", "12", "-0", 'N', "20240105", "12.5", "0"), // 'c' only after a double-byte character
+        record("x", "B", "  00001234", "12", 'T', "20240101", "1", "00000012"), // leading zeros
     };
     const char* filters[] = {
         // a text field against a text: trailing blanks, shorter and longer texts
@@ -428,10 +430,13 @@ TEST(ExprShortcuts, AnswerAsTheGeneralRulesDo) {
         R"(AMT > 1234567.88)", R"(AMT <= -0.01)", R"(QTY <> 0)", R"(QTY > 4.5)", R"(QTY = 5)",
         R"(QTY < -29.999)", R"(QTY = 0)", R"(WIDE = 12)", R"(WIDE > 11)", R"(WIDE >= 9999999999999999)",
         R"(WIDE < 1)", R"(WIDE < 100000000)", R"(MID = 12)", R"(MID < 0)", R"(MID <> 0)", R"(MID > 12345677)",
+        R"(MID = 12.5)", R"(MID >= 12)", R"(MID <= 0)", R"(AMT = 1234)", R"(AMT > 999)",
+        R"(AMT < 9999999999999999)", R"(AMT < 10000000000000000)",
         // containment
         R"("가" $ NAME)", R"("나다" $ NAME)", R"("b" $ NAME)", R"("c" $ NAME)", R"("" $ NAME)", R"("  " $ NAME)",
         // logical fields and constants
         R"(FLAG)", R"(.T.)", R"(.F.)", R"(.F. .or. FLAG)", R"(.T. .and. .F.)", R"(FLAG .and. .T.)",
+        R"(FLAG .or. .T.)", R"(CODE = "A" .and. .F.)",
         // mixes of .and. and .or. with the shapes and with the rest
         R"((NAME = "가" .or. CODE = "AB") .and. AMT < 1)", R"(NAME = "x" .or. (QTY > 0 .and. FLAG))",
         R"((CODE = "A" .or. CODE = "AB") .and. (QTY < 0 .or. AMT < 0))",
@@ -450,6 +455,29 @@ TEST(ExprShortcuts, AnswerAsTheGeneralRulesDo) {
         for (std::size_t r = 0; r < records.size(); ++r)
             EXPECT_EQ(copy.test(records[r].constData()), copy.testByTree(records[r].constData()))
                 << "record " << r + 1;
+        // Many records at once (all of them, then every other one backwards)
+        // answer as each does alone.
+        const QByteArray all = std::accumulate(records.begin(), records.end(), QByteArray());
+        std::vector<std::uint32_t> every, some;
+        for (std::uint32_t r = 0; r < records.size(); ++r)
+            every.push_back(r);
+        for (int r = int(records.size()) - 1; r >= 0; r -= 2)
+            some.push_back(std::uint32_t(r));
+        for (const std::vector<std::uint32_t>& at : {every, some}) {
+            std::vector<std::uint8_t> pass(at.size(), 7);
+            const std::uint32_t n = copy.testMany(all.constData(), std::size_t(schema.recordLength), at.data(),
+                                                  std::uint32_t(at.size()), pass.data());
+            std::uint32_t expected = 0;
+            for (std::size_t k = 0; k < at.size(); ++k) {
+                const bool alone = copy.test(records[at[k]].constData());
+                EXPECT_EQ(pass[k], alone ? 1 : 0) << "record " << at[k] + 1 << " of " << at.size();
+                expected += alone ? 1 : 0;
+            }
+            EXPECT_EQ(n, expected);
+            EXPECT_EQ(copy.testMany(all.constData(), std::size_t(schema.recordLength), at.data(),
+                                    std::uint32_t(at.size())),
+                      expected);
+        }
     }
 }
 
