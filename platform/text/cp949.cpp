@@ -1,5 +1,6 @@
 #include "platform/text/cp949.h"
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <iconv.h>
@@ -82,8 +83,10 @@ QByteArray encode(QStringView text) {
     return out;
 }
 
-QString decode(QByteArrayView bytes) {
-    if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
+namespace {
+
+// The whole text through iconv.
+QString decodeByIconv(QByteArrayView bytes) {
     Converter& cv = fromCp949();
     if (!cv.ok()) {
         QString s;
@@ -109,12 +112,87 @@ QString decode(QByteArrayView bytes) {
         }
         if (done == out.size()) out.resize(out.size() + qsizetype(srcLeft) + 16);
         out[done++] = QChar(0xFFFD);
-        if (errno == EINVAL) break; // a lead byte cut off at the end
-        ++src;                      // EILSEQ: drop one byte, go on
+        // A lead byte cut off at the end, or the last bytes taken without a
+        // character made of them: nothing is left.
+        if (errno == EINVAL || srcLeft == 0) break;
+        ++src; // EILSEQ: drop one byte, go on
         --srcLeft;
         iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
     }
     out.truncate(done);
+    return out;
+}
+
+// What iconv makes of the text at a byte of 0x80 or above: one UTF-16 unit
+// and the bytes it takes (1 or 2), learnt from iconv the first time the byte
+// and the one after it (or the byte at the end of a text) are met, and kept
+// for the process. A look-up costs a small part of what a call into iconv
+// does. 0: not learnt yet; kSlow: not one unit for one or two bytes, so the
+// text goes through iconv whole.
+constexpr std::uint32_t kLearnt = 0x80000000u, kSlow = 0x40000000u;
+constexpr int kAtEnd = 128 * 256; // entries of a last byte, after those of the pairs
+std::atomic<std::uint32_t> g_reading[kAtEnd + 128];
+
+std::uint32_t learn(const char* at, int length) {
+    Converter& cv = fromCp949();
+    if (!cv.ok()) return kSlow;
+    iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
+    char in[2] = {at[0], length > 1 ? at[1] : '\0'};
+    char16_t units[4];
+    char* src = in;
+    size_t srcLeft = size_t(length);
+    char* dst = reinterpret_cast<char*>(units);
+    size_t dstLeft = sizeof units;
+    const size_t r = iconv(cv.cd, &src, &srcLeft, &dst, &dstLeft);
+    const int error = r == size_t(-1) ? errno : 0;
+    const int took = int(src - in);
+    const int made = int((dst - reinterpret_cast<char*>(units)) / qsizetype(sizeof(char16_t)));
+    iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
+    if (made == 0) {
+        // Nothing read at this byte: a replacement, then on at the next
+        // byte, or the end for a lead byte cut off there.
+        if (took == 0 && (error == EILSEQ || (error == EINVAL && length == 1)))
+            return kLearnt | (1u << 16) | 0xFFFDu;
+        // Both bytes taken as one character that has no reading (the C
+        // library does so with A2 E8): one replacement for the two, and on
+        // after them.
+        if (took == 2 && error == EILSEQ) return kLearnt | (2u << 16) | 0xFFFDu;
+        return kSlow;
+    }
+    // The first unit and the bytes it took: all of them for one unit, the
+    // first byte where each byte made one.
+    if (made == 1 && took >= 1) return kLearnt | (std::uint32_t(took) << 16) | units[0];
+    if (made == 2 && took == 2) return kLearnt | (1u << 16) | units[0];
+    return kSlow;
+}
+
+} // namespace
+
+QString decode(QByteArrayView bytes) {
+    if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), bytes.size());
+    // A byte gives at most one UTF-16 unit.
+    const qsizetype n = bytes.size();
+    QString out(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const char* p = bytes.data();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char b = static_cast<unsigned char>(p[i]);
+        if (b < 0x80) {
+            *d++ = b;
+            ++i;
+            continue;
+        }
+        const int entry = i + 1 < n ? (b - 0x80) * 256 + static_cast<unsigned char>(p[i + 1]) : kAtEnd + (b - 0x80);
+        std::uint32_t e = g_reading[entry].load(std::memory_order_relaxed);
+        if (e == 0) {
+            e = learn(p + i, i + 1 < n ? 2 : 1);
+            g_reading[entry].store(e, std::memory_order_relaxed);
+        }
+        if (e & kSlow) return decodeByIconv(bytes);
+        *d++ = char16_t(e & 0xFFFFu);
+        i += qsizetype((e >> 16) & 3u);
+    }
+    out.truncate(d - reinterpret_cast<const char16_t*>(out.constData()));
     return out;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <iconv.h>
+
 using namespace qb::cp949;
 
 TEST(Cp949, RoundTripsHangulIncludingExtendedSyllables) {
@@ -43,4 +46,60 @@ TEST(Cp949, CutsNeverSplitADoubleByteCharacter) {
     EXPECT_EQ(fitBytes(b, 2), QByteArray("a "));                // width kept exact
     EXPECT_EQ(fit(QStringLiteral("가"), 5, '*'), QStringLiteral("가***"));
     EXPECT_EQ(left(QStringLiteral("가나다"), 5), QStringLiteral("가나"));
+}
+
+// Every two bytes that start with a byte of 0x80 or above, and each such byte
+// at the end of a text, read as the C library's converter reads them (a byte
+// it cannot read is one U+FFFD, and reading goes on at the next byte): the
+// first time they are met and again after, alone and inside a longer text.
+TEST(Cp949, EveryPairReadsAsTheLibraryReadsIt) {
+    iconv_t cd = iconv_open("UTF-16LE", "CP949");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    const auto library = [&](const QByteArray& bytes) {
+        QString out;
+        char* src = const_cast<char*>(bytes.constData());
+        size_t left = size_t(bytes.size());
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        while (left > 0) {
+            char16_t units[64];
+            char* dst = reinterpret_cast<char*>(units);
+            size_t room = sizeof units;
+            const char* const from = src;
+            const size_t r = iconv(cd, &src, &left, &dst, &room);
+            const qsizetype made = (dst - reinterpret_cast<char*>(units)) / 2;
+            out.append(QStringView(units, made));
+            if (r != size_t(-1)) break;
+            out.append(QChar(0xFFFD));
+            if (errno == EINVAL) break;
+            // Bytes taken without a character made: they were the unreadable one.
+            if (made == 0 && src > from) continue;
+            ++src;
+            --left;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    };
+    int mismatches = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        const QByteArray last = QByteArray(1, char(lead));
+        for (const QByteArray& text : {last, "a" + last})
+            for (int twice = 0; twice < 2; ++twice)
+                if (decode(text) != library(text) && ++mismatches < 10) ADD_FAILURE() << "last byte " << lead;
+        for (int next = 0; next <= 0xFF; ++next) {
+            const QByteArray pair = QByteArray(1, char(lead)) + char(next);
+            // Behind a whole character the library is asked from the pair on.
+            const QString after = library(pair + "z");
+            for (int twice = 0; twice < 2; ++twice)
+                if ((decode(pair) != library(pair) || decode(pair + "z") != after ||
+                     decode(encode(u"가") + pair + "z") != QStringLiteral("가") + after) &&
+                    ++mismatches < 10)
+                    ADD_FAILURE() << "bytes " << lead << " " << next;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    iconv_close(cd);
+    // The two bytes the library takes without a character: one replacement,
+    // and what follows them kept.
+    EXPECT_EQ(decode(QByteArray("\xa2\xe8")), QStringLiteral("\uFFFD"));
+    EXPECT_EQ(decode(QByteArray("\xa2\xe8z")), QStringLiteral("\uFFFDz"));
 }
