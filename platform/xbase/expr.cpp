@@ -1015,38 +1015,45 @@ int Expression::compileStep(const Node* n, int onTrue, int onFalse) {
     return int(m_steps.size()) - 1;
 }
 
+// A field against a text of 1 to 8 bytes (wordText).
+inline bool Expression::passesByTextWord(const Step& s, const char* record) {
+    std::uint64_t w;
+    std::memcpy(&w, record + s.offset + s.cmpLength - 8, 8);
+    const int c = compareWords(bigEndianWord(w) & lowBytes(s.cmpLength), s.word);
+    return accepts(s.accept, c ? c : s.cmpTail);
+}
+
+// A number field against a whole number (wordNumber): by digits where the
+// field has the plain shape, by value otherwise.
+inline bool Expression::passesByDigits(const Step& s, const char* record) {
+    std::uint64_t w[2];
+    if (!plainDigits(record + s.offset, s.length, w)) {
+        const double x = parseNumber(record + s.offset, s.length);
+        return accepts(s.accept, x < s.number ? -1 : (x > s.number ? 1 : 0));
+    }
+    const int hi = compareWords(bigEndianWord(w[0]), s.digits[0]);
+    return accepts(s.accept, hi ? hi : compareWords(bigEndianWord(w[1]), s.digits[1]));
+}
+
 inline bool Expression::passes(const Step& s, const char* record, const MemoLoader* memo) const {
     switch (s.kind) {
     case FieldTextStep: {
+        if (s.wordText) return passesByTextWord(s, record);
         // The few bytes of a filter's text, compared as memcmp does.
         const char* f = record + s.offset;
         int c = 0;
-        if (s.wordText) {
-            std::uint64_t w;
-            std::memcpy(&w, f + s.cmpLength - 8, 8);
-            c = compareWords(bigEndianWord(w) & lowBytes(s.cmpLength), s.word);
-        } else {
-            for (int k = 0; k < s.cmpLength; ++k) {
-                if (f[k] != s.text[k]) {
-                    c = int(std::uint8_t(f[k])) - int(std::uint8_t(s.text[k]));
-                    break;
-                }
+        for (int k = 0; k < s.cmpLength; ++k) {
+            if (f[k] != s.text[k]) {
+                c = int(std::uint8_t(f[k])) - int(std::uint8_t(s.text[k]));
+                break;
             }
         }
         return accepts(s.accept, c ? c : s.cmpTail);
     }
     case FieldNumberStep: {
+        if (s.wordNumber) return passesByDigits(s, record);
         double x;
-        if (s.wordNumber) {
-            std::uint64_t w[2];
-            if (plainDigits(record + s.offset, s.length, w)) {
-                const int hi = compareWords(bigEndianWord(w[0]), s.digits[0]);
-                return accepts(s.accept, hi ? hi : compareWords(bigEndianWord(w[1]), s.digits[1]));
-            }
-            x = parseNumber(record + s.offset, s.length);
-        } else if (!plainNumber(record + s.offset, s.length, x)) {
-            x = parseNumber(record + s.offset, s.length);
-        }
+        if (!plainNumber(record + s.offset, s.length, x)) x = parseNumber(record + s.offset, s.length);
         return accepts(s.accept, x < s.number ? -1 : (x > s.number ? 1 : 0));
     }
     case ContainsStep:
@@ -1125,22 +1132,9 @@ std::uint32_t Expression::testMany(const char* base, std::size_t stride, const s
             }
         };
         if (s.kind == FieldTextStep && s.wordText) {
-            run([&s](const char* rec) {
-                std::uint64_t w;
-                std::memcpy(&w, rec + s.offset + s.cmpLength - 8, 8);
-                const int c = compareWords(bigEndianWord(w) & lowBytes(s.cmpLength), s.word);
-                return accepts(s.accept, c ? c : s.cmpTail);
-            });
+            run([&s](const char* rec) { return passesByTextWord(s, rec); });
         } else if (s.kind == FieldNumberStep && s.wordNumber) {
-            run([&s](const char* rec) {
-                std::uint64_t w[2];
-                if (!plainDigits(rec + s.offset, s.length, w)) {
-                    const double x = parseNumber(rec + s.offset, s.length);
-                    return accepts(s.accept, x < s.number ? -1 : (x > s.number ? 1 : 0));
-                }
-                const int hi = compareWords(bigEndianWord(w[0]), s.digits[0]);
-                return accepts(s.accept, hi ? hi : compareWords(bigEndianWord(w[1]), s.digits[1]));
-            });
+            run([&s](const char* rec) { return passesByDigits(s, rec); });
         } else {
             run([&](const char* rec) { return passes(s, rec, memo); });
         }

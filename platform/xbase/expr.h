@@ -138,6 +138,8 @@ class Expression {
     std::vector<Step> m_steps;
     int m_entry = kFail;
     bool passes(const Step& s, const char* record, const MemoLoader* memo) const;
+    static bool passesByTextWord(const Step& s, const char* record);
+    static bool passesByDigits(const Step& s, const char* record);
     void compile();
     int compileStep(const Node* n, int onTrue, int onFalse);
 };
