@@ -1,5 +1,7 @@
 #include "company/people/DetailRecords.h"
 
+#include "core/kit/error.h"
+#include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
@@ -75,20 +77,31 @@ bool SaveDetailCaptions(const QString& dataFolder, const QStringList& captions) 
     return writeIniEntries(detailIniPath(dataFolder), kDetailSection, entries);
 }
 
-QStringList LoadDetails(const QString& dataFolder, const QString& corpKey) {
+QStringList LoadDetails(const QString& dataFolder, const QString& corpKey, tables::RecordImage* shown) {
     DataSet ds;
     openDetails(dataFolder, ds);
     const bool found = seekDetails(ds, corpKey);
+    if (shown) *shown = found ? ds.image() : tables::RecordImage();
     QStringList values;
     for (int n = 1; n <= kDetailCount; ++n)
         values << (found ? detailPick(xTrim(ds.field(detailField(n)))) : QString());
     return values;
 }
 
-void SaveDetails(const QString& dataFolder, const QString& corpKey, const QStringList& values) {
+void SaveDetails(const QString& dataFolder, const QString& corpKey, const QStringList& values,
+                 const tables::RecordImage* shown) {
     DataSet ds;
     openDetails(dataFolder, ds);
     const bool found = seekDetails(ds, corpKey);
+    if (shown && shown->recNo == 0 && found) {
+        // None was shown, and another user made the row since.
+        throw kit::RecordChanged(xRecordChangedText());
+    } else if (shown && shown->recNo > 0) {
+        // The row shown: deleted, or another row under the key, since.
+        if (!found) throw kit::RecordDeleted(xDBErrorText());
+        if (ds.recNo() != shown->recNo) throw kit::RecordChanged(xRecordChangedText());
+        ds.keepShown(*shown);
+    }
     const DataSet::Writer write = [&](DataSet& d) {
         d.setField(kDetailKeyField, corpKey);
         for (int n = 1; n <= kDetailCount; ++n)

@@ -1,5 +1,7 @@
 #include "orders/customers/GuestRecords.h"
 
+#include "core/kit/error.h"
+#include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
@@ -205,7 +207,8 @@ void GuestRecords::writeNewGuestFlags(DataSet& d) {
     d.setField(QStringLiteral("ZNM49"), textFlag(true));
 }
 
-void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receiptKind) {
+void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receiptKind,
+                               const tables::RecordImage* shown) {
     DataSet qbm;
     openGuests(m_folder, qbm);
     const QString number = GuestNo(in.Number);
@@ -214,7 +217,14 @@ void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receip
         d.setField(QStringLiteral("QBM07"), receiptKind);
     };
     qbm.seek(number);
-    if (!qbm.eof() && !qbm.deleted() && qbm.field(QBM01) == number)
+    const bool found = !qbm.eof() && !qbm.deleted() && qbm.field(QBM01) == number;
+    if (shown && (!found || qbm.recNo() != shown->recNo)) {
+        // Deleted, or renumbered, since the window showed him.
+        if (qbm.go(shown->recNo) && qbm.deleted()) throw kit::RecordDeleted(xDBErrorText());
+        throw kit::RecordChanged(xRecordChangedText());
+    }
+    if (shown) qbm.keepShown(*shown);
+    if (found)
         qbm.change(write);
     else
         qbm.append([&](DataSet& d) {

@@ -55,6 +55,15 @@ std::optional<QString> freeKey(DataSet& ds, const QString& keyField, const QStri
     return key;
 }
 
+// The image a window took when it showed the row, for the check of the
+// write that follows; a row found under its key that is not the one shown
+// was put there meanwhile.
+void keepShownRow(DataSet& ds, const tables::RecordImage* shown) {
+    if (!shown) return;
+    if (shown->recNo != ds.recNo()) throw kit::RecordChanged(xRecordChangedText());
+    ds.keepShown(*shown);
+}
+
 DeliveryAmounts amountsOf(const FieldRow& d) {
     DeliveryAmounts a;
     a.state = d["QBD02"];
@@ -73,6 +82,14 @@ bool seekExact(DataSet& ds, const QString& keyField, const QString& key) {
     if (k.isEmpty()) return false;
     ds.seek(k);
     return !ds.eof() && !ds.deleted() && xTrimRight(ds.field(keyField)) == k;
+}
+
+tables::RecordImage imageOf(const FieldRow& row) {
+    tables::RecordImage image;
+    image.recNo = row.recNo;
+    for (auto v = row.values.cbegin(); v != row.values.cend(); ++v)
+        image.fields.insert(v.key().toUpper(), v.value());
+    return image;
 }
 
 OrderRecords::OrderRecords(QString dataFolder) : m_folder(std::move(dataFolder)) {}
@@ -118,18 +135,23 @@ QString OrderRecords::CreateDelivery(const FieldValues& fields) {
     return *key;
 }
 
-bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues& fields) {
+bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues& fields,
+                                  const tables::RecordImage* shown) {
     DataSet qbd;
     openDeliveries(qbd);
     if (!seekExact(qbd, QBD77, deliveryKey)) {
+        // Deleted since it was shown: as a deleted record.
+        if (shown) throw kit::RecordDeleted(xDBErrorText());
         xDBErrorMessage(false);
         return false;
     }
+    keepShownRow(qbd, shown);
     qbd.change([&](DataSet& d) { writeFields(d, fields, QBD77); });
     return true;
 }
 
-bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues& header) {
+bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues& header,
+                                  const tables::RecordImage* shownHeader) {
     QString orderKey;
     {
         DataSet qbd;
@@ -142,7 +164,7 @@ bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues&
         qbd.change([](DataSet& d) { d.setField(QStringLiteral("QBD02"), state::Cancelled); });
         orderKey = qbd.field(QBD01);
     }
-    RecomputeTotals(orderKey, header);
+    RecomputeTotals(orderKey, header, shownHeader);
     return true;
 }
 
@@ -205,13 +227,15 @@ void OrderRecords::writeHeader(DataSet& qbh, const QList<FieldRow>& deliveries, 
 }
 
 OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const FieldValues& header,
-                                                  Totals totals) {
+                                                  Totals totals, const tables::RecordImage* shown) {
     DataSet qbh;
     openOrders(qbh);
     if (!seekExact(qbh, QBH01, orderKey)) {
+        if (shown) throw kit::RecordDeleted(xDBErrorText());
         xDBErrorMessage(false);
         return HeaderSave::Missing;
     }
+    keepShownRow(qbh, shown);
     const QString* chosen = valueOf(header, QStringLiteral("QBH02"));
     const QString newState = chosen ? *chosen : qbh.field(QStringLiteral("QBH02"));
     const QList<FieldRow> deliveries = OrderDeliveries(orderKey);
@@ -237,10 +261,15 @@ OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const
     return HeaderSave::Saved;
 }
 
-bool OrderRecords::RecomputeTotals(const QString& orderKey, const FieldValues& header) {
+bool OrderRecords::RecomputeTotals(const QString& orderKey, const FieldValues& header,
+                                   const tables::RecordImage* shown) {
     DataSet qbh;
     openOrders(qbh);
-    if (!seekExact(qbh, QBH01, orderKey)) return false;
+    if (!seekExact(qbh, QBH01, orderKey)) {
+        if (shown) throw kit::RecordDeleted(xDBErrorText());
+        return false;
+    }
+    keepShownRow(qbh, shown);
     writeHeader(qbh, OrderDeliveries(orderKey), header);
     ordersChanged();
     return true;

@@ -969,6 +969,20 @@ bool Table::isOpen() const { return d->isOpen(); }
 QString Table::path() const { return d->path; }
 QString Table::memoPath() const { return d->hasMemo ? d->memo.path() : QString(); }
 bool Table::isDamaged() const { return d->damaged; }
+
+Result<QString> Table::recordCountProblem() {
+    if (!d->isOpen()) return d->notOpen();
+    struct stat st;
+    if (::fstat(d->fd, &st) != 0) return ioError(d->path, "fstat");
+    const qint64 onFile = st.st_size > d->header.headerLength
+                              ? (st.st_size - d->header.headerLength) / d->header.recordLength
+                              : 0;
+    char counted[4];
+    if (readFully(d->fd, counted, 4, 4) != 4) return ioError(d->path, "read");
+    const std::uint32_t headerCount = qFromLittleEndian<quint32>(counted);
+    if (qint64(headerCount) <= onFile) return QString();
+    return QStringLiteral("the header counts %1 records but the file holds %2").arg(headerCount).arg(onFile);
+}
 bool Table::isReadOnlyFile() const { return d->readOnly; }
 
 const Schema& Table::schema() const { return d->schema; }
