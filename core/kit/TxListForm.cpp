@@ -437,6 +437,8 @@ bool TxListForm::SaveShown(const std::function<void()>& save) {
             return;
         }
         LoadEntry();
+        // A window's LoadEntry may colour its inputs as for browsing.
+        colourInputs(true);
         if (m_counter) m_counter->setText(CounterText());
         if (m_grid) m_grid->refresh();
         focusInput(FirstEntryInput());
