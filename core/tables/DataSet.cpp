@@ -28,13 +28,16 @@ xbase::Status badValue(const char* what) {
     return {xbase::ErrorCode::BadValue, QString::fromLatin1(what)};
 }
 
-// A file beside a record as it stands; empty when it is missing.
-QByteArray fileBytes(const QString& path) {
+} // namespace
+
+QByteArray shownFile(const QString& path) {
     QFile f(paths::native(path));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+void checkShownFile(const QString& path, const QByteArray& shown) {
+    if (shownFile(path) != shown) throw kit::RecordChanged(xRecordChangedText());
+}
 
 EngineContext DataSet::context(const QString& field, const QString& value) const {
     EngineContext c;
@@ -479,7 +482,7 @@ RecordImage DataSet::image(const QStringList& files) const {
         image.fields.insert(name, field(name));
     }
     for (const QString& path : files)
-        image.files.insert(path, fileBytes(path));
+        image.files.insert(path, shownFile(path));
     return image;
 }
 
@@ -571,15 +574,13 @@ void DataSet::checkShown(const Writer* write, bool deletedCounts, const QStringL
                 break;
             }
         }
-        for (auto file = shown->files.cbegin(); same && file != shown->files.cend(); ++file)
-            same = fileBytes(file.key()) == file.value();
+        if (!same) throw kit::RecordChanged(xRecordChangedText());
+        for (auto file = shown->files.cbegin(); file != shown->files.cend(); ++file)
+            checkShownFile(file.key(), file.value());
     } catch (...) {
         m_table->unlockRecord(std::uint32_t(rec));
         throw;
     }
-    if (same) return;
-    m_table->unlockRecord(std::uint32_t(rec));
-    throw kit::RecordChanged(xRecordChangedText());
 }
 
 void DataSet::keepWritten(qint64 recNo) {

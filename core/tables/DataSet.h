@@ -60,6 +60,13 @@ namespace qb::tables {
 struct TagDef;
 struct EngineContext;
 
+// A file beside a record (a card's memo file) as it stands now; empty when
+// it is missing. A window that writes such a file without its record (the
+// notepad) keeps it when it shows the file and checks it before it writes:
+// checkShownFile raises kit::RecordChanged when another user changed it.
+QByteArray shownFile(const QString& path);
+void checkShownFile(const QString& path, const QByteArray& shown);
+
 // A record as a change began from it.
 struct RecordImage {
     qint64 recNo = 0;

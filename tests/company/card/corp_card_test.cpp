@@ -533,6 +533,33 @@ TEST(ZNMemo, TheNotepadOpensWritesAndKeepsItsLayoutChoice) {
     memo.exec();
 }
 
+// The notepad open on one PC while another PC writes the same memo: F12 writes
+// nothing and asks; "예" shows the other PC's memo, which the next F12 keeps.
+TEST(ZNMemo, AMemoAnotherPCWroteMeanwhileIsNotWrittenOver) {
+    CorpCardFixture f;
+    const QString file = f.path("MEMO/ZNC-5.TXT");
+    QDir().mkpath(f.path("MEMO"));
+    xStoreMemo("첫줄", file);
+    TFormZNMemo memo;
+    memo.MemoFile = file;
+    whenModalOf<TFormZNMemo>([&](TFormZNMemo* m) {
+        ASSERT_TRUE(runElsewhere([&] { xStoreMemo("첫줄\n다른 PC", file); }));
+        typeText(m->Memo, "이 PC");
+        f.messages.answer(false);
+        pressKey(m, Qt::Key_F12);
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_EQ(f.fileText("MEMO/ZNC-5.TXT"), "첫줄\r\n다른 PC\r\n");
+        f.messages.answer(true);
+        pressKey(m, Qt::Key_F12);
+        EXPECT_EQ(m->Memo->toPlainText(), "첫줄\n다른 PC\n");
+        typeText(m->Memo, "이 PC");
+        pressKey(m, Qt::Key_F12);
+    });
+    EXPECT_EQ(memo.exec(), QDialog::Accepted);
+    EXPECT_EQ(f.messages.texts(), QStringList(2, xRecordChangedText()));
+    EXPECT_EQ(f.fileText("MEMO/ZNC-5.TXT"), "첫줄\r\n다른 PC\r\n이 PC\r\n");
+}
+
 // Two PCs on one company. "자료수정[F3]" on a card shown before the other PC
 // changed the company reads it again; a save over the other PC's change of
 // the name, or of the memo, writes nothing and asks: "아니오" keeps the input,
