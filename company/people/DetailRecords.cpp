@@ -1,7 +1,5 @@
 #include "company/people/DetailRecords.h"
 
-#include "core/kit/error.h"
-#include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
@@ -93,15 +91,7 @@ void SaveDetails(const QString& dataFolder, const QString& corpKey, const QStrin
     DataSet ds;
     openDetails(dataFolder, ds);
     const bool found = seekDetails(ds, corpKey);
-    if (shown && shown->recNo == 0 && found) {
-        // None was shown, and another user made the row since.
-        throw kit::RecordChanged(xRecordChangedText());
-    } else if (shown && shown->recNo > 0) {
-        // The row shown: deleted, or another row under the key, since.
-        if (!found) throw kit::RecordDeleted(xDBErrorText());
-        if (ds.recNo() != shown->recNo) throw kit::RecordChanged(xRecordChangedText());
-        ds.keepShown(*shown);
-    }
+    if (shown) ds.keepShownRow(*shown, found);
     const DataSet::Writer write = [&](DataSet& d) {
         d.setField(kDetailKeyField, corpKey);
         for (int n = 1; n <= kDetailCount; ++n)

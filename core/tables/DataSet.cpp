@@ -504,6 +504,21 @@ void DataSet::keepShown(const RecordImage& image) {
     if (image.recNo > 0) m_shown.insert(image.recNo, image);
 }
 
+void DataSet::keepShownRow(const RecordImage& shown, bool found) {
+    needOpen();
+    if (shown.recNo == 0) {
+        if (found) throw kit::RecordChanged(xRecordChangedText());
+        return;
+    }
+    if (!found) {
+        // Gone from its key: deleted, or given another key.
+        if (go(shown.recNo) && !deleted()) throw kit::RecordChanged(xRecordChangedText());
+        throw kit::RecordDeleted(xDBErrorText());
+    }
+    if (recNo() != shown.recNo) throw kit::RecordChanged(xRecordChangedText());
+    keepShown(shown);
+}
+
 bool DataSet::lockForWrite(const Writer& write) {
     needOpen();
     check(m_table->beginEdit());

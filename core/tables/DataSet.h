@@ -182,6 +182,13 @@ class DataSet : public kit::TxCursor {
     // showed the record, for a writer that opens its own data set.
     void keepShown(const RecordImage& image);
     bool hasShown(qint64 recNo) const { return m_shown.contains(recNo); }
+    // For a writer that finds the row a window showed by its key, in a data
+    // set of its own: `shown` is the row as shown (recNo 0: the window showed
+    // none), `found` whether a live row holds the key where the data set now
+    // stands. A row another user made since, a shown row deleted since
+    // (kit::RecordDeleted) or moved to another key, or another row under the
+    // key raise as the check does; otherwise the image is kept for the write.
+    void keepShownRow(const RecordImage& shown, bool found);
     // beginChange() of each record (numbers 0 passed over), the rows a
     // change of several records shows; the current record stays current.
     void beginChanges(const QList<qint64>& recNos);

@@ -1,7 +1,5 @@
 #include "orders/customers/GuestRecords.h"
 
-#include "core/kit/error.h"
-#include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
@@ -218,12 +216,7 @@ void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receip
     };
     qbm.seek(number);
     const bool found = !qbm.eof() && !qbm.deleted() && qbm.field(QBM01) == number;
-    if (shown && (!found || qbm.recNo() != shown->recNo)) {
-        // Deleted, or renumbered, since the window showed him.
-        if (qbm.go(shown->recNo) && qbm.deleted()) throw kit::RecordDeleted(xDBErrorText());
-        throw kit::RecordChanged(xRecordChangedText());
-    }
-    if (shown) qbm.keepShown(*shown);
+    if (shown) qbm.keepShownRow(*shown, found);
     if (found)
         qbm.change(write);
     else

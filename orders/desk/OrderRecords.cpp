@@ -55,15 +55,6 @@ std::optional<QString> freeKey(DataSet& ds, const QString& keyField, const QStri
     return key;
 }
 
-// The image a window took when it showed the row, for the check of the
-// write that follows; a row found under its key that is not the one shown
-// was put there meanwhile.
-void keepShownRow(DataSet& ds, const tables::RecordImage* shown) {
-    if (!shown) return;
-    if (shown->recNo != ds.recNo()) throw kit::RecordChanged(xRecordChangedText());
-    ds.keepShown(*shown);
-}
-
 DeliveryAmounts amountsOf(const FieldRow& d) {
     DeliveryAmounts a;
     a.state = d["QBD02"];
@@ -139,13 +130,12 @@ bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues&
                                   const tables::RecordImage* shown) {
     DataSet qbd;
     openDeliveries(qbd);
-    if (!seekExact(qbd, QBD77, deliveryKey)) {
-        // Deleted since it was shown: as a deleted record.
-        if (shown) throw kit::RecordDeleted(xDBErrorText());
+    const bool found = seekExact(qbd, QBD77, deliveryKey);
+    if (shown) qbd.keepShownRow(*shown, found);
+    if (!found) {
         xDBErrorMessage(false);
         return false;
     }
-    keepShownRow(qbd, shown);
     qbd.change([&](DataSet& d) { writeFields(d, fields, QBD77); });
     return true;
 }
@@ -230,12 +220,12 @@ OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const
                                                   Totals totals, const tables::RecordImage* shown) {
     DataSet qbh;
     openOrders(qbh);
-    if (!seekExact(qbh, QBH01, orderKey)) {
-        if (shown) throw kit::RecordDeleted(xDBErrorText());
+    const bool found = seekExact(qbh, QBH01, orderKey);
+    if (shown) qbh.keepShownRow(*shown, found);
+    if (!found) {
         xDBErrorMessage(false);
         return HeaderSave::Missing;
     }
-    keepShownRow(qbh, shown);
     const QString* chosen = valueOf(header, QStringLiteral("QBH02"));
     const QString newState = chosen ? *chosen : qbh.field(QStringLiteral("QBH02"));
     const QList<FieldRow> deliveries = OrderDeliveries(orderKey);
@@ -265,11 +255,9 @@ bool OrderRecords::RecomputeTotals(const QString& orderKey, const FieldValues& h
                                    const tables::RecordImage* shown) {
     DataSet qbh;
     openOrders(qbh);
-    if (!seekExact(qbh, QBH01, orderKey)) {
-        if (shown) throw kit::RecordDeleted(xDBErrorText());
-        return false;
-    }
-    keepShownRow(qbh, shown);
+    const bool found = seekExact(qbh, QBH01, orderKey);
+    if (shown) qbh.keepShownRow(*shown, found);
+    if (!found) return false;
     writeHeader(qbh, OrderDeliveries(orderKey), header);
     ordersChanged();
     return true;

@@ -253,3 +253,33 @@ TEST(ShownChanges, RowLocksCheckEveryRowFirst) {
         }
     }
 }
+
+// A writer that finds the shown row by its key in a data set of its own: a
+// row made since none was shown, a shown row deleted or moved to another key,
+// or changed in a field the write sets, stops it; the row as shown goes in.
+TEST(ShownChanges, ARowFoundAgainByItsKeyIsCheckedAsShown) {
+    ShownGoods g;
+    g.ds.go(1);
+    const qb::tables::RecordImage apple = g.ds.image();
+    const auto saveApple = [&](const qb::tables::RecordImage& shown, const QString& item) {
+        DataSet own;
+        OpenQBG(g.data(), own, true, false);
+        own.setOrderTag("QBG01");
+        const bool found = own.seek("001") && own.fieldTrim("QBG01") == "001";
+        own.keepShownRow(shown, found);
+        own.change([&](DataSet& d) { d.setField("QBG02", item); });
+    };
+    EXPECT_THROW(saveApple(qb::tables::RecordImage(), "감"), qb::kit::RecordChanged) << "none was shown";
+    g.changeElsewhere(1, "QBG02", "홍로");
+    EXPECT_THROW(saveApple(apple, "감"), qb::kit::RecordChanged);
+    EXPECT_EQ(g.stored(1, "QBG02"), "홍로");
+    g.ds.go(1);
+    const qb::tables::RecordImage hongro = g.ds.image();
+    EXPECT_NO_THROW(saveApple(hongro, "감"));
+    EXPECT_EQ(g.stored(1, "QBG02"), "감");
+    g.changeElsewhere(1, "QBG01", "009");
+    EXPECT_THROW(saveApple(hongro, "배"), qb::kit::RecordChanged) << "moved to another key";
+    g.changeElsewhere(1, "QBG01", "001");
+    g.deleteElsewhere(1);
+    EXPECT_THROW(saveApple(hongro, "배"), qb::kit::RecordDeleted);
+}
