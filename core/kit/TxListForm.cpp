@@ -417,6 +417,7 @@ void TxListForm::ChangeRecord() {
 
 void TxListForm::SaveRecord() {
     if (!m_table || !editing()) return;
+    if (!leaveFocusedBox()) return;
     if (!BeforeSave()) return;
     try {
         m_table->writeRecord(m_state == ListState::New, [this] { WriteEntry(); });
@@ -524,7 +525,8 @@ void TxListForm::RefreshList() {
 QString TxListForm::CounterText() const {
     if (!m_table) return QString();
     const qint64 pos = m_table->eof() ? 0 : m_table->position();
-    return QString::number(pos) + QStringLiteral(" / ") + QString::number(m_table->recCount());
+    // The rows the list shows: a deleted record is no row.
+    return QString::number(pos) + QStringLiteral(" / ") + QString::number(m_table->count());
 }
 
 void TxListForm::setSortChoices(const QList<SortChoice>& choices, const QString& positionKey, int defTop,
