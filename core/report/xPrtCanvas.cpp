@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -106,11 +107,16 @@ PrtPage printerPage(const PrtDevice& device) {
     configurePrinter(printer, device);
     if (!printer.isValid()) return {};
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect sheet = printer.pageLayout().fullRectPixels(printer.resolution());
     PrtPage page;
     page.dpiX = printer.logicalDpiX();
     page.dpiY = printer.logicalDpiY();
     page.heightDots = area.height();
     page.widthDots = area.width();
+    page.paperHeightDots = sheet.height();
+    page.paperWidthDots = sheet.width();
+    page.topDots = area.top() - sheet.top();
+    page.leftDots = area.left() - sheet.left();
     return page;
 }
 
@@ -269,6 +275,19 @@ void PainterCanvas::drawAngledText(const QPointF& at, double degrees, double hei
 double PrtCanvas::cellWidth(const PrtFont& font) const {
     const double points = font.exactSize > 0 ? font.exactSize : double(font.size > 0 ? font.size : 1);
     return points * dotsPerInch() / 72.0 / 2.0;
+}
+
+double PrtCanvas::textWidth(const QString& text) const {
+    // The font at the device's resolution: as many pixels as the em has dots.
+    QFont f = qtFont(font, layout);
+    const double points = font.exactSize > 0 ? font.exactSize : double(font.size > 0 ? font.size : 1);
+    f.setPixelSize(std::max(1, int(std::lround(points * dotsPerInch() / 72.0))));
+    return QFontMetricsF(f).horizontalAdvance(text);
+}
+
+double PainterCanvas::textWidth(const QString& text) const {
+    if (!m_device) return PrtCanvas::textWidth(text);
+    return QFontMetricsF(qtFont(font, layout), m_device).horizontalAdvance(text);
 }
 
 double PainterCanvas::cellWidth(const PrtFont& font) const {

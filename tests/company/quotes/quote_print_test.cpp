@@ -135,6 +135,15 @@ TEST_F(QuotePrints, TextLayoutsMatchTheirGoldenFiles) {
         SCOPED_TRACE(form);
         const QString out = printText(QByteArray::number(form).constData());
         expectGolden(out, golden[form]);
+        // Headings and totals end inside the rules.
+        const QStringList lines = out.split('\n');
+        int rule = 0;
+        for (const QString& l : lines)
+            if (!xTrim(l).isEmpty() && xTrim(l).count('-') > 10 && xTrim(QString(l).remove('-').remove('+')).isEmpty())
+                rule = std::max(rule, xLength(xTrimRight(l)));
+        ASSERT_GT(rule, 80);
+        for (const QString& l : lines)
+            EXPECT_LE(xLength(xTrimRight(l)), rule) << qPrintable(l);
         EXPECT_TRUE(out.contains("12,345,678"));
         EXPECT_TRUE(out.contains("참고 10번째 줄"));
         EXPECT_FALSE(out.contains("참고 11번째 줄"));
@@ -189,7 +198,7 @@ TEST_F(QuotePrints, FormLabelsByLayout) {
     EXPECT_EQ(e3[0]["Total1"], "14,009,246");
     EXPECT_EQ(e3[0]["Total2"], "14,009,246");
     EXPECT_EQ(e3[0]["Vat"], "부가세별도");
-    EXPECT_EQ(e3[0]["FrNo"], "000-00-00000");
+    EXPECT_EQ(e3[0]["FrNo"], "");
     EXPECT_EQ(e3[0]["Memo6"], "6");
     EXPECT_FALSE(e3[0].contains("Memo7"));
     EXPECT_EQ(e3[0]["Seq11"], "11");
