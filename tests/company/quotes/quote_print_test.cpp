@@ -251,14 +251,18 @@ TEST_F(QuotePrints, FormLayoutToPdf) {
         const QString fonts = toolOutput("pdffonts", {pdf});
         EXPECT_TRUE(fonts.contains(QRegularExpression("NanumGothic\\S*\\s.*\\byes\\b"))) << qPrintable(fonts);
         QString text = toolOutput("pdftotext", {pdf, "-"});
-        // Blanks come out as white space or, between Hangul words, as U+0001.
-        text.remove(QRegularExpression("[\\s\\x{1}]"));
+        // Blanks are blanks in the text layer, also between Hangul words.
+        EXPECT_FALSE(text.contains(QChar(1)));
+        EXPECT_TRUE(text.contains(xNumberToHangul(14009246) + " 원정")) << qPrintable(text);
+        text.remove(QRegularExpression("\\s"));
         EXPECT_TRUE(text.contains("한빛상사"));
         EXPECT_TRUE(text.contains(QString(xNumberToHangul(14009246) + "원정").remove(' ')))
             << qPrintable(text);
         EXPECT_TRUE(text.contains("12,345,678"));
         EXPECT_TRUE(text.contains("14,009,246"));
-        EXPECT_TRUE(text.contains("積書")); // the first character comes back as its radical
+        // The title's spaced characters, in the page's own layout; the first
+        // comes back as its radical.
+        EXPECT_TRUE(toolOutput("pdftotext", {"-layout", pdf, "-"}).remove(QRegularExpression("\\s")).contains("積書"));
     }
     EXPECT_TRUE(QFile::exists(data() + "/sys/ZNPRT#E4.TXT"));
 }
