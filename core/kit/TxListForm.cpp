@@ -122,6 +122,7 @@ void TxListForm::configure(const ListSettings& settings) {
 
 void TxListForm::setTable(TxCursor* table) {
     m_table = table;
+    m_rows = -1;
     if (m_grid) m_grid->setCursor(table);
 }
 
@@ -519,14 +520,17 @@ void TxListForm::ShowCurrent() {
 }
 
 void TxListForm::RefreshList() {
+    m_rows = -1;
     if (m_grid) m_grid->refresh();
 }
 
 QString TxListForm::CounterText() const {
     if (!m_table) return QString();
     const qint64 pos = m_table->eof() ? 0 : m_table->position();
-    // The rows the list shows: a deleted record is no row.
-    return QString::number(pos) + QStringLiteral(" / ") + QString::number(m_table->count());
+    // The rows the list shows: a deleted record is no row. Counting them reads
+    // the table, once per refresh of the list.
+    if (m_rows < 0) m_rows = m_table->count();
+    return QString::number(pos) + QStringLiteral(" / ") + QString::number(m_rows);
 }
 
 void TxListForm::setSortChoices(const QList<SortChoice>& choices, const QString& positionKey, int defTop,

@@ -212,6 +212,7 @@ class TxListForm : public TxForm {
     int m_sortTop = 0;
     int m_sortLeft = 0;
     int m_sortColumns = 1;
+    mutable qint64 m_rows = -1; // the rows of the list for the counter; -1: to be counted
 };
 
 } // namespace qb::kit
