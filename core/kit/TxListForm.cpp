@@ -528,8 +528,11 @@ QString TxListForm::CounterText() const {
     if (!m_table) return QString();
     const qint64 pos = m_table->eof() ? 0 : m_table->position();
     // The rows the list shows: a deleted record is no row. Counting them reads
-    // the table, once per refresh of the list.
-    if (m_rows < 0) m_rows = m_table->count();
+    // the table: once per refresh of the list, or when a record was added.
+    if (m_rows < 0 || m_rowsOf != m_table->recCount()) {
+        m_rowsOf = m_table->recCount();
+        m_rows = m_table->count();
+    }
     return QString::number(pos) + QStringLiteral(" / ") + QString::number(m_rows);
 }
 

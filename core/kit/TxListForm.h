@@ -213,6 +213,7 @@ class TxListForm : public TxForm {
     int m_sortLeft = 0;
     int m_sortColumns = 1;
     mutable qint64 m_rows = -1; // the rows of the list for the counter; -1: to be counted
+    mutable qint64 m_rowsOf = 0; // the records of the table when they were counted
 };
 
 } // namespace qb::kit

@@ -139,6 +139,7 @@ TEST(GuestCard, F12InsideATelephoneBoxSavesItLaidOut) {
     ASSERT_TRUE(w.xEditQBM24->hasFocus());
     pressKey(&w, Qt::Key_F12);
     ASSERT_EQ(w.GroupBoxFields->title(), "조회") << f.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.LabelCount->text(), "2 / 2");
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM24", "QBM25", "QBM26", "ZNM55"}),
               QStringList({"         1||010-1111-2222|01 -|",
                            "         2|02  -1234-5679|||0212345679,,"}));
