@@ -245,6 +245,8 @@ QString TxEdit::FormatNumber(const QString& value, const QString& format) {
     for (QChar c : value)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
     const int length = int(format.size());
+    // An overflow shown stays one when the box is laid out again (left).
+    if (digits.isEmpty() && value.contains(QLatin1Char('#'))) return QString(length, QLatin1Char('#'));
     if (digits.isEmpty()) return QString(length, QLatin1Char(' '));
     // A number wider than the format is shown as an overflow, never cut to
     // its last digits, which would show another number.

@@ -427,6 +427,7 @@ TEST(TxEdit, NumericLayout) {
     EXPECT_EQ(TxEdit::FormatNumber("1234567", "9,999"), "#####");
     EXPECT_EQ(TxEdit::FormatNumber("10000000000000", "999,999,999,999"), "###############");
     EXPECT_EQ(TxEdit::FormatNumber("999999999999", "999,999,999,999"), "999,999,999,999");
+    EXPECT_EQ(TxEdit::FormatNumber("#####", "99,999"), "######"); // laid out again when left
     EXPECT_EQ(TxEdit::FormatNumber("12", " 9,999 "), "     12");
 
     EditWindow w;
