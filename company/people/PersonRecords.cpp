@@ -141,7 +141,14 @@ MemberSave PersonRecords::SaveEmployee(DataSet& members, bool isNew, const TCorp
         members.lockForWrite(write);
         members.unlock();
     }
-    SaveMember(corp, in, own);
+    // An unregistered row deletes at most the card it had itself: a number
+    // typed into a new row, or one its registered row did not carry, names
+    // another person's card.
+    MemberInput card = in;
+    const bool hadIt = own != 0 && members.field(QStringLiteral("ZNCMEM01")) == in.PersonNo &&
+                       xTrimRight(members.field(QStringLiteral("ZNCMEM05"))) == memberRegistered();
+    if (xTrimRight(in.Flag) != memberRegistered() && !hadIt) card.PersonNo.clear();
+    SaveMember(corp, card, own);
     if (isNew)
         members.append(write);
     else

@@ -460,6 +460,7 @@ void TFormZNLstMain::LoadEntry() {
 
 void TFormZNLstMain::SaveEntry() {
     if (!editing()) return;
+    if (!leaveFocusedBox()) return;
     QString recalcError;
     if (!SaveShown([&] {
             recalcError = qb::company::SaveLstEntry(m_table, state() == qb::kit::ListState::New, OwnerNo,

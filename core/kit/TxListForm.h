@@ -21,15 +21,17 @@
 // the inputs (white) are enabled. Keys act only through enabled buttons.
 //
 // Change (F3) reads the record afresh and shows it before the inputs open
-// (the cursor's beginChange). Save follows the write discipline through the
-// cursor's writeRecord: a new record is appended blank, the current record is
-// locked, the inputs are written, unlocked and committed. A record that
-// another user deleted or changed since the change began is not written:
-// SaveShown tells the user and, for a change, offers the stored record (the
-// input is dropped, the change goes on from it) or the input as it stands.
-// Any other error on the way (a lock refused, a failed write) is shown by the
-// default handler and leaves the window in its edit state with the record
-// unlocked and, on a real table, as it was.
+// (the cursor's beginChange). Save first applies what leaving the focused box
+// applies (leaveFocusedBox), as F12 pressed inside a box does not leave it. It
+// then follows the write discipline through the cursor's writeRecord: a new
+// record is appended blank, the current record is locked, the inputs are
+// written, unlocked and committed. A record that another user deleted or
+// changed since the change began is not written: SaveShown tells the user
+// and, for a change, offers the stored record (the input is dropped, the
+// change goes on from it) or the input as it stands. Any other error on the
+// way (a lock refused, a failed write) is shown by the default handler and
+// leaves the window in its edit state with the record unlocked and, on a real
+// table, as it was.
 
 #include "core/kit/TxForm.h"
 #include "core/kit/TxSortDialog.h"
@@ -228,6 +230,8 @@ class TxListForm : public TxForm {
     int m_sortTop = 0;
     int m_sortLeft = 0;
     int m_sortColumns = 1;
+    mutable qint64 m_rows = -1; // the rows of the list for the counter; -1: to be counted
+    mutable qint64 m_rowsOf = 0; // the records of the table when they were counted
 };
 
 } // namespace qb::kit
