@@ -428,6 +428,7 @@ TEST_F(QuoteWindow, APrintWithoutASupplierAsksFirst) {
     EXPECT_EQ(page, 1);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().startsWith("견적서에 인쇄할 공급자정보(등록번호, 업체명)가 저장되어 있지 않습니다."));
+}
 
 // Two PCs on one quotation. Deleted by the other PC while open in "수정":
 // F12 says so, writes no header and no rows, and the editor stays. Changed by
