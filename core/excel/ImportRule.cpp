@@ -13,6 +13,8 @@ namespace qb::excel {
 namespace {
 
 const char* const kLogKinds[] = {"", "", "", "중복", "오류"};
+// Refused rows named in the closing message; the log has them all.
+constexpr int kShownRefusals = 10;
 
 bool hasDigit(const QString& text) {
     for (QChar c : text)
@@ -108,6 +110,9 @@ RowOutcome ImportRun::row(int sheetRow, const std::function<RowOutcome()>& body)
 
 RowOutcome ImportRun::refuse(const QString& what, const QString& reason) {
     log(QString::fromUtf8(kLogKinds[int(RowOutcome::Refused)]), what, reason);
+    if (m_refusals.size() <= kShownRefusals)
+        m_refusals << QString::number(m_sheetRow) + QStringLiteral("행 ") + (what.isEmpty() ? QString() : what + QStringLiteral(" - ")) +
+                          QString(reason).replace(QLatin1Char('\r'), QLatin1Char(' '));
     return RowOutcome::Refused;
 }
 
@@ -167,6 +172,17 @@ QList<qint64> ImportRun::matches(tables::DataSet& table, const RowKey& key, cons
     return out;
 }
 
+QString ImportRun::updateKey(const KeyPart& part, int width) {
+    const QString caption = part.caption.isEmpty() ? part.field : part.caption;
+    const std::optional<QString> stored = StoredKey(part, width);
+    if (!stored) throw RowRefused(named(caption, part.value) + QStringLiteral(" : %1자까지입니다").arg(width));
+    const QString id = QStringLiteral("update|") + part.field + QLatin1Char('|') + *stored;
+    if (const auto it = m_seenRow.constFind(id); it != m_seenRow.cend())
+        throw RowRefused(named(caption, part.value) + QStringLiteral(" : %1행과 같은 번호입니다").arg(*it));
+    m_seenRow.insert(id, m_sheetRow);
+    return *stored;
+}
+
 QList<qint64> ImportRun::storedBefore(tables::DataSet& table, const RowKey& key) {
     return matches(table, key, resolve(table, key));
 }
@@ -210,6 +226,13 @@ QString ImportRun::closingText() const {
                    QStringLiteral("기존에 존재하는 자료라서 제외된 자료가 %1개 입니다.").arg(count(RowOutcome::Skipped)) +
                    cr + cr + QStringLiteral("새로 추가된 자료가 %1개, 덮어쓴 자료가 %2개로").arg(added).arg(updated) +
                    cr + QStringLiteral("정상적으로 %1개의 자료가 처리되었습니다.").arg(added + updated);
+    if (!m_refusals.isEmpty()) {
+        text += cr;
+        for (qsizetype i = 0; i < std::min<qsizetype>(m_refusals.size(), kShownRefusals); ++i)
+            text += cr + m_refusals[i];
+        if (count(RowOutcome::Refused) > kShownRefusals)
+            text += cr + QStringLiteral("... 외 %1개").arg(count(RowOutcome::Refused) - kShownRefusals);
+    }
     if (m_logged > 0)
         text += cr + cr + QStringLiteral("제외된 자료와 그 사유는 ") + QDir::toNativeSeparators(logFile()) +
                 QStringLiteral(" 에 있습니다.");

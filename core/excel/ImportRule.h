@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -52,6 +53,10 @@ class RowRefused : public qb::Error {
 
 // One field of a row's key: the sheet's value and how the field holds it.
 struct KeyPart {
+    KeyPart(QString field, QString value, bool refuseLonger = false, bool padLeft = false, char fill = ' ',
+            QString caption = {})
+        : field(std::move(field)), value(std::move(value)), refuseLonger(refuseLonger), padLeft(padLeft), fill(fill),
+          caption(std::move(caption)) {}
     QString field;
     QString value;
     // A number or a code: a longer value is refused, not cut.
@@ -67,6 +72,8 @@ struct KeyPart {
 std::optional<QString> StoredKey(const KeyPart& part, int width);
 
 struct RowKey {
+    RowKey(QString tag, int tagParts, QList<KeyPart> parts, bool unique = false)
+        : tag(std::move(tag)), tagParts(tagParts), parts(std::move(parts)), unique(unique) {}
     // The tag whose key is the first `tagParts` parts run together; the rest
     // of the parts are compared field by field.
     QString tag;
@@ -121,13 +128,19 @@ class ImportRun {
     // Inside store's `write`: whether the record is a new one (a writer fills
     // the fields a new record needs and a rewritten one keeps).
     bool adding() const { return m_adding; }
+    // For importers that only change records found by a number that names
+    // one record (an order's, a delivery's): the number as a field of
+    // `width` holds it; RowRefused when it is longer than the field or when a
+    // row above in the sheet had it already, so that no record takes two rows.
+    QString updateKey(const KeyPart& part, int width);
     // The records (numbers) holding the key that were stored before this
     // run, in key order; RowRefused when the key does not fit its fields.
     QList<qint64> storedBefore(tables::DataSet& table, const RowKey& key);
 
     int count(RowOutcome outcome) const { return m_counts[int(outcome)]; }
     int rows() const;
-    // The closing message.
+    // The closing message: the counts, the first refused rows with their
+    // reasons, and where the log is.
     QString closingText() const;
 
   private:
@@ -148,6 +161,7 @@ class ImportRun {
     QHash<const tables::DataSet*, qint64> m_before; // records at the first touch of a table
     QHash<QString, int> m_seen;                     // rows of a key met so far
     QHash<QString, int> m_seenRow;                  // the first sheet row of a unique key
+    QStringList m_refusals;                         // the first refused rows, for the closing text
 };
 
 } // namespace qb::excel

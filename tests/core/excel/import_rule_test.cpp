@@ -140,11 +140,15 @@ TEST_F(ImportRuleTest, RefusedRowsAreLoggedAndTheImportGoesOn) {
         EXPECT_EQ(row(run, "식대", kDay, "국민", "약 20명"), RowOutcome::Refused);
         EXPECT_EQ(row(run, "비품", kDay, "국민", "-5,000"), RowOutcome::Added);
         EXPECT_EQ(run.row(9, [&] { return run.blank(); }), RowOutcome::Blank);
-        EXPECT_EQ(run.closingText(),
-                  "전체 자료갯수 5중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 제외된 자료가 "
-                  "2개 이고\r기존에 존재하는 자료라서 제외된 자료가 1개 입니다.\r\r새로 추가된 자료가 1개, 덮어쓴 "
-                  "자료가 0개로\r정상적으로 1개의 자료가 처리되었습니다.\r\r제외된 자료와 그 사유는 " +
-                      QDir::toNativeSeparators(log()) + " 에 있습니다.");
+        const QString text = run.closingText();
+        EXPECT_TRUE(text.startsWith(
+            "전체 자료갯수 5중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 제외된 자료가 "
+            "2개 이고\r기존에 존재하는 자료라서 제외된 자료가 1개 입니다.\r\r새로 추가된 자료가 1개, 덮어쓴 "
+            "자료가 0개로\r정상적으로 1개의 자료가 처리되었습니다.\r\r3행 식대 / 2024.03.07 / 국민 - "))
+            << qPrintable(text);
+        EXPECT_TRUE(text.endsWith("\r4행 입금액 \"약 20명\" : 숫자가 아닙니다\r\r제외된 자료와 그 사유는 " +
+                                  QDir::toNativeSeparators(log()) + " 에 있습니다."))
+            << qPrintable(text);
     }
     EXPECT_EQ(records(), QStringList({"식대        |" + kDay + "|국민|8000", "비품        |" + kDay + "|국민|-5000"}));
     QFile f(log());

@@ -83,7 +83,7 @@ TFormExcel2DBF::Cells row(const QStringList& values) {
 // summary, remark and day each from its own row; rows typed into the sheet
 // that the month cannot hold are refused and counted while the rest is read.
 TEST_F(CoinImport, ExportedMonthReadBack) {
-    const QString wide = "가나다라마바사아자차카타파하"; // the remark's 26 bytes
+    const char* const wide = "가나다라마바사아자차카타파하"; // the remark's 26 bytes
     fill({2024, 5}, {{"03", "매출", "현금", 0, 11000, true, 1000, "", "첫줄\r\n둘째줄"},
                      {"07", "식대", "점심", 8000, 0, false, 0, "법인카드"},
                      {"07", "식대", "점심", 12000, 0},
@@ -96,7 +96,7 @@ TEST_F(CoinImport, ExportedMonthReadBack) {
     const QStringList before = entries();
     EXPECT_EQ(before, QStringList({"03|매출|현금|0|11000|11000|1000|VAT||첫줄\r\n둘째줄",
                                    "07|식대|점심|8000|0|3000|0||법인카드|", "07|식대|점심|12000|0|-9000|0|||",
-                                   "09|잡비|" + wide + "|100|0|-9100|0|||"}));
+                                   "09|잡비|" + QString::fromUtf8(wide) + "|100|0|-9100|0|||"}));
     open();
     const QString file = path("DOC/coin.xls");
     exportMonth(file);
