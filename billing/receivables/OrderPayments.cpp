@@ -243,6 +243,7 @@ PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows, excel::Import
         const QString key = xTrim(row.key);
         run.row(result.rows + 1, [&] {
             if (key.isEmpty()) return run.blank();
+            run.nameRow(key);
             excel::KeyPart part = number;
             part.value = key;
             // A longer text cut to the width could be another order's number.

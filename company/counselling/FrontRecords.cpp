@@ -238,6 +238,7 @@ qb::excel::RowOutcome ImportFrontRow(qb::excel::ImportRun& run, tables::DataSet&
     const QString doneTime = frontImportTime(cells[14]);
     if (xIsBlank(cells[0] + time)) return run.blank();
 
+    run.nameRow(QStringList({xTrim(cells[0]), xTrim(time), xTrim(cells[2])}).join(QLatin1Char(' ')));
     const QString day = qb::excel::DateCell(cells[0], QStringLiteral("상담일자"));
     FrontEntry e;
     const QList<std::pair<const char*, int>> trimmed = {

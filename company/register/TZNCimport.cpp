@@ -72,6 +72,7 @@ void TZNCimport::Run(QWidget* parent) {
 qb::excel::RowOutcome TZNCimport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     using qb::excel::MaskedValue;
     if (xIsBlank(corpCell(cells, 1) + corpCell(cells, 2))) return run.blank();
+    run.nameRow(xTrim(corpCell(cells, 1)) + QLatin1Char(' ') + xTrim(corpCell(cells, 4)));
     const QString number = CorpRecords::CorpNo(corpCell(cells, 1));
     // Dates and telephones as the card's boxes keep them, an empty one included.
     const QString date = QStringLiteral("9999.99.99");

@@ -117,6 +117,7 @@ qb::excel::RowOutcome ImportModelRow(qb::excel::ImportRun& run, tables::DataSet&
                                      const TFormExcel2DBF::Cells& cells) {
     if (xIsBlank(cells[0])) return run.blank();
     const QString first = xTrim(cells[0]);
+    run.nameRow(first);
     ModelEntry e;
     e.set(1, first);
     e.set(2, xTrim(cells[1]));

@@ -96,6 +96,7 @@ int ImportRun::rows() const {
 
 RowOutcome ImportRun::row(int sheetRow, const std::function<RowOutcome()>& body) {
     m_sheetRow = sheetRow;
+    m_rowName.clear();
     RowOutcome outcome;
     try {
         outcome = body();
@@ -108,7 +109,8 @@ RowOutcome ImportRun::row(int sheetRow, const std::function<RowOutcome()>& body)
     return outcome;
 }
 
-RowOutcome ImportRun::refuse(const QString& what, const QString& reason) {
+RowOutcome ImportRun::refuse(const QString& name, const QString& reason) {
+    const QString what = name.isEmpty() ? m_rowName : name;
     log(QString::fromUtf8(kLogKinds[int(RowOutcome::Refused)]), what, reason);
     if (m_refusals.size() <= kShownRefusals)
         m_refusals << QString::number(m_sheetRow) + QStringLiteral("행 ") + (what.isEmpty() ? QString() : what + QStringLiteral(" - ")) +

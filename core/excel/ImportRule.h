@@ -113,6 +113,10 @@ class ImportRun {
     // outcome; RowRefused or any other error refuses the row with its text.
     RowOutcome row(int sheetRow, const std::function<RowOutcome()>& body);
 
+    // Names the row in the log and the closing text when it is refused
+    // without a name of its own (a cell the importer could not read).
+    void nameRow(const QString& what) { m_rowName = what; }
+
     RowOutcome blank() { return RowOutcome::Blank; }
     // Refused with `reason`; `what` names the row in the log.
     RowOutcome refuse(const QString& what, const QString& reason);
@@ -157,6 +161,7 @@ class ImportRun {
     int m_logged = 0;
     int m_sheetRow = 0;
     bool m_adding = false;
+    QString m_rowName;
     int m_counts[5] = {};
     QHash<const tables::DataSet*, qint64> m_before; // records at the first touch of a table
     QHash<QString, int> m_seen;                     // rows of a key met so far

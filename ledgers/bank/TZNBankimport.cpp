@@ -22,6 +22,7 @@ void TZNBankimport::Execute(QWidget* parent) {
 qb::excel::RowOutcome TZNBankimport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     using qb::excel::NumberCell;
     if (xIsBlank(cells[0])) return run.blank();
+    run.nameRow(xTrim(cells[0]) + QLatin1Char(' ') + xTrim(cells[1]));
     const QString day = qb::excel::DateCell(cells[0], QStringLiteral("일자"));
     if (day.isEmpty())
         throw qb::excel::RowRefused(QStringLiteral("일자 \"") + xTrim(cells[0]) + QStringLiteral("\" : 날짜가 아닙니다"));

@@ -41,6 +41,7 @@ void TZNCoinImport::Execute(QWidget* parent) {
 qb::excel::RowOutcome TZNCoinImport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     using qb::excel::NumberCell;
     if (xIsBlank(cells[0] + cells[1])) return run.blank();
+    run.nameRow(xTrim(cells[0]) + QLatin1Char(' ') + xTrim(cells[1]));
     const QString day = xTrim(cells[0]);
     bool ok = false;
     const int dayNo = day.toInt(&ok);

@@ -87,6 +87,7 @@ bool TQBMimport::find(const QString& tag, const QString& key) {
 qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     using qb::excel::DateCell;
     if (xIsBlank(cell(cells, 1))) return run.blank();
+    run.nameRow(xTrim(cell(cells, 1)) + QLatin1Char(' ') + xTrim(cell(cells, 3)));
     const QString number = GuestRecords::GuestNo(cell(cells, 1));
     const QString joined = DateCell(cell(cells, 2), QStringLiteral("등록일자"));
     const QString lastTrade = DateCell(cell(cells, 5), QStringLiteral("최종거래"));

@@ -126,6 +126,7 @@ void TFormQBSongEnt::SaveClicked() {
             const QString cell = m_rows[r].value(1);
             run.row(int(r) + 1, [&] {
                 if (key.isEmpty() || xIsBlank(cell)) return run.blank();
+                run.nameRow(key);
                 const std::optional<QString> number = qb::orders::waybillNumberOf(cell);
                 if (!number)
                     return run.refuse(key, QStringLiteral("운송장번호가 올바르지 않습니다 (저장되어 있던 운송장번호는 "

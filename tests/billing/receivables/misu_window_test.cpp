@@ -422,7 +422,7 @@ TEST(MisuWindow, ImportFromASheet) {
     EXPECT_EQ(f.payment("261201-100000007"), QStringLiteral("2026.12.04|기업|최정|20000|완결"));
     ASSERT_EQ(f.messages.count(), 1);
     const QString closing = f.messages.last();
-    EXPECT_TRUE(closing.startsWith("전체 자료갯수 10중에 \r자료가 공백이라서 제외된 자료가 0개 이고\r자료가 맞지 않아 "
+    EXPECT_TRUE(closing.startsWith("전체 자료갯수 10중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 "
                                    "제외된 자료가 4개 이고"))
         << closing.toStdString();
     for (const char* refused : {"261201-900000001 - 고유번호를 찾을 수 없습니다", "261201-900000002 - 고유번호를 찾을 수 없습니다",

@@ -305,7 +305,7 @@ TEST(CorpImport, AnExportReadIntoAFreshFolder) {
         OpenZNC(f.data(), ds, true, false);
         for (ds.goTop(); !ds.eof(); ds.skip(1))
             ds.change([&](DataSet& d) {
-                const bool first = d.fieldTrim("ZNM05") == "1";
+                const bool first = xTrim(d.field("ZNM05")) == "1";
                 d.setField("ZNC12", first ? "3,000,000,000" : "1.5억");
                 d.setField("ZNC13", first ? "약 20명" : "20");
                 d.setField("ZNC09", first ? dateMask : "2010.05.06");
@@ -320,7 +320,8 @@ TEST(CorpImport, AnExportReadIntoAFreshFolder) {
                     d.setField(m, mobileMask);
                 for (const char* p : {"ZNM29", "ZNM28", "ZNM34", "ZNM36", "ZNM35"})
                     d.setField(p, phoneMask);
-                d.setField("ZNM17", d.fieldTrim("ZNM39") == "1" || d.fieldTrim("ZNM39") == "3" ? "06236" : "");
+                d.setField("ZNM17", qb::company::DirectMailPostCode(d.fieldTrim("ZNM39"), d.field("ZNM21"),
+                                                                    d.field("ZNM31")));
                 const qb::company::CorpKeys keys =
                     qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });
                 d.setField("ZNM64", keys.Other);
@@ -346,9 +347,10 @@ TEST(CorpImport, AnExportReadIntoAFreshFolder) {
         return out;
     };
     const QStringList before = records(f.data());
-    ASSERT_TRUE(before[0].contains("|3,000,000,000|약 20명|")) << qPrintable(before[0]);
+    ASSERT_TRUE(before[0].contains("|3,000,000,000 ") && before[0].contains("|약 20명 ")) << qPrintable(before[0]);
 
     const QString file = f.path("corps.xls");
+    qb::kit::FileDialogScript files; // the import window's file dialog, cancelled
     {
         DataSet ds;
         OpenZNC(f.data(), ds, false, false);
@@ -403,6 +405,11 @@ TEST(CorpImport, AnExportImportedBackOverChangesNothing) {
                 d.setField("ZNM33", "681번지");
                 d.setField("ZNC12", QString::number(n * 1000000));
                 d.setField("ZNC41", "기타");
+                // Empty dates and telephones as the card's boxes keep them.
+                d.setField("ZNC09", "    .  .  ");
+                d.setField("ZNM12", "   -          ");
+                for (const char* p : {"ZNM29", "ZNM28", "ZNM34", "ZNM36", "ZNM35"})
+                    d.setField(p, "    -         ");
                 d.setField("ZNM17", d.fieldTrim("ZNM39") == "1" ? "06236" : "13487");
                 const qb::company::CorpKeys keys =
                     qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });

@@ -83,7 +83,7 @@ TFormExcel2DBF::Cells row(const QStringList& values) {
 // summary, remark and day each from its own row; rows typed into the sheet
 // that the month cannot hold are refused and counted while the rest is read.
 TEST_F(CoinImport, ExportedMonthReadBack) {
-    const char* const wide = "가나다라마바사아자차카타파하"; // the remark's 26 bytes
+    const char* const wide = "가나다라마바사아자차카타파"; // the remark's 26 bytes
     fill({2024, 5}, {{"03", "매출", "현금", 0, 11000, true, 1000, "", "첫줄\r\n둘째줄"},
                      {"07", "식대", "점심", 8000, 0, false, 0, "법인카드"},
                      {"07", "식대", "점심", 12000, 0},
