@@ -223,6 +223,22 @@ TFormExcel2DBF::Cells corpRow(std::initializer_list<std::pair<int, const char*>>
     return row;
 }
 
+// What a card's save leaves beside the typed fields: empty dates and
+// telephones as its boxes keep them, the labels' postcode and the search keys.
+void asTheCardSaves(DataSet& d) {
+    for (const char* date : {"ZNM07", "ZNC09"})
+        if (d.fieldTrim(date).isEmpty()) d.setField(date, "    .  .  ");
+    for (const char* mobile : {"ZNM13", "ZNM12"})
+        if (d.fieldTrim(mobile).isEmpty()) d.setField(mobile, "   -          ");
+    for (const char* phone : {"ZNM27", "ZNM29", "ZNM28", "ZNM34", "ZNM36", "ZNM35"})
+        if (d.fieldTrim(phone).isEmpty()) d.setField(phone, "    -         ");
+    d.setField("ZNM17", qb::company::DirectMailPostCode(d.fieldTrim("ZNM39"), d.field("ZNM21"), d.field("ZNM31")));
+    const qb::company::CorpKeys keys = qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });
+    d.setField("ZNM64", keys.Other);
+    d.setField("ZNM65", keys.People);
+    d.setField("ZNM66", keys.Address);
+}
+
 } // namespace
 
 TEST(CorpImport, RowsOfTheSheet) {
@@ -299,7 +315,7 @@ TEST(CorpImport, RowsOfTheSheet) {
 // switch from the address.
 TEST(CorpImport, AnExportReadIntoAFreshFolder) {
     CorpRegister f;
-    const QString mobileMask = "   -          ", phoneMask = "    -         ", dateMask = "    .  .  ";
+    const QString dateMask = "    .  .  ";
     {
         DataSet ds;
         OpenZNC(f.data(), ds, true, false);
@@ -316,17 +332,7 @@ TEST(CorpImport, AnExportReadIntoAFreshFolder) {
                 d.setField("ZNM31", "");
                 d.setField("ZNM32", "");
                 d.setField("ZNM33", "");
-                for (const char* m : {"ZNM12"})
-                    d.setField(m, mobileMask);
-                for (const char* p : {"ZNM29", "ZNM28", "ZNM34", "ZNM36", "ZNM35"})
-                    d.setField(p, phoneMask);
-                d.setField("ZNM17", qb::company::DirectMailPostCode(d.fieldTrim("ZNM39"), d.field("ZNM21"),
-                                                                    d.field("ZNM31")));
-                const qb::company::CorpKeys keys =
-                    qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });
-                d.setField("ZNM64", keys.Other);
-                d.setField("ZNM65", keys.People);
-                d.setField("ZNM66", keys.Address);
+                asTheCardSaves(d);
             });
     }
     QStringList fields;
@@ -405,17 +411,7 @@ TEST(CorpImport, AnExportImportedBackOverChangesNothing) {
                 d.setField("ZNM33", "681번지");
                 d.setField("ZNC12", QString::number(n * 1000000));
                 d.setField("ZNC41", "기타");
-                // Empty dates and telephones as the card's boxes keep them.
-                d.setField("ZNC09", "    .  .  ");
-                d.setField("ZNM12", "   -          ");
-                for (const char* p : {"ZNM29", "ZNM28", "ZNM34", "ZNM36", "ZNM35"})
-                    d.setField(p, "    -         ");
-                d.setField("ZNM17", d.fieldTrim("ZNM39") == "1" ? "06236" : "13487");
-                const qb::company::CorpKeys keys =
-                    qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });
-                d.setField("ZNM64", keys.Other);
-                d.setField("ZNM65", keys.People);
-                d.setField("ZNM66", keys.Address);
+                asTheCardSaves(d);
             });
         }
     }
