@@ -26,6 +26,24 @@ QString named(const QString& caption, const QString& cell) {
     return caption + QStringLiteral(" \"") + xTrim(cell) + QStringLiteral("\"");
 }
 
+// The whole table while a row finds its records and is written: a window's
+// filter (one account, one state) would hide records that hold the key.
+class AllRecords {
+  public:
+    explicit AllRecords(tables::DataSet& table) : m_table(table), m_query(table.query()) {
+        if (!m_query.isEmpty()) m_table.setQuery(QString());
+    }
+    ~AllRecords() {
+        if (!m_query.isEmpty() && m_table.active()) m_table.setQuery(m_query);
+    }
+    AllRecords(const AllRecords&) = delete;
+    AllRecords& operator=(const AllRecords&) = delete;
+
+  private:
+    tables::DataSet& m_table;
+    QString m_query;
+};
+
 } // namespace
 
 std::optional<QString> StoredKey(const KeyPart& part, int width) {
@@ -186,6 +204,7 @@ QString ImportRun::updateKey(const KeyPart& part, int width) {
 }
 
 QList<qint64> ImportRun::storedBefore(tables::DataSet& table, const RowKey& key) {
+    const AllRecords all(table);
     return matches(table, key, resolve(table, key));
 }
 
@@ -206,6 +225,7 @@ RowOutcome ImportRun::store(tables::DataSet& table, const RowKey& key, const std
     if (key.unique && nth > 0)
         return refuse(name, QStringLiteral("%1행과 같은 번호입니다").arg(m_seenRow.value(r.id)));
     m_seenRow.insert(r.id, m_sheetRow);
+    const AllRecords all(table);
     const QList<qint64> stored = matches(table, key, r);
     const bool present = nth < stored.size();
     if (present && m_choice != QLatin1String("over")) return skip(name);

@@ -111,18 +111,21 @@ TEST_F(ImportRuleTest, RowsOfOneKeyMeetItsRecordsInTurn) {
 
 // The same day and description on two accounts are two keys; a description
 // longer than its field meets its stored, cut copy, also where the cut falls
-// inside a Hangul syllable.
+// inside a Hangul syllable; a window's filter hides no record from a row.
 TEST_F(ImportRuleTest, KeysAsTheFieldsHoldThem) {
     add("입금", kDay, "국민", 1);
     add("입금", kDay, "하나", 2);
     add("가나다라마바", kDay, "국민", 3); // twelve bytes: the whole field
     add("a가나다라마바", kDay, "국민", 4); // stored as "a가나다라마" and a blank
+    const QString oneAccount = "\"하나\" $ ZNB03";
+    bank.setQuery(oneAccount);
     ImportRun run("over", log());
     EXPECT_EQ(row(run, "입금", kDay, "하나", "20"), RowOutcome::Updated);
     EXPECT_EQ(row(run, "입금", kDay, "국민", "10"), RowOutcome::Updated);
     EXPECT_EQ(row(run, "가나다라마바사아", kDay, "국민", "30"), RowOutcome::Updated);
     EXPECT_EQ(row(run, "a가나다라마바", kDay, "국민", "40"), RowOutcome::Updated);
     EXPECT_EQ(row(run, "입금", kDay, "우리", "50"), RowOutcome::Added);
+    EXPECT_EQ(bank.query(), oneAccount);
     EXPECT_EQ(records().mid(0, 4),
               QStringList({"입금        |" + kDay + "|국민|10", "입금        |" + kDay + "|하나|20",
                            "가나다라마바|" + kDay + "|국민|30", "a가나다라마 |" + kDay + "|국민|40"}));
