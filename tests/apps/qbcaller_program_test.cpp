@@ -58,8 +58,8 @@ struct QBCallerStart : ::testing::Test, CallerFixture {
 
     void SetUp() override {
         WindowRegistry::instance().clear();
-        // COM1 names a device that is not there: no real port is touched.
-        writeCallerIni(path("LOG/ZNCALLER.INI"), "CIDDEV1=" + path("no-tty").toUtf8() + "\r\n");
+        // A terminal on COM1, a device that is not there: no real port is touched.
+        writeCallerIni(path("LOG/ZNCALLER.INI"), "CIDIS=4\r\nCIDDEV1=" + path("no-tty").toUtf8() + "\r\n");
     }
     void TearDown() override {
         if (bar) bar->hide();
@@ -389,7 +389,7 @@ TEST_F(QBCallerStart, ClosingStopsTheSourcesOnlyWhenCidnoIsN) {
     for (const char* cidno : {"Y", "N"}) {
         SCOPED_TRACE(cidno);
         writeCallerIni(path("LOG/ZNCALLER.INI"),
-                       QByteArray("CIDNO=") + cidno + "\r\nCIDDEV1=" + pty.printer.toUtf8() + "\r\n");
+                       QByteArray("CIDNO=") + cidno + "\r\nCIDIS=8\r\nCIDDEV1=" + pty.printer.toUtf8() + "\r\n");
         start();
         QSerialPort* com1 = engine()->Ports->Port(1);
         ASSERT_TRUE(com1->isOpen());
