@@ -167,44 +167,50 @@ TEST_F(CallHistory, ExcelExportProposesTheDayFileAndReadsBack) {
     EXPECT_TRUE(phones.contains("031 -777-1111"));
 }
 
+// The browser's bulk delete takes the range from both tables it lists and
+// says how many calls went, none included.
 TEST_F(CallHistory, BulkDeleteTakesTheRangeOrRefusesBadDays) {
     struct Case {
         const char* from;
         const char* to;
-        QStringList left; // history days left
+        QStringList historyLeft;
+        QStringList recentLeft;
         const char* message;
     };
+    const QStringList allHistory = {"2025.02.27", "2025.02.28", "2025.02.28"};
+    const QStringList allRecent = {"2025.03.01", "2025.03.01"};
     const QList<Case> cases = {
-        {"2025.02.28", "2025.02.28", {"2025.02.27"}, nullptr},
-        {"2025.02.27", "", {"2025.02.27", "2025.02.28", "2025.02.28"}, nullptr},
-        {"2025.02.28", "2025.02.27", {"2025.02.27", "2025.02.28", "2025.02.28"}, nullptr},
-        {"2025.02.01", "2025.02.30", {"2025.02.27", "2025.02.28", "2025.02.28"}, "날짜가 올바르지 않습니다 : 2025.02.30"},
-        {"2025.01.01", "2025.12.31", {}, nullptr},
+        {"2025.02.28", "2025.02.28", {"2025.02.27"}, allRecent, "2건의 수신자료가 삭제되었습니다."},
+        {"2025.03.01", "2025.03.01", allHistory, {}, "2건의 수신자료가 삭제되었습니다."},
+        {"2025.02.27", "", allHistory, allRecent, "0건의 수신자료가 삭제되었습니다."},
+        {"2025.02.28", "2025.02.27", allHistory, allRecent, "0건의 수신자료가 삭제되었습니다."},
+        {"2024.01.01", "2024.12.31", allHistory, allRecent, "0건의 수신자료가 삭제되었습니다."},
+        {"2025.02.01", "2025.02.30", allHistory, allRecent, "날짜가 올바르지 않습니다 : 2025.02.30"},
+        {"2025.01.01", "2025.12.31", {}, {}, "5건의 수신자료가 삭제되었습니다."},
     };
-    sample();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " - " + c.to);
-        // The three history calls afresh.
-        history.setOrder(0);
-        for (history.goTop(); !history.eof(); history.goTop()) {
-            history.lock();
-            history.remove();
-            history.unlock();
+        // The calls of both tables afresh.
+        for (DataSet* ds : {&history, &recent}) {
+            ds->setOrder(0);
+            for (ds->goTop(); !ds->eof(); ds->goTop()) {
+                ds->lock();
+                ds->remove();
+                ds->unlock();
+            }
         }
-        call(history, "2025.02.27 09:00", "02  -1234-5678");
-        call(history, "2025.02.28 10:00", "041 -999-8888");
-        call(history, "2025.02.28 11:00", "010 -5555-6666");
+        sample();
         messages.clear();
         TFormZNCallerComp comp;
         comp.TableKind = "A";
         comp.xEditFrom->SetText(c.from);
         comp.xEditTo->SetText(c.to);
         comp.Confirm();
-        EXPECT_EQ(messages.texts().isEmpty() ? QString() : messages.texts().last(), QString(c.message ? c.message : ""));
+        EXPECT_EQ(messages.texts(), QStringList({c.message}));
         history.setOrderTag("CIDDATE");
-        EXPECT_EQ(columnOf(history, "CIDDATE"), c.left);
-        // The recent calls are another table.
-        EXPECT_EQ(recent.recCount(), 2);
+        recent.setOrderTag("CIDDATE");
+        EXPECT_EQ(columnOf(history, "CIDDATE"), c.historyLeft);
+        EXPECT_EQ(columnOf(recent, "CIDDATE"), c.recentLeft);
     }
 }
 
@@ -217,6 +223,10 @@ TEST_F(CallHistory, BulkDeleteStartCopiesIntoABlankEndAndReloadsTheBrowser) {
     comp.TableKind = "T";
     comp.Confirm();
     EXPECT_EQ(comp.Deleted(), 2);
+    // The engine's bulk delete keeps to the recent calls.
+    EXPECT_EQ(messages.texts(), QStringList({"2건의 수신자료가 삭제되었습니다."}));
+    history.setOrderTag("CIDDATE");
+    EXPECT_EQ(columnOf(history, "CIDDATE"), QStringList({"2025.02.27", "2025.02.28", "2025.02.28"}));
     EXPECT_EQ(comp.result(), TFormZNCallerComp::ResultOK);
 
     TFormZNCallerAll w;
