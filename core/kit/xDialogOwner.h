@@ -16,7 +16,17 @@ namespace qb::kit {
 void installDialogOwner();
 
 // The window a dialog shown now would belong to: the active window, else the
-// modal window in front; never `dialog` itself. Null when there is none.
+// modal window in front, else the window that was active last while it is
+// shown, or the one before a modal window that has just closed (between a
+// question closing and the window below it taking the focus back there is
+// none active); never `dialog` itself. Null when there is none.
 QWidget* dialogOpener(const QWidget* dialog);
+
+// Shows a window the user asked for (a card opened from the caller-ID
+// windows, which stay on top) in front of every window, those that stay on
+// top included, and makes it the active one. It stays above them while it,
+// or a window it opened, is active; once the user turns to another window it
+// goes back to its own layer.
+void showInFront(QWidget* window);
 
 } // namespace qb::kit
