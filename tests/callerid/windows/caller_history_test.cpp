@@ -7,6 +7,7 @@
 #include "callerid/windows/TFormZNCallerAll.h"
 #include "callerid/windows/TFormZNCallerSum.h"
 #include "common/files.h"
+#include "common/tools.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
@@ -17,6 +18,7 @@
 #include "platform/xls/xlsreader.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -315,6 +317,35 @@ TEST_F(CallHistory, VolumeWindowMarksTheBusiestDayAndTodayOnlyThisYear) {
     w.ButtonThis->click();
     EXPECT_EQ(w.Year, 2025);
     w.close();
+}
+
+// On paper the volume is one landscape page with the year's figures, however
+// many calls the history holds.
+TEST_F(CallHistory, VolumePrintGivesOnePageOfFigures) {
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
+    qb::kit::setFileDialogHandler([this](const qb::kit::FileDialogRequest&) { return path("volume.pdf"); });
+    for (int i = 0; i < 14; ++i)
+        call(history, QStringLiteral("2025.02.%1 09:00").arg(i + 1, 2, 10, QLatin1Char('0')), "02  -1234-5678");
+    ReportScript script;
+    script.steps = {ReportScript::answer(Qt::Key_F5)};
+    TZNPrt32 p;
+    p.Counts.Counts[1][1] = 5;
+    p.Counts.Counts[1][32] = 5;
+    p.Counts.Counts[12][31] = 1234;
+    p.Counts.Counts[12][32] = 1234;
+    p.Print("2025년도 통화량 집계");
+    ASSERT_TRUE(QFile::exists(path("volume.pdf")));
+    const QString info = toolOutput("pdfinfo", {path("volume.pdf")});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+842 x 595"))) << qPrintable(info);
+    const QRegularExpression blanks("[\\s\\x{1}-\\x{1f}]", QRegularExpression::UseUnicodePropertiesOption);
+    const QString text = toolOutput("pdftotext", {"-layout", path("volume.pdf"), "-"}).remove(blanks);
+    for (const char* s : {"2025년도통화량집계", "1일500000000000", "31일000000000001,234", "합계500000000001,234",
+                          "연간합계:1,239"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << qPrintable(text.left(800));
+    qb::report::setPrinterSource({});
+    qb::kit::setFileDialogHandler({});
 }
 
 TEST_F(CallHistory, VolumePrintMatchesItsGoldenPageAndPrintsAnEmptyYear) {
