@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -44,6 +45,17 @@ void noteActive(QWidget* w) {
         list.removeFirst();
 }
 
+// Dialogs that belong to a window of their own while it is shown.
+QHash<const QWidget*, QPointer<QWidget>>& chosenOwners() {
+    static QHash<const QWidget*, QPointer<QWidget>> owners;
+    return owners;
+}
+
+QWidget* chosenOwner(const QWidget* dialog) {
+    QWidget* owner = chosenOwners().value(dialog);
+    return owner && owner != dialog && owner->isVisible() ? owner : nullptr;
+}
+
 class DialogOwner : public QObject {
   public:
     using QObject::QObject;
@@ -65,7 +77,8 @@ class DialogOwner : public QObject {
         if (!handle) return;
         // A parent widget that is shown already gave it its place.
         if (w->parentWidget() && w->parentWidget()->isVisible()) return;
-        QWidget* opener = dialogOpener(w);
+        QWidget* opener = chosenOwner(w);
+        if (!opener) opener = dialogOpener(w);
         if (!opener) return;
         QWindow* parent = opener->window()->windowHandle();
         if (!parent || leadsTo(parent, handle)) return;
@@ -90,6 +103,13 @@ QWidget* dialogOpener(const QWidget* dialog) {
         if (!it->modal) break;
     }
     return nullptr;
+}
+
+void setDialogOwner(QWidget* dialog, QWidget* owner) {
+    if (!dialog) return;
+    installDialogOwner();
+    chosenOwners().insert(dialog, owner);
+    QObject::connect(dialog, &QObject::destroyed, [dialog] { chosenOwners().remove(dialog); });
 }
 
 namespace {

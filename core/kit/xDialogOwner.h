@@ -22,6 +22,11 @@ void installDialogOwner();
 // none active); never `dialog` itself. Null when there is none.
 QWidget* dialogOpener(const QWidget* dialog);
 
+// The window `dialog` belongs to whenever it is shown while `owner` is shown
+// (a question about a pop-up belongs to the pop-up, whichever window is
+// active); otherwise the rule above.
+void setDialogOwner(QWidget* dialog, QWidget* owner);
+
 // Shows a window the user asked for (a card opened from the caller-ID
 // windows, which stay on top) in front of every window, those that stay on
 // top included, and makes it the active one. It stays above them while it,

@@ -43,6 +43,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -442,6 +443,8 @@ TEST_F(CallerPopup, TheConfirmationTakesTheKeysUntilItIsAnswered) {
     ASSERT_TRUE(run.big.isVisible());
     EXPECT_EQ(QApplication::activeModalWidget(), &run.yn);
     EXPECT_TRUE(QTest::qWaitForWindowActive(&run.yn));
+    // It belongs to the pop-up, whichever window was active: a window manager keeps it in front.
+    EXPECT_EQ(run.yn.windowHandle()->transientParent(), run.big.windowHandle());
     QTest::keyClick(run.big.windowHandle(), Qt::Key_Escape);
     QTest::keyClick(order.windowHandle(), Qt::Key_Y);
     EXPECT_TRUE(run.big.isVisible());
