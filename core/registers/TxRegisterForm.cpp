@@ -38,6 +38,7 @@ TxRegisterForm::TxRegisterForm(RegisterDef def, QWidget* parent) : TxListForm(pa
     s.startAtLast = true;
     configure(s);
 
+    buildLabels();
     buildGrid();
     buildButtons();
     layOut();
@@ -47,13 +48,15 @@ TxRegisterForm::~TxRegisterForm() = default;
 
 // ---------------------------------------------------------------- construction
 
-void TxRegisterForm::buildGrid() {
+void TxRegisterForm::buildLabels() {
     LabelHint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
     LabelHint->setObjectName(QStringLiteral("LabelHint"));
     LabelCount = new QLabel(this);
     LabelCount->setObjectName(QStringLiteral("LabelCount"));
     setCounterLabel(LabelCount);
+}
 
+void TxRegisterForm::buildGrid() {
     DBGrid1 = new qb::kit::TxDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns(QList<TxColumn>{markColumn(QStringLiteral("선택"))} + m_def.Columns);

@@ -245,6 +245,7 @@ class TxRegisterForm : public qb::kit::TxListForm, public TFamilyHooks {
     void DeleteCurrent() override;
 
   private:
+    void buildLabels();
     void buildGrid();
     void buildButtons();
     void layOut();
