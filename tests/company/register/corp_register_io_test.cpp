@@ -223,15 +223,12 @@ TFormExcel2DBF::Cells corpRow(std::initializer_list<std::pair<int, const char*>>
     return row;
 }
 
-// What a card's save leaves beside the typed fields: empty dates and
-// telephones as its boxes keep them, the labels' postcode and the search keys.
+// What a card's save leaves beside the typed fields: empty dates as its boxes
+// keep them (an empty telephone box keeps nothing), the labels' postcode and
+// the search keys.
 void asTheCardSaves(DataSet& d) {
     for (const char* date : {"ZNM07", "ZNC09"})
         if (d.fieldTrim(date).isEmpty()) d.setField(date, "    .  .  ");
-    for (const char* mobile : {"ZNM13", "ZNM12"})
-        if (d.fieldTrim(mobile).isEmpty()) d.setField(mobile, "   -          ");
-    for (const char* phone : {"ZNM27", "ZNM29", "ZNM28", "ZNM34", "ZNM36", "ZNM35"})
-        if (d.fieldTrim(phone).isEmpty()) d.setField(phone, "    -         ");
     d.setField("ZNM17", qb::company::DirectMailPostCode(d.fieldTrim("ZNM39"), d.field("ZNM21"), d.field("ZNM31")));
     const qb::company::CorpKeys keys = qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });
     d.setField("ZNM64", keys.Other);
