@@ -194,6 +194,7 @@ bool TFormZNECashData::WriteReceipt() {
 
 void TFormZNECashData::ButtonSaveClick() {
     if (!Table || !Table->active()) return;
+    if (!leaveFocusedBox()) return;
     const ReceiptEntry entry = Entry();
     if (const QString fault = EntryAmountFault(entry); !fault.isEmpty()) {
         xMessage(fault);

@@ -147,6 +147,7 @@ TFormZNECashSet::TFormZNECashSet(QWidget* parent) : TxForm(parent) {
     setFixedSize(560, 420);
 
     onClick(ButtonSave, [this] {
+        if (!leaveFocusedBox()) return;
         SaveSettings();
         done(ResultOK);
     });

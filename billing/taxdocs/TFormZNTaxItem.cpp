@@ -654,6 +654,7 @@ void TFormZNTaxItem::SaupClick() {
 }
 
 void TFormZNTaxItem::SaveClick() {
+    if (!leaveFocusedBox()) return;
     TaxDocuments& d = docs();
     if (xIsBlank(xEditZNTAX01->Text())) {
         xMessage(TaxDocuments::BlankNumberText());

@@ -431,6 +431,7 @@ void TFormZNTaxSet::SaveSettings() {
 }
 
 void TFormZNTaxSet::SaveClick() {
+    if (!leaveFocusedBox()) return;
     SaveSettings();
     done(ResultOK);
 }

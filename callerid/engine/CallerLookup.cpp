@@ -10,8 +10,9 @@ namespace qb::callerid {
 
 namespace {
 
+// A number shown without its blanks; one left as its box's mask ("01 -") is none.
 QString lookupNoBlanks(const QString& text) {
-    QString out = text;
+    QString out = xPhoneValue(text);
     out.remove(QLatin1Char(' '));
     return out;
 }

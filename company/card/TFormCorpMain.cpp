@@ -768,6 +768,7 @@ CorpInput TFormCorpMain::input() const {
 
 bool TFormCorpMain::SaveClick() {
     if (!table() || !editing()) return false;
+    if (!leaveFocusedBox()) return false;
     CorpRecords records(m_folder);
     const bool isNew = state() == ListState::New;
     if (isNew) {

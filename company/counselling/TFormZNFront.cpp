@@ -204,8 +204,8 @@ void TFormZNFront::buildEntry() {
         onClick(StaticTextNotes[i], [this, box, code] { PickCode(box, code); });
         onEnterWhen(box, blank(box), [this, box, code] { PickCode(box, code); });
     }
-    xEditZNFront05->OnExit = [this] { xEditZNFront05->SetText(xPhoneFormat(xEditZNFront05->Text())); };
-    xEditZNFront12->OnExit = [this] { xEditZNFront12->SetText(xPhoneFormat(xEditZNFront12->Text())); };
+    xEditZNFront05->OnExit = [this] { layOutPhone(xEditZNFront05); };
+    xEditZNFront12->OnExit = [this] { layOutPhone(xEditZNFront12); };
     xEditZNFront09->OnExit = [this] {
         if (!editing() || xIsBlank(xEditZNFront09->Text()) ||
             !qb::company::FrontDayBlank(xEditZNFront07->Text()))

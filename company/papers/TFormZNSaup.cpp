@@ -150,7 +150,7 @@ void TFormZNSaup::wire() {
     bindKey(Qt::Key_Escape, ButtonCancel);
     xEditHJDOC12->OnExit = [this] { LabelBizNoError->setVisible(!xCheckBizNo(xEditHJDOC12->Text())); };
     xEditHJDOC34->OnExit = [this] { LabelJongNoError->setVisible(!xCheckBizNo(xEditHJDOC34->Text())); };
-    xEditHJDOC25->OnExit = [this] { xEditHJDOC25->SetText(xPhoneFormat(xEditHJDOC25->Text())); };
+    xEditHJDOC25->OnExit = [this] { layOutPhone(xEditHJDOC25); };
 }
 
 void TFormZNSaup::FormShow() {
@@ -192,6 +192,7 @@ void TFormZNSaup::LoadSaup() {
 }
 
 bool TFormZNSaup::SaveSaup() {
+    if (!leaveFocusedBox()) return false;
     if (xIsBlank(OwnerNo)) {
         xMessage(QStringLiteral("관리번호가 없어서 사업자정보를 저장할 수 없습니다.\r\r먼저 자료를 저장하십시오."));
         return false;

@@ -127,7 +127,14 @@ MemberSave PersonRecords::SaveEmployee(DataSet& members, bool isNew, const TCorp
                           xTrimRight(members.field(QStringLiteral("ZNCMEM05"))) == memberRegistered();
         if (!kept && NumberTaken(in.PersonNo, own)) return {false, duplicateNumberText()};
     }
-    SaveMember(corp, in, own);
+    // An unregistered row deletes at most the card it had itself: a number
+    // typed into a new row, or one its registered row did not carry, names
+    // another person's card.
+    MemberInput card = in;
+    const bool hadIt = own != 0 && members.field(QStringLiteral("ZNCMEM01")) == in.PersonNo &&
+                       xTrimRight(members.field(QStringLiteral("ZNCMEM05"))) == memberRegistered();
+    if (xTrimRight(in.Flag) != memberRegistered() && !hadIt) card.PersonNo.clear();
+    SaveMember(corp, card, own);
     members.writeRecord(isNew, [&] {
         members.setField(QStringLiteral("ZNCMEM01"), in.PersonNo);
         members.setField(QStringLiteral("ZNCMEM02"), in.Department);

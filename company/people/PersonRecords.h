@@ -74,7 +74,8 @@ class PersonRecords {
     // The save of the employee window: the number checked (a "등록" row needs
     // a number of its own), the card by SaveMember, then the employee row
     // (`members` stands on it for a change; a new one is appended) with the
-    // company's number. `members` stands on the row afterwards.
+    // company's number. `members` stands on the row afterwards. A row saved
+    // unregistered deletes only the card it was registered with itself.
     MemberSave SaveEmployee(tables::DataSet& members, bool isNew, const TCorpMemberArgs& corp,
                             const MemberInput& input);
 

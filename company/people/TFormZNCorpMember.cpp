@@ -265,6 +265,7 @@ void TFormZNCorpMember::PickTitle() {
 
 void TFormZNCorpMember::SaveMember() {
     if (!editing() || !m_members.active()) return;
+    if (!leaveFocusedBox()) return;
     const MemberInput input{xEditZNCMEM01->Text(), xEditZNCMEM02->Text(), xEditZNCMEM03->Text(),
                             xEditZNCMEM04->Text(), ComboBoxZNCMEM05->currentText()};
     MemberSave saved;

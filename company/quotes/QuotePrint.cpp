@@ -35,12 +35,13 @@ QString* supplierSlot(QuoteSettings& s, int i) {
 // ---------------------------------------------------------------- settings
 
 const QList<QuoteSettingKey>& QuoteSupplierKeys() {
+    // The supplier starts blank, as the tax invoice's does: sample words would
+    // print as the shop's own data.
     static const QList<QuoteSettingKey> keys = {
-        {"SGS_FRNO", "등록번호", 24, "000-00-00000"},   {"SGS_FRCOMP", "업 체 명", 24, "업체명"},
-        {"SGS_FRNAME", "대표자명", 10, "대표자"},       {"SGS_FRADDR1", "사업장주소1", 32, "주소(행정구역)"},
-        {"SGS_FRADDR2", "주소2", 32, "주소(상세주소)"}, {"SGS_FRUP", "업    태", 40, "업태"},
-        {"SGS_FRJONG", "종    목", 40, "종목"},         {"SGS_FRTEL", "전화번호", 40, "전화번호"},
-        {"SGS_FRFAX", "팩스번호", 40, "팩스번호"},      {"SGS_FRDAM", "견적담당", 40, "견적담당"},
+        {"SGS_FRNO", "등록번호", 24, ""},    {"SGS_FRCOMP", "업 체 명", 24, ""}, {"SGS_FRNAME", "대표자명", 10, ""},
+        {"SGS_FRADDR1", "사업장주소1", 32, ""}, {"SGS_FRADDR2", "주소2", 32, ""},  {"SGS_FRUP", "업    태", 40, ""},
+        {"SGS_FRJONG", "종    목", 40, ""},  {"SGS_FRTEL", "전화번호", 40, ""}, {"SGS_FRFAX", "팩스번호", 40, ""},
+        {"SGS_FRDAM", "견적담당", 40, ""},
     };
     return keys;
 }
@@ -56,8 +57,9 @@ QuoteSettings LoadQuoteSettings() {
     s.form = ini.readString(kQuoteSection, QStringLiteral("SGS_GFORM"), QStringLiteral("0"));
     const QList<QuoteSettingKey>& keys = QuoteSupplierKeys();
     for (int i = 0; i < keys.size(); ++i)
-        *supplierSlot(s, i) =
-            ini.readString(kQuoteSection, QLatin1String(keys[i].key), QString::fromUtf8(keys[i].def));
+        *supplierSlot(s, i) = xSgsStored(QLatin1String(keys[i].key),
+                                         ini.readString(kQuoteSection, QLatin1String(keys[i].key),
+                                                        QString::fromUtf8(keys[i].def)));
     return s;
 }
 
@@ -69,6 +71,10 @@ bool SaveQuoteSettings(const QuoteSettings& s) {
         entries.append({QLatin1String(keys[i].key), values[i]});
     paths::makeDir(xProgramLogDir());
     return writeIniEntries(QuoteSettingsFile(), kQuoteSection, entries);
+}
+
+bool QuoteSupplierMissing(const QuoteSettings& s) {
+    return xSupplierMissing(s.frNo, s.frComp);
 }
 
 QStringList QuoteSupplierValues(const QuoteSettings& s) {

@@ -2,8 +2,9 @@
 // QuotePrint: what a printed quotation says, apart from how it is drawn.
 //
 // The settings of this PC (<program>\LOG\ZNGJ.INI [ZNGJ]): the layout and
-// the supplier block. A key that is missing reads as the settings window
-// shows it, so that what the window shows is what prints.
+// the supplier block. The supplier starts blank; a key that is missing, or
+// holds a sample word an earlier version wrote ("업체명", "000-00-00000"),
+// reads blank, so that what the window shows is what prints.
 //
 // Layouts "0" to "2" are text templates (ZNPRT#E0.TXT ... #E2.TXT) filled
 // through placeholders; "3" and "4" are our own A4 pages, whose labels are
@@ -38,6 +39,8 @@ bool SaveQuoteSettings(const QuoteSettings& s);
 // The supplier values in key order (SGS_FRNO ... SGS_FRDAM).
 QStringList QuoteSupplierValues(const QuoteSettings& s);
 void SetQuoteSupplierValues(QuoteSettings& s, const QStringList& values);
+// True while neither the supplier's number nor its name is saved.
+bool QuoteSupplierMissing(const QuoteSettings& s);
 
 // The captions of the layout list, item n for SGS_GFORM n.
 QStringList QuoteLayoutCaptions();

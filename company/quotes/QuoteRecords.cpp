@@ -91,6 +91,10 @@ QString QuoteNumberKey(const QString& number) {
     return xPadRight(number, kQuoteNumberWidth);
 }
 
+QString QuoteNumberOf(const QString& typed) {
+    return xPadLeft(xTrim(typed), kQuoteNumberWidth);
+}
+
 QuoteTotals QuoteVat(qint64 sum, const QString& rule) {
     const QString r = xTrim(rule);
     QuoteTotals t;
@@ -123,18 +127,28 @@ QuoteRecords::QuoteRecords(DataSet& quotes, DataSet& rows) : m_quotes(quotes), m
 QString QuoteRecords::NextNumber() {
     QuotePlaceKept kept(m_quotes);
     m_quotes.setOrderTag(ZNGJ01);
+    // Right-aligned numbers sort by value and before any number stored
+    // left-aligned: the walk from the end takes those, then the greatest
+    // right-aligned one, and stops.
+    QString highest;
     m_quotes.goBottom();
-    const QString base = m_quotes.eof() ? QStringLiteral("0") : m_quotes.field(ZNGJ01);
-    return xPadLeft(xTrim(xNextNo(base)), kQuoteNumberWidth);
+    while (!m_quotes.eof()) {
+        const QString stored = m_quotes.field(ZNGJ01);
+        highest = std::max(highest, QuoteNumberOf(stored));
+        if (stored.startsWith(QLatin1Char(' ')) || m_quotes.skip(-1) == 0) break;
+    }
+    const QString base = xIsBlank(highest) ? QStringLiteral("0") : highest;
+    return QuoteNumberOf(xNextNo(base));
 }
 
 bool QuoteRecords::NumberTaken(const QString& number) {
     QuotePlaceKept kept(m_quotes);
     m_quotes.setOrderTag(ZNGJ01);
-    const QString key = QuoteNumberKey(number);
-    for (bool hit = m_quotes.seek(key); hit && !m_quotes.eof(); m_quotes.skip(1)) {
-        if (m_quotes.field(ZNGJ01) != key) break;
-        if (!m_quotes.deleted()) return true;
+    for (const QString& key : {QuoteNumberOf(number), QuoteNumberKey(xTrim(number))}) {
+        for (bool hit = m_quotes.seek(key); hit && !m_quotes.eof(); m_quotes.skip(1)) {
+            if (m_quotes.field(ZNGJ01) != key) break;
+            if (!m_quotes.deleted()) return true;
+        }
     }
     return false;
 }
@@ -211,7 +225,7 @@ QuoteRecords::Save QuoteRecords::SaveQuote(const Quote& quote, qint64 recNo) {
         if (r.stored() && !(quoteAmountFits(r.price) && quoteAmountFits(r.qty) && quoteAmountFits(r.amount)))
             return Save::TooLarge;
 
-    const QString number = QuoteNumberKey(quote.number);
+    const QString number = QuoteNumberKey(recNo > 0 ? quote.number : QuoteNumberOf(quote.number));
     const QList<qint64> recs = rowRecords(number);
     tables::RowLocks locks;
     if (recNo > 0) locks.add(m_quotes, {recNo}, [&](DataSet& d) { writeQuoteHeader(d, quote); });
@@ -239,7 +253,7 @@ QuoteRecords::Save QuoteRecords::SaveQuote(const Quote& quote, qint64 recNo) {
         m_quotes.go(recNo);
     } else {
         m_quotes.append([&](DataSet& d) {
-            d.setField(ZNGJ01, quote.number);
+            d.setField(ZNGJ01, number);
             writeQuoteHeader(d, quote);
         });
     }

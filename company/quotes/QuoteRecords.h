@@ -35,6 +35,10 @@ inline constexpr int kQuoteNumberWidth = 10;
 QString QuoteRowCode(int row);
 // A number as the tables store it: blanks after it to 10 characters.
 QString QuoteNumberKey(const QString& number);
+// A typed number as the program writes its own: trimmed and right-aligned in
+// 10 characters, so that "77" is stored "        77" and "1" is the number
+// shown "         1".
+QString QuoteNumberOf(const QString& typed);
 
 // The VAT rules of ZNGJ12.
 inline const QString kQuoteVatIncluded = QStringLiteral("포함");
@@ -94,11 +98,13 @@ class QuoteRecords {
     // The caller's data sets, opened through OpenZNGJ and OpenZNGJS.
     QuoteRecords(tables::DataSet& quotes, tables::DataSet& rows);
 
-    // The proposal for a new quotation: the greatest number (in the order of
-    // the numbers) advanced by xNextNo, right-aligned in 10 characters. The
+    // The proposal for a new quotation: the greatest number (by value: the
+    // right-aligned numbers compared, a number stored left-aligned counted as
+    // right-aligned) advanced by xNextNo, right-aligned in 10 characters. The
     // order and the current record of the quotations stay as they were.
     QString NextNumber();
-    // True when a quotation holds exactly this number.
+    // True when a quotation holds this number, stored right-aligned or as
+    // typed ("1" is taken by "         1").
     bool NumberTaken(const QString& number);
 
     // The quotation of the current header record, with its rows.
@@ -112,8 +118,8 @@ class QuoteRecords {
     Quote Fresh();
 
     enum class Save { Saved, TooLarge };
-    // Writes a quotation: `recNo` 0 appends a header, otherwise that header
-    // record is changed. Rows: a stored row (a product and a quantity) takes
+    // Writes a quotation: `recNo` 0 appends a header under the number made
+    // right-aligned (QuoteNumberOf), otherwise that header record is changed. Rows: a stored row (a product and a quantity) takes
     // the next code; any other row's record under its code is deleted. The
     // amounts are checked and every record to be changed is locked before the
     // first write, so a refusal or a lock held elsewhere writes nothing. The

@@ -70,6 +70,9 @@ TFormZNGJItem::TFormZNGJItem(QWidget* parent) : TxForm(parent) {
     bindKey(Qt::Key_F12, ButtonSave);
     bindKey(Qt::Key_Escape, ButtonCancel);
     connect(ComboBoxZNGJ12, &QComboBox::currentTextChanged, this, [this] { SumTotals(); });
+    bindFigure(xEditZNGJ07, [this](qint64 v) { m_totals.net = v; });
+    bindFigure(xEditZNGJ10, [this](qint64 v) { m_totals.vat = v; });
+    bindFigure(xEditZNGJ11, [this](qint64 v) { m_totals.total = v; });
     connect(CheckBoxName, &QCheckBox::toggled, this, [this] { applyLanguage(); });
     connect(CheckBoxSpec, &QCheckBox::toggled, this, [this] { applyLanguage(); });
     bindRows();
@@ -208,9 +211,17 @@ QWidget* TFormZNGJItem::buildFoot() {
     return w;
 }
 
+void TFormZNGJItem::bindFigure(TxEdit* box, std::function<void(qint64)> typed) {
+    connect(box, &QLineEdit::textEdited, this, [box, typed = std::move(typed)] { typed(itemBoxValue(box)); });
+}
+
 void TFormZNGJItem::bindRows() {
     for (int r = 1; r <= kQuoteRows; ++r) {
         RowBoxes& b = Rows[size_t(r - 1)];
+        QuoteRow* rec = &m_rows[size_t(r - 1)];
+        bindFigure(b.Dans, [rec](qint64 v) { rec->price = v; });
+        bindFigure(b.Suea, [rec](qint64 v) { rec->qty = v; });
+        bindFigure(b.Cost, [rec](qint64 v) { rec->amount = v; });
         b.Name->OnExit = [this, r] { nameExit(r); };
         b.Spec->OnExit = [this, r] { m_rows[size_t(r - 1)].spec = xTrim(Rows[size_t(r - 1)].Spec->Text()); };
         b.Dans->OnExit = [this, r] { numberExit(r); };
@@ -286,6 +297,7 @@ void TFormZNGJItem::showHeader(const Quote& q) {
         if (ComboBoxZNGJ12->findText(q.rule) < 0 && !q.rule.isEmpty()) ComboBoxZNGJ12->addItem(q.rule);
         ComboBoxZNGJ12->setCurrentText(q.rule.isEmpty() ? kQuoteVatAdded : q.rule);
     }
+    m_totals = {q.net, q.vat, q.total};
     itemSetValue(xEditZNGJ07, q.net);
     itemSetValue(xEditZNGJ10, q.vat);
     itemSetValue(xEditZNGJ11, q.total);
@@ -326,42 +338,37 @@ void TFormZNGJItem::nameExit(int row) {
     QuoteRow& rec = m_rows[size_t(row - 1)];
     rec.name = b.Name->Text();
     rec.spec = b.Spec->Text();
-    rec.price = itemBoxValue(b.Dans);
-    rec.qty = itemBoxValue(b.Suea);
-    rec.amount = itemBoxValue(b.Cost);
     showRow(row);
     SumTotals();
 }
 
 void TFormZNGJItem::numberExit(int row) {
-    RowBoxes& b = Rows[size_t(row - 1)];
     QuoteRow& rec = m_rows[size_t(row - 1)];
-    rec.price = itemBoxValue(b.Dans);
-    rec.qty = itemBoxValue(b.Suea);
     rec.amount = rec.price * rec.qty;
     showRow(row);
     SumTotals();
 }
 
 void TFormZNGJItem::SumTotals() {
-    const QuoteTotals t = QuoteVat(QuoteSum(m_rows), ComboBoxZNGJ12->currentText());
-    itemSetValue(xEditZNGJ07, t.net);
-    itemSetValue(xEditZNGJ10, t.vat);
-    itemSetValue(xEditZNGJ11, t.total);
+    m_totals = QuoteVat(QuoteSum(m_rows), ComboBoxZNGJ12->currentText());
+    itemSetValue(xEditZNGJ07, m_totals.net);
+    itemSetValue(xEditZNGJ10, m_totals.vat);
+    itemSetValue(xEditZNGJ11, m_totals.total);
 }
 
 bool TFormZNGJItem::PickRow(int row, const QString& typed) {
     if (!OnPickGood || row < 1 || row > kQuoteRows) return false;
     TPickGoodResult out;
     if (!OnPickGood(typed, out)) return false;
-    RowBoxes& b = Rows[size_t(row - 1)];
-    b.Name->SetText(out.Name);
-    b.Spec->SetText(out.Standard);
-    itemSetValue(b.Dans, std::llround(out.UnitPrice));
-    itemSetValue(b.Suea, std::llround(out.Qty));
-    itemSetValue(b.Cost, std::llround(out.Amount));
+    QuoteRow& rec = m_rows[size_t(row - 1)];
+    rec.name = out.Name;
+    rec.spec = out.Standard;
+    rec.price = std::llround(out.UnitPrice);
+    rec.qty = std::llround(out.Qty);
+    rec.amount = std::llround(out.Amount);
     // The totals show the product at once, not only once the name is left.
-    nameExit(row);
+    showRow(row);
+    SumTotals();
     return true;
 }
 
@@ -374,9 +381,9 @@ Quote TFormZNGJItem::Entry() const {
     q.buyer = xEditZNGJ04->Text();
     q.person = xEditZNGJ05->Text();
     q.rule = ComboBoxZNGJ12->currentText();
-    q.net = itemBoxValue(xEditZNGJ07);
-    q.vat = itemBoxValue(xEditZNGJ10);
-    q.total = itemBoxValue(xEditZNGJ11);
+    q.net = m_totals.net;
+    q.vat = m_totals.vat;
+    q.total = m_totals.total;
     q.note = MemoZNGJ88->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     q.rows = m_rows;
     return q;
@@ -384,8 +391,7 @@ Quote TFormZNGJItem::Entry() const {
 
 void TFormZNGJItem::SaveClick() {
     if (!QuoteTable || !RowTable) return;
-    // A box typed into and not yet left counts as left.
-    if (auto* box = qobject_cast<TxEdit*>(focusWidget()); box && box->OnExit) box->OnExit();
+    if (!leaveFocusedBox()) return;
     QuoteRecords recs = records();
     if (isNew()) {
         while (recs.NumberTaken(xEditZNGJ01->Text())) {
@@ -393,7 +399,14 @@ void TFormZNGJItem::SaveClick() {
                 xEditZNGJ01->setFocus();
                 return;
             }
-            xEditZNGJ01->SetText(recs.NextNumber());
+            const QString next = recs.NextNumber();
+            // A proposal that is taken too would ask again for ever.
+            if (recs.NumberTaken(next)) {
+                xMessage(QStringLiteral("문서번호를 입력하세요."));
+                xEditZNGJ01->setFocus();
+                return;
+            }
+            xEditZNGJ01->SetText(next);
         }
     }
     if (xIsBlank(xEditZNGJ01->Text())) {

@@ -8,10 +8,13 @@
 // nothing written. A refused save (a number the user will not change, an
 // amount too large) keeps the window open with what was typed.
 //
-// Each row keeps a record of its five values: leaving the product name takes
-// all five boxes, leaving the unit price or the quantity makes the amount
-// unit price x quantity; the totals follow from the records and the VAT rule.
-// The totals can be typed over: the save stores what they show.
+// Each row keeps a record of its five values: a figure typed into a row's
+// box goes into its record, leaving the product name takes the name and the
+// specification, leaving the unit price or the quantity makes the amount unit
+// price x quantity. The totals are the editor's own figures, worked out from
+// the records and the VAT rule or typed over in their boxes. What the save
+// stores comes from the records and those figures, never read back from a
+// box, which shows a figure wider than itself as "#".
 
 #include "company/quotes/QuoteRecords.h"
 #include "core/kit/TxForm.h"
@@ -44,7 +47,8 @@ class TFormZNGJItem : public kit::TxForm {
     tables::DataSet* RowTable = nullptr;
     TPickGoodProc OnPickGood;
 
-    // The row records' sum under the VAT rule into the three total boxes.
+    // The row records' sum under the VAT rule: the editor's totals, shown in
+    // the three total boxes.
     void SumTotals();
     // The product picker for row 1 to 30 with the typed text; on a choice
     // the row's boxes take the product. True when one was chosen.
@@ -103,7 +107,10 @@ class TFormZNGJItem : public kit::TxForm {
     bool isNew() const;
     QuoteRecords records() const;
 
+    void bindFigure(TxEdit* box, std::function<void(qint64)> typed);
+
     QuoteRows m_rows;
+    QuoteTotals m_totals;
     qint64 m_recNo = 0; // the header being changed
 };
 

@@ -7,6 +7,7 @@
 #include "company/quotes/TFormZNGJSort.h"
 #include "company/quotes/TZNPrtE0.h"
 #include "core/kit/TxGrid.h"
+#include "core/kit/xMessage.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
@@ -210,6 +211,14 @@ void TFormZNGJMain::SortTable() {
 
 void TFormZNGJMain::PrintQuote() {
     if (!m_quotes.active() || m_quotes.eof()) return;
+    if (QuoteSupplierMissing(LoadQuoteSettings())) {
+        const bool enter = xMessageYN(
+            QStringLiteral("견적서에 인쇄할 공급자정보(등록번호, 업체명)가 저장되어 있지 않습니다.\r\r"
+                           "지금 [환경설정]에 입력하시겠습니까 ?\r"
+                           "( 아니오 : 공급자 칸을 비워둔 채로 인쇄합니다 )"));
+        // Printed only once the supplier was saved; a cancelled window prints nothing.
+        if (enter && EditSettings(1) != TFormZNGJSet::ResultOK) return;
+    }
     {
         TZNPrtE0 print(m_quotes, m_rows);
         print.RangeFree = false;
@@ -218,9 +227,10 @@ void TFormZNGJMain::PrintQuote() {
     reload();
 }
 
-void TFormZNGJMain::EditSettings() {
+int TFormZNGJMain::EditSettings(int page) {
     TFormZNGJSet set(this);
-    set.exec();
+    set.StartPage = page;
+    return set.exec();
 }
 
 } // namespace qb::company

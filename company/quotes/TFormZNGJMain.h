@@ -37,7 +37,8 @@ class TFormZNGJMain : public kit::TxListForm, public TFamilyHooks {
     void CopyQuote();
     void FindQuote();
     void PrintQuote();
-    void EditSettings();
+    // The settings window on page `page` (0 layout, 1 supplier); its result.
+    int EditSettings(int page = 0);
 
     tables::DataSet& Quotes() { return m_quotes; }
     tables::DataSet& Rows() { return m_rows; }

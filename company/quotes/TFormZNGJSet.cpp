@@ -73,7 +73,7 @@ TFormZNGJSet::TFormZNGJSet(QWidget* parent) : TxForm(parent) {
 
 void TFormZNGJSet::FormShow() {
     LoadSettings();
-    PageControl1->setCurrentIndex(0);
+    PageControl1->setCurrentIndex(StartPage);
 }
 
 void TFormZNGJSet::LoadSettings() {

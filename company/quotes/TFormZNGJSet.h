@@ -23,6 +23,9 @@ class TFormZNGJSet : public kit::TxForm {
 
     explicit TFormZNGJSet(QWidget* parent = nullptr);
 
+    // The page shown first: 0 the layout, 1 the supplier.
+    int StartPage = 0;
+
     // The keys into the controls, and back.
     void LoadSettings();
     QuoteSettings Entered() const;

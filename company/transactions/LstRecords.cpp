@@ -97,7 +97,9 @@ QString lstRecalcAfterWrite(const QString& dataFolder, const QString& ownerKey) 
 } // namespace
 
 QString SaveLstEntry(tables::DataSet& table, bool isNew, const QString& ownerNo, const QString& kind,
-                     const LstEntry& entry) {
+                     const LstEntry& typed) {
+    LstEntry entry = typed;
+    entry.unpaid = LstUnpaid(entry.amount, entry.paid).value_or(0);
     auto write = [&](tables::DataSet& t) {
         WriteLstEntry(t, ownerNo, kind, entry);
         if (isNew) t.setField(QStringLiteral("ZNLST08"), QStringLiteral("99:99"));

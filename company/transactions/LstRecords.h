@@ -56,7 +56,9 @@ LstEntry ReadLstEntry(const tables::DataSet& table);
 // the table layer (qb::Error) before anything is written. The table stays on
 // the saved row. Once the row is written, a recompute that fails (a row
 // locked by another user) does not undo it: its message is returned, empty
-// when every balance was written.
+// when every balance was written. The row's unpaid amount is stored as its
+// amount less what was paid (LstUnpaid; none without an amount), whatever the
+// entry carried, so a row saved before its unpaid box was filled owes right.
 QString SaveLstEntry(tables::DataSet& table, bool isNew, const QString& ownerNo, const QString& kind,
                      const LstEntry& entry);
 // Deletes the current row and recomputes the owner's balances; the table is

@@ -460,6 +460,7 @@ void TFormZNLstMain::LoadEntry() {
 
 void TFormZNLstMain::SaveEntry() {
     if (!editing()) return;
+    if (!leaveFocusedBox()) return;
     QString recalcError;
     try {
         recalcError =

@@ -146,6 +146,12 @@ void TxForm::returnToBox(QWidget* box, bool moveOn) {
     }
 }
 
+bool TxForm::leaveFocusedBox() {
+    auto* box = qobject_cast<TxEdit*>(QApplication::focusWidget());
+    if (!box || box->window() != this || !box->isEnabled()) return true;
+    return box->ApplyExit();
+}
+
 bool TxForm::event(QEvent* e) {
     // After the activation has put the focus back where it was.
     if (e->type() == QEvent::WindowActivate && m_onActive)

@@ -61,6 +61,12 @@ class TxForm : public QDialog {
     // so each box sees a real exit (a box's entry colour does not stay behind).
     void returnToBox(QWidget* box, bool moveOn);
 
+    // A save pressed by its key leaves the focus in the box typed last: what
+    // leaving that box applies (TxEdit::ApplyExit) is applied first, so the
+    // save stores what a click on its button would. False when the box's
+    // check failed; the save then stops.
+    bool leaveFocusedBox();
+
   protected:
     // The window's own part of showing and closing.
     virtual void FormShow() {}

@@ -122,6 +122,7 @@ void TxListForm::configure(const ListSettings& settings) {
 
 void TxListForm::setTable(TxCursor* table) {
     m_table = table;
+    m_rows = -1;
     if (m_grid) m_grid->setCursor(table);
 }
 
@@ -417,6 +418,7 @@ void TxListForm::ChangeRecord() {
 
 void TxListForm::SaveRecord() {
     if (!m_table || !editing()) return;
+    if (!leaveFocusedBox()) return;
     if (!BeforeSave()) return;
     try {
         m_table->writeRecord(m_state == ListState::New, [this] { WriteEntry(); });
@@ -518,13 +520,20 @@ void TxListForm::ShowCurrent() {
 }
 
 void TxListForm::RefreshList() {
+    m_rows = -1;
     if (m_grid) m_grid->refresh();
 }
 
 QString TxListForm::CounterText() const {
     if (!m_table) return QString();
     const qint64 pos = m_table->eof() ? 0 : m_table->position();
-    return QString::number(pos) + QStringLiteral(" / ") + QString::number(m_table->recCount());
+    // The rows the list shows: a deleted record is no row. Counting them reads
+    // the table: once per refresh of the list, or when a record was added.
+    if (m_rows < 0 || m_rowsOf != m_table->recCount()) {
+        m_rowsOf = m_table->recCount();
+        m_rows = m_table->count();
+    }
+    return QString::number(pos) + QStringLiteral(" / ") + QString::number(m_rows);
 }
 
 void TxListForm::setSortChoices(const QList<SortChoice>& choices, const QString& positionKey, int defTop,

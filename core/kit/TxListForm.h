@@ -20,7 +20,8 @@
 // not, the inputs are grey and closed. In an edit state only save, cancel and
 // the inputs (white) are enabled. Keys act only through enabled buttons.
 //
-// Save follows the write discipline through the cursor's writeRecord: a new
+// Save first applies what leaving the focused box applies (leaveFocusedBox),
+// as F12 pressed inside a box does not leave it. It then follows the write discipline through the cursor's writeRecord: a new
 // record is appended blank, the current record is locked, the inputs are
 // written, unlocked and committed. An error on the way (a lock refused, a
 // failed write) is shown by the default handler and leaves the window in its
@@ -211,6 +212,8 @@ class TxListForm : public TxForm {
     int m_sortTop = 0;
     int m_sortLeft = 0;
     int m_sortColumns = 1;
+    mutable qint64 m_rows = -1; // the rows of the list for the counter; -1: to be counted
+    mutable qint64 m_rowsOf = 0; // the records of the table when they were counted
 };
 
 } // namespace qb::kit

@@ -130,6 +130,7 @@ void TxEdit::SetTextFormat(const QString& format) {
 
     m_textFormat = format;
     m_mask = IsMasked() ? xEditLib::EditMask(format) : xEditLib::EditMask();
+    m_phone = IsPhoneFormat(format);
     m_shiftSelecting = false;
 
     // ...into the new one: input characters fill the input positions in order.
@@ -196,8 +197,20 @@ void TxEdit::SetImeMode(ImeMode mode) {
 // ---------------------------------------------------------------- text
 
 QString TxEdit::Text() const {
-    if (IsMasked()) return cp::decode(m_mask.valueText(displayBytes()));
+    if (IsMasked()) {
+        const QString value = cp::decode(m_mask.valueText(displayBytes()));
+        return m_phone ? xPhoneValue(value) : value;
+    }
     return text();
+}
+
+bool TxEdit::IsPhoneFormat(const QString& format) {
+    // "###-##########" (a mobile) or "####-#########" (a telephone).
+    const qsizetype dash = format.indexOf(QLatin1Char('-'));
+    if (dash < 2 || dash > 4 || dash + 1 >= format.size()) return false;
+    for (qsizetype i = 0; i < format.size(); ++i)
+        if (i != dash && format[i] != QLatin1Char('#')) return false;
+    return true;
 }
 
 void TxEdit::SetText(const QString& value) {
@@ -232,7 +245,15 @@ QString TxEdit::FormatNumber(const QString& value, const QString& format) {
     for (QChar c : value)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
     const int length = int(format.size());
+    // An overflow shown stays one when the box is laid out again (left).
+    if (digits.isEmpty() && value.contains(QLatin1Char('#'))) return QString(length, QLatin1Char('#'));
     if (digits.isEmpty()) return QString(length, QLatin1Char(' '));
+    // A number wider than the format is shown as an overflow, never cut to
+    // its last digits, which would show another number.
+    qsizetype lead = 0;
+    while (lead < digits.size() - 1 && digits[lead] == QLatin1Char('0'))
+        ++lead;
+    if (digits.size() - lead > format.count(QLatin1Char('9'))) return QString(length, QLatin1Char('#'));
 
     const QString f = format.trimmed();
     QString out;
@@ -314,6 +335,18 @@ void TxEdit::ValidateEdit() {
     }
     placeCursor(pos);
     ValidateError();
+}
+
+bool TxEdit::ApplyExit() {
+    m_run = {};
+    if (IsMasked()) {
+        FinishTyping();
+        if (!checkEdit()) return false;
+    } else if (isNumeric()) {
+        SetText(text());
+    }
+    if (OnExit) OnExit();
+    return true;
 }
 
 void TxEdit::FinishTyping() {
@@ -835,7 +868,12 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
     } else {
         if (IsMasked()) m_oldValue = text();
         QLineEdit::focusInEvent(e);
-        if (m_autoSelect && e->reason() != Qt::MouseFocusReason)
+        if (isNumeric()) {
+            // Digits typed into a number replace it: a click must not leave the
+            // caret before a shown "0", where 7000 would become 70000.
+            selectAll();
+            m_clickSelects = e->reason() == Qt::MouseFocusReason;
+        } else if (m_autoSelect && e->reason() != Qt::MouseFocusReason)
             selectAll();
         else if (!m_autoSelect && e->reason() != Qt::MouseFocusReason)
             deselect();
@@ -848,6 +886,7 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
 }
 
 void TxEdit::focusOutEvent(QFocusEvent* e) {
+    m_clickSelects = false;
     // A box that a failed check elsewhere passed the focus through without
     // entering it is not left either.
     if (!isControlFocusChange(e->reason()) || !m_entered) {
@@ -876,10 +915,29 @@ void TxEdit::mousePressEvent(QMouseEvent* e) {
     m_shiftSelecting = false;
     m_run = {};
     m_fraction = false;
+    if (m_clickSelects && e->button() == Qt::LeftButton) {
+        // The click that entered a number box keeps the whole number selected.
+        selectAll();
+        e->accept();
+        return;
+    }
+    m_clickSelects = false;
     QLineEdit::mousePressEvent(e);
 }
 
+void TxEdit::mouseMoveEvent(QMouseEvent* e) {
+    if (m_clickSelects) {
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(e);
+}
+
 void TxEdit::mouseReleaseEvent(QMouseEvent* e) {
+    if (std::exchange(m_clickSelects, false)) {
+        e->accept();
+        return;
+    }
     if (IsMasked() && e->button() == Qt::MiddleButton) {
         // The X11 selection paste goes through the mask like any other paste.
         const QClipboard* clip = QGuiApplication::clipboard();
@@ -929,6 +987,11 @@ TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QStr
         e->SetTextFormat(format);
     e->SetKeyEnter(true);
     return e;
+}
+
+void layOutPhone(TxEdit* box) {
+    const QString number = box->Text();
+    if (!number.isEmpty()) box->SetText(xPhoneFormat(number));
 }
 
 QToolButton* clickableCaption(QWidget* parent, const QString& name, const QString& text) {

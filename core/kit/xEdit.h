@@ -6,7 +6,8 @@
 //   empty              a plain edit box;
 //   holding ",999"     numeric: the text is laid out right-aligned with blanks and
 //                      thousands separators when assigned and when the box is left
-//                      ("999,999,999": "7654321" shows "  7,654,321"); typing
+//                      ("999,999,999": "7654321" shows "  7,654,321"); entered by
+//                      a key or a click, the box selects its whole text; typing
 //                      refuses, with a beep, a "." and the digits after it (the
 //                      formats are whole) and a digit beyond the format's "9"s;
 //   anything else      an edit mask (xEditLib.h) typed in overwrite mode: the
@@ -85,8 +86,12 @@ class TxEdit : public QLineEdit {
     void SetImeMode(ImeMode mode);
 
     // The value text: in mask mode without blanks (and without literals when the
-    // mask says so); in the other modes the display text as it stands.
+    // mask says so); in the other modes the display text as it stands. A
+    // telephone box (IsPhoneFormat) holding no digit after its area code or
+    // mobile prefix has the blank value (xPhoneValue): "01 -" is no number.
     QString Text() const;
+    // A telephone layout: two to four "#", a dash and "#"s ("###-##########").
+    static bool IsPhoneFormat(const QString& format);
     void SetText(const QString& value);
     // The display text, literals and blank characters included.
     QString EditText() const { return text(); }
@@ -97,7 +102,8 @@ class TxEdit : public QLineEdit {
 
     // The numeric layout: the digits of `value` walked into the "9"s of `format`
     // from the right, separators only between digits, a leading "-" kept, then
-    // padded on the left to the format's length. No digit at all gives blanks.
+    // padded on the left to the format's length. No digit at all gives blanks;
+    // more digits than the format's "9"s give "#" over the whole width.
     static QString FormatNumber(const QString& value, const QString& format);
 
     // Assigns the empty text (mask mode: blanks and literals; numeric: blanks).
@@ -118,6 +124,11 @@ class TxEdit : public QLineEdit {
     // box and Enter do it, and a window's bound keys before they act (TxForm);
     // a value assigned through SetText is left as laid.
     void FinishTyping();
+    // Applies what leaving the box applies while the focus stays in it: the
+    // date's closing, the number's layout, the mask's check (false, the error
+    // shown, when it fails) and the window's OnExit. A save pressed by its key
+    // runs it first (TxForm::leaveFocusedBox).
+    bool ApplyExit();
 
     KeyEvent OnKeyDown;
     KeyPressEvent OnKeyPress;
@@ -138,6 +149,7 @@ class TxEdit : public QLineEdit {
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
@@ -199,6 +211,10 @@ class TxEdit : public QLineEdit {
     // Numeric mode: a "." was refused; digits typed after it are refused too
     // until the caret moves or the text is edited otherwise.
     bool m_fraction = false;
+    // Numeric mode: the box was entered by this click, whose press and
+    // release keep the whole number selected.
+    bool m_clickSelects = false;
+    bool m_phone = false;
     QString m_oldValue;
     QValidator* m_validator = nullptr;
 };
@@ -206,6 +222,9 @@ class TxEdit : public QLineEdit {
 // A box named `name` that Enter leaves for the next one: plain of at most
 // `maxLength` bytes (0: any), or with the text format `format`.
 TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString());
+// Lays a telephone box's number out (xPhoneFormat); a box without a number
+// keeps what it shows, so the prefix a window put there stays to type after.
+void layOutPhone(TxEdit* box);
 // A flat caption beside a box that does something for it when clicked (opens
 // its calendar or pick list); it never takes the focus from the box.
 QToolButton* clickableCaption(QWidget* parent, const QString& name, const QString& text);

@@ -255,7 +255,7 @@ QString xSgsStored(const QString& key, const QString& value) {
         {QStringLiteral("SGS_FRNO"), {QStringLiteral("000-00-00000")}},
         {QStringLiteral("SGS_FRNOJONG"), {QStringLiteral("000-00-00000")}},
         {QStringLiteral("SGS_FRCOMP"), {QStringLiteral("업체명")}},
-        {QStringLiteral("SGS_FRNAME"), {QStringLiteral("대표자명")}},
+        {QStringLiteral("SGS_FRNAME"), {QStringLiteral("대표자명"), QStringLiteral("대표자")}},
         {QStringLiteral("SGS_FRADDR1"), {QStringLiteral("주소(행정구역)")}},
         {QStringLiteral("SGS_FRADDR2"), {QStringLiteral("주소(상세주소)")}},
         {QStringLiteral("SGS_FRUP"), {QStringLiteral("업태")}},
@@ -265,16 +265,24 @@ QString xSgsStored(const QString& key, const QString& value) {
         {QStringLiteral("SGS_FRCONTACT"), {QStringLiteral("담당자명"), QStringLiteral("Y")}},
         {QStringLiteral("SGS_FRMOBILE"), {QStringLiteral("휴대폰"), QStringLiteral("Y")}},
         {QStringLiteral("SGS_FREMAIL"), {QStringLiteral("이메일주소"), QStringLiteral("Y")}},
+        // The quotation's own supplier keys.
+        {QStringLiteral("SGS_FRTEL"), {QStringLiteral("전화번호")}},
+        {QStringLiteral("SGS_FRFAX"), {QStringLiteral("팩스번호")}},
+        {QStringLiteral("SGS_FRDAM"), {QStringLiteral("견적담당")}},
     };
     const auto it = placeholders.constFind(key.toUpper());
     return it != placeholders.constEnd() && it->contains(xTrim(value)) ? QString() : value;
 }
 
-bool xSgsSupplierMissing(const TSGSet& settings) {
+bool xSupplierMissing(const QString& number, const QString& company) {
     const auto blank = [](const QString& v) { return xTrim(xSgsPrinted(xTrim(v))).isEmpty(); };
-    QString number = settings.SGS_FRNO();
-    number.remove(QLatin1Char('0')).remove(QLatin1Char('-'));
-    return blank(number) && blank(settings.SGS_FRCOMP());
+    QString digits = number;
+    digits.remove(QLatin1Char('0')).remove(QLatin1Char('-'));
+    return blank(digits) && blank(company);
+}
+
+bool xSgsSupplierMissing(const TSGSet& settings) {
+    return xSupplierMissing(settings.SGS_FRNO(), settings.SGS_FRCOMP());
 }
 
 TSGSet LoadSgsSettings() {

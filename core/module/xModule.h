@@ -171,7 +171,8 @@ QString xSgsPrinted(const QString& value);
 // "담당자명", the sample number "000-00-00000").
 QString xSgsStored(const QString& key, const QString& value);
 // True while neither the supplier's registration number nor its name is
-// saved: an invoice or statement would carry no supplier.
+// saved: an invoice, statement or quotation would carry no supplier.
+bool xSupplierMissing(const QString& number, const QString& company);
 bool xSgsSupplierMissing(const TSGSet& settings);
 
 // ---------------------------------------------------------------- text
@@ -215,6 +216,10 @@ bool xIsDigits(const QString& text);
 int xCount99(const aString99& list);
 QString xNumberToHangul(qint64 n);
 QString xPhoneFormat(const QString& text);
+// A telephone number read as a value: blank when it holds no digit after its
+// area code or mobile prefix ("01 -", "01-", "    -", "02  -", "01"), as a
+// box's mask leaves it when nothing was typed; else the text unchanged.
+QString xPhoneValue(const QString& text);
 bool xCheckBizNo(const QString& text);
 // The VAT within a gross amount at ten per cent; a negative amount (a return)
 // gives the negative of its magnitude's.

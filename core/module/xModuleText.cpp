@@ -367,26 +367,29 @@ int xCount99(const aString99& list) {
 
 QString xNumberToHangul(qint64 n) {
     if (n == 0) return QStringLiteral("영");
-    const bool negative = n < 0;
-    const QString digits = QString::number(negative ? -n : n);
+    // Korean counts in groups of four digits (만, 억, 조, 경), each read with
+    // 천, 백 and 십. Below 억 a one before 십, 백 or 천 is not said (십만, not
+    // 일십만); from 억 up it is (일십억), as amounts are written on documents.
     static const QString digitWords[] = {QString(), QStringLiteral("일"), QStringLiteral("이"), QStringLiteral("삼"),
                                          QStringLiteral("사"), QStringLiteral("오"), QStringLiteral("육"),
                                          QStringLiteral("칠"), QStringLiteral("팔"), QStringLiteral("구")};
-    static const QString units[] = {QString(),          QString(),          QStringLiteral("십"), QStringLiteral("백"),
-                                    QStringLiteral("천"), QStringLiteral("만"), QStringLiteral("십"), QStringLiteral("백"),
-                                    QStringLiteral("천"), QStringLiteral("억"), QStringLiteral("십")};
-    const int len = int(digits.size());
-    auto digitAt = [&](int pos) { return pos <= len ? digits[len - pos].unicode() - '0' : 0; };
+    static const QString places[] = {QString(), QStringLiteral("십"), QStringLiteral("백"), QStringLiteral("천")};
+    static const QString groups[] = {QString(), QStringLiteral("만"), QStringLiteral("억"), QStringLiteral("조"),
+                                     QStringLiteral("경")};
+    const bool negative = n < 0;
+    quint64 rest = negative ? quint64(0) - quint64(n) : quint64(n);
     QString out;
-    for (int pos = len; pos >= 1; --pos) {
-        const int d = digitAt(pos);
-        if (d != 0) {
-            const QString unit = pos <= 10 ? units[pos] : QString();
-            const bool unitOnly = d == 1 && ((pos >= 2 && pos <= 4) || (pos >= 6 && pos <= 8));
-            out += unitOnly ? unit : digitWords[d] + unit;
+    for (int g = 0; rest > 0; ++g, rest /= 10000) {
+        int group = int(rest % 10000);
+        if (group == 0) continue;
+        QString words;
+        for (int k = 0; k < 4; ++k, group /= 10) {
+            const int d = group % 10;
+            if (d == 0) continue;
+            const bool unitOnly = d == 1 && k > 0 && g < 2;
+            words.prepend((unitOnly ? QString() : digitWords[d]) + places[k]);
         }
-        if (pos == 6 && digitAt(5) == 0 && (digitAt(6) || digitAt(7) || digitAt(8))) out += QStringLiteral("만");
-        if (pos == 10 && digitAt(9) == 0 && digitAt(10)) out += QStringLiteral("억");
+        out.prepend(words + groups[g]);
     }
     return negative ? QLatin1Char('-') + out : out;
 }
@@ -410,6 +413,19 @@ QString xPhoneFormat(const QString& text) {
     if (L <= 10) return part(1, 3) + QStringLiteral(" -") + part(4, 6) + dash + from(7);
     if (L == 11) return part(1, 3) + QStringLiteral(" -") + part(4, 7) + dash + from(8);
     return part(1, 4) + QStringLiteral(" -") + part(5, 8) + dash + from(9);
+}
+
+QString xPhoneValue(const QString& text) {
+    const qsizetype dash = text.indexOf(QLatin1Char('-'));
+    const QStringView number = dash < 0 ? QStringView(text) : QStringView(text).mid(dash + 1);
+    QString digits;
+    for (QChar c : number)
+        if (isDigit(c)) digits += c;
+    if (digits.isEmpty()) return {};
+    // Without a dash only a lone mobile prefix is no number.
+    if (dash < 0 && (digits == QLatin1String("01") || digits == QLatin1String("010")) && xTrim(text) == digits)
+        return {};
+    return text;
 }
 
 bool xCheckBizNo(const QString& text) {

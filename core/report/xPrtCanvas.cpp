@@ -11,7 +11,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -106,11 +108,16 @@ PrtPage printerPage(const PrtDevice& device) {
     configurePrinter(printer, device);
     if (!printer.isValid()) return {};
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect sheet = printer.pageLayout().fullRectPixels(printer.resolution());
     PrtPage page;
     page.dpiX = printer.logicalDpiX();
     page.dpiY = printer.logicalDpiY();
     page.heightDots = area.height();
     page.widthDots = area.width();
+    page.paperHeightDots = sheet.height();
+    page.paperWidthDots = sheet.width();
+    page.topDots = area.top() - sheet.top();
+    page.leftDots = area.left() - sheet.left();
     return page;
 }
 
@@ -152,6 +159,25 @@ QFont qtFont(const PrtFont& pf, PrtLayout layout) {
     return f;
 }
 
+// A text drawn word by word at the places the whole line gives them. The
+// Korean faces' blank has no character in the PDF's text layer (Qt writes
+// U+0001 for it), so a print's blanks are left out of the drawing: a PDF
+// reader then sees the gaps between the words as blanks, for search and copy.
+void drawWords(QPainter& painter, const QPointF& baseline, const QString& text) {
+    const QFontMetricsF m(painter.font(), painter.device());
+    for (qsizetype i = 0; i < text.size();) {
+        while (i < text.size() && text[i].isSpace())
+            ++i;
+        qsizetype end = i;
+        while (end < text.size() && !text[end].isSpace())
+            ++end;
+        if (end > i)
+            painter.drawText(QPointF(baseline.x() + m.horizontalAdvance(text.left(i)), baseline.y()),
+                             text.mid(i, end - i));
+        i = end;
+    }
+}
+
 // A text on the fixed-pitch grid: each character at its cell, one cell per
 // CP949 byte. Runs whose glyphs already take their cells (every character of
 // the Korean fallback) are drawn whole; any other glyph (Hangul of a Latin
@@ -174,7 +200,9 @@ void drawCells(QPainter& painter, int x, int baseline, const QString& text) {
         const double wanted = double(bytes) * cell;
         const double advance = m.horizontalAdvance(ch);
         const double at = x + double(cells) * cell;
-        if (std::abs(advance - wanted) < 0.5) {
+        if (ch == QLatin1String(" ")) {
+            flush(); // a blank is the gap between two runs (drawWords)
+        } else if (std::abs(advance - wanted) < 0.5) {
             if (run.isEmpty()) runAt = at;
             run += ch;
         } else {
@@ -213,7 +241,7 @@ void PainterCanvas::drawText(int x, int y, const QString& text) {
     if (layout == PrtLayout::Columns)
         drawCells(*m_painter, x, baseline, text);
     else
-        m_painter->drawText(x, baseline, text);
+        drawWords(*m_painter, QPointF(x, baseline), text);
 }
 
 void PainterCanvas::drawLine(int x1, int y1, int x2, int y2) {
@@ -246,7 +274,31 @@ void PainterCanvas::drawTextIn(const QRect& box, const QString& text, int align,
         f.setPointSizeF(f.pointSizeF() * 0.9);
         m_painter->setFont(f);
     }
-    m_painter->drawText(box, flags, text);
+    // Laid out as Qt lays out a text in a box, then drawn word by word.
+    QString shown = text;
+    shown.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout lines(shown, m_painter->font(), m_painter->device());
+    QTextOption option(Qt::Alignment(align) & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(wrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    lines.setTextOption(option);
+    double height = 0;
+    lines.beginLayout();
+    for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    lines.endLayout();
+    double top = box.top();
+    if (align & Qt::AlignVCenter)
+        top += (box.height() - height) / 2;
+    else if (align & Qt::AlignBottom)
+        top += box.height() - height;
+    for (int i = 0; i < lines.lineCount(); ++i) {
+        const QTextLine line = lines.lineAt(i);
+        drawWords(*m_painter, QPointF(box.left() + line.naturalTextRect().x(), top + line.y() + line.ascent()),
+                  shown.mid(line.textStart(), line.textLength()));
+    }
 }
 
 void PainterCanvas::fillRect(const QRectF& area) {
@@ -262,13 +314,26 @@ void PainterCanvas::drawAngledText(const QPointF& at, double degrees, double hei
     m_painter->translate(at);
     m_painter->rotate(-degrees); // Qt turns clockwise
     if (font.stretch > 0 && font.stretch != 1) m_painter->scale(font.stretch, 1);
-    m_painter->drawText(QPointF(0, QFontMetricsF(f, m_painter->device()).ascent()), text);
+    drawWords(*m_painter, QPointF(0, QFontMetricsF(f, m_painter->device()).ascent()), text);
     m_painter->restore();
 }
 
 double PrtCanvas::cellWidth(const PrtFont& font) const {
     const double points = font.exactSize > 0 ? font.exactSize : double(font.size > 0 ? font.size : 1);
     return points * dotsPerInch() / 72.0 / 2.0;
+}
+
+double PrtCanvas::textWidth(const QString& text) const {
+    // The font at the device's resolution: as many pixels as the em has dots.
+    QFont f = qtFont(font, layout);
+    const double points = font.exactSize > 0 ? font.exactSize : double(font.size > 0 ? font.size : 1);
+    f.setPixelSize(std::max(1, int(std::lround(points * dotsPerInch() / 72.0))));
+    return QFontMetricsF(f).horizontalAdvance(text);
+}
+
+double PainterCanvas::textWidth(const QString& text) const {
+    if (!m_device) return PrtCanvas::textWidth(text);
+    return QFontMetricsF(qtFont(font, layout), m_device).horizontalAdvance(text);
 }
 
 double PainterCanvas::cellWidth(const PrtFont& font) const {

@@ -119,6 +119,8 @@ class PrtCanvas {
     // The width in dots of one cell of the column layout (one CP949 byte) in
     // the font: the fixed-pitch Korean font's cell is half its em.
     virtual double cellWidth(const PrtFont& font) const;
+    // The width in dots of a text drawn with drawText in the current font.
+    virtual double textWidth(const QString& text) const;
 
     PrtFont font;
     PrtLayout layout = PrtLayout::Plain;
@@ -150,13 +152,19 @@ QString pdfTargetName();
 // is the geometry printed.
 void configurePrinter(QPrinter& printer, const PrtDevice& device);
 
-// The printable page of a device: resolution and the printable area in dots.
-// With no printer at all the page of a 600-dpi printer is assumed.
+// The printable page of a device: resolution and the printable area in dots,
+// and the sheet it lies on with the area's place on it (drawing starts at the
+// area's top-left corner). With no printer at all the A4 page of a 600-dpi
+// printer is assumed.
 struct PrtPage {
     int dpiX = 600;
     int dpiY = 600;
     int heightDots = 6744;
     int widthDots = 4676;
+    int paperHeightDots = 7016;
+    int paperWidthDots = 4961;
+    int topDots = 136;
+    int leftDots = 142;
 };
 PrtPage printerPage(const PrtDevice& device);
 
@@ -184,6 +192,7 @@ class PainterCanvas : public PrtCanvas {
     double dotsPerInch() const override;
     // The cell as the font draws it on this device.
     double cellWidth(const PrtFont& font) const override;
+    double textWidth(const QString& text) const override;
 
   protected:
     PainterCanvas() = default;

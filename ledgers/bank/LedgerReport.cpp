@@ -4,6 +4,7 @@
 #include "core/report/xPrtOn.h"
 #include "core/module/xModule.h"
 #include "core/module/xModuleQuery.h"
+#include "ledgers/common/LedgerSeek.h"
 
 #include <QScopeGuard>
 
@@ -32,7 +33,7 @@ QString LedgerFilter(const LedgerScope& scope, const QString& description, const
         break;
     }
     if (!xIsBlank(description)) f += QStringLiteral(" .and. ZNB02 = ") + xLiteral(description);
-    if (!xIsBlank(name)) f += QStringLiteral(" .and. ZNB03 = ") + xLiteral(name);
+    if (!xIsBlank(name)) f += QStringLiteral(" .and. ") + LedgerNameQuery(name);
     return f;
 }
 

@@ -69,6 +69,11 @@ CoinEntry ReadCoinEntry(const kit::TxCursor& table);
 
 // The day as stored: trimmed, padded on the left with "0" to two characters.
 QString CoinDay(const QString& typed);
+// Why a typed day cannot be saved in the month: empty when the month has the
+// day, else the message that names the month's last day ("00", "32" and the
+// 30th of February are refused; they would count in the balance and the
+// month's totals and never in a period's report).
+QString CoinDayError(const CoinMonth& month, const QString& typed);
 // The VAT contained in the entry: none unless included; else that of the
 // expense when there is one, otherwise that of the income (xVatOfTotal).
 qint64 CoinVat(bool included, qint64 expense, qint64 income);

@@ -375,6 +375,12 @@ void TFormCoinMain::WriteEntry() {
 }
 
 bool TFormCoinMain::BeforeSave() {
+    if (const QString error = CoinDayError(m_month, xEditZNB01->Text()); !error.isEmpty()) {
+        xMessage(error);
+        xEditZNB01->setFocus();
+        xEditZNB01->selectAll();
+        return false;
+    }
     m_oldDay = state() == kit::ListState::Change && !m_table.eof() ? m_table.field(QStringLiteral("ZNB01")) : QString();
     return true;
 }

@@ -115,7 +115,8 @@ void TFormZNScope93::FormShow() {
     CheckBoxNoZNB02->setChecked(xReadString(s, QStringLiteral("NOZNB02"), QStringLiteral("Y")) == "Y");
     CheckBoxNoZNB03->setChecked(xReadString(s, QStringLiteral("NOZNB03"), QStringLiteral("Y")) == "Y");
     CheckBoxNoZNB13->setChecked(xReadString(s, QStringLiteral("NOZNB13"), QStringLiteral("Y")) == "Y");
-    const QString buga = xReadString(s, QStringLiteral("BUGA"), QStringLiteral("1"));
+    // A first print takes every entry; a shop without VAT entries would get an empty report.
+    const QString buga = xReadString(s, QStringLiteral("BUGA"), QStringLiteral("3"));
     (buga == "1" ? RadioButtonVat : buga == "2" ? RadioButtonNoVat : RadioButtonAll)->setChecked(true);
     const IniFile ini = scopeStrings();
     xEditZNB02->SetText(ini.readString(s, QStringLiteral("SCOPE02"), QStringLiteral("_")));

@@ -212,8 +212,9 @@ void TZNPrt91::totals() {
         {QStringLiteral(".HLB05"), Figure(m_expenseVat - m_incomeVat, kPeriodAmount), {}},
         {QStringLiteral(".HLB11"), Figure(income, kPeriodAmount), {}},
         {QStringLiteral(".HLB12"), Figure(expense, kPeriodAmount), {}},
-        {QStringLiteral(".HLB13"), NoBalance == QLatin1String("Y") ? QString() : Figure(income - expense, kPeriodAmount),
-         {}},
+        // The period's income less its expense: a total, printed whether or
+        // not the rows show their running balance.
+        {QStringLiteral(".HLB13"), Figure(income - expense, kPeriodAmount), {}},
     };
     for (int n : {15, 16})
         printLine(n, fields);

@@ -15,7 +15,7 @@
 // ".ZNB05" the VAT amount of a VAT entry); 9 the page foot; 10/11 the first
 // and further subtotal lines by summary, 12 between the two lists, 13/14 by
 // remark (".TLB01", ".TCNT", ".TLB11", ".TLB12"); 15-20 the totals (".HCNT",
-// ".HLB11", ".HLB12", ".HLB13"; lines 17 and 18 the VAT totals ".HLB05_O",
+// ".HLB11", ".HLB12", ".HLB13" income less expense, always; lines 17 and 18 the VAT totals ".HLB05_O",
 // ".HLB05_I", ".HLB05", left out with VatChoice "2").
 
 #include "core/tables/DataSet.h"

@@ -252,7 +252,7 @@ void TxLedgerForm::pickNameFilter(TFormLedgerSeek& seek, QString& filter) {
     filter = seek.PickedName;
     if (xIsBlank(filter)) return;
     tables::DataSet* t = ledgerTable();
-    t->setQuery(xLiteral(filter) + QStringLiteral(" = ZNB03"));
+    t->setQuery(LedgerNameQuery(filter));
     t->goBottom();
     RefreshList();
     ShowCurrent();
@@ -375,7 +375,7 @@ void TFormLedgerData::CloseTables() {
 
 void TFormLedgerData::ClearEntry() {
     for (TxEdit* e : Edits)
-        e->SetText(QStringLiteral(" "));
+        e->Clear();
 }
 
 void TFormLedgerData::LoadEntry() {
@@ -391,6 +391,8 @@ void TFormLedgerData::WriteEntry() {
         const DataField& f = m_look.fields[i];
         if (f.amount)
             m_table.setInteger(f.field, xStrToInt(Edits[i]->Text()));
+        else if (f.format.isEmpty())
+            m_table.setField(f.field, xTrim(Edits[i]->Text())); // a name never starts with a blank
         else
             m_table.setField(f.field, Edits[i]->Text());
     }

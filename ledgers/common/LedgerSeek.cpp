@@ -3,6 +3,7 @@
 #include "core/kit/xWindowState.h"
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
+#include "core/module/xModuleQuery.h"
 #include "ledgers/common/LedgerBalance.h"
 
 #include <QHBoxLayout>
@@ -39,6 +40,13 @@ SeekLook bankSeekLook() {
 }
 
 } // namespace
+
+QString LedgerNameQuery(const QString& name) {
+    const QString n = xTrim(name);
+    // The field on the right: compared whole, its padding ignored.
+    return QStringLiteral("(") + xLiteral(n) + QStringLiteral(" = ZNB03 .or. ") + xLiteral(QLatin1Char(' ') + n) +
+           QStringLiteral(" = ZNB03)");
+}
 
 QList<TxColumn> BankListColumns() {
     return {
@@ -142,7 +150,7 @@ void TFormLedgerSeek::FormClose() {
     if (!m_table.active()) return;
     DBGrid1->saveLayout();
     // Whatever closed the picker: the row under the cursor (blank past the end).
-    PickedName = xPadRight(m_table.eof() ? QString() : m_table.field(m_look.keyField), m_look.keyWidth);
+    PickedName = xPadRight(m_table.eof() ? QString() : xTrim(m_table.field(m_look.keyField)), m_look.keyWidth);
     DBGrid1->setCursor(nullptr);
     m_table.close();
 }

@@ -7,8 +7,9 @@
 // The list opens on its first row in the table's first order; the first
 // column is yellow, the third light blue. "자료선택[F12]" (F12, Enter or a
 // double click in the list) closes as OK, "작업취소[Esc]" cancels. Whatever
-// closes it, the key field of the row under the cursor is copied as stored
-// into PickedName (padded); the openers read it only after OK.
+// closes it, the key field of the row under the cursor is copied into
+// PickedName, trimmed and padded (a blank an older list stored before a name
+// is none); the openers read it only after OK.
 
 #include "core/kit/TxForm.h"
 #include "core/kit/TxGrid.h"
@@ -30,6 +31,11 @@ struct SeekLook {
     int defTop = 0;
     int defLeft = 0;
 };
+
+// The query of the entries of one account, loan or card (ZNB03): the name
+// compared trimmed, so an entry stored with the blank an older master list
+// put before its names is found too.
+QString LedgerNameQuery(const QString& name);
 
 class TFormLedgerSeek : public kit::TxForm {
     Q_OBJECT

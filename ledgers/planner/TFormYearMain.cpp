@@ -377,14 +377,15 @@ void TFormYearMain::AddEventLine(const QString& solar, const QString& lunar, con
 void TFormYearMain::ImportEvents() {
     if (!m_table.active() || !m_events.active()) return;
     const qint64 at = m_table.eof() ? 0 : m_table.recNo();
+    int filed = 0;
     {
         const kit::WaitCursor wait;
         DBGrid1->freeze();
         const auto thaw = qScopeGuard([this] { DBGrid1->unfreeze(); });
-        ImportYearEvents(m_table, m_year, m_events);
+        filed = ImportYearEvents(m_table, m_year, m_events);
     }
     refreshAt(at);
-    xMessage(QStringLiteral("연중행사에 등록된 행사를 가져왔습니다."));
+    xMessage(YearEventsImportedText(filed));
 }
 
 void TFormYearMain::MonthEvent() {

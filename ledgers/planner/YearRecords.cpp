@@ -210,4 +210,11 @@ int ImportYearEvents(tables::DataSet& ds, int year, tables::DataSet& events) {
     return filed;
 }
 
+QString YearEventsImportedText(int filed) {
+    if (filed <= 0)
+        return QStringLiteral("가져올 연중행사가 없습니다.\r\r[일정/금전관리]의 [연중행사 (국경일,기념일)]에서 "
+                              "국경일과 기념일을 등록한 후 다시 작업바랍니다.");
+    return QStringLiteral("연중행사 %1건을 가져왔습니다.").arg(filed);
+}
+
 } // namespace qb::ledgers

@@ -119,5 +119,8 @@ bool FileYearEvent(tables::DataSet& ds, int year, const YearEventDay& day, const
 // Files every yearly event (ZNMS05 "Y") of `events` (ZNMS.DBF, walked from its
 // first row in its current order) into the year table; answers the lines filed.
 int ImportYearEvents(tables::DataSet& ds, int year, tables::DataSet& events);
+// What the import says: how many lines it filed, or, when none, where the
+// yearly events are entered.
+QString YearEventsImportedText(int filed);
 
 } // namespace qb::ledgers

@@ -19,7 +19,7 @@ namespace qb::orders {
 namespace {
 
 void layOutOnExit(TxEdit* box) {
-    box->OnExit = [box] { box->SetText(xPhoneFormat(box->Text())); };
+    box->OnExit = [box] { layOutPhone(box); };
 }
 
 bool writable(const TxEdit* box) {

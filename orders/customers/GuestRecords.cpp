@@ -86,7 +86,8 @@ bool GuestRecords::NumberTaken(const QString& number) {
 }
 
 QString GuestRecords::PhoneKey(const QString& phone, const QString& mobile1, const QString& mobile2) {
-    QString key = phone + QLatin1Char(',') + mobile1 + QLatin1Char(',') + mobile2;
+    // A number left as its box's mask ("01 -") is none: it would match every "01" looked for.
+    QString key = xPhoneValue(phone) + QLatin1Char(',') + xPhoneValue(mobile1) + QLatin1Char(',') + xPhoneValue(mobile2);
     key = xReplace(xReplace(key, QStringLiteral(" "), QString()), QStringLiteral("-"), QString());
     return key.toUpper();
 }

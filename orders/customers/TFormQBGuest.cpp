@@ -621,6 +621,7 @@ GuestInput TFormQBGuest::input() const {
 
 bool TFormQBGuest::SaveClick() {
     if (!table() || !editing()) return false;
+    if (!leaveFocusedBox()) return false;
     // The register shows what the card did, saved or not.
     const auto refresh = qScopeGuard([this] { refreshRegister(); });
     GuestRecords records(m_folder);

@@ -994,6 +994,7 @@ GuestParticulars TFormQBOrderData::guestParticulars() const {
 }
 
 bool TFormQBOrderData::SaveGuest() {
+    if (!leaveFocusedBox()) return false;
     GuestRecords records(m_folder);
     const bool isNew = Mode == QLatin1String("NEW");
     const bool newOrder = isNew || Mode == QLatin1String("ADD");
@@ -1113,6 +1114,7 @@ void TFormQBOrderData::ChangeHeader() {
 
 bool TFormQBOrderData::SaveHeader() {
     if (m_orderKey.isEmpty()) return false;
+    if (!leaveFocusedBox()) return false;
     OrderRecords::HeaderSave saved;
     {
         WaitCursor wait;
@@ -1352,6 +1354,7 @@ FieldValues TFormQBOrderData::deliveryValues() const {
 }
 
 bool TFormQBOrderData::SaveDelivery(bool next) {
+    if (!leaveFocusedBox()) return false;
     if (xIsBlank(xEditQBD05->Text())) {
         xMessage(noRecipientText());
         return false;

@@ -205,11 +205,17 @@ DMPrintOutcome DMLabelPrint::PrintSelected() {
     return outcome;
 }
 
-int DMLabelPrint::line(DMLine font, int x, int y, const QString& text) {
+int DMLabelPrint::line(DMLine font, int x, int y, const QString& text, const QRect& label) {
     report::PrtCanvas& c = *m_job->canvas;
     c.font = m_paper.font(font);
-    if (!xTrim(text).isEmpty()) c.drawText(x, y, text);
-    return m_measure.fontHeight(c.font.size);
+    const int height = m_measure.fontHeight(c.font.size);
+    if (xTrim(text).isEmpty() || y < label.top() || y + height > label.bottom() + 1) return height;
+    const double room = label.right() + 1 - x;
+    QString fitted = xTrimRight(text);
+    while (!fitted.isEmpty() && c.textWidth(fitted) > room)
+        fitted.chop(fitted.size() >= 2 && fitted.back().isLowSurrogate() ? 2 : 1);
+    if (!xTrim(fitted).isEmpty() && x >= label.left()) c.drawText(x, y, fitted);
+    return height;
 }
 
 void DMLabelPrint::PrintSheet(bool newPage) {
@@ -226,36 +232,37 @@ void DMLabelPrint::PrintSheet(bool newPage) {
     for (int i = 0; i < p.stock->rows; ++i)
         for (int j = 0; j < p.stock->columns; ++j) {
             const LabelTexts& l = m_sheet[size_t(i)][size_t(j)];
+            const QRect label = m_origins.label(i, j);
             int x = m_origins.colX[j];
             int y = m_origins.rowY[i];
             int h = 0;
             if (sender) {
                 // The sender block, and the addressee below and right of it.
-                h = line(DMLine::F1, x, y, m_sender[0]);
+                h = line(DMLine::F1, x, y, m_sender[0], label);
                 y += h + ls;
-                h = line(DMLine::F2, x, y, m_sender[1]);
+                h = line(DMLine::F2, x, y, m_sender[1], label);
                 y += h + ls;
-                h = line(DMLine::F3, x, y, m_sender[2]);
+                h = line(DMLine::F3, x, y, m_sender[2], label);
                 if (korean) {
                     y += h + ls + h;
-                    h = line(DMLine::F4, x, y, m_sender[3]);
+                    h = line(DMLine::F4, x, y, m_sender[3], label);
                 }
                 y += h + rg + ls;
                 x += bs;
             }
-            h = line(DMLine::T1, x, y, l[0]);
+            h = line(DMLine::T1, x, y, l[0], label);
             y += h + ls;
-            h = line(DMLine::T2, x, y, l[1]);
+            h = line(DMLine::T2, x, y, l[1], label);
             y += h + ls;
             x += ni;
-            h = line(DMLine::T3, x, y, l[2]);
+            h = line(DMLine::T3, x, y, l[2], label);
             if (korean) {
                 y += h + ls;
                 x += ni;
-                h = line(DMLine::T3, x, y, l[3]);
+                h = line(DMLine::T3, x, y, l[3], label);
                 y += h + ls + h;
                 x += pi;
-                line(DMLine::T4, x, y, l[4]);
+                line(DMLine::T4, x, y, l[4], label);
             }
         }
     if (newPage) m_job->canvas->newPage();

@@ -97,8 +97,11 @@ class DMLabelPrint {
     void end();
     bool cancelled() const;
     void clearSheet();
-    // Draws a text at (x, y) in a line's font; the height of that font.
-    int line(DMLine font, int x, int y, const QString& text);
+    // Draws a text at (x, y) in a line's font, only within `label`: a line
+    // whose height does not fit below y is left out, one too wide is cut at
+    // the label's right edge; never printed on the next label. The height of
+    // that font.
+    int line(DMLine font, int x, int y, const QString& text, const QRect& label);
 
     const TDMLabelRequest& m_source;
     const TPaperData& m_paper;

@@ -5,6 +5,7 @@
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qb::outreach {
@@ -219,6 +220,10 @@ DMPageMeasure DMPageMeasure::of(const report::PrtPage& page) {
     m.heightMm = pageMillimetres(page.heightDots, page.dpiY);
     m.widthMm = pageMillimetres(page.widthDots, page.dpiX);
     m.dpiY = page.dpiY;
+    m.paperHeightPx = page.paperHeightDots;
+    m.paperWidthPx = page.paperWidthDots;
+    m.topPx = page.topDots;
+    m.leftPx = page.leftDots;
     return m;
 }
 
@@ -243,12 +248,30 @@ DMSheetOrigins sheetOrigins(const TPaperData& paper, const DMPageMeasure& page) 
     const int l = left > 0 ? page.dotsAcross(left) : 0;
     const int rg = page.dotsDown(paper.number(DMKey::ROWMARGIN));
     const int cg = page.dotsAcross(paper.number(s.sheetGap ? DMKey::PCOLMARGIN : DMKey::COLMARGIN));
+    // A sheet not measured (no paper size) is its printable area.
+    const int paperH = page.paperHeightPx > 0 ? page.paperHeightPx : page.heightPx;
+    const int paperW = page.paperWidthPx > 0 ? page.paperWidthPx : page.widthPx;
+    const int areaTop = page.paperHeightPx > 0 ? page.topPx : 0;
+    const int areaLeft = page.paperWidthPx > 0 ? page.leftPx : 0;
     DMSheetOrigins o;
-    for (int i = 0; i < s.rows; ++i)
-        o.rowY.append(t + int(std::trunc(double(i) * page.heightPx / s.rows + double(i) * rg)));
-    for (int j = 0; j < s.columns; ++j)
-        o.colX.append(l + int(std::trunc(double(j) * page.widthPx / s.columns + double(j) * cg)));
+    o.labelHeight = int(std::trunc(double(paperH) / s.rows));
+    o.labelWidth = int(std::trunc(double(paperW) / s.columns));
+    o.areaHeight = page.heightPx;
+    o.areaWidth = page.widthPx;
+    for (int i = 0; i < s.rows; ++i) {
+        o.labelY.append(int(std::trunc(double(i) * paperH / s.rows + double(i) * rg)) - areaTop);
+        o.rowY.append(std::max(0, t + o.labelY.last()));
+    }
+    for (int j = 0; j < s.columns; ++j) {
+        o.labelX.append(int(std::trunc(double(j) * paperW / s.columns + double(j) * cg)) - areaLeft);
+        o.colX.append(std::max(0, l + o.labelX.last()));
+    }
     return o;
+}
+
+QRect DMSheetOrigins::label(int i, int j) const {
+    const QRect whole(labelX.value(j), labelY.value(i), labelWidth, labelHeight);
+    return whole.intersected(QRect(0, 0, areaWidth, areaHeight));
 }
 
 } // namespace qb::outreach

@@ -6,13 +6,16 @@
 // ([DMPRINT]). Also the page a print-job dialog measured and the label
 // positions a stock makes of it.
 //
-// A stock has no label size of its own: the printable page is divided evenly
-// into its columns and rows, and the stock's margins (whole millimetres, as
-// xStrToInt reads them) move and space the positions.
+// A stock's labels tile the sheet: the paper is divided evenly into its
+// columns and rows (the label size), and the stock's margins (whole
+// millimetres, as xStrToInt reads them) move the texts within the labels and
+// space the labels. The grid is laid on the sheet, not on the printable area
+// within it, whose place on the sheet the print takes off again.
 
 #include "core/report/xPrtCanvas.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -144,6 +147,11 @@ struct DMPageMeasure {
     int heightMm = 0;
     int widthMm = 0;
     int dpiY = 0;
+    // The sheet, and the printable area's top-left corner on it, in dots.
+    int paperHeightPx = 0;
+    int paperWidthPx = 0;
+    int topPx = 0;
+    int leftPx = 0;
 
     static DMPageMeasure of(const report::PrtPage& page);
     // Millimetres of a setting in dots, truncated: down the page and across it.
@@ -153,11 +161,23 @@ struct DMPageMeasure {
     int fontHeight(int points) const;
 };
 
-// Where the label positions of a sheet begin, in dots: row i at rowY[i - 1],
-// column j at colX[j - 1].
+// A sheet's labels and where their texts begin, in dots from the printable
+// area's top-left corner: the label of row i and column j at (labelX[j - 1],
+// labelY[i - 1]), labelWidth by labelHeight; its texts at (colX[j - 1],
+// rowY[i - 1]), the label's corner moved by the top and left margins, never
+// above or left of the printable area. A text line is drawn only within its
+// label and the printable area (DMSheetOrigins::label).
 struct DMSheetOrigins {
     QList<int> rowY;
     QList<int> colX;
+    QList<int> labelY;
+    QList<int> labelX;
+    int labelHeight = 0;
+    int labelWidth = 0;
+    int areaHeight = 0;
+    int areaWidth = 0;
+    // The part of label (i, j) (from 0) a text may take.
+    QRect label(int i, int j) const;
 };
 DMSheetOrigins sheetOrigins(const TPaperData& paper, const DMPageMeasure& page);
 

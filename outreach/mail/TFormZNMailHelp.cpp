@@ -130,6 +130,7 @@ MailAccount TFormZNMailHelp::typedAccount() const {
 }
 
 void TFormZNMailHelp::SaveSettings() {
+    if (!leaveFocusedBox()) return;
     // Nothing typed is lost: a failed save keeps the window open.
     if (!xSettingsWritten(qb::outreach::writeMailAccount(typedAccount()), qb::outreach::mailAccountFile())) return;
     accept();

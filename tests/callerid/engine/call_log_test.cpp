@@ -109,6 +109,9 @@ TEST_F(CallLogTest, ACustomerIsFoundWithHisEightLines) {
     EXPECT_EQ(lines[7], " 휴대폰#2 : ");
     // The query is gone: the data set sees every record again.
     EXPECT_TRUE(customers.query().isEmpty());
+    // A mobile stored as its box's mask shows as none.
+    addCustomer("8", "김민수", "031-555-6666", "01 -");
+    EXPECT_EQ(lookup("0315556666").Info.split("\r\n").value(6), " 휴대폰#1 : ");
 }
 
 TEST_F(CallLogTest, ACompanyIsFoundWithItsFiveLines) {

@@ -85,8 +85,10 @@ TEST(CorpCard, ANewCompanyIsEnteredSavedChangedAndDeleted) {
     EXPECT_EQ(w.xEditZNM05->Text(), "         1");
     EXPECT_TRUE(w.xEditZNM05->hasFocus());
     EXPECT_EQ(w.LabelSort1->text(), "LastNo");
-    EXPECT_EQ(xDigits(w.Box("ZNM13")->Text()), "01");
-    EXPECT_EQ(xDigits(w.Box("ZNM12")->Text()), "01");
+    // The mobiles show their "01" to type after; it is no number yet.
+    EXPECT_EQ(xDigits(w.Box("ZNM13")->EditText()), "01");
+    EXPECT_EQ(xDigits(w.Box("ZNM12")->EditText()), "01");
+    EXPECT_EQ(w.Box("ZNM13")->Text(), "");
     EXPECT_EQ(w.Box("ZNM07")->Text(), "2026.12.12");
     EXPECT_TRUE(w.CheckBoxUnitMail->isChecked() && w.CheckBoxHeadMail->isChecked());
     EXPECT_TRUE(w.CheckBoxZNM49->isChecked());

@@ -170,7 +170,7 @@ TEST_F(FrontWindow, NewRecordWithTheCallersDetails) {
         EXPECT_EQ(w->xEditZNFront04->Text(), "홍길동");
         EXPECT_EQ(w->xEditZNFront10->Text(), "        42");
         EXPECT_EQ(digitsOf(w->xEditZNFront05->Text()), QString(tel)) << phone << qPrintable(w->xEditZNFront05->Text());
-        EXPECT_EQ(digitsOf(w->xEditZNFront12->Text()), QString(mobile)) << phone;
+        EXPECT_EQ(digitsOf(w->xEditZNFront12->EditText()), QString(mobile)) << phone; // a preset "01" shows
         w->CancelEdit();
         w->close();
     }

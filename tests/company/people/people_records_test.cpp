@@ -124,6 +124,21 @@ TEST(PersonRecords, AnUnregisteredEmployeeHasNoCardAndLeavesOthersCards) {
     EXPECT_TRUE(f.cards({"ZNM05"}).isEmpty());
 }
 
+// A new row, or one never registered, saved "안함" with the number of someone's
+// card deletes nothing: a row deletes at most the card it had itself.
+TEST(PersonRecords, AnUnregisteredRowDeletesNoCardItNeverHad) {
+    PeopleFixture f;
+    f.add(OpenZNM, {{"ZNM05", "         9"}, {"ZNM01", "남의카드"}});
+    ASSERT_TRUE(f.save({"9", "", "", "새사원", "안함"}).saved);
+    EXPECT_EQ(f.cards({"ZNM05"}), QStringList({"         9"}));
+    ASSERT_TRUE(f.save({"9", "", "", "새사원", "안함"}, 1).saved);
+    EXPECT_EQ(f.cards({"ZNM05"}), QStringList({"         9"}));
+    // Registered with it, the row's own card goes when it is unregistered.
+    ASSERT_TRUE(f.save({"9", "", "", "새사원", "등록"}, 1).saved);
+    ASSERT_TRUE(f.save({"9", "", "", "새사원", "안함"}, 1).saved);
+    EXPECT_TRUE(f.cards({"ZNM05"}).isEmpty());
+}
+
 // ---------------------------------------------------------------- other details
 
 TEST(DetailRecords, CaptionsComeFromTheSharedFileOrTheirDefaults) {

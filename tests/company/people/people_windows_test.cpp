@@ -361,7 +361,7 @@ TEST(RelationWindow, PersonsAreEnteredForTheirCompanyOnly) {
     pressKey(&w, Qt::Key_F2);
     EXPECT_EQ(w.GroupBoxEntry->title(), "신규입력");
     EXPECT_EQ(w.Box("ZNREL02")->Text(), "2026.12.12");
-    EXPECT_EQ(w.Box("ZNREL12")->Text().left(2), "01");
+    EXPECT_EQ(w.Box("ZNREL12")->EditText().left(2), "01"); // shown to type after, no number yet
     EXPECT_TRUE(w.Box("ZNREL03")->hasFocus());
     typeText(w.Box("ZNREL03"), "김관계");
     typeText(w.Box("ZNREL04"), "거래처 사장");
@@ -415,7 +415,7 @@ TEST(RelationWindow, AnAddressSearchPutsItsAreaCodeOnTheTelephones) {
     }
     // "031" + "-" + the local part, which leaving the box lays out.
     EXPECT_EQ(xDigits(w.Box("ZNREL34")->Text()), "0311234567");
-    EXPECT_EQ(xTrim(w.Box("ZNREL36")->Text()), "031 -");
+    EXPECT_EQ(xTrim(w.Box("ZNREL36")->EditText()), "031 -");
     w.Box("ZNREL34")->setFocus();
     w.Box("ZNREL03")->setFocus();
     EXPECT_EQ(xTrim(w.Box("ZNREL34")->Text()), "031 -123-4567");

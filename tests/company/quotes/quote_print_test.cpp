@@ -135,6 +135,15 @@ TEST_F(QuotePrints, TextLayoutsMatchTheirGoldenFiles) {
         SCOPED_TRACE(form);
         const QString out = printText(QByteArray::number(form).constData());
         expectGolden(out, golden[form]);
+        // Headings and totals end inside the rules.
+        const QStringList lines = out.split('\n');
+        int rule = 0;
+        for (const QString& l : lines)
+            if (!xTrim(l).isEmpty() && xTrim(l).count('-') > 10 && xTrim(QString(l).remove('-').remove('+')).isEmpty())
+                rule = std::max(rule, xLength(xTrimRight(l)));
+        ASSERT_GT(rule, 80);
+        for (const QString& l : lines)
+            EXPECT_LE(xLength(xTrimRight(l)), rule) << qPrintable(l);
         EXPECT_TRUE(out.contains("12,345,678"));
         EXPECT_TRUE(out.contains("참고 10번째 줄"));
         EXPECT_FALSE(out.contains("참고 11번째 줄"));
@@ -189,7 +198,7 @@ TEST_F(QuotePrints, FormLabelsByLayout) {
     EXPECT_EQ(e3[0]["Total1"], "14,009,246");
     EXPECT_EQ(e3[0]["Total2"], "14,009,246");
     EXPECT_EQ(e3[0]["Vat"], "부가세별도");
-    EXPECT_EQ(e3[0]["FrNo"], "000-00-00000");
+    EXPECT_EQ(e3[0]["FrNo"], "");
     EXPECT_EQ(e3[0]["Memo6"], "6");
     EXPECT_FALSE(e3[0].contains("Memo7"));
     EXPECT_EQ(e3[0]["Seq11"], "11");
@@ -242,14 +251,18 @@ TEST_F(QuotePrints, FormLayoutToPdf) {
         const QString fonts = toolOutput("pdffonts", {pdf});
         EXPECT_TRUE(fonts.contains(QRegularExpression("NanumGothic\\S*\\s.*\\byes\\b"))) << qPrintable(fonts);
         QString text = toolOutput("pdftotext", {pdf, "-"});
-        // Blanks come out as white space or, between Hangul words, as U+0001.
-        text.remove(QRegularExpression("[\\s\\x{1}]"));
+        // Blanks are blanks in the text layer, also between Hangul words.
+        EXPECT_FALSE(text.contains(QChar(1)));
+        EXPECT_TRUE(text.contains(xNumberToHangul(14009246) + " 원정")) << qPrintable(text);
+        text.remove(QRegularExpression("\\s"));
         EXPECT_TRUE(text.contains("한빛상사"));
         EXPECT_TRUE(text.contains(QString(xNumberToHangul(14009246) + "원정").remove(' ')))
             << qPrintable(text);
         EXPECT_TRUE(text.contains("12,345,678"));
         EXPECT_TRUE(text.contains("14,009,246"));
-        EXPECT_TRUE(text.contains("積書")); // the first character comes back as its radical
+        // The title's spaced characters, in the page's own layout; the first
+        // comes back as its radical.
+        EXPECT_TRUE(toolOutput("pdftotext", {"-layout", pdf, "-"}).remove(QRegularExpression("\\s")).contains("積書"));
     }
     EXPECT_TRUE(QFile::exists(data() + "/sys/ZNPRT#E4.TXT"));
 }

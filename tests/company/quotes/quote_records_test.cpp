@@ -102,8 +102,26 @@ TEST_F(Quotes, NextNumbers) {
     EXPECT_EQ(header.order(), header.orderOfTag("ZNGJ04"));
     EXPECT_EQ(header.recNo(), at);
     EXPECT_TRUE(recs().NumberTaken("         3"));
-    EXPECT_FALSE(recs().NumberTaken("3"));
+    EXPECT_TRUE(recs().NumberTaken("3")) << "the number typed is the number shown";
     EXPECT_FALSE(recs().NumberTaken("        30"));
+}
+
+// A number typed short is stored as the program writes its own; one that an
+// older save left aligned to the left still counts by its value, so the next
+// proposal is always free and the duplicate question ends.
+TEST_F(Quotes, TypedNumbersCountByValue) {
+    ASSERT_EQ(recs().SaveQuote(quote("         9", {}), 0), QuoteRecords::Save::Saved);
+    header.append([](DataSet& d) { d.setField("ZNGJ01", "77        "); });
+    header.append([](DataSet& d) { d.setField("ZNGJ01", "5         "); });
+    EXPECT_EQ(recs().NextNumber(), "        78");
+    EXPECT_TRUE(recs().NumberTaken("77"));
+    EXPECT_TRUE(recs().NumberTaken("        77"));
+    ASSERT_EQ(recs().SaveQuote(quote("78", {{1, row("배추", 1000, 2)}}), 0), QuoteRecords::Save::Saved);
+    EXPECT_EQ(header.field("ZNGJ01"), "        78");
+    EXPECT_EQ(stored("        78"), QStringList({"1:배추:2"}));
+    EXPECT_TRUE(recs().NumberTaken("78"));
+    EXPECT_EQ(recs().NextNumber(), "        79");
+    EXPECT_FALSE(recs().NumberTaken(recs().NextNumber()));
 }
 
 TEST_F(Quotes, SaveRenumbersRowsWithoutGaps) {
@@ -153,7 +171,7 @@ TEST_F(Quotes, ShortTypedNumberFindsItsRowsAgain) {
     Quote back = recs().Read();
     EXPECT_EQ(back.rows[0].name, "배추");
     ASSERT_EQ(recs().SaveQuote(back, header.recNo()), QuoteRecords::Save::Saved);
-    EXPECT_EQ(stored("77"), QStringList({"1:배추:2"}));
+    EXPECT_EQ(stored("        77"), QStringList({"1:배추:2"}));
     EXPECT_TRUE(recs().NumberTaken("77"));
 }
 

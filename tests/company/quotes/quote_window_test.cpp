@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 using namespace qb::company;
@@ -244,6 +245,71 @@ TEST_F(QuoteWindow, ADuplicateNumberRefusedKeepsTheEditor) {
     EXPECT_EQ(w->Quotes().fieldTrim("ZNGJ04"), "새 판매처");
 }
 
+// A row of 10,000,000 x 1,000,000: the boxes show the figures they cannot
+// hold as "#", the save refuses the totals the fields cannot hold and writes
+// nothing; a smaller quantity then stores the totals worked out, never the
+// digits a box kept.
+TEST_F(QuoteWindow, TotalsWiderThanTheirFieldsAreRefusedNotCut) {
+    open();
+    QString amountShown, totalShown, totalAfter;
+    whenModalOf<TFormZNGJItem>([&](TFormZNGJItem* d) {
+        typeInto(d->Rows[0].Name, "설비");
+        QTest::keyClick(d->Rows[0].Name, Qt::Key_Tab);
+        typeInto(d->Rows[0].Dans, "10000000");
+        typeInto(d->Rows[0].Suea, "1000000");
+        pressKey(d, Qt::Key_F12); // from the quantity box, never left
+        amountShown = d->Rows[0].Cost->Text();
+        totalShown = d->xEditZNGJ11->Text();
+        typeInto(d->Rows[0].Suea, "1000");
+        pressKey(d, Qt::Key_F12);
+        totalAfter = d->xEditZNGJ11->Text();
+    });
+    key(Qt::Key_F2);
+    EXPECT_EQ(amountShown, QString(15, '#'));
+    EXPECT_EQ(totalShown, QString(15, '#'));
+    EXPECT_EQ(messages.texts(), QStringList({QuoteRecords::TooLargeText()}));
+    EXPECT_EQ(xTrim(totalAfter), "11,000,000,000");
+    ASSERT_EQ(w->Quotes().recCount(), 1);
+    EXPECT_EQ(w->Quotes().integer("ZNGJ07"), 10'000'000'000);
+    EXPECT_EQ(w->Quotes().integer("ZNGJ10"), 1'000'000'000);
+    EXPECT_EQ(w->Quotes().integer("ZNGJ11"), 11'000'000'000);
+    EXPECT_EQ(w->Rows().integer("ZNGJS06"), 10'000'000'000);
+}
+
+// A number typed short is stored as the program's own numbers are, and the
+// duplicate question's "예" takes a number that is free, also over a number
+// an older save stored aligned to the left.
+TEST_F(QuoteWindow, ATypedNumberIsPaddedAndTheDuplicateQuestionEnds) {
+    {
+        DataSet h;
+        OpenZNGJ(data(), h, true, false);
+        h.append([](DataSet& d) { d.setField("ZNGJ01", "77        "); });
+    }
+    open();
+    QString proposed;
+    whenModalOf<TFormZNGJItem>([&](TFormZNGJItem* d) {
+        proposed = d->xEditZNGJ01->Text();
+        typeInto(d->xEditZNGJ01, "77");
+        messages.answer(true);
+        pressKey(d, Qt::Key_F12);
+    });
+    key(Qt::Key_F2);
+    EXPECT_EQ(proposed, "        78");
+    EXPECT_EQ(messages.texts(), QStringList({QuoteRecords::DuplicateQuestionText()}));
+    EXPECT_EQ(w->Quotes().recCount(), 2);
+    EXPECT_EQ(w->Quotes().field("ZNGJ01"), "        78");
+    messages.clear();
+    whenModalOf<TFormZNGJItem>([&](TFormZNGJItem* d) {
+        proposed = d->xEditZNGJ01->Text();
+        typeInto(d->xEditZNGJ01, "5");
+        pressKey(d, Qt::Key_F12);
+    });
+    key(Qt::Key_F2);
+    EXPECT_EQ(proposed, "        79");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(w->Quotes().field("ZNGJ01"), "         5");
+}
+
 TEST_F(QuoteWindow, DeleteAsksAndRemovesRows) {
     open();
     key(Qt::Key_F4);
@@ -324,8 +390,8 @@ TEST_F(QuoteWindow, SettingsShowDefaultsAndKeepWhatWasTyped) {
     open();
     whenModalOf<TFormZNGJSet>([](TFormZNGJSet* d) {
         EXPECT_EQ(d->ListBoxForm->currentRow(), 0);
-        EXPECT_EQ(d->SupplierEdits[0]->Text(), "000-00-00000");
-        EXPECT_EQ(d->SupplierEdits[9]->Text(), "견적담당");
+        for (TxEdit* e : d->SupplierEdits)
+            EXPECT_EQ(e->Text(), "") << "the supplier starts blank";
         d->ListBoxForm->setCurrentRow(3);
         d->SupplierEdits[1]->SetText("한빛식품");
         pressKey(d, Qt::Key_F12);
@@ -334,6 +400,30 @@ TEST_F(QuoteWindow, SettingsShowDefaultsAndKeepWhatWasTyped) {
     const QuoteSettings s = LoadQuoteSettings();
     EXPECT_EQ(s.form, "3");
     EXPECT_EQ(s.frComp, "한빛식품");
-    EXPECT_EQ(s.frName, "대표자");
+    EXPECT_EQ(s.frName, "");
     EXPECT_TRUE(QFile::exists(path("LOG/ZNGJ.INI")));
+}
+
+// A print without a saved supplier asks first: "예" opens the supplier page and
+// prints nothing when it is cancelled; sample words an earlier version saved
+// count as no supplier.
+TEST_F(QuoteWindow, APrintWithoutASupplierAsksFirst) {
+    qb::paths::makeDir(path("LOG"));
+    qb::IniFile ini(QuoteSettingsFile());
+    ini.writeString("ZNGJ", "SGS_FRNO", "000-00-00000");
+    ini.writeString("ZNGJ", "SGS_FRCOMP", "업체명");
+    ini.writeString("ZNGJ", "SGS_FRNAME", "대표자");
+    EXPECT_EQ(LoadQuoteSettings().frName, "");
+    store("         1", "한빛상사", "김담당", {{"배추", "망", 1000, 2, 2000}});
+    open();
+    int page = -1;
+    whenModalOf<TFormZNGJSet>([&](TFormZNGJSet* d) {
+        page = d->PageControl1->currentIndex();
+        pressKey(d, Qt::Key_Escape);
+    });
+    messages.answer(true);
+    key(Qt::Key_F9);
+    EXPECT_EQ(page, 1);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith("견적서에 인쇄할 공급자정보(등록번호, 업체명)가 저장되어 있지 않습니다."));
 }

@@ -269,6 +269,22 @@ TEST_F(ModelWindow, WindowsFitALaptopScreen) {
                                     "FormZNModelAll", "FormZNScope44"}));
 }
 
+// The window of all rows counts the rows it shows: a deleted row is gone from the count.
+TEST_F(ModelWindow, TheAllRowsCounterCountsLiveRows) {
+    show();
+    QString before, after;
+    whenModalOf<TFormZNModelAll>([&](TFormZNModelAll* all) {
+        before = all->LabelPlace->text();
+        messages.answer(true);
+        pressKey(all, Qt::Key_F4);
+        after = all->LabelPlace->text();
+        QTest::keyClick(all, Qt::Key_Escape);
+    });
+    pressKey(w.get(), Qt::Key_F7);
+    EXPECT_EQ(before, "2 / 2");
+    EXPECT_EQ(after, "1 / 1");
+}
+
 // The company card's "일련번호" opens the company's window with its number and name.
 TEST_F(ModelWindow, TheCardOpensTheCompanysRows) {
     TFormCorpMain card;

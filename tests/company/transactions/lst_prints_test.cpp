@@ -94,6 +94,12 @@ TEST_F(LstPrints, TwoPagesInTwoLayouts) {
         statement(Qt::Key_F7);
         const QString out = qb::cp949::decode(fileBytes(chosen));
         expectGolden(out, golden);
+        // Every column, the balance and a whole note included, ends inside the rules.
+        int rule = 0;
+        for (const QString& l : out.split('\n'))
+            if (l.startsWith("====")) rule = std::max(rule, xLength(xTrimRight(l)));
+        for (const QString& l : out.split('\n'))
+            EXPECT_LE(xLength(xTrimRight(l)), rule) << form << ": " << qPrintable(l);
         EXPECT_EQ(out.count("위 금액을 정히 영수합니다."), 1) << form;
         EXPECT_EQ(out.count("총  합  계"), 1) << form;
         EXPECT_EQ(out.count("누  계 (이 페이지까지)"), 2) << form;

@@ -109,6 +109,27 @@ TEST_F(LstWindow, EntryAidsAndSave) {
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
 }
 
+// On credit with the paid option off: a sale saved with F12 from the paid box,
+// Enter never pressed, owes its whole amount; a later payment leaves the rest.
+TEST_F(LstWindow, ASaleOnCreditOwesItsAmountWhateverKeySavedIt) {
+    open();
+    key(Qt::Key_F2);
+    w->CheckBoxLST06->click();
+    ASSERT_FALSE(w->CheckBoxLST06->isChecked());
+    typeAndLeave(w->xEditLST10, "200000");
+    typeAndLeave(w->xEditLST11, "1");
+    EXPECT_EQ(w->xEditLST04->Text().trimmed(), "220,000");
+    w->xEditLST06->setFocus();
+    key(Qt::Key_F12);
+    ASSERT_EQ(w->GroupBoxItem->title(), "자료조회");
+    EXPECT_EQ(balances(1), QList<qint64>({220000}));
+    key(Qt::Key_F2);
+    typeInto(w->xEditLST06, "150000");
+    key(Qt::Key_F12);
+    EXPECT_EQ(balances(1), QList<qint64>({220000, 70000}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+}
+
 // An amount beyond the field is refused with the table's message; the window
 // stays in its entry state with the input, nothing is written.
 TEST_F(LstWindow, ATooWideAmountKeepsTheInput) {

@@ -94,6 +94,7 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
                                              QStringLiteral("004 / 햇양파\r\r확실히 삭제하겠습니까?")}));
     EXPECT_EQ(w.Grid->model()->rowCount(), 3);
     EXPECT_EQ(w.EditCode->text(), QStringLiteral("003")); // the record before it is current now
+    EXPECT_EQ(w.Counter->text(), QStringLiteral("3 / 3")); // the live rows, the deleted one not counted
 
     // Search: F5 goes to what the search box names.
     w.EditSeek->setText(QStringLiteral("002"));
@@ -118,6 +119,35 @@ TEST_F(SampleFixture, NewChangeDeleteSearchSortAndEscWithTheKeysAlone) {
     EXPECT_EQ(w.closes, 1);
     EXPECT_EQ(w.table(), nullptr);
     EXPECT_EQ(messages.unanswered(), 0);
+}
+
+// As an operator types: a click into the amount that shows "0", the figure,
+// and F12 without leaving the box. The save stores the number typed, after
+// what leaving the box does.
+TEST_F(SampleFixture, AClickedAmountTakesTheTypedNumberAndF12LeavesTheBoxFirst) {
+    TFormSampleGood w(table.get());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    int exits = 0;
+    w.EditPrice->OnExit = [&] {
+        ++exits;
+        w.EditName->setText(w.EditName->text() + QStringLiteral(" 1kg"));
+    };
+    pressKey(&w, Qt::Key_F2);
+    typeText(w.EditCode, QStringLiteral("004"));
+    typeText(w.EditName, QStringLiteral("양파"));
+    ASSERT_EQ(w.EditPrice->Text(), QStringLiteral("         0"));
+    // The click lands left of the "0", among the blanks.
+    QTest::mouseClick(w.EditPrice, Qt::LeftButton, {}, QPoint(6, w.EditPrice->height() / 2));
+    ASSERT_TRUE(w.EditPrice->hasFocus());
+    EXPECT_EQ(w.EditPrice->selectedText(), w.EditPrice->text());
+    typeText(w.EditPrice, QStringLiteral("7000"));
+    pressKey(&w, Qt::Key_F12);
+    ASSERT_EQ(w.state(), ListState::Browse);
+    ASSERT_EQ(table->recCount(), 4);
+    EXPECT_EQ(table->value(4, QStringLiteral("CODE03")).trimmed(), QStringLiteral("7000"));
+    EXPECT_EQ(table->value(4, QStringLiteral("CODE02")).trimmed(), QStringLiteral("양파 1kg"));
+    EXPECT_GE(exits, 1);
 }
 
 TEST_F(SampleFixture, PositionGridLayoutAndSortOrderSurviveACloseAndReopen) {

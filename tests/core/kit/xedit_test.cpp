@@ -416,13 +416,18 @@ TEST(TxEdit, NumericLayout) {
         const char* value;
         const char* shown;
     } cases[] = {
-        {"7654321", "  7,654,321"}, {"-4321", "     -4,321"},   {"9876543210", "876,543,210"},
+        {"7654321", "  7,654,321"}, {"-4321", "     -4,321"},   {"9876543210", "###########"},
+        {"0000000000123", "000,000,123"}, // leading zeros are no digits too many
         {"98.5", "        985"},    {"", "           "},        {"abc", "           "},
         {"567", "        567"},     {" 1,234 ", "      1,234"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TxEdit::FormatNumber(c.value, "999,999,999"), c.shown) << c.value;
-    EXPECT_EQ(TxEdit::FormatNumber("1234567", "9,999"), "4,567");
+    // A number wider than the format is never cut into another one.
+    EXPECT_EQ(TxEdit::FormatNumber("1234567", "9,999"), "#####");
+    EXPECT_EQ(TxEdit::FormatNumber("10000000000000", "999,999,999,999"), "###############");
+    EXPECT_EQ(TxEdit::FormatNumber("999999999999", "999,999,999,999"), "999,999,999,999");
+    EXPECT_EQ(TxEdit::FormatNumber("#####", "99,999"), "######"); // laid out again when left
     EXPECT_EQ(TxEdit::FormatNumber("12", " 9,999 "), "     12");
 
     EditWindow w;
@@ -699,6 +704,81 @@ TEST(TxEdit, FocusColour) {
     play(w.box, "{Tab}");
     ASSERT_TRUE(w.after->hasFocus());
     EXPECT_EQ(w.after->Color(), blue);
+}
+
+// A number box entered by a click or a key has its whole text selected, so
+// the digits typed replace a shown "0" wherever the click landed.
+TEST(TxEdit, NumericBoxEnteredTakesTheTypedNumber) {
+    for (int x : {4, 60, -1}) {
+        SCOPED_TRACE(x);
+        EditWindow w;
+        w.box->SetTextFormat("999,999,999");
+        w.box->SetText("0");
+        if (x < 0) {
+            w.before->setFocus(Qt::OtherFocusReason);
+            play(w.before, "{Tab}");
+        } else {
+            QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(x, w.box->height() / 2));
+        }
+        ASSERT_TRUE(w.box->hasFocus());
+        play(w.box, "7000");
+        w.after->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(w.box->Text(), "      7,000");
+    }
+    // Once in, a click places the caret as usual.
+    EditWindow w;
+    w.box->SetTextFormat("999,999,999");
+    w.box->SetText("12");
+    QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(4, w.box->height() / 2));
+    QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(w.box->width() - 4, w.box->height() / 2));
+    EXPECT_FALSE(w.box->hasSelectedText());
+}
+
+// A telephone box with nothing typed after its prefix has no value, however
+// its mask shows it; a stored mask reads as blank too.
+TEST(TxEdit, TelephoneBoxWithoutANumberIsBlank) {
+    EXPECT_TRUE(TxEdit::IsPhoneFormat("###-##########"));
+    EXPECT_TRUE(TxEdit::IsPhoneFormat("####-#########"));
+    EXPECT_FALSE(TxEdit::IsPhoneFormat("9999.99.99"));
+    EXPECT_FALSE(TxEdit::IsPhoneFormat("999999-9999999"));
+    EditWindow w;
+    w.box->SetTextFormat("###-##########");
+    w.box->SetText("01");
+    EXPECT_EQ(w.box->EditText().left(4), "01 -");
+    EXPECT_EQ(w.box->Text(), "");
+    w.box->SetText("01 -");
+    EXPECT_EQ(w.box->Text(), "");
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "{Home}{Right}{Right}0-1234-5678");
+    EXPECT_EQ(w.box->Text().trimmed(), "010-1234-5678");
+    w.after->SetTextFormat("####-#########");
+    EXPECT_EQ(w.after->Text(), "");
+}
+
+// What leaving a box applies, applied with the focus staying in it.
+TEST(TxEdit, ApplyExitLeavesInPlace) {
+    EditWindow w;
+    Seams seams;
+    int exits = 0;
+    w.box->SetTextFormat("999,999,999");
+    w.box->OnExit = [&] { ++exits; };
+    w.box->setFocus(Qt::OtherFocusReason);
+    play(w.box, "62000");
+    EXPECT_TRUE(w.box->ApplyExit());
+    EXPECT_TRUE(w.box->hasFocus());
+    EXPECT_EQ(w.box->Text(), "     62,000");
+    EXPECT_EQ(exits, 1);
+    // A date is closed; a required position left empty fails, shown once.
+    w.before->SetTextFormat("9999.99.99");
+    w.before->setFocus(Qt::OtherFocusReason);
+    play(w.before, "2023.2.5");
+    EXPECT_TRUE(w.before->ApplyExit());
+    EXPECT_EQ(w.before->Text(), "2023.02.05");
+    w.after->SetTextFormat("000");
+    w.after->setFocus(Qt::OtherFocusReason);
+    play(w.after, "{Home}12");
+    EXPECT_FALSE(w.after->ApplyExit());
+    EXPECT_EQ(seams.errors.size(), 1);
 }
 
 TEST(TxEdit, EntryAndExitHandlers) {

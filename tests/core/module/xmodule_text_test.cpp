@@ -166,6 +166,14 @@ TEST(xModuleText, NumberToHangul) {
         {0, "영"}, {-21, "-이십일"}, {15000, "일만오천"}, {1200000, "백이십만"}, {10000000, "천만"},
         {2147483647, "이십일억사천칠백사십팔만삼천육백사십칠"}, {110, "백십"}, {100000000, "일억"},
         {1000000000, "일십억"}, {101, "백일"},
+        // Every group boundary up to the sixteen digits an amount field holds.
+        {9999, "구천구백구십구"}, {10000, "일만"}, {10001, "일만일"}, {110000, "십일만"},
+        {99999999, "구천구백구십구만구천구백구십구"}, {100000001, "일억일"},
+        {10000000000, "일백억"}, {12345678901, "일백이십삼억사천오백육십칠만팔천구백일"},
+        {999999999999, "구천구백구십구억구천구백구십구만구천구백구십구"}, {1000000000000, "일조"},
+        {1000000010000, "일조일만"}, {1000100000000, "일조일억"}, {10000000000000, "일십조"},
+        {9999999999999999, "구천구백구십구조구천구백구십구억구천구백구십구만구천구백구십구"},
+        {-10000000000, "-일백억"},
     };
     for (const Case& c : cases) EXPECT_EQ(xNumberToHangul(c.n), QString::fromUtf8(c.want)) << c.n;
 }
@@ -189,6 +197,14 @@ TEST(xModuleText, BizNo) {
     EXPECT_FALSE(xCheckBizNo("123-45-678"));
     EXPECT_TRUE(xCheckBizNo("220-81-62517"));
     EXPECT_FALSE(xCheckBizNo("220-81-62518"));
+}
+
+// What a telephone box's mask leaves when nothing was typed is no number.
+TEST(xModuleText, PhoneValue) {
+    for (const char* blank : {"", "01 -", "01-", "    -", "02  -", "01", "010", "   -          ", "010-"})
+        EXPECT_EQ(xPhoneValue(blank), QString()) << blank;
+    for (const char* number : {"010-1234-5678", "02  -345-6789", "0212345678", "01012345678", "0-1", "1234"})
+        EXPECT_EQ(xPhoneValue(number), QString(number)) << number;
 }
 
 TEST(xModuleText, Dates) {

@@ -11,6 +11,9 @@
 #include "core/report/xDBReport.h"
 #include "core/report/xDBReport2.h"
 #include "core/report/xPrtStat.h"
+
+#include <QMap>
+#include <QSet>
 #include "core/report/xPrtPageSetUp.h"
 #include "core/report/xReportRun.h"
 #include "core/tables/uLibQB.h"
@@ -193,27 +196,44 @@ TEST_F(Customers, TwoPageListAsPdf) {
     QStringList pages = toolOutput("pdftotext", {"-layout", chosenFile, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     const QString first = pages[0].remove(blanks), second = pages[1].remove(blanks);
-    EXPECT_TRUE(first.startsWith("고객목록출력일자:2024.03.051")) << qPrintable(first.left(60));
+    // The title and the date line, in whichever order pdftotext joins their lines.
+    const auto headed = [](const QString& page, const char* pageNo) {
+        const QString head = page.section("----", 0, 0);
+        return head.contains("고객목록") && head.contains("출력일자:2024.03.05") && head.endsWith(pageNo);
+    };
+    EXPECT_TRUE(headed(first, "1")) << qPrintable(first.left(60));
     EXPECT_TRUE(first.endsWith(QString(65, '-'))) << qPrintable(first.right(80));
     EXPECT_FALSE(first.contains("합계"));
-    EXPECT_TRUE(second.startsWith("고객목록출력일자:2024.03.052")) << qPrintable(second.left(60));
+    EXPECT_TRUE(headed(second, "2")) << qPrintable(second.left(60));
     EXPECT_TRUE(second.contains("100이영희010-1100-5700100,500"));
     const QString total = xFormatNumber(QString::number(100 * 1000 * 101 / 2 + 100 * 500), "999,999,999");
     EXPECT_TRUE(second.endsWith("합계" + total.trimmed())) << qPrintable(second.right(80));
 
     // Columns line up whatever the mix of Hangul and Latin names in a line:
-    // every customer line ends, with its amount, at the same place. (The
-    // blanks of the font do not split words for pdftotext: a line is a word.)
+    // every customer line ends, with its amount, at the same place. The words
+    // of a line share their top.
     const QString boxes = toolOutput("pdftotext", {"-bbox", chosenFile, "-"});
     const QRegularExpression word(
-        R"re(<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
-    QList<double> lineEnds;
-    QSet<QString> names;
+        R"re(<page |<word xMin="[\d.]+" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+    QMap<QPair<int, int>, QStringList> lineWords; // (page, top) -> the words
+    QMap<QPair<int, int>, double> lineEndAt;
+    int pageNo = 0;
     for (auto m = word.globalMatch(boxes); m.hasNext();) {
         const auto w = m.next();
-        const QString text = w.captured(2).remove(blanks);
+        if (w.captured(0).startsWith("<page")) {
+            ++pageNo;
+            continue;
+        }
+        const QPair<int, int> line{pageNo, qRound(w.captured(1).toDouble())};
+        lineWords[line] << w.captured(3);
+        lineEndAt[line] = std::max(lineEndAt.value(line), w.captured(2).toDouble());
+    }
+    QList<double> lineEnds;
+    QSet<QString> names;
+    for (auto it = lineWords.cbegin(); it != lineWords.cend(); ++it) {
+        const QString text = it.value().join("");
         if (!text.contains("010-")) continue;
-        lineEnds << w.captured(1).toDouble();
+        lineEnds << lineEndAt.value(it.key());
         names << text.section("010-", 0, 0).remove(QRegularExpression("^\\d+"));
     }
     ASSERT_EQ(lineEnds.size(), 100);

@@ -372,6 +372,9 @@ TEST_F(PageSetUp, AutomaticPrintingWithoutAPrinterWritesAPdf) {
                                xFormatNumber(QString::number(1000 * perPage + 500), "999,999,999").trimmed() +
                                QString(65, '-')))
         << qPrintable(first.right(120));
-    EXPECT_TRUE(second.startsWith("고객목록출력일자:2024.03.052")) << qPrintable(second.left(80));
+    // The title and the date line, in whichever order pdftotext joins their lines.
+    const QString head = second.section("----", 0, 0);
+    EXPECT_TRUE(head.contains("고객목록") && head.contains("출력일자:2024.03.05") && head.endsWith("2"))
+        << qPrintable(second.left(80));
     EXPECT_TRUE(second.contains(QString::number(perPage + 1) + sampleNames()[perPage % 6].remove(' ')));
 }

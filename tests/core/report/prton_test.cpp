@@ -397,8 +397,13 @@ TEST_F(PrtOnTest, TwoPageListAsPdfEmbedsTheKoreanFont) {
     const QString fonts = toolOutput("pdffonts", {file});
     EXPECT_TRUE(fonts.contains(QRegularExpression("NanumGothicCoding\\S*\\s.*\\byes\\b")))
         << qPrintable(fonts);
-    // pdftotext gives the blanks of this font as spaces, control characters or
-    // nothing at all: compare without them.
+    // The blanks are blanks in the text layer: a search or a copy sees the
+    // words apart, and no control character stands for them.
+    const QString layer = toolOutput("pdftotext", {file, "-"});
+    EXPECT_FALSE(layer.contains(QRegularExpression("[\\x{1}-\\x{8}\\x{e}-\\x{1f}]"))) << qPrintable(layer.left(300));
+    EXPECT_TRUE(layer.contains("고객 목록")) << qPrintable(layer.left(300));
+    EXPECT_TRUE(layer.contains("남궁민수"));
+    // Columns are compared without their blanks.
     const QRegularExpression blanks("[\\s\\x{1}-\\x{1f}]");
     const QString text = toolOutput("pdftotext", {"-layout", file, "-"}).remove(blanks);
     for (const char* word :

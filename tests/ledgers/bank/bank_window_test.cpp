@@ -138,6 +138,27 @@ TEST_F(BankWindow, OneAccountAndAllAgain) {
     EXPECT_EQ(shownAccounts().size(), 3);
 }
 
+// An account stored with the blank an older bank list put before its name
+// shows every row of it, with or without the blank.
+TEST_F(BankWindow, OneAccountStoredWithALeadingBlank) {
+    banks({QStringLiteral(" 국민은행"), QStringLiteral("국민은행2")});
+    fill({{"2024.05.01", "입금", " 국민은행", 0, 10},
+          {"2024.05.02", "입금", "국민은행", 0, 20},
+          {"2024.05.03", "입금", "국민은행2", 0, 25},
+          {"2024.05.04", "입금", " 국민은행", 0, 30}});
+    open();
+    whenModalOf<TFormBankSeek>([](TFormBankSeek* d) {
+        d->Table().goTop();
+        while (!d->Table().eof() && xTrim(d->Table().field("ZNG01")) != QStringLiteral("국민은행"))
+            d->Table().skip(1);
+        d->DBGrid1->syncToCursor();
+        d->ButtonOK->click();
+    });
+    key(Qt::Key_F10);
+    EXPECT_EQ(w->BankFilter, xPadRight(QStringLiteral("국민은행"), 20));
+    EXPECT_EQ(shownAccounts().size(), 3);
+}
+
 // The settings window writes both settings on "확인[Esc]", and the ledger
 // reads them again when it closes; the close box writes nothing.
 TEST_F(BankWindow, SettingsAreReadAgainAfterTheirWindow) {
@@ -162,14 +183,16 @@ TEST_F(BankWindow, SettingsAreReadAgainAfterTheirWindow) {
     EXPECT_FALSE(w->PerBank);
 }
 
-// The bank list: a new bank starts with every field one blank and is saved
-// as typed.
+// The bank list: a new bank starts with every field empty, so a name typed
+// after a click into its box is saved as typed.
 TEST_F(BankWindow, BankListAddsABank) {
     open();
     whenModalOf<TFormBankData>([](TFormBankData* d) {
         pressKey(d, Qt::Key_F2);
-        EXPECT_EQ(d->Edits[0]->Text(), " ");
-        d->Edits[0]->SetText(QStringLiteral("농협"));
+        for (TxEdit* e : d->Edits)
+            if (!e->IsMasked()) EXPECT_EQ(e->Text(), "") << e->objectName().toStdString();
+        QTest::mouseClick(d->Edits[0], Qt::LeftButton, {}, QPoint(d->Edits[0]->width() - 4, 5));
+        typeText(d->Edits[0], QStringLiteral("농협"));
         d->Edits[2]->SetText("123-45");
         pressKey(d, Qt::Key_F12);
         EXPECT_EQ(d->Table().fieldTrim("ZNG01"), "농협");

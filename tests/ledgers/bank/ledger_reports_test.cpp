@@ -68,7 +68,8 @@ struct LedgerReports : BankFixture, ReportOutput {
 } // namespace
 
 // The filter texts, spelled as the engine reads them: a blank around every
-// operator, the description padded to its field, names as stored.
+// operator, the description padded to its field, names trimmed, with or
+// without the blank an older master list put before them.
 TEST(LedgerFilterText, DayMonthAndPeriodWithTheirConditions) {
     const LedgerScope day{1, "2024.05.20", ""};
     const LedgerScope month{2, "2024.05", ""};
@@ -86,14 +87,16 @@ TEST(LedgerFilterText, DayMonthAndPeriodWithTheirConditions) {
         {period, {}, {}, QStringLiteral("ZNB01 >= \"2024.05.01\" .and. ZNB01 <= \"2024.05.31\"")},
         {day, desc, {}, QStringLiteral("ZNB01 = \"2024.05.20\" .and. ZNB02 = \"입금        \"")},
         {month, desc, bank,
-         QStringLiteral("substr(ZNB01,1,7) = \"2024.05\" .and. ZNB02 = \"입금        \" .and. ZNB03 = \"국민"
-                        "                \"")},
+         QStringLiteral("substr(ZNB01,1,7) = \"2024.05\" .and. ZNB02 = \"입금        \" .and. (\"국민\" = ZNB03 "
+                        ".or. \" 국민\" = ZNB03)")},
         {period, {}, bank,
-         QStringLiteral("ZNB01 >= \"2024.05.01\" .and. ZNB01 <= \"2024.05.31\" .and. ZNB03 = \"국민                \"")},
+         QStringLiteral("ZNB01 >= \"2024.05.01\" .and. ZNB01 <= \"2024.05.31\" .and. (\"국민\" = ZNB03 .or. \" 국민\" = "
+                        "ZNB03)")},
         // A blank description or name adds nothing.
         {day, QStringLiteral("            "), QStringLiteral("  "), QStringLiteral("ZNB01 = \"2024.05.20\"")},
         // A name that holds a double quote stays one constant.
-        {day, {}, QStringLiteral("A\"B         "), QStringLiteral("ZNB01 = \"2024.05.20\" .and. ZNB03 = 'A\"B         '")},
+        {day, {}, QStringLiteral("A\"B         "),
+         QStringLiteral("ZNB01 = \"2024.05.20\" .and. ('A\"B' = ZNB03 .or. ' A\"B' = ZNB03)")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LedgerFilter(c.scope, c.description, c.name), c.filter);

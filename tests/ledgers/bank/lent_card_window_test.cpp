@@ -228,12 +228,12 @@ TEST_F(LentWindow, ReportForEveryUserAndTheSearchState) {
     EXPECT_EQ(w->state(), qb::kit::ListState::Browse);
 }
 
-// The loan list: a new loan starts blank, its amounts are saved as numbers.
+// The loan list: a new loan starts empty, its amounts are saved as numbers.
 TEST_F(LentWindow, LoanListSavesAmountsAsNumbers) {
     open();
     whenModalOf<TFormLentData>([](TFormLentData* d) {
         pressKey(d, Qt::Key_F2);
-        EXPECT_EQ(d->Edits[0]->Text(), " ");
+        EXPECT_EQ(d->Edits[0]->Text(), "");
         d->Edits[0]->SetText(QStringLiteral("신한대출"));
         d->Edits[4]->SetText("12,000,000");
         d->Edits[5]->SetText("45,000");

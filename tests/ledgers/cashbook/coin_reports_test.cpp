@@ -160,6 +160,19 @@ TEST_F(CoinReports, APeriodWithoutMonths) {
     EXPECT_FALSE(QFile::exists(data() + "/COIN/DB201501.DBF"));
 }
 
+// A first period report takes every entry.
+TEST_F(CoinReports, RangeDialogStartsOnAllEntries) {
+    qb::ledgers::TFormZNScope93 d;
+    d.FromDate = "2024.05.01";
+    d.ToDate = "2024.05.31";
+    whenModalOf<qb::ledgers::TFormZNScope93>([](qb::ledgers::TFormZNScope93* s) {
+        EXPECT_TRUE(s->RadioButtonAll->isChecked());
+        pressKey(s, Qt::Key_F12);
+    });
+    d.exec();
+    EXPECT_EQ(d.VatChoice, "3");
+}
+
 // The range dialog reads its choices from [ZNScope93] and writes them back on
 // close; the filters are taken as stored, "_" standing for none.
 TEST_F(CoinReports, RangeDialogKeepsItsChoices) {

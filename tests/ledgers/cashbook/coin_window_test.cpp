@@ -186,6 +186,41 @@ TEST_F(CoinWindow, AnEntryTypedPickedAndSaved) {
     EXPECT_EQ(w->Table().recCount(), 2);
 }
 
+// Typed as a new user types: a click into the expense box that shows "0" and
+// the figure; a day the month does not have is refused at F12 with the
+// month's last day named, nothing written.
+TEST_F(CoinWindow, AClickedAmountAndADayTheMonthHasNot) {
+    open();
+    w->SetMonth({2024, 2});
+    key(Qt::Key_F2);
+    for (const char* day : {"30", "00", "32"}) {
+        SCOPED_TRACE(day);
+        w->xEditZNB01->setFocus();
+        w->xEditZNB01->selectAll();
+        typeText(w->xEditZNB01, QString::fromLatin1(day));
+        w->xEditZNB02->setFocus();
+        w->xEditZNB02->selectAll();
+        typeText(w->xEditZNB02, "식대");
+        ASSERT_EQ(w->xEditZNB12->Text().trimmed(), "0");
+        QTest::mouseClick(w->xEditZNB12, Qt::LeftButton, {}, QPoint(8, w->xEditZNB12->height() / 2));
+        typeText(w->xEditZNB12, "7000");
+        key(Qt::Key_F12);
+        EXPECT_EQ(messages.last(), "적요일자를 확인하세요.\r\r2024년 2월은 1일부터 29일까지입니다.");
+        EXPECT_EQ(w->GroupBoxItem->title(), "신규입력");
+        EXPECT_EQ(w->Table().recCount(), 0);
+        EXPECT_TRUE(w->xEditZNB01->hasFocus());
+        w->xEditZNB12->SetText("0");
+    }
+    typeText(w->xEditZNB01, "29");
+    QTest::mouseClick(w->xEditZNB12, Qt::LeftButton, {}, QPoint(8, w->xEditZNB12->height() / 2));
+    typeText(w->xEditZNB12, "62000");
+    key(Qt::Key_F12);
+    EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
+    EXPECT_EQ(messages.count(), 3);
+    EXPECT_EQ(balances({2024, 2}), QStringList({"29 식대 -62000"}));
+    EXPECT_EQ(w->Table().integer("ZNB12"), 62000);
+}
+
 // F11 in January copies an entry of December of the year before into the
 // boxes: the list opens at the current entry's day, the kind of an entry with
 // equal amounts is "지출", and nothing is written until F12.

@@ -209,13 +209,22 @@ TEST_F(PlannerWindow, TheMonthlyDialog) {
     EXPECT_EQ(w->LabelCount->text().section(" / ", 1), "12");
 }
 
-// "행사등록" brings the yearly events into the year the window shows.
+// "행사등록" brings the yearly events into the year the window shows and says
+// how many it took; with none listed it says where they are entered.
 TEST_F(PlannerWindow, TheYearlyImportButton) {
+    open();
+    w->SetYear(2025);
+    w->ButtonImport->click();
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith("가져올 연중행사가 없습니다.")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("[연중행사 (국경일,기념일)]"));
+    w->close();
+    messages.clear();
     events({{"05.05", "양", "어린이날"}, {"12.20", "음", "제사", "김", "조부"}});
     open();
     w->SetYear(2025);
     w->ButtonImport->click();
-    EXPECT_EQ(messages.texts(), QStringList{"연중행사에 등록된 행사를 가져왔습니다."});
+    EXPECT_EQ(messages.texts(), QStringList{"연중행사 2건을 가져왔습니다."});
     EXPECT_EQ(memo("2025.05.05"), "어린이날");
     EXPECT_EQ(memo(solarOf("2024.12.20")), "(제사/조부)김");
     EXPECT_EQ(w->LabelCount->text().section(" / ", 1), "2");

@@ -200,7 +200,7 @@ TEST(CodeTableWindows, NewChangeAndDeleteInEachWindow) {
         pressKey(w.get(), Qt::Key_F4);
         EXPECT_TRUE(f.rows(c.open, {name}).isEmpty());
         EXPECT_EQ(f.messages.texts(), QStringList({c.question, c.question}));
-        EXPECT_EQ(w->LabelCount->text(), "0 / 1"); // the deleted row stays in the file until packed
+        EXPECT_EQ(w->LabelCount->text(), "0 / 0"); // the deleted row is no row of the list
         pressKey(w.get(), Qt::Key_Escape);
         EXPECT_FALSE(w->isVisible());
     }

@@ -90,8 +90,10 @@ TEST(GuestCard, ANewCustomerTypedInHangulIsSavedAndFoundAgain) {
 
     EXPECT_EQ(w.GroupBoxFields->title(), "조회");
     EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('|').toStdString();
-    EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03", "QBM04", "QBM21", "QBM22", "QBM23", "QBM25", "ZNM39", "ZNM49", "ZNM55"}),
-              QStringList({"         1|홍길동|일반|135-080|서울 강남구 역삼동|100번지|010-3333-4444|2|1|,01033334444,01"}));
+    // The second mobile holds nothing after its "01": no number.
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03", "QBM04", "QBM21", "QBM22", "QBM23", "QBM25", "QBM26", "ZNM39", "ZNM49",
+                               "ZNM55"}),
+              QStringList({"         1|홍길동|일반|135-080|서울 강남구 역삼동|100번지|010-3333-4444||2|1|,01033334444,"}));
     EXPECT_EQ(f.fileText("MEMO/QBM-1.TXT"), "단골\r\n");
     EXPECT_EQ(f.events(), QStringList({"QBM|입력|         1"}));
     EXPECT_EQ(w.LabelCount->text(), "1 / 1");
@@ -119,6 +121,28 @@ TEST(GuestCard, ANewCustomerTypedInHangulIsSavedAndFoundAgain) {
     EXPECT_EQ(w.MemoGuest->toPlainText(), "단골");
     pressKey(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+}
+
+// A telephone typed last and saved with F12 inside its box is laid out as
+// leaving the box lays it out; a stored second mobile of "01 -" reads as none.
+TEST(GuestCard, F12InsideATelephoneBoxSavesItLaidOut) {
+    CardFixture f;
+    f.add(OpenQBP, {{"QBP01", "001"}, {"QBP02", "일반"}});
+    f.addGuest("         1", {{"QBM03", "옛손님"}, {"QBM25", "010-1111-2222"}, {"QBM26", "01 -"}});
+    f.open();
+    TFormQBGuest& w = *f.card;
+    EXPECT_EQ(w.xEditQBM26->Text(), "");
+    pressKey(&w, Qt::Key_F2);
+    typeText(w.xEditQBM03, "홍길동");
+    w.xEditQBM24->setFocus();
+    typeText(w.xEditQBM24, "0212345679");
+    ASSERT_TRUE(w.xEditQBM24->hasFocus());
+    pressKey(&w, Qt::Key_F12);
+    ASSERT_EQ(w.GroupBoxFields->title(), "조회") << f.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.LabelCount->text(), "2 / 2");
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM24", "QBM25", "QBM26", "ZNM55"}),
+              QStringList({"         1||010-1111-2222|01 -|",
+                           "         2|02  -1234-5679|||0212345679,,"}));
 }
 
 TEST(GuestCard, ShowsTheStoredCustomerAndReturnsToItOnTheNextShow) {
@@ -238,7 +262,8 @@ TEST(GuestCard, NewGuestFromPhonePutsTheNumberIntoItsBox) {
     EXPECT_EQ(w.state(), ListState::Browse);
     w.NewGuestFromPhone("0212345678", "c2");
     EXPECT_EQ(xTrim(w.xEditQBM24->Text()), "02  -1234-5678");
-    EXPECT_EQ(xTrim(w.xEditQBM25->Text()), "01 -"); // the preset, untouched
+    EXPECT_EQ(w.xEditQBM25->EditText().left(4), "01 -"); // the preset, untouched
+    EXPECT_EQ(w.xEditQBM25->Text(), "");                // and no number
     EXPECT_EQ(w.CidKey(), "c2");
 }
 

@@ -82,7 +82,9 @@ TEST(GuestRecords, NewNumbersCountOnFromTheLastInNumberOrder) {
 }
 
 TEST(GuestRecords, ThePhoneKeyKeepsItsCommas) {
-    EXPECT_EQ(GuestRecords::PhoneKey("02  -1234-5678", "010-3333-4444", "01"), "0212345678,01033334444,01");
+    // A mobile left at its "01" is no number to be found by.
+    EXPECT_EQ(GuestRecords::PhoneKey("02  -1234-5678", "010-3333-4444", "01"), "0212345678,01033334444,");
+    EXPECT_EQ(GuestRecords::PhoneKey("02  -1234-5678", "01 -", "    -"), "0212345678,,");
     EXPECT_EQ(GuestRecords::PhoneKey("", "010-3333-4444", ""), ",01033334444,");
     EXPECT_EQ(GuestRecords::PhoneKey("ext 12", "", ""), "EXT12,,");
 }
@@ -93,7 +95,7 @@ TEST(GuestRecords, ANewCustomerIsStoredWithKeyFlagsMemoAndOneAuditRow) {
     save(f, GuestRecords::SaveMode::New, in);
     EXPECT_EQ(f.guest("1", "QBM01"), "         1");
     EXPECT_EQ(xTrim(f.guest("1", "QBM03")), "홍길동");
-    EXPECT_EQ(xTrim(f.guest("1", "ZNM55")), "0212345678,01033334444,01");
+    EXPECT_EQ(xTrim(f.guest("1", "ZNM55")), "0212345678,01033334444,");
     EXPECT_EQ(f.guest("1", "ZNM39"), "2");
     EXPECT_EQ(f.guest("1", "ZNM49"), "1");
     EXPECT_EQ(f.guest("1", "ZNM80"), "N");
@@ -481,7 +483,7 @@ TEST(GuestRecords, TheOrderWindowsWritesKeepTheAddressFormAndMoveTheLastTradeOn)
                                 "QBM21", "QBM22", "ZNM18", "ZNM55", "ZNM80", "ZNM81", "ZNM82"};
     EXPECT_EQ(f.rows(OpenQBM, fields, "QBM01 = \"         1\""),
               QStringList({"         1|2020.02.02|홍길순|일반|2030.01.01||현금영수|135-080|서울 역삼동 100|"
-                           "hong@example.com|0212345678,01011112222,01|N|135-081|서울 테헤란로 1"}));
+                           "hong@example.com|0212345678,01011112222,|N|135-081|서울 테헤란로 1"}));
     EXPECT_EQ(f.fileText("MEMO/QBM-1.TXT"), "단골\r\n");
 
     // A recipient: his record takes the delivery's particulars, the receipt kind stays.
@@ -501,7 +503,7 @@ TEST(GuestRecords, TheOrderWindowsWritesKeepTheAddressFormAndMoveTheLastTradeOn)
     r.RegisterRecipient(p, "         1");
     EXPECT_EQ(
         f.rows(OpenQBM, {"QBM01", "QBM03", "QBM05", "QBM06", "QBM22", "ZNM55"}, "QBM01 = \"         3\""),
-        QStringList({"         3|박새로|2026.12.12|         1|서울 역삼동 100|0212345678,01011112222,01"}));
+        QStringList({"         3|박새로|2026.12.12|         1|서울 역삼동 100|0212345678,01011112222,"}));
     // The orderer saved again appends nothing.
     r.SaveOrderer(p, "발행안함");
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 3);

@@ -200,7 +200,7 @@ TEST(OrderWindow, ANewCustomerAndAnOrderWithTwoDeliveriesByKeys) {
     pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.shown(), "");
     EXPECT_EQ(f.guests({"QBM01", "QBM03", "QBM05", "QBM07", "ZNM55"}, "2"),
-              "2|김철수|" + kToday + "|발행안함|,01033334444,01");
+              "2|김철수|" + kToday + "|발행안함|,01033334444,");
     const QString key = w.OrderKey();
     ASSERT_EQ(key.size(), 16);
     EXPECT_EQ(f.table(OpenQBH, {"QBH01", "QBH02", "QBH03", "QBH05"}), key + "|||2");
@@ -262,7 +262,7 @@ TEST(OrderWindow, ANewCustomerAndAnOrderWithTwoDeliveriesByKeys) {
     pressKey(&w, Qt::Key_F11);
     EXPECT_EQ(f.shown(), "");
     EXPECT_EQ(f.guests({"QBM03", "QBM05", "QBM06", "QBM22", "QBM25", "ZNM55", "ZNM80"}, "3"),
-              "이영희|" + kToday + "|2|제주 제주시 연동|010-5555-6666|,01055556666,01|N");
+              "이영희|" + kToday + "|2|제주 제주시 연동|010-5555-6666|,01055556666,|N");
     EXPECT_EQ(f.fileText("MEMO/QBM-3.TXT"), "딸\r\n");
     EXPECT_EQ(w.SongMode(), "배송추가"); // F11 started the next delivery
     EXPECT_EQ(w.ButtonSongSave->isEnabled(), true);

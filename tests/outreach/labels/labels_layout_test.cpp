@@ -99,23 +99,25 @@ TEST_F(Labels, StocksPlaceTheirRowsAndColumns) {
         QList<int> rowY, colX;
     };
     const QList<Case> cases = {
-        // On the grid: the page divided by the rows and the columns.
-        {"L25", {}, {0, 1348, 2697, 4046, 5395}, {0, 2338}},
+        // On the sheet's grid (A4: 4961 x 7016 dots, the printable area 142
+        // and 136 dots in): the sheet divided by the rows and the columns, a
+        // position above or left of the printable area moved into it.
+        {"L25", {}, {0, 1267, 2670, 4073, 5476}, {0, 2338}},
         // A band wrapper spaces its columns by the sheet gap, not by COLMARGIN.
         {"D21", {}, {0}, {0, 2338}},
         {"D21", {{DMKey::PCOLMARGIN, "3"}}, {0}, {0, 2338 + 70}},
         // Margins are whole millimetres; a top margin below zero counts 0.
         {"L25",
          {{DMKey::TOPMARGIN, "-5"}, {DMKey::ROWMARGIN, "2.7"}},
-         {0, 1395, 2791, 4187, 5583},
+         {0, 1314, 2764, 4214, 5664},
          {0, 2338}},
         {"L25",
          {{DMKey::TOPMARGIN, "10"}, {DMKey::LEFTMARGIN, "5"}, {DMKey::COLMARGIN, "0"}},
-         {236, 1584, 2933, 4282, 5631},
-         {118, 2456}},
+         {100, 1503, 2906, 4309, 5712},
+         {0, 2456}},
         // A row gap set by the user shortens the row pitch.
-        {"L25", {{DMKey::ROWMARGIN, "-2"}}, {0, 1301, 2603, 3905, 5207}, {0, 2338}},
-        {"B16", {{DMKey::ROWMARGIN, "0"}}, {0, 1124, 2248, 3372, 4496, 5620}, {0}},
+        {"L25", {{DMKey::ROWMARGIN, "-2"}}, {0, 1220, 2576, 3932, 5288}, {0, 2338}},
+        {"B16", {{DMKey::ROWMARGIN, "0"}}, {0, 1033, 2202, 3372, 4541, 5710}, {0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -123,6 +125,13 @@ TEST_F(Labels, StocksPlaceTheirRowsAndColumns) {
         EXPECT_EQ(o.rowY, c.rowY);
         EXPECT_EQ(o.colX, c.colX);
     }
+    // The labels themselves, clipped to the printable area: stock 1's five
+    // rows start every 1403 dots (a fifth of the sheet), not of the area.
+    const auto l25 = dm::sheetOrigins(paperOf("L25"), page);
+    EXPECT_EQ(l25.labelY, (QList<int>{-136, 1267, 2670, 4073, 5476}));
+    EXPECT_EQ(l25.labelHeight, 1403);
+    EXPECT_EQ(l25.label(0, 0), QRect(0, 0, 2338, 1267));
+    EXPECT_EQ(l25.label(4, 1), QRect(2338, 5476, 2338, 1268));
     const auto l3a = dm::sheetOrigins(paperOf("L3A"), page);
     EXPECT_EQ(l3a.rowY.size(), 10);
     EXPECT_EQ(l3a.colX.size(), 3);

@@ -132,14 +132,21 @@ QList<PdfWord> pdfWords(const QString& file) {
 } // namespace
 
 // One full sheet on every stock, the sender block on where the stock carries
-// it, with the default margins: each label sits at the same place of its cell
-// of the stock's grid (the printable page divided by the stock's columns and
-// rows), and the sender block and the addressee block of a label do not touch.
-TEST_F(LabelPdf, EveryStocksLabelsSitOnItsGridAndTheBlocksStayApart) {
+// it, with the default margins and an address longer than a label is wide:
+// every word lies on its own label, the labels tiling the sheet (not the
+// printable area within it), so no row drifts onto the next; a label's texts
+// start at its top-left corner wherever the printer can print there; the
+// sender block and the addressee block of a label do not touch.
+TEST_F(LabelPdf, EveryStocksWordsStayOnTheirLabels) {
     if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
     const int most = 3 * 10;
     for (int i = 1; i <= most; ++i)
-        customer(QString::number(i), QStringLiteral("받는이%1").arg(i, 2, 10, QChar('0')), "1");
+        add(customers, {{"QBM01", QString::number(i).rightJustified(10)},
+                        {"QBM03", QStringLiteral("받는이%1").arg(i, 2, 10, QChar('0'))},
+                        {"QBM21", "123-456"},
+                        {"QBM22", "경상북도 아주머나먼군 끝없이긴면 산골리"},
+                        {"QBM23", "가나다라마바사아자차카타파하 빌딩 열두번째층 백호"},
+                        {"ZNM39", "1"}});
     dm::DMSender sender{"보내는곳일", "보내는곳이", "보내는곳삼", "654-321", ""};
     const auto request = xDMCustomerLabels(customers, "0001");
     for (const dm::DMStock& stock : dm::dmStocks()) {
@@ -149,51 +156,60 @@ TEST_F(LabelPdf, EveryStocksLabelsSitOnItsGridAndTheBlocksStayApart) {
         qb::report::PrtDevice device;
         device.pdf = true;
         device.pdfFileName = path("GRID-" + stock.key + ".pdf");
-        const dm::DMPageMeasure page = dm::DMPageMeasure::of(qb::report::printerPage(device));
+        const qb::report::PrtPage printer = qb::report::printerPage(device);
+        const dm::DMPageMeasure page = dm::DMPageMeasure::of(printer);
         dm::DMLabelPrint print(request, paper, page, device, dm::senderLines(sender, false));
         customers.goTop();
         customers.skip(most - count);
         ASSERT_EQ(print.PrintRange(), dm::DMPrintOutcome::Printed);
         read(device.pdfFileName); // kept for a look when asked
 
-        // The PDF target's page: A4 with 6 mm margins, in points.
-        const double mm = 72 / 25.4;
-        const QRectF area(6 * mm, 6 * mm, 198 * mm, 285 * mm);
-        const QSizeF cell(area.width() / stock.columns, area.height() / stock.rows);
-        const auto cellOf = [&](int label) {
-            return QRectF(area.left() + (label % stock.columns) * cell.width(),
-                          area.top() + (label / stock.columns) * cell.height(), cell.width(), cell.height());
+        // The sheet in points, and the printable area on it.
+        const double pt = 72.0 / printer.dpiX;
+        const QSizeF sheet(printer.paperWidthDots * pt, printer.paperHeightDots * pt);
+        const QRectF area(printer.leftDots * pt, printer.topDots * pt, printer.widthDots * pt,
+                          printer.heightDots * pt);
+        const QSizeF cell(sheet.width() / stock.columns, sheet.height() / stock.rows);
+        const auto labelOf = [&](int k) {
+            return QRectF((k % stock.columns) * cell.width(), (k / stock.columns) * cell.height(), cell.width(),
+                          cell.height());
         };
         const QList<PdfWord> words = pdfWords(device.pdfFileName);
-        QPointF firstOffset;
+        ASSERT_FALSE(words.isEmpty());
+        for (const PdfWord& w : words) {
+            if (w.page != 1) continue;
+            int k = 0;
+            while (k < count && !labelOf(k).contains(w.box.center()))
+                ++k;
+            ASSERT_LT(k, count) << w.text.toStdString();
+            EXPECT_TRUE(labelOf(k).adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+                << w.text.toStdString() << " leaves label " << k;
+            EXPECT_TRUE(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box)) << w.text.toStdString();
+        }
         for (int k = 0; k < count; ++k) {
-            const QString name = QStringLiteral("받는이%1").arg(most - count + k + 1, 2, 10, QChar('0'));
-            SCOPED_TRACE(name.toStdString());
-            const QRectF home = cellOf(k);
-            QList<PdfWord> named;
-            for (const PdfWord& w : words)
-                if (w.text.contains(name) && home.contains(w.box.center())) named.append(w);
-            ASSERT_FALSE(named.isEmpty()) << "not in its cell " << home.x() << "," << home.y();
-            // The same place in every cell: no drift from row to row or column to column.
-            const QPointF offset = named.first().box.topLeft() - home.topLeft();
-            if (k == 0) firstOffset = offset;
-            EXPECT_NEAR(offset.x(), firstOffset.x(), 1.0);
-            EXPECT_NEAR(offset.y(), firstOffset.y(), 1.0);
-
-            // Every word of the label lies inside its cell.
+            const QRectF home = labelOf(k);
+            SCOPED_TRACE(k);
             QList<QRectF> senderBoxes, addresseeBoxes;
+            bool named = false;
             for (const PdfWord& w : words) {
                 if (w.page != 1 || !home.contains(w.box.center())) continue;
-                EXPECT_TRUE(home.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box)) << w.text.toStdString();
+                named = named || w.text.contains(QStringLiteral("받는이%1").arg(most - count + k + 1, 2, 10, QChar('0')));
                 const bool fromSender = w.text.contains("보내는곳") || w.text == "654-321";
                 (fromSender ? senderBoxes : addresseeBoxes).append(w.box);
             }
+            EXPECT_TRUE(named);
             EXPECT_EQ(senderBoxes.size(), stock.senderOnLabel ? 4 : 0);
+            // Off the printable area's edges, the texts begin at the label's corner.
+            QRectF first;
+            for (const QRectF& b : senderBoxes + addresseeBoxes)
+                first = first.isNull() ? b : first.united(b);
+            const QPointF corner(std::max(home.left(), area.left()), std::max(home.top(), area.top()));
+            EXPECT_NEAR(first.top(), corner.y(), 4.0);
+            EXPECT_NEAR(first.left(), corner.x(), 4.0);
             for (const QRectF& s : senderBoxes)
                 for (const QRectF& a : addresseeBoxes) {
                     EXPECT_FALSE(s.intersects(a)) << "the sender block runs into the addressee";
                     EXPECT_GE(a.top(), s.bottom()) << "the addressee is not below the sender";
-                    EXPECT_GE(a.left(), senderBoxes.first().left()) << "the addressee is left of the sender";
                 }
         }
     }
