@@ -6,6 +6,7 @@
 #include "company/card/CorpRecords.h"
 #include "core/main/TFormMainQB.h"
 #include "core/kit/WindowRegistry.h"
+#include "core/kit/xDialogOwner.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibQB.h"
@@ -265,7 +266,9 @@ void TFormMainQBCaller::LookupCaller(const QString& Number, const QString&, TCal
 }
 
 void TFormMainQBCaller::showCard(const QString& name) {
-    if (QWidget* w = WindowRegistry::instance().find(name)) callerBringUp(w);
+    // Over the caller windows and every other window that stays on top: the
+    // operator on the phone types into it.
+    if (QWidget* w = WindowRegistry::instance().find(name)) qb::kit::showInFront(w);
 }
 
 bool TFormMainQBCaller::OpenCallerRecord(QObject*, const TOpenRecordArgs& args) {

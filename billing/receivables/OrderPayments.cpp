@@ -1,5 +1,6 @@
 #include "billing/receivables/OrderPayments.h"
 
+#include "core/excel/ImportRule.h"
 #include "core/tables/uLibZN.h"
 #include "core/module/xModuleQuery.h"
 
@@ -232,30 +233,39 @@ QString OrderPayments::dateFaultText() {
     return QStringLiteral("입금일자를 날짜로 읽을 수 없습니다");
 }
 
-PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows) {
+PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows, excel::ImportRun& run) {
     PaymentImport result;
     DataSet qbh;
     openOrders(qbh);
+    const excel::KeyPart number{QBH01, QString(), true, true, ' ', QStringLiteral("접수번호")};
     for (const PaymentRow& row : rows) {
         ++result.rows;
         const QString key = xTrim(row.key);
-        if (key.isEmpty()) continue;
-        // A longer text cut to the width could be another order's number.
-        if (key.size() > kOrderKeyWidth || !seekExact(qbh, QBH01, xPadLeft(key, kOrderKeyWidth))) {
-            result.unmatched << key;
-            continue;
-        }
-        QString why;
-        const std::optional<Payment> payment = paymentOf(row, why);
-        if (!payment) {
-            result.refused << key;
-            result.reasons << why;
-            continue;
-        }
-        bool settled = false;
-        qbh.change([&](DataSet& d) { settled = pay(d, *payment); });
-        ++result.written;
-        if (settled) ++result.completed;
+        run.row(result.rows + 1, [&] {
+            if (key.isEmpty()) return run.blank();
+            run.nameRow(key);
+            excel::KeyPart part = number;
+            part.value = key;
+            // A longer text cut to the width could be another order's number.
+            const std::optional<QString> stored = excel::StoredKey(part, kOrderKeyWidth);
+            if (!stored || !seekExact(qbh, QBH01, *stored)) {
+                result.unmatched << key;
+                return run.refuse(key, QStringLiteral("고유번호를 찾을 수 없습니다"));
+            }
+            QString why;
+            const std::optional<Payment> payment = paymentOf(row, why);
+            if (!payment) {
+                result.refused << key;
+                result.reasons << why;
+                return run.refuse(key, why);
+            }
+            run.updateKey(part, kOrderKeyWidth);
+            bool settled = false;
+            qbh.change([&](DataSet& d) { settled = pay(d, *payment); });
+            ++result.written;
+            if (settled) ++result.completed;
+            return excel::RowOutcome::Updated;
+        });
     }
     if (result.written > 0) orders::ordersChanged();
     return result;

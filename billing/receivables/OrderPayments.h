@@ -24,6 +24,10 @@
 
 #include <functional>
 
+namespace qb::excel {
+class ImportRun;
+}
+
 namespace qb::tables {
 class DataSet;
 }
@@ -194,13 +198,14 @@ class OrderPayments {
     // The completion box of the partly paid list: "완결" whatever the amounts.
     Outcome Complete(const QString& orderKey);
 
-    // Writes each usable row's payment into its order, as Pay does. A key of
-    // more than 16 characters, or one no order holds, is unmatched; a row
-    // whose amount paymentAmount does not take, or whose date is no real
-    // date, is refused and the import goes on. A record locked by another
-    // user stops the import with the error; the rows written before it stay
-    // written (an import may run again).
-    PaymentImport Import(const QList<PaymentRow>& rows);
+    // Writes each usable row's payment into its order, as Pay does, through
+    // the import rule `run` (the rows are the sheet's from its second row
+    // on). A key of more than 16 characters, or one no order holds, is
+    // unmatched; a row whose amount paymentAmount does not take, or whose
+    // date is no real date, is refused; an order holds one payment, so a
+    // second row of its number is refused too; an order another user holds
+    // refuses its row. The import goes on after each (it may run again).
+    PaymentImport Import(const QList<PaymentRow>& rows, excel::ImportRun& run);
 
     // The amount of a text as sheets and people write it: "26,000",
     // "26,000원", full-width "２６,０００" (read after compatibility

@@ -1,5 +1,7 @@
 #include "billing/receivables/TFormQBMisuEnt.h"
 
+#include "core/excel/ImportRule.h"
+
 #include "core/kit/TxGrid.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xFileDialog.h"
@@ -39,28 +41,8 @@ QString TFormQBMisuEnt::unreadableText() {
     return QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.");
 }
 
-QString TFormQBMisuEnt::SummaryText(const PaymentImport& result) {
-    if (result.unmatched.isEmpty() && result.refused.isEmpty()) return QString();
-    const QString cr = QStringLiteral("\r");
-    QString text = QStringLiteral("전체 자료갯수 %1중에 ").arg(result.rows) + cr;
-    if (!result.unmatched.isEmpty()) {
-        text += QStringLiteral("고유번호를 찾을 수 없어서 제외된 자료가 %1개 입니다")
-                    .arg(result.unmatched.size()) +
-                cr;
-        for (const QString& key : result.unmatched)
-            text += key + cr;
-    }
-    if (!result.refused.isEmpty()) {
-        text += QStringLiteral("입금액 또는 입금일자가 올바르지 않아서 제외된 자료가 %1개 입니다")
-                    .arg(result.refused.size()) +
-                cr;
-        for (int i = 0; i < result.refused.size(); ++i)
-            text += result.refused[i] + QStringLiteral(" : ") + result.reasons.value(i) + cr;
-    }
-    return text;
-}
-
-TFormQBMisuEnt::TFormQBMisuEnt(QWidget* parent) : TxForm(parent) {
+TFormQBMisuEnt::TFormQBMisuEnt(QWidget* parent)
+    : TxForm(parent), LogFile(qb::excel::ImportRun::defaultLogFile()) {
     setObjectName(QStringLiteral("FormQBMisuEnt"));
     setWindowTitle(QStringLiteral(" 엑셀로 승인작업"));
     setModal(true);
@@ -152,12 +134,11 @@ void TFormQBMisuEnt::SaveClicked() {
     for (int r = 1; r < AdvStringGrid1->rowCount(); ++r)
         rows.append({AdvStringGrid1->cell(r, 0), AdvStringGrid1->cell(r, 1), AdvStringGrid1->cell(r, 2),
                      AdvStringGrid1->cell(r, 3), AdvStringGrid1->cell(r, 4)});
-    PaymentImport result;
+    qb::excel::ImportRun run(QStringLiteral("over"), LogFile);
     {
         qb::kit::WaitCursor wait;
-        result = OrderPayments(m_folder).Import(rows);
+        OrderPayments(m_folder).Import(rows, run);
     }
-    const QString summary = SummaryText(result);
-    if (!summary.isEmpty()) xMessage(summary);
+    xMessage(run.closingText());
     done(1);
 }

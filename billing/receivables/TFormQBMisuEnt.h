@@ -5,8 +5,9 @@
 // corner: the first row holds the captions, column A the order numbers, and
 // from the second row on each row is one payment (A order number, B amount,
 // C date, D bank, E payer; further columns are shown and ignored). The save
-// writes each row into its order through OrderPayments, tells which rows it
-// left out and closes the window.
+// writes each row into its order through OrderPayments under the import
+// rule (ImportRule.h), shows its closing message, which names the rows left
+// out, and closes the window.
 //
 // The receivables window creates it, shows it modally and frees it; the file
 // dialog comes up as soon as it is shown.
@@ -41,9 +42,10 @@ class TFormQBMisuEnt : public qb::kit::TxForm {
     // "  자료저장[F12]": the rows into their orders, the closing message.
     void SaveClicked();
 
-    // The closing message of an import; empty when every row was written.
-    static QString SummaryText(const qb::billing::PaymentImport& result);
     static QString unreadableText();
+
+    // The import log; DVERR.TXT in the user's home folder unless set.
+    QString LogFile;
 
   protected:
     void FormShow() override;

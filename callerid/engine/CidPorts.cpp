@@ -54,6 +54,10 @@ QString CidPorts::TestAnswerText(const QString& model) {
     return QString();
 }
 
+QString CidPorts::NoModelText() {
+    return QStringLiteral(" 단말기 모델이 지정되지 않아 준비되지 않았습니다.");
+}
+
 QString CidPorts::PortState(int n) const {
     return n >= 1 && n <= CidTerminal::Ports && m_opened[size_t(n - 1)] ? QStringLiteral("Y") : QStringLiteral("N");
 }
@@ -72,10 +76,16 @@ void CidPorts::Open(const TCallerSettings& settings) {
     m_settings = settings;
     m_terminal = MakeCidTerminal(settings.CIDIS, settings.MOSON);
     const QString text = ModelText(settings.CIDIS);
-    // Ports open whatever the model: a model without a reader drops their bytes.
     for (int n = 1; n <= CidTerminal::Ports; ++n) {
         m_opened[size_t(n - 1)] = false;
+        m_noisy[size_t(n - 1)] = false;
         if (settings.CIDP[n - 1] != QLatin1String("Y")) continue;
+        // Without a model no call could be read: the port stays shut and says why.
+        if (!m_terminal) {
+            report({QString(), QStringLiteral(" 통신포트 COM%1").arg(n), NoModelText(),
+                    QStringLiteral(" 환경설정의 [3.단말기 모델]에서 사용하는 단말기를 선택하십시오.")});
+            continue;
+        }
         const bool ok = openPort(n);
         report({QString(), QStringLiteral(" 통신포트 COM%1").arg(n),
                 text + (ok ? QStringLiteral(" 정상적으로 준비되었습니다.")
@@ -137,9 +147,14 @@ void CidPorts::received(int n) {
     if (!cidIsCallKeeper(m_settings.CIDIS)) bytes.replace('\0', QByteArray());
     if (bytes.isEmpty()) return;
     for (const CidOutput& o : m_terminal->Feed(n, bytes)) {
+        if (o.kind != CidOutput::Kind::Unreadable && o.kind != CidOutput::Kind::SendToAll)
+            m_noisy[size_t(n - 1)] = false;
         switch (o.kind) {
         case CidOutput::Kind::Call:
             if (OnCall) OnCall(n, o);
+            break;
+        case CidOutput::Kind::Unreadable:
+            unreadable(n);
             break;
         case CidOutput::Kind::SendToAll:
             sendToOpen(o.Bytes);
@@ -154,20 +169,35 @@ void CidPorts::received(int n) {
     }
 }
 
+void CidPorts::unreadable(int n) {
+    // Once per burst: a burst ends with a frame read, or a minute without noise.
+    const QDateTime now = qb::Clock::now();
+    const size_t i = size_t(n - 1);
+    const bool told = m_noisy[i] && m_lastNoise[i].isValid() && m_lastNoise[i].secsTo(now) < 60;
+    m_noisy[i] = true;
+    m_lastNoise[i] = now;
+    if (told) return;
+    qCInfo(lcCidPorts) << "COM" << n << "unreadable data";
+    report({QString(), QStringLiteral(" 통신포트 COM%1").arg(n),
+            QStringLiteral(" 단말기가 보내는 형식이 아닌 자료가 들어와 무시하였습니다."),
+            QStringLiteral(" 단말기 모델과 연결된 장치를 확인하십시오.")});
+}
+
 void CidPorts::Test() {
     const QString model = m_settings.CIDIS.trimmed();
-    if (model == QLatin1String("1")) {
+    if (!m_terminal) {
         report({QString(), QStringLiteral(" 환경설정에서 단말기 종류를 설정하십시오"),
                 QStringLiteral(" 현재 지정된 단말기가 없습니다.")});
-    } else if (model == QLatin1String("4")) {
-        sendToOpen("?");
-    } else if (model == QLatin1String("5")) {
-        if (m_terminal) m_terminal->SetTestPending(true);
-    } else if (model == QLatin1String("7")) {
-        sendToOpen("SME");
-    } else if (model == QLatin1String("8")) {
-        sendToOpen(QByteArray("\x02 P", 3) + QByteArray(18, ' ') + QByteArray("\x03", 1));
+        return;
     }
+    // The answer is taken as one only after the request.
+    m_terminal->SetTestPending(true);
+    if (model == QLatin1String("4"))
+        sendToOpen("?");
+    else if (model == QLatin1String("7"))
+        sendToOpen("SME");
+    else if (model == QLatin1String("8"))
+        sendToOpen(QByteArray("\x02 P", 3) + QByteArray(18, ' ') + QByteArray("\x03", 1));
 }
 
 } // namespace qb::callerid

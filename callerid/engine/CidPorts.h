@@ -2,9 +2,11 @@
 // The five serial ports of the caller-ID terminals, COM1 to COM5. Open()
 // sets up every port whose key (CIDP1..CIDP5) is "Y" with the parameters of
 // the terminal model and reports each in the engine's left box; a port that
-// cannot be opened is reported and skipped. Received bytes go through the
-// model's frame reader (CidTerminals.h); calls go to OnCall, test answers
-// and start-up lines to OnReport. Test() sends the model's test request.
+// cannot be opened, or that has no terminal model to read it, is reported
+// and skipped. Received bytes go through the model's frame reader
+// (CidTerminals.h); calls go to OnCall, test answers, start-up lines and
+// unreadable data (once per burst) to OnReport. Test() sends the model's
+// test request.
 //
 // COMn opens the device of core/module/xDevicePorts.h: ZNCALLER.INI [SET] CIDDEVn
 // when it names one, else /dev/ttyS<n-1>.
@@ -12,6 +14,7 @@
 #include "callerid/engine/CallerSettings.h"
 #include "callerid/engine/CidTerminals.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 
@@ -51,6 +54,8 @@ class CidPorts : public QObject {
     static QString ModelText(const QString& model);
     // The model's words in a test answer; empty when it has none.
     static QString TestAnswerText(const QString& model);
+    // What a used port says when no terminal model is set.
+    static QString NoModelText();
 
   private:
     bool openPort(int n);
@@ -58,10 +63,14 @@ class CidPorts : public QObject {
     void sendToOpen(const QByteArray& bytes);
     void writePort(int n, const QByteArray& bytes);
     void report(const QStringList& lines);
+    void unreadable(int n);
 
     TCallerSettings m_settings;
     std::array<QSerialPort*, CidTerminal::Ports> m_ports{};
     std::array<bool, CidTerminal::Ports> m_opened{};
+    // Unreadable data told and not yet followed by a frame read, and when it last came.
+    std::array<bool, CidTerminal::Ports> m_noisy{};
+    std::array<QDateTime, CidTerminal::Ports> m_lastNoise{};
     std::unique_ptr<CidTerminal> m_terminal;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/seams/clock.h"
 
+#include <utility>
+
 namespace qb::callerid {
 
 // Fixed by the terminal's protocol.
@@ -29,6 +31,14 @@ CidOutput cidTestAnswer() {
     return o;
 }
 
+// Unreadable bytes were dropped: told once until something else is read.
+void cidNoise(QList<CidOutput>& out) {
+    if (!out.isEmpty() && out.back().kind == CidOutput::Kind::Unreadable) return;
+    CidOutput o;
+    o.kind = CidOutput::Kind::Unreadable;
+    out.append(o);
+}
+
 // Characters from..to (counted from 1) of a frame as text.
 QString cidChars(const QByteArray& frame, int from, int to) {
     return QString::fromLatin1(frame.mid(from - 1, to - from + 1));
@@ -38,6 +48,34 @@ bool cidPortInRange(int port) {
     return port >= 1 && port <= CidTerminal::Ports;
 }
 
+bool cidDigits(QByteArrayView text) {
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// A number field as a terminal fills it: digits, blank for a call without a
+// number, or the letter some terminals send for a withheld ("P") or an
+// unavailable ("O") one; padded with blanks.
+bool cidNumberField(const QByteArray& field, QString& number) {
+    const QByteArray n = field.trimmed();
+    if (!cidDigits(n) && n != "P" && n != "O") return false;
+    number = QString::fromLatin1(n);
+    return true;
+}
+
+// A line field: digits of a line from 1 to `last`, padded with blanks.
+int cidLineField(const QByteArray& field, int last) {
+    const QByteArray n = field.trimmed();
+    if (n.isEmpty() || !cidDigits(n)) return 0;
+    const int line = n.toInt();
+    return line >= 1 && line <= last ? line : 0;
+}
+
+bool cidBlankByte(char c) {
+    return c == ' ' || c == '\r' || c == '\n' || c == '\0';
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- Burumi
@@ -45,52 +83,102 @@ bool cidPortInRange(int port) {
 QList<CidOutput> BurumiTerminal::Feed(int port, QByteArrayView chunk) {
     QList<CidOutput> out;
     if (!cidPortInRange(port)) return out;
-    if (chunk.size() >= 2 && chunk[1] == 'V') {
+    if (chunk.size() >= 2 && chunk[1] == 'V' && takeTestAnswer()) {
         out.append(cidTestAnswer());
         return out;
     }
+    auto& lines = m_lines[port - 1];
+    const auto dropAll = [&] {
+        for (LineState& l : lines) {
+            l.inFrame = false;
+            l.buffer.clear();
+        }
+        cidNoise(out);
+    };
     for (const char ch : chunk) {
         const int b = static_cast<unsigned char>(ch);
         // The byte's range is its line; the value within it the character.
         const int line = b < 80 ? 1 : b < 144 ? 2 : b < 208 ? 3 : 4;
         const int value = b - (line - 1) * 64;
-        LineState& s = m_lines[port - 1][line - 1];
+        LineState& s = lines[line - 1];
         if (value == 16) {
+            if (s.inFrame) cidNoise(out); // a number cut short
             s.inFrame = true;
             s.buffer.clear();
         } else if (value == 31) {
-            if (s.inFrame) out.append(cidCall(line, QString::fromLatin1(s.buffer), cidClockTime()));
+            if (s.inFrame && s.buffer.size() >= 3)
+                out.append(cidCall(line, QString::fromLatin1(s.buffer), cidClockTime()));
+            else
+                cidNoise(out);
             s.inFrame = false;
             s.buffer.clear();
-        } else {
+        } else if (s.inFrame && value >= '0' && value <= '9' && s.buffer.size() < MaxDigits) {
             s.buffer.append(char(value));
+        } else {
+            // Noise, or a number longer than any: what is being received on
+            // this port cannot be trusted.
+            dropAll();
         }
     }
     return out;
 }
 
+qsizetype BurumiTerminal::Buffered() const {
+    qsizetype n = 0;
+    for (const auto& port : m_lines)
+        for (const LineState& l : port)
+            n += l.buffer.size();
+    return n;
+}
+
 // ---------------------------------------------------------------- Call Keeper
 
-QString CallKeeperTerminal::PayloadNumber(const QByteArray& plain) {
+bool CallKeeperTerminal::PayloadNumber(const QByteArray& plain, QString& number) {
+    if (plain.isEmpty() || plain[0] < '0' || plain[0] > '9') return false;
+    // The terminal sends text: what descrambles to other bytes was not its frame.
+    for (const char c : plain)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
     const qsizetype stx = plain.indexOf('\x02');
-    if (stx < 0 || stx + 1 >= plain.size()) return QStringLiteral("0000000000");
+    if (stx < 0) {
+        // The terminal's own report of a call without a number.
+        for (const char c : plain)
+            if (c < 0x20 || c > 0x7E) return false;
+        number = QStringLiteral("0000000000");
+        return true;
+    }
+    if (stx + 1 >= plain.size()) return false;
     const int n = static_cast<unsigned char>(plain[stx + 1]);
-    if (n >= 16) return QStringLiteral("0000000000");
-    return QString::fromLatin1(plain.mid(stx + 2, n));
+    if (n >= 16 || stx + 2 + n > plain.size()) return false;
+    const QByteArray digits = plain.mid(stx + 2, n);
+    if (!cidDigits(digits)) return false;
+    number = QString::fromLatin1(digits);
+    return true;
 }
 
 QList<CidOutput> CallKeeperTerminal::Feed(int port, QByteArrayView chunk) {
     QList<CidOutput> out;
     if (!cidPortInRange(port)) return out;
-    PortState& s = m_ports[port - 1];
-    for (const char ch : chunk) {
+    feed(m_ports[port - 1], chunk, out);
+    return out;
+}
+
+void CallKeeperTerminal::feed(PortState& s, QByteArrayView bytes, QList<CidOutput>& out) {
+    for (const char ch : bytes) {
         const int b = static_cast<unsigned char>(ch);
         switch (s.state) {
         case 1:
-            if (b == 0x80) s.state = 2;
+            if (b == 0x80)
+                s.state = 2;
+            else
+                cidNoise(out);
             break;
         case 2:
-            s.state = b == 0x81 ? 3 : 1;
+            if (b == 0x81) {
+                s.state = 3;
+            } else {
+                s.state = b == 0x80 ? 2 : 1;
+                cidNoise(out);
+            }
             break;
         case 3:
             if (b >= 1 && b <= MaxLength) {
@@ -98,30 +186,60 @@ QList<CidOutput> CallKeeperTerminal::Feed(int port, QByteArrayView chunk) {
                 s.payload.clear();
                 s.state = 4;
             } else {
-                s.state = 1;
+                s.state = b == 0x80 ? 2 : 1;
+                cidNoise(out);
             }
             break;
-        default:
+        default: {
             s.payload.append(ch);
             if (s.payload.size() < s.length) break;
             s.state = 1;
-            if (s.payload.back() == ' ' && m_testPending) {
-                m_testPending = false;
-                out.append(cidTestAnswer());
-            } else if (s.length > 1) {
-                QByteArray plain = s.payload;
-                for (qsizetype i = 0; i < plain.size(); ++i)
-                    plain[i] = char(static_cast<unsigned char>(plain[i]) ^ m_key[size_t(i % 5)]);
-                out.append(cidCall(1, PayloadNumber(plain), cidClockTime()));
+            const QByteArray payload = std::exchange(s.payload, {});
+            // A frame cut short holds the start of the next one: the next
+            // is read from its header on, the cut one is dropped.
+            if (const qsizetype next = payload.indexOf("\x80\x81"); next >= 0) {
+                cidNoise(out);
+                feed(s, QByteArrayView(payload).sliced(next), out);
+                break;
             }
-            s.payload.clear();
+            if (payload.back() == ' ' && TestPending()) {
+                takeTestAnswer();
+                out.append(cidTestAnswer());
+                break;
+            }
+            if (s.length == 1) break;
+            QByteArray plain = payload;
+            for (qsizetype i = 0; i < plain.size(); ++i)
+                plain[i] = char(static_cast<unsigned char>(plain[i]) ^ m_key[size_t(i % 5)]);
+            QString number;
+            if (PayloadNumber(plain, number)) {
+                out.append(cidCall(1, number, cidClockTime()));
+                break;
+            }
+            cidNoise(out);
+            // A frame cut short just before the next header's 80: its 81 comes next.
+            if (payload.back() == '\x80') s.state = 2;
             break;
         }
+        }
     }
-    return out;
+}
+
+qsizetype CallKeeperTerminal::Buffered() const {
+    qsizetype n = 0;
+    for (const PortState& p : m_ports)
+        n += p.payload.size();
+    return n;
 }
 
 // ---------------------------------------------------------------- framed models
+
+qsizetype FramedTerminal::Buffered() const {
+    qsizetype n = 0;
+    for (const PortState& p : m_ports)
+        n += p.buffer.size();
+    return n;
+}
 
 QList<CidOutput> FramedTerminal::Feed(int port, QByteArrayView chunk) {
     QList<CidOutput> out;
@@ -129,16 +247,28 @@ QList<CidOutput> FramedTerminal::Feed(int port, QByteArrayView chunk) {
     PortState& s = m_ports[port - 1];
     for (const char ch : chunk) {
         if (ch == m_start) {
+            if (s.inFrame) cidNoise(out); // a frame cut short
             s.inFrame = true;
             s.buffer.clear();
         } else if (ch == m_end) {
             EndByte(out);
-            // An end without a start: the rest of this chunk is dropped.
-            if (!s.inFrame) return out;
-            Frame(s.buffer, out);
+            // An end without a start: only the bytes before it are gone.
+            if (!s.inFrame) {
+                cidNoise(out);
+                continue;
+            }
+            if (!Frame(s.buffer, out)) cidNoise(out);
             s.inFrame = false;
             s.buffer.clear();
-        } else if (!m_ignored.contains(ch)) {
+        } else if (m_ignored.contains(ch)) {
+        } else if (!s.inFrame) {
+            if (!cidBlankByte(ch)) cidNoise(out);
+        } else if (s.buffer.size() >= m_maxLength) {
+            // Longer than any frame of the terminal: dropped as it grows.
+            s.inFrame = false;
+            s.buffer.clear();
+            cidNoise(out);
+        } else {
             s.buffer.append(ch);
         }
     }
@@ -152,46 +282,53 @@ void CallStarTerminal::EndByte(QList<CidOutput>& out) {
     out.append(o);
 }
 
-void CallStarTerminal::Frame(const QByteArray& frame, QList<CidOutput>& out) {
+bool CallStarTerminal::Frame(const QByteArray& frame, QList<CidOutput>& out) {
     const char kind = frame.isEmpty() ? '\0' : frame[0];
     if (kind == 'B') {
-        out.append(cidTestAnswer());
-        return;
+        if (takeTestAnswer()) out.append(cidTestAnswer());
+        return true;
     }
-    if (kind != 'M' && kind != 'I') return;
-    bool ok = false;
-    const int line = cidChars(frame, 2, 2).toInt(&ok);
-    if (!ok || line < 1 || line > 4) return;
+    if ((kind != 'M' && kind != 'I') || frame.size() < 10) return false;
+    const int line = cidLineField(frame.mid(1, 1), 4);
+    QString number;
+    const QByteArray stamp = frame.mid(2, 8); // MMDDHHMM
+    if (!line || !cidDigits(stamp) || !cidNumberField(frame.mid(10), number)) return false;
     const QDateTime now = qb::Clock::now();
-    QString stamp = cidChars(frame, 3, 10); // MMDDHHMM
-    if (kind == 'I' && m_clockTime) stamp = now.toString(QStringLiteral("MMddHHmm"));
     int year = now.date().year();
     // A stored call dated later in the year than today came in last year.
-    if (kind == 'M' && stamp.left(4) > now.toString(QStringLiteral("MMdd"))) --year;
-    const QString dateTime = QString::number(year) + QLatin1Char('.') + stamp.mid(0, 2) + QLatin1Char('.') +
-                             stamp.mid(2, 2) + QLatin1Char(' ') + stamp.mid(4, 2) + QLatin1Char(':') + stamp.mid(6, 2);
-    out.append(cidCall(line, cidChars(frame, 11, 25).trimmed(), dateTime,
+    if (kind == 'M' && QString::fromLatin1(stamp.left(4)) > now.toString(QStringLiteral("MMdd"))) --year;
+    const QDate day(year, stamp.mid(0, 2).toInt(), stamp.mid(2, 2).toInt());
+    const QTime time(stamp.mid(4, 2).toInt(), stamp.mid(6, 2).toInt());
+    if (!day.isValid() || !time.isValid()) return false;
+    QDateTime at(day, time);
+    if (kind == 'I' && m_clockTime) at = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
+    out.append(cidCall(line, number, at.toString(QStringLiteral("yyyy.MM.dd HH:mm")),
                        kind == 'M' ? QStringLiteral("B") : QString()));
+    return true;
 }
 
-void UsbCallStarTerminal::Frame(const QByteArray& frame, QList<CidOutput>& out) {
+bool UsbCallStarTerminal::Frame(const QByteArray& frame, QList<CidOutput>& out) {
     const QString kind = cidChars(frame, 2, 2);
     if (kind == QLatin1String("P")) {
-        out.append(cidTestAnswer());
-        return;
+        if (takeTestAnswer()) out.append(cidTestAnswer());
+        return true;
     }
-    if (kind != QLatin1String("I")) return;
-    bool ok = false;
-    const int line = cidChars(frame, 1, 1).toInt(&ok);
-    if (ok && line >= 1 && line <= 4) out.append(cidCall(line, cidChars(frame, 3, 20).trimmed(), cidClockTime()));
+    const int line = cidLineField(frame.mid(0, 1), 4);
+    QString number;
+    if (kind != QLatin1String("I") || !line || !cidNumberField(frame.mid(2), number)) return false;
+    out.append(cidCall(line, number, cidClockTime()));
+    return true;
 }
 
-void LdkTerminal::Frame(const QByteArray& frame, QList<CidOutput>& out) {
+bool LdkTerminal::Frame(const QByteArray& frame, QList<CidOutput>& out) {
     const QByteArray text = frame.trimmed();
     const bool dashed = text.startsWith("--");
-    const int line = cidChars(text, dashed ? 13 : 1, dashed ? 15 : 3).trimmed().toInt();
-    const QString number = dashed ? cidChars(text, 9, 19) : cidChars(text, 7, 17);
-    out.append(cidCall(line, number.trimmed(), cidClockTime()));
+    const int line = cidLineField(dashed ? text.mid(12, 3) : text.mid(0, 3), 999);
+    // Its lines are trimmed: a number left blank is no longer there to tell a call by.
+    QString number;
+    if (!line || !cidNumberField(dashed ? text.mid(8, 11) : text.mid(6, 11), number) || number.isEmpty()) return false;
+    out.append(cidCall(line, number, cidClockTime()));
+    return true;
 }
 
 std::unique_ptr<CidTerminal> MakeCidTerminal(const QString& model, bool clockTime) {

@@ -842,11 +842,8 @@ void TFormZNCallerMain::ShowCall(const TShownCall& c) {
         raise();
     }
     if (Settings.COLON) setNewestColor(m_newestColor == kCallerBlue ? kCallerRed : kCallerBlue);
-    if (Settings.AUTGO && !c.Info.isEmpty() && AutoCloseView && CountWorkWindows() > 0) {
-        TCallerPopupArgs a = popupArgs(c.OwnerNo, c.OwnerKind, c.Line, c.Key);
-        a.Text = text;
-        AutoCloseView->Confirm(a);
-    }
+    // Counted before the pop-up shows: it is no work.
+    const bool offerClose = Settings.AUTGO && !c.Info.isEmpty() && AutoCloseView && CountWorkWindows() > 0;
     if (Settings.BIGON && BigView) {
         TCallerPopupArgs a = popupArgs(c.OwnerNo, c.OwnerKind, c.Line, c.Key);
         a.Phone = c.Phone;
@@ -854,6 +851,12 @@ void TFormZNCallerMain::ShowCall(const TShownCall& c) {
         a.Number = CallWithheld(c.Number) ? QStringLiteral("발신자표시제한") : xPhoneFormat(xTrim(c.Number));
         a.Info = c.Info;
         BigView->ShowCaller(a);
+    }
+    // The question comes last, in front of the pop-up, with the keys.
+    if (offerClose) {
+        TCallerPopupArgs a = popupArgs(c.OwnerNo, c.OwnerKind, c.Line, c.Key);
+        a.Text = text;
+        AutoCloseView->Confirm(a);
     }
     if (MenuAbsence->isEnabled()) {
         TxSMS sms;

@@ -5,6 +5,7 @@
 #include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
 #include "core/kit/xErrorHandler.h"
+#include "core/module/xDevicePorts.h"
 #include "platform/seams/clock.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,7 +28,8 @@ namespace qb::callerid {
 namespace {
 
 // A switch of [SET]: its key, its box, its caption, its tab (0-based) and
-// what the window shows when the key is missing.
+// what the window shows when the key is missing: the default the engine and
+// the caller bar run with (CallerSettings.h), so the window shows what runs.
 struct CallerSetFlag {
     const char* key;
     const char* name;
@@ -53,9 +56,9 @@ const CallerSetFlag kCallerSetFlags[] = {
      "6. 전화번호 검색시에 지역번호(DDD)를 무시하고 검색합니다. 고객등록시에 지역번호를 넣지 않은 경우에만 선택하세요.", 0,
      true},
     {"CurGO", "CheckBoxCurGo", "7. 동일한 전화번호의 고객자료가 여러개인 경우 최근 등록일자 고객정보로 표시합니다.", 0,
-     false},
+     true},
     {"TopOn", "CheckBoxTopOn",
-     "8. 발신자표시 메인화면에 발신자정보를 표시합니다 ( 3. 화면복구와 동시에 선택할 수 없습니다 )", 0, false},
+     "8. 발신자표시 메인화면에 발신자정보를 표시합니다 ( 3. 화면복구와 동시에 선택할 수 없습니다 )", 0, true},
     {"PRTON", "CheckBoxPrtOn",
      " 1. 접수입력 마감과 동시에 자동으로 프린터로 라벨을 출력합니다. 이 기능은 별도로 의뢰하셔야만 동작합니다.", 1, false},
     {"ADDNO", "CheckBoxAddNo",
@@ -73,14 +76,14 @@ const CallerSetFlag kCallerSetFlags[] = {
     {"TIMON", "CheckBoxTimOn", "10. 복사작업에서 수신일시를 현재로 지정합니다. ( 비선택시 원본과 동일한 일시 )", 1, false},
     {"DAYON", "CheckBoxDayOn",
      "11. 수신일자를 오더 접수일자로 지정합니다 ( 비선택시 금일날짜로, 일별접수가 있는 프로그램만 해당 )", 1, false},
-    {"CIDP1", "CheckBoxCIDP1", "COM1", 3, false},
+    {"CIDP1", "CheckBoxCIDP1", "COM1", 3, true},
     {"CIDP2", "CheckBoxCIDP2", "COM2", 3, false},
     {"CIDP3", "CheckBoxCIDP3", "COM3", 3, false},
     {"CIDP4", "CheckBoxCIDP4", "COM4", 3, false},
     {"CIDP5", "CheckBoxCIDP5", "COM5", 3, false},
     {"NOBAL", "CheckBoxNoBal", "1. 발신표시제한인 경우 수신내역에 저장하지 않습니다", 6, false},
     {"NOLEN", "CheckBoxNoLen", "2. 전화번호가 2자리 미만이면 수신내역에 저장하지 않습니다", 6, false},
-    {"SpmOn", "CheckBoxSpmOn", "3. 전화번호가 7자리 미만이면 스팸전화로 처리합니다", 6, true},
+    {"SpmOn", "CheckBoxSpmOn", "3. 전화번호가 7자리 미만이면 스팸전화로 처리합니다", 6, false},
     {"OKCALL", "CheckBoxMyCall", " 1. 지금부터 외출하므로 전화가 걸려오면 ", 7, false},
     {"CHKNA", "CheckBoxChkNA", " 신규A【 F2 】", 8, false},
     {"CHKNB", "CheckBoxChkNB", " 신규B【 F3 】", 8, false},
@@ -93,6 +96,8 @@ QStringList callerSetSaveOrder() {
                         "DAYON", "TIMON", "CIDNO", "DDDNo", "CurGO", "TopOn", "NOBAL", "NOLEN", "SpmOn"};
     for (int p = 1; p <= 5; ++p)
         keys << QStringLiteral("CIDP%1").arg(p);
+    for (int p = 1; p <= 5; ++p)
+        keys << QStringLiteral("CIDDEV%1").arg(p);
     for (int p = 1; p <= 5; ++p)
         for (int l = 1; l <= 5; ++l)
             keys << QStringLiteral("CIDN%1%2").arg(p).arg(l);
@@ -163,15 +168,32 @@ TFormZNCallerSet::TFormZNCallerSet(QWidget* parent) : TxForm(parent) {
     RadioButtonF5 = radio(pages[2], "RadioButtonF5", "3. [ 콜키퍼/Call Keeper ]를 사용합니다. ( 1회선 단말기 )");
     RadioButtonF4 = radio(pages[2], "RadioButtonF4", "4. [ 부르미  고객관리 CID ]를 사용합니다. ( 2회선, 4회선 단말기 )");
     RadioButtonF9 = radio(pages[2], "RadioButtonF9", "5. 디지털 키폰 [ LDK-50/100 ]을 사용합니다. ( 단말기 필요없음 )");
-    RadioButtonF7->setChecked(true);
+    for (QRadioButton* r : models()) // the code is the name's last letter
+        r->setProperty("model", r->objectName().right(1));
+    LabelNoModel = new QLabel(QStringLiteral("단말기 모델이 지정되지 않아 통신포트로 전화를 받지 않습니다. "
+                                             "사용하는 단말기를 선택하십시오."));
+    LabelNoModel->setObjectName(QStringLiteral("LabelNoModel"));
+    pages[2]->addWidget(LabelNoModel);
+    for (QRadioButton* r : models())
+        connect(r, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) LabelNoModel->hide();
+        });
 
-    // 4. the ports and the names of their lines
+    // 4. the ports, the device each is on this PC and the names of their lines
     auto* ports = new QGridLayout;
+    const QStringList devices = xSerialDevicesPresent();
     for (int p = 0; p < 5; ++p) {
         ports->addWidget(Flag(QStringLiteral("CIDP%1").arg(p + 1)), 0, p);
+        ComboBoxCIDDEV[p] = new QComboBox(this);
+        ComboBoxCIDDEV[p]->setObjectName(QStringLiteral("ComboBoxCIDDEV%1").arg(p + 1));
+        ComboBoxCIDDEV[p]->setEditable(true);
+        ComboBoxCIDDEV[p]->setInsertPolicy(QComboBox::NoInsert);
+        ComboBoxCIDDEV[p]->addItems(devices);
+        ComboBoxCIDDEV[p]->setToolTip(QStringLiteral("이 PC에서 COM%1 으로 쓰는 장치 (USB 변환기는 /dev/ttyUSB0 등)").arg(p + 1));
+        ports->addWidget(ComboBoxCIDDEV[p], 1, p);
         for (int l = 0; l < 5; ++l) {
             xEditCIDN[p][l] = callerSetEdit(this, QStringLiteral("xEditCIDN%1%2").arg(p + 1).arg(l + 1), 14);
-            ports->addWidget(xEditCIDN[p][l], l + 1, p);
+            ports->addWidget(xEditCIDN[p][l], l + 2, p);
         }
     }
     pages[3]->addLayout(ports);
@@ -387,10 +409,16 @@ TFormZNCallerSet::~TFormZNCallerSet() = default;
 void TFormZNCallerSet::readSettings() {
     const IniFile ini = callerSetIni(QStringLiteral("ZNCALLER.INI"));
     const QString set = QStringLiteral("SET");
-    for (const CallerSetFlag& f : kCallerSetFlags)
-        Flag(QLatin1String(f.key))
-            ->setChecked(ini.readString(set, QLatin1String(f.key), callerYN(f.def)) == QLatin1String("Y"));
-    const TCallerSettings names; // the generated line names
+    for (const CallerSetFlag& f : kCallerSetFlags) {
+        // As stored, even the pairs the window would not let the user tick together.
+        QCheckBox* box = Flag(QLatin1String(f.key));
+        const QSignalBlocker quiet(box);
+        box->setChecked(ini.readString(set, QLatin1String(f.key), callerYN(f.def)) == QLatin1String("Y"));
+    }
+    const TCallerSettings engine = ReadCallerSettings(ini.path(), QString());
+    for (int p = 0; p < 5; ++p)
+        ComboBoxCIDDEV[p]->setCurrentText(xSerialDevice(QStringLiteral("COM%1").arg(p + 1), engine.CIDDEV[p]));
+    const TCallerSettings& names = engine; // the line names
     for (int p = 0; p < 5; ++p)
         for (int l = 0; l < 5; ++l)
             xEditCIDN[p][l]->setText(
@@ -399,13 +427,17 @@ void TFormZNCallerSet::readSettings() {
     xEditFldNA->setText(ini.readString(set, QStringLiteral("FLDNA"), QStringLiteral("신규A")));
     xEditFldNB->setText(ini.readString(set, QStringLiteral("FLDNB"), QStringLiteral("신규B")));
 
-    const QString model = ini.readString(set, QStringLiteral("CIDIS"), QStringLiteral("7"));
-    const QHash<QString, QRadioButton*> models = {{"7", RadioButtonF7},
-                                                  {"8", RadioButtonF8},
-                                                  {"5", RadioButtonF5},
-                                                  {"4", RadioButtonF4},
-                                                  {"9", RadioButtonF9}};
-    models.value(model, RadioButtonF7)->setChecked(true);
+    // The engine's model; one it has no reader for ticks none.
+    m_model = engine.CIDIS;
+    QRadioButton* shown = nullptr;
+    for (QRadioButton* r : models())
+        if (r->property("model").toString() == m_model.trimmed()) shown = r;
+    for (QRadioButton* r : models()) {
+        r->setAutoExclusive(false);
+        r->setChecked(r == shown);
+        r->setAutoExclusive(true);
+    }
+    LabelNoModel->setVisible(!shown);
     (ini.readString(set, QStringLiteral("SCRIS"), QStringLiteral("1")) == QLatin1String("2") ? RadioButtonS2
                                                                                                 : RadioButtonS1)
         ->setChecked(true);
@@ -443,11 +475,15 @@ void TFormZNCallerSet::FormShow() {
     PageControl1->setCurrentIndex(0);
 }
 
+QList<QRadioButton*> TFormZNCallerSet::models() const {
+    return {RadioButtonF7, RadioButtonF8, RadioButtonF5, RadioButtonF4, RadioButtonF9};
+}
+
 void TFormZNCallerSet::SaveClick() {
-    QString model = QStringLiteral("7");
-    for (const auto& [code, button] : {std::pair{"4", RadioButtonF4}, std::pair{"5", RadioButtonF5},
-                                       std::pair{"8", RadioButtonF8}, std::pair{"9", RadioButtonF9}})
-        if (button->isChecked()) model = QLatin1String(code);
+    // Without a model ticked the stored one stays.
+    QString model = m_model;
+    for (QRadioButton* r : models())
+        if (r->isChecked()) model = r->property("model").toString();
     QHash<QString, QString> values = {
         {"CIDIS", model},
         {"MYCALL", xEditMyCall->text()},
@@ -459,6 +495,12 @@ void TFormZNCallerSet::SaveClick() {
     for (int p = 0; p < 5; ++p)
         for (int l = 0; l < 5; ++l)
             values.insert(QStringLiteral("CIDN%1%2").arg(p + 1).arg(l + 1), xEditCIDN[p][l]->text());
+    for (int p = 0; p < 5; ++p) {
+        // The port's usual device is not written: COMn stays /dev/ttyS<n-1>.
+        const QString com = QStringLiteral("COM%1").arg(p + 1);
+        const QString device = ComboBoxCIDDEV[p]->currentText().trimmed();
+        values.insert(QStringLiteral("CIDDEV%1").arg(p + 1), device == xSerialDevice(com, QString()) ? QString() : device);
+    }
     QList<IniEntry> entries;
     for (const QString& key : callerSetSaveOrder()) {
         const auto text = values.constFind(key);

@@ -2,7 +2,9 @@
 // TFormZNCallerSet (" 환경설정"): this PC's caller-ID options in
 // <program>\LOG\ZNCALLER.INI [SET] and the accounts of the two telephone
 // companies' services in ZNUSER.INI [KT] and [LGCEN], on nine tabs, with a
-// login test of the KT service. "   저장[F12]" writes [SET] and answers
+// login test of the KT service. It shows what the engine runs with: a
+// missing key shows the engine's default, a model the engine has no reader
+// for ticks no model. The port tab keeps each port's device (CIDDEVn). "   저장[F12]" writes [SET] and answers
 // ResultOK; "  취소[Esc]" answers ResultCancel. The accounts are written at
 // every close, so what was typed stays stored even after a cancel.
 //
@@ -56,11 +58,15 @@ class TFormZNCallerSet : public kit::TxForm {
     QRadioButton* RadioButtonF5 = nullptr;
     QRadioButton* RadioButtonF4 = nullptr;
     QRadioButton* RadioButtonF9 = nullptr;
+    QLabel* LabelNoModel = nullptr; // shown while no model is ticked
     QRadioButton* RadioButtonS1 = nullptr;
     QRadioButton* RadioButtonS2 = nullptr;
     QRadioButton* RadioButtonL11 = nullptr;
     QRadioButton* RadioButtonL06 = nullptr;
     TxEdit* xEditCIDN[5][5] = {}; // [port-1][line-1]
+    // The device of each port on this PC (CIDDEV1..5): the serial devices
+    // present to pick from, or any path typed.
+    QComboBox* ComboBoxCIDDEV[5] = {};
     QPushButton* SpeedButtonPortSet = nullptr;
     TxEdit* xEditMyCall = nullptr;
     TxEdit* xEditFldNA = nullptr;
@@ -140,6 +146,8 @@ class TFormZNCallerSet : public kit::TxForm {
 
   private:
     QHash<QString, QCheckBox*> m_flags; // upper-case key -> box
+    QString m_model;                    // CIDIS as the engine runs with it
+    QList<QRadioButton*> models() const;
     void readSettings();
     void writeAccounts();
 };

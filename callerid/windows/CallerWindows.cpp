@@ -7,6 +7,7 @@
 #include "callerid/windows/TFormZNCallerSum.h"
 #include "callerid/windows/TFormZNCallerYN.h"
 #include "core/kit/WindowRegistry.h"
+#include "core/kit/xDialogOwner.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -25,7 +26,11 @@ void BindCallerWindows(TFormZNCallerMain& engine, const QStringList& startWindow
             if (!main->ButtonMemoSave->isEnabled()) main->MemoPage->setPlainText(text);
         };
     }
-    if (auto* yn = registry.find<TFormZNCallerYN>(QStringLiteral("FormZNCallerYN"))) engine.AutoCloseView = yn;
+    if (auto* yn = registry.find<TFormZNCallerYN>(QStringLiteral("FormZNCallerYN"))) {
+        engine.AutoCloseView = yn;
+        // The question stands in front of the pop-up it comes with.
+        if (QWidget* big = registry.find(QStringLiteral("FormZNCallerBig"))) kit::setDialogOwner(yn, big);
+    }
     engine.Services.History = [main] {
         QPointer<TFormZNCallerAll> all = kit::WindowRegistry::instance().find<TFormZNCallerAll>(
             QStringLiteral("FormZNCallerAll"));

@@ -33,12 +33,16 @@ bool isUserWindow(const QWidget* w) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
 }
 
+bool isCallerOwnWindow(const QWidget* w) {
+    for (const char* own : kCallerOwnWindows)
+        if (w->objectName() == QLatin1String(own)) return true;
+    return false;
+}
+
 bool isStartWindow(const QWidget* w) {
     const QString name = w->objectName();
     if (name.isEmpty()) return false;
-    for (const char* own : kCallerOwnWindows)
-        if (name == QLatin1String(own)) return true;
-    return startNames().contains(name);
+    return isCallerOwnWindow(w) || startNames().contains(name);
 }
 
 // Keeps a caller window over a modal dialog while that dialog is shown: when
@@ -96,7 +100,10 @@ int CountWorkWindows() {
 
 void ShowCallerWindow(QWidget* window) {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != window && !window->isAncestorOf(modal) && window->parentWidget() != modal) {
+    // A caller window waiting for its answer (the confirmation) is no host:
+    // what comes after it waits behind it.
+    const bool waiting = modal && modal != window && isCallerOwnWindow(modal);
+    if (modal && !waiting && modal != window && !window->isAncestorOf(modal) && window->parentWidget() != modal) {
         const Qt::WindowFlags flags = window->windowFlags();
         const QRect place = window->geometry();
         window->setParent(modal, (flags & ~Qt::WindowType_Mask) | Qt::Tool);
@@ -107,6 +114,10 @@ void ShowCallerWindow(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+    if (waiting) {
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 int CloseWorkWindows(QWidget* self) {

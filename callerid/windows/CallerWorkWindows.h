@@ -27,7 +27,8 @@ QStringList StartWindowNames();
 int CountWorkWindows();
 
 // Shows a caller window in front, over the innermost running modal dialog
-// when there is one, so that it takes clicks and keys.
+// when there is one, so that it takes clicks and keys; a caller window that
+// waits for its answer (the confirmation) stays in front of it.
 void ShowCallerWindow(QWidget* window);
 
 // The confirmation's "yes": rejects the modal dialogs, innermost first, then

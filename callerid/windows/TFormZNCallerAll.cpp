@@ -319,13 +319,18 @@ void TFormZNCallerComp::Confirm() {
     }
     {
         kit::WaitCursor wait;
-        tables::DataSet ds;
-        if (TableKind == QLatin1String("T"))
-            OpenZNCIDT(xServerName(), ds, false, false);
-        else
-            OpenZNCID(xServerName(), ds, false, false);
-        m_deleted = DeleteCallDays(ds, from, to);
+        m_deleted = 0;
+        // The browser lists both tables: its range goes from whichever holds the calls.
+        const bool recent = TableKind == QLatin1String("T") || TableKind == QLatin1String("A");
+        const bool history = TableKind != QLatin1String("T");
+        for (const QChar table : {QLatin1Char('D'), QLatin1Char('T')}) {
+            if (!(table == QLatin1Char('T') ? recent : history)) continue;
+            tables::DataSet ds;
+            openHistoryTable(table, ds);
+            m_deleted += DeleteCallDays(ds, from, to);
+        }
     }
+    xMessage(QString::number(m_deleted) + QStringLiteral("건의 수신자료가 삭제되었습니다."));
     done(ResultOK);
 }
 

@@ -5,8 +5,9 @@
 // stays, in red), bulk-deletes a range of the history, fills in the callers
 // of numbers registered since, and exports the grid to Excel. Modal.
 //
-// TFormZNCallerComp (" 일괄삭제"): deletes every call of a day range from one
-// table: "T" the recent calls, anything else the history. Modal.
+// TFormZNCallerComp (" 일괄삭제"): deletes every call of a day range and says
+// how many went: "T" from the recent calls, "A" (the browser's) from both
+// tables, anything else from the history. Modal.
 
 #include "callerid/engine/CallerViews.h"
 #include "core/kit/TxForm.h"
@@ -86,7 +87,7 @@ class TFormZNCallerComp : public kit::TxForm {
 
     explicit TFormZNCallerComp(QWidget* parent = nullptr);
 
-    QString TableKind; // "T" the recent calls, else the history
+    QString TableKind; // "T" the recent calls, "A" both tables, else the history
     void Confirm();
     int Deleted() const { return m_deleted; }
 

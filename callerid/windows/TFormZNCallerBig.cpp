@@ -20,14 +20,12 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -85,6 +83,7 @@ TFormZNCallerBig::TFormZNCallerBig(QWidget* parent) : TxForm(parent) {
     MemoCID->setObjectName(QStringLiteral("MemoCID"));
     MemoCID->setReadOnly(true);
     MemoCID->setLineWrapMode(QTextEdit::WidgetWidth);
+    MemoCID->setWordWrapMode(QTextOption::WordWrap);
     MemoCID->installEventFilter(this);
     MemoCID->viewport()->installEventFilter(this);
     QPalette blue = MemoCID->palette();
@@ -241,28 +240,11 @@ void TFormZNCallerBig::readState() {
                        ini.readInteger(kBigSection, QStringLiteral("FormTop"), 10),
                        ini.readInteger(kBigSection, QStringLiteral("FormWidth"), 800),
                        ini.readInteger(kBigSection, QStringLiteral("FormHeight"), 600));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    // Left and top are the window's outer corner, title bar included, so
-    // the title bar stays on the screen where the desktop draws one.
-    const QRect place = PlaceOnScreen(wanted, screen ? screen->geometry() : QRect(0, 0, 1024, 768));
-    resize(place.size());
-    kit::moveFrame(this, place.topLeft());
-}
-
-QRect TFormZNCallerBig::PlaceOnScreen(QRect wanted, const QRect& screen) {
-    int top = std::max(wanted.top(), 0);
-    int left = std::max(wanted.left(), 0);
-    int height = std::max(wanted.height(), 1);
-    int width = std::max(wanted.width(), 1);
-    if (height > screen.height()) {
-        height = screen.height();
-        top = 0;
-    }
-    if (width > screen.width()) {
-        width = screen.width();
-        left = 0;
-    }
-    return QRect(left, top, width, height);
+    // Left and top are the window's outer corner, title bar included; a place
+    // saved on a wider screen (the section is shared) is pulled onto this one.
+    resize(std::max(wanted.width(), 1), std::max(wanted.height(), 1));
+    kit::moveFrame(this, wanted.topLeft());
+    kit::keepOnScreen(this);
 }
 
 void TFormZNCallerBig::writeState() {
@@ -347,7 +329,12 @@ void TFormZNCallerBig::ShowCaller(const QString& phoneText, const QString& infoT
 }
 
 void TFormZNCallerBig::ComposeCallerText() {
+    // A number breaks only after its separators: a zero-width break there,
+    // and no break inside a group of digits.
     QString text = m_header;
+    const qsizetype numberEnd = text.indexOf(QLatin1Char('\n'));
+    for (qsizetype i = (numberEnd < 0 ? text.size() : numberEnd) - 1; i >= 0; --i)
+        if (text[i] == QLatin1Char('-') || text[i] == QLatin1Char(' ')) text.insert(i + 1, QChar(0x200B));
     if (CheckBoxInfo->isChecked()) text += QLatin1Char('\n') + m_info;
     if (CheckBoxAddr->isChecked())
         text += QLatin1Char('\n') + Address.trimmed();

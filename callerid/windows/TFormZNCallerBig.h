@@ -7,9 +7,10 @@
 // only hides it.
 //
 // Its boxes, fonts, place and size are the shared [BIG] section of
-// <data>\LOG\ZNCALLER.INI: read on every show (pulled back onto the screen),
-// written on every close. Pictures come through core/requests/xOwnerPictures.h: with
-// no opener installed the picture area stays hidden and its editing off.
+// <data>\LOG\ZNCALLER.INI: read on every show (kept whole on the screen, as
+// every window: kit::keepOnScreen), written on every close. Pictures come
+// through core/requests/xOwnerPictures.h: with no opener installed the
+// picture area stays hidden and its editing off.
 // "출력[F7]" puts the window's image on the clipboard and prints it on one
 // landscape A4 page.
 
@@ -66,10 +67,6 @@ class TFormZNCallerBig : public kit::TxForm, public TCallerBigView {
     // without ":" and trimmed; empty when there is none.
     static QString TakeLabel(const QString& info, const QStringList& labels);
     static QString CallerName(const QString& info);
-    // The place [BIG] asks for, pulled back onto the screen: a negative top
-    // or left becomes 0; a window higher or wider than the screen takes its
-    // height or width at 0.
-    static QRect PlaceOnScreen(QRect wanted, const QRect& screen);
 
     void InfoClick();
     void PrintClick();

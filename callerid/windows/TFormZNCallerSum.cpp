@@ -58,7 +58,11 @@ void TZNPrt32::Print(const QString& title) {
     r.RangeFree = RangeFree;
     r.Landscape = true;
     r.OnPrint = [&] {
-        const QStringList lines = FillPage(form, title);
+        QStringList lines = FillPage(form, title);
+        // The form's blank lines below the figures would each break a page
+        // once the page is full: the page ends with its last line of text.
+        while (!lines.isEmpty() && xTrim(lines.last()).isEmpty())
+            lines.removeLast();
         for (int i = 0; i < lines.size(); ++i)
             r.PrtOn->PrtText(i + 1, 1, lines[i]);
     };

@@ -7,7 +7,8 @@
 // TZNPrt32: the table on one page of the template ZNPRT#32.TXT: "CELL" + the
 // month and the day (32: the month's total) as base-36 digits, ".HEAD" the
 // title, ".SUM" the year's total. The page comes from the counts, so a year
-// without calls prints its page of zeros.
+// without calls prints its page of zeros; it ends with the template's last
+// line of text.
 
 #include "callerid/windows/CallHistory.h"
 #include "core/kit/TxForm.h"

@@ -15,7 +15,6 @@ namespace qb::callerid {
 TFormZNCallerYN::TFormZNCallerYN(QWidget* parent) : TxForm(parent) {
     setObjectName(QStringLiteral("FormZNCallerYN"));
     setWindowTitle(QStringLiteral(" 자동닫기-확인"));
-    setModal(false);
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     MemoCID2 = new QPlainTextEdit(this);
@@ -54,11 +53,17 @@ void TFormZNCallerYN::Confirm(const TCallerPopupArgs& a) {
     if (!isVisible())
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             move(screen->geometry().center() - rect().center());
+    // Shown without waiting, but until it is answered it takes the keys: a
+    // "y" meant for it never reaches the window behind. (Set at each show:
+    // the move over a running dialog makes it a new window.)
+    if (!isVisible()) setWindowModality(Qt::ApplicationModal);
     ShowCallerWindow(this);
     AdvSmoothButtonYes->setFocus();
 }
 
 void TFormZNCallerYN::YesClick() {
+    // Answered: the dialogs it waited over can be closed now.
+    hide();
     CloseWorkWindows(this);
     if (OnOpenRecord) {
         TOpenRecordArgs a;

@@ -3,7 +3,8 @@
 // while the user works in other windows. "Y" rejects the running dialogs,
 // closes every shown window but the caller bar, the engine and itself (each
 // saving its state as on any close) and opens the caller's record; "N" only
-// hides it. Created once at start, on top, shown without waiting.
+// hides it. Created once at start, on top, shown without waiting; while it
+// is shown it is modal, in front of the pop-up, and takes the keys.
 
 #include "callerid/engine/CallerViews.h"
 #include "core/kit/TxForm.h"

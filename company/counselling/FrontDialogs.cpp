@@ -348,8 +348,8 @@ void TZNFrontImport::Execute(QWidget* parent) {
     TFormExcel2DBF dialog(parent);
     dialog.Title = Title();
     dialog.Table = table;
-    dialog.OnImportRow = [table](const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {
-        answer = qb::company::ImportFrontRow(*table, mode, cells);
+    dialog.OnImportRow = [table](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+        return qb::company::ImportFrontRow(run, *table, cells);
     };
     dialog.exec();
 }

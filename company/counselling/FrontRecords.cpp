@@ -232,19 +232,14 @@ const QList<TFormDBF2Excel::FieldPair>& FrontExcelColumns() {
     return columns;
 }
 
-QString ImportFrontRow(tables::DataSet& table, const QString& mode, const TFormExcel2DBF::Cells& cells) {
+qb::excel::RowOutcome ImportFrontRow(qb::excel::ImportRun& run, tables::DataSet& table,
+                                     const TFormExcel2DBF::Cells& cells) {
     const QString time = frontImportTime(cells[1]);
     const QString doneTime = frontImportTime(cells[14]);
-    if (xIsBlank(cells[0] + time)) return QStringLiteral("E");
+    if (xIsBlank(cells[0] + time)) return run.blank();
 
-    // The key as the record stores it, so that a sheet read twice finds its rows.
-    const QString day = xParseDate(cells[0]);
-    const QString key = xPadRight(day, 10) + xPadRight(time, 5) + xPadRight(xTrim(cells[2]), 10);
-    if (table.tagName(table.order()).compare(kFrontDayTag, Qt::CaseInsensitive) != 0)
-        table.setOrderTag(kFrontDayTag);
-    const bool found = table.seek(key) && table.found();
-    if (found && mode != QLatin1String("over")) return QStringLiteral("D");
-
+    run.nameRow(QStringList({xTrim(cells[0]), xTrim(time), xTrim(cells[2])}).join(QLatin1Char(' ')));
+    const QString day = qb::excel::DateCell(cells[0], QStringLiteral("상담일자"));
     FrontEntry e;
     const QList<std::pair<const char*, int>> trimmed = {
         {"ZNFRONT03", 2},  {"ZNFRONT04", 4},  {"ZNFRONT06", 7},  {"ZNFRONT11", 8},  {"ZNFRONT13", 9},
@@ -253,19 +248,25 @@ QString ImportFrontRow(tables::DataSet& table, const QString& mode, const TFormE
         e.set(field, xTrim(cells[cell]));
     e.set("ZNFRONT01", day);
     e.set("ZNFRONT02", time);
-    e.set("ZNFRONT07", xParseDate(cells[13]));
+    e.set("ZNFRONT07", qb::excel::DateCell(cells[13], QStringLiteral("처리일자")));
     e.set("ZNFRONT08", doneTime);
-    e.set("ZNFRONT10", xPadLeft(xTrim(cells[3]), 10));
+    e.set("ZNFRONT10", xPadLeft(qb::excel::CodeCell(cells[3], table.fieldWidth(QStringLiteral("ZNFRONT10")),
+                                                    QStringLiteral("고객번호")),
+                                10));
     e.set("ZNFRONT05", xPhoneFormat(cells[5]));
     e.set("ZNFRONT12", xPhoneFormat(cells[6]));
     e.memo = cells[17];
     if (!e.memo.contains(QStringLiteral("\r\n"))) e.memo.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QString state = xTrim(cells[16]);
-    table.writeRecord(!found, [&] {
+    const qb::excel::RowKey key{kFrontDayTag,
+                                3,
+                                {{QStringLiteral("ZNFRONT01"), day},
+                                 {QStringLiteral("ZNFRONT02"), time},
+                                 {QStringLiteral("ZNFRONT03"), xTrim(cells[2])}}};
+    return run.store(table, key, [&] {
         WriteFrontEntry(table, e);
         table.setField(QStringLiteral("ZNFRONT77"), state);
     });
-    return QStringLiteral("N");
 }
 
 bool FrontDayBlank(const QString& day) {

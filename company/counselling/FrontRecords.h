@@ -102,11 +102,12 @@ QString FrontSeekQuery(int item, const QString& text, const QString& within);
 const QList<TFormDBF2Excel::FieldPair>& FrontExcelColumns();
 
 // The import's row: the cells are the sheet's columns 1 to 18 at entries 0 to
-// 17. "E" a row without day and time, "D" a row whose day, time and
-// counsellor are stored already (not in "over"), "N" written. Writes the
-// record as the window's save would, search key and marker included. The
-// table must be in the order of tag ZNFRONT01.
-QString ImportFrontRow(tables::DataSet& table, const QString& mode, const TFormExcel2DBF::Cells& cells);
+// 17. A row without day and time is blank; otherwise it goes through the
+// import rule keyed on day, time and counsellor as the fields hold them, and
+// is written as the window's save would, search key and marker included. An
+// impossible date or a customer number longer than its field refuses the row.
+qb::excel::RowOutcome ImportFrontRow(qb::excel::ImportRun& run, tables::DataSet& table,
+                                     const TFormExcel2DBF::Cells& cells);
 
 // Deletes every record whose day lies from `from` to `to` (dates as text; a
 // blank `to` is `from`). The table's order is put back; the number deleted.

@@ -5,8 +5,6 @@
 #include "core/kit/TxGrid.h"
 #include "core/tables/DataSet.h"
 #include "core/module/xModule.h"
-#include "orders/desk/OrderRecords.h"
-#include "orders/customers/TQBMimport.h"
 
 #include <QScopeGuard>
 
@@ -65,73 +63,78 @@ void TZNCimport::Run(QWidget* parent) {
     TFormExcel2DBF import(parent);
     import.Title = QStringLiteral("표준 엑셀포맷을 지원합니다.");
     import.Table = &m_table;
-    import.OnImportRow = [this](const QString& mode, const TFormExcel2DBF::Cells& cells, QString& result) {
-        ImportRow(mode, cells, result);
+    import.OnImportRow = [this](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+        return ImportRow(run, cells);
     };
     import.exec();
 }
 
-void TZNCimport::ImportRow(const QString& mode, const TFormExcel2DBF::Cells& cells, QString& result) {
-    if (xIsBlank(corpCell(cells, 1) + corpCell(cells, 2))) {
-        result = QStringLiteral("E");
-        return;
-    }
+qb::excel::RowOutcome TZNCimport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+    using qb::excel::MaskedValue;
+    if (xIsBlank(corpCell(cells, 1) + corpCell(cells, 2))) return run.blank();
+    run.nameRow(xTrim(corpCell(cells, 1)) + QLatin1Char(' ') + xTrim(corpCell(cells, 4)));
     const QString number = CorpRecords::CorpNo(corpCell(cells, 1));
-    // Emptying the table ("init") opens it anew in its first order.
-    if (m_table.tagName(m_table.order()).compare(kCimportNumber, Qt::CaseInsensitive) != 0)
-        m_table.setOrderTag(kCimportNumber);
-    const bool present = qb::orders::seekExact(m_table, kCimportNumber, number);
-    if (present && mode != QLatin1String("over")) {
-        result = QStringLiteral("D");
-        return;
-    }
-    const QString unit = xTrim(corpCell(cells, 21)) + QLatin1Char(' ') + xTrim(corpCell(cells, 22));
-    const QString head = xTrim(corpCell(cells, 27)) + QLatin1Char(' ') + xTrim(corpCell(cells, 28));
-    const auto text = [&](DataSet& d, const char* field, int n) {
-        d.setField(QLatin1String(field), xTrim(corpCell(cells, n)));
+    // Dates and telephones as the card's boxes keep them, an empty one included.
+    const QString date = QStringLiteral("9999.99.99");
+    const QString classDate = MaskedValue(qb::excel::DateCell(corpCell(cells, 2), QStringLiteral("구분일자")), date);
+    const QString opened = MaskedValue(qb::excel::DateCell(corpCell(cells, 13), QStringLiteral("개업일자")), date);
+    const auto phone = [&](int n, const char* mask) {
+        const QString cell = corpCell(cells, n);
+        return MaskedValue(xDigits(cell).isEmpty() ? QString() : xPhoneFormat(cell), QLatin1String(mask));
     };
-    const auto phone = [&](DataSet& d, const char* field, int n) {
-        d.setField(QLatin1String(field), xPhoneFormat(corpCell(cells, n)));
+    const char* const mobileMask = "###-##########";
+    const char* const phoneMask = "####-#########";
+    const QList<std::pair<const char*, QString>> phones = {
+        {"ZNM13", phone(6, mobileMask)},  {"ZNM12", phone(8, mobileMask)},  {"ZNM27", phone(23, phoneMask)},
+        {"ZNM29", phone(24, phoneMask)},  {"ZNM28", phone(25, phoneMask)},  {"ZNM34", phone(29, phoneMask)},
+        {"ZNM36", phone(30, phoneMask)},  {"ZNM35", phone(31, phoneMask)}};
+    // The two lines of an address as the sheet has them; a whole address in
+    // the first cell, too long for its line, is split as the card splits it.
+    const auto lines = [&](int n) {
+        const QString first = xTrim(corpCell(cells, n)), second = xTrim(corpCell(cells, n + 1));
+        if (!second.isEmpty() || xLength(first) <= m_table.fieldWidth(QStringLiteral("ZNM22"))) return std::pair{first, second};
+        return std::pair{xSplitAddress(first, 1), xSplitAddress(first, 2)};
     };
-    // A blank amount stays blank; a typed one keeps its digits ("1,200,000" is 1200000).
-    const auto whole = [&](DataSet& d, const char* field, int n) {
-        const QString typed = corpCell(cells, n);
-        d.setField(QLatin1String(field), xIsBlank(typed) ? QString() : QString::number(xStrToInt(typed)));
-    };
-    const auto write = [&](DataSet& d) {
+    const auto [unit1, unit2] = lines(21);
+    const auto [head1, head2] = lines(27);
+    const qb::excel::RowKey key{kCimportNumber, 1, {{kCimportNumber, corpCell(cells, 1), true, true, ' ', QStringLiteral("업체번호")}},
+                                !xIsBlank(corpCell(cells, 1))};
+    const auto write = [&] {
+        DataSet& d = m_table;
+        const auto text = [&](const char* field, int n) { d.setField(QLatin1String(field), xTrim(corpCell(cells, n))); };
         d.setField(kCimportNumber, number);
-        d.setField(QStringLiteral("ZNM07"), TQBMimport::DateCell(corpCell(cells, 2)));
-        text(d, "ZNM04", 3);
-        text(d, "ZNM01", 4);
-        text(d, "ZNC08", 5);
-        phone(d, "ZNM13", 6);
-        text(d, "ZNC18", 7);
-        phone(d, "ZNM12", 8);
-        text(d, "ZNC19", 9);
-        text(d, "ZNC06", 10);
-        text(d, "ZNM18", 11);
-        text(d, "ZNM40", 12);
-        text(d, "ZNC09", 13);
-        whole(d, "ZNC12", 14);
-        whole(d, "ZNC13", 15);
-        text(d, "ZNC41", 16);
-        text(d, "ZNC43", 17);
-        text(d, "ZNC42", 18);
-        text(d, "ZNC44", 19);
-        text(d, "ZNM21", 20);
-        d.setField(QStringLiteral("ZNM22"), xSplitAddress(unit, 1));
-        d.setField(QStringLiteral("ZNM23"), xSplitAddress(unit, 2));
-        phone(d, "ZNM27", 23);
-        phone(d, "ZNM29", 24);
-        phone(d, "ZNM28", 25);
-        text(d, "ZNM31", 26);
-        d.setField(QStringLiteral("ZNM32"), xSplitAddress(head, 1));
-        d.setField(QStringLiteral("ZNM33"), xSplitAddress(head, 2));
-        phone(d, "ZNM34", 29);
-        phone(d, "ZNM36", 30);
-        phone(d, "ZNM35", 31);
-        text(d, "ZNM39", 33);
-        text(d, "ZNM49", 34);
+        d.setField(QStringLiteral("ZNM07"), classDate);
+        text("ZNM04", 3);
+        text("ZNM01", 4);
+        text("ZNC08", 5);
+        text("ZNC18", 7);
+        text("ZNC19", 9);
+        text("ZNC06", 10);
+        text("ZNM18", 11);
+        text("ZNM40", 12);
+        d.setField(QStringLiteral("ZNC09"), opened);
+        // Sales and staff are texts on the card ("1.5억", "약 20명"): read back as written.
+        text("ZNC12", 14);
+        text("ZNC13", 15);
+        text("ZNC41", 16);
+        text("ZNC43", 17);
+        text("ZNC42", 18);
+        text("ZNC44", 19);
+        text("ZNM21", 20);
+        d.setField(QStringLiteral("ZNM22"), unit1);
+        d.setField(QStringLiteral("ZNM23"), unit2);
+        text("ZNM31", 26);
+        d.setField(QStringLiteral("ZNM32"), head1);
+        d.setField(QStringLiteral("ZNM33"), head2);
+        for (const auto& [field, value] : phones)
+            d.setField(QLatin1String(field), value);
+        text("ZNM39", 33);
+        text("ZNM49", 34);
+        // The sheet has no road-name switch: a new company takes it from its address.
+        if (run.adding()) {
+            d.setField(QStringLiteral("ZNM80"), xIsRoadAddress(unit1) ? QStringLiteral("Y") : QString());
+            d.setField(QStringLiteral("ZNM90"), xIsRoadAddress(head1) ? QStringLiteral("Y") : QString());
+        }
         // The labels' postcode follows the direct-mail choice, as the card keeps it.
         d.setField(QStringLiteral("ZNM17"),
                    qb::company::DirectMailPostCode(xTrim(d.field(QStringLiteral("ZNM39"))),
@@ -142,9 +145,5 @@ void TZNCimport::ImportRow(const QString& mode, const TFormExcel2DBF::Cells& cel
         d.setField(QStringLiteral("ZNM65"), keys.People);
         d.setField(QStringLiteral("ZNM66"), keys.Address);
     };
-    if (present)
-        m_table.change(write);
-    else
-        m_table.append(write);
-    result = QStringLiteral("N");
+    return run.store(m_table, key, write, xTrim(corpCell(cells, 1)) + QLatin1Char(' ') + xTrim(corpCell(cells, 4)));
 }

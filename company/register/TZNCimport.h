@@ -7,13 +7,17 @@
 // in "over" changes nothing; the empty column keeps the two flags in their
 // own fields.
 //
-// A row whose number and class date are blank is empty ("E"). Under "skip"
-// (and "init") a number a company holds already is passed over ("D"); under
-// "over" that company is rewritten and keeps every field the sheet does not
-// carry; otherwise the company is appended ("N"). Telephones are laid out by
-// xPhoneFormat, the two addresses split into area and detail, and the search
-// keys built as the card builds them, so the quick search and a call find an
-// imported company.
+// A row whose number and class date are blank is blank. Rows go through the
+// import rule (ImportRule.h) keyed on the number, which names one company: a
+// number longer than its field, or one a row above in the sheet has already,
+// is refused. Under "skip" (and "init") a number a company holds already is
+// passed over; under "over" that company is rewritten and keeps every field
+// the sheet does not carry. Every cell reads back as the card stores it:
+// sales and staff as the texts they are, the two lines of an address as the
+// two lines they were, dates and telephones (empty ones too) as their boxes
+// keep them; a new company's road-name switches follow its addresses. The
+// search keys are built as the card builds them, so the quick search and a
+// call find an imported company.
 
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/excel/TFormExcel2DBF.h"
@@ -43,8 +47,8 @@ class TZNCimport {
 
     // The import window, modal; the table's order and selection are kept.
     void Run(QWidget* parent);
-    // The row callback: "E", "D" or "N" (above).
-    void ImportRow(const QString& mode, const TFormExcel2DBF::Cells& cells, QString& result);
+    // The row callback.
+    qb::excel::RowOutcome ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells);
 
   private:
     qb::tables::DataSet& m_table;

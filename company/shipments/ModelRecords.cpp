@@ -113,28 +113,25 @@ const QList<TFormDBF2Excel::FieldPair>& ModelExcelColumns() {
     return columns;
 }
 
-QString ImportModelRow(tables::DataSet& table, const QString& mode, const TFormExcel2DBF::Cells& cells) {
-    if (xIsBlank(cells[0])) return QStringLiteral("E");
+qb::excel::RowOutcome ImportModelRow(qb::excel::ImportRun& run, tables::DataSet& table,
+                                     const TFormExcel2DBF::Cells& cells) {
+    if (xIsBlank(cells[0])) return run.blank();
     const QString first = xTrim(cells[0]);
-    if (table.tagName(table.order()).compare(kModelFirstTag, Qt::CaseInsensitive) != 0)
-        table.setOrderTag(kModelFirstTag);
-    // Seeking finds the first key from `first` on; only that very number counts.
-    const bool found = table.seek(first) && !table.eof() && table.fieldTrim(kModelFirstTag) == first;
-    if (found && mode != QLatin1String("over")) return QStringLiteral("D");
-
+    run.nameRow(first);
     ModelEntry e;
     e.set(1, first);
     e.set(2, xTrim(cells[1]));
-    e.set(3, xParseDate(xTrim(cells[2])));
+    e.set(3, qb::excel::DateCell(cells[2], QStringLiteral("출고일자")));
     e.set(4, xTrim(cells[3]));
     e.set(5, xTrim(cells[4]));
     e.set(6, xTrim(cells[5]));
     e.set(9, xTrim(cells[6]));
     // The number as a company stores it, so that the company's query finds the row.
-    e.set(7, xPadLeft(xTrim(cells[7]), 10));
+    e.set(7, xPadLeft(qb::excel::CodeCell(cells[7], table.fieldWidth(QStringLiteral("ZNMODEL07")),
+                                          QStringLiteral("판매처코드")),
+                      10));
     e.set(8, xTrim(cells[8]));
-    table.writeRecord(!found, [&] { WriteModelEntry(table, e); });
-    return QStringLiteral("N");
+    return run.store(table, {kModelFirstTag, 1, {{kModelFirstTag, first}}}, [&] { WriteModelEntry(table, e); });
 }
 
 ModelReportRange ModelReportOf(const QString& corpNo, const QString& corpName, int kind, const QString& from,

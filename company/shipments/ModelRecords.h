@@ -60,12 +60,14 @@ QList<kit::SortChoice> ModelSortChoices();
 // The nine columns of the Excel export and import, in sheet order.
 const QList<TFormDBF2Excel::FieldPair>& ModelExcelColumns();
 
-// The import's row: the sheet's cells 1 to 9 at entries 0 to 8. "E" a row
-// without a first serial number; "D" (in "skip" and "init") a row whose first
-// serial number is stored already; otherwise the row with that first serial
-// number, or a new one, is written as the window's save writes it and the
-// answer is "N". Leaves the table in the order of tag ZNMODEL01.
-QString ImportModelRow(tables::DataSet& table, const QString& mode, const TFormExcel2DBF::Cells& cells);
+// The import's row: the sheet's cells 1 to 9 at entries 0 to 8. A row
+// without a first serial number is blank; otherwise it goes through the
+// import rule keyed on the first serial number as its field holds it (cut to
+// 22 bytes) and is written as the window's save writes it. An impossible
+// day or a dealer code longer than its field refuses the row. Leaves the
+// table in the order of tag ZNMODEL01.
+qb::excel::RowOutcome ImportModelRow(qb::excel::ImportRun& run, tables::DataSet& table,
+                                     const TFormExcel2DBF::Cells& cells);
 
 // The report's title and query for the range dialog's answer (kind 1 a day,
 // 2 a month "YYYY.MM", 3 a period from `from` to `to`); kind 0 none.

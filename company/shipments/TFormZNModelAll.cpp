@@ -127,8 +127,8 @@ void TFormZNModelAll::ImportExcel() {
     dialog.Table = table;
     // Emptying the table needs it alone: the opener's data set is closed meanwhile.
     dialog.ViewDataSet = CallerTable;
-    dialog.OnImportRow = [table](const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {
-        answer = qb::company::ImportModelRow(*table, mode, cells);
+    dialog.OnImportRow = [table](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+        return qb::company::ImportModelRow(run, *table, cells);
     };
     dialog.exec();
 }

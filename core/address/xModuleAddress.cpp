@@ -9,6 +9,7 @@
 #include "core/module/xModule.h"
 #include "platform/fs/paths.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -53,6 +54,12 @@ QString joinWords(const QStringList& words, int from, int to) {
 } // namespace
 
 // ---------------------------------------------------------------- xSplitAddress
+
+bool xIsRoadAddress(const QString& address) {
+    // "종로 5가" is a district, not a building number.
+    static const QRegularExpression road(QStringLiteral("\\S(로|길)\\s*\\d+(-\\d+)?(?![\\d가])"));
+    return road.match(address).hasMatch();
+}
 
 QString xSplitAddress(const QString& address, int part) {
     // Administrative words, each with its trailing blank, tried in this order.

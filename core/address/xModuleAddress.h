@@ -15,6 +15,9 @@ class TxCursor;
 // Part 1: the district part (시/구/동 and their kin); any other part: the rest.
 // Without administrative words the district part is the first 40 bytes.
 QString xSplitAddress(const QString& address, int part);
+// Whether an address is in its road-name form: a road ("…로", "…길", "…번길")
+// followed by its building number ("테헤란로 123", "삼평로12번길 5-1").
+bool xIsRoadAddress(const QString& address);
 
 // Up to 100 (name, count) pairs at indexes 2k and 2k + 1; unused texts empty.
 using aPairs200 = std::array<QString, 200>;

@@ -105,6 +105,7 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
     AdvStringGrid1->setColumns(columns);
     AdvStringGrid1->loadRows(sheet.rows.mid(1));
     AdvStringGrid1->resizeColumnsToContents();
+    m_firstRow = sheet.firstRow;
     // Storing is offered only for a sheet that was read: after a failed read
     // "init" would empty the table and store nothing in its place.
     ButtonSave->setEnabled(true);
@@ -127,9 +128,8 @@ void TFormExcel2DBF::StoreRows(const QString& choice) {
     const int rows = AdvStringGrid1->rowCount();
     AdvProgress1->setRange(0, rows);
     AdvProgress1->setVisible(true);
-    int total = 0, blank = 0, present = 0, refused = 0;
+    qb::excel::ImportRun run(choice, LogFile);
     {
-        // A callback that fails ends the loop; the window is left as it was.
         const auto restore = qScopeGuard([this] {
             AdvProgress1->setVisible(false);
             QApplication::restoreOverrideCursor();
@@ -141,24 +141,10 @@ void TFormExcel2DBF::StoreRows(const QString& choice) {
             Cells cells;
             for (int c = 0; c < columns; ++c)
                 cells[size_t(c)] = AdvStringGrid1->cell(r, c);
-            QString answer;
-            OnImportRow(choice, cells, answer);
-            ++total;
-            const QString a = xTrim(answer);
-            if (a == QLatin1String("E"))
-                ++blank;
-            else if (a == QLatin1String("D"))
-                ++present;
-            else if (a == QLatin1String("R"))
-                ++refused;
+            run.row(m_firstRow + r + 1, [&] { return OnImportRow(run, cells); });
         }
     }
-    const QString cr = QStringLiteral("\r");
-    xMessage(QStringLiteral("전체 자료갯수 %1중에 ").arg(total) + cr +
-             QStringLiteral("자료가 공백이라서 제외된 자료가 %1개 이고").arg(blank) + cr +
-             (refused > 0 ? QStringLiteral("자료가 맞지 않아 제외된 자료가 %1개 이고").arg(refused) + cr : QString()) +
-             QStringLiteral("기존에 존재하는 자료라서 제외된 자료가 %1개 입니다.").arg(present) + cr + cr +
-             QStringLiteral("정상적으로 %1개의 자료가 처리되었습니다.").arg(total - blank - present - refused));
+    xMessage(run.closingText());
     done(1);
 }
 

@@ -8,15 +8,16 @@
 // The caller creates the window, fills the public fields, shows it modally and
 // frees it; it sets the table's order before and restores it after. On show
 // the file dialog opens at once. Before the rows go out TFormExcel2Stat asks
-// how existing records are treated; its choice reaches the callback unchanged,
-// and with "init" the window first empties Table (EmptyTable).
+// how existing records are treated; with "init" the window first empties
+// Table (EmptyTable).
 //
-// The callback gets the row's cells from the sheet's first used column on
-// (entry 0 is the grid's first, fixed column), entry 100 always empty, and
-// answers "E" (blank row, nothing stored), "D" (already there, left alone),
-// "R" (a value the table cannot hold: nothing stored, the caller lists why)
-// or anything else, "N" by convention (stored).
+// The rows go through one ImportRun (ImportRule.h) under that choice: the
+// callback gets the run and the row's cells from the sheet's first used
+// column on (entry 0 is the grid's first, fixed column; entry 100 always
+// empty) and answers with the run's blank() or store(), or throws RowRefused.
+// The run's closing text is shown after the last row, whatever the rows were.
 
+#include "core/excel/ImportRule.h"
 #include "core/kit/TxForm.h"
 
 #include <QString>
@@ -38,7 +39,7 @@ class TFormExcel2DBF : public qb::kit::TxForm {
   public:
     static constexpr int CellCount = 101;
     using Cells = std::array<QString, CellCount>;
-    using ImportRowFn = std::function<void(const QString& mode, const Cells& cells, QString& answer)>;
+    using ImportRowFn = std::function<qb::excel::RowOutcome(qb::excel::ImportRun& run, const Cells& cells)>;
 
     explicit TFormExcel2DBF(QWidget* parent = nullptr);
 
@@ -46,6 +47,7 @@ class TFormExcel2DBF : public qb::kit::TxForm {
     ImportRowFn OnImportRow;
     qb::kit::TxCursor* Table = nullptr;
     qb::kit::TxCursor* ViewDataSet = nullptr; // closed while Table is emptied
+    QString LogFile = qb::excel::ImportRun::defaultLogFile();
 
     qb::kit::TxStringGrid* AdvStringGrid1 = nullptr;
     QPushButton* ButtonOpen = nullptr;
@@ -63,11 +65,14 @@ class TFormExcel2DBF : public qb::kit::TxForm {
     // F12: asks with TFormExcel2Stat, then StoreRows with its choice.
     void SaveClicked();
     // Hands every data row to OnImportRow under the choice ("init" empties
-    // the table first), shows the summary and closes the window.
+    // the table first), shows the run's closing text and closes the window.
     void StoreRows(const QString& choice);
     // Asks, then empties Table; true when it was emptied.
     bool EmptyTable();
 
   protected:
     void FormShow() override;
+
+  private:
+    int m_firstRow = 0; // the sheet row of the grid's header row, from 0
 };

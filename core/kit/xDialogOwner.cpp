@@ -1,6 +1,8 @@
 #include "core/kit/xDialogOwner.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +26,36 @@ bool leadsTo(const QWindow* window, const QWindow* of) {
     return false;
 }
 
+// The windows that were active, the latest last, and whether each was modal.
+struct ActiveWindow {
+    QPointer<QWidget> window;
+    bool modal = false;
+};
+
+QList<ActiveWindow>& recentlyActive() {
+    static QList<ActiveWindow> windows;
+    return windows;
+}
+
+void noteActive(QWidget* w) {
+    QList<ActiveWindow>& list = recentlyActive();
+    list.removeIf([w](const ActiveWindow& a) { return a.window == w; });
+    list.append({w, w->isModal()});
+    while (list.size() > 8)
+        list.removeFirst();
+}
+
+// Dialogs that belong to a window of their own while it is shown.
+QHash<const QWidget*, QPointer<QWidget>>& chosenOwners() {
+    static QHash<const QWidget*, QPointer<QWidget>> owners;
+    return owners;
+}
+
+QWidget* chosenOwner(const QWidget* dialog) {
+    QWidget* owner = chosenOwners().value(dialog);
+    return owner && owner != dialog && owner->isVisible() ? owner : nullptr;
+}
+
 class DialogOwner : public QObject {
   public:
     using QObject::QObject;
@@ -33,6 +65,8 @@ class DialogOwner : public QObject {
         // The show event comes before the window is mapped: the window
         // manager learns the parent with the window itself.
         if (e->type() == QEvent::Show && obj->isWidgetType()) take(static_cast<QWidget*>(obj));
+        if (e->type() == QEvent::WindowActivate && obj->isWidgetType() && static_cast<QWidget*>(obj)->isWindow())
+            noteActive(static_cast<QWidget*>(obj));
         return false;
     }
 
@@ -43,7 +77,8 @@ class DialogOwner : public QObject {
         if (!handle) return;
         // A parent widget that is shown already gave it its place.
         if (w->parentWidget() && w->parentWidget()->isVisible()) return;
-        QWidget* opener = dialogOpener(w);
+        QWidget* opener = chosenOwner(w);
+        if (!opener) opener = dialogOpener(w);
         if (!opener) return;
         QWindow* parent = opener->window()->windowHandle();
         if (!parent || leadsTo(parent, handle)) return;
@@ -59,7 +94,82 @@ QWidget* dialogOpener(const QWidget* dialog) {
         QWidget* top = candidate->window();
         if (top != dialog && top->isVisible()) return top;
     }
+    // Nothing active: the last active window while it is shown, or, when that
+    // was a modal window that has just closed, the one that was active before it.
+    const QList<ActiveWindow>& recent = recentlyActive();
+    for (auto it = recent.crbegin(); it != recent.crend(); ++it) {
+        QWidget* w = it->window;
+        if (w && w != dialog && w->isVisible()) return w;
+        if (!it->modal) break;
+    }
     return nullptr;
+}
+
+void setDialogOwner(QWidget* dialog, QWidget* owner) {
+    if (!dialog) return;
+    installDialogOwner();
+    chosenOwners().insert(dialog, owner);
+    QObject::connect(dialog, &QObject::destroyed, [dialog] { chosenOwners().remove(dialog); });
+}
+
+namespace {
+
+// Keeps a window above those that stay on top while it, or a window it
+// opened (transient for it at any depth), has the focus.
+class InFront : public QObject {
+  public:
+    explicit InFront(QWidget* window) : QObject(window), m_window(window) {
+        setObjectName(QStringLiteral("qb_in_front"));
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+            if (focus) setAbove(ownsFocus(focus));
+        });
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) setAbove(false);
+        });
+    }
+
+    void setAbove(bool on) {
+        if (!m_window || m_above == on) return;
+        // A window that stays on top by itself keeps doing so.
+        if (!on && m_ownHint) return;
+        m_above = on;
+        const Qt::WindowFlags flags = m_window->windowFlags();
+        m_window->overrideWindowFlags(on ? flags | Qt::WindowStaysOnTopHint : flags & ~Qt::WindowStaysOnTopHint);
+        if (QWindow* handle = m_window->windowHandle()) handle->setFlag(Qt::WindowStaysOnTopHint, on);
+        if (on) m_window->raise();
+    }
+
+    void start() {
+        m_ownHint = m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !m_above;
+    }
+
+  private:
+    bool ownsFocus(const QWindow* focus) const {
+        const QWindow* mine = m_window ? m_window->windowHandle() : nullptr;
+        return mine && leadsTo(focus, mine);
+    }
+
+    QPointer<QWidget> m_window;
+    bool m_above = false;
+    bool m_ownHint = false;
+};
+
+} // namespace
+
+void showInFront(QWidget* window) {
+    if (!window) return;
+    window = window->window();
+    auto* keeper = static_cast<InFront*>(
+        window->findChild<QObject*>(QStringLiteral("qb_in_front"), Qt::FindDirectChildrenOnly));
+    if (!keeper) {
+        keeper = new InFront(window);
+        keeper->start();
+    }
+    if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    keeper->setAbove(true);
+    window->raise();
+    window->activateWindow();
 }
 
 void installDialogOwner() {

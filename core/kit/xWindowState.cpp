@@ -82,10 +82,14 @@ void keepOnScreen(QWidget* window) {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     const QMargins m = frameMargins(window);
+    bool resized = false;
     if (isSizeable(window)) {
         const QSize room = area.size().shrunkBy(m);
         const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize());
-        if (fitted != window->size()) window->resize(fitted);
+        if (fitted != window->size()) {
+            window->resize(fitted);
+            resized = true;
+        }
     }
     const QRect frame = frameRect(window);
     QPoint at = frame.topLeft();
@@ -95,7 +99,8 @@ void keepOnScreen(QWidget* window) {
     // title bar could not be reached to move the window back.
     at.setY(std::max(at.y(), area.top()));
     at.setX(std::max(at.x(), area.left()));
-    if (at != frame.topLeft()) moveFrame(window, at);
+    // A resize tells the platform window a client area's place: the frame's is told again.
+    if (at != frame.topLeft() || resized) moveFrame(window, at);
 }
 
 } // namespace qb::kit
@@ -106,9 +111,12 @@ bool xReadPosition(QWidget* window, const QString& key, int defTop, int defLeft)
         const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
         const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
         const PositionRecord r = xCorrectPosition(stored, screenSize);
-        qb::kit::moveFrame(window, QPoint(r.left, r.top));
+        // The size first: a resize of a window not shown yet places its client
+        // area, and a frame placed before it would open a title bar higher
+        // at every start.
         // A size read as 0 (a damaged entry) would leave no window to see: keep the present one.
         if (qb::kit::isSizeable(window) && r.width > 0 && r.height > 0) window->resize(r.width, r.height);
+        qb::kit::moveFrame(window, QPoint(r.left, r.top));
         qb::kit::keepOnScreen(window);
     } catch (...) {
         xMessage(QStringLiteral("화면크기 설정에 문제가 발생하였습니다 [ xReadPosition ]"));

@@ -3,7 +3,10 @@
 #include "core/module/xModule.h"
 #include "platform/ini/inifile.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 QString xLptDevice(const QString& configured) {
     const QString device = xTrim(configured);
@@ -22,6 +25,24 @@ QString xSerialDevice(const QString& port, const QString& configured) {
     bool ok = false;
     const int n = name.mid(3).toInt(&ok);
     return ok && n >= 1 ? QStringLiteral("/dev/ttyS%1").arg(n - 1) : QString();
+}
+
+QStringList xSerialDevicesPresent(const QString& dev) {
+    QStringList out;
+    const QDir folder(dev);
+    for (const char* kind : {"ttyS", "ttyUSB", "ttyACM"}) {
+        const QString prefix = QLatin1String(kind);
+        QList<std::pair<int, QString>> found;
+        for (const QString& name : folder.entryList({prefix + QLatin1Char('*')}, QDir::System | QDir::Files)) {
+            bool ok = false;
+            const int n = name.mid(prefix.size()).toInt(&ok);
+            if (ok) found.append({n, folder.filePath(name)});
+        }
+        std::sort(found.begin(), found.end());
+        for (const auto& f : found)
+            out.append(f.second);
+    }
+    return out;
 }
 
 LptWrite xWriteLpt(const QString& device, const QList<QByteArray>& pieces) {

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The device LPT1 opens for a configured name: the name trimmed, or /dev/lp0
 // when it is blank.
@@ -27,6 +28,10 @@ inline QString xLptNotConnectedText() {
 // The device a serial port opens: the configured device trimmed when one is
 // named, else /dev/ttyS<n-1> for "COMn" (any case, n from 1), else empty.
 QString xSerialDevice(const QString& port, const QString& configured);
+// The serial devices present on this PC (/dev/ttyS*, /dev/ttyUSB*,
+// /dev/ttyACM*), in the order of their names' numbers; `dev` is the folder
+// looked in (tests give their own).
+QStringList xSerialDevicesPresent(const QString& dev = QStringLiteral("/dev"));
 
 struct LptWrite {
     enum class Outcome { Written, NotOpened, WriteFailed };

@@ -4,7 +4,6 @@
 #include "core/module/xModule.h"
 #include "ledgers/cashbook/TZNCoinImport.h"
 
-#include <QDate>
 
 namespace qb::ledgers {
 
@@ -14,44 +13,42 @@ const QString kBankImportTag = QStringLiteral("ZNB02");
 
 void TZNBankimport::Execute(QWidget* parent) {
     RunLedgerImport(Table, kBankImportTag, Title(),
-                    [this](const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {
-                        ImportRow(mode, cells, answer);
+                    [this](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+                        return ImportRow(run, cells);
                     },
                     parent);
 }
 
-void TZNBankimport::ImportRow(const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {
-    const QString day = xParseDate(cells[0]);
-    if (xIsBlank(cells[0]) || xTrim(cells[0]) == QStringLiteral(".  .") ||
-        !QDate::fromString(day, QStringLiteral("yyyy.MM.dd")).isValid()) {
-        answer = QStringLiteral("E");
-        return;
-    }
-    const QString description = xPadRight(cells[1], Table->fieldWidth(QStringLiteral("ZNB02")));
-    const QString key = description + day;
+qb::excel::RowOutcome TZNBankimport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+    using qb::excel::NumberCell;
+    if (xIsBlank(cells[0])) return run.blank();
+    run.nameRow(xTrim(cells[0]) + QLatin1Char(' ') + xTrim(cells[1]));
+    const QString day = qb::excel::DateCell(cells[0], QStringLiteral("일자"));
+    if (day.isEmpty())
+        throw qb::excel::RowRefused(QStringLiteral("일자 \"") + xTrim(cells[0]) + QStringLiteral("\" : 날짜가 아닙니다"));
+    const QString description = cells[1];
+    const QString account = cells[2];
+    const qint64 withdrawal = NumberCell(cells[3], QStringLiteral("출금액"));
+    const qint64 deposit = NumberCell(cells[4], QStringLiteral("입금액"));
+    const qint64 balance = NumberCell(cells[5], QStringLiteral("잔액"));
     QString memo = cells[8];
     memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-
-    // Emptying the table ("init") reopens it in its first order.
-    if (Table->tagName(Table->order()).compare(kBankImportTag, Qt::CaseInsensitive) != 0)
-        Table->setOrderTag(kBankImportTag);
-    const bool found = Table->seek(key);
-    if (found && mode != QLatin1String("over")) {
-        answer = QStringLiteral("D");
-        return;
-    }
-    Table->writeRecord(!found, [&] {
+    const qb::excel::RowKey key{kBankImportTag,
+                                2,
+                                {{QStringLiteral("ZNB02"), description},
+                                 {QStringLiteral("ZNB01"), day},
+                                 {QStringLiteral("ZNB03"), account}}};
+    return run.store(*Table, key, [&] {
         Table->setField(QStringLiteral("ZNB01"), day);
         Table->setField(QStringLiteral("ZNB02"), description);
-        Table->setField(QStringLiteral("ZNB03"), cells[2]);
-        Table->setInteger(QStringLiteral("ZNB12"), xStrToInt(cells[3]));
-        Table->setInteger(QStringLiteral("ZNB11"), xStrToInt(cells[4]));
-        Table->setInteger(QStringLiteral("ZNB13"), xStrToInt(cells[5]));
+        Table->setField(QStringLiteral("ZNB03"), account);
+        Table->setInteger(QStringLiteral("ZNB12"), withdrawal);
+        Table->setInteger(QStringLiteral("ZNB11"), deposit);
+        Table->setInteger(QStringLiteral("ZNB13"), balance);
         Table->setField(QStringLiteral("ZNB04"), cells[6]);
         Table->setField(QStringLiteral("ZNB05"), cells[7]);
         Table->setField(QStringLiteral("ZNB09"), memo);
     });
-    answer = QStringLiteral("N");
 }
 
 } // namespace qb::ledgers

@@ -5,13 +5,13 @@
 // deposit, balance, note, further note, memo (entries 0 to 8 of a row), so
 // that an exported ledger reads back.
 //
-// A row whose day is blank, or is no real day once read by xParseDate
-// ("2024.02.30", "내일"), is refused ("E"): such a day would sort before every
-// real one. The key of a row is that of tag ZNB02: the description cut or
-// padded to 12, then the day. Under "skip" and "init" a row whose key is
-// there is left alone ("D"); under "over" it overwrites that row, otherwise
-// it is added. The sheet's balances are stored as they are; the ledger
-// recomputes them with F7, not here.
+// A row whose day is blank is blank; a day that is no real day once read by
+// xParseDate ("2024.02.30", "내일") refuses the row, as does an amount that is
+// no number or too wide. The key of a row is description, day and account,
+// each as its field holds it; rows go through the import rule
+// (ImportRule.h), so that the same description on one day in two accounts,
+// or twice in one account, stays two rows. The sheet's balances are stored
+// as they are; the ledger recomputes them with F7, not here.
 
 #include "core/excel/TFormExcel2DBF.h"
 
@@ -29,8 +29,8 @@ class TZNBankimport {
 
     // Runs the import window modally; the table's order is put back.
     void Execute(QWidget* parent);
-    // The row callback: "E", "D" or "N".
-    void ImportRow(const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer);
+    // The row callback.
+    qb::excel::RowOutcome ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells);
 
     static QString Title() { return QStringLiteral("표준 엑셀포맷을 지원합니다."); }
 };

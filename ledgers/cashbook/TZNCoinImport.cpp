@@ -32,48 +32,45 @@ void RunLedgerImport(tables::DataSet* table, const QString& tag, const QString& 
 
 void TZNCoinImport::Execute(QWidget* parent) {
     RunLedgerImport(Table, kImportTag, Title(),
-                    [this](const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {
-                        ImportRow(mode, cells, answer);
+                    [this](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+                        return ImportRow(run, cells);
                     },
                     parent);
 }
 
-void TZNCoinImport::ImportRow(const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {
-    if (xIsBlank(cells[0] + cells[1])) {
-        answer = QStringLiteral("E");
-        return;
-    }
-    const QString day = xPadLeft(xTrim(cells[0]), 2, '0');
-    const QString summary = xPadRight(xTrim(cells[1]), 12);
-    // The remark as its field keeps it, so that a longer one finds its entry.
+qb::excel::RowOutcome TZNCoinImport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+    using qb::excel::NumberCell;
+    if (xIsBlank(cells[0] + cells[1])) return run.blank();
+    run.nameRow(xTrim(cells[0]) + QLatin1Char(' ') + xTrim(cells[1]));
+    const QString day = xTrim(cells[0]);
+    bool ok = false;
+    const int dayNo = day.toInt(&ok);
+    if (!ok || dayNo < 1 || dayNo > 31)
+        throw qb::excel::RowRefused(QStringLiteral("일자 \"") + day + QStringLiteral("\" : 날짜가 아닙니다"));
+    const QString summary = xTrim(cells[1]);
     const QString remark = cells[2];
-    const QString key = summary + xPadRight(remark, 26) + day;
+    const qint64 expense = NumberCell(cells[3], QStringLiteral("지출"));
+    const qint64 income = NumberCell(cells[4], QStringLiteral("수입"));
+    const qint64 balance = NumberCell(cells[5], QStringLiteral("잔액"));
+    const qint64 vat = NumberCell(cells[6], QStringLiteral("부가세"));
     QString note = cells[8];
     note.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-
-    // Emptying the table ("init") reopens it in its first order.
-    if (Table->tagName(Table->order()).compare(kImportTag, Qt::CaseInsensitive) != 0) Table->setOrderTag(kImportTag);
-    bool append = true;
-    if (mode != QLatin1String("init")) {
-        const bool found = Table->seek(key);
-        if (found && mode == QLatin1String("skip")) {
-            answer = QStringLiteral("D");
-            return;
-        }
-        append = !found;
-    }
-    Table->writeRecord(append, [&] {
-        Table->setField(QStringLiteral("ZNB01"), day);
+    const qb::excel::RowKey key{kImportTag,
+                                3,
+                                {{QStringLiteral("ZNB02"), summary},
+                                 {QStringLiteral("ZNB03"), remark},
+                                 {QStringLiteral("ZNB01"), day, true, true, '0'}}};
+    return run.store(*Table, key, [&] {
+        Table->setField(QStringLiteral("ZNB01"), xPadLeft(day, 2, '0'));
         Table->setField(QStringLiteral("ZNB02"), summary);
         Table->setField(QStringLiteral("ZNB03"), remark);
-        Table->setInteger(QStringLiteral("ZNB12"), xStrToInt(cells[3]));
-        Table->setInteger(QStringLiteral("ZNB11"), xStrToInt(cells[4]));
-        Table->setInteger(QStringLiteral("ZNB13"), xStrToInt(cells[5]));
-        Table->setInteger(QStringLiteral("ZNB14"), xStrToInt(cells[6]));
+        Table->setInteger(QStringLiteral("ZNB12"), expense);
+        Table->setInteger(QStringLiteral("ZNB11"), income);
+        Table->setInteger(QStringLiteral("ZNB13"), balance);
+        Table->setInteger(QStringLiteral("ZNB14"), vat);
         Table->setField(QStringLiteral("ZNB04"), cells[7]);
         Table->setField(QStringLiteral("ZNB09"), note);
     });
-    answer = QStringLiteral("N");
 }
 
 } // namespace qb::ledgers

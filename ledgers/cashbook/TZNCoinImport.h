@@ -4,11 +4,11 @@
 // from the sheet's first used column on: day, summary, remark, expense,
 // income, balance, VAT amount, other, note (entries 0 to 8 of a row).
 //
-// A row whose day and summary are both blank is refused ("E"). The key of a
-// row is that of tag ZNB02: the summary trimmed and padded to 12, the remark
-// cut to its field's 26 bytes and padded, the day padded with "0" to two.
-// Under "skip" a row whose key is there is left alone ("D"); under "over" it
-// overwrites that entry, otherwise (and always under "init") it is added.
+// A row whose day and summary are both blank is blank. The key of a row is
+// that of tag ZNB02: summary, remark and day (padded with "0" to two), each
+// as its field holds it; rows go through the import rule (ImportRule.h), so
+// two entries of one key are two rows. A day that is none of the month's
+// (1 to 31) or an amount that is no number or too wide refuses the row.
 // The VAT mark is not in the sheet: a new entry has none, an overwritten one
 // keeps its own. The sheet's balances are stored as they are; the ledger
 // recomputes them with F7, not here.
@@ -35,8 +35,8 @@ class TZNCoinImport {
 
     // Runs the import window modally; the table's order is put back.
     void Execute(QWidget* parent);
-    // The row callback: "E", "D" or "N".
-    void ImportRow(const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer);
+    // The row callback.
+    qb::excel::RowOutcome ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells);
 
     static QString Title() { return QStringLiteral(" 엑셀포맷을 지원합니다."); }
 };

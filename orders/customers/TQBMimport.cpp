@@ -35,20 +35,11 @@ QString valueOrEmpty(const QString& text) {
 
 } // namespace
 
-QString TQBMimport::DateCell(const QString& text) {
-    QString d = xParseDate(valueOrEmpty(text));
-    if (d.size() == 10 && (d[4] == QLatin1Char('-') || d[4] == QLatin1Char('/')) && d[7] == d[4]) {
-        d[4] = QLatin1Char('.');
-        d[7] = QLatin1Char('.');
-    }
-    return d;
-}
-
 TQBMimport::TQBMimport(DataSet& table, QString format, qb::kit::TxDBGrid* grid)
     : LogFile(defaultLogFile()), m_table(table), m_format(std::move(format)), m_grid(grid) {}
 
 QString TQBMimport::defaultLogFile() {
-    return QDir::home().filePath(QStringLiteral("DVERR.TXT"));
+    return qb::excel::ImportRun::defaultLogFile();
 }
 
 QString TQBMimport::title(const QString& format) {
@@ -63,12 +54,8 @@ void TQBMimport::Run(QWidget* parent) {
     m_table.setQuery(QString());
     m_table.setOrderTag(kMimportNumber);
     if (m_grid) m_grid->freeze();
-    m_log.setFileName(LogFile);
-    m_log.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    m_logged = 0;
     m_next = m_table.recCount();
     const auto restore = qScopeGuard([&] {
-        m_log.close();
         if (!m_table.active()) return;
         m_table.setOrder(order);
         m_table.setQuery(query);
@@ -79,24 +66,16 @@ void TQBMimport::Run(QWidget* parent) {
     TFormExcel2DBF import(parent);
     import.Title = title(m_format);
     import.Table = &m_table;
+    import.LogFile = LogFile;
     if (m_format == QLatin1String("1"))
-        import.OnImportRow = [this](const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
-            ImportRow1(choice, cells, answer);
+        import.OnImportRow = [this](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+            return ImportRow1(run, cells);
         };
     else if (m_format == QLatin1String("2"))
-        import.OnImportRow = [this](const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
-            ImportRow2(choice, cells, answer);
+        import.OnImportRow = [this](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+            return ImportRow2(run, cells);
         };
     import.exec();
-}
-
-void TQBMimport::log(const QString& matched, const QString& what, const QString& kind) {
-    ++m_logged;
-    if (!m_log.isOpen()) return;
-    const QString line = xIntToStrPad(m_logged, 4) + QStringLiteral("  [") + kind + QStringLiteral("] ") + matched +
-                         QStringLiteral(" - ") + what + QStringLiteral("\r\n\r\n");
-    m_log.write(qb::cp949::encode(line));
-    m_log.flush();
 }
 
 bool TQBMimport::find(const QString& tag, const QString& key) {
@@ -105,76 +84,64 @@ bool TQBMimport::find(const QString& tag, const QString& key) {
     return qb::orders::seekExact(m_table, tag, key);
 }
 
-void TQBMimport::ImportRow1(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
-    if (xIsBlank(cell(cells, 1))) {
-        answer = QStringLiteral("E");
-        return;
-    }
-    // A longer number would be cut to ten characters and could name another customer.
-    if (!GuestRecords::NumberFits(cell(cells, 1))) {
-        log(xTrim(cell(cells, 1)), xTrim(cell(cells, 3)) + QStringLiteral(" : 고객번호는 10자까지입니다"),
-            QStringLiteral("오류"));
-        answer = QStringLiteral("R");
-        return;
-    }
+qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+    using qb::excel::DateCell;
+    if (xIsBlank(cell(cells, 1))) return run.blank();
+    run.nameRow(xTrim(cell(cells, 1)) + QLatin1Char(' ') + xTrim(cell(cells, 3)));
     const QString number = GuestRecords::GuestNo(cell(cells, 1));
-    const bool present = find(kMimportNumber, number);
-    if (present && choice != QLatin1String("over")) {
-        log(cell(cells, 1), cell(cells, 3));
-        answer = QStringLiteral("D");
-        return;
-    }
+    const QString joined = DateCell(cell(cells, 2), QStringLiteral("등록일자"));
+    const QString lastTrade = DateCell(cell(cells, 5), QStringLiteral("최종거래"));
+    const qint64 sales = qb::excel::NumberCell(cell(cells, 13), QStringLiteral("매출액"));
+    const qint64 count = qb::excel::NumberCell(cell(cells, 14), QStringLiteral("매출횟수"));
     const QString phone = xPhoneFormat(cell(cells, 10));
     const QString mobile1 = xPhoneFormat(cell(cells, 11));
     const QString mobile2 = xPhoneFormat(cell(cells, 12));
-    const auto write = [&](DataSet& d) {
-        d.setField(kMimportNumber, number);
-        d.setField(QStringLiteral("QBM02"), DateCell(cell(cells, 2)));
-        d.setField(QStringLiteral("QBM03"), xTrim(cell(cells, 3)));
-        d.setField(QStringLiteral("QBM04"), xTrim(cell(cells, 4)));
-        d.setField(QStringLiteral("QBM05"), DateCell(cell(cells, 5)));
-        d.setField(QStringLiteral("QBM06"), GuestRecords::GuestNo(cell(cells, 6)));
-        d.setField(QStringLiteral("QBM21"), xTrim(valueOrEmpty(cell(cells, 7))));
-        d.setField(QStringLiteral("QBM22"), xTrim(cell(cells, 8)));
-        d.setField(QStringLiteral("QBM23"), xTrim(cell(cells, 9)));
-        d.setField(QStringLiteral("QBM24"), phone);
-        d.setField(QStringLiteral("QBM25"), mobile1);
-        d.setField(QStringLiteral("QBM26"), mobile2);
-        d.setInteger(QStringLiteral("QBM41"), xStrToInt(cell(cells, 13)));
-        d.setInteger(QStringLiteral("QBM42"), xStrToInt(cell(cells, 14)));
-        d.setField(QStringLiteral("ZNM18"), xTrim(cell(cells, 15)));
-        d.setField(QStringLiteral("ZNM80"), xTrim(cell(cells, 16)));
-        d.setField(QStringLiteral("ZNM39"), xTrim(cell(cells, 17)));
-        d.setField(QStringLiteral("ZNM49"), xTrim(cell(cells, 18)));
-        // The search key from the telephones as the fields hold them.
-        d.setField(QStringLiteral("ZNM55"),
-                   GuestRecords::PhoneKey(xTrimRight(d.field(QStringLiteral("QBM24"))),
-                                          xTrimRight(d.field(QStringLiteral("QBM25"))),
-                                          xTrimRight(d.field(QStringLiteral("QBM26")))));
-    };
-    if (present)
-        m_table.change(write);
-    else
-        m_table.append(write);
-    answer = QStringLiteral("N");
+    const qb::excel::RowKey key{
+        kMimportNumber, 1, {{kMimportNumber, cell(cells, 1), true, true, ' ', QStringLiteral("고객번호")}}, true};
+    return run.store(
+        m_table, key,
+        [&] {
+            DataSet& d = m_table;
+            d.setField(kMimportNumber, number);
+            d.setField(QStringLiteral("QBM02"), joined);
+            d.setField(QStringLiteral("QBM03"), xTrim(cell(cells, 3)));
+            d.setField(QStringLiteral("QBM04"), xTrim(cell(cells, 4)));
+            d.setField(QStringLiteral("QBM05"), lastTrade);
+            d.setField(QStringLiteral("QBM06"), GuestRecords::GuestNo(cell(cells, 6)));
+            d.setField(QStringLiteral("QBM21"), xTrim(valueOrEmpty(cell(cells, 7))));
+            d.setField(QStringLiteral("QBM22"), xTrim(cell(cells, 8)));
+            d.setField(QStringLiteral("QBM23"), xTrim(cell(cells, 9)));
+            d.setField(QStringLiteral("QBM24"), phone);
+            d.setField(QStringLiteral("QBM25"), mobile1);
+            d.setField(QStringLiteral("QBM26"), mobile2);
+            d.setInteger(QStringLiteral("QBM41"), sales);
+            d.setInteger(QStringLiteral("QBM42"), count);
+            d.setField(QStringLiteral("ZNM18"), xTrim(cell(cells, 15)));
+            d.setField(QStringLiteral("ZNM80"), xTrim(cell(cells, 16)));
+            d.setField(QStringLiteral("ZNM39"), xTrim(cell(cells, 17)));
+            d.setField(QStringLiteral("ZNM49"), xTrim(cell(cells, 18)));
+            // The search key from the telephones as the fields hold them.
+            d.setField(QStringLiteral("ZNM55"),
+                       GuestRecords::PhoneKey(xTrimRight(d.field(QStringLiteral("QBM24"))),
+                                              xTrimRight(d.field(QStringLiteral("QBM25"))),
+                                              xTrimRight(d.field(QStringLiteral("QBM26")))));
+        },
+        xTrim(cell(cells, 1)) + QStringLiteral(" ") + xTrim(cell(cells, 3)));
 }
 
-void TQBMimport::ImportRow2(const QString&, const TFormExcel2DBF::Cells& cells, QString& answer) {
+qb::excel::RowOutcome TQBMimport::ImportRow2(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     const QString name = xTrim(cell(cells, 1));
-    if (name.isEmpty()) {
-        answer = QStringLiteral("E");
-        return;
-    }
+    if (name.isEmpty()) return run.blank();
     QString phone = xPhoneFormat(cell(cells, 2));
     QString mobile = xPhoneFormat(cell(cells, 3));
     const QString address = xTrim(cell(cells, 4));
     // A mobile number in the telephone column goes where it belongs.
     if (phone.startsWith(QLatin1String("01")) && !mobile.startsWith(QLatin1String("01"))) std::swap(phone, mobile);
+    // A customer of the same telephone or mobile from before the import; rows
+    // of one sheet sharing a number are all added.
     for (const auto& [tag, number] : {std::pair{QStringLiteral("QBM24"), phone}, std::pair{QStringLiteral("QBM25"), mobile}}) {
-        if (xLength(xTrim(number)) <= 9 || !find(tag, number)) continue;
-        log(number, QString::number(m_table.recNo()));
-        answer = QStringLiteral("D");
-        return;
+        if (xLength(xTrim(number)) <= 9 || run.storedBefore(m_table, {tag, 1, {{tag, number}}}).isEmpty()) continue;
+        return run.skip(name + QStringLiteral(" ") + xTrim(number));
     }
     // The numbers go on from the record count, past any number in use.
     QString number;
@@ -182,7 +149,9 @@ void TQBMimport::ImportRow2(const QString&, const TFormExcel2DBF::Cells& cells, 
         number = GuestRecords::GuestNo(QString::number(++m_next));
     while (find(kMimportNumber, number));
     const QString today = xDateStr(qb::Clock::today());
-    m_table.append([&](DataSet& d) {
+    const qb::excel::RowKey key{kMimportNumber, 1, {{kMimportNumber, number, true, true}}, true};
+    return run.store(m_table, key, [&] {
+        DataSet& d = m_table;
         d.setField(kMimportNumber, number);
         d.setField(QStringLiteral("QBM02"), today);
         d.setField(QStringLiteral("QBM05"), today);
@@ -201,5 +170,4 @@ void TQBMimport::ImportRow2(const QString&, const TFormExcel2DBF::Cells& cells, 
                             QStringLiteral("-"), QString())
                        .toUpper());
     });
-    answer = QStringLiteral("N");
 }

@@ -7,19 +7,21 @@
 //       count of sales, e-mail, road-name flag, direct-mail flag, text flag;
 //   "2" name, telephone, mobile and address: each row a new customer,
 //       numbered on from the table's record count.
-// Cell 1 of a layout is the sheet's first column. A row without a number
-// ("1") or a name ("2") is refused, and so is a number longer than ten
-// characters ("1"). Under "skip" (and "init") a number that a customer holds
-// already is left alone; under "over" that customer is rewritten. Layout "2"
-// leaves alone a row whose telephone or mobile a customer has already. Each
-// row left alone ("[중복]") or refused for its number ("[오류]") is listed in
-// the log DVERR.TXT (code page 949, CR LF), which every import writes anew.
+// Cell 1 of a layout is the sheet's first column. Rows go through the import
+// rule (ImportRule.h). Layout "1": a row without a number is blank; the
+// number names one customer, so a number longer than ten characters, or
+// one a row above in the sheet has already, is refused; under "skip" (and
+// "init") a number that a customer holds already is left alone, under "over"
+// that customer is rewritten. An impossible date or a sales figure that is
+// no number refuses the row. Layout "2": a row without a name is blank; a
+// row whose telephone or mobile a customer had before the import is left
+// alone. The import window lists each row left alone or refused, with its
+// reason, in the log DVERR.TXT (code page 949, CR LF), written anew.
 //
 // A layout other than "1" or "2" imports nothing.
 
 #include "core/excel/TFormExcel2DBF.h"
 
-#include <QFile>
 #include <QString>
 
 class QWidget;
@@ -42,29 +44,21 @@ class TQBMimport {
 
     // The import window, modal; the table's order and query are kept.
     void Run(QWidget* parent);
-    // The row callbacks of the two layouts: answer "E" (blank), "R" (refused),
-    // "D" (left alone) or "N" (stored).
-    void ImportRow1(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer);
-    void ImportRow2(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer);
+    // The row callbacks of the two layouts.
+    qb::excel::RowOutcome ImportRow1(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells);
+    qb::excel::RowOutcome ImportRow2(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells);
 
     // The import window's title for a layout.
     static QString title(const QString& format);
     // The default log file.
     static QString defaultLogFile();
-    // A date cell as the tables hold dates, "yyyy.mm.dd": a sheet's date cells
-    // come as "yyyy-mm-dd", typed ones in any form xParseDate reads; a cell
-    // without a digit is no date.
-    static QString DateCell(const QString& text);
 
   private:
-    void log(const QString& matched, const QString& what, const QString& kind = QStringLiteral("중복"));
     // Positions the table in that order exactly on `key`.
     bool find(const QString& tag, const QString& key);
 
     qb::tables::DataSet& m_table;
     QString m_format;
     qb::kit::TxDBGrid* m_grid;
-    QFile m_log;
-    int m_logged = 0;
     qint64 m_next = 0; // layout "2": the last number given
 };

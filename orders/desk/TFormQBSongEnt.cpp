@@ -6,6 +6,7 @@
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
+#include "core/excel/ImportRule.h"
 #include "core/module/xModule.h"
 #include "courier/service/WaybillFiles.h"
 #include "orders/desk/CourierRun.h"
@@ -30,7 +31,8 @@ namespace {
 constexpr int kGridColumns = 18;
 }
 
-TFormQBSongEnt::TFormQBSongEnt(QWidget* parent) : TxForm(parent) {
+TFormQBSongEnt::TFormQBSongEnt(QWidget* parent)
+    : TxForm(parent), LogFile(qb::excel::ImportRun::defaultLogFile()) {
     setObjectName(QStringLiteral("FormQBSongEnt"));
     setWindowTitle(QStringLiteral(" 엑셀을 불러와서 일괄 승인작업"));
 
@@ -111,51 +113,36 @@ bool TFormQBSongEnt::LoadFile(const QString& path) {
     return true;
 }
 
-QString TFormQBSongEnt::closingText(int rows, const QStringList& missing, const QStringList& refused) {
-    QString text = QStringLiteral("전체 자료갯수 %1중에 \r").arg(rows);
-    if (!missing.isEmpty()) {
-        text += QStringLiteral("고유번호를 찾을 수 없어서 제외된 자료가 %1개 입니다\r").arg(missing.size());
-        for (const QString& key : missing)
-            text += key + QLatin1Char('\r');
-    }
-    if (!refused.isEmpty()) {
-        text += QStringLiteral("운송장번호가 올바르지 않아서 제외된 자료가 %1개 입니다 "
-                               "(저장되어 있던 운송장번호는 그대로입니다)\r")
-                    .arg(refused.size());
-        for (const QString& row : refused)
-            text += row + QLatin1Char('\r');
-    }
-    return text;
-}
-
 void TFormQBSongEnt::SaveClicked() {
-    QList<OrderRecords::Waybill> waybills;
-    QStringList refused;
-    int rows = 0;
-    for (qsizetype r = 1; r < m_rows.size(); ++r) {
-        const QString key = xTrim(m_rows[r].value(0));
-        const QString cell = m_rows[r].value(1);
-        if (key.isEmpty() || xIsBlank(cell)) continue;
-        ++rows;
-        const std::optional<QString> number = qb::orders::waybillNumberOf(cell);
-        if (!number) {
-            // The cell as it was given, so that the user sees why.
-            refused << key + QStringLiteral(" : ") + cell.simplified();
-            continue;
-        }
-        // A short key is padded on the left as keys are stored; a longer one
-        // is kept whole, so that it matches nothing rather than another
-        // delivery's key cut from it.
-        const bool fits = qb::cp949::encode(key).size() <= qb::courier::kWaybillKeyWidth;
-        waybills << OrderRecords::Waybill{fits ? xPadLeft(key, qb::courier::kWaybillKeyWidth) : key,
-                                          *number};
-    }
-    QStringList missing;
+    using qb::excel::RowOutcome;
+    // Each row on its own: a delivery another PC holds refuses its row, and the
+    // rest is applied; the same sheet read again finishes it.
+    qb::excel::ImportRun run(QStringLiteral("over"), LogFile);
+    OrderRecords orders(m_folder);
     {
         qb::kit::WaitCursor wait;
-        for (const QString& key : OrderRecords(m_folder).ApplyWaybills(waybills).missing)
-            missing << xTrim(key);
+        for (qsizetype r = 1; r < m_rows.size(); ++r) {
+            const QString key = xTrim(m_rows[r].value(0));
+            const QString cell = m_rows[r].value(1);
+            run.row(int(r) + 1, [&] {
+                if (key.isEmpty() || xIsBlank(cell)) return run.blank();
+                run.nameRow(key);
+                const std::optional<QString> number = qb::orders::waybillNumberOf(cell);
+                if (!number)
+                    return run.refuse(key, QStringLiteral("운송장번호가 올바르지 않습니다 (저장되어 있던 운송장번호는 "
+                                                          "그대로입니다): ") +
+                                               cell.simplified());
+                // A short key padded on the left as keys are stored; a longer one refused
+                // rather than cut into another delivery's key.
+                const QString stored = run.updateKey({QStringLiteral("QBD77"), key, true, true, ' ',
+                                                      QStringLiteral("고유번호")},
+                                                     qb::courier::kWaybillKeyWidth);
+                if (orders.ApplyWaybills({OrderRecords::Waybill{stored, *number}}).applied.isEmpty())
+                    return run.refuse(key, QStringLiteral("고유번호를 찾을 수 없습니다"));
+                return RowOutcome::Updated;
+            });
+        }
     }
-    if (!missing.isEmpty() || !refused.isEmpty()) xMessage(closingText(rows, missing, refused));
+    xMessage(run.closingText());
     done(1);
 }

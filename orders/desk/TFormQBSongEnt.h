@@ -5,9 +5,13 @@
 // headings; the other columns are ignored. The delivery window shows it
 // modally and reloads its pending list afterwards.
 //
-// On show the open dialog comes up at once. The save applies every row with
-// a key and a number, tells which keys no delivery has and which numbers
-// cannot be waybill numbers, and closes the window.
+// On show the open dialog comes up at once. The save applies the rows through
+// the import rule (ImportRule.h): each row with a key and a number into the
+// delivery of that key; a key no delivery has, a key longer than its field,
+// a key a row above had already, a number that cannot be a waybill number
+// or a delivery another PC holds refuses the row, and the rest goes on. The
+// closing message counts the rows and names the refused ones; the window
+// closes.
 
 #include "core/kit/TxForm.h"
 
@@ -35,9 +39,9 @@ class TFormQBSongEnt : public qb::kit::TxForm {
     void SaveClicked();
 
     static QString unreadableText();
-    // The closing message: `rows` counts the data rows with a key and a number;
-    // `missing` lists keys, `refused` each key with the cell it gave.
-    static QString closingText(int rows, const QStringList& missing, const QStringList& refused);
+
+    // The import log; DVERR.TXT in the user's home folder unless set.
+    QString LogFile;
 
     qb::kit::TxStringGrid* AdvStringGrid1 = nullptr;
     QLabel* LabelNote = nullptr;

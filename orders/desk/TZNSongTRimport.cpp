@@ -3,7 +3,6 @@
 #include "core/kit/TxGrid.h"
 #include "core/tables/DataSet.h"
 #include "core/module/xModule.h"
-#include "orders/desk/OrderRecords.h"
 
 #include <QScopeGuard>
 
@@ -31,37 +30,27 @@ void TZNSongTRimport::Run(QWidget* parent) {
     TFormExcel2DBF import(parent);
     import.Title = title();
     import.Table = &m_table;
-    import.OnImportRow = [this](const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
-        ImportRow(choice, cells, answer);
-};
-import.exec();
+    import.OnImportRow = [this](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+        return ImportRow(run, cells);
+    };
+    import.exec();
 }
 
-void TZNSongTRimport::ImportRow(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer) {
+qb::excel::RowOutcome TZNSongTRimport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     for (size_t i = 0; i < Cells.size(); ++i)
         Cells[i] = cells[i];
-    if (xIsBlank(Cells[0])) {
-        answer = QStringLiteral("E");
-        return;
-    }
+    if (xIsBlank(Cells[0])) return run.blank();
     const QString post = xTrim(Cells[0]);
-    // Emptying the table reopens it: the postcode order is chosen again.
-    if (m_table.tagName(m_table.order()).compare(kPost, Qt::CaseInsensitive) != 0) m_table.setOrderTag(kPost);
-    if (choice == QLatin1String("skip") && qb::orders::seekExact(m_table, kPost, post)) {
-        answer = QStringLiteral("D");
-        return;
-    }
     const QString etc =
         QStringList({post, xTrim(Cells[1]), xTrim(Cells[3]), xTrim(Cells[4])}).join(QLatin1Char(','));
-    m_table.append([&](DataSet& d) {
-        d.setField(kPost, post);
-        d.setField(QStringLiteral("DONG"), Cells[1]);
-        d.setField(QStringLiteral("TCODE"), Cells[2]);
-        d.setField(QStringLiteral("TNAME"), Cells[3]);
-        d.setField(QStringLiteral("BCODE"), Cells[4]);
-        d.setField(QStringLiteral("TCODE2"), Cells[5]);
-        d.setField(QStringLiteral("TCODE3"), Cells[6]);
-        d.setField(QStringLiteral("ETC"), etc);
+    return run.store(m_table, {kPost, 1, {{kPost, post, true}}}, [&] {
+        m_table.setField(kPost, post);
+        m_table.setField(QStringLiteral("DONG"), Cells[1]);
+        m_table.setField(QStringLiteral("TCODE"), Cells[2]);
+        m_table.setField(QStringLiteral("TNAME"), Cells[3]);
+        m_table.setField(QStringLiteral("BCODE"), Cells[4]);
+        m_table.setField(QStringLiteral("TCODE2"), Cells[5]);
+        m_table.setField(QStringLiteral("TCODE3"), Cells[6]);
+        m_table.setField(QStringLiteral("ETC"), etc);
     });
-    answer = QStringLiteral("N");
 }

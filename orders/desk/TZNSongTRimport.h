@@ -2,10 +2,11 @@
 // TZNSongTRimport: the courier's Excel sheet of destination codes read into
 // ZNSONGTR.DBF through the Excel import window. Columns A to G of a row are
 // postcode, area, branch code, branch name, sorting code, air mark and island
-// mark; a row without a postcode is refused as blank. Under "skip" a postcode
-// already listed is left alone; under "over" the row is added again beside it
-// (the courier's list may hold a postcode twice); "init" empties the table
-// first (the import window does that).
+// mark; a row without a postcode is blank, one longer than its field is
+// refused. Rows go through the import rule keyed on the postcode: the
+// courier's list may hold a postcode twice, and the sheet's rows of a
+// postcode meet the listed ones in turn, so that a list read twice is not
+// doubled.
 
 #include "core/excel/TFormExcel2DBF.h"
 
@@ -31,8 +32,8 @@ class TZNSongTRimport {
 
     // Runs the import window modally on the table; the table's order is kept.
     void Run(QWidget* parent);
-    // The row callback: answer "E" (no postcode), "D" (present under "skip") or "N" (stored).
-    void ImportRow(const QString& choice, const TFormExcel2DBF::Cells& cells, QString& answer);
+    // The row callback.
+    qb::excel::RowOutcome ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells);
 
     static QString title();
 

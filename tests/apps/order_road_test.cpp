@@ -12,6 +12,7 @@
 // step, with the step's window rectangle in shots.txt, and the waybill's PDF;
 // with QB_ROAD_WM set, each message must be the window stacked on top.
 #include "common/tempdir.h"
+#include "common/window_manager.h"
 
 #include "apps/QBRun/QBRunProgram.h"
 #include "billing/receivables/TFormQBMisu.h"
@@ -53,6 +54,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -75,15 +77,25 @@ struct Shots {
     void step(QWidget* w, const QString& caption, const char* name) {
         ASSERT_NE(w, nullptr) << name;
         EXPECT_TRUE(w->isVisible()) << name;
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w)) << name;
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w, int(kModalWaitMs))) << name;
         EXPECT_EQ(w->windowTitle(), caption) << name;
         if (folder.isEmpty()) return;
-        QTest::qWait(400); // painted and on the display
+        // What the script checks is waited for: the window framed and settled
+        // where it stays, and its text painted on the screen.
+        if (qEnvironmentVariableIsSet("QB_ROAD_WM")) EXPECT_TRUE(qbtest::framed(w, int(kModalWaitMs))) << name;
+        const QRect r = w->frameGeometry();
+        QImage shot;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+                return colours(shot, r) >= 50;
+            },
+            int(kModalWaitMs)))
+            << name << ": the window shows no rendered text";
         const QString file = QStringLiteral("%1-%2.png").arg(++taken, 2, 10, QLatin1Char('0')).arg(name);
-        ASSERT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(folder + '/' + file)) << name;
+        ASSERT_TRUE(shot.save(folder + '/' + file)) << name;
         QFile list(folder + "/shots.txt");
         ASSERT_TRUE(list.open(QIODevice::Append));
-        const QRect r = w->frameGeometry();
         list.write(QStringLiteral("%1 %2 %3 %4 %5\n")
                        .arg(file)
                        .arg(r.x())
@@ -93,16 +105,27 @@ struct Shots {
                        .toUtf8());
     }
 
+    // The colours in a rectangle of a picture: an empty or unpainted window
+    // has one or two, antialiased Hangul captions hundreds.
+    static int colours(const QImage& image, const QRect& r) {
+        QSet<QRgb> seen;
+        const QRect in = r.intersected(image.rect());
+        for (int y = in.top(); y <= in.bottom(); ++y)
+            for (int x = in.left(); x <= in.right(); ++x)
+                seen.insert(image.pixel(x, y));
+        return int(seen.size());
+    }
+
     // Under a window manager (the script's openbox): the window the manager
-    // stacks on top of all others.
+    // stacks on top of all others, once it has stacked it.
     static bool onTop(QWidget* w) {
         if (!qEnvironmentVariableIsSet("QB_ROAD_WM")) return true;
-        QProcess xprop;
-        xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-        if (!xprop.waitForFinished(5000)) return false;
-        const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
-        const QStringList ids = out.section('#', 1).split(',', Qt::SkipEmptyParts);
-        return !ids.isEmpty() && ids.last().trimmed().toULongLong(nullptr, 16) == w->winId();
+        return QTest::qWaitFor(
+            [w] {
+                const QList<WId> ids = qbtest::stacking();
+                return !ids.isEmpty() && ids.last() == w->winId();
+            },
+            int(kModalWaitMs));
     }
 
     // A message the step shows for real: in front of every window, with its

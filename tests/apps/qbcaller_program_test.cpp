@@ -4,6 +4,7 @@
 #include "callerid/callerid_support.h"
 
 #include "common/pty_pair.h"
+#include "common/window_manager.h"
 
 #include "apps/QBCaller/QBCallerProgram.h"
 #include "apps/QBCaller/TFormMainQBCaller.h"
@@ -16,9 +17,13 @@
 #include "core/kit/xEdit.h"
 #include "core/tables/TableCatalogue.h"
 #include "orders/customers/TFormQBGuest.h"
+#include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -58,8 +63,8 @@ struct QBCallerStart : ::testing::Test, CallerFixture {
 
     void SetUp() override {
         WindowRegistry::instance().clear();
-        // COM1 names a device that is not there: no real port is touched.
-        writeCallerIni(path("LOG/ZNCALLER.INI"), "CIDDEV1=" + path("no-tty").toUtf8() + "\r\n");
+        // A terminal on COM1, a device that is not there: no real port is touched.
+        writeCallerIni(path("LOG/ZNCALLER.INI"), "CIDIS=4\r\nCIDDEV1=" + path("no-tty").toUtf8() + "\r\n");
     }
     void TearDown() override {
         if (bar) bar->hide();
@@ -397,7 +402,7 @@ TEST_F(QBCallerStart, ClosingStopsTheSourcesOnlyWhenCidnoIsN) {
     for (const char* cidno : {"Y", "N"}) {
         SCOPED_TRACE(cidno);
         writeCallerIni(path("LOG/ZNCALLER.INI"),
-                       QByteArray("CIDNO=") + cidno + "\r\nCIDDEV1=" + pty.printer.toUtf8() + "\r\n");
+                       QByteArray("CIDNO=") + cidno + "\r\nCIDIS=8\r\nCIDDEV1=" + pty.printer.toUtf8() + "\r\n");
         start();
         QSerialPort* com1 = engine()->Ports->Port(1);
         ASSERT_TRUE(com1->isOpen());
@@ -410,4 +415,97 @@ TEST_F(QBCallerStart, ClosingStopsTheSourcesOnlyWhenCidnoIsN) {
         bar = nullptr;
         WindowRegistry::instance().clear();
     }
+}
+
+// ---------------------------------------------------------------- under a window manager
+
+namespace {
+
+// QBCaller's windows on a display with a window manager: scripts/window-manager-check
+// runs these under openbox; elsewhere they are skipped.
+struct UnderWindowManager : QBCallerStart {
+    // The tax register stays on top, as the caller-ID window and the bar do.
+    QWidget* taxRegister() {
+        QWidget* tax = WindowRegistry::instance().find("FormZNTaxMain");
+        tax->show();
+        EXPECT_TRUE(qbtest::framed(tax));
+        return tax;
+    }
+};
+
+} // namespace
+
+// " 정보[F5]" in the caller-ID window opens the caller's card in front of
+// the caller-ID window, its bar and the tax register, and the card takes the
+// keys; once the user turns to another window the card goes back among the
+// ordinary windows.
+TEST_F(UnderWindowManager, TheCardOpensInFrontOfTheStayOnTopWindows) {
+    NEED_WINDOW_MANAGER();
+    start();
+    addCustomer("42", "홍길동", "02-1234-5678");
+    QWidget* tax = taxRegister();
+    engine()->IncomingCall(1, 1, QString(), "2025.03.01 10:20", "0212345678", QString(), QString());
+    engine()->raise();
+    engine()->activateWindow();
+    ASSERT_TRUE(qbtest::framed(engine()));
+    ASSERT_TRUE(qbtest::framed(bar));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(engine(), 10000));
+    auto* card = window<TFormQBGuest>("FormQBGuest");
+    ASSERT_NE(card, nullptr);
+    engine()->Row1.Info->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card, 10000));
+    EXPECT_EQ(QApplication::activeWindow(), card);
+    EXPECT_TRUE(qbtest::stackedAbove(card, {engine(), bar, tax})) << "the card is behind a window that stays on top";
+    tax->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tax, 10000));
+    EXPECT_TRUE(qbtest::stackedAbove(tax, {card}));
+    EXPECT_FALSE(card->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    card->hide();
+    tax->hide();
+}
+
+// The large pop-up's place is shared by the PCs: one saved on a wider screen
+// opens whole on this one, title bar and frame included.
+TEST_F(UnderWindowManager, ThePopUpOpensWholeOnTheScreen) {
+    NEED_WINDOW_MANAGER();
+    start();
+    qb::IniFile ini(path("LOG/ZNCALLER.INI"));
+    ini.writeInteger("BIG", "FormLeft", 1500);
+    ini.writeInteger("BIG", "FormTop", 100);
+    ini.writeInteger("BIG", "FormWidth", 800);
+    ini.writeInteger("BIG", "FormHeight", 500);
+    engine()->IncomingCall(1, 1, QString(), "2025.03.01 10:20", "0212345678", QString(), QString());
+    engine()->MenuBigTest->trigger();
+    QWidget* big = WindowRegistry::instance().find("FormZNCallerBig");
+    ASSERT_TRUE(qbtest::framed(big));
+    const QRect area = big->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(big->frameGeometry()))
+        << big->frameGeometry().x() << "," << big->frameGeometry().y() << " " << big->frameGeometry().width() << "x"
+        << big->frameGeometry().height();
+    big->close();
+}
+
+// A call while an order window is open, with the pop-up and the auto-close
+// question on: the question stands in front of the pop-up and is the active
+// window.
+TEST_F(UnderWindowManager, TheAutoCloseQuestionStandsInFrontOfThePopUp) {
+    NEED_WINDOW_MANAGER();
+    writeCallerIni(path("LOG/ZNCALLER.INI"), "AUTGO=Y\r\nBIGON=Y\r\nSCRON=N\r\n");
+    start();
+    addCustomer("42", "홍길동", "02-1234-5678");
+    QWidget order;
+    order.setObjectName("QBOrder20250301102030");
+    order.setWindowTitle("오더관리");
+    order.resize(600, 400);
+    order.show();
+    ASSERT_TRUE(qbtest::framed(&order));
+    engine()->IncomingCall(1, 1, QString(), "2025.03.01 10:20", "0212345678", QString(), QString());
+    QWidget* big = WindowRegistry::instance().find("FormZNCallerBig");
+    QWidget* yn = WindowRegistry::instance().find("FormZNCallerYN");
+    ASSERT_TRUE(qbtest::framed(big));
+    ASSERT_TRUE(qbtest::framed(yn));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(yn, 10000));
+    EXPECT_TRUE(qbtest::stackedAbove(yn, {big, &order}));
+    yn->close();
+    big->close();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Outside tools the tests read (poppler's pdffonts, pdftotext, pdfinfo).
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -11,4 +12,11 @@ inline QString toolOutput(const QString& program, const QStringList& args) {
     proc.start(program, args);
     if (!proc.waitForFinished(30000)) return {};
     return QString::fromUtf8(proc.readAllStandardOutput());
+}
+
+// Whether poppler's tools are installed (pdffonts, pdftotext, pdfinfo).
+inline bool havePoppler() {
+    for (const char* tool : {"pdffonts", "pdftotext", "pdfinfo"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) return false;
+    return true;
 }

@@ -1,5 +1,6 @@
 // What billing reads and writes of orders: the two receivables lists, the
 // payments ticked, typed and imported, and the states they leave.
+#include "core/excel/ImportRule.h"
 #include "misu_support.h"
 
 #include "billing/receivables/OrderPayments.h"
@@ -163,9 +164,16 @@ TEST(MisuImport, RowsGoToTheirOrdersAndTheOthersAreTold) {
         {"261201-100000002", QStringLiteral("٢٦٠٠٠"), "2026.12.01", "", ""},
         {"261201-100000003", "5000", "12/5", "신한", ""}, // settled already: written, not taken back
         {"261201-100000004", QStringLiteral("１２,０００원"), QStringLiteral("２０２６－１２－０２"), "", ""},
+        {"261201-100000004", "1000", "2026.12.09", "", ""}, // an order holds one payment: refused
     };
-    const PaymentImport r = f.payments.Import(rows);
-    EXPECT_EQ(r.rows, 11);
+    qb::excel::ImportRun run("over", f.path("DVERR.TXT"));
+    const PaymentImport r = f.payments.Import(rows, run);
+    EXPECT_EQ(run.count(qb::excel::RowOutcome::Refused), 8);
+    EXPECT_EQ(run.count(qb::excel::RowOutcome::Updated), 3);
+    EXPECT_EQ(run.count(qb::excel::RowOutcome::Blank), 1);
+    EXPECT_TRUE(run.closingText().contains("13행 261201-100000004 - 접수번호 \"261201-100000004\" : 12행과 같은 번호입니다"))
+        << run.closingText().toStdString();
+    EXPECT_EQ(r.rows, 12);
     EXPECT_EQ(r.written, 3);
     EXPECT_EQ(r.completed, 2);
     EXPECT_EQ(r.unmatched, QStringList({"261201-900000001", "261201-1000000041"}));
@@ -216,9 +224,9 @@ TEST(MisuImport, AmountsAsSheetsAndPeopleWriteThem) {
     }
 }
 
-// A record another user holds stops the import; what was written stays, and
+// A record another user holds refuses its row and the import goes on;
 // running it again writes the same.
-TEST(MisuImport, ALockedOrderStopsTheImportAndARepeatIsSafe) {
+TEST(MisuImport, ALockedOrderIsRefusedAndARepeatIsSafe) {
     PaymentsFixture f;
     const QList<PaymentRow> rows = {{"261201-100000001", "26000", "2026.12.01", "", ""},
                                     {"261201-100000002", "1000", "2026.12.01", "", ""},
@@ -229,11 +237,15 @@ TEST(MisuImport, ALockedOrderStopsTheImportAndARepeatIsSafe) {
         other.setOrderTag("QBH01");
         ASSERT_TRUE(other.seek("261201-100000002"));
         other.lock();
-        EXPECT_EQ(errorOf([&] { f.payments.Import(rows); }), qb::recordLockFailureText());
+        qb::excel::ImportRun run("over", f.path("DVERR.TXT"));
+        EXPECT_EQ(f.payments.Import(rows, run).written, 2);
+        EXPECT_TRUE(run.closingText().contains("3행 261201-100000002 - " + qb::recordLockFailureText().replace('\r', ' ')))
+            << run.closingText().toStdString();
         EXPECT_EQ(f.order("261201-100000001", "QBH02"), QStringLiteral("완결"));
-        EXPECT_EQ(f.order("261201-100000004", "QBH44"), "0");
+        EXPECT_EQ(f.order("261201-100000004", "QBH44"), "12000");
     }
-    const PaymentImport again = f.payments.Import(rows);
+    qb::excel::ImportRun run("over", f.path("DVERR.TXT"));
+    const PaymentImport again = f.payments.Import(rows, run);
     EXPECT_EQ(again.written, 3);
     EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|||26000|완결"));
     EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("2026.12.01|||12000|완결"));

@@ -420,12 +420,14 @@ TEST(MisuWindow, ImportFromASheet) {
     EXPECT_EQ(f.payment("261201-100000005"), QStringLiteral("|||12000|완결")); // amount "abc"
     EXPECT_EQ(f.payment("261201-100000006"), QStringLiteral("2026.12.03|하나|박병수|10000|완결"));
     EXPECT_EQ(f.payment("261201-100000007"), QStringLiteral("2026.12.04|기업|최정|20000|완결"));
-    EXPECT_EQ(f.messages.texts(),
-              QStringList({QStringLiteral("전체 자료갯수 10중에 \r"
-                                          "고유번호를 찾을 수 없어서 제외된 자료가 3개 입니다\r"
-                                          "261201-900000001\r261201-900000002\r261201-1000000041\r"
-                                          "입금액 또는 입금일자가 올바르지 않아서 제외된 자료가 1개 입니다\r"
-                                          "261201-100000005 : 입금액에 숫자가 없습니다\r")}));
+    ASSERT_EQ(f.messages.count(), 1);
+    const QString closing = f.messages.last();
+    EXPECT_TRUE(closing.startsWith("전체 자료갯수 10중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 "
+                                   "제외된 자료가 4개 이고"))
+        << closing.toStdString();
+    for (const char* refused : {"261201-900000001 - 고유번호를 찾을 수 없습니다", "261201-900000002 - 고유번호를 찾을 수 없습니다",
+                                "261201-1000000041 - 고유번호를 찾을 수 없습니다", "261201-100000005 - 입금액에 숫자가 없습니다"})
+        EXPECT_TRUE(closing.contains(QString::fromUtf8(refused))) << refused;
     // List 1 was read again: the settled orders are gone.
     EXPECT_EQ(f.rows({C::ColOrderNo}), QStringList({"261201-100000008"}));
 }

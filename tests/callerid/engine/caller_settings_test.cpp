@@ -10,6 +10,7 @@
 #include "callerid/engine/TFormZNCallerSet.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
+#include "core/module/xDevicePorts.h"
 #include "platform/ini/inifile.h"
 
 #include <QCheckBox>
@@ -56,36 +57,76 @@ struct CallerSet : ::testing::Test, CallerFixture {
 
 } // namespace
 
-// Without any INI the window offers its own choices while the engine runs
-// on its own defaults until the window is saved once.
-TEST_F(CallerSet, WindowAndEngineDefaultsDifferUntilSaved) {
+// Without any INI the window shows what the engine and the caller bar run
+// with: no terminal model (and says so), COM1 on its usual device, and each
+// switch as they read it; saving it unchanged changes nothing they run with.
+TEST_F(CallerSet, TheWindowShowsWhatTheEngineRunsWith) {
     TFormZNCallerSet* s = open();
     EXPECT_EQ(s->windowTitle(), " 환경설정");
     EXPECT_EQ(s->PageControl1->count(), 9);
     EXPECT_EQ(s->PageControl1->tabText(5), " 6.인터넷전화(070) ");
-    EXPECT_TRUE(s->RadioButtonF7->isChecked());
-    for (int p = 1; p <= 5; ++p)
+    for (QRadioButton* r : {s->RadioButtonF7, s->RadioButtonF8, s->RadioButtonF5, s->RadioButtonF4, s->RadioButtonF9})
+        EXPECT_FALSE(r->isChecked()) << qPrintable(r->objectName());
+    EXPECT_FALSE(s->LabelNoModel->isHidden());
+    EXPECT_TRUE(s->Flag("CIDP1")->isChecked());
+    for (int p = 2; p <= 5; ++p)
         EXPECT_FALSE(s->Flag(QStringLiteral("CIDP%1").arg(p))->isChecked()) << p;
-    EXPECT_TRUE(s->Flag("SpmOn")->isChecked());
-    EXPECT_FALSE(s->Flag("TopOn")->isChecked());
-    EXPECT_TRUE(s->Flag("DDDNo")->isChecked());
+    EXPECT_EQ(s->ComboBoxCIDDEV[0]->currentText(), "/dev/ttyS0");
+    EXPECT_EQ(s->ComboBoxCIDDEV[4]->currentText(), "/dev/ttyS4");
     EXPECT_EQ(s->xEditCIDN[2][3]->text(), "회선3x4");
     EXPECT_TRUE(s->RadioButtonL11->isChecked());
     EXPECT_TRUE(s->RadioButtonS1->isChecked());
+    const TCallerSettings engine = ReadCallerSettings(callerIniPath(), userIniPath());
+    const TCallerBarSettings bar = ReadCallerBarSettings(callerIniPath());
+    const std::pair<const char*, bool> runs[] = {
+        {"SCRON", engine.SCRON}, {"TopOn", engine.TOPON}, {"SpmOn", engine.SPMON}, {"CIDSH", engine.CIDSH},
+        {"AUTGO", engine.AUTGO}, {"BIGON", engine.BIGON}, {"COLON", engine.COLON}, {"ENTON", engine.ENTON},
+        {"NOBAL", engine.NOBAL}, {"NOLEN", engine.NOLEN}, {"MOSON", engine.MOSON}, {"MEMOFF", engine.MEMOFF},
+        {"CIDNO", engine.CIDNO}, {"DDDNo", bar.Lookup.DDDNO}, {"CurGO", bar.Lookup.CurGo}};
+    for (const auto& [key, on] : runs)
+        EXPECT_EQ(s->Flag(key)->isChecked(), on) << key;
     s->close();
 
-    TCallerSettings engine = ReadCallerSettings(callerIniPath(), userIniPath());
-    EXPECT_EQ(engine.CIDIS, "3");
-    EXPECT_EQ(engine.CIDP[0], "Y");
-    EXPECT_TRUE(engine.TOPON);
-    EXPECT_FALSE(engine.SPMON);
-
     edit([](TFormZNCallerSet*) {});
-    engine = ReadCallerSettings(callerIniPath(), userIniPath());
-    EXPECT_EQ(engine.CIDIS, "7");
-    EXPECT_EQ(engine.CIDP[0], "N");
-    EXPECT_FALSE(engine.TOPON);
-    EXPECT_TRUE(engine.SPMON);
+    const TCallerSettings saved = ReadCallerSettings(callerIniPath(), userIniPath());
+    EXPECT_EQ(saved.CIDIS, "3");
+    EXPECT_EQ(saved.CIDP[0], "Y");
+    EXPECT_TRUE(saved.TOPON);
+    EXPECT_TRUE(saved.SCRON);
+    EXPECT_FALSE(saved.SPMON);
+    EXPECT_TRUE(saved.CIDDEV[0].isEmpty());
+    EXPECT_TRUE(ReadCallerBarSettings(callerIniPath()).Lookup.CurGo);
+}
+
+// Which device a port is on this PC: picked from the serial devices present
+// or typed, stored as CIDDEVn, shown again and used by the engine; the
+// port's usual device is not stored.
+TEST_F(CallerSet, EachPortKeepsItsDevice) {
+    const QString dev = path("dev");
+    QDir().mkpath(dev);
+    for (const char* name : {"ttyUSB1", "ttyS10", "ttyS2", "ttyACM0", "ttyUSB0", "tty0", "ttySX"})
+        QFile(dev + '/' + name).open(QIODevice::WriteOnly);
+    EXPECT_EQ(xSerialDevicesPresent(dev), QStringList({dev + "/ttyS2", dev + "/ttyS10", dev + "/ttyUSB0",
+                                                       dev + "/ttyUSB1", dev + "/ttyACM0"}));
+    callerIni("CIDDEV2=/dev/ttyUSB0\r\n");
+    edit([](TFormZNCallerSet* s) {
+        EXPECT_EQ(s->ComboBoxCIDDEV[1]->currentText(), "/dev/ttyUSB0");
+        EXPECT_TRUE(s->ComboBoxCIDDEV[0]->isEditable());
+        EXPECT_EQ(s->ComboBoxCIDDEV[0]->count(), xSerialDevicesPresent().size());
+        s->ComboBoxCIDDEV[0]->setCurrentText(" /dev/ttyACM0 ");
+        s->ComboBoxCIDDEV[1]->setCurrentText("/dev/ttyS1");
+        s->RadioButtonF8->setChecked(true);
+    });
+    EXPECT_EQ(set("CIDDEV1"), "/dev/ttyACM0");
+    EXPECT_EQ(set("CIDDEV2"), "");
+    const TCallerSettings engine = ReadCallerSettings(callerIniPath(), userIniPath());
+    EXPECT_EQ(engine.CIDDEV[0], "/dev/ttyACM0");
+    EXPECT_EQ(engine.CIDIS, "8");
+    open();
+    EXPECT_EQ(w->ComboBoxCIDDEV[0]->currentText(), "/dev/ttyACM0");
+    EXPECT_EQ(w->ComboBoxCIDDEV[1]->currentText(), "/dev/ttyS1");
+    EXPECT_TRUE(w->RadioButtonF8->isChecked());
+    EXPECT_TRUE(w->LabelNoModel->isHidden());
 }
 
 TEST_F(CallerSet, SavingWritesEveryKeyInItsOrder) {
@@ -98,7 +139,8 @@ TEST_F(CallerSet, SavingWritesEveryKeyInItsOrder) {
     });
     QStringList expected = {"CIDIS", "CIDSH", "SCRON", "AUTGO", "BIGON", "MEMON", "MEMGO", "COLON", "ENTON",
                             "DAYON", "TIMON", "CIDNO", "DDDNo", "CurGO", "TopOn", "NOBAL", "NOLEN", "SpmOn",
-                            "CIDP1", "CIDP2", "CIDP3", "CIDP4", "CIDP5"};
+                            "CIDP1", "CIDP2", "CIDP3", "CIDP4", "CIDP5", "CIDDEV1", "CIDDEV2", "CIDDEV3",
+                            "CIDDEV4", "CIDDEV5"};
     for (int p = 1; p <= 5; ++p)
         for (int l = 1; l <= 5; ++l)
             expected << QStringLiteral("CIDN%1%2").arg(p).arg(l);
@@ -119,8 +161,9 @@ TEST_F(CallerSet, SavingWritesEveryKeyInItsOrder) {
     EXPECT_EQ(engine.CIDIS, "9");
 }
 
-// A stored value is shown as the choice it names; anything else shows the
-// first model or the six-row list, and saving writes the shown choice.
+// A stored value is shown as the choice it names; a model the engine has no
+// reader for shows none and is kept; any other list length shows the
+// six-row list, and saving writes the shown choice.
 TEST_F(CallerSet, StoredChoicesAreShownAndSavedAsTheirCodes) {
     struct Case {
         QByteArray stored;
@@ -129,7 +172,8 @@ TEST_F(CallerSet, StoredChoicesAreShownAndSavedAsTheirCodes) {
         const char* saved;
     };
     const QList<Case> cases = {
-        {"CIDIS=3", &TFormZNCallerSet::RadioButtonF7, "CIDIS", "7"},
+        {"CIDIS=3", nullptr, "CIDIS", "3"},
+        {"CIDIS=7", &TFormZNCallerSet::RadioButtonF7, "CIDIS", "7"},
         {"CIDIS=8", &TFormZNCallerSet::RadioButtonF8, "CIDIS", "8"},
         {"CIDIS=5", &TFormZNCallerSet::RadioButtonF5, "CIDIS", "5"},
         {"CIDIS=4", &TFormZNCallerSet::RadioButtonF4, "CIDIS", "4"},
@@ -142,7 +186,14 @@ TEST_F(CallerSet, StoredChoicesAreShownAndSavedAsTheirCodes) {
     };
     for (const Case& c : cases) {
         callerIni(c.stored + "\r\n");
-        edit([&c](TFormZNCallerSet* s) { EXPECT_TRUE((s->*c.shown)->isChecked()) << c.stored.constData(); });
+        edit([&c](TFormZNCallerSet* s) {
+            if (c.shown)
+                EXPECT_TRUE((s->*c.shown)->isChecked()) << c.stored.constData();
+            else
+                EXPECT_FALSE(s->RadioButtonF7->isChecked() || s->RadioButtonF8->isChecked() ||
+                             s->RadioButtonF5->isChecked() || s->RadioButtonF4->isChecked() ||
+                             s->RadioButtonF9->isChecked());
+        });
         EXPECT_EQ(set(c.key), c.saved) << c.stored.constData();
     }
 }

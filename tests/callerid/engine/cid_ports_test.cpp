@@ -57,7 +57,9 @@ struct EngineStart : ::testing::Test, CallerFixture {
 
 // ---------------------------------------------------------------- settings
 
-TEST_F(EngineStart, WithoutSettingsTheDefaultsHoldAndComOneOpensAtTheFullSpeed) {
+// Without settings COM1 is used but no terminal model is set: the port says
+// it is not ready and why, and stays shut; " 점검" says the same.
+TEST_F(EngineStart, WithoutSettingsComOneSaysItHasNoTerminalModel) {
     w->LoadCallerSettings();
     EXPECT_TRUE(QDir(path("LOG")).exists());
     EXPECT_TRUE(w->Settings.TOPON);
@@ -66,11 +68,13 @@ TEST_F(EngineStart, WithoutSettingsTheDefaultsHoldAndComOneOpensAtTheFullSpeed) 
     EXPECT_EQ(w->Settings.CIDIS, "3");
     EXPECT_EQ(w->size(), QSize(922, 520));
     w->StartCallerId(false);
-    QSerialPort* com1 = w->Ports->Port(1);
-    EXPECT_EQ(com1->portName(), "ttyS0");
-    EXPECT_EQ(com1->baudRate(), 19200);
-    EXPECT_TRUE(leftBox().contains(" 통신포트 COM1"));
-    EXPECT_FALSE(leftBox().contains("COM2"));
+    EXPECT_EQ(w->Ports->PortState(1), "N");
+    EXPECT_FALSE(w->Ports->Port(1)->isOpen());
+    EXPECT_EQ(leftBox().split('\n'), QStringList({" 통신포트 COM1", " 단말기 모델이 지정되지 않아 준비되지 않았습니다.",
+                                                   " 환경설정의 [3.단말기 모델]에서 사용하는 단말기를 선택하십시오."}));
+    EXPECT_FALSE(leftBox().contains("정상적으로 준비되었습니다"));
+    w->Row1.Test->click();
+    EXPECT_TRUE(leftBox().contains(" 현재 지정된 단말기가 없습니다."));
 }
 
 TEST_F(EngineStart, KeysAreReadInAnyCaseAndOnlyYSwitchesAFlagOn) {
@@ -235,6 +239,37 @@ TEST_F(EngineStart, AMissingDeviceIsReportedAndTheNextPortStillOpens) {
     pty.send(QByteArray("\x10\x30\x32\x00\x31\x1F", 6));
     ASSERT_TRUE(waitFor([&] { return calls({"CIDDATA"}).size() == 1; }));
     EXPECT_EQ(calls({"CIDLINE", "CIDDATA"}), QStringList({"회선2x1|021"}));
+}
+
+// Noise on the line is told once per burst; a real frame ends the burst and
+// is logged; the next burst is told again.
+TEST_F(EngineStart, UnreadableDataIsToldOncePerBurst) {
+    PtyPair pty(path());
+    if (!pty.ready()) GTEST_SKIP() << "socat is not installed";
+    callerIni("CIDIS=8\r\nCIDDEV1=" + pty.printer.toUtf8() + "\r\n");
+    w->LoadCallerSettings();
+    w->StartCallerId(false);
+    ASSERT_EQ(w->Ports->PortState(1), "Y");
+    // The left box also takes the call before the newest: the reports are counted as they come.
+    QList<QStringList> told;
+    const auto report = w->Ports->OnReport;
+    w->Ports->OnReport = [&](const QStringList& lines) {
+        if (lines.contains(" 단말기가 보내는 형식이 아닌 자료가 들어와 무시하였습니다.")) told << lines;
+        report(lines);
+    };
+    const auto callsLogged = [&](int n) { return waitFor([&] { return calls({"CIDDATA"}).size() == n; }); };
+    for (const QByteArray& noise : {QByteArray("ATZ\r\nRING\r\n"), QByteArray("\x03\x03garbage"), QByteArray("\x02" "9Z\x03")})
+        ASSERT_TRUE(pty.send(noise));
+    ASSERT_TRUE(pty.send(QByteArray("\x02" "1I0212345678\x03")));
+    ASSERT_TRUE(callsLogged(1));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], QStringList({"", " 통신포트 COM1", " 단말기가 보내는 형식이 아닌 자료가 들어와 무시하였습니다.",
+                                    " 단말기 모델과 연결된 장치를 확인하십시오."}));
+    ASSERT_TRUE(pty.send(QByteArray("NO CARRIER\r\n")));
+    ASSERT_TRUE(pty.send(QByteArray("\x02" "2I0311112222\x03")));
+    ASSERT_TRUE(callsLogged(2));
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_EQ(calls({"CIDDATA"}), QStringList({"0212345678", "0311112222"}));
 }
 
 // ---------------------------------------------------------------- the usage report

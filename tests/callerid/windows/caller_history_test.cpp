@@ -7,6 +7,7 @@
 #include "callerid/windows/TFormZNCallerAll.h"
 #include "callerid/windows/TFormZNCallerSum.h"
 #include "common/files.h"
+#include "common/tools.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xEdit.h"
@@ -17,6 +18,7 @@
 #include "platform/xls/xlsreader.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -167,44 +169,50 @@ TEST_F(CallHistory, ExcelExportProposesTheDayFileAndReadsBack) {
     EXPECT_TRUE(phones.contains("031 -777-1111"));
 }
 
+// The browser's bulk delete takes the range from both tables it lists and
+// says how many calls went, none included.
 TEST_F(CallHistory, BulkDeleteTakesTheRangeOrRefusesBadDays) {
     struct Case {
         const char* from;
         const char* to;
-        QStringList left; // history days left
+        QStringList historyLeft;
+        QStringList recentLeft;
         const char* message;
     };
+    const QStringList allHistory = {"2025.02.27", "2025.02.28", "2025.02.28"};
+    const QStringList allRecent = {"2025.03.01", "2025.03.01"};
     const QList<Case> cases = {
-        {"2025.02.28", "2025.02.28", {"2025.02.27"}, nullptr},
-        {"2025.02.27", "", {"2025.02.27", "2025.02.28", "2025.02.28"}, nullptr},
-        {"2025.02.28", "2025.02.27", {"2025.02.27", "2025.02.28", "2025.02.28"}, nullptr},
-        {"2025.02.01", "2025.02.30", {"2025.02.27", "2025.02.28", "2025.02.28"}, "날짜가 올바르지 않습니다 : 2025.02.30"},
-        {"2025.01.01", "2025.12.31", {}, nullptr},
+        {"2025.02.28", "2025.02.28", {"2025.02.27"}, allRecent, "2건의 수신자료가 삭제되었습니다."},
+        {"2025.03.01", "2025.03.01", allHistory, {}, "2건의 수신자료가 삭제되었습니다."},
+        {"2025.02.27", "", allHistory, allRecent, "0건의 수신자료가 삭제되었습니다."},
+        {"2025.02.28", "2025.02.27", allHistory, allRecent, "0건의 수신자료가 삭제되었습니다."},
+        {"2024.01.01", "2024.12.31", allHistory, allRecent, "0건의 수신자료가 삭제되었습니다."},
+        {"2025.02.01", "2025.02.30", allHistory, allRecent, "날짜가 올바르지 않습니다 : 2025.02.30"},
+        {"2025.01.01", "2025.12.31", {}, {}, "5건의 수신자료가 삭제되었습니다."},
     };
-    sample();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " - " + c.to);
-        // The three history calls afresh.
-        history.setOrder(0);
-        for (history.goTop(); !history.eof(); history.goTop()) {
-            history.lock();
-            history.remove();
-            history.unlock();
+        // The calls of both tables afresh.
+        for (DataSet* ds : {&history, &recent}) {
+            ds->setOrder(0);
+            for (ds->goTop(); !ds->eof(); ds->goTop()) {
+                ds->lock();
+                ds->remove();
+                ds->unlock();
+            }
         }
-        call(history, "2025.02.27 09:00", "02  -1234-5678");
-        call(history, "2025.02.28 10:00", "041 -999-8888");
-        call(history, "2025.02.28 11:00", "010 -5555-6666");
+        sample();
         messages.clear();
         TFormZNCallerComp comp;
         comp.TableKind = "A";
         comp.xEditFrom->SetText(c.from);
         comp.xEditTo->SetText(c.to);
         comp.Confirm();
-        EXPECT_EQ(messages.texts().isEmpty() ? QString() : messages.texts().last(), QString(c.message ? c.message : ""));
+        EXPECT_EQ(messages.texts(), QStringList({c.message}));
         history.setOrderTag("CIDDATE");
-        EXPECT_EQ(columnOf(history, "CIDDATE"), c.left);
-        // The recent calls are another table.
-        EXPECT_EQ(recent.recCount(), 2);
+        recent.setOrderTag("CIDDATE");
+        EXPECT_EQ(columnOf(history, "CIDDATE"), c.historyLeft);
+        EXPECT_EQ(columnOf(recent, "CIDDATE"), c.recentLeft);
     }
 }
 
@@ -217,6 +225,10 @@ TEST_F(CallHistory, BulkDeleteStartCopiesIntoABlankEndAndReloadsTheBrowser) {
     comp.TableKind = "T";
     comp.Confirm();
     EXPECT_EQ(comp.Deleted(), 2);
+    // The engine's bulk delete keeps to the recent calls.
+    EXPECT_EQ(messages.texts(), QStringList({"2건의 수신자료가 삭제되었습니다."}));
+    history.setOrderTag("CIDDATE");
+    EXPECT_EQ(columnOf(history, "CIDDATE"), QStringList({"2025.02.27", "2025.02.28", "2025.02.28"}));
     EXPECT_EQ(comp.result(), TFormZNCallerComp::ResultOK);
 
     TFormZNCallerAll w;
@@ -305,6 +317,35 @@ TEST_F(CallHistory, VolumeWindowMarksTheBusiestDayAndTodayOnlyThisYear) {
     w.ButtonThis->click();
     EXPECT_EQ(w.Year, 2025);
     w.close();
+}
+
+// On paper the volume is one landscape page with the year's figures, however
+// many calls the history holds.
+TEST_F(CallHistory, VolumePrintGivesOnePageOfFigures) {
+    if (!havePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
+    qb::kit::setFileDialogHandler([this](const qb::kit::FileDialogRequest&) { return path("volume.pdf"); });
+    for (int i = 0; i < 14; ++i)
+        call(history, QStringLiteral("2025.02.%1 09:00").arg(i + 1, 2, 10, QLatin1Char('0')), "02  -1234-5678");
+    ReportScript script;
+    script.steps = {ReportScript::answer(Qt::Key_F5)};
+    TZNPrt32 p;
+    p.Counts.Counts[1][1] = 5;
+    p.Counts.Counts[1][32] = 5;
+    p.Counts.Counts[12][31] = 1234;
+    p.Counts.Counts[12][32] = 1234;
+    p.Print("2025년도 통화량 집계");
+    ASSERT_TRUE(QFile::exists(path("volume.pdf")));
+    const QString info = toolOutput("pdfinfo", {path("volume.pdf")});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << qPrintable(info);
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+842 x 595"))) << qPrintable(info);
+    const QRegularExpression blanks("[\\s\\x{1}-\\x{1f}]", QRegularExpression::UseUnicodePropertiesOption);
+    const QString text = toolOutput("pdftotext", {"-layout", path("volume.pdf"), "-"}).remove(blanks);
+    for (const char* s : {"2025년도통화량집계", "1일500000000000", "31일000000000001,234", "합계500000000001,234",
+                          "연간합계:1,239"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << qPrintable(text.left(800));
+    qb::report::setPrinterSource({});
+    qb::kit::setFileDialogHandler({});
 }
 
 TEST_F(CallHistory, VolumePrintMatchesItsGoldenPageAndPrintsAnEmptyYear) {

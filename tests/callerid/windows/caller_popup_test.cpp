@@ -8,6 +8,7 @@
 #include "callerid/windows/CallerWorkWindows.h"
 #include "callerid/windows/TFormZNCallerAll.h"
 #include "callerid/windows/TFormZNCallerBig.h"
+#include "core/kit/xWindowState.h"
 #include "callerid/engine/TFormZNCallerMain.h"
 #include "callerid/windows/TFormZNCallerSum.h"
 #include "callerid/windows/TFormZNCallerYN.h"
@@ -35,12 +36,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -97,7 +105,8 @@ struct CallerPopup : ::testing::Test, CallerFixture {
         a.OnSaveMemo = saveMemo();
         return a;
     }
-    static QString shownText(const TFormZNCallerBig& w) { return w.MemoCID->toPlainText(); }
+    // As it reads: the zero-width breaks after a number's separators do not show.
+    static QString shownText(const TFormZNCallerBig& w) { return w.MemoCID->toPlainText().remove(QChar(0x200B)); }
 };
 
 } // namespace
@@ -131,6 +140,36 @@ TEST_F(CallerPopup, NameAndInfoComeFromTheirLabels) {
     none.Info.clear();
     w.ShowCaller(none);
     EXPECT_EQ(shownText(w), "02-1234-5678\n\n\n서울 강남구 101호");
+    w.close();
+}
+
+// However narrow the box, a number wraps only after its separators, never
+// inside a group of digits.
+TEST_F(CallerPopup, ANumberWrapsOnlyAtItsSeparators) {
+    TFormZNCallerBig w;
+    TCallerPopupArgs a = caller("7");
+    a.Number = "031 -777-8888";
+    w.ShowCaller(a);
+    bool wrapped = false;
+    for (int width = 900; width >= 300; width -= 25) {
+        SCOPED_TRACE(width);
+        w.resize(width, 500);
+        QCoreApplication::processEvents();
+        w.MemoCID->document()->documentLayout()->documentSize(); // laid out now
+        for (QTextBlock b = w.MemoCID->document()->begin(); b.isValid(); b = b.next()) {
+            if (!b.text().contains("777")) continue;
+            const QString text = b.text();
+            QTextLayout* layout = b.layout();
+            ASSERT_GT(layout->lineCount(), 0);
+            wrapped = wrapped || layout->lineCount() > 1;
+            for (int i = 1; i < layout->lineCount(); ++i) {
+                const int at = layout->lineAt(i).textStart();
+                EXPECT_FALSE(text[at - 1].isDigit() && text[at].isDigit())
+                    << qPrintable(text.left(at)) << " / " << qPrintable(text.mid(at));
+            }
+        }
+    }
+    EXPECT_TRUE(wrapped) << "the box never grew narrow enough to wrap the number";
     w.close();
 }
 
@@ -182,13 +221,18 @@ TEST_F(CallerPopup, StateRoundTripsAndComesBackOnTheScreen) {
     qb::IniFile(path("LOG/ZNCALLER.INI")).writeString("BIG", "FormLeft", "-5");
     qb::IniFile(path("LOG/ZNCALLER.INI")).writeString("BIG", "FormHeight", "3000");
     qb::IniFile(path("LOG/ZNCALLER.INI")).writeString("BIG", "FormWidth", "3000");
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(TFormZNCallerBig::PlaceOnScreen(QRect(-5, -5, 3000, 3000), screen), QRect(QPoint(0, 0), screen.size()));
-    EXPECT_EQ(TFormZNCallerBig::PlaceOnScreen(QRect(-5, 20, 300, 200), screen), QRect(0, 20, 300, 200));
-    TFormZNCallerBig w;
-    w.ShowCaller(caller("7"));
-    EXPECT_EQ(w.size(), screen.size());
-    w.close();
+    // Too large, and (saved on a wider screen) past the right edge: the
+    // window comes whole onto this screen, title bar and frame counted in.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const auto& [left, width] : {std::pair{-5, 3000}, std::pair{1500, 800}}) {
+        SCOPED_TRACE(left);
+        qb::IniFile(path("LOG/ZNCALLER.INI")).writeInteger("BIG", "FormLeft", left);
+        qb::IniFile(path("LOG/ZNCALLER.INI")).writeInteger("BIG", "FormWidth", width);
+        TFormZNCallerBig w;
+        w.ShowCaller(caller("7"));
+        EXPECT_TRUE(area.contains(qb::kit::frameRect(&w))) << qb::kit::frameRect(&w).x() << " " << qb::kit::frameRect(&w).width();
+        w.close();
+    }
 }
 
 TEST_F(CallerPopup, F3OpensTheOwnerOrStartsACompanyThroughTheEngine) {
@@ -381,6 +425,39 @@ TEST_F(CallerPopup, ConfirmationOverAModalDialogClosesTheWorkOnYes) {
     // Both went back to being windows of their own.
     EXPECT_EQ(run.big.parentWidget(), nullptr);
     EXPECT_EQ(run.yn.parentWidget(), nullptr);
+}
+
+// With the pop-up on, the question comes in front of it and takes the keys
+// until it is answered: Esc meant for the pop-up and a "y" typed at the
+// order window (as the window system delivers keys) reach neither.
+TEST_F(CallerPopup, TheConfirmationTakesTheKeysUntilItIsAnswered) {
+    CallerRun run(*this);
+    QWidget order;
+    order.setObjectName("QBOrder20250301102030");
+    auto* name = new QLineEdit(&order);
+    order.show();
+    activate(&order);
+    name->setFocus();
+    run.call();
+    ASSERT_TRUE(run.yn.isVisible());
+    ASSERT_TRUE(run.big.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), &run.yn);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&run.yn));
+    // It belongs to the pop-up, whichever window was active: a window manager keeps it in front.
+    EXPECT_EQ(run.yn.windowHandle()->transientParent(), run.big.windowHandle());
+    QTest::keyClick(run.big.windowHandle(), Qt::Key_Escape);
+    QTest::keyClick(order.windowHandle(), Qt::Key_Y);
+    EXPECT_TRUE(run.big.isVisible());
+    EXPECT_TRUE(name->text().isEmpty()) << qPrintable(name->text());
+    EXPECT_TRUE(run.yn.isVisible());
+    QTest::keyClick(run.yn.windowHandle(), Qt::Key_N);
+    EXPECT_FALSE(run.yn.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // Answered, the pop-up takes its keys again.
+    activate(&run.big);
+    QTest::keyClick(run.big.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(run.big.isVisible());
+    EXPECT_TRUE(run.opened.isEmpty());
 }
 
 TEST_F(CallerPopup, ConfirmationNoLeavesTheWorkAndIsOfferedOnlyForWork) {

@@ -170,19 +170,23 @@ TEST_F(FrontRecords, QuickSearchQueries) {
     EXPECT_TRUE(FrontSeekQuery(1, "   ", {}).isEmpty());
 }
 
-// Import rows: blank ones refused, the stored forms make the duplicate key,
-// the content's line breaks become CR LF, numbers are right-aligned, and the
-// row gets the search key and marker of a save.
+// Import rows: the cells as a save stores them (line breaks of the content
+// as CR LF, numbers right-aligned, the search key and marker of a save), a
+// customer number past its field refused rather than cut into another's.
 TEST_F(FrontRecords, ImportRows) {
+    using qb::excel::RowOutcome;
     DataSet ds;
     open(ds);
     ds.setOrderTag("ZNFRONT01");
-    EXPECT_EQ(ImportFrontRow(ds, "skip", frontRow({" ", "", "김"})), "E");
-    EXPECT_EQ(ImportFrontRow(ds, "skip", sheetRow("2024-03-05", "\"10:20:00", "김갑을", "77", "하나\n둘")), "N");
-    EXPECT_EQ(ImportFrontRow(ds, "skip", sheetRow("2024-03-05", "10:20", "김갑을", "77", "다시")), "D");
-    EXPECT_EQ(ImportFrontRow(ds, "init", sheetRow("2024.03.05", "10:20", " 김갑을 ")), "D");
-    EXPECT_EQ(ImportFrontRow(ds, "skip", sheetRow("2024-03-05", "10:21", "김갑을", "12345678901", "하나\r\n둘\n셋")),
-              "N");
+    qb::excel::ImportRun run("skip", path("DVERR.TXT"));
+    const auto put = [&](const TFormExcel2DBF::Cells& cells) {
+        return run.row(run.rows() + 2, [&] { return ImportFrontRow(run, ds, cells); });
+    };
+    EXPECT_EQ(put(frontRow({" ", "", "김"})), RowOutcome::Blank);
+    EXPECT_EQ(put(sheetRow("2024-03-05", "\"10:20:00", "김갑을", "77", "하나\n둘")), RowOutcome::Added);
+    EXPECT_EQ(put(sheetRow("2024-03-05", "10:21", "김갑을", "12345678901", "하나")), RowOutcome::Refused);
+    EXPECT_EQ(put(sheetRow("2024-02-30", "10:21", "김갑을", "1", "하나")), RowOutcome::Refused);
+    EXPECT_EQ(put(sheetRow("2024-03-05", "10:21", "김갑을", "1234567890", "하나\r\n둘\n셋")), RowOutcome::Added);
     EXPECT_EQ(stored("ZNFRONT01"), QStringList({"2024.03.05", "2024.03.05"}));
     EXPECT_EQ(stored("ZNFRONT02"), QStringList({"10:20", "10:21"}));
     EXPECT_EQ(stored("ZNFRONT10"), QStringList({"        77", "1234567890"}));
@@ -194,11 +198,6 @@ TEST_F(FrontRecords, ImportRows) {
     EXPECT_EQ(stored("ZNFRONT77"), QStringList({"완료", "완료"}));
     EXPECT_EQ(stored("ZNFRONT99"), QStringList({"good", "good"}));
     EXPECT_EQ(stored("ZNFRONT65").first(), "홍길동배송문의0315551234,01055556666");
-
-    // "over" writes the existing record again.
-    EXPECT_EQ(ImportFrontRow(ds, "over", sheetRow("2024-03-05", "10:20", "김갑을", "88", "새 내용")), "N");
-    EXPECT_EQ(stored("ZNFRONT10"), QStringList({"        88", "1234567890"}));
-    EXPECT_EQ(stored("ZNFRONT88").first(), "새 내용");
 }
 
 // Bulk delete: one day with the end left blank, a range whose start lies

@@ -223,9 +223,26 @@ TFormExcel2DBF::Cells corpRow(std::initializer_list<std::pair<int, const char*>>
     return row;
 }
 
+// What a card's save leaves beside the typed fields: empty dates and
+// telephones as its boxes keep them, the labels' postcode and the search keys.
+void asTheCardSaves(DataSet& d) {
+    for (const char* date : {"ZNM07", "ZNC09"})
+        if (d.fieldTrim(date).isEmpty()) d.setField(date, "    .  .  ");
+    for (const char* mobile : {"ZNM13", "ZNM12"})
+        if (d.fieldTrim(mobile).isEmpty()) d.setField(mobile, "   -          ");
+    for (const char* phone : {"ZNM27", "ZNM29", "ZNM28", "ZNM34", "ZNM36", "ZNM35"})
+        if (d.fieldTrim(phone).isEmpty()) d.setField(phone, "    -         ");
+    d.setField("ZNM17", qb::company::DirectMailPostCode(d.fieldTrim("ZNM39"), d.field("ZNM21"), d.field("ZNM31")));
+    const qb::company::CorpKeys keys = qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });
+    d.setField("ZNM64", keys.Other);
+    d.setField("ZNM65", keys.People);
+    d.setField("ZNM66", keys.Address);
+}
+
 } // namespace
 
 TEST(CorpImport, RowsOfTheSheet) {
+    using qb::excel::RowOutcome;
     CorpRegister f;
     DataSet znc;
     OpenZNC(f.data(), znc, true, false);
@@ -234,24 +251,29 @@ TEST(CorpImport, RowsOfTheSheet) {
         const char* what;
         const char* mode;
         TFormExcel2DBF::Cells cells;
-        const char* result;
+        RowOutcome outcome;
     } cases[] = {
-        {"blank number and date", "skip", corpRow({{4, "이름만"}}), "E"},
-        {"a number in use, skipped", "skip", corpRow({{1, "3"}, {4, "덮어쓰기"}}), "D"},
+        {"blank number and date", "skip", corpRow({{4, "이름만"}}), RowOutcome::Blank},
+        {"a number in use, skipped", "skip", corpRow({{1, "3"}, {4, "덮어쓰기"}}), RowOutcome::Skipped},
         {"a new number", "skip",
          corpRow({{1, "10"}, {2, "2026.11.30"}, {4, "새업체"}, {14, "1,200,000"}, {15, "12.5"}, {23, "0255512345"},
                   {21, "서울 강남구"}, {22, "역삼동 100"}, {33, "1"}, {34, "0"}}),
-         "N"},
-        {"the same number again in one sheet", "skip", corpRow({{1, "10"}, {4, "두번째"}}), "D"},
-        {"a date but no number", "skip", corpRow({{2, "2026.10.01"}, {4, "번호없음"}}), "N"},
-        {"a number in use, written over", "over", corpRow({{1, "3"}, {2, "2026.03.01"}, {4, "바뀐상사"}}), "N"},
+         RowOutcome::Added},
+        {"the same number again in one sheet", "skip", corpRow({{1, "10"}, {4, "두번째"}}), RowOutcome::Refused},
+        {"a number longer than its field", "skip", corpRow({{1, "123-45-67890"}, {4, "긴번호"}}), RowOutcome::Refused},
+        {"a date but no number", "skip", corpRow({{2, "2026.10.01"}, {4, "번호없음"}}), RowOutcome::Added},
+        {"an impossible date", "skip", corpRow({{1, "11"}, {2, "2026.02.30"}}), RowOutcome::Refused},
+        {"a whole address in one cell", "skip",
+         corpRow({{1, "12"}, {4, "긴주소"}, {21, "서울특별시 강남구 역삼동 123-45 가나다라마바사 빌딩 12층 1201호"}}),
+         RowOutcome::Added},
     };
+    qb::excel::ImportRun run("skip", f.path("DVERR.TXT"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QString result;
-        import.ImportRow(c.mode, c.cells, result);
-        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(run.row(run.rows() + 2, [&] { return import.ImportRow(run, c.cells); }), c.outcome);
     }
+    qb::excel::ImportRun over("over", f.path("DVERR.TXT"));
+    EXPECT_EQ(import.ImportRow(over, corpRow({{1, "3"}, {2, "2026.03.01"}, {4, "바뀐상사"}})), RowOutcome::Updated);
     const auto corp = [&](int n, const char* field) {
         DataSet ds;
         OpenZNC(f.data(), ds, false, false);
@@ -260,14 +282,15 @@ TEST(CorpImport, RowsOfTheSheet) {
         return xTrimRight(ds.field(QLatin1String(field)));
     };
     EXPECT_EQ(corp(10, "ZNM01"), "새업체");
-    EXPECT_EQ(corp(10, "ZNC12"), "1200000");
-    EXPECT_EQ(corp(10, "ZNC13"), "12");
-    EXPECT_EQ(corp(10, "ZNM27"), xPhoneFormat("0255512345"));
-    EXPECT_NE(corp(10, "ZNM27"), "0255512345");
-    EXPECT_EQ(corp(10, "ZNM22") + "|" + corp(10, "ZNM23"), xSplitAddress("서울 강남구 역삼동 100", 1) + "|" +
-                                                               xSplitAddress("서울 강남구 역삼동 100", 2));
+    EXPECT_EQ(corp(10, "ZNC12"), "1,200,000");
+    EXPECT_EQ(corp(10, "ZNC13"), "12.5");
+    EXPECT_EQ(corp(10, "ZNM27"), xTrimRight(xPhoneFormat("0255512345")));
+    EXPECT_EQ(corp(10, "ZNM22") + "|" + corp(10, "ZNM23"), "서울 강남구|역삼동 100");
     EXPECT_EQ(corp(10, "ZNM39") + corp(10, "ZNM49"), "10");
     EXPECT_TRUE(corp(10, "ZNM65").contains("0255512345")) << corp(10, "ZNM65").toStdString();
+    const QString whole = "서울특별시 강남구 역삼동 123-45 가나다라마바사 빌딩 12층 1201호";
+    EXPECT_EQ(corp(12, "ZNM22") + "|" + corp(12, "ZNM23"), xSplitAddress(whole, 1) + "|" + xSplitAddress(whole, 2));
+    EXPECT_EQ(f.rows(OpenZNC, {"ZNM01"}, "\"123\" $ ZNM05 .or. \"긴번호\" $ ZNM01").size(), 0);
     // "over" keeps what the sheet does not carry.
     EXPECT_EQ(corp(3, "ZNM01"), "바뀐상사");
     EXPECT_EQ(corp(3, "ZNM18"), "");
@@ -284,6 +307,90 @@ TEST(CorpImport, RowsOfTheSheet) {
     });
     EXPECT_EQ(seek.exec(), QDialog::Accepted);
     EXPECT_EQ(seek.ResultName, "새업체");
+}
+
+// Companies exported and imported into a fresh data folder come back as the
+// card stored them: sales and staff as texts, the two address lines as they
+// were, empty dates and telephones as the card's empty boxes, the road-name
+// switch from the address.
+TEST(CorpImport, AnExportReadIntoAFreshFolder) {
+    CorpRegister f;
+    const QString dateMask = "    .  .  ";
+    {
+        DataSet ds;
+        OpenZNC(f.data(), ds, true, false);
+        for (ds.goTop(); !ds.eof(); ds.skip(1))
+            ds.change([&](DataSet& d) {
+                const bool first = xTrim(d.field("ZNM05")) == "1";
+                d.setField("ZNC12", first ? "3,000,000,000" : "1.5억");
+                d.setField("ZNC13", first ? "약 20명" : "20");
+                d.setField("ZNC09", first ? dateMask : "2010.05.06");
+                d.setField("ZNM21", "06236");
+                d.setField("ZNM22", first ? "서울 강남구 테헤란로 123" : "서울 강남구 역삼동");
+                d.setField("ZNM23", first ? "회사갑빌딩 5층" : "100번지");
+                d.setField("ZNM80", first ? "Y" : "");
+                d.setField("ZNM31", "");
+                d.setField("ZNM32", "");
+                d.setField("ZNM33", "");
+                asTheCardSaves(d);
+            });
+    }
+    QStringList fields;
+    for (const TFormDBF2Excel::FieldPair& c : CorpExportColumns())
+        if (!c.field.startsWith("UDF")) fields << c.field;
+    fields << "ZNM17" << "ZNM64" << "ZNM65" << "ZNM66" << "ZNM80" << "ZNM90";
+    const auto records = [&](const QString& folder) {
+        DataSet ds;
+        OpenZNC(folder, ds, false, false);
+        ds.setOrder(0);
+        QStringList out;
+        for (ds.goTop(); !ds.eof(); ds.skip(1)) {
+            QStringList r;
+            for (const QString& field : fields)
+                r << ds.field(field);
+            out << r.join('|');
+        }
+        return out;
+    };
+    const QStringList before = records(f.data());
+    ASSERT_TRUE(before[0].contains("|3,000,000,000 ") && before[0].contains("|약 20명 ")) << qPrintable(before[0]);
+
+    const QString file = f.path("corps.xls");
+    qb::kit::FileDialogScript files; // the import window's file dialog, cancelled
+    {
+        DataSet ds;
+        OpenZNC(f.data(), ds, false, false);
+        ds.setOrder(0);
+        TFormDBF2Excel w;
+        w.SourceKind = "DBF";
+        w.DataSet = &ds;
+        w.FieldList = CorpExportColumns();
+        w.FileName = file;
+        w.UserFieldProc = [](const QString&, int, qb::kit::TxCursor&, QString& value, int) { value.clear(); };
+        w.show();
+        w.SaveClicked();
+    }
+    const QString fresh = f.path("fresh");
+    f.create(u"ZNC", fresh);
+    DataSet target;
+    OpenZNC(fresh, target, true, false);
+    TZNCimport import(target);
+    TFormExcel2DBF w;
+    w.Table = &target;
+    w.LogFile = f.path("DVERR.TXT");
+    w.OnImportRow = [&](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+        return import.ImportRow(run, cells);
+    };
+    w.show();
+    ASSERT_TRUE(w.LoadFile(file));
+    f.messages.clear();
+    w.StoreRows("skip");
+    EXPECT_TRUE(f.messages.last().contains("새로 추가된 자료가 5개")) << qPrintable(f.messages.last());
+    target.close();
+    const QStringList after = records(fresh);
+    ASSERT_EQ(after.size(), before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i].toStdString(), before[i].toStdString());
 }
 
 TEST(CorpImport, AnExportImportedBackOverChangesNothing) {
@@ -304,12 +411,7 @@ TEST(CorpImport, AnExportImportedBackOverChangesNothing) {
                 d.setField("ZNM33", "681번지");
                 d.setField("ZNC12", QString::number(n * 1000000));
                 d.setField("ZNC41", "기타");
-                d.setField("ZNM17", d.fieldTrim("ZNM39") == "1" ? "06236" : "13487");
-                const qb::company::CorpKeys keys =
-                    qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });
-                d.setField("ZNM64", keys.Other);
-                d.setField("ZNM65", keys.People);
-                d.setField("ZNM66", keys.Address);
+                asTheCardSaves(d);
             });
         }
     }

@@ -4,6 +4,7 @@
 #include "model_support.h"
 
 #include "platform/ini/inifile.h"
+#include "platform/text/cp949.h"
 
 using namespace model_test;
 using namespace qb::company;
@@ -19,8 +20,8 @@ struct ModelRecords : ModelFixture {
         ds.setQuery(query);
         return columnOf(ds, "ZNMODEL01");
     }
-    QString import(DataSet& ds, const char* mode, const QStringList& cells) {
-        return ImportModelRow(ds, mode, modelSheetRow(cells));
+    qb::excel::RowOutcome import(qb::excel::ImportRun& run, DataSet& ds, const QStringList& cells) {
+        return run.row(run.rows() + 2, [&] { return ImportModelRow(run, ds, modelSheetRow(cells)); });
     }
 };
 
@@ -54,52 +55,49 @@ TEST_F(ModelRecords, SearchTextOfTheStoredFields) {
     EXPECT_EQ(ModelSeekQuery("a\"b c"), "\"abc\" $ ZNMODEL66");
 }
 
-// The import's rows in sequence on one table, each with its answer and what
-// the table then holds.
+// The import's rows in sequence on one table, each with its outcome and
+// what the table then holds.
 TEST_F(ModelRecords, ImportRows) {
+    using qb::excel::RowOutcome;
+    const QString longFirst = "SN-" + QString(10, QChar(u'가')); // 23 bytes, the field keeps 22
     add({{{1, "A-10"}, {3, "2024.01.01"}, {4, "옛 모델"}, {7, "         1"}, {8, "가나"}}});
     DataSet ds;
     open(ds);
     const struct {
         const char* mode;
         QStringList cells;
-        const char* answer;
+        RowOutcome outcome;
     } rows[] = {
         // A blank first serial number is left out whatever the rest holds.
-        {"over", {"  ", "B-2", "2024.03.05", "모델"}, "E"},
+        {"over", {"  ", "B-2", "2024.03.05", "모델"}, RowOutcome::Blank},
         // "A-1" is not "A-10": a new row, not a duplicate.
-        {"skip", {"A-1", "A-9", "2024-3-5", " 새 모델 ", "규격", "수입", "M1", "12", "다라 상사"}, "N"},
-        {"skip", {"A-1", "A-99", "2024.04.04", "다른 모델"}, "D"},
-        {"init", {" A-1 ", "A-99"}, "D"},
+        {"skip", {"A-1", "A-9", "2024-3-5", " 새 모델 ", "규격", "수입", "M1", "12", "다라 상사"}, RowOutcome::Added},
+        {"skip", {"A-1", "A-99", "2024.04.04", "다른 모델"}, RowOutcome::Skipped},
         // "over" replaces the row of that number, all nine fields.
-        {"over", {"A-10", "A-19", "2024/3/6", "바뀐 모델", "", "", "", "3", "마바"}, "N"},
+        {"over", {"A-10", "A-19", "2024/3/6", "바뀐 모델", "", "", "", "3", "마바"}, RowOutcome::Updated},
+        // A first serial number past its field meets its stored, cut copy.
+        {"skip", {longFirst, "", "2024.03.07"}, RowOutcome::Added},
+        {"skip", {longFirst, "", "2024.03.07"}, RowOutcome::Skipped},
+        {"skip", {"B-1", "", "2024.02.30"}, RowOutcome::Refused},
+        {"skip", {"B-2", "", "", "", "", "", "", "12345678901"}, RowOutcome::Refused},
     };
-    for (const auto& r : rows)
-        EXPECT_EQ(import(ds, r.mode, r.cells), QString::fromLatin1(r.answer)) << r.mode << r.cells.join('|').toStdString();
+    for (const auto& r : rows) {
+        qb::excel::ImportRun run(r.mode, path("DVERR.TXT"));
+        EXPECT_EQ(import(run, ds, r.cells), r.outcome) << r.mode << r.cells.join('|').toStdString();
+    }
     ds.close();
-    EXPECT_EQ(stored("ZNMODEL01"), QStringList({"A-10", "A-1"}));
-    EXPECT_EQ(stored("ZNMODEL02"), QStringList({"A-19", "A-9"}));
-    EXPECT_EQ(stored("ZNMODEL03"), QStringList({"2024.03.06", "2024.03.05"}));
-    EXPECT_EQ(stored("ZNMODEL04"), QStringList({"바뀐 모델", "새 모델"}));
-    EXPECT_EQ(stored("ZNMODEL07"), QStringList({"         3", "        12"}));
-    EXPECT_EQ(stored("ZNMODEL08"), QStringList({"마바", "다라 상사"}));
-    EXPECT_EQ(stored("ZNMODEL09"), QStringList({"", "M1"}));
+    EXPECT_EQ(stored("ZNMODEL01"), QStringList({"A-10", "A-1", qb::cp949::left(longFirst, 22)}));
+    EXPECT_EQ(stored("ZNMODEL02"), QStringList({"A-19", "A-9", ""}));
+    EXPECT_EQ(stored("ZNMODEL03"), QStringList({"2024.03.06", "2024.03.05", "2024.03.07"}));
+    EXPECT_EQ(stored("ZNMODEL04"), QStringList({"바뀐 모델", "새 모델", ""}));
+    EXPECT_EQ(stored("ZNMODEL07"), QStringList({"         3", "        12", ""}));
+    EXPECT_EQ(stored("ZNMODEL08"), QStringList({"마바", "다라 상사", ""}));
+    EXPECT_EQ(stored("ZNMODEL09"), QStringList({"", "M1", ""}));
     // The two-digit dealer code matches the company of that number, and the
     // imported row is found by every part of its search text.
     EXPECT_EQ(matching(ModelCompanyQuery("        12")), QStringList({"A-1"}));
     for (const char* text : {"A-1새", "새 모델", "규격", "수입", "다라상사", "M1"})
         EXPECT_TRUE(matching(ModelSeekQuery(text)).contains("A-1")) << text;
-}
-
-// Two sheet rows of one number after the table was emptied: the first is
-// written, the second counted as existing.
-TEST_F(ModelRecords, InitKeepsTheFirstOfTwoRowsOfOneNumber) {
-    DataSet ds;
-    open(ds);
-    EXPECT_EQ(import(ds, "init", {"Z-1", "Z-5", "2024.03.05", "첫째"}), "N");
-    EXPECT_EQ(import(ds, "init", {"Z-1", "Z-7", "2024.03.05", "둘째"}), "D");
-    ds.close();
-    EXPECT_EQ(stored("ZNMODEL04"), QStringList({"첫째"}));
 }
 
 // The report's title and query for a day, a month and a period; a period

@@ -20,36 +20,32 @@ const QString kUnreadable = QStringLiteral("엑셀(Excel)이 설치되어있지 
 const QString kInitQuestion =
     QStringLiteral("기존 자료를 모두 삭제하고 초기화합니다.\r\r확실히 진행하겠습니까 ?");
 
-QString summary(int total, int blank, int present) {
-    return QString("전체 자료갯수 %1중에 \r자료가 공백이라서 제외된 자료가 %2개 이고\r기존에 존재하는 "
-                   "자료라서 제외된 "
-                   "자료가 %3개 입니다.\r\r정상적으로 %4개의 자료가 처리되었습니다.")
+QString summary(int total, int blank, int present, int added, int updated = 0) {
+    return QString("전체 자료갯수 %1중에 \r자료가 공백이라서 제외된 자료가 %2개 이고\r자료가 맞지 않아 제외된 "
+                   "자료가 0개 이고\r기존에 존재하는 자료라서 제외된 자료가 %3개 입니다.\r\r새로 추가된 자료가 "
+                   "%4개, 덮어쓴 자료가 %5개로\r정상적으로 %6개의 자료가 처리되었습니다.")
         .arg(total)
         .arg(blank)
         .arg(present)
-        .arg(total - blank - present);
+        .arg(added)
+        .arg(updated)
+        .arg(added + updated);
 }
 
-// A caller's row callback as the import windows' callers write it: blank key "E"; a key that
-// exists "D" under "skip", overwritten under "over"; otherwise appended, "N".
+// A row callback over a table in memory: a blank key is blank; a key that
+// exists is skipped under "skip", overwritten under "over"; otherwise added.
 struct Importer {
     MemoryTable& table;
     QList<TFormExcel2DBF::Cells> seen;
     QStringList modes;
 
-    void operator()(const QString& mode, const TFormExcel2DBF::Cells& cells, QString& answer) {
+    qb::excel::RowOutcome operator()(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
         seen.append(cells);
-        modes.append(mode);
+        modes.append(run.choice());
         const QString key = cells[0].trimmed();
-        if (key.isEmpty()) {
-            answer = "E";
-            return;
-        }
+        if (key.isEmpty()) return run.blank();
         const bool found = table.seek(key) && table.field("CODE").trimmed() == key;
-        if (found && mode == "skip") {
-            answer = "D";
-            return;
-        }
+        if (found && run.choice() == "skip") return qb::excel::RowOutcome::Skipped;
         if (!found) table.appendBlank();
         table.lock();
         table.setField("CODE", key);
@@ -59,10 +55,10 @@ struct Importer {
         table.setField("NOTE", cells[4]);
         table.unlock();
         table.commit();
-        answer = "N";
+        return found ? qb::excel::RowOutcome::Updated : qb::excel::RowOutcome::Added;
     }
     TFormExcel2DBF::ImportRowFn fn() {
-        return [this](const QString& m, const TFormExcel2DBF::Cells& c, QString& a) { (*this)(m, c, a); };
+        return [this](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& c) { return (*this)(run, c); };
     }
 };
 
@@ -124,7 +120,7 @@ TEST_F(ImportTest, SheetFromAnotherProgramReachesTheCallbackAsText) {
     EXPECT_EQ(importer.modes, QStringList(5, "skip"));
 
     // 0001, 0002, 10023 and 00-1 exist: four present, one blank, nothing stored.
-    EXPECT_EQ(messages.texts(), QStringList{summary(5, 1, 4)});
+    EXPECT_EQ(messages.texts(), QStringList{summary(5, 1, 4, 0)});
     EXPECT_FALSE(w->isVisible()); // the window closes after the summary
     EXPECT_EQ(table.recCount(), 4);
 }
@@ -134,7 +130,7 @@ TEST_F(ImportTest, OverwriteAndNewRows) {
     ASSERT_TRUE(
         w->LoadFile(sheetFile({{"코드", "상호", "수량"}, {"0001", "새 이름", "5"}, {"0100", "신규", "1"}})));
     w->StoreRows("over");
-    EXPECT_EQ(messages.last(), summary(2, 0, 0));
+    EXPECT_EQ(messages.last(), summary(2, 0, 0, 1, 1));
     EXPECT_EQ(record(1).mid(0, 3), QStringList({"0001", "새 이름", "5"}));
     EXPECT_EQ(record(5).mid(0, 3), QStringList({"0100", "신규", "1"}));
 }
@@ -144,7 +140,7 @@ TEST_F(ImportTest, HeaderOnlyAndWideSheets) {
     ASSERT_TRUE(w->LoadFile(sheetFile({{"코드", "상호"}})));
     w->StoreRows("skip");
     EXPECT_TRUE(importer.seen.isEmpty());
-    EXPECT_EQ(messages.last(), summary(0, 0, 0));
+    EXPECT_EQ(messages.last(), summary(0, 0, 0, 0));
 
     // 105 used columns: entries 0 to 99 carry the first hundred, 100 stays empty.
     QStringList header, row;
@@ -196,7 +192,7 @@ TEST_F(ImportTest, InitEmptiesTheTableOnlyAfterYes) {
         int rowsHandedOver;
     } cases[] = {
         {"no", false, false, {kInitQuestion}, 4, 0},
-        {"yes", true, false, {kInitQuestion, "관련 자료를 삭제하였습니다", summary(2, 0, 0)}, 2, 2},
+        {"yes", true, false, {kInitQuestion, "관련 자료를 삭제하였습니다", summary(2, 0, 0, 2)}, 2, 2},
         {"in use elsewhere",
          true,
          true,
@@ -272,7 +268,7 @@ TEST_F(ImportTest, DrivenByKeys) {
     });
     EXPECT_EQ(w.exec(), 1);
     EXPECT_EQ(importer.modes, QStringList(5, "over"));
-    EXPECT_EQ(messages.texts(), QStringList{summary(5, 1, 0)});
+    EXPECT_EQ(messages.texts(), QStringList{summary(5, 1, 0, 0, 4)});
     EXPECT_EQ(record(1).mid(0, 3), QStringList({"0001", "해솔상회", "12"}));
 }
 
@@ -295,7 +291,7 @@ TEST_F(ImportTest, ExportThenImportGivesTheSameRecords) {
     auto w = window();
     ASSERT_TRUE(w->LoadFile(path));
     w->StoreRows("skip");
-    EXPECT_EQ(messages.last(), summary(4, 0, 0));
+    EXPECT_EQ(messages.last(), summary(4, 0, 0, 4));
     // Records as stored (padded to their widths), in key order.
     auto records = [](MemoryTable& t) {
         QList<QStringList> out;

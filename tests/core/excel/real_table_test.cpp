@@ -62,15 +62,14 @@ struct RealTableTest : ::testing::Test {
         TFormExcel2DBF w;
         w.Table = &goods;
         w.ViewDataSet = view;
-        w.OnImportRow = [&](const QString&, const TFormExcel2DBF::Cells& c, QString& answer) {
+        w.OnImportRow = [&](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& c) {
             ++rows;
-            goods.save(c[0], [&](DataSet& d) {
-                d.setField("QBG01", c[0]);
-                d.setField("QBG02", c[1]);
-                d.setField("QBG03", c[2]);
-                d.setField("QBG04", c[3]);
+            return run.store(goods, {"QBG01", 1, {{"QBG01", c[0]}}}, [&] {
+                goods.setField("QBG01", c[0]);
+                goods.setField("QBG02", c[1]);
+                goods.setField("QBG03", c[2]);
+                goods.setField("QBG04", c[3]);
             });
-            answer = "N";
         };
         w.show();
         EXPECT_TRUE(w.LoadFile(path));

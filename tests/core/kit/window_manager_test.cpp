@@ -6,6 +6,7 @@
 #include "kit_test_util.h"
 
 #include "common/tempdir.h"
+#include "common/window_manager.h"
 #include "core/kit/TxForm.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xFileDialog.h"
@@ -108,6 +109,46 @@ TEST(DialogOwner, ASecondBoxBelongsToTheFirst) {
     EXPECT_EQ(secondParent, first);
 }
 
+namespace {
+
+// A question answered "no" over `opener`, then, before any window has the
+// focus back, a dialog: `look` sees it shown, then it is closed.
+void afterAQuestion(StayOnTop& opener, const std::function<void(QWidget*)>& look) {
+    activate(&opener.form);
+    whenModal([](QWidget* box) { static_cast<QDialog*>(box)->reject(); });
+    EXPECT_FALSE(xMessageYN(QStringLiteral("공급자정보를 지금 입력하시겠습니까 ?")));
+    QApplication::setActiveWindow(nullptr);
+    whenModal([&look](QWidget* w) {
+        look(w);
+        static_cast<QDialog*>(w)->reject();
+    });
+    QDialog print;
+    print.setWindowTitle(QStringLiteral("인쇄"));
+    print.exec();
+}
+
+} // namespace
+
+TEST(DialogOwner, ADialogRightAfterAQuestionBelongsToTheWindowBelowIt) {
+    StayOnTop opener;
+    QWindow* parent = nullptr;
+    afterAQuestion(opener, [&parent](QWidget* w) { parent = w->windowHandle()->transientParent(); });
+    EXPECT_EQ(parent, opener.form.windowHandle());
+    // A window that was active and is gone, and was no question, leaves a
+    // dialog to nobody rather than to a window the user has left.
+    {
+        qb::kit::TxForm gone;
+        gone.show();
+        activate(&gone);
+    }
+    QApplication::setActiveWindow(nullptr);
+    const Seen seen = dialogOf([] {
+        QDialog d;
+        d.exec();
+    });
+    EXPECT_EQ(seen.transientParent, nullptr);
+}
+
 TEST(WindowRegistry, AMinimisedWindowChosenAgainComesBackActive) {
     qb::kit::WindowRegistry& r = qb::kit::WindowRegistry::instance();
     r.clear();
@@ -129,49 +170,8 @@ TEST(WindowRegistry, AMinimisedWindowChosenAgainComesBackActive) {
 
 namespace {
 
-// Root window properties through xprop; empty when it cannot run.
-QString rootProperty(const char* name) {
-    QProcess p;
-    p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(name)});
-    if (!p.waitForFinished(5000)) return {};
-    return QString::fromLatin1(p.readAllStandardOutput());
-}
-
-bool windowManagerRuns() {
-    return QGuiApplication::platformName() == QLatin1String("xcb") &&
-           rootProperty("_NET_SUPPORTING_WM_CHECK").contains(QLatin1String("window id"));
-}
-
-#define NEED_WINDOW_MANAGER()                                                                                  \
-    if (!windowManagerRuns()) GTEST_SKIP() << "needs a display with a window manager (scripts/window-manager-check)"
-
-// The managed windows from bottom to top.
-QList<WId> stacking() {
-    QList<WId> ids;
-    const QString list = rootProperty("_NET_CLIENT_LIST_STACKING");
-    const qsizetype hash = list.indexOf(QLatin1Char('#'));
-    if (hash < 0) return ids;
-    for (const QString& id : list.mid(hash + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        ids.append(WId(id.trimmed().toULongLong(nullptr, 16)));
-    return ids;
-}
-
-// Shown and framed by the window manager, and settled: the frame's margins
-// may be known a moment before its place is.
-bool framed(QWidget* w) {
-    if (!QTest::qWaitFor([w] { return w->isVisible() && w->frameGeometry() != w->geometry(); }, 5000))
-        return false;
-    QRect last = w->frameGeometry();
-    int still = 0;
-    return QTest::qWaitFor(
-        [&] {
-            const QRect now = w->frameGeometry();
-            still = now == last ? still + 1 : 0;
-            last = now;
-            return still >= 10;
-        },
-        5000);
-}
+using qbtest::framed;
+using qbtest::stacking;
 
 // A window that keeps its place, opened per use like the order window.
 struct PlacedForm : qb::kit::TxForm {
@@ -229,6 +229,49 @@ TEST(UnderWindowManager, TenOpensKeepTheWindowsPlace) {
     const qb::IniFile ini(dir.path(QStringLiteral("LOG/ZNPOSITION.INI")));
     EXPECT_EQ(ini.readInteger(QStringLiteral("Placed"), QStringLiteral("TOP"), 0), 120);
     EXPECT_EQ(ini.readInteger(QStringLiteral("Placed"), QStringLiteral("LEFT"), 0), 200);
+}
+
+// A window opens where it was closed, start after start of the program: the
+// probe (one start) opens a window, waits for its frame and closes it, on the
+// same folder three times. A window that may be resized and one higher than
+// the screen leaves room for take the same path as one of fixed size.
+TEST(UnderWindowManager, AWindowOpensWhereItWasClosedStartAfterStart) {
+    NEED_WINDOW_MANAGER();
+    ProgramDirFixture dir;
+    qb::paths::makeDir(dir.path(QStringLiteral("LOG")));
+    for (const char* kind : {"sizeable", "fixed", "tall"}) {
+        SCOPED_TRACE(kind);
+        QFile::remove(dir.path(QStringLiteral("LOG/ZNPOSITION.INI")));
+        QStringList frames;
+        for (int start = 1; start <= 3; ++start) {
+            QProcess probe;
+            probe.start(QStringLiteral(QB_PLACE_PROBE), {dir.path(), QString::fromLatin1(kind)});
+            ASSERT_TRUE(probe.waitForFinished(60000));
+            ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+            frames << QString::fromLatin1(probe.readAllStandardOutput()).trimmed();
+        }
+        EXPECT_EQ(frames, QStringList({frames[0], frames[0], frames[0]}));
+        if (QByteArray(kind) != "tall") // the default place is the frame's
+            EXPECT_TRUE(frames[0].startsWith(QStringLiteral("180 70 "))) << qPrintable(frames[0]);
+    }
+}
+
+// The print dialog that follows a question about its settings (the tax
+// invoice's F7 without a supplier) may show before the window below the
+// question has the focus back, while no window is active: it still belongs
+// to the stay-on-top window and stands in front of it.
+TEST(UnderWindowManager, ADialogRightAfterAQuestionStandsInFrontOfItsWindow) {
+    NEED_WINDOW_MANAGER();
+    StayOnTop opener;
+    ASSERT_TRUE(framed(&opener.form));
+    QWindow* parent = nullptr;
+    bool inFront = false;
+    afterAQuestion(opener, [&](QWidget* w) {
+        parent = w->windowHandle()->transientParent();
+        inFront = qbtest::stackedAbove(w, {&opener.form});
+    });
+    EXPECT_EQ(parent, opener.form.windowHandle());
+    EXPECT_TRUE(inFront) << "the dialog is behind the window it was opened from";
 }
 
 // A stored place off the screen on any side opens with the title bar on it.

@@ -139,12 +139,6 @@ struct CustomerList {
     TxPrtOn& p() { return *r.PrtOn; }
 };
 
-bool havePoppler() {
-    for (const char* tool : {"pdffonts", "pdftotext", "pdfinfo"})
-        if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
-    return true;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- whole runs

@@ -5,6 +5,7 @@
 #include "core/excel/TFormExcel2Stat.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xFileDialog.h"
+#include "common/sheet_rows.h"
 #include "ledgers/bank/TFormBankMain.h"
 #include "ledgers/bank/TZNBankimport.h"
 
@@ -76,11 +77,16 @@ TFormExcel2DBF::Cells bankCells(const QStringList& values) {
 
 } // namespace
 
-// The ledger exported and read back with "skip" stores nothing and counts
-// every row as present; "over" rewrites account, amounts, notes and memo,
-// and the sheet's balance stands until F7.
+// The ledger exported and read back: "skip" stores nothing and counts every
+// row as present; "over" rewrites amounts, notes and memo, each row into its
+// own entry (one description on one day in two accounts are two entries);
+// the sheet's balance stands until F7; rows the ledger cannot hold are
+// refused and counted while the rest is read.
 TEST_F(BankImport, ExportedLedgerReadBack) {
-    fill({{"2024.03.01", "입금", "국민", 0, 100'000}, {"2024.03.05", "출금", "국민", 30'000, 0}});
+    fill({{"2024.03.01", "입금", "국민", 0, 100'000},
+          {"2024.03.01", "입금", "하나", 0, 50'000},
+          {"2024.03.05", "출금", "국민", 30'000, 0},
+          {"2024.03.05", "가나다라마바", "국민", 1'000, 0}});
     {
         DataSet ds;
         OpenZNBANK(data(), ds, true, false);
@@ -93,8 +99,8 @@ TEST_F(BankImport, ExportedLedgerReadBack) {
         ASSERT_TRUE(qb::ledgers::RecalcBankAll(ds, true).done);
     }
     const QStringList before = rows();
-    ASSERT_EQ(before, QStringList({"2024.03.01|입금|국민|0|100000|100000|비고1|기타1|첫줄\r\n둘째줄",
-                                   "2024.03.05|출금|국민|30000|0|70000|||"}));
+    ASSERT_EQ(before.size(), 4);
+    ASSERT_EQ(before[0], "2024.03.01|입금|국민|0|100000|100000|비고1|기타1|첫줄\r\n둘째줄");
     open();
     const QString file = path("DOC/bank.xls");
     exportLedger(file);
@@ -103,7 +109,7 @@ TEST_F(BankImport, ExportedLedgerReadBack) {
     messages.clear();
     importLedger(file, "skip");
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().contains("기존에 존재하는 자료라서 제외된 자료가 2개")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("기존에 존재하는 자료라서 제외된 자료가 4개")) << qPrintable(messages.last());
     EXPECT_TRUE(messages.last().contains("정상적으로 0개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
     EXPECT_EQ(rows(), before);
 
@@ -111,7 +117,6 @@ TEST_F(BankImport, ExportedLedgerReadBack) {
     t.setOrder(0);
     for (t.goTop(); !t.eof(); t.skip(1))
         t.change([](DataSet& d) {
-            d.setField("ZNB03", "하나");
             d.setInteger("ZNB11", 1);
             d.setInteger("ZNB12", 1);
             d.setInteger("ZNB13", 5);
@@ -121,7 +126,7 @@ TEST_F(BankImport, ExportedLedgerReadBack) {
     t.setOrder(1);
     messages.clear();
     importLedger(file, "over");
-    EXPECT_TRUE(messages.last().contains("정상적으로 2개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("정상적으로 4개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
     EXPECT_EQ(rows(), before);
     EXPECT_EQ(w->Table().order(), 1); // the window's order, put back
 
@@ -130,37 +135,42 @@ TEST_F(BankImport, ExportedLedgerReadBack) {
     t.change([](DataSet& d) { d.setInteger("ZNB13", 7); });
     importLedger(file, "over");
     EXPECT_EQ(rows(), before);
+
+    appendSheetRows(file, {{"2024.03.06", "입금", "국민", "0", "1,000,000,000"},
+                           {"2024.02.30", "입금", "국민", "0", "1"},
+                           {"내일", "입금", "국민", "0", "1"},
+                           {"2024.03.07", "입금", "우리", "0", "7,000"}});
+    messages.clear();
+    importLedger(file, "skip");
+    EXPECT_TRUE(messages.last().contains("자료가 맞지 않아 제외된 자료가 3개")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("새로 추가된 자료가 1개")) << qPrintable(messages.last());
+    EXPECT_EQ(rows(), before + QStringList{"2024.03.07|입금|우리|0|7000|0|||"});
 }
 
-// The rows the callback stores: days in free forms, blank and impossible
-// days refused, the description cut to 12 before the duplicate test, the
-// same key twice under "init".
+// What the row makes of the cells: days in free forms, blank and impossible
+// days, the description cut to its field.
 TEST_F(BankImport, RowsAsStored) {
     DataSet ds;
     OpenZNBANK(data(), ds, true, false);
     TZNBankimport import;
     import.Table = &ds;
+    using qb::excel::RowOutcome;
+    qb::excel::ImportRun run("skip", path("DVERR.TXT"));
     const struct {
-        const char* mode;
         QStringList cells;
-        const char* answer;
+        RowOutcome outcome;
     } steps[] = {
-        {"init", {"2024/3/5", "입금", "국민", "0", "1,000", "1,000", "비고", "기타", "메모"}, "N"},
-        {"init", {"2024-03-05", "입금", "하나", "0", "2,000"}, "D"},
-        {"skip", {"    .  .  ", "입금"}, "E"},
-        {"skip", {"   ", "입금"}, "E"},
-        {"skip", {"2024.02.30", "입금"}, "E"},
-        {"skip", {"내일", "입금"}, "E"},
-        {"skip", {"2024.03.06", "ABCDEFGHIJKLmn", "국민", "5"}, "N"},
-        {"skip", {"2024.03.06", "ABCDEFGHIJKLxy", "국민", "6"}, "D"},
-        {"over", {"2024.03.06", "ABCDEFGHIJKLxy", "하나", "6", "", "-3"}, "N"},
+        {{"2024/3/5", "입금", "국민", "0", "1,000", "1,000", "비고", "기타", "메모"}, RowOutcome::Added},
+        {{"    .  .  ", "입금"}, RowOutcome::Blank},
+        {{"   ", "입금"}, RowOutcome::Blank},
+        {{"2024.02.30", "입금"}, RowOutcome::Refused},
+        {{"내일", "입금"}, RowOutcome::Refused},
+        {{"2024.03.06", "ABCDEFGHIJKLmn", "국민", "5"}, RowOutcome::Added},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.cells.join('|').toStdString());
-        QString answer;
-        import.ImportRow(s.mode, bankCells(s.cells), answer);
-        EXPECT_EQ(answer, s.answer);
+        EXPECT_EQ(run.row(run.rows() + 2, [&] { return import.ImportRow(run, bankCells(s.cells)); }), s.outcome);
     }
     EXPECT_EQ(rows(), QStringList({"2024.03.05|입금|국민|0|1000|1000|비고|기타|메모",
-                                   "2024.03.06|ABCDEFGHIJKL|하나|6|0|-3|||"}));
+                                   "2024.03.06|ABCDEFGHIJKL|국민|5|0|0|||"}));
 }

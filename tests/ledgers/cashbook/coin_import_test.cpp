@@ -5,6 +5,7 @@
 #include "core/excel/TFormExcel2Stat.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xFileDialog.h"
+#include "common/sheet_rows.h"
 #include "ledgers/cashbook/TFormCoinMain.h"
 #include "ledgers/cashbook/TZNCoinImport.h"
 
@@ -77,19 +78,25 @@ TFormExcel2DBF::Cells row(const QStringList& values) {
 
 } // namespace
 
-// A month exported and read back with "skip" stores nothing and counts every
-// row as present; with "over" the amounts come back while each entry keeps
-// its VAT mark.
+// A month exported and read back: "skip" stores nothing; "over" brings the
+// amounts back while each entry keeps its VAT mark, the two entries of one
+// summary, remark and day each from its own row; rows typed into the sheet
+// that the month cannot hold are refused and counted while the rest is read.
 TEST_F(CoinImport, ExportedMonthReadBack) {
+    const char* const wide = "가나다라마바사아자차카타파"; // the remark's 26 bytes
     fill({2024, 5}, {{"03", "매출", "현금", 0, 11000, true, 1000, "", "첫줄\r\n둘째줄"},
                      {"07", "식대", "점심", 8000, 0, false, 0, "법인카드"},
-                     {"07", "식대", "저녁", 12000, 0}});
+                     {"07", "식대", "점심", 12000, 0},
+                     {"09", "잡비", wide, 100, 0}});
     {
         DataSet ds;
         qb::ledgers::OpenCoinMonth(data(), ds, {2024, 5}, true);
         ASSERT_TRUE(qb::ledgers::RecomputeCoinMonth(ds).done);
     }
     const QStringList before = entries();
+    EXPECT_EQ(before, QStringList({"03|매출|현금|0|11000|11000|1000|VAT||첫줄\r\n둘째줄",
+                                   "07|식대|점심|8000|0|3000|0||법인카드|", "07|식대|점심|12000|0|-9000|0|||",
+                                   "09|잡비|" + QString::fromUtf8(wide) + "|100|0|-9100|0|||"}));
     open();
     const QString file = path("DOC/coin.xls");
     exportMonth(file);
@@ -98,15 +105,11 @@ TEST_F(CoinImport, ExportedMonthReadBack) {
     messages.clear();
     importMonth(file, "skip");
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().contains("기존에 존재하는 자료라서 제외된 자료가 3개")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("기존에 존재하는 자료라서 제외된 자료가 4개")) << qPrintable(messages.last());
     EXPECT_TRUE(messages.last().contains("정상적으로 0개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
     EXPECT_EQ(entries(), before);
 
-    EXPECT_EQ(before, QStringList({"03|매출|현금|0|11000|11000|1000|VAT||첫줄\r\n둘째줄",
-                                   "07|식대|점심|8000|0|3000|0||법인카드|", "07|식대|저녁|12000|0|-9000|0|||"}));
-
-    // Amounts changed, the VAT mark moved to the second entry; "over" brings
-    // the amounts back and leaves the marks where they are.
+    // Amounts changed, the VAT mark moved to the second entry.
     DataSet& t = w->Table();
     t.setOrder(0);
     for (t.goTop(); !t.eof(); t.skip(1))
@@ -117,51 +120,43 @@ TEST_F(CoinImport, ExportedMonthReadBack) {
         });
     messages.clear();
     importMonth(file, "over");
-    EXPECT_TRUE(messages.last().contains("정상적으로 3개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
-    EXPECT_EQ(entries(), QStringList({"03|매출|현금|0|11000|11000|1000|||첫줄\r\n둘째줄",
-                                      "07|식대|점심|8000|0|3000|0|VAT|법인카드|", "07|식대|저녁|12000|0|-9000|0|||"}));
-    EXPECT_EQ(w->Table().recCount(), 3);
+    EXPECT_TRUE(messages.last().contains("정상적으로 4개의 자료가 처리되었습니다.")) << qPrintable(messages.last());
+    QStringList marked = before;
+    marked[0].replace("|VAT|", "||");
+    marked[1].replace("|0||법인카드|", "|0|VAT|법인카드|");
+    EXPECT_EQ(entries(), marked);
     EXPECT_EQ(w->Table().order(), 0); // the window's order, put back
+
+    appendSheetRows(file, {{"10", "비품", "", "1,000,000,000", "0"},
+                           {"32", "비품", "", "1", "0"},
+                           {"10", "비품", "", "약 2만원", "0"},
+                           {"11", "비품", "", "5,000", "0"}});
+    messages.clear();
+    importMonth(file, "over");
+    EXPECT_TRUE(messages.last().contains("자료가 맞지 않아 제외된 자료가 3개")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("새로 추가된 자료가 1개, 덮어쓴 자료가 4개로")) << qPrintable(messages.last());
+    EXPECT_EQ(entries(), marked + QStringList{"11|비품||5000|0|0|0|||"});
 }
 
-// The rows the callback stores: a blank row refused, the day padded, the note
-// with CR LF, the sheet's balance as it stands until F7, a remark longer than
-// its field found again under "skip".
+// What the row makes of the cells: a blank row, the day padded, the note
+// with CR LF, the sheet's balance as it stands until F7.
 TEST_F(CoinImport, RowsAsStored) {
     open();
     TZNCoinImport import;
     import.Table = &w->Table();
-    QString answer;
-    import.ImportRow("skip", row({" ", "  ", "비고만"}), answer);
-    EXPECT_EQ(answer, "E");
-    const QString longRemark = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"; // 30 characters, the field keeps 26
-    import.ImportRow("skip", row({"7", " 매출", longRemark, "0", "5,000", "123", "0", "기타", "첫줄\n둘째줄"}), answer);
-    EXPECT_EQ(answer, "N");
-    import.ImportRow("skip", row({"07", "매출", longRemark, "0", "9", "9", "0"}), answer);
-    EXPECT_EQ(answer, "D");
-    import.ImportRow("skip", row({"8", "식대", "", "2000", "0", "-77", "0"}), answer);
-    EXPECT_EQ(answer, "N");
-    EXPECT_EQ(entries(), QStringList({"07|매출|ABCDEFGHIJKLMNOPQRSTUVWXYZ|0|5000|123|0||기타|첫줄\r\n둘째줄",
-                                      "08|식대||2000|0|-77|0|||"}));
-    // "over" finds the long remark's entry too.
-    import.ImportRow("over", row({"07", "매출", longRemark, "0", "6000", "6000", "0"}), answer);
-    EXPECT_EQ(answer, "N");
-    EXPECT_EQ(w->Table().recCount(), 2);
+    qb::excel::ImportRun run("skip", path("DVERR.TXT"));
+    const auto put = [&](const QStringList& cells) {
+        return run.row(run.rows() + 2, [&] { return import.ImportRow(run, row(cells)); });
+    };
+    EXPECT_EQ(put({" ", "  ", "비고만"}), qb::excel::RowOutcome::Blank);
+    EXPECT_EQ(put({"7", " 매출", "현금", "0", "5,000", "123", "0", "기타", "첫줄\n둘째줄"}), qb::excel::RowOutcome::Added);
+    EXPECT_EQ(put({"8", "식대", "", "2000", "0", "-77", "0"}), qb::excel::RowOutcome::Added);
+    EXPECT_EQ(put({"0", "식대", "", "2000"}), qb::excel::RowOutcome::Refused);
+    EXPECT_EQ(entries(), QStringList({"07|매출|현금|0|5000|123|0||기타|첫줄\r\n둘째줄", "08|식대||2000|0|-77|0|||"}));
 
     w->RefreshList();
     w->ShowCurrent();
     activate(w.get());
     pressKey(w.get(), Qt::Key_F7);
-    EXPECT_EQ(balances({2024, 5}), QStringList({"07 매출 6000", "08 식대 4000"}));
-
-    // Hangul remarks past the field, one cut between the two bytes of a
-    // character: each is found again as the field keeps it.
-    for (const QString& hangul : {QStringLiteral("가나다라마바사아자차카타파하가나"),
-                                  QStringLiteral("A가나다라마바사아자차카타파하가")}) {
-        import.ImportRow("skip", row({"09", "잡비", hangul, "100", "0", "0", "0"}), answer);
-        EXPECT_EQ(answer, "N") << qPrintable(hangul);
-        import.ImportRow("skip", row({"09", "잡비", hangul, "100", "0", "0", "0"}), answer);
-        EXPECT_EQ(answer, "D") << qPrintable(hangul);
-    }
-    EXPECT_EQ(w->Table().recCount(), 4);
+    EXPECT_EQ(balances({2024, 5}), QStringList({"07 매출 5000", "08 식대 3000"}));
 }

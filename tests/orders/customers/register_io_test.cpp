@@ -13,6 +13,7 @@
 #include "core/kit/xEdit.h"
 #include "orders/customers/TFormQBPrtRSet.h"
 #include "orders/customers/TQBMimport.h"
+#include "platform/xls/xlswriter.h"
 #include "orders/customers/TQBPrt01.h"
 #include "orders/customers/TQBPrtR0.h"
 #include "orders/customers/uLibQBPrt.h"
@@ -101,7 +102,8 @@ TEST(GuestImport, FullLayoutSkipsOrOverwritesTheCustomersItHolds) {
         const QString log = f.logText();
         EXPECT_EQ(log.count("[중복]"), c.logged) << log.toStdString();
         if (c.logged) {
-            EXPECT_TRUE(log.contains("   1  [중복] 2 - 이여름\r\n")) << log.toStdString();
+            EXPECT_TRUE(log.contains("[중복]")) << log.toStdString();
+            EXPECT_TRUE(log.contains("행 2 이여름 - 이미 있는 자료입니다\r\n")) << log.toStdString();
         }
         EXPECT_TRUE(f.messages.texts().join('\n').contains("처리되었습니다")) << f.messages.texts().join('\n').toStdString();
     }
@@ -116,12 +118,37 @@ TEST(GuestImport, ANumberLongerThanTenCharactersIsRefusedAndListed) {
         f.addGuest("1234567890", {{"QBM03", "원래손님"}});
         f.import(QStringLiteral(QB_FIXTURES_DIR "/xls/guests_long_number.xls"), "1", choice);
         EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}), QStringList({"1234567890|원래손님", registerIoNo(20) + "|새손님"}));
-        EXPECT_EQ(f.logText(), "   1  [오류] 12345678901 - 긴번호 : 고객번호는 10자까지입니다\r\n\r\n"
-                               "   2  [오류] 가나다라마바 - 한글번호 : 고객번호는 10자까지입니다\r\n\r\n");
-        EXPECT_EQ(f.messages.texts().join('\n'),
-                  "전체 자료갯수 3중에 \r자료가 공백이라서 제외된 자료가 0개 이고\r자료가 맞지 않아 제외된 자료가 2개 "
-                  "이고\r기존에 존재하는 자료라서 제외된 자료가 0개 입니다.\r\r정상적으로 1개의 자료가 처리되었습니다.");
+        const QStringList log = f.logText().split("\r\n\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(log.size(), 2) << f.logText().toStdString();
+        EXPECT_TRUE(log[0].startsWith("   1  [오류] ")) << log[0].toStdString();
+        EXPECT_TRUE(log[0].endsWith("12345678901 긴번호 - 고객번호 \"12345678901\" : 10자까지입니다")) << log[0].toStdString();
+        EXPECT_TRUE(log[1].endsWith("가나다라마바 한글번호 - 고객번호 \"가나다라마바\" : 10자까지입니다")) << log[1].toStdString();
+        EXPECT_TRUE(f.messages.texts().join('\n').startsWith(
+            "전체 자료갯수 3중에 \r자료가 공백이라서 제외된 자료가 0개 이고\r자료가 맞지 않아 제외된 자료가 2개 "
+            "이고\r기존에 존재하는 자료라서 제외된 자료가 0개 입니다.\r\r새로 추가된 자료가 1개, 덮어쓴 자료가 0개로\r"
+            "정상적으로 1개의 자료가 처리되었습니다."))
+            << f.messages.texts().join('\n').toStdString();
     }
+}
+
+// A number names one customer: a second row of it in the same sheet is
+// refused, not written over the first; so is a row with an impossible date
+// or a sales figure that is no number, and the import goes on.
+TEST(GuestImport, RowsACustomerCannotTakeAreRefused) {
+    ImportFixture f;
+    const QString sheet = f.path("guests.xls");
+    qb::xls::Sheet s;
+    s.rows = {{"번호", "등록일", "이름"},
+              {"30", "2024.01.02", "첫째"},
+              {"30", "2024.01.03", "둘째"},
+              {"31", "2024.02.30", "날짜틀림"},
+              {"32", "2024.01.02", "매출틀림", "", "", "", "", "", "", "", "", "", "약 3만원"},
+              {"33", "2024.01.02", "넷째"}};
+    ASSERT_TRUE(qb::xls::writeXls(sheet, s).ok());
+    f.import(sheet, "1", "over");
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}), QStringList({registerIoNo(30) + "|첫째", registerIoNo(33) + "|넷째"}));
+    EXPECT_TRUE(f.messages.texts().join('\n').contains("자료가 맞지 않아 제외된 자료가 3개")) << f.messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(f.logText().contains("3행 30 둘째 - 2행과 같은 번호입니다")) << f.logText().toStdString();
 }
 
 // "init" empties the customers first: the sheet's rows are all there is.

@@ -698,8 +698,8 @@ TEST(GuestRegister, TheTotalFollowsEveryImportAddAndDelete) {
 
 // The register's export of every customer, imported back in the full layout
 // over the customers, changes none of them; a customer locked by another user
-// stops the import there, the rows before it stored.
-TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockStopsTheImport) {
+// refuses its row, and the rows before and after it are stored.
+TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockRefusesItsRow) {
     Register f;
     {
         // Sales figures as customers have them (a blank number reads back as 0).
@@ -747,7 +747,7 @@ TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockStopsTheImport) 
     import();
     EXPECT_EQ(f.rows(OpenQBM, fields).join("\n").toStdString(), before.join("\n").toStdString());
 
-    // Customer 3 held by another user; rows 1 and 2 go in before it.
+    // Customer 3 held by another user; the other rows go in.
     DataSet ds;
     OpenQBM(f.data(), ds, true, false);
     ds.setOrder(0);
@@ -760,8 +760,10 @@ TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockStopsTheImport) 
     import();
     const QStringList names = f.rows(OpenQBM, {"QBM03"});
     ASSERT_GE(names.size(), 5);
-    EXPECT_EQ(names, QStringList({"가나", "다라", "바뀐이름", "바뀐이름", "바뀐이름"}));
+    EXPECT_EQ(names, QStringList({"가나", "다라", "바뀐이름", "사아", "자차"}));
     EXPECT_TRUE(f.messages.texts().join('\n').contains("Lock")) << f.messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(f.messages.texts().join('\n').contains("자료가 맞지 않아 제외된 자료가 1개"))
+        << f.messages.texts().join('\n').toStdString();
 }
 
 // "신상카드[F8]" prints the cards of the marked customers and no other; the

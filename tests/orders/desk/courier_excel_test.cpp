@@ -276,7 +276,7 @@ TEST(CourierExcel, TheApprovalSheetAppliesTheKeysFound) {
         QStringList grid;        // columns A and B of the grid's first data row
         QString dc1, dd1, dd2;   // waybill numbers after the save
         QString orderC, orderD;  // states after the save
-        QString closing;         // the closing message
+        QStringList closing;     // parts of the closing message
         QStringList pending;     // the pending list reloaded
     } cases[] = {
         // Numbers as the courier writes them, with hyphens or as number cells,
@@ -289,11 +289,14 @@ TEST(CourierExcel, TheApprovalSheetAppliesTheKeysFound) {
          "",
          "미결",
          "입금",
-         "전체 자료갯수 9중에 \r고유번호를 찾을 수 없어서 제외된 자료가 3개 입니다\r261212-40000000\r"
-         "999999-999999999\r261212-4000000021\r"
-         "운송장번호가 올바르지 않아서 제외된 자료가 4개 입니다 (저장되어 있던 운송장번호는 그대로입니다)\r"
-         "261212-400000002 : Not Found\r261212-400000004 : 조회불가\r"
-         "261212-400000005 : 12345678901234567890\r261212-400000006 : 6000-1234\r",
+         {"자료가 맞지 않아 제외된 자료가 7개", "덮어쓴 자료가 2개로", "261212-40000000 - 고유번호를 찾을 수 없습니다",
+          "999999-999999999 - 고유번호를 찾을 수 없습니다",
+          "261212-4000000021 - 고유번호 \"261212-4000000021\" : 16자까지입니다",
+          "261212-400000002 - 운송장번호가 올바르지 않습니다 (저장되어 있던 운송장번호는 그대로입니다): Not Found",
+          "261212-400000004 - 운송장번호가 올바르지 않습니다 (저장되어 있던 운송장번호는 그대로입니다): 조회불가",
+          "261212-400000005 - 운송장번호가 올바르지 않습니다 (저장되어 있던 운송장번호는 그대로입니다): "
+          "12345678901234567890",
+          "261212-400000006 - 운송장번호가 올바르지 않습니다 (저장되어 있던 운송장번호는 그대로입니다): 6000-1234"},
          {DD2}},
         // Sheet row 1 empty: its row 2 is still the first data row.
         {"courier_approval_row1_blank.xls",
@@ -303,7 +306,7 @@ TEST(CourierExcel, TheApprovalSheetAppliesTheKeysFound) {
          "",
          "미결",
          "입금",
-         "",
+         {"자료가 맞지 않아 제외된 자료가 0개", "덮어쓴 자료가 2개로"},
          {DD2}},
     };
     for (const Case& c : cases) {
@@ -322,7 +325,9 @@ TEST(CourierExcel, TheApprovalSheetAppliesTheKeysFound) {
         EXPECT_EQ(note, QStringList({" 엑셀을 불러와서 일괄 승인작업",
                                      "셀순서 A:고유번호, B:운송장번호 그 외는 무시됩니다"}));
         EXPECT_FALSE(saveOff);
-        EXPECT_EQ(f.messages.texts().join(""), c.closing);
+        ASSERT_EQ(f.messages.count(), 1);
+        for (const QString& part : c.closing)
+            EXPECT_TRUE(f.messages.last().contains(part)) << part.toStdString() << "\n" << f.messages.last().toStdString();
         EXPECT_EQ(QStringList({f.field(DC1, "QBD37"), f.field(DD1, "QBD37"), f.field(DD2, "QBD37")}),
                   QStringList({c.dc1, c.dd1, c.dd2}));
         EXPECT_EQ(QStringList({f.field(DC1, "QBD02"), f.field(DD1, "QBD02"), f.field(DD2, "QBD02")}),
@@ -359,50 +364,43 @@ TEST(CourierExcel, ASheetThatCannotBeReadChangesNothing) {
     EXPECT_EQ(digestOf(f.data()), before);
 }
 
-TEST(CourierExcel, ALockStopsTheRunAndTheSameSheetFinishesIt) {
+TEST(CourierExcel, ALockedDeliveryIsRefusedAndTheSameSheetFinishesIt) {
     CourierExcelFixture f;
     f.approvalData();
     const QString sheet = kFixtures + "courier_approval_row1_blank.xls";
 
-    // The deliveries held by another PC: the error, nothing changed; the
-    // list reloaded afterwards meets the same error.
+    // The deliveries held by another PC: each row refused with the error,
+    // nothing changed.
     f.open();
     {
         const QByteArray before = digestOf(f.data());
         OtherProcess other(f.path("QBD.DBF"), true);
         ASSERT_TRUE(other.held());
-        bool open = false;
-        int shown = 0;
+        QString closing;
         f.approveWith(sheet, [&](TFormQBSongEnt* e) {
             pressKey(e, Qt::Key_F12);
-            open = e->isVisible();
-            shown = f.messages.count();
-            EXPECT_TRUE(f.messages.last().contains("QBD.DBF")) << f.messages.last().toStdString();
+            closing = f.messages.texts().value(0);
         });
-        EXPECT_TRUE(open);
-        EXPECT_EQ(shown, 1) << f.messages.texts().join('\n').toStdString();
+        EXPECT_TRUE(closing.contains("자료가 맞지 않아 제외된 자료가 2개")) << closing.toStdString();
+        EXPECT_TRUE(closing.contains("QBD.DBF")) << closing.toStdString();
         EXPECT_EQ(digestOf(f.data()), before);
     }
 
-    // DC1 locked by another user: DD1 before it stays applied, the window stays.
+    // DC1 locked by another user: its row refused, DD1 applied.
     f.messages.clear();
     auto other = std::make_unique<OtherUser>(f.data(), OpenQBD, 1);
-    bool open = false, usable = false;
-    f.approveWith(sheet, [&](TFormQBSongEnt* e) {
-        pressKey(e, Qt::Key_F12);
-        open = e->isVisible();
-        usable = e->ButtonSave->isEnabled();
-        EXPECT_EQ(f.messages.count(), 1);
-        EXPECT_TRUE(f.messages.last().contains("Lock")) << f.messages.last().toStdString();
-        EXPECT_EQ(f.field(DD1, "QBD37"), "61234567805");
-        EXPECT_EQ(f.field(DC1, "QBD02"), "접수");
-        // Released: the same sheet again does the rest.
-        other.reset();
-        pressKey(e, Qt::Key_F12);
-    });
-    EXPECT_TRUE(open);
-    EXPECT_TRUE(usable);
-    EXPECT_EQ(f.messages.count(), 1);
+    f.approveWith(sheet, [&](TFormQBSongEnt* e) { pressKey(e, Qt::Key_F12); });
+    ASSERT_GE(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.texts()[0].contains("자료가 맞지 않아 제외된 자료가 1개")) << f.messages.texts()[0].toStdString();
+    EXPECT_TRUE(f.messages.texts()[0].contains("덮어쓴 자료가 1개로")) << f.messages.texts()[0].toStdString();
+    EXPECT_EQ(f.field(DD1, "QBD37"), "61234567805");
+    EXPECT_EQ(f.field(DC1, "QBD02"), "접수");
+
+    // Released: the same sheet again does the rest.
+    other.reset();
+    f.messages.clear();
+    f.approveWith(sheet, [&](TFormQBSongEnt* e) { pressKey(e, Qt::Key_F12); });
+    EXPECT_TRUE(f.messages.texts().value(0).contains("덮어쓴 자료가 2개로")) << f.messages.texts().value(0).toStdString();
     EXPECT_EQ(QStringList({f.field(DC1, "QBD02"), f.field(DC1, "QBD37")}),
               QStringList({"완료", "61234567806"}));
     EXPECT_EQ(f.orderState(OC), "미결");

@@ -26,14 +26,17 @@ namespace {
 
 const QString kSheet = QStringLiteral(QB_FIXTURES_DIR "/xls/songtr_codes.xls");
 
-QString summary(int total, int blank, int present) {
+QString summary(int total, int blank, int present, int added, int updated = 0) {
     return QString(
-               "전체 자료갯수 %1중에 \r자료가 공백이라서 제외된 자료가 %2개 이고\r기존에 존재하는 자료라서 "
-               "제외된 자료가 %3개 입니다.\r\r정상적으로 %4개의 자료가 처리되었습니다.")
+               "전체 자료갯수 %1중에 \r자료가 공백이라서 제외된 자료가 %2개 이고\r자료가 맞지 않아 제외된 자료가 0개 "
+               "이고\r기존에 존재하는 자료라서 제외된 자료가 %3개 입니다.\r\r새로 추가된 자료가 %4개, 덮어쓴 자료가 "
+               "%5개로\r정상적으로 %6개의 자료가 처리되었습니다.")
         .arg(total)
         .arg(blank)
         .arg(present)
-        .arg(total - blank - present);
+        .arg(added)
+        .arg(updated)
+        .arg(added + updated);
 }
 
 struct CodesFixture : GuestFixture {
@@ -86,7 +89,7 @@ TEST(DestinationCodes, TheWindowMakesAnEmptyListImportsTheSheetAndTheLookupFinds
     EXPECT_EQ(tagList(w.Table()), QStringList({"POST=POST", "ETC=ETC"}));
 
     f.import("skip");
-    EXPECT_EQ(f.shown(), summary(4, 1, 0));
+    EXPECT_EQ(f.shown(), summary(4, 1, 0, 3));
     EXPECT_EQ(f.codes(),
               "16400|경기 수원시 팔달구 인계동|401|수원|C7|||16400,경기 수원시 팔달구 인계동,수원,C7\n"
               "06236|서울 강남구 역삼동|101|강남|A12|||06236,서울 강남구 역삼동,강남,A12\n"
@@ -99,15 +102,16 @@ TEST(DestinationCodes, TheWindowMakesAnEmptyListImportsTheSheetAndTheLookupFinds
     EXPECT_EQ(LookupBranch(f.data(), "999-999", "제주도 제주시 연동 1번지").sortCode, "J1");
     EXPECT_EQ(LookupBranch(f.data(), "", "경기 \"수원시\" 팔달'구").sortCode, "");
 
-    // "skip" again adds nothing, "over" adds every row again, "init" empties first.
+    // "skip" again adds nothing, "over" rewrites the listed rows rather than
+    // adding them again, "init" empties first.
     f.messages.clear();
     f.import("skip");
-    EXPECT_EQ(f.shown(), summary(4, 1, 3));
+    EXPECT_TRUE(f.shown().startsWith(summary(4, 1, 3, 0))) << f.shown().toStdString();
     EXPECT_EQ(f.codes().count('\n'), 2);
     f.messages.clear();
     f.import("over");
-    EXPECT_EQ(f.shown(), summary(4, 1, 0));
-    EXPECT_EQ(f.codes().count('\n'), 5);
+    EXPECT_EQ(f.shown(), summary(4, 1, 0, 0, 3));
+    EXPECT_EQ(f.codes().count('\n'), 2);
     f.messages.clear();
     f.messages.answer(true);
     f.import("init");

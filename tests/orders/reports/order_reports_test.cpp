@@ -98,12 +98,6 @@ TEST(OrderReportScope, AmountsAreNeverCut) {
 
 // ---------------------------------------------------------------- the windows
 
-bool havePoppler() {
-    for (const char* tool : {"pdffonts", "pdftotext", "pdfinfo"})
-        if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
-    return true;
-}
-
 struct Reports : ::testing::Test, ReportFixture {
     ReportScript script;
     QString chosen;

@@ -6,28 +6,15 @@
 #include "core/kit/xFileDialog.h"
 #include "outreach/labels/DMLabelPrint.h"
 
-#include <QProcess>
-#include <QStandardPaths>
+#include "common/tools.h"
 
 namespace {
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess proc;
-    proc.start(program, args);
-    if (!proc.waitForFinished(30000)) return {};
-    return QString::fromUtf8(proc.readAllStandardOutput());
-}
 
 struct LabelPdf : LabelsFixture {
     // The real printer canvas, not the recording one.
     qb::report::CanvasFactory recording = qb::report::setCanvasFactory({});
     ~LabelPdf() { qb::report::setCanvasFactory(recording); }
 
-    static bool havePoppler() {
-        for (const char* tool : {"pdffonts", "pdftotext", "pdfinfo"})
-            if (QStandardPaths::findExecutable(tool).isEmpty()) return false;
-        return true;
-    }
     // Pages, text without blanks, and whether a Korean font is embedded.
     struct Read {
         int pages = 0;
@@ -36,10 +23,10 @@ struct LabelPdf : LabelsFixture {
     };
     static Read read(const QString& file) {
         Read r;
-        const auto pages = QRegularExpression("Pages:\\s+(\\d+)").match(run("pdfinfo", {file}));
+        const auto pages = QRegularExpression("Pages:\\s+(\\d+)").match(toolOutput("pdfinfo", {file}));
         r.pages = pages.hasMatch() ? pages.captured(1).toInt() : 0;
-        r.text = run("pdftotext", {file, "-"}).remove(QRegularExpression("[\\s\\x{1}-\\x{1f}]"));
-        r.koreanFont = run("pdffonts", {file}).contains(QRegularExpression("Nanum\\S*\\s.*\\byes\\b"));
+        r.text = toolOutput("pdftotext", {file, "-"}).remove(QRegularExpression("[\\s\\x{1}-\\x{1f}]"));
+        r.koreanFont = toolOutput("pdffonts", {file}).contains(QRegularExpression("Nanum\\S*\\s.*\\byes\\b"));
         if (const QString keep = qEnvironmentVariable("QB_LABELS_KEEP"); !keep.isEmpty())
             QFile::copy(file, keep + '/' + QFileInfo(file).fileName());
         return r;
@@ -112,7 +99,7 @@ struct PdfWord {
 
 QList<PdfWord> pdfWords(const QString& file) {
     QList<PdfWord> words;
-    const QString html = run("pdftotext", {"-bbox", file, "-"});
+    const QString html = toolOutput("pdftotext", {"-bbox", file, "-"});
     int page = 0;
     static const QRegularExpression tag(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");

@@ -1,0 +1,264 @@
+#include "core/excel/ImportRule.h"
+
+#include "core/kit/xEditLib.h"
+#include "core/module/xModule.h"
+#include "core/tables/DataSet.h"
+#include "platform/text/cp949.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace qb::excel {
+
+namespace {
+
+const char* const kLogKinds[] = {"", "", "", "중복", "오류"};
+// Refused rows named in the closing message; the log has them all.
+constexpr int kShownRefusals = 10;
+
+bool hasDigit(const QString& text) {
+    for (QChar c : text)
+        if (c.isDigit()) return true;
+    return false;
+}
+
+QString named(const QString& caption, const QString& cell) {
+    return caption + QStringLiteral(" \"") + xTrim(cell) + QStringLiteral("\"");
+}
+
+// The whole table while a row finds its records and is written: a window's
+// filter (one account, one state) would hide records that hold the key.
+class AllRecords {
+  public:
+    explicit AllRecords(tables::DataSet& table) : m_table(table), m_query(table.query()) {
+        if (!m_query.isEmpty()) m_table.setQuery(QString());
+    }
+    ~AllRecords() {
+        if (!m_query.isEmpty() && m_table.active()) m_table.setQuery(m_query);
+    }
+    AllRecords(const AllRecords&) = delete;
+    AllRecords& operator=(const AllRecords&) = delete;
+
+  private:
+    tables::DataSet& m_table;
+    QString m_query;
+};
+
+} // namespace
+
+std::optional<QString> StoredKey(const KeyPart& part, int width) {
+    const QString value = part.padLeft ? xTrim(part.value) : xTrimRight(part.value);
+    if (part.refuseLonger && cp949::byteLength(value) > width) return std::nullopt;
+    const QString cut = cp949::left(value, width);
+    return part.padLeft ? xPadLeft(cut, width, part.fill) : cp949::fit(cut, width, part.fill);
+}
+
+QString DateCell(const QString& cell, const QString& caption) {
+    if (!hasDigit(cell)) return QString();
+    QString d = xParseDate(cell);
+    if (d.size() >= 10 && (d[4] == QLatin1Char('-') || d[4] == QLatin1Char('/')) && d[7] == d[4]) {
+        d[4] = QLatin1Char('.');
+        d[7] = QLatin1Char('.');
+    }
+    // A date cell of a sheet may carry its time ("2024-01-02 13:45:00").
+    if (d.size() > 10 && d[10] == QLatin1Char(' ')) d.truncate(10);
+    if (!QDate::fromString(d, QStringLiteral("yyyy.MM.dd")).isValid())
+        throw RowRefused(named(caption, cell) + QStringLiteral(" : 날짜가 아닙니다"));
+    return d;
+}
+
+qint64 NumberCell(const QString& cell, const QString& caption) {
+    QString t = cell;
+    t.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    t = xTrim(t);
+    // A whole number written by a spreadsheet may end in ".0".
+    if (const qsizetype dot = t.indexOf(QLatin1Char('.')); dot >= 0) {
+        const QStringView decimals = QStringView(t).mid(dot + 1);
+        if (!decimals.isEmpty() && std::all_of(decimals.begin(), decimals.end(), [](QChar c) { return c == u'0'; }))
+            t.truncate(dot);
+    }
+    if (t.isEmpty()) return 0;
+    const QStringView digits = QStringView(t).mid(t.startsWith(QLatin1Char('-')) ? 1 : 0);
+    if (digits.isEmpty() || digits.size() > 18 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        throw RowRefused(named(caption, cell) + QStringLiteral(" : 숫자가 아닙니다"));
+    return t.toLongLong();
+}
+
+QString CodeCell(const QString& cell, int width, const QString& caption) {
+    const QString t = xTrim(cell);
+    if (cp949::byteLength(t) > width)
+        throw RowRefused(named(caption, cell) + QStringLiteral(" : %1자까지입니다").arg(width));
+    return t;
+}
+
+QString MaskedValue(const QString& value, const QString& mask) {
+    const xEditLib::EditMask m(mask);
+    return cp949::decode(m.valueText(m.layValue(cp949::encode(value))));
+}
+
+ImportRun::ImportRun(QString choice, QString logFile) : m_choice(std::move(choice)), m_log(std::move(logFile)) {}
+
+ImportRun::~ImportRun() = default;
+
+QString ImportRun::defaultLogFile() {
+    return QDir::home().filePath(QStringLiteral("DVERR.TXT"));
+}
+
+int ImportRun::rows() const {
+    int n = 0;
+    for (int c : m_counts)
+        n += c;
+    return n;
+}
+
+RowOutcome ImportRun::row(int sheetRow, const std::function<RowOutcome()>& body) {
+    m_sheetRow = sheetRow;
+    m_rowName.clear();
+    RowOutcome outcome;
+    try {
+        outcome = body();
+    } catch (const qb::Error& e) {
+        outcome = refuse(QString(), e.text());
+    } catch (const std::exception& e) {
+        outcome = refuse(QString(), QString::fromUtf8(e.what()));
+    }
+    ++m_counts[int(outcome)];
+    return outcome;
+}
+
+RowOutcome ImportRun::refuse(const QString& name, const QString& reason) {
+    const QString what = name.isEmpty() ? m_rowName : name;
+    log(QString::fromUtf8(kLogKinds[int(RowOutcome::Refused)]), what, reason);
+    if (m_refusals.size() <= kShownRefusals)
+        m_refusals << QString::number(m_sheetRow) + QStringLiteral("행 ") + (what.isEmpty() ? QString() : what + QStringLiteral(" - ")) +
+                          QString(reason).replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return RowOutcome::Refused;
+}
+
+RowOutcome ImportRun::skip(const QString& what) {
+    log(QString::fromUtf8(kLogKinds[int(RowOutcome::Skipped)]), what, QStringLiteral("이미 있는 자료입니다"));
+    return RowOutcome::Skipped;
+}
+
+void ImportRun::log(const QString& kind, const QString& what, const QString& reason) {
+    // Opened (emptied) at the first line: an import without one leaves the file alone.
+    if (m_logged++ == 0) m_log.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!m_log.isOpen()) return;
+    QString line = xIntToStrPad(m_logged, 4) + QStringLiteral("  [") + kind + QStringLiteral("] ");
+    if (m_sheetRow > 0) line += QString::number(m_sheetRow) + QStringLiteral("행 ");
+    if (!what.isEmpty()) line += what + QStringLiteral(" - ");
+    line += QString(reason).replace(QLatin1Char('\r'), QLatin1Char(' ')) + QStringLiteral("\r\n\r\n");
+    m_log.write(cp949::encode(line));
+    m_log.flush();
+}
+
+ImportRun::Resolved ImportRun::resolve(tables::DataSet& table, const RowKey& key) const {
+    Resolved r;
+    r.id = table.tableName() + QLatin1Char('|') + key.tag;
+    for (const KeyPart& part : key.parts) {
+        const int width = table.fieldWidth(part.field);
+        const std::optional<QString> stored = StoredKey(part, width);
+        if (!stored)
+            throw RowRefused(named(part.caption.isEmpty() ? part.field : part.caption, part.value) +
+                             QStringLiteral(" : %1자까지입니다").arg(width));
+        r.stored << *stored;
+        r.id += QLatin1Char('|') + *stored;
+    }
+    return r;
+}
+
+QList<qint64> ImportRun::matches(tables::DataSet& table, const RowKey& key, const Resolved& r) {
+    // Records appended by this run lie beyond the count taken at its first touch.
+    const auto it = m_before.constFind(&table);
+    const qint64 before = it != m_before.cend() ? *it : *m_before.insert(&table, table.recCount());
+    if (table.tagName(table.order()).compare(key.tag, Qt::CaseInsensitive) != 0) table.setOrderTag(key.tag);
+    QString seek;
+    for (int i = 0; i < key.tagParts; ++i)
+        seek += r.stored[i];
+    QList<qint64> out;
+    if (before == 0) return out;
+    table.seek(seek);
+    for (; !table.eof(); table.skip(1)) {
+        bool inTag = true, all = true;
+        for (qsizetype i = 0; i < key.parts.size(); ++i) {
+            if (table.field(key.parts[i].field) == r.stored[i]) continue;
+            all = false;
+            if (i < key.tagParts) inTag = false;
+        }
+        if (!inTag) break;
+        if (all && !table.deleted() && table.recNo() <= before) out << table.recNo();
+    }
+    return out;
+}
+
+QString ImportRun::updateKey(const KeyPart& part, int width) {
+    const QString caption = part.caption.isEmpty() ? part.field : part.caption;
+    const std::optional<QString> stored = StoredKey(part, width);
+    if (!stored) throw RowRefused(named(caption, part.value) + QStringLiteral(" : %1자까지입니다").arg(width));
+    const QString id = QStringLiteral("update|") + part.field + QLatin1Char('|') + *stored;
+    if (const auto it = m_seenRow.constFind(id); it != m_seenRow.cend())
+        throw RowRefused(named(caption, part.value) + QStringLiteral(" : %1행과 같은 번호입니다").arg(*it));
+    m_seenRow.insert(id, m_sheetRow);
+    return *stored;
+}
+
+QList<qint64> ImportRun::storedBefore(tables::DataSet& table, const RowKey& key) {
+    const AllRecords all(table);
+    return matches(table, key, resolve(table, key));
+}
+
+RowOutcome ImportRun::store(tables::DataSet& table, const RowKey& key, const std::function<void()>& write,
+                            const QString& what) {
+    QString name = what;
+    if (name.isEmpty())
+        for (const KeyPart& part : key.parts)
+            name += (name.isEmpty() ? QString() : QStringLiteral(" / ")) + xTrim(part.value);
+    Resolved r;
+    try {
+        r = resolve(table, key);
+    } catch (const RowRefused& e) {
+        return refuse(name, e.text());
+    }
+    const int nth = m_seen.value(r.id);
+    m_seen.insert(r.id, nth + 1);
+    if (key.unique && nth > 0)
+        return refuse(name, QStringLiteral("%1행과 같은 번호입니다").arg(m_seenRow.value(r.id)));
+    m_seenRow.insert(r.id, m_sheetRow);
+    const AllRecords all(table);
+    const QList<qint64> stored = matches(table, key, r);
+    const bool present = nth < stored.size();
+    if (present && m_choice != QLatin1String("over")) return skip(name);
+    if (present) table.go(stored[nth]);
+    m_adding = !present;
+    try {
+        table.writeRecord(!present, write);
+    } catch (const qb::Error& e) {
+        return refuse(name, e.text());
+    }
+    return present ? RowOutcome::Updated : RowOutcome::Added;
+}
+
+QString ImportRun::closingText() const {
+    const QString cr = QStringLiteral("\r");
+    const int added = count(RowOutcome::Added), updated = count(RowOutcome::Updated);
+    QString text = QStringLiteral("전체 자료갯수 %1중에 ").arg(rows()) + cr +
+                   QStringLiteral("자료가 공백이라서 제외된 자료가 %1개 이고").arg(count(RowOutcome::Blank)) + cr +
+                   QStringLiteral("자료가 맞지 않아 제외된 자료가 %1개 이고").arg(count(RowOutcome::Refused)) + cr +
+                   QStringLiteral("기존에 존재하는 자료라서 제외된 자료가 %1개 입니다.").arg(count(RowOutcome::Skipped)) +
+                   cr + cr + QStringLiteral("새로 추가된 자료가 %1개, 덮어쓴 자료가 %2개로").arg(added).arg(updated) +
+                   cr + QStringLiteral("정상적으로 %1개의 자료가 처리되었습니다.").arg(added + updated);
+    if (!m_refusals.isEmpty()) {
+        text += cr;
+        for (qsizetype i = 0; i < std::min<qsizetype>(m_refusals.size(), kShownRefusals); ++i)
+            text += cr + m_refusals[i];
+        if (count(RowOutcome::Refused) > kShownRefusals)
+            text += cr + QStringLiteral("... 외 %1개").arg(count(RowOutcome::Refused) - kShownRefusals);
+    }
+    if (m_logged > 0)
+        text += cr + cr + QStringLiteral("제외된 자료와 그 사유는 ") + QDir::toNativeSeparators(logFile()) +
+                QStringLiteral(" 에 있습니다.");
+    return text;
+}
+
+} // namespace qb::excel

@@ -1,0 +1,172 @@
+#pragma once
+// The one rule by which the rows of a sheet reach a table, for every import
+// (customers, companies, serial numbers, counselling, the ledgers, the
+// courier's destination codes and the sheets that update orders):
+//
+//  - A row's key is compared the way the table stores it: each cell cut to
+//    its field's width in CP949 bytes on a character boundary and padded as
+//    the program pads that field. A number or a code longer than its field is
+//    refused as the row's error, never cut into another record's key.
+//  - Rows of one sheet with the same key are distinct rows. The n-th row of a
+//    key meets the n-th record of that key stored before this import: under
+//    "over" it rewrites that record, under "skip" it is left out as already
+//    there; a row beyond the stored records of its key is added. No record is
+//    written twice in one import. After "init" nothing was stored before, so
+//    every row is added.
+//  - A key that names one record (a customer's or a company's number) is
+//    unique: a second row of it in the same sheet is refused.
+//  - A row that cannot be stored (a key too long, a number that is none or is
+//    wider than its field, an impossible date, a record another user holds) is
+//    refused with its reason in the import log and the import goes on.
+//  - The closing text counts blank, added, updated, skipped and refused rows.
+//
+// An import makes one ImportRun; for each sheet row the importer's callback
+// reads the cells, throws RowRefused for a cell it cannot take, and answers
+// with blank() or store(). The run is the only place that counts rows and
+// writes the log.
+
+#include "core/kit/error.h"
+
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace qb::tables {
+class DataSet;
+}
+
+namespace qb::excel {
+
+enum class RowOutcome { Blank, Added, Updated, Skipped, Refused };
+
+// Why a row cannot be stored; thrown by an importer while it reads the row's
+// cells or writes its fields, caught by the run.
+class RowRefused : public qb::Error {
+  public:
+    explicit RowRefused(const QString& reason) : Error(reason) {}
+};
+
+// One field of a row's key: the sheet's value and how the field holds it.
+struct KeyPart {
+    KeyPart(QString field, QString value, bool refuseLonger = false, bool padLeft = false, char fill = ' ',
+            QString caption = {})
+        : field(std::move(field)), value(std::move(value)), refuseLonger(refuseLonger), padLeft(padLeft), fill(fill),
+          caption(std::move(caption)) {}
+    QString field;
+    QString value;
+    // A number or a code: a longer value is refused, not cut.
+    bool refuseLonger = false;
+    // Right-aligned in its field (numbers), padded with `fill` on the left.
+    bool padLeft = false;
+    char fill = ' ';
+    QString caption; // the column's name in a refusal; the field's when empty
+};
+
+// The value as a field of `width` CP949 bytes holds it; nothing when it is a
+// number or code longer than the field.
+std::optional<QString> StoredKey(const KeyPart& part, int width);
+
+struct RowKey {
+    RowKey(QString tag, int tagParts, QList<KeyPart> parts, bool unique = false)
+        : tag(std::move(tag)), tagParts(tagParts), parts(std::move(parts)), unique(unique) {}
+    // The tag whose key is the first `tagParts` parts run together; the rest
+    // of the parts are compared field by field.
+    QString tag;
+    int tagParts = 1;
+    QList<KeyPart> parts;
+    bool unique = false;
+};
+
+// ---- cells as the fields take them (RowRefused when they cannot)
+// A date cell as the tables hold dates, "yyyy.mm.dd"; empty for a cell
+// without a digit (an export of an empty date holds only its separators).
+QString DateCell(const QString& cell, const QString& caption);
+// A whole number: blanks and thousands' commas allowed, a leading minus, an
+// empty cell 0. Anything else ("약 20명", "1.5억") is refused.
+qint64 NumberCell(const QString& cell, const QString& caption);
+// A text for a field that must hold it whole (a number, a code).
+QString CodeCell(const QString& cell, int width, const QString& caption);
+// A value as a card's box of that edit mask ("9999.99.99", "####-#########")
+// stores it: an empty one as the empty mask, as the card keeps it.
+QString MaskedValue(const QString& value, const QString& mask);
+
+class ImportRun {
+  public:
+    // `choice` as the import window's question answers it: "skip", "over"
+    // or "init". The log is written anew by a run that has a line for it.
+    explicit ImportRun(QString choice, QString logFile = defaultLogFile());
+    ~ImportRun();
+    ImportRun(const ImportRun&) = delete;
+    ImportRun& operator=(const ImportRun&) = delete;
+
+    // DVERR.TXT in the user's home folder.
+    static QString defaultLogFile();
+    QString logFile() const { return m_log.fileName(); }
+    QString choice() const { return m_choice; }
+
+    // One sheet row (numbered as the sheet shows it): runs `body`, counts its
+    // outcome; RowRefused or any other error refuses the row with its text.
+    RowOutcome row(int sheetRow, const std::function<RowOutcome()>& body);
+
+    // Names the row in the log and the closing text when it is refused
+    // without a name of its own (a cell the importer could not read).
+    void nameRow(const QString& what) { m_rowName = what; }
+
+    RowOutcome blank() { return RowOutcome::Blank; }
+    // Refused with `reason`; `what` names the row in the log.
+    RowOutcome refuse(const QString& what, const QString& reason);
+    // Left out as already there (an importer that only adds, after asking
+    // storedBefore); listed in the log.
+    RowOutcome skip(const QString& what);
+    // The rule above: finds the records of the key stored before this run,
+    // then adds, rewrites or leaves the row. `write` sets the record's fields
+    // (the key's fields included) on the current record, inside the table's
+    // write discipline. `what` names the row in the log (the key when empty).
+    RowOutcome store(tables::DataSet& table, const RowKey& key, const std::function<void()>& write,
+                     const QString& what = {});
+    // Inside store's `write`: whether the record is a new one (a writer fills
+    // the fields a new record needs and a rewritten one keeps).
+    bool adding() const { return m_adding; }
+    // For importers that only change records found by a number that names
+    // one record (an order's, a delivery's): the number as a field of
+    // `width` holds it; RowRefused when it is longer than the field or when a
+    // row above in the sheet had it already, so that no record takes two rows.
+    QString updateKey(const KeyPart& part, int width);
+    // The records (numbers) holding the key that were stored before this
+    // run, in key order; RowRefused when the key does not fit its fields.
+    QList<qint64> storedBefore(tables::DataSet& table, const RowKey& key);
+
+    int count(RowOutcome outcome) const { return m_counts[int(outcome)]; }
+    int rows() const;
+    // The closing message: the counts, the first refused rows with their
+    // reasons, and where the log is.
+    QString closingText() const;
+
+  private:
+    struct Resolved {
+        QList<QString> stored; // each part as stored
+        QString id;            // the table and the whole key
+    };
+    Resolved resolve(tables::DataSet& table, const RowKey& key) const;
+    QList<qint64> matches(tables::DataSet& table, const RowKey& key, const Resolved& r);
+    void log(const QString& kind, const QString& what, const QString& reason);
+
+    QString m_choice;
+    QFile m_log;
+    int m_logged = 0;
+    int m_sheetRow = 0;
+    bool m_adding = false;
+    QString m_rowName;
+    int m_counts[5] = {};
+    QHash<const tables::DataSet*, qint64> m_before; // records at the first touch of a table
+    QHash<QString, int> m_seen;                     // rows of a key met so far
+    QHash<QString, int> m_seenRow;                  // the first sheet row of a unique key
+    QStringList m_refusals;                         // the first refused rows, for the closing text
+};
+
+} // namespace qb::excel

@@ -1,0 +1,233 @@
+// The one import rule every sheet import goes through: keys compared as they
+// are stored, rows of one key matched to the records of that key in turn,
+// refused rows counted and logged while the import goes on.
+#include "core/tables/tables_support.h"
+#include "core/excel/ImportRule.h"
+#include "core/tables/uLibQB.h"
+#include "core/tables/uLibZN.h"
+#include "platform/text/cp949.h"
+
+using qb::excel::ImportRun;
+using qb::excel::KeyPart;
+using qb::excel::RowKey;
+using qb::excel::RowOutcome;
+using qb::tables::DataSet;
+
+namespace {
+
+// The deposit ledger's table: description and day in the tag, the account
+// beside it, amounts nine digits wide.
+struct ImportRuleTest : ::testing::Test {
+    TablesFixture folder;
+    QString where = folder.data();
+    DataSet bank;
+
+    ImportRuleTest() { openIn(folder.data()); }
+    // A new, empty ledger in `dir`.
+    void openIn(const QString& dir) {
+        bank.close();
+        where = dir;
+        folder.create(u"ZNBANK", dir);
+        OpenZNBANK(dir, bank, true, false);
+    }
+    void add(const QString& what, const QString& day, const QString& account, qint64 amount) {
+        bank.append([&](DataSet& d) {
+            d.setField("ZNB02", what);
+            d.setField("ZNB01", day);
+            d.setField("ZNB03", account);
+            d.setInteger("ZNB11", amount);
+        });
+    }
+    static RowKey key(const QString& what, const QString& day, const QString& account) {
+        return {"ZNB02", 2, {{"ZNB02", what}, {"ZNB01", day}, {"ZNB03", account}}};
+    }
+    // One sheet row through the run.
+    RowOutcome row(ImportRun& run, const QString& what, const QString& day, const QString& account,
+                   const QString& amount) {
+        return run.row(run.rows() + 2, [&] {
+            const qint64 n = qb::excel::NumberCell(amount, "입금액");
+            return run.store(bank, key(what, day, account), [&] {
+                bank.setField("ZNB02", what);
+                bank.setField("ZNB01", day);
+                bank.setField("ZNB03", account);
+                bank.setInteger("ZNB11", n);
+            });
+        });
+    }
+    // Every record in the order it was added: "description|day|account|amount".
+    QStringList records() {
+        DataSet ds;
+        OpenZNBANK(where, ds, false, false);
+        ds.setOrder(0);
+        QStringList out;
+        for (ds.goTop(); !ds.eof(); ds.skip(1))
+            out << QStringList{ds.field("ZNB02"), ds.field("ZNB01"), ds.fieldTrim("ZNB03"),
+                               QString::number(ds.integer("ZNB11"))}
+                       .join('|');
+        return out;
+    }
+    QString log() const { return folder.path("DVERR.TXT"); }
+};
+
+const QString kDay = "2024.03.07";
+
+} // namespace
+
+// Rows of one key meet the stored records of that key one by one: "over"
+// rewrites each once and adds the rows beyond them, "skip" leaves as many
+// rows as there are records and adds the rest, and after "init" (nothing
+// stored before) every row is added.
+TEST_F(ImportRuleTest, RowsOfOneKeyMeetItsRecordsInTurn) {
+    struct Case {
+        const char* choice;
+        bool emptied;
+        QList<RowOutcome> outcomes;
+        QStringList amounts; // of the three records of the key afterwards
+    } cases[] = {
+        {"over", false, {RowOutcome::Updated, RowOutcome::Updated, RowOutcome::Added}, {"1", "2", "3"}},
+        {"skip", false, {RowOutcome::Skipped, RowOutcome::Skipped, RowOutcome::Added}, {"8000", "12000", "3"}},
+        {"init", true, {RowOutcome::Added, RowOutcome::Added, RowOutcome::Added}, {"1", "2", "3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        openIn(folder.path(c.choice));
+        if (!c.emptied) {
+            add("식대", kDay, "국민", 8000);
+            add("식대", kDay, "국민", 12000);
+        }
+        add("교통비", kDay, "국민", 500);
+        ImportRun run(c.choice, log());
+        QList<RowOutcome> outcomes;
+        for (const char* amount : {"1", "2", "3"})
+            outcomes << row(run, "식대", kDay, "국민", amount);
+        EXPECT_EQ(outcomes, c.outcomes);
+        QStringList amounts;
+        for (const QString& r : records())
+            if (r.startsWith("식대")) amounts << r.section('|', 3);
+        EXPECT_EQ(amounts, c.amounts);
+        EXPECT_TRUE(records().contains(qb::cp949::fit(u"교통비", 12) + "|" + kDay + "|국민|500"));
+    }
+}
+
+// The same day and description on two accounts are two keys; a description
+// longer than its field meets its stored, cut copy, also where the cut falls
+// inside a Hangul syllable; a window's filter hides no record from a row.
+TEST_F(ImportRuleTest, KeysAsTheFieldsHoldThem) {
+    add("입금", kDay, "국민", 1);
+    add("입금", kDay, "하나", 2);
+    add("가나다라마바", kDay, "국민", 3); // twelve bytes: the whole field
+    add("a가나다라마바", kDay, "국민", 4); // stored as "a가나다라마" and a blank
+    const QString oneAccount = "\"하나\" $ ZNB03";
+    bank.setQuery(oneAccount);
+    ImportRun run("over", log());
+    EXPECT_EQ(row(run, "입금", kDay, "하나", "20"), RowOutcome::Updated);
+    EXPECT_EQ(row(run, "입금", kDay, "국민", "10"), RowOutcome::Updated);
+    EXPECT_EQ(row(run, "가나다라마바사아", kDay, "국민", "30"), RowOutcome::Updated);
+    EXPECT_EQ(row(run, "a가나다라마바", kDay, "국민", "40"), RowOutcome::Updated);
+    EXPECT_EQ(row(run, "입금", kDay, "우리", "50"), RowOutcome::Added);
+    EXPECT_EQ(bank.query(), oneAccount);
+    EXPECT_EQ(records().mid(0, 4),
+              QStringList({"입금        |" + kDay + "|국민|10", "입금        |" + kDay + "|하나|20",
+                           "가나다라마바|" + kDay + "|국민|30", "a가나다라마 |" + kDay + "|국민|40"}));
+    EXPECT_EQ(records().size(), 5);
+}
+
+// A row the table cannot hold is refused with its reason in the log and the
+// import goes on; the closing text counts every kind of row.
+TEST_F(ImportRuleTest, RefusedRowsAreLoggedAndTheImportGoesOn) {
+    add("식대", kDay, "국민", 8000);
+    {
+        ImportRun run("skip", log());
+        EXPECT_EQ(row(run, "식대", kDay, "국민", "8,000"), RowOutcome::Skipped);
+        EXPECT_EQ(row(run, "식대", kDay, "국민", "1,000,000,000"), RowOutcome::Refused);
+        EXPECT_EQ(row(run, "식대", kDay, "국민", "약 20명"), RowOutcome::Refused);
+        EXPECT_EQ(row(run, "비품", kDay, "국민", "-5,000"), RowOutcome::Added);
+        EXPECT_EQ(run.row(9, [&] { return run.blank(); }), RowOutcome::Blank);
+        const QString text = run.closingText();
+        EXPECT_TRUE(text.startsWith(
+            "전체 자료갯수 5중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 제외된 자료가 "
+            "2개 이고\r기존에 존재하는 자료라서 제외된 자료가 1개 입니다.\r\r새로 추가된 자료가 1개, 덮어쓴 "
+            "자료가 0개로\r정상적으로 1개의 자료가 처리되었습니다.\r\r3행 식대 / 2024.03.07 / 국민 - "))
+            << qPrintable(text);
+        EXPECT_TRUE(text.endsWith("\r4행 입금액 \"약 20명\" : 숫자가 아닙니다\r\r제외된 자료와 그 사유는 " +
+                                  QDir::toNativeSeparators(log()) + " 에 있습니다."))
+            << qPrintable(text);
+    }
+    EXPECT_EQ(records(), QStringList({"식대        |" + kDay + "|국민|8000", "비품        |" + kDay + "|국민|-5000"}));
+    QFile f(log());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = qb::cp949::decode(f.readAll()).split("\r\n\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "   1  [중복] 2행 식대 / 2024.03.07 / 국민 - 이미 있는 자료입니다");
+    EXPECT_TRUE(lines[1].startsWith("   2  [오류] 3행 식대 / 2024.03.07 / 국민 - ")) << qPrintable(lines[1]);
+    EXPECT_TRUE(lines[1].contains("ZNB11")) << qPrintable(lines[1]);
+    EXPECT_EQ(lines[2], "   3  [오류] 4행 입금액 \"약 20명\" : 숫자가 아닙니다");
+}
+
+// A number that names one record: longer than its field it is refused, never
+// cut into another record's number, and a second row of it in one sheet is
+// refused too.
+TEST_F(ImportRuleTest, UniqueNumbers) {
+    folder.create(u"QBM");
+    DataSet qbm;
+    OpenQBM(folder.data(), qbm, true, false);
+    const auto store = [&](ImportRun& run, const QString& number, const QString& name) {
+        return run.row(run.rows() + 2, [&] {
+            const RowKey k{"QBM01", 1, {{"QBM01", number, true, true}}, true};
+            return run.store(qbm, k, [&] {
+                qbm.setField("QBM01", xPadLeft(xTrim(number), 10));
+                qbm.setField("QBM03", name);
+            });
+        });
+    };
+    ImportRun run("over", log());
+    EXPECT_EQ(store(run, "1234567890", "갑"), RowOutcome::Added);
+    EXPECT_EQ(store(run, "12345678901", "을"), RowOutcome::Refused);
+    EXPECT_EQ(store(run, " 1234567890", "병"), RowOutcome::Refused);
+    EXPECT_EQ(store(run, "7", "정"), RowOutcome::Added);
+    EXPECT_EQ(columnOf(qbm, "QBM03"), QStringList({"정", "갑"})); // in number order
+    ImportRun again("over", log());
+    EXPECT_EQ(store(again, "1234567890", "무"), RowOutcome::Updated);
+    EXPECT_EQ(columnOf(qbm, "QBM03"), QStringList({"정", "무"}));
+}
+
+// Cells as the fields take them.
+TEST(ImportCells, DatesNumbersAndCodes) {
+    using qb::excel::RowRefused;
+    const struct {
+        const char* cell;
+        const char* date; // nullptr: refused
+    } dates[] = {{"", ""},
+                 {"    .  .  ", ""},
+                 {"2024-03-05", "2024.03.05"},
+                 {"2024.3.5", "2024.03.05"},
+                 {"2024-01-02 13:45:00", "2024.01.02"},
+                 {"2024.02.30", nullptr},
+                 {"12345", nullptr}};
+    for (const auto& d : dates) {
+        SCOPED_TRACE(d.cell);
+        if (d.date)
+            EXPECT_EQ(qb::excel::DateCell(d.cell, "일자"), d.date);
+        else
+            EXPECT_THROW(qb::excel::DateCell(d.cell, "일자"), RowRefused);
+    }
+    const struct {
+        const char* cell;
+        qint64 number;
+        bool refused;
+    } numbers[] = {{"", 0, false},          {"1,200,000", 1200000, false}, {" -3 ", -3, false},
+                   {"3000000000", 3000000000LL, false}, {"12.0", 12, false}, {"12.5", 0, true},
+                   {"1.5억", 0, true},     {"약 20명", 0, true},         {"-", 0, true}};
+    for (const auto& n : numbers) {
+        SCOPED_TRACE(n.cell);
+        if (n.refused)
+            EXPECT_THROW(qb::excel::NumberCell(n.cell, "금액"), RowRefused);
+        else
+            EXPECT_EQ(qb::excel::NumberCell(n.cell, "금액"), n.number);
+    }
+    EXPECT_EQ(qb::excel::CodeCell(" 가나다 ", 6, "코드"), "가나다");
+    EXPECT_THROW(qb::excel::CodeCell("가나다라", 6, "코드"), RowRefused);
+    EXPECT_EQ(*qb::excel::StoredKey({"F", "가나다", false, true, '0'}, 8), "00가나다");
+    EXPECT_EQ(*qb::excel::StoredKey({"F", "가나다라", false}, 7), "가나다 ");
+    EXPECT_FALSE(qb::excel::StoredKey({"F", "가나다라", true}, 7));
+}
