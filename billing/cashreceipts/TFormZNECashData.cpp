@@ -140,9 +140,18 @@ void TFormZNECashData::NextReceiptNo() {
     focusNo();
 }
 
+void TFormZNECashData::FormClose() {
+    // The change ends with the window, saved or not.
+    if (Table) Table->endChange();
+}
+
 void TFormZNECashData::FormShow() {
     ButtonSave->setEnabled(true);
     if (Mode != kECashDataNew && Table && Table->active() && !Table->eof()) {
+        // The change starts from the receipt as stored now; one deleted
+        // meanwhile shows as read, and its save is refused.
+        Table->endChange();
+        Table->beginChange();
         const DataSet& t = *Table;
         xEditMonth->SetText(t.field(QStringLiteral("ZNEC02")));
         xEditIdNo->SetText(xTrim(t.field(QStringLiteral("ZNEC04"))));
@@ -228,7 +237,9 @@ void TFormZNECashData::ButtonSaveClick() {
         // A refused lock or write is shown by the default handler; the window stays.
         const auto again = qScopeGuard([this] { ButtonSave->setEnabled(true); });
         // Another PC may have taken the number since it was checked: ask again.
-        if (!WriteReceipt()) continue;
+        bool written = false;
+        if (!qb::kit::saveShown([&] { written = WriteReceipt(); }, [this] { FormShow(); })) return;
+        if (!written) continue;
         done(ResultOK);
         return;
     }

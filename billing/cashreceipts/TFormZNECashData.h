@@ -69,6 +69,7 @@ class TFormZNECashData : public qb::kit::TxForm {
 
   protected:
     void FormShow() override;
+    void FormClose() override;
 
   private:
     void ButtonSaveClick();

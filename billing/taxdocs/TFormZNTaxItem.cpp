@@ -393,6 +393,11 @@ qb::billing::TaxDocuments& TFormZNTaxItem::docs() {
     return *m_docs;
 }
 
+void TFormZNTaxItem::FormClose() {
+    // The change ends with the window, saved or not.
+    if (m_docs) m_docs->EndChange();
+}
+
 void TFormZNTaxItem::FormShow() {
     LabelBizError->hide();
     LabelSubError->hide();
@@ -409,7 +414,9 @@ void TFormZNTaxItem::FormShow() {
         m_recNo = 0;
         NextDocumentNo();
     } else {
-        const TaxDocument doc = docs().Read();
+        TaxDocument doc;
+        // Deleted meanwhile: shown as read, and its save is refused.
+        if (!docs().BeginChange(doc)) doc = docs().Read();
         m_recNo = HeaderTable->recNo();
         showHeader(doc);
         for (int r = 1; r <= doc.lines.size() && r <= RowCount; ++r)
@@ -676,11 +683,17 @@ void TFormZNTaxItem::SaveClick() {
 
     ButtonSave->setEnabled(false);
     TaxDocuments::Save result = TaxDocuments::Save::Saved;
+    bool saved = false;
     try {
-        result = d.SaveDocument(Entry(), isNew() ? 0 : m_recNo);
+        saved = qb::kit::saveShown([&] { result = d.SaveDocument(Entry(), isNew() ? 0 : m_recNo); },
+                                   [this] { FormShow(); });
     } catch (...) {
         ButtonSave->setEnabled(true); // nothing was written: the entry stays for another try
         throw;
+    }
+    if (!saved) {
+        ButtonSave->setEnabled(true);
+        return;
     }
     switch (result) {
     case TaxDocuments::Save::Saved:

@@ -104,6 +104,7 @@ class TFormZNTaxItem : public qb::kit::TxForm {
 
   protected:
     void FormShow() override;
+    void FormClose() override;
     bool FormKeyDown(QKeyEvent* e) override;
 
   private:

@@ -280,6 +280,19 @@ TaxDocument TaxDocuments::Read() {
     return doc;
 }
 
+bool TaxDocuments::BeginChange(TaxDocument& doc) {
+    EndChange();
+    if (!m_header.beginChange()) return false;
+    doc = Read();
+    m_lines.beginChanges(lineRecords(m_header.field(ZNTAX01)));
+    return true;
+}
+
+void TaxDocuments::EndChange() {
+    m_header.endChange();
+    m_lines.endChange();
+}
+
 QList<qint64> TaxDocuments::lineRecords(const QString& number) {
     const QString key = TaxNumberKey(number);
     m_lines.setOrderTag(ZNTAXB01);
@@ -333,7 +346,7 @@ TaxDocuments::Save TaxDocuments::SaveDocument(const TaxDocument& doc, qint64 rec
 
     QString oldNumber = number;
     if (recNo > 0) {
-        if (!m_header.go(recNo) || m_header.deleted()) throw Error(xDBErrorText());
+        if (!m_header.go(recNo) || m_header.deleted()) throw kit::RecordDeleted(xDBErrorText());
         oldNumber = m_header.field(ZNTAX01);
     }
     // What the save will change: the header, the lines under the old number
@@ -345,6 +358,18 @@ TaxDocuments::Save TaxDocuments::SaveDocument(const TaxDocument& doc, qint64 rec
     locks.lock(m_header, recNo);
     for (qint64 rec : oldLines + strays)
         locks.lock(m_lines, rec);
+    if (recNo > 0 && m_header.hasShown(recNo)) {
+        // A change begun with BeginChange: every record is checked before
+        // the first write (a lock of a shown record compares all its fields).
+        m_header.go(recNo);
+        m_header.lock();
+        m_lines.checkShownRows(oldLines);
+        for (const qint64 rec : oldLines) {
+            if (rec == 0) continue;
+            m_lines.go(rec);
+            m_lines.lock();
+        }
+    }
 
     for (qint64 rec : strays)
         removeRecord(m_lines, rec);

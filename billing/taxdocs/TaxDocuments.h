@@ -145,6 +145,13 @@ class TaxDocuments {
     // ---- reading ---------------------------------------------------------------
     // The document of the header's current record with its lines.
     TaxDocument Read();
+    // Read() of a document to be changed: the header and its lines are read
+    // afresh and kept as the change's start (tables::DataSet::beginChange);
+    // SaveDocument then writes nothing when another user changed or deleted
+    // one of them meanwhile, or added or took away a line. False, keeping
+    // nothing, when the header was deleted.
+    bool BeginChange(TaxDocument& doc);
+    void EndChange();
     // The lines of a document, sought line code by line code, in code order.
     QList<TaxLine> Lines(const QString& number);
 
@@ -156,7 +163,9 @@ class TaxDocuments {
     // row order; lines of blank rows are deleted, and so are lines that no
     // document owns under the new number. Every record the save changes is
     // locked before the first write, so a lock another user holds writes
-    // nothing (the lock error is raised). Refused, with nothing written: a
+    // nothing (the lock error is raised), and so does a document changed or
+    // deleted since BeginChange (kit::RecordChanged, kit::RecordDeleted).
+    // Refused, with nothing written: a
     // blank number, a number another document holds, an amount past the
     // limits. The saved header is current afterwards.
     Save SaveDocument(const TaxDocument& doc, qint64 recNo);

@@ -569,6 +569,7 @@ void TFormCorpMain::openSettings() {
 void TFormCorpMain::FormShow() {
     m_folder = xServerName();
     LoadCardSettings();
+    m_shownRec = 0;
     TxListForm::FormShow();
     OpenedByLocate = false;
 }
@@ -620,8 +621,17 @@ void TFormCorpMain::LoadEntry() {
     for (const char* f : kCorpPhoneFields)
         Box(QLatin1String(f))->SetColor(kCorpBrowseColor);
     updateFileCaptions();
+    // The call that located this company stays with it while it is read again
+    // (a change reads it afresh); the picture opens for another company only.
+    const qint64 shown = none ? 0 : m_table.recNo();
+    if (shown == m_shownRec) return;
+    m_shownRec = shown;
     CidKey.clear();
     if (m_settings.AddPic && !none && isVisible()) guarded([this] { showPicture(); });
+}
+
+QStringList TFormCorpMain::ChangeFiles() const {
+    return {CorpRecords(m_folder).MemoPath(number())};
 }
 
 void TFormCorpMain::updateFileCaptions() {
@@ -780,10 +790,12 @@ bool TFormCorpMain::SaveClick() {
         }
     }
     const CorpInput in = input();
-    {
+    const bool saved = SaveShown([&] {
         WaitCursor wait;
         records.SaveCorp(m_table, isNew ? CorpRecords::SaveMode::New : CorpRecords::SaveMode::Change, in, CidKey);
-    }
+    });
+    if (!saved) return false;
+    CidKey.clear();
     xWriteFound(QStringLiteral("ZNC"), xStrToInt(qb::company::DirectMailChoice(in.UnitMail, in.HeadMail)));
     EnterBrowse();
     ShowCurrent();

@@ -143,6 +143,7 @@ class TFormCorpMain : public qb::kit::TxListForm, public TCorpCard {
     void ClearEntry() override;
     void LoadEntry() override;
     QWidget* FirstEntryInput() const override;
+    QStringList ChangeFiles() const override;
     QString DeleteQuestion() const override;
     void DeleteCurrent() override;
     bool ConfirmCancel() override;
@@ -175,6 +176,7 @@ class TFormCorpMain : public qb::kit::TxListForm, public TCorpCard {
     qb::tables::DataSet m_table;
     qb::tables::DataSet m_doc;
     QString m_folder;
+    qint64 m_shownRec = 0; // the record the card shows; a reload of it keeps CidKey
     qb::company::CorpCardSettings m_settings;
     QHash<QString, TxEdit*> m_boxes;
     QHash<QString, QWidget*> m_captions;

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -502,14 +503,24 @@ void TFormZNFront::StateEntered() {
 // ---------------------------------------------------------------- refresh and clock
 
 void TFormZNFront::runTimer() {
-    if (!editing() && !m_clockStopped && isVisible() && m_table.active())
+    if (!editing() && !m_clockStopped && m_refreshPaused == 0 && isVisible() && m_table.active())
         TimerFront->start();
     else
         TimerFront->stop();
 }
 
+void TFormZNFront::withoutRefresh(const std::function<void()>& work) {
+    ++m_refreshPaused;
+    runTimer();
+    const auto resume = qScopeGuard([this] {
+        --m_refreshPaused;
+        runTimer();
+    });
+    work();
+}
+
 void TFormZNFront::TimerTick() {
-    if (m_clockStopped || editing()) return;
+    if (m_clockStopped || editing() || m_refreshPaused > 0) return;
     ButtonClock->setText(m_clockPrefix + Clock::now().toString(QStringLiteral("HH:mm:ss")));
     if (!m_table.active()) return;
     // The count on file: another PC's records change it, a delete does not.
@@ -641,7 +652,7 @@ void TFormZNFront::PrintRecords() {
     report.AskRange = true;
     report.Form = m_reportForm;
     report.OnGuestAddress = OnGuestAddress;
-    report.Execute(QStringLiteral("상담관리대장"));
+    withoutRefresh([&] { report.Execute(QStringLiteral("상담관리대장")); });
 }
 
 void TFormZNFront::Scope() {
@@ -692,8 +703,10 @@ void TFormZNFront::SmsOne() {
 void TFormZNFront::SmsAll() {
     if (!m_table.active()) return;
     TxSMS request = xSMSCounselling(m_table);
-    xSMSSend(request);
-    xSMSShow(request);
+    withoutRefresh([&] {
+        xSMSSend(request);
+        xSMSShow(request);
+    });
     ShowCurrent();
 }
 
@@ -701,7 +714,7 @@ void TFormZNFront::BulkDelete() {
     if (!m_table.active()) return;
     TFormZNFrontComp dialog(this);
     dialog.Table = &m_table;
-    dialog.exec();
+    withoutRefresh([&] { dialog.exec(); });
     RefreshList();
     ShowCurrent();
 }
@@ -711,14 +724,18 @@ void TFormZNFront::PrintSlip() {
     TZNPrt3L slip;
     slip.Table = &m_table;
     slip.AskRange = true;
-    slip.Execute(QStringLiteral("라벨출력"));
+    withoutRefresh([&] { slip.Execute(QStringLiteral("라벨출력")); });
     ShowCurrent();
 }
 
 void TFormZNFront::ExportExcel() {
     if (!m_table.active()) return;
     DBGrid1->freeze();
-    qb::kit::guarded([this] { xExcelFromTable(this, &m_table, qb::company::FrontExcelColumns(), QStringLiteral("ZNFront")); });
+    withoutRefresh([this] {
+        qb::kit::guarded([this] {
+            xExcelFromTable(this, &m_table, qb::company::FrontExcelColumns(), QStringLiteral("ZNFront"));
+        });
+    });
     DBGrid1->unfreeze();
     ShowCurrent();
 }
@@ -727,7 +744,7 @@ void TFormZNFront::ImportExcel() {
     if (!m_table.active()) return;
     TZNFrontImport import;
     import.Table = &m_table;
-    import.Execute(this);
+    withoutRefresh([&] { import.Execute(this); });
     if (!m_table.active()) return;
     RefreshList();
     ShowCurrent();

@@ -160,8 +160,13 @@ class TFormZNFront : public qb::kit::TxListForm, public TFamilyHooks, public TFr
     void applyFilter(const QString& filter);
     void sameFailed(const QString& message, qint64 rec);
     void runTimer();
+    // Runs work that walks the window's data set (a print, an export, an
+    // import, a bulk change) with the refresh stopped: a refresh would move
+    // the data set under it. The refresh starts again after.
+    void withoutRefresh(const std::function<void()>& work);
 
     qb::tables::DataSet m_table;
+    int m_refreshPaused = 0;
     QString m_dataFolder;
     QString m_filterText;
     qint64 m_filterCount = 0;

@@ -1,5 +1,7 @@
 #include "company/memos/TFormZNMemo.h"
 
+#include "core/kit/xMessage.h"
+#include "core/tables/DataSet.h"
 #include "core/module/xModule.h"
 #include "core/module/xModuleFiles.h"
 #include "platform/fs/paths.h"
@@ -75,6 +77,7 @@ void TFormZNMemo::FormShow() {
     CheckBoxSync->setChecked(znMemoSettings().readString(QStringLiteral("SET"), QStringLiteral("SYNC"),
                                                        QStringLiteral("Y")) == QLatin1String("Y"));
     xLoadMemo(Memo, MemoFile);
+    m_shown = qb::tables::shownFile(MemoFile);
     QTextCursor c(Memo->document());
     if (NewLineAtTop) {
         if (!Memo->document()->firstBlock().text().trimmed().isEmpty()) {
@@ -99,8 +102,14 @@ void TFormZNMemo::Save() {
     // The folder of a first memo is made on the way.
     const QString path = qb::paths::native(MemoFile);
     QDir().mkpath(QFileInfo(path).path());
-    xStoreMemo(Memo->toPlainText(), path);
-    accept();
+    // Another PC's note written since the notepad opened is not written over.
+    const bool saved = qb::kit::saveShown(
+        [&] {
+            qb::tables::checkShownFile(path, m_shown);
+            xStoreMemo(Memo->toPlainText(), path);
+        },
+        [this] { FormShow(); });
+    if (saved) accept();
 }
 
 void TFormZNMemo::FormClose() {

@@ -39,4 +39,5 @@ class TFormZNMemo : public qb::kit::TxForm {
 
   private:
     int m_fontSize = 0;
+    QByteArray m_shown; // the file as the notepad showed it
 };

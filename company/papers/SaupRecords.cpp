@@ -63,18 +63,22 @@ TSaupRecord SaupValues(const DataSet& d) {
 
 SaupRecords::SaupRecords(QString dataFolder) : m_folder(std::move(dataFolder)) {}
 
-std::optional<TSaupRecord> SaupRecords::Find(const QString& ownerNo, const QString& ownerKind) const {
+std::optional<TSaupRecord> SaupRecords::Find(const QString& ownerNo, const QString& ownerKind,
+                                             tables::RecordImage* shown) const {
     const QString no = SaupOwnerNo(ownerNo);
     const QString kind = SaupOwnerKind(ownerKind);
     DataSet hjdoc;
     OpenHJDOC(m_folder, hjdoc, false, false);
     hjdoc.setOrderTag(kSaupTag);
     hjdoc.seek(no + kind);
-    if (!standsOnOwner(hjdoc, no, kind)) return std::nullopt;
+    const bool found = standsOnOwner(hjdoc, no, kind);
+    if (shown) *shown = found ? hjdoc.image() : tables::RecordImage();
+    if (!found) return std::nullopt;
     return SaupValues(hjdoc);
 }
 
-bool SaupRecords::Save(const QString& ownerNo, const QString& ownerKind, const TSaupRecord& v) const {
+bool SaupRecords::Save(const QString& ownerNo, const QString& ownerKind, const TSaupRecord& v,
+                       const tables::RecordImage* shown) const {
     if (xIsBlank(ownerNo)) return false;
     const QString no = SaupOwnerNo(ownerNo);
     const QString kind = SaupOwnerKind(ownerKind);
@@ -82,6 +86,10 @@ bool SaupRecords::Save(const QString& ownerNo, const QString& ownerKind, const T
     DataSet hjdoc;
     OpenHJDOC(m_folder, hjdoc, xAutoSave(), false);
     hjdoc.setOrderTag(kSaupTag);
+    if (shown) {
+        hjdoc.seek(no + kind);
+        hjdoc.keepShownRow(*shown, standsOnOwner(hjdoc, no, kind));
+    }
     // The key is the whole of the tag's key, so the save finds the owner's own record only.
     return hjdoc.save(no + kind, [&](DataSet& d) {
         const auto set = [&](const char* name, const QString& value) { d.setField(QLatin1String(name), value); };

@@ -19,6 +19,7 @@
 
 namespace qb::tables {
 class DataSet;
+struct RecordImage;
 }
 
 namespace qb::company {
@@ -42,13 +43,18 @@ class SaupRecords {
     explicit SaupRecords(QString dataFolder);
 
     // The owner's registration; none when the owner has no live record.
-    std::optional<TSaupRecord> Find(const QString& ownerNo, const QString& ownerKind) const;
+    // `shown` takes the record as read, the start of a change of it.
+    std::optional<TSaupRecord> Find(const QString& ownerNo, const QString& ownerKind,
+                                    tables::RecordImage* shown = nullptr) const;
     // Stores the values as the owner's registration (HJDOC01 and HJDOC35 from
     // the owner, HJDOC65 made from the values; values.HJDOC01 is not read),
     // appending the record when the owner has none. True when appended. A blank
     // owner number stores nothing: false. A record another user holds locked
-    // raises the engine's error; nothing is written then.
-    bool Save(const QString& ownerNo, const QString& ownerKind, const TSaupRecord& values) const;
+    // raises the engine's error; nothing is written then. With the record as
+    // Find showed it, another user's change or deletion of it since writes
+    // nothing either (kit::RecordChanged, kit::RecordDeleted).
+    bool Save(const QString& ownerNo, const QString& ownerKind, const TSaupRecord& values,
+              const tables::RecordImage* shown = nullptr) const;
 
   private:
     QString m_folder;

@@ -161,7 +161,7 @@ void TFormZNSaup::FormShow() {
 }
 
 void TFormZNSaup::LoadSaup() {
-    const std::optional<TSaupRecord> found = SaupRecords(xServerName()).Find(OwnerNo, OwnerKind);
+    const std::optional<TSaupRecord> found = SaupRecords(xServerName()).Find(OwnerNo, OwnerKind, &m_shown);
     m_change = found.has_value();
     GroupBoxSaup->setTitle(m_change ? QStringLiteral(" 사업자정보 ( 수정 ) ") : QStringLiteral(" 사업자정보 ( 신규 ) "));
     TSaupRecord r;
@@ -211,7 +211,9 @@ bool TFormZNSaup::SaveSaup() {
     r.HJDOC26 = xEditHJDOC26->Text();
     r.HJDOC31 = ComboBoxHJDOC31->currentText();
     r.HJDOC32 = xEditHJDOC32->Text();
-    SaupRecords(xServerName()).Save(OwnerNo, OwnerKind, r);
+    if (!qb::kit::saveShown([&] { SaupRecords(xServerName()).Save(OwnerNo, OwnerKind, r, &m_shown); },
+                            [this] { LoadSaup(); }))
+        return false;
     done(ResultOK);
     return true;
 }

@@ -9,6 +9,7 @@
 // record is saved as typed. Modal, on top; the opener reads nothing back.
 
 #include "core/kit/TxForm.h"
+#include "core/tables/DataSet.h"
 
 class QComboBox;
 class QGroupBox;
@@ -74,4 +75,5 @@ class TFormZNSaup : public qb::kit::TxForm {
     void wire();
 
     bool m_change = false;
+    qb::tables::RecordImage m_shown; // the registration as the window shows it
 };

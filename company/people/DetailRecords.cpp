@@ -75,20 +75,23 @@ bool SaveDetailCaptions(const QString& dataFolder, const QStringList& captions) 
     return writeIniEntries(detailIniPath(dataFolder), kDetailSection, entries);
 }
 
-QStringList LoadDetails(const QString& dataFolder, const QString& corpKey) {
+QStringList LoadDetails(const QString& dataFolder, const QString& corpKey, tables::RecordImage* shown) {
     DataSet ds;
     openDetails(dataFolder, ds);
     const bool found = seekDetails(ds, corpKey);
+    if (shown) *shown = found ? ds.image() : tables::RecordImage();
     QStringList values;
     for (int n = 1; n <= kDetailCount; ++n)
         values << (found ? detailPick(xTrim(ds.field(detailField(n)))) : QString());
     return values;
 }
 
-void SaveDetails(const QString& dataFolder, const QString& corpKey, const QStringList& values) {
+void SaveDetails(const QString& dataFolder, const QString& corpKey, const QStringList& values,
+                 const tables::RecordImage* shown) {
     DataSet ds;
     openDetails(dataFolder, ds);
     const bool found = seekDetails(ds, corpKey);
+    if (shown) ds.keepShownRow(*shown, found);
     const DataSet::Writer write = [&](DataSet& d) {
         d.setField(kDetailKeyField, corpKey);
         for (int n = 1; n <= kDetailCount; ++n)

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace qb::tables {
+struct RecordImage;
+}
+
 namespace qb::company {
 
 inline constexpr int kDetailCount = 20;
@@ -28,9 +32,14 @@ QStringList LoadDetailCaptions(const QString& dataFolder);
 bool SaveDetailCaptions(const QString& dataFolder, const QStringList& captions);
 
 // The twenty values of a company, trimmed; twenty blanks without a live row.
-QStringList LoadDetails(const QString& dataFolder, const QString& corpKey);
-// Writes the twenty values into the company's row, appending it when there is none.
-void SaveDetails(const QString& dataFolder, const QString& corpKey, const QStringList& values);
+// `shown` takes the row as read, the start of a change of it (none: recNo 0).
+QStringList LoadDetails(const QString& dataFolder, const QString& corpKey,
+                        tables::RecordImage* shown = nullptr);
+// Writes the twenty values into the company's row, appending it when there
+// is none. With the row as it was shown, another user's change of it since,
+// or its deletion, writes nothing (kit::RecordChanged, kit::RecordDeleted).
+void SaveDetails(const QString& dataFolder, const QString& corpKey, const QStringList& values,
+                 const tables::RecordImage* shown = nullptr);
 
 // A pick for a value's box: the entry's first twenty bytes, never cutting a
 // double-byte character, trailing blanks dropped.

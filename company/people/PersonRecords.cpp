@@ -127,6 +127,20 @@ MemberSave PersonRecords::SaveEmployee(DataSet& members, bool isNew, const TCorp
                           xTrimRight(members.field(QStringLiteral("ZNCMEM05"))) == memberRegistered();
         if (!kept && NumberTaken(in.PersonNo, own)) return {false, duplicateNumberText()};
     }
+    const DataSet::Writer write = [&](DataSet& d) {
+        d.setField(QStringLiteral("ZNCMEM01"), in.PersonNo);
+        d.setField(QStringLiteral("ZNCMEM02"), in.Department);
+        d.setField(QStringLiteral("ZNCMEM03"), in.Title);
+        d.setField(QStringLiteral("ZNCMEM04"), in.Name);
+        d.setField(QStringLiteral("ZNCMEM05"), in.Flag);
+        d.setField(QStringLiteral("ZNCMEM06"), corp.CorpNo);
+    };
+    // A row another user changed or deleted since its change began stops
+    // the save before the person card follows it.
+    if (own != 0) {
+        members.lockForWrite(write);
+        members.unlock();
+    }
     // An unregistered row deletes at most the card it had itself: a number
     // typed into a new row, or one its registered row did not carry, names
     // another person's card.
@@ -135,14 +149,10 @@ MemberSave PersonRecords::SaveEmployee(DataSet& members, bool isNew, const TCorp
                        xTrimRight(members.field(QStringLiteral("ZNCMEM05"))) == memberRegistered();
     if (xTrimRight(in.Flag) != memberRegistered() && !hadIt) card.PersonNo.clear();
     SaveMember(corp, card, own);
-    members.writeRecord(isNew, [&] {
-        members.setField(QStringLiteral("ZNCMEM01"), in.PersonNo);
-        members.setField(QStringLiteral("ZNCMEM02"), in.Department);
-        members.setField(QStringLiteral("ZNCMEM03"), in.Title);
-        members.setField(QStringLiteral("ZNCMEM04"), in.Name);
-        members.setField(QStringLiteral("ZNCMEM05"), in.Flag);
-        members.setField(QStringLiteral("ZNCMEM06"), corp.CorpNo);
-    });
+    if (isNew)
+        members.append(write);
+    else
+        members.change(write);
     return {true, QString()};
 }
 

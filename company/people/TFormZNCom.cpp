@@ -6,6 +6,7 @@
 #include "core/kit/TxListForm.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
+#include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
 
 #include <QGridLayout>
@@ -80,7 +81,7 @@ TFormZNCom::~TFormZNCom() = default;
 void TFormZNCom::FormShow() {
     setWindowTitle(QStringLiteral(" 기타내역 ( ") + xTrim(CorpName) + QStringLiteral(" )"));
     LoadCaptions();
-    const QStringList values = LoadDetails(xServerName(), CorpKey);
+    const QStringList values = LoadDetails(xServerName(), CorpKey, &Shown);
     for (int i = 0; i < Boxes.size(); ++i)
         Boxes[i]->SetText(values.value(i));
     ButtonSettings->setEnabled(kit::hasRight(kit::Right::Sup));
@@ -114,8 +115,9 @@ void TFormZNCom::SaveDetails() {
     QStringList values;
     for (TxEdit* box : std::as_const(Boxes))
         values << box->Text();
-    qb::company::SaveDetails(xServerName(), CorpKey, values);
-    accept();
+    if (kit::saveShown([&] { qb::company::SaveDetails(xServerName(), CorpKey, values, &Shown); },
+                       [this] { FormShow(); }))
+        accept();
 }
 
 void TFormZNCom::EditSettings() {

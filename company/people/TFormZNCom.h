@@ -6,6 +6,7 @@
 // "SUP") renames the captions (TFormZNComSet).
 
 #include "core/kit/TxForm.h"
+#include "core/tables/DataSet.h"
 
 #include <QList>
 #include <QStringList>
@@ -39,6 +40,7 @@ class TFormZNCom : public kit::TxForm {
     QList<QToolButton*> PickCaptions; // "*" captions of values 1 to 12
     QList<QLabel*> Captions;       // captions of values 13 to 20
     QStringList CaptionTexts;      // the twenty captions as read
+    qb::tables::RecordImage Shown; // the company's row as the boxes show it
     QPushButton* ButtonSave = nullptr;
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonSettings = nullptr;

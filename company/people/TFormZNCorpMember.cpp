@@ -269,12 +269,10 @@ void TFormZNCorpMember::SaveMember() {
     const MemberInput input{xEditZNCMEM01->Text(), xEditZNCMEM02->Text(), xEditZNCMEM03->Text(),
                             xEditZNCMEM04->Text(), ComboBoxZNCMEM05->currentText()};
     MemberSave saved;
-    try {
-        saved = PersonRecords(m_folder).SaveEmployee(m_members, state() == ListState::New, corp(), input);
-    } catch (const kit::RecordDeleted&) {
-        xDBErrorMessage(false);
+    if (!SaveShown([&] {
+            saved = PersonRecords(m_folder).SaveEmployee(m_members, state() == ListState::New, corp(), input);
+        }))
         return;
-    }
     if (!saved.saved) {
         xMessage(saved.message);
         returnToBox(xEditZNCMEM01->isEnabled() ? xEditZNCMEM01 : xEditZNCMEM02, false);

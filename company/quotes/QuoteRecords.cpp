@@ -200,6 +200,19 @@ Quote QuoteRecords::Read() {
     return q;
 }
 
+bool QuoteRecords::BeginChange(Quote& quote) {
+    EndChange();
+    if (!m_quotes.beginChange()) return false;
+    quote = Read();
+    m_rows.beginChanges(rowRecords(quote.number));
+    return true;
+}
+
+void QuoteRecords::EndChange() {
+    m_quotes.endChange();
+    m_rows.endChange();
+}
+
 Quote QuoteRecords::CopyOf() {
     Quote q = Read();
     q.number = NextNumber();
@@ -246,6 +259,8 @@ QuoteRecords::Save QuoteRecords::SaveQuote(const Quote& quote, qint64 recNo) {
             appended.append({i, c});
     }
     locks.lockAll();
+    // Rows another user added or took away since the change began.
+    if (recNo > 0 && m_quotes.hasShown(recNo)) m_rows.checkShownRows(recs);
     locks.writeAll();
     for (const auto& [i, c] : appended)
         m_rows.append([&](DataSet& d) { writeQuoteRow(d, number, quote.rows[i], c); });

@@ -109,6 +109,12 @@ class QuoteRecords {
 
     // The quotation of the current header record, with its rows.
     Quote Read();
+    // Read() of a quotation to be changed: the header and its rows are read
+    // afresh and kept as the change's start (DataSet::beginChange). False,
+    // keeping nothing, when another user deleted the header.
+    bool BeginChange(Quote& quote);
+    // Forgets what BeginChange kept.
+    void EndChange();
     // The rows stored under a number, by code; an empty row where none is.
     QuoteRows ReadRows(const QString& number);
     // The current quotation as a copy: its rows, totals, rule and note under
@@ -122,8 +128,10 @@ class QuoteRecords {
     // right-aligned (QuoteNumberOf), otherwise that header record is changed. Rows: a stored row (a product and a quantity) takes
     // the next code; any other row's record under its code is deleted. The
     // amounts are checked and every record to be changed is locked before the
-    // first write, so a refusal or a lock held elsewhere writes nothing. The
-    // saved header is current afterwards.
+    // first write, so a refusal or a lock held elsewhere writes nothing. A
+    // quotation changed since BeginChange (its header, a row, or a row added
+    // or removed) raises kit::RecordChanged, one deleted kit::RecordDeleted,
+    // with nothing written. The saved header is current afterwards.
     Save SaveQuote(const Quote& quote, qint64 recNo);
     // Deletes the current quotation and its rows under the codes 1 to 30:
     // every record is locked first, so that a lock held elsewhere deletes

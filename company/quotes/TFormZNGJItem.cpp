@@ -255,7 +255,8 @@ void TFormZNGJItem::FormShow() {
     if (QuoteTable && RowTable) {
         QuoteRecords recs = records();
         if (Mode == kItemModeChange && !QuoteTable->eof()) {
-            q = recs.Read();
+            // Deleted meanwhile: shown as read, and its save is refused.
+            if (!recs.BeginChange(q)) q = recs.Read();
             m_recNo = QuoteTable->recNo();
         } else if (Mode == kItemModeCopy && !QuoteTable->eof()) {
             q = recs.CopyOf();
@@ -279,6 +280,7 @@ void TFormZNGJItem::FormShow() {
 }
 
 void TFormZNGJItem::FormClose() {
+    if (QuoteTable && RowTable) records().EndChange();
     const auto yn = [](const QCheckBox* c) {
         return c->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
     };
@@ -414,7 +416,10 @@ void TFormZNGJItem::SaveClick() {
         xEditZNGJ01->setFocus();
         return;
     }
-    if (recs.SaveQuote(Entry(), m_recNo) == QuoteRecords::Save::TooLarge) {
+    QuoteRecords::Save saved = QuoteRecords::Save::Saved;
+    if (!qb::kit::saveShown([&] { saved = recs.SaveQuote(Entry(), m_recNo); }, [this] { FormShow(); }))
+        return;
+    if (saved == QuoteRecords::Save::TooLarge) {
         xMessage(QuoteRecords::TooLargeText());
         return;
     }

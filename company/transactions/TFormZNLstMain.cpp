@@ -462,14 +462,11 @@ void TFormZNLstMain::SaveEntry() {
     if (!editing()) return;
     if (!leaveFocusedBox()) return;
     QString recalcError;
-    try {
-        recalcError =
-            qb::company::SaveLstEntry(m_table, state() == qb::kit::ListState::New, OwnerNo, OwnerKind, Input());
-    } catch (const qb::kit::RecordDeleted&) {
-        // Another user deleted the row meanwhile: the input stays.
-        xDBErrorMessage(false);
+    if (!SaveShown([&] {
+            recalcError = qb::company::SaveLstEntry(m_table, state() == qb::kit::ListState::New, OwnerNo,
+                                                    OwnerKind, Input());
+        }))
         return;
-    }
     EnterBrowse();
     RefreshList();
     ShowCurrent();

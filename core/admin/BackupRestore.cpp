@@ -46,8 +46,11 @@ QString readFailure(const zip::Status& s) {
     }
 }
 
+// The index and the engine's intent log beside it (".NSJ"): both belong to
+// the table as it is, never to one from elsewhere.
 bool isIndex(const QString& name) {
-    return name.endsWith(QLatin1String(".NSX"), Qt::CaseInsensitive);
+    return name.endsWith(QLatin1String(".NSX"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".NSJ"), Qt::CaseInsensitive);
 }
 bool backupRestoreIsTable(const QString& name) {
     return name.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive);
@@ -420,12 +423,14 @@ RestoreResult restoreArchive(const QString& archive, const QString& dataFolder,
     for (const Planned& p : plan) {
         moves.makeFolder(QFileInfo(p.target).path());
         moves.setAside(p.target, aside);
-        // A restored table must not meet the index of the table it replaces.
+        // A restored table must not meet the index of the table it replaces,
+        // nor that index's intent log.
         if (backupRestoreIsTable(p.name)) {
             const QFileInfo t(p.target);
-            moves.setAside(
-                paths::resolve(t.path() + QLatin1Char('/') + t.completeBaseName() + QStringLiteral(".NSX")),
-                aside);
+            for (const char* side : {".NSX", ".NSJ"})
+                moves.setAside(
+                    paths::resolve(t.path() + QLatin1Char('/') + t.completeBaseName() + QLatin1String(side)),
+                    aside);
         }
         moves.place(p.staged, p.target);
     }

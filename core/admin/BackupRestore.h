@@ -11,8 +11,9 @@
 // file or folder of the same name whatever its case ("SYS" on "sys"); the
 // files they replace are kept until all are in and put back on any failure.
 //
-// Index files are not restored: the index of every restored table goes, and
-// the table rebuilds it at its next open.
+// Index files are not restored: the index of every restored table goes, with
+// the engine's intent log beside it (".NSJ"), and the table rebuilds it at its
+// next open.
 //
 // A restore that stops half-way (the PC loses power, the program is killed)
 // is ended by the next restore or the next start of the program: before the

@@ -158,12 +158,7 @@ void TFormZNTableData::InsertEntry() {
 
 void TFormZNTableData::SaveEntry() {
     if (!table() || !editing()) return;
-    try {
-        m_table.writeRecord(false, [this] { WriteEntry(); });
-    } catch (const qb::kit::RecordDeleted&) {
-        xDBErrorMessage(false);
-        return;
-    }
+    if (!SaveShown([this] { m_table.writeRecord(false, [this] { WriteEntry(); }); })) return;
     m_table.skip(1);
     if (m_table.eof()) m_table.goBottom();
     EnterBrowse();

@@ -20,6 +20,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -111,6 +112,23 @@ class TxCursor {
     // puts the record back as it was, so a half-written record never reaches
     // the file and a record appended for it does not show up.
     virtual void writeRecord(bool append, const std::function<void()>& write);
+
+    // ---- a change of a record shown earlier
+    // Reads the current record afresh from the file and keeps it as the
+    // start of a change, with the files beside the record that the change
+    // also writes (a card's memo file). Every later locked write of that
+    // record compares what is stored then with what was kept: when another
+    // user changed a field the write sets (or a kept file), nothing is
+    // written and RecordChanged is raised; a record deleted meanwhile raises
+    // RecordDeleted. False, keeping nothing, when no record is current or
+    // another user deleted it. A cursor without a file keeps nothing.
+    bool beginChange() { return beginChange(QStringList()); }
+    virtual bool beginChange(const QStringList& files) {
+        (void)files;
+        return !eof() && !deleted();
+    }
+    // Forgets what beginChange kept: the change was saved or dropped.
+    virtual void endChange() {}
 
     // ---- the table as a whole
     // The table's file name ("QBM.DBF"), for the names of exports; empty when

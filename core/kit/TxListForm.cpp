@@ -358,6 +358,7 @@ QString TxListForm::stateWord() const {
 
 void TxListForm::EnterBrowse() {
     m_state = ListState::Browse;
+    if (m_table) m_table->endChange();
     if (m_entryBox) {
         m_entryBox->setTitle(stateWord());
         m_entryBox->setEnabled(false);
@@ -409,25 +410,48 @@ void TxListForm::NewRecord() {
     focusInput(FirstEntryInput());
 }
 
-void TxListForm::ChangeRecord() {
+bool TxListForm::StartChange() {
     // Nothing to change on an empty list: no edit state, nothing written.
-    if (!m_table || m_table->eof()) return;
+    if (!m_table || m_table->eof()) return false;
+    // The change starts from what the file holds now, which the inputs show.
+    if (!m_table->beginChange(ChangeFiles())) {
+        xDBErrorMessage(false);
+        RefreshList();
+        ShowCurrent();
+        return false;
+    }
+    ShowCurrent();
     EnterEdit(ListState::Change);
-    focusInput(FirstEntryInput());
+    return true;
+}
+
+void TxListForm::ChangeRecord() {
+    if (StartChange()) focusInput(FirstEntryInput());
+}
+
+bool TxListForm::SaveShown(const std::function<void()>& save) {
+    // When nothing was written the input stays for the user to keep or
+    // cancel, or the stored record replaces it and the change goes on from it.
+    return saveShown(save, [this] {
+        if (!m_table->beginChange(ChangeFiles())) {
+            xDBErrorMessage(false);
+            return;
+        }
+        LoadEntry();
+        // A window's LoadEntry may colour its inputs as for browsing.
+        colourInputs(true);
+        if (m_counter) m_counter->setText(CounterText());
+        if (m_grid) m_grid->refresh();
+        focusInput(FirstEntryInput());
+    });
 }
 
 void TxListForm::SaveRecord() {
     if (!m_table || !editing()) return;
     if (!leaveFocusedBox()) return;
     if (!BeforeSave()) return;
-    try {
-        m_table->writeRecord(m_state == ListState::New, [this] { WriteEntry(); });
-    } catch (const RecordDeleted&) {
-        // Another user deleted the record meanwhile: nothing was written, and
-        // the input stays for the user to keep or cancel.
-        xDBErrorMessage(false);
+    if (!SaveShown([this] { m_table->writeRecord(m_state == ListState::New, [this] { WriteEntry(); }); }))
         return;
-    }
     AfterSave();
     EnterBrowse();
     RefreshList();

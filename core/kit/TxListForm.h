@@ -20,12 +20,18 @@
 // not, the inputs are grey and closed. In an edit state only save, cancel and
 // the inputs (white) are enabled. Keys act only through enabled buttons.
 //
-// Save first applies what leaving the focused box applies (leaveFocusedBox),
-// as F12 pressed inside a box does not leave it. It then follows the write discipline through the cursor's writeRecord: a new
+// Change (F3) reads the record afresh and shows it before the inputs open
+// (the cursor's beginChange). Save first applies what leaving the focused box
+// applies (leaveFocusedBox), as F12 pressed inside a box does not leave it. It
+// then follows the write discipline through the cursor's writeRecord: a new
 // record is appended blank, the current record is locked, the inputs are
-// written, unlocked and committed. An error on the way (a lock refused, a
-// failed write) is shown by the default handler and leaves the window in its
-// edit state with the record unlocked and, on a real table, as it was.
+// written, unlocked and committed. A record that another user deleted or
+// changed since the change began is not written: SaveShown tells the user
+// and, for a change, offers the stored record (the input is dropped, the
+// change goes on from it) or the input as it stands. Any other error on the
+// way (a lock refused, a failed write) is shown by the default handler and
+// leaves the window in its edit state with the record unlocked and, on a real
+// table, as it was.
 
 #include "core/kit/TxForm.h"
 #include "core/kit/TxSortDialog.h"
@@ -142,6 +148,14 @@ class TxListForm : public TxForm {
 
     void EnterBrowse();
     void EnterEdit(ListState state);
+    // Enters the change state on the current record read afresh (F3 without
+    // the focus); false, with the deleted-record message when another user
+    // deleted it, or on an empty list.
+    bool StartChange();
+    // Runs a save of the window's record (kit::saveShown): true when it was
+    // written. When another user changed the record meanwhile and the user
+    // chose the stored record, the inputs show it and the change goes on.
+    bool SaveShown(const std::function<void()>& save);
 
   protected:
     // The window's own parts.
@@ -151,6 +165,10 @@ class TxListForm : public TxForm {
     virtual void LoadEntry();
     virtual void WriteEntry();
     virtual QWidget* FirstEntryInput() const;
+    // Files beside the record that a save of a change writes too (a card's
+    // memo file): kept with the record when the change begins and checked
+    // with it.
+    virtual QStringList ChangeFiles() const { return {}; }
     virtual QString DeleteQuestion() const;
     virtual void DeleteCurrent();
     // A last check before a save writes anything; false stops the save.

@@ -26,6 +26,12 @@ class RecordDeleted : public Error {
   public:
     using Error::Error;
 };
+// A save of a record that another user changed since this window began its
+// change (core/tables/DataSet.h, beginChange): nothing was written.
+class RecordChanged : public Error {
+  public:
+    using Error::Error;
+};
 } // namespace kit
 
 // What the user reads when the engine refuses a lock: what happened and what

@@ -1,5 +1,6 @@
 #include "core/kit/xMessage.h"
 
+#include "core/kit/error.h"
 #include "core/kit/uZNMessage.h"
 #include "core/kit/uZNMessageYN.h"
 
@@ -129,6 +130,39 @@ bool xDBErrorMessage(bool ask) {
     if (!ask) return xMessage(xDBErrorText());
     return !xMessageYN(xDBErrorText() + QStringLiteral("문제발생을 무시하고 계속작업을 하시겠습니까 ?"));
 }
+
+QString xRecordChangedText() {
+    return QStringLiteral("다른 사용자가 그 사이에 이 자료를 고쳤으므로 저장하지 않았습니다.\r\r"
+                          "저장된 자료를 불러오시겠습니까 ?\r\r"
+                          "\"예\"를 선택하면 저장된 자료를 불러오고 입력하신 내용은 버려집니다.\r"
+                          "\"아니오\"를 선택하면 입력하신 내용을 그대로 두고 창에 남습니다.");
+}
+
+bool xRecordChangedReload() {
+    return xMessageYN(xRecordChangedText());
+}
+
+namespace qb::kit {
+
+ShownSave saveShown(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const RecordDeleted&) {
+        xDBErrorMessage(false);
+        return ShownSave::Deleted;
+    } catch (const RecordChanged&) {
+        return xRecordChangedReload() ? ShownSave::Reload : ShownSave::Keep;
+    }
+    return ShownSave::Saved;
+}
+
+bool saveShown(const std::function<void()>& save, const std::function<void()>& reload) {
+    const ShownSave outcome = saveShown(save);
+    if (outcome == ShownSave::Reload) reload();
+    return outcome == ShownSave::Saved;
+}
+
+} // namespace qb::kit
 
 QString xNoSupText() {
     return QStringLiteral("관리자 권한이 없습니다. 전산관리자에게 문의하여 관리자 권한여부를\r"

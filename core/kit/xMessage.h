@@ -15,6 +15,10 @@ bool xMessageYN(const QString& text);
 // The table-problem message. With ask, the question to go on is appended and
 // the result is true when the user answers no (stop the work).
 bool xDBErrorMessage(bool ask);
+// A save met a record that another user changed since this window began its
+// change: says so and asks whether to load the stored record (true; what was
+// typed is dropped) or to stay in the window with what was typed (false).
+bool xRecordChangedReload();
 // A settings file that could not be written: says so, naming the file, and
 // answers `written`. A settings window that gets false stays open with what
 // was typed; a print's choices still serve the print at hand.
@@ -31,6 +35,7 @@ void xSystemMessage(const QString& text, const QString& caption);
 
 // The fixed texts, for callers and tests that compare them.
 QString xDBErrorText();
+QString xRecordChangedText();
 QString xNoSupText();
 QString xNoCosText();
 QString xSettingsNotWrittenText(const QString& file);
@@ -38,6 +43,22 @@ QString xSettingsNotWrittenText(const QString& file);
 namespace qb::kit {
 
 enum class BoxKind { Message, Question };
+
+// How the save of a record a window showed ended.
+enum class ShownSave {
+    Saved,
+    Deleted, // another user deleted it: the deleted-record message was shown
+    Reload,  // another user changed it, and the user chose the stored record
+    Keep     // another user changed it, and the user stays with the input
+};
+// Runs a save (which raises RecordDeleted or RecordChanged, having written
+// nothing, when another user deleted or changed the record meanwhile) and
+// asks the user what the outcome calls for. Every window that saves a record
+// it showed goes through here; other errors pass on.
+ShownSave saveShown(const std::function<void()>& save);
+// As above for a window that shows the stored record again through `reload`
+// when the user chose it; true when the save went in.
+bool saveShown(const std::function<void()>& save, const std::function<void()>& reload);
 
 // Answers a box in place of the real window: the text is what the window
 // would show; the result is the answer to a question (ignored for a message).

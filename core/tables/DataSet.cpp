@@ -10,7 +10,11 @@
 #include "platform/xbase/fieldcodec.h"
 #include "platform/xbase/table_orders.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
 
 namespace qb::tables {
 
@@ -25,6 +29,15 @@ xbase::Status badValue(const char* what) {
 }
 
 } // namespace
+
+QByteArray shownFile(const QString& path) {
+    QFile f(paths::native(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void checkShownFile(const QString& path, const QByteArray& shown) {
+    if (shownFile(path) != shown) throw kit::RecordChanged(xRecordChangedText());
+}
 
 EngineContext DataSet::context(const QString& field, const QString& value) const {
     EngineContext c;
@@ -346,20 +359,28 @@ char DataSet::fieldType(const QString& name) const {
 
 void DataSet::setField(const QString& name, const QString& value) {
     needOpen();
-    if (m_checking) return check(fits(name, value, nullptr, nullptr), name, value);
+    if (m_setMode == SetMode::Note) return m_noted.append(name);
+    if (m_setMode == SetMode::Check) return check(fits(name, value, nullptr, nullptr), name, value);
     check(m_table->setString(fieldName(name), value), name, value);
+    if (!m_shown.isEmpty()) m_written.append(name);
 }
 
 void DataSet::setInteger(const QString& name, qint64 value) {
     needOpen();
-    if (m_checking) return check(fits(name, {}, &value, nullptr), name, QString::number(value));
+    if (m_setMode == SetMode::Note) return m_noted.append(name);
+    if (m_setMode == SetMode::Check)
+        return check(fits(name, {}, &value, nullptr), name, QString::number(value));
     check(m_table->setInteger(fieldName(name), value), name, QString::number(value));
+    if (!m_shown.isEmpty()) m_written.append(name);
 }
 
 void DataSet::setNumber(const QString& name, double value) {
     needOpen();
-    if (m_checking) return check(fits(name, {}, nullptr, &value), name, QString::number(value, 'g', 15));
+    if (m_setMode == SetMode::Note) return m_noted.append(name);
+    if (m_setMode == SetMode::Check)
+        return check(fits(name, {}, nullptr, &value), name, QString::number(value, 'g', 15));
     check(m_table->setDouble(fieldName(name), value), name, QString::number(value, 'g', 15));
+    if (!m_shown.isEmpty()) m_written.append(name);
 }
 
 // What the engine would answer to the value, without writing it: a field the
@@ -389,15 +410,19 @@ xbase::Status DataSet::fits(const QString& name, const QString& text, const qint
                                                                             : badValue("Data width error");
 }
 
-void DataSet::checkValues(const Writer& write) {
-    m_checking = true;
+void DataSet::runAs(SetMode mode, const Writer& write) {
+    m_setMode = mode;
     try {
         write(*this);
     } catch (...) {
-        m_checking = false;
+        m_setMode = SetMode::Write;
         throw;
     }
-    m_checking = false;
+    m_setMode = SetMode::Write;
+}
+
+void DataSet::checkValues(const Writer& write) {
+    runAs(SetMode::Check, write);
 }
 
 bool DataSet::deleted() const {
@@ -414,11 +439,17 @@ void DataSet::appendBlank() {
 void DataSet::lock() {
     needOpen();
     check(m_table->beginEdit());
+    m_written.clear();
+    // A writer of its own that changes a record shown earlier: every field counts.
+    if (!m_table->eof() && m_shown.contains(m_table->recNo())) checkShown(nullptr, false);
 }
 
 void DataSet::unlock() {
     if (!m_table->isOpen() || m_table->eof()) return;
-    check(m_table->unlockRecord(m_table->recNo()));
+    const qint64 rec = m_table->recNo();
+    const bool held = m_table->isRecordLocked(std::uint32_t(rec));
+    check(m_table->unlockRecord(std::uint32_t(rec)));
+    if (held) keepWritten(rec);
 }
 
 void DataSet::commit() {
@@ -428,7 +459,8 @@ void DataSet::commit() {
 
 void DataSet::remove() {
     needOpen();
-    if (m_checking) return;
+    if (m_setMode == SetMode::Note) return m_noted.append(QStringLiteral("*"));
+    if (m_setMode == SetMode::Check) return;
     check(m_table->deleteRecord());
 }
 
@@ -442,17 +474,157 @@ void DataSet::zap() {
     check(m_table->zap());
 }
 
-// ---------------------------------------------------------------- the write discipline
+// ---------------------------------------------------------------- changes of a record shown earlier
 
-void DataSet::writeLocked(const Writer& write, bool appended, bool commit) {
-    const std::uint32_t rec = m_table->recNo();
-    check(m_table->beginEdit());
-    // The lock reads the record afresh: another user may have deleted it since
-    // it was shown. Nothing is written into a deleted record.
-    if (!appended && m_table->deleted()) {
-        m_table->unlockRecord(rec);
+RecordImage DataSet::image(const QStringList& files) const {
+    needOpen();
+    RecordImage image;
+    if (m_table->eof()) return image;
+    image.recNo = m_table->recNo();
+    for (const xbase::FieldDesc& f : m_table->schema().fields) {
+        const QString name = QString::fromLatin1(f.name).toUpper();
+        image.fields.insert(name, field(name));
+    }
+    for (const QString& path : files)
+        image.files.insert(path, shownFile(path));
+    return image;
+}
+
+bool DataSet::beginChange(const QStringList& files) {
+    needOpen();
+    if (m_table->eof()) return false;
+    m_shown.remove(m_table->recNo());
+    check(m_table->refresh());
+    if (m_table->deleted()) return false;
+    m_shown.insert(m_table->recNo(), image(files));
+    return true;
+}
+
+void DataSet::endChange() {
+    m_shown.clear();
+}
+
+void DataSet::keepShown(const RecordImage& image) {
+    if (image.recNo > 0) m_shown.insert(image.recNo, image);
+}
+
+void DataSet::keepShownRow(const RecordImage& shown, bool found) {
+    needOpen();
+    if (shown.recNo == 0) {
+        if (found) throw kit::RecordChanged(xRecordChangedText());
+        return;
+    }
+    if (!found) {
+        // Gone from its key: deleted, or given another key.
+        if (go(shown.recNo) && !deleted()) throw kit::RecordChanged(xRecordChangedText());
         throw kit::RecordDeleted(xDBErrorText());
     }
+    if (recNo() != shown.recNo) throw kit::RecordChanged(xRecordChangedText());
+    keepShown(shown);
+}
+
+bool DataSet::lockForWrite(const Writer& write) {
+    needOpen();
+    check(m_table->beginEdit());
+    m_written.clear();
+    if (m_table->deleted() && !m_shown.contains(m_table->recNo()) &&
+        noted(write) == QStringList{QStringLiteral("*")}) {
+        // A delete of a record another user deleted meanwhile: nothing to do.
+        m_table->unlockRecord(m_table->recNo());
+        return false;
+    }
+    checkShown(&write, true);
+    return true;
+}
+
+QStringList DataSet::noted(const Writer& write) {
+    m_noted.clear();
+    runAs(SetMode::Note, write);
+    return std::exchange(m_noted, {});
+}
+
+void DataSet::beginChanges(const QList<qint64>& recNos) {
+    needOpen();
+    const qint64 current = m_table->eof() ? 0 : m_table->recNo();
+    for (const qint64 rec : recNos)
+        if (rec > 0 && go(rec)) beginChange();
+    go(current);
+}
+
+void DataSet::checkShownRows(QList<qint64> found) const {
+    found.removeAll(0);
+    QList<qint64> shown = m_shown.keys();
+    std::sort(found.begin(), found.end());
+    std::sort(shown.begin(), shown.end());
+    if (found != shown) throw kit::RecordChanged(xRecordChangedText());
+}
+
+void DataSet::checkShown(const Writer* write, bool deletedCounts, const QStringList* checked) {
+    const qint64 rec = m_table->recNo();
+    const auto shown = m_shown.constFind(rec);
+    if (m_table->deleted() && (deletedCounts || shown != m_shown.cend())) {
+        m_table->unlockRecord(std::uint32_t(rec));
+        throw kit::RecordDeleted(xDBErrorText());
+    }
+    if (shown == m_shown.cend()) return;
+
+    // The fields the write sets: the writer runs once only noting them.
+    QStringList fields;
+    bool all = !write && !checked;
+    if (checked) {
+        fields = *checked;
+    } else if (write) {
+        try {
+            fields = noted(*write);
+        } catch (...) {
+            m_table->unlockRecord(std::uint32_t(rec));
+            throw;
+        }
+        all = fields.contains(QStringLiteral("*"));
+    }
+    if (all) fields = shown->fields.keys();
+    bool same = true;
+    try {
+        for (const QString& f : std::as_const(fields)) {
+            const QString name = f.trimmed().toUpper();
+            const auto was = shown->fields.constFind(name);
+            if (was != shown->fields.cend() && field(name) != *was) {
+                same = false;
+                break;
+            }
+        }
+        if (!same) throw kit::RecordChanged(xRecordChangedText());
+        for (auto file = shown->files.cbegin(); file != shown->files.cend(); ++file)
+            checkShownFile(file.key(), file.value());
+    } catch (...) {
+        m_table->unlockRecord(std::uint32_t(rec));
+        throw;
+    }
+}
+
+void DataSet::keepWritten(qint64 recNo) {
+    const QStringList written = std::exchange(m_written, {});
+    const auto shown = m_shown.find(recNo);
+    if (shown == m_shown.end() || m_table->eof() || m_table->recNo() != recNo) return;
+    // What this data set wrote is the image from now on; a field another
+    // user changed and this one did not write stays as it was shown, so a
+    // later write of it is still checked. The files stay as they were shown:
+    // their writers follow the record.
+    for (const QString& f : written) {
+        const QString name = f.trimmed().toUpper();
+        shown->fields.insert(name, field(name));
+    }
+}
+
+// ---------------------------------------------------------------- the write discipline
+
+void DataSet::writeLocked(const Writer& write, bool appended, bool commit, const QStringList* checked) {
+    const std::uint32_t rec = m_table->recNo();
+    check(m_table->beginEdit());
+    m_written.clear();
+    // The lock reads the record afresh: another user may have deleted or
+    // changed it since it was shown. Nothing is written then.
+    if (!appended) checkShown(&write, true, checked);
     const QByteArray before = m_table->recordBytes().toByteArray();
     try {
         write(*this);
@@ -476,6 +648,7 @@ void DataSet::writeLocked(const Writer& write, bool appended, bool commit) {
         throw;
     }
     check(m_table->unlockRecord(rec));
+    keepWritten(rec);
     if (commit) check(m_table->commit());
 }
 
@@ -483,6 +656,12 @@ void DataSet::change(const Writer& write) {
     needOpen();
     if (m_table->eof()) throw Error(QStringLiteral("No current record in %1").arg(tableName()));
     writeLocked(write, false, true);
+}
+
+void DataSet::change(const Writer& write, const QStringList& checked) {
+    needOpen();
+    if (m_table->eof()) throw Error(QStringLiteral("No current record in %1").arg(tableName()));
+    writeLocked(write, false, true, &checked);
 }
 
 void DataSet::append(const Writer& write) {

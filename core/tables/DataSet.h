@@ -24,12 +24,27 @@
 // lock; one that another user deleted meanwhile is not written: the change
 // raises kit::RecordDeleted, whose text is xDBErrorMessage's.
 //
+// Changes of a record shown earlier. A window that edits a record it has
+// shown begins the change (beginChange): the record is read afresh, so the
+// window shows what the file holds, and its image is kept (every field as
+// field() reads it, memo contents included, and the files beside the record
+// that the change writes too). From then on every locked write of that
+// record, by change(), save(), a writer's own lock() or RowLocks, compares
+// under the lock the stored values of the fields the write sets (all fields
+// for a lock() without a writer, or a delete) with the image; when another
+// user changed one, nothing is written and kit::RecordChanged is raised.
+// Fields the write does not set are read afresh under the lock and written
+// back as stored, so another user's change of them stays. After a write the
+// image holds what was written of the fields written; endChange() forgets the
+// images.
+//
 // A DataSet is also the kit's TxCursor, so list windows and grids run on it.
 
 #include "core/kit/TxCursor.h"
 #include "platform/xbase/table.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -44,6 +59,20 @@ namespace qb::tables {
 
 struct TagDef;
 struct EngineContext;
+
+// A file beside a record (a card's memo file) as it stands now; empty when
+// it is missing. A window that writes such a file without its record (the
+// notepad) keeps it when it shows the file and checks it before it writes:
+// checkShownFile raises kit::RecordChanged when another user changed it.
+QByteArray shownFile(const QString& path);
+void checkShownFile(const QString& path, const QByteArray& shown);
+
+// A record as a change began from it.
+struct RecordImage {
+    qint64 recNo = 0;
+    QHash<QString, QString> fields;   // by upper-case field name, as field() reads them
+    QHash<QString, QByteArray> files; // by path; empty for a missing file
+};
 
 class DataSet : public kit::TxCursor {
   public:
@@ -122,6 +151,10 @@ class DataSet : public kit::TxCursor {
     using Writer = std::function<void(DataSet&)>;
     // Change the current record: lock, write, unlock, commit.
     void change(const Writer& write);
+    // As change(), checking only the fields named against a kept image
+    // (a writer that merges its input into the stored record under the lock,
+    // such as the planner's day with its sorted slots).
+    void change(const Writer& write, const QStringList& checked);
     // New record: append a blank record, then as change.
     void append(const Writer& write);
     // New or reuse: seek `key` in the current order; when no record holds exactly
@@ -138,6 +171,38 @@ class DataSet : public kit::TxCursor {
     // skips nor repeats records. The current record and the query stay as they
     // were. Returns the number of records written.
     qint64 bulkChange(const QString& query, const Writer& write);
+
+    // ---- changes of a record shown earlier (see above)
+    using kit::TxCursor::beginChange;
+    bool beginChange(const QStringList& files) override;
+    void endChange() override;
+    // The current record's image as it stands in this data set now.
+    RecordImage image(const QStringList& files = {}) const;
+    // Keeps an image that another data set on the same table took when it
+    // showed the record, for a writer that opens its own data set.
+    void keepShown(const RecordImage& image);
+    bool hasShown(qint64 recNo) const { return m_shown.contains(recNo); }
+    // For a writer that finds the row a window showed by its key, in a data
+    // set of its own: `shown` is the row as shown (recNo 0: the window showed
+    // none), `found` whether a live row holds the key where the data set now
+    // stands. A row another user made since, a shown row deleted since
+    // (kit::RecordDeleted) or moved to another key, or another row under the
+    // key raise as the check does; otherwise the image is kept for the write.
+    void keepShownRow(const RecordImage& shown, bool found);
+    // beginChange() of each record (numbers 0 passed over), the rows a
+    // change of several records shows; the current record stays current.
+    void beginChanges(const QList<qint64>& recNos);
+    // The check of such a change as a whole: `found`, the rows it finds now
+    // (0s passed over), must be the rows whose images are kept; a row another
+    // user added or took away since raises kit::RecordChanged.
+    void checkShownRows(QList<qint64> found) const;
+    // Locks the current record for `write` and makes the check above: a
+    // record deleted meanwhile raises kit::RecordDeleted, one changed since its
+    // image raises kit::RecordChanged; either way the lock is released again
+    // and nothing is written. A writer that only deletes finds a record that
+    // is deleted already (and was not shown for a change) done: false, not
+    // locked. RowLocks locks its rows through this.
+    bool lockForWrite(const Writer& write);
 
     // ---- cleaning (exclusive use) ------------------------------------------------
     void pack();
@@ -183,6 +248,10 @@ class DataSet : public kit::TxCursor {
     xbase::TableOrders& orders() { return *m_orders; }
 
   private:
+    // What the setters do with a value: write it, only check it, or only
+    // note the field (the check of a shown record).
+    enum class SetMode { Write, Check, Note };
+
     void needOpen() const;
     // Raises a failed engine status in the program's words, naming this
     // table's file (or its index or memo file) and the field.
@@ -196,15 +265,29 @@ class DataSet : public kit::TxCursor {
     xbase::Status fits(const QString& name, const QString& text, const qint64* integer, const double* number) const;
     // Runs a writer with the setters only checking their values.
     void checkValues(const Writer& write);
+    // Runs a writer with the setters doing as `mode` says, then writing again.
+    void runAs(SetMode mode, const Writer& write);
+    // The check of a locked existing record (see lockForWrite); `write` null:
+    // every field counts; `checked` names the fields in place of the writer's.
+    // With `deletedCounts` false only a record with a kept image is checked for
+    // deletion.
+    void checkShown(const Writer* write, bool deletedCounts, const QStringList* checked = nullptr);
+    // The fields `write` sets, the writer run without writing ("*": a delete).
+    QStringList noted(const Writer& write);
+    // The image of a record just written, when one is kept.
+    void keepWritten(qint64 recNo);
     // Lock, write, unlock, commit; a failing writer leaves the record as it was.
-    void writeLocked(const Writer& write, bool appended, bool commit);
+    void writeLocked(const Writer& write, bool appended, bool commit, const QStringList* checked = nullptr);
     // The current record's key in the current order equals `key` padded.
     bool holdsKey(const QString& key) const;
 
     std::unique_ptr<xbase::Table> m_table;
     std::unique_ptr<xbase::TableOrders> m_orders;
     int m_order = 0; // the order selected at open (until the index is there)
-    bool m_checking = false;
+    SetMode m_setMode = SetMode::Write;
+    QStringList m_noted;   // the fields a writer set while noting; "*" for a delete
+    QStringList m_written; // the fields written since the lock, while images are kept
+    QHash<qint64, RecordImage> m_shown;
     QList<int> m_scopedOrders; // orders that had a scope set and not cleared since
 };
 

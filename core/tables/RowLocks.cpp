@@ -13,7 +13,7 @@ RowLocks::~RowLocks() {
 }
 
 void RowLocks::add(DataSet& ds, const QList<qint64>& recNos, Writer write) {
-    if (!recNos.isEmpty()) m_rows.append({&ds, recNos, std::move(write), 0});
+    if (!recNos.isEmpty()) m_rows.append({&ds, recNos, std::move(write), 0, {}});
 }
 
 int RowLocks::size() const {
@@ -25,8 +25,9 @@ int RowLocks::size() const {
 
 void RowLocks::releaseLocks() {
     for (Rows& r : m_rows) {
-        for (int i = 0; i < r.locked; ++i)
-            if (r.ds->go(r.recNos[i])) r.ds->unlock();
+        for (const qint64 rec : std::as_const(r.held))
+            if (r.ds->go(rec)) r.ds->unlock();
+        r.held.clear();
         r.locked = 0;
     }
 }
@@ -36,7 +37,9 @@ void RowLocks::lockAll() {
         for (Rows& r : m_rows) {
             for (const qint64 rec : std::as_const(r.recNos)) {
                 r.ds->go(rec);
-                r.ds->lock();
+                // Refuses a row deleted meanwhile, or changed since it was shown;
+                // a row to delete that another user deleted is left out.
+                if (r.ds->lockForWrite(r.write)) r.held.append(rec);
                 ++r.locked;
             }
         }
@@ -50,11 +53,12 @@ void RowLocks::writeAll() {
     for (Rows& r : m_rows) {
         // One sync for the table at the end, not one per row.
         SpeedMode fast(*r.ds);
-        for (const qint64 rec : std::as_const(r.recNos)) {
+        for (const qint64 rec : std::as_const(r.held)) {
             r.ds->go(rec);
             r.write(*r.ds);
             r.ds->unlock();
         }
+        r.held.clear();
         r.locked = 0;
         fast.commit();
     }

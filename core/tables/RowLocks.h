@@ -1,8 +1,10 @@
 #pragma once
 // RowLocks: rows of one or more tables written as one piece of work. Every
-// row is locked before the first one is written, so a row that another user
-// holds stops the whole work while nothing is written yet; the locks taken
-// are released and the engine's error (qb::Error) is raised.
+// row is locked and checked before the first one is written, so a row that
+// another user holds, deleted, or changed since it was shown (DataSet's
+// lockForWrite) stops the whole work while nothing is written yet; the locks
+// taken are released and the error (qb::Error, kit::RecordDeleted,
+// kit::RecordChanged) is raised.
 //
 //   RowLocks rows;
 //   rows.add(orders, recNos, [&](DataSet& d) { d.setField("QBH05", newNo); });
@@ -33,8 +35,8 @@ class RowLocks {
 
     // Rows of `ds` by record number, each written by `write`.
     void add(DataSet& ds, const QList<qint64>& recNos, Writer write);
-    // Locks every row, in the order added. When one is refused, the locks
-    // taken are released and the engine's error is raised.
+    // Locks and checks every row, in the order added. When one is refused,
+    // the locks taken are released and the error is raised.
     void lockAll();
     // Writes every row, in the order added, unlocks it and commits each table
     // once. Call after lockAll().
@@ -47,7 +49,8 @@ class RowLocks {
         DataSet* ds;
         QList<qint64> recNos;
         Writer write;
-        int locked = 0; // the first `locked` rows hold their lock
+        int locked = 0;     // the first `locked` rows were taken
+        QList<qint64> held; // those of them that hold their lock (to be written)
     };
     void releaseLocks();
 

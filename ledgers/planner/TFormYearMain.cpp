@@ -282,15 +282,23 @@ bool TFormYearMain::hasDay() const {
 
 void TFormYearMain::ClearEntry() {}
 
-void TFormYearMain::LoadEntry() {
-    const bool day = hasDay();
-    const QList<YearSlot> slotList = day ? ReadYearSlots(m_table) : QList<YearSlot>();
+void TFormYearMain::showSlots() {
+    // The slots are changed in place: the day as shown is the start of their
+    // change (read afresh, so the boxes show what the file holds).
+    m_table.endChange();
+    const bool day = hasDay() && m_table.beginChange();
+    m_shownSlots = day ? ReadYearSlots(m_table) : QList<YearSlot>();
     for (int n = 0; n < kYearSlotCount; ++n) {
-        xEditH[n]->SetText(slotList.value(n, {kYearNoTime, {}}).time);
-        xEditT[n]->SetText(slotList.value(n).text);
+        xEditH[n]->SetText(m_shownSlots.value(n, {kYearNoTime, {}}).time);
+        xEditT[n]->SetText(m_shownSlots.value(n).text);
         xEditH[n]->setEnabled(day);
         xEditT[n]->setEnabled(day);
     }
+}
+
+void TFormYearMain::LoadEntry() {
+    showSlots();
+    const bool day = hasDay();
     const QString date = day ? m_table.fieldTrim(QStringLiteral("DATE")) : QString();
     GroupBoxDay->setTitle(QStringLiteral("금일일정(") + date.mid(5, 2) + QStringLiteral("월") +
                           date.mid(8, 2) + QStringLiteral("일)"));
@@ -316,22 +324,30 @@ QString TFormYearMain::DeleteQuestion() const {
 bool TFormYearMain::eventFilter(QObject* obj, QEvent* e) {
     // Entering the memo box starts the memo state.
     if (obj == MemoYear && e->type() == QEvent::FocusIn && !editing() && hasDay())
-        EnterEdit(kit::ListState::Change);
+        kit::guarded([this] { StartChange(); });
     return TxListForm::eventFilter(obj, e);
+}
+
+bool TFormYearMain::storeSlots(bool sort) {
+    QList<YearSlot> typed;
+    for (int n = 0; n < kYearSlotCount; ++n)
+        typed.append({xEditH[n]->Text(), xEditT[n]->Text()});
+    bool stored = false;
+    if (!kit::saveShown([&] { stored = StoreYearSlotChanges(m_table, m_shownSlots, typed, sort); },
+                        [this] { showSlots(); }))
+        return false;
+    if (!stored) return false;
+    DBGrid1->refresh();
+    showSlots();
+    return true;
 }
 
 void TFormYearMain::TimeLeft(int slot) {
     if (!hasDay() || slot < 1 || slot > kYearSlotCount) return;
-    QList<YearSlot> slotList;
-    for (int n = 0; n < kYearSlotCount; ++n)
-        slotList.append({xEditH[n]->Text(), xEditT[n]->Text()});
     const QString left = xEditH[slot - 1]->Text();
-    slotList = SortYearSlots(slotList);
-    StoreYearSlots(m_table, slotList);
-    DBGrid1->refresh();
-    LoadEntry();
+    if (!storeSlots(true)) return;
     for (int n = 0; n < kYearSlotCount; ++n) {
-        if (slotList[n].time == left) {
+        if (m_shownSlots.value(n).time == left) {
             xEditT[n]->setFocus();
             break;
         }
@@ -340,10 +356,7 @@ void TFormYearMain::TimeLeft(int slot) {
 
 void TFormYearMain::TextLeft() {
     if (!hasDay()) return;
-    QStringList texts;
-    for (TxEdit* t : std::as_const(xEditT))
-        texts << t->Text();
-    StoreYearTexts(m_table, texts);
+    storeSlots(false);
 }
 
 void TFormYearMain::refreshAt(qint64 recNo) {

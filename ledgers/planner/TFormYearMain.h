@@ -20,6 +20,7 @@
 
 #include "core/kit/TxListForm.h"
 #include "core/tables/DataSet.h"
+#include "ledgers/planner/YearRecords.h"
 
 #include <QList>
 
@@ -102,11 +103,17 @@ class TFormYearMain : public kit::TxListForm {
     bool hasDay() const;
     QString memoText() const;
     void refreshAt(qint64 recNo);
+    // The day's slots read afresh into the boxes, kept as what they show.
+    void showSlots();
+    // The slots the user changed, written (sorted after a time box); false
+    // when nothing was written.
+    bool storeSlots(bool sort);
 
     tables::DataSet m_table;
     tables::DataSet m_events;
     QString m_dataFolder;
     int m_year = 0;
+    QList<YearSlot> m_shownSlots; // what the slot boxes show, as read
 };
 
 } // namespace qb::ledgers

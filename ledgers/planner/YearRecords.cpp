@@ -82,11 +82,34 @@ void StoreYearSlots(tables::DataSet& ds, const QList<YearSlot>& slotList) {
     });
 }
 
-void StoreYearTexts(tables::DataSet& ds, const QStringList& texts) {
-    ds.change([&](tables::DataSet& d) {
-        for (int n = 1; n <= kYearSlotCount; ++n)
-            d.setField(YearTextField(n), texts.value(n - 1));
-    });
+bool StoreYearSlotChanges(tables::DataSet& ds, const QList<YearSlot>& shown, const QList<YearSlot>& typed,
+                          bool sort) {
+    const auto time = [](const QString& t) { return isEmptyYearTime(t) ? kYearNoTime : t; };
+    QList<int> changed;
+    QStringList checked;
+    for (int n = 1; n <= kYearSlotCount; ++n) {
+        const YearSlot was = shown.value(n - 1, {kYearNoTime, {}});
+        const YearSlot now = typed.value(n - 1, {kYearNoTime, {}});
+        if (time(was.time) == time(now.time) && xTrim(was.text) == xTrim(now.text)) continue;
+        changed << n;
+        checked << YearTimeField(n) << YearTextField(n);
+    }
+    if (changed.isEmpty()) return false;
+    ds.change(
+        [&](tables::DataSet& d) {
+            QList<YearSlot> day = ReadYearSlots(d);
+            for (const int n : std::as_const(changed))
+                day[n - 1] = {time(typed.value(n - 1).time), xTrim(typed.value(n - 1).text)};
+            const QList<YearSlot> sorted = sort ? SortYearSlots(day) : day;
+            for (int n = 1; n <= kYearSlotCount; ++n) {
+                // Unsorted, only the changed slots are written.
+                if (!sort && !changed.contains(n)) continue;
+                d.setField(YearTimeField(n), sorted[n - 1].time);
+                d.setField(YearTextField(n), sorted[n - 1].text);
+            }
+        },
+        checked);
+    return true;
 }
 
 void SetYearMemoFields(tables::DataSet& ds, const QString& memo) {

@@ -10,8 +10,10 @@
 // anniversary window uses too: a line goes in after the day's copies of it
 // came out, whole lines only, so that each writer keeps the others' lines.
 //
-// Every write locks the day row and stores all 30 slots or the whole memo:
-// the last writer of a row wins for those fields.
+// The window's slots are written as changes of the day it showed: only the
+// slots the user changed, merged under the row's lock into what is stored,
+// so that another PC's appointment on the same day stays; a slot another PC
+// changed since the day was shown is not overwritten (kit::RecordChanged).
 
 #include <QList>
 #include <QString>
@@ -48,10 +50,18 @@ QList<YearSlot> ReadYearSlots(const kit::TxCursor& row);
 // times the order is what the exchanges leave.
 QList<YearSlot> SortYearSlots(QList<YearSlot> slotList);
 
-// Writers of the current day row, each locking it: all 30 slots, all 30
-// texts (the times stay), or the memo with its headline.
+// Writers of the current day row, each locking it: all 30 slots, or the memo
+// with its headline.
 void StoreYearSlots(tables::DataSet& ds, const QList<YearSlot>& slotList);
-void StoreYearTexts(tables::DataSet& ds, const QStringList& texts);
+// The slots the user changed: those of `typed` that differ from `shown` (what
+// the boxes showed, as read). Under the row's lock they replace the stored
+// ones, the other slots stay as stored, and with `sort` the day is sorted.
+// The data set keeps the row's image from when it was shown
+// (DataSet::beginChange): a changed slot that another user changed since
+// raises kit::RecordChanged, a deleted row kit::RecordDeleted, with nothing
+// written. False, writing nothing, when no slot changed.
+bool StoreYearSlotChanges(tables::DataSet& ds, const QList<YearSlot>& shown, const QList<YearSlot>& typed,
+                          bool sort);
 void StoreYearMemo(tables::DataSet& ds, const QString& memo);
 // The memo's fields written into the locked current row (STR1, MEMO1).
 void SetYearMemoFields(tables::DataSet& ds, const QString& memo);

@@ -206,7 +206,8 @@ void GuestRecords::writeNewGuestFlags(DataSet& d) {
     d.setField(QStringLiteral("ZNM49"), textFlag(true));
 }
 
-void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receiptKind) {
+void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receiptKind,
+                               const tables::RecordImage* shown) {
     DataSet qbm;
     openGuests(m_folder, qbm);
     const QString number = GuestNo(in.Number);
@@ -215,7 +216,9 @@ void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receip
         d.setField(QStringLiteral("QBM07"), receiptKind);
     };
     qbm.seek(number);
-    if (!qbm.eof() && !qbm.deleted() && qbm.field(QBM01) == number)
+    const bool found = !qbm.eof() && !qbm.deleted() && qbm.field(QBM01) == number;
+    if (shown) qbm.keepShownRow(*shown, found);
+    if (found)
         qbm.change(write);
     else
         qbm.append([&](DataSet& d) {

@@ -24,6 +24,7 @@
 
 namespace qb::tables {
 class DataSet;
+struct RecordImage;
 }
 
 namespace qb::orders {
@@ -109,7 +110,10 @@ class GuestRecords {
     // The orderer: the customer with the number, appended when there is none
     // (with the mail and text flags on, as on a new card); the receipt kind
     // QBM07 is written too.
-    void SaveOrderer(const GuestParticulars& in, const QString& receiptKind);
+    // `shown`: the customer as the order window showed him (with his memo
+    // file), checked as a change of him (tables::DataSet::beginChange).
+    void SaveOrderer(const GuestParticulars& in, const QString& receiptKind,
+                     const tables::RecordImage* shown = nullptr);
     // A delivery's recipient written back into the customer; false (nothing
     // written) when no customer has the number.
     bool UpdateRecipient(const GuestParticulars& in);

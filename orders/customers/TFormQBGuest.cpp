@@ -409,8 +409,13 @@ void TFormQBGuest::SetLinks(TGuestCardLinks links) {
 
 // ---------------------------------------------------------------- tables and show
 
+QStringList TFormQBGuest::ChangeFiles() const {
+    return {GuestRecords(m_folder).MemoPath(number())};
+}
+
 void TFormQBGuest::FormShow() {
     m_folder = xServerName();
+    m_shownRec = 0;
     // The grades, as stored, in sequence order.
     ComboBoxQBM04->clear();
     guarded([this] {
@@ -480,7 +485,11 @@ void TFormQBGuest::LoadEntry() {
     for (TxEdit* phone : {xEditQBM24, xEditQBM25, xEditQBM26})
         phone->SetColor(kBrowseColor);
     updateFileCaptions();
-    m_cidKey.clear();
+    // The call that located this customer stays with him while he is read
+    // again (a change reads him afresh).
+    const qint64 shown = none ? 0 : m_table.recNo();
+    if (shown != m_shownRec) m_cidKey.clear();
+    m_shownRec = shown;
     LoadOrderHistory();
     if (AdvStringGrid1->rowCount() > 1 && isVisible()) AdvStringGrid1->setFocus();
 }
@@ -633,11 +642,13 @@ bool TFormQBGuest::SaveClick() {
             NextGuestNo();
         }
     }
-    {
+    const bool saved = SaveShown([&] {
         WaitCursor wait;
         records.SaveGuest(m_table, isNew ? GuestRecords::SaveMode::New : GuestRecords::SaveMode::Change, input(),
                           m_cidKey);
-    }
+    });
+    if (!saved) return false;
+    m_cidKey.clear();
     EnterBrowse();
     ShowCurrent();
     return true;

@@ -179,6 +179,7 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::o
     void ClearEntry() override;
     void LoadEntry() override;
     QWidget* FirstEntryInput() const override;
+    QStringList ChangeFiles() const override;
     QString DeleteQuestion() const override;
     void DeleteCurrent() override;
     bool ConfirmCancel() override;
@@ -208,6 +209,7 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::o
     qb::tables::DataSet m_doc;
     QString m_folder;
     QString m_cidKey;
+    qint64 m_shownRec = 0; // the record the card shows; a reload of it keeps m_cidKey
     QPointer<QWidget> m_caller;
     qb::orders::TStatTables m_stat;
     TGuestCardLinks m_links;

@@ -75,6 +75,14 @@ bool seekExact(DataSet& ds, const QString& keyField, const QString& key) {
     return !ds.eof() && !ds.deleted() && xTrimRight(ds.field(keyField)) == k;
 }
 
+tables::RecordImage imageOf(const FieldRow& row) {
+    tables::RecordImage image;
+    image.recNo = row.recNo;
+    for (auto v = row.values.cbegin(); v != row.values.cend(); ++v)
+        image.fields.insert(v.key().toUpper(), v.value());
+    return image;
+}
+
 OrderRecords::OrderRecords(QString dataFolder) : m_folder(std::move(dataFolder)) {}
 
 void OrderRecords::openOrders(DataSet& ds, const QString& tag) {
@@ -118,10 +126,13 @@ QString OrderRecords::CreateDelivery(const FieldValues& fields) {
     return *key;
 }
 
-bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues& fields) {
+bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues& fields,
+                                  const tables::RecordImage* shown) {
     DataSet qbd;
     openDeliveries(qbd);
-    if (!seekExact(qbd, QBD77, deliveryKey)) {
+    const bool found = seekExact(qbd, QBD77, deliveryKey);
+    if (shown) qbd.keepShownRow(*shown, found);
+    if (!found) {
         xDBErrorMessage(false);
         return false;
     }
@@ -129,7 +140,8 @@ bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues&
     return true;
 }
 
-bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues& header) {
+bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues& header,
+                                  const tables::RecordImage* shownHeader) {
     QString orderKey;
     {
         DataSet qbd;
@@ -142,7 +154,7 @@ bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues&
         qbd.change([](DataSet& d) { d.setField(QStringLiteral("QBD02"), state::Cancelled); });
         orderKey = qbd.field(QBD01);
     }
-    RecomputeTotals(orderKey, header);
+    RecomputeTotals(orderKey, header, shownHeader);
     return true;
 }
 
@@ -205,10 +217,12 @@ void OrderRecords::writeHeader(DataSet& qbh, const QList<FieldRow>& deliveries, 
 }
 
 OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const FieldValues& header,
-                                                  Totals totals) {
+                                                  Totals totals, const tables::RecordImage* shown) {
     DataSet qbh;
     openOrders(qbh);
-    if (!seekExact(qbh, QBH01, orderKey)) {
+    const bool found = seekExact(qbh, QBH01, orderKey);
+    if (shown) qbh.keepShownRow(*shown, found);
+    if (!found) {
         xDBErrorMessage(false);
         return HeaderSave::Missing;
     }
@@ -237,10 +251,13 @@ OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const
     return HeaderSave::Saved;
 }
 
-bool OrderRecords::RecomputeTotals(const QString& orderKey, const FieldValues& header) {
+bool OrderRecords::RecomputeTotals(const QString& orderKey, const FieldValues& header,
+                                   const tables::RecordImage* shown) {
     DataSet qbh;
     openOrders(qbh);
-    if (!seekExact(qbh, QBH01, orderKey)) return false;
+    const bool found = seekExact(qbh, QBH01, orderKey);
+    if (shown) qbh.keepShownRow(*shown, found);
+    if (!found) return false;
     writeHeader(qbh, OrderDeliveries(orderKey), header);
     ordersChanged();
     return true;

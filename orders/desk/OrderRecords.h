@@ -25,12 +25,19 @@
 
 namespace qb::tables {
 class DataSet;
+struct RecordImage;
 }
 
 namespace qb::orders {
 
 // Field values to write, by field name, in the order given.
 using FieldValues = QList<QPair<QString, QString>>;
+
+// A row as a window read it, as the start of a change of it: the writers
+// below that take one write nothing (kit::RecordChanged) when another user
+// changed a field they write since, or replaced the row under its key, and
+// raise kit::RecordDeleted for a row deleted meanwhile.
+tables::RecordImage imageOf(const FieldRow& row);
 
 // Lists longer than this are cut: the courier's list and an order's deliveries.
 inline constexpr int kCourierListRows = 1000;
@@ -51,11 +58,13 @@ class OrderRecords {
     QString CreateDelivery(const FieldValues& fields);
     // Writes the fields into the delivery; false (with the table-problem
     // message) when it is gone.
-    bool ChangeDelivery(const QString& deliveryKey, const FieldValues& fields);
+    bool ChangeDelivery(const QString& deliveryKey, const FieldValues& fields,
+                        const tables::RecordImage* shown = nullptr);
     // Cancels a delivery that is still "접수" and recomputes its order's
     // totals (with `header`, as RecomputeTotals); false when it is not
     // pending (nothing is written) or gone.
-    bool CancelDelivery(const QString& deliveryKey, const FieldValues& header = {});
+    bool CancelDelivery(const QString& deliveryKey, const FieldValues& header = {},
+                        const tables::RecordImage* shownHeader = nullptr);
 
     // The deliveries of an order in key order (at most 100), fields as read.
     QList<FieldRow> OrderDeliveries(const QString& orderKey);
@@ -77,11 +86,12 @@ class OrderRecords {
     // until the next totals run. A missing order shows the table-problem
     // message.
     HeaderSave SaveHeader(const QString& orderKey, const FieldValues& header,
-                          Totals totals = Totals::FromDeliveries);
+                          Totals totals = Totals::FromDeliveries, const tables::RecordImage* shown = nullptr);
     // The totals run after a delivery was saved or cancelled: the header as
     // stored, or with the fields of `header` (an order window's boxes), saved
     // with new totals and without the refusal. False when the order is gone.
-    bool RecomputeTotals(const QString& orderKey, const FieldValues& header = {});
+    bool RecomputeTotals(const QString& orderKey, const FieldValues& header = {},
+                         const tables::RecordImage* shown = nullptr);
 
     // ---- the courier ----------------------------------------------------------
     // Deliveries due today without a sent date whose order is paid or pay-later,

@@ -976,6 +976,7 @@ bool TFormQBOrderData::LoadGuest(const QString& number) {
     xEditQBM26->SetText(f("QBM26"));
     ComboBoxQBM07->setCurrentText(receiptKind(f("QBM07")));
     xLoadMemo(Memo1, GuestRecords(m_folder).MemoPath(f("QBM01")));
+    m_guestShown = qbm.image({GuestRecords(m_folder).MemoPath(f("QBM01"))});
     return true;
 }
 
@@ -1013,10 +1014,16 @@ bool TFormQBOrderData::SaveGuest() {
             xEditQBM01->setFocus();
         }
     }
-    {
-        WaitCursor wait;
-        records.SaveOrderer(guestParticulars(), ComboBoxQBM07->currentText());
-    }
+    const qb::tables::RecordImage* shown = isNew ? nullptr : shownOrNone(m_guestShown);
+    if (!qb::kit::saveShown(
+            [&] {
+                WaitCursor wait;
+                records.SaveOrderer(guestParticulars(), ComboBoxQBM07->currentText(), shown);
+            },
+            [this] { LoadGuest(xEditQBM01->Text()); }))
+        return false;
+    // What is stored now is the start of the next change.
+    if (!isNew) guarded([this] { LoadGuest(xEditQBM01->Text()); });
     setGuestEditable(false);
     if (newOrder) {
         // Without a free key the customer stays saved and the window keeps no order.
@@ -1028,6 +1035,8 @@ bool TFormQBOrderData::SaveGuest() {
 }
 
 void TFormQBOrderData::ChangeGuest() {
+    // The change starts from what is stored now.
+    if (!LoadGuest(xEditQBM01->Text())) return;
     setGuestEditable(true, false);
     setButtons(ButtonSet::GuestEdit);
     xEditQBM03->selectAll();
@@ -1070,6 +1079,7 @@ bool TFormQBOrderData::LoadHeader(const QString& orderKey) {
         return false;
     }
     const FieldRow& h = *order;
+    m_headerShown = qb::orders::imageOf(h);
     xEditQBH03->SetText(h["QBH03"]);
     xEditQBH04->SetText(h["QBH04"]);
     xEditQBH06->SetText(xTrim(h["QBH06"]));
@@ -1106,6 +1116,8 @@ FieldValues TFormQBOrderData::headerValues() const {
 
 void TFormQBOrderData::ChangeHeader() {
     if (m_orderKey.isEmpty()) return;
+    // The change starts from what is stored now.
+    if (!LoadHeader(m_orderKey)) return;
     setHeaderEditable(true);
     setButtons(ButtonSet::HeaderEdit);
     xEditQBH31->selectAll();
@@ -1115,14 +1127,21 @@ void TFormQBOrderData::ChangeHeader() {
 bool TFormQBOrderData::SaveHeader() {
     if (m_orderKey.isEmpty()) return false;
     if (!leaveFocusedBox()) return false;
-    OrderRecords::HeaderSave saved;
-    {
-        WaitCursor wait;
-        saved = OrderRecords(m_folder).SaveHeader(m_orderKey, headerValues(), OrderRecords::Totals::AsTyped);
-    }
+    OrderRecords::HeaderSave saved = OrderRecords::HeaderSave::Missing;
+    if (!qb::kit::saveShown(
+            [&] {
+                WaitCursor wait;
+                saved = OrderRecords(m_folder).SaveHeader(
+                    m_orderKey, headerValues(), OrderRecords::Totals::AsTyped, shownOrNone(m_headerShown));
+            },
+            [this] { LoadHeader(m_orderKey); }))
+        return false;
     if (saved == OrderRecords::HeaderSave::Refused) selectWord(ComboBoxQBH02, m_loadedState);
     // Refused, or the order is gone: the header stays as typed, in edit state.
     if (saved != OrderRecords::HeaderSave::Saved) return false;
+    // What is stored now is the start of the next change of the header.
+    if (const std::optional<FieldRow> order = OrderRecords(m_folder).ReadOrder(m_orderKey))
+        m_headerShown = qb::orders::imageOf(*order);
     m_loadedState = xTrim(ComboBoxQBH02->currentText());
     setHeaderEditable(false);
     setButtons(ButtonSet::Browse);
@@ -1137,9 +1156,17 @@ void TFormQBOrderData::CancelHeader() {
 
 bool TFormQBOrderData::saveTotals() {
     bool saved = false;
-    {
+    const qb::kit::ShownSave outcome = qb::kit::saveShown([&] {
         WaitCursor wait;
-        saved = OrderRecords(m_folder).RecomputeTotals(m_orderKey, headerValues());
+        saved =
+            OrderRecords(m_folder).RecomputeTotals(m_orderKey, headerValues(), shownOrNone(m_headerShown));
+    });
+    if (outcome == qb::kit::ShownSave::Reload) {
+        // The header as stored, with the new totals.
+        WaitCursor wait;
+        saved = OrderRecords(m_folder).RecomputeTotals(m_orderKey);
+    } else if (outcome != qb::kit::ShownSave::Saved) {
+        return false;
     }
     if (!saved) {
         xDBErrorMessage(false);
@@ -1214,6 +1241,7 @@ bool TFormQBOrderData::LoadDelivery(const QString& deliveryKey, const QString& r
         return false;
     }
     const FieldRow& d = *found;
+    m_deliveryShown = qb::orders::imageOf(d);
     xEditQBD03->SetText(xTrim(d["QBD03"]));
     xEditQBD05->SetText(d["QBD05"]);
     SongAddress->Show(xTrim(d["QBD20"]) == QLatin1String("Y"), d["QBD21"], d["QBD22"], d["QBD23"]);
@@ -1381,7 +1409,15 @@ bool TFormQBOrderData::SaveDelivery(bool next) {
     }
     OrderRecords orders(m_folder);
     if (!m_changeKey.isEmpty()) {
-        if (!orders.ChangeDelivery(m_changeKey, deliveryValues())) return false;
+        bool changed = false;
+        if (!qb::kit::saveShown(
+                [&] {
+                    changed =
+                        orders.ChangeDelivery(m_changeKey, deliveryValues(), shownOrNone(m_deliveryShown));
+                },
+                [this] { LoadDelivery(m_changeKey, xEditQBD05->Text()); }))
+            return false;
+        if (!changed) return false;
         m_songKey = m_changeKey;
     } else {
         const QString key = orders.CreateDelivery(deliveryValues());
@@ -1444,9 +1480,20 @@ void TFormQBOrderData::CancelListedDelivery() {
                                            AdvStringGrid1->cell(row, SGoods))))
         return;
     bool cancelled = false;
-    {
+    const qb::kit::ShownSave outcome = qb::kit::saveShown([&] {
         WaitCursor wait;
-        cancelled = OrderRecords(m_folder).CancelDelivery(key, headerValues());
+        cancelled = OrderRecords(m_folder).CancelDelivery(key, headerValues(), shownOrNone(m_headerShown));
+    });
+    // The delivery is cancelled; the header another user changed meanwhile
+    // takes the new totals as stored, or keeps the input for its own save.
+    if (outcome == qb::kit::ShownSave::Reload) {
+        WaitCursor wait;
+        OrderRecords(m_folder).RecomputeTotals(m_orderKey);
+    }
+    if (outcome != qb::kit::ShownSave::Saved) {
+        ListDeliveries(key);
+        if (outcome == qb::kit::ShownSave::Reload) LoadHeader(m_orderKey);
+        return;
     }
     if (!cancelled) {
         // Sent or cancelled elsewhere meanwhile: the list shows what is stored.

@@ -254,6 +254,14 @@ class TFormQBOrderData : public qb::kit::TxForm {
     QString m_orderKey;
     QString m_songKey;
     QString m_changeKey; // the listed delivery being changed
+    // The orderer, the header and the delivery being changed as they were
+    // shown: their saves are checked against them (recNo 0: none).
+    qb::tables::RecordImage m_guestShown;
+    qb::tables::RecordImage m_headerShown;
+    qb::tables::RecordImage m_deliveryShown;
+    static const qb::tables::RecordImage* shownOrNone(const qb::tables::RecordImage& image) {
+        return image.recNo > 0 ? &image : nullptr;
+    }
     QString m_loadedState;
     bool m_destinationCodes = false;
     bool m_codesLoaded = false; // the courier's list holds codes

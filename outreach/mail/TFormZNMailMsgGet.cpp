@@ -1,6 +1,7 @@
 #include "outreach/mail/TFormZNMailMsgGet.h"
 
 #include "core/kit/xEdit.h"
+#include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
 #include "core/module/xModule.h"
 
@@ -47,8 +48,18 @@ TFormZNMailMsgGet::TFormZNMailMsgGet(QWidget* parent) : TxForm(parent) {
     resize(560, 420);
 }
 
+void TFormZNMailMsgGet::FormClose() {
+    // The change ends with the window, saved or not.
+    if (Table) Table->endChange();
+}
+
 void TFormZNMailMsgGet::FormShow() {
     const bool change = Mode == QLatin1String("REP") && Table && Table->active() && !Table->eof();
+    // The change starts from the template as stored now.
+    if (change) {
+        Table->endChange();
+        Table->beginChange();
+    }
     EditGroup->SetText(change ? Table->fieldTrim(QStringLiteral("MAILGRP")).trimmed() : QString());
     EditTitle->SetText(change ? Table->fieldTrim(QStringLiteral("MAILMSG")).trimmed() : QString());
     MemoText->setPlainText(change ? Table->field(QStringLiteral("MAILMEM")) : QString());
@@ -65,7 +76,7 @@ void TFormZNMailMsgGet::SaveTemplate() {
     // A change with no template to change adds one, as a new one would.
     if (Mode == QLatin1String("ADD") || Table->eof())
         Table->append(write);
-    else
-        Table->change(write);
+    else if (!qb::kit::saveShown([&] { Table->change(write); }, [this] { FormShow(); }))
+        return;
     accept();
 }

@@ -35,4 +35,5 @@ class TFormZNMailMsgGet : public qb::kit::TxForm {
 
   protected:
     void FormShow() override;
+    void FormClose() override;
 };

@@ -2,6 +2,7 @@
 
 #include "core/kit/TxCursor.h"
 #include "core/kit/xEdit.h"
+#include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
 #include "outreach/messages/SmsGateway.h"
 
@@ -46,8 +47,18 @@ TFormZNSMSMsgGet::TFormZNSMSMsgGet(QWidget* parent) : TxForm(parent) {
     bindKey(Qt::Key_Escape, BitBtnCancel);
 }
 
+void TFormZNSMSMsgGet::FormClose() {
+    // The change ends with the window, saved or not.
+    if (Table) Table->endChange();
+}
+
 void TFormZNSMSMsgGet::FormShow() {
     const bool change = Mode == QLatin1String("REP") && Table && !Table->eof();
+    // The change starts from the message as stored now.
+    if (change) {
+        Table->endChange();
+        Table->beginChange();
+    }
     xEditGroup->SetText(change ? xTrim(Table->field(QStringLiteral("SMSGRP"))) : QString());
     qb::outreach::xSmsSetMemoText(MemoMessage, change ? Table->field(QStringLiteral("SMSMEM")) : QString());
     xEditGroup->setFocus();
@@ -57,10 +68,13 @@ void TFormZNSMSMsgGet::BitBtnOkClick() {
     if (!Table) return;
     const QString group = xEditGroup->Text();
     const QString text = qb::outreach::xSmsMemoText(MemoMessage);
-    Table->writeRecord(Mode == QLatin1String("ADD"), [&] {
-        Table->setField(QStringLiteral("SMSGRP"), group);
-        Table->setField(QStringLiteral("SMSMSG"), xMemoToText(text, 0));
-        Table->setField(QStringLiteral("SMSMEM"), text);
-    });
+    const auto write = [&] {
+        Table->writeRecord(Mode == QLatin1String("ADD"), [&] {
+            Table->setField(QStringLiteral("SMSGRP"), group);
+            Table->setField(QStringLiteral("SMSMSG"), xMemoToText(text, 0));
+            Table->setField(QStringLiteral("SMSMEM"), text);
+        });
+    };
+    if (!qb::kit::saveShown(write, [this] { FormShow(); })) return;
     accept();
 }

@@ -32,4 +32,5 @@ class TFormZNSMSMsgGet : public qb::kit::TxForm {
 
   protected:
     void FormShow() override;
+    void FormClose() override;
 };

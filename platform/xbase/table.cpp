@@ -821,16 +821,27 @@ Status Table::open() {
     if (d->fileName.isEmpty()) return {ErrorCode::Open, QStringLiteral("No table file name is set")};
     QString name = d->fileName;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".DBF");
-    const QString path = paths::native(d->folder.isEmpty() ? name : paths::join(d->folder, name));
-
-    const QByteArray native = QFile::encodeName(path);
+    // The name as given first; only a name not found so is looked for in
+    // another case (a look of its own at every open otherwise).
+    QString path = paths::toNative(d->folder.isEmpty() ? name : paths::join(d->folder, name));
     bool readOnly = false;
-    int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        readOnly = true;
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    int fd = -1, err = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QByteArray native = QFile::encodeName(path);
+        readOnly = false;
+        fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            readOnly = true;
+            fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        err = fd < 0 ? errno : 0;
+        if (fd >= 0 || err != ENOENT || attempt == 1) break;
+        const QString found = paths::resolve(path);
+        if (found == path) break;
+        path = found;
     }
     if (fd < 0) {
+        errno = err;
         if (errno == ENOENT || errno == ENOTDIR)
             return {ErrorCode::NotFound, QStringLiteral("Table file not found: %1").arg(path)};
         return ioError(path, "open");
@@ -969,6 +980,20 @@ bool Table::isOpen() const { return d->isOpen(); }
 QString Table::path() const { return d->path; }
 QString Table::memoPath() const { return d->hasMemo ? d->memo.path() : QString(); }
 bool Table::isDamaged() const { return d->damaged; }
+
+Result<QString> Table::recordCountProblem() {
+    if (!d->isOpen()) return d->notOpen();
+    struct stat st;
+    if (::fstat(d->fd, &st) != 0) return ioError(d->path, "fstat");
+    const qint64 onFile = st.st_size > d->header.headerLength
+                              ? (st.st_size - d->header.headerLength) / d->header.recordLength
+                              : 0;
+    char counted[4];
+    if (readFully(d->fd, counted, 4, 4) != 4) return ioError(d->path, "read");
+    const std::uint32_t headerCount = qFromLittleEndian<quint32>(counted);
+    if (qint64(headerCount) <= onFile) return QString();
+    return QStringLiteral("the header counts %1 records but the file holds %2").arg(headerCount).arg(onFile);
+}
 bool Table::isReadOnlyFile() const { return d->readOnly; }
 
 const Schema& Table::schema() const { return d->schema; }

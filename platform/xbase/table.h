@@ -114,6 +114,10 @@ public:
     QString memoPath() const;
     // True when open read-only because the file is damaged.
     bool isDamaged() const;
+    // The check of the record count: empty when the header counts no more
+    // records than the file holds, otherwise what is wrong (the damage an
+    // append would meet: "the header counts 5 records but the file holds 3").
+    Result<QString> recordCountProblem();
     // True when the file could only be opened for reading.
     bool isReadOnlyFile() const;
 

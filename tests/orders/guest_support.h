@@ -1,6 +1,7 @@
 #pragma once
 // A complete data folder (as the program makes one at start) for the customer
 // tests, and rows written and read the short way.
+#include "common/elsewhere.h"
 #include "core/print_qstring.h"
 #include "core/tables/tables_support.h"
 
@@ -78,6 +79,21 @@ struct GuestFixture : TablesFixture {
         ds.setOrderTag("DATE");
         if (!ds.seek(day) || ds.fieldTrim("DATE") != day) return "<none>";
         return xTrimRight(ds.field(field));
+    }
+
+    // Another PC (a program of its own on the folder) changes record `recNo`
+    // of a table, or deletes it (no fields).
+    void changeElsewhere(OpenProc open, qint64 recNo, const Fields& fields) {
+        ASSERT_TRUE(runElsewhere([&] {
+            DataSet ds;
+            open(data(), ds, false, false);
+            ds.go(recNo);
+            ds.change([&](DataSet& d) {
+                for (const auto& [f, v] : fields)
+                    d.setField(f, v);
+                if (fields.isEmpty()) d.remove();
+            });
+        }));
     }
 
     QString fileText(const QString& rel) {

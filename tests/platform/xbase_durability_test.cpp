@@ -386,6 +386,22 @@ TEST(IndexFiles, AnIndexWithoutTagsIsDamageNamingTheFile) {
     EXPECT_TRUE(tool.readAllStandardOutput().contains("no tags"));
 }
 
+// A file cut short under its header (which the next append refuses) is what
+// "dbftool check" reports, naming both counts.
+TEST(RecordCount, ACheckReportsAHeaderCountingMoreRecordsThanTheFileHolds) {
+    QTemporaryDir tmp;
+    xbaseDurabilityMakeTable(tmp.path(), 10);
+    QByteArray dbf = fileBytes(tmp.filePath("K.DBF"));
+    dbf.chop(1 + 2 * kDurabilityRecord);
+    writeFile(tmp.filePath("K.DBF"), dbf);
+    QProcess tool;
+    tool.start(QStringLiteral(QB_DBFTOOL), {QStringLiteral("check"), tmp.filePath("K.DBF")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const QByteArray out = tool.readAllStandardOutput();
+    EXPECT_EQ(tool.exitCode(), 1) << out.toStdString();
+    EXPECT_TRUE(out.contains("the header counts 10 records but the file holds 8")) << out.toStdString();
+}
+
 TEST(RecordCount, WholeRecordsPastTheHeaderCountAreRecordsEverywhere) {
     QTemporaryDir tmp;
     xbaseDurabilityMakeTable(tmp.path(), 10);

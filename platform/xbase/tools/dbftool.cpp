@@ -28,8 +28,9 @@ const char* kUsage = "usage: dbftool dump [--password=PW] TABLE.DBF\n"
                      "         NAME makes the tag descending. The table is opened exclusively.\n"
                      "  check  walks every tag of the index and compares it with the records, and\n"
                      "         its free page list with the pages in use; exit status 1 when they\n"
-                     "         differ, the index file is damaged or has no tags, or a tag's\n"
-                     "         expression cannot be evaluated. Nothing is written.\n"
+                     "         differ, the index file is damaged or has no tags, a tag's\n"
+                     "         expression cannot be evaluated, or the header counts more records\n"
+                     "         than the file holds. Nothing is written.\n"
                      "\n"
                      "  --password=PW   the password of an encrypted table\n"
                      "  --memo          check also looks at the memo file: memos of records in its\n"
@@ -126,6 +127,10 @@ int check(const QStringList& args) {
     qb::xbase::Result<QStringList> r = orders.check();
     if (!r) return fail(r.status().message());
     QStringList problems = r.value();
+    // A file cut short under its header: the next append is refused.
+    qb::xbase::Result<QString> counted = table.recordCountProblem();
+    if (!counted) return fail(counted.status().message());
+    if (!counted.value().isEmpty()) problems.prepend(table.path() + QStringLiteral(": ") + counted.value());
     QByteArray out;
     if (problems.isEmpty())
         out = QByteArray::number(orders.tagCount()) + " tags of " + orders.indexPath().toUtf8() +

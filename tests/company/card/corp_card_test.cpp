@@ -8,6 +8,7 @@
 #include "company/card/TFormCorpMainSet.h"
 #include "company/card/TFormCorpSeek.h"
 #include "company/memos/TFormZNMemo.h"
+#include "core/module/xModuleFiles.h"
 #include "core/main/TFormMainQB.h"
 #include "core/address/xAddressGroup.h"
 #include "core/kit/TFormZNCalendar.h"
@@ -532,4 +533,130 @@ TEST(ZNMemo, TheNotepadOpensWritesAndKeepsItsLayoutChoice) {
         m->reject();
     });
     memo.exec();
+}
+
+// The notepad open on one PC while another PC writes the same memo: F12 writes
+// nothing and asks; "예" shows the other PC's memo, which the next F12 keeps.
+TEST(ZNMemo, AMemoAnotherPCWroteMeanwhileIsNotWrittenOver) {
+    CorpCardFixture f;
+    const QString file = f.path("MEMO/ZNC-5.TXT");
+    QDir().mkpath(f.path("MEMO"));
+    xStoreMemo("첫줄", file);
+    TFormZNMemo memo;
+    memo.MemoFile = file;
+    whenModalOf<TFormZNMemo>([&](TFormZNMemo* m) {
+        ASSERT_TRUE(runElsewhere([&] { xStoreMemo("첫줄\n다른 PC", file); }));
+        typeText(m->Memo, "이 PC");
+        f.messages.answer(false);
+        pressKey(m, Qt::Key_F12);
+        EXPECT_TRUE(m->isVisible());
+        EXPECT_EQ(f.fileText("MEMO/ZNC-5.TXT"), "첫줄\r\n다른 PC\r\n");
+        f.messages.answer(true);
+        pressKey(m, Qt::Key_F12);
+        EXPECT_EQ(m->Memo->toPlainText(), "첫줄\n다른 PC\n");
+        typeText(m->Memo, "이 PC");
+        pressKey(m, Qt::Key_F12);
+    });
+    EXPECT_EQ(memo.exec(), QDialog::Accepted);
+    EXPECT_EQ(f.messages.texts(), QStringList(2, xRecordChangedText()));
+    EXPECT_EQ(f.fileText("MEMO/ZNC-5.TXT"), "첫줄\r\n다른 PC\r\n이 PC\r\n");
+}
+
+// Two PCs on one company. "자료수정[F3]" on a card shown before the other PC
+// changed the company reads it again; a save over the other PC's change of
+// the name, or of the memo, writes nothing and asks: "아니오" keeps the input,
+// "예" shows what is stored and the change goes on from it.
+TEST(CorpCard, AChangeNeverWritesOverWhatAnotherPCChanged) {
+    CorpCardFixture f;
+    f.sample();
+    f.open();
+    TFormCorpMain& w = *f.card;
+    w.GoFirst();
+    EXPECT_EQ(w.Box("ZNM01")->Text(), "가나상사");
+    f.changeElsewhere(OpenZNC, 1, {{"ZNM01", "가나상사(주)"}});
+    pressKey(&w, Qt::Key_F3);
+    EXPECT_EQ(w.Box("ZNM01")->Text(), "가나상사(주)");
+
+    // The other PC changes the name again while this card changes the phone.
+    f.changeElsewhere(OpenZNC, 1, {{"ZNM01", "가나무역"}});
+    w.Box("ZNM12")->SetText("010-2222-3333");
+    f.messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(w.GroupBoxFields->title(), "수정");
+    EXPECT_EQ(xDigits(w.Box("ZNM12")->Text()), "01022223333");
+    EXPECT_EQ(f.field(1, "ZNM01"), "가나무역");
+    EXPECT_EQ(f.field(1, "ZNM12"), "");
+    EXPECT_EQ(f.events(), QStringList()) << "nothing saved, nothing logged";
+
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(w.GroupBoxFields->title(), "수정");
+    EXPECT_EQ(w.Box("ZNM01")->Text(), "가나무역");
+    EXPECT_NE(xDigits(w.Box("ZNM12")->Text()), "01022223333");
+    w.Box("ZNM12")->SetText("010-2222-3333");
+    f.messages.clear();
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+    EXPECT_EQ(f.field(1, "ZNM01"), "가나무역");
+    EXPECT_EQ(xDigits(f.field(1, "ZNM12")), "01022223333");
+
+    // The memo file counts with the record: another PC's note stays.
+    pressKey(&w, Qt::Key_F3);
+    QDir().mkpath(f.path("MEMO"));
+    ASSERT_TRUE(runElsewhere([&] { xStoreMemo("다른 PC의 메모", f.path("MEMO/ZNC-1.TXT")); }));
+    w.MemoCorp->setPlainText("이 PC의 메모");
+    f.messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(f.fileText("MEMO/ZNC-1.TXT"), "다른 PC의 메모\r\n");
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_Escape);
+    w.close();
+}
+
+// Another PC renumbers the company (its transactions move with it): a card
+// that showed the old number neither writes it back from its change, nor
+// after "자료수정" reads the company again, which then has the new number.
+TEST(CorpCard, ARenumberingElsewhereIsNeverUndoneByAStaleCard) {
+    CorpCardFixture f;
+    f.addCorp("        50", {{"ZNM01", "오십상사"}});
+    f.add(OpenZNLST, {{"ZNLST01", "        50C"}, {"ZNLST02", "2026.12.01"}, {"ZNLST03", "납품"}});
+    f.open();
+    TFormCorpMain& w = *f.card;
+    w.GoFirst();
+    pressKey(&w, Qt::Key_F3);
+    const auto renumber = [&] {
+        ASSERT_TRUE(runElsewhere([&] {
+            CorpRecords records(f.folder());
+            records.MoveCorpLinks(CorpRecords::CorpNo("50"), CorpRecords::CorpNo("60"));
+            DataSet znc;
+            OpenZNC(f.data(), znc, false, false);
+            znc.go(1);
+            znc.change([](DataSet& d) { d.setField("ZNM05", CorpRecords::CorpNo("60")); });
+        }));
+    };
+    renumber();
+    w.Box("ZNM12")->SetText("010-5050-5050");
+    f.messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(f.field(1, "ZNM05"), "        60");
+    EXPECT_EQ(f.rows(OpenZNLST, {"ZNLST01"}), QStringList{"        60C"});
+
+    // Loaded again, the card is the renumbered company and its save keeps it so.
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.xEditZNM05->Text(), "        60");
+    w.Box("ZNM12")->SetText("010-5050-5050");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+    EXPECT_EQ(f.field(1, "ZNM05"), "        60");
+    EXPECT_EQ(xDigits(f.field(1, "ZNM12")), "01050505050");
+    EXPECT_EQ(f.rows(OpenZNLST, {"ZNLST01"}), QStringList{"        60C"});
+    w.close();
 }

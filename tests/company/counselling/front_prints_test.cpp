@@ -3,6 +3,7 @@
 // LPT1 against a golden byte file, a missing LPT1, and the settings window.
 #include "front_support.h"
 
+#include "common/elsewhere.h"
 #include "common/files.h"
 #include "common/tools.h"
 #include "company/counselling/FrontDialogs.h"
@@ -189,5 +190,50 @@ TEST_F(FrontPrints, SettingsChooseTheLayout) {
         QTest::keyClick(d, Qt::Key_Escape);
     });
     w.ButtonSet->click();
+    w.close();
+}
+
+// The report while another PC appends a counselling record: the refresh
+// stands still for the print, which covers every record; after it the
+// refresh runs again and goes to the new record.
+TEST_F(FrontPrints, TheRefreshStandsStillWhileTheReportRuns) {
+    add({{{"ZNFRONT01", "2024.03.06"}, {"ZNFRONT04", "마바"}}});
+    TFormZNFront w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.TimerFront->isActive());
+    chosen = path("report.txt");
+    script.steps = {ReportScript::answer(Qt::Key_F7, "처음부터")};
+    bool ticked = false, stood = false, appended = false;
+    // Between two records of the walk, as the refresh's timer would.
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (ticked || script.dialogs == 0 || QApplication::activeModalWidget()) return;
+        if (w.Table().eof() || w.Table().fieldTrim("ZNFRONT04") != "다라") return;
+        ticked = true;
+        stood = !w.TimerFront->isActive();
+        appended = runElsewhere([&] {
+            DataSet ds;
+            open(ds);
+            ds.append([](DataSet& t) {
+                t.setField("ZNFRONT01", "2024.03.09");
+                t.setField("ZNFRONT04", "추가");
+            });
+        });
+        w.TimerTick();
+    });
+    during.start();
+    w.PrintList();
+    during.stop();
+    ASSERT_TRUE(ticked);
+    EXPECT_TRUE(appended);
+    EXPECT_TRUE(stood) << "the refresh stopped for the print";
+    const QString out = qb::cp949::decode(fileBytes(chosen));
+    for (const char* name : {"가나 상사", "다라", "마바"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(name))) << name << "\n" << qPrintable(out);
+    EXPECT_TRUE(w.TimerFront->isActive());
+    w.TimerTick();
+    EXPECT_EQ(w.Table().fieldTrim("ZNFRONT04"), "추가");
     w.close();
 }

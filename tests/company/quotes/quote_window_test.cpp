@@ -3,6 +3,8 @@
 // duplicate-number question, the search and the settings window.
 #include "../company_support.h"
 
+#include "common/elsewhere.h"
+
 #include "company/quotes/QuoteRecords.h"
 #include "company/quotes/TFormZNGJFound.h"
 #include "company/quotes/TFormZNGJItem.h"
@@ -426,4 +428,85 @@ TEST_F(QuoteWindow, APrintWithoutASupplierAsksFirst) {
     EXPECT_EQ(page, 1);
     ASSERT_EQ(messages.count(), 1);
     EXPECT_TRUE(messages.last().startsWith("견적서에 인쇄할 공급자정보(등록번호, 업체명)가 저장되어 있지 않습니다."));
+}
+
+// Two PCs on one quotation. Deleted by the other PC while open in "수정":
+// F12 says so, writes no header and no rows, and the editor stays. Changed by
+// the other PC (its buyer, or a row): F12 asks, writes nothing; "예" shows
+// the stored quotation, from which the save goes in.
+TEST_F(QuoteWindow, ASaveNeverWritesOverAnotherPCsChangeOrDelete) {
+    store("         1", "한빛상사", "김담당", {{"배추", "망", 11000, 1, 11000}, {"무", "개", 1000, 2, 2000}});
+    const auto elsewhere = [&](const std::function<void(DataSet & h, DataSet & r)>& work) {
+        ASSERT_TRUE(runElsewhere([&] {
+            DataSet h, r;
+            OpenZNGJ(data(), h, true, false);
+            OpenZNGJS(data(), r, true, false);
+            h.goTop();
+            work(h, r);
+        }));
+    };
+    const auto rowsStored = [&] {
+        DataSet r;
+        OpenZNGJS(data(), r, false, false);
+        QStringList out;
+        for (r.goTop(); !r.eof(); r.skip(1))
+            out << r.fieldTrim("ZNGJS02") + "|" + QString::number(r.integer("ZNGJS05"));
+        return out;
+    };
+    open();
+
+    // Change against change: the buyer, then a row.
+    for (const bool row : {false, true}) {
+        SCOPED_TRACE(row ? "a row" : "the header");
+        messages.clear();
+        bool kept = false;
+        whenModalOf<TFormZNGJItem>([&](TFormZNGJItem* d) {
+            if (row)
+                elsewhere([](DataSet&, DataSet& r) {
+                    r.goTop();
+                    r.change([](DataSet& d) { d.setInteger("ZNGJS05", 5); });
+                });
+            else
+                elsewhere([](DataSet& h, DataSet&) {
+                    h.change([](DataSet& d) { d.setField("ZNGJ04", "다른상사"); });
+                });
+            typeInto(d->xEditZNGJ05, "이담당");
+            messages.answer(false);
+            pressKey(d, Qt::Key_F12);
+            kept = d->isVisible() && d->xEditZNGJ05->Text() == "이담당";
+            messages.answer(true);
+            pressKey(d, Qt::Key_F12);
+            EXPECT_EQ(d->xEditZNGJ04->Text(), "다른상사");
+            EXPECT_EQ(xTrim(d->Rows[0].Suea->Text()), row ? "5" : "1");
+            typeInto(d->xEditZNGJ05, "이담당");
+            pressKey(d, Qt::Key_F12);
+        });
+        key(Qt::Key_F3);
+        EXPECT_TRUE(kept);
+        EXPECT_EQ(messages.texts(), QStringList(2, xRecordChangedText()));
+        EXPECT_EQ(w->Quotes().fieldTrim("ZNGJ04"), "다른상사");
+        EXPECT_EQ(w->Quotes().fieldTrim("ZNGJ05"), "이담당");
+        EXPECT_EQ(rowsStored(), QStringList({QString("배추|") + (row ? "5" : "1"), "무|2"}));
+        elsewhere([](DataSet& h, DataSet&) { h.change([](DataSet& d) { d.setField("ZNGJ05", "김담당"); }); });
+    }
+
+    // Deleted meanwhile.
+    messages.clear();
+    bool stayed = false;
+    whenModalOf<TFormZNGJItem>([&](TFormZNGJItem* d) {
+        elsewhere([](DataSet& h, DataSet& r) { QuoteRecords(h, r).DeleteCurrent(); });
+        typeInto(d->xEditZNGJ05, "박담당");
+        pressKey(d, Qt::Key_F12);
+        stayed = d->isVisible();
+        d->CancelClick();
+    });
+    key(Qt::Key_F3);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(messages.texts(), QStringList{xDBErrorText()});
+    EXPECT_EQ(rowsStored(), QStringList());
+    DataSet h;
+    OpenZNGJ(data(), h, false, false);
+    h.setOrder(0);
+    h.goTop();
+    EXPECT_TRUE(h.eof()) << "no live header";
 }

@@ -107,6 +107,7 @@ TEST(Restore, BringsBackTheBackedUpFilesAndTheIndexesFollow) {
         OpenQBM(f.data(), qbm, true, false);
         qbm.append([](DataSet& d) { d.setField("QBM01", "         4"); });
     }
+    ASSERT_TRUE(QFileInfo::exists(f.path("QBM.NSJ"))) << "the index's side file beside the table";
     writeFile(f.path("sys/QBPRT#31.TXT"), "changed template");
     ASSERT_TRUE(QFile::remove(f.path("COIN/DB202401.DBF")));
     writeFile(f.path("MEMO/QBM-4.TXT"), "a memo made after the backup");
@@ -125,8 +126,10 @@ TEST(Restore, BringsBackTheBackedUpFilesAndTheIndexesFollow) {
     EXPECT_EQ(fileBytes(f.path("MEMO/QBM-4.TXT")), "a memo made after the backup");
     EXPECT_TRUE(QDir(f.data()).entryList({".qb-restore*"}, QDir::Hidden | QDir::Dirs).isEmpty());
 
-    // The restored tables have no index left; they build it at their next open.
+    // The restored tables have no index left, nor its side file; they build
+    // it at their next open.
     EXPECT_FALSE(QFileInfo::exists(f.path("QBM.NSX")));
+    EXPECT_FALSE(QFileInfo::exists(f.path("QBM.NSJ")));
     EXPECT_FALSE(QFileInfo::exists(f.path("COIN/DB202401.NSX")));
     EXPECT_FALSE(QFileInfo::exists(f.path("bill/M200610.NSX")));
     DataSet qbm;

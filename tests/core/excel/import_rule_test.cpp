@@ -3,6 +3,7 @@
 // refused rows counted and logged while the import goes on.
 #include "core/tables/tables_support.h"
 #include "core/excel/ImportRule.h"
+#include "core/module/xModule.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
 #include "platform/text/cp949.h"

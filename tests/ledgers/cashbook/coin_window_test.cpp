@@ -3,6 +3,8 @@
 // the copy from the month before, the search and the sort.
 #include "coin_support.h"
 
+#include "common/elsewhere.h"
+
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
@@ -294,4 +296,47 @@ TEST_F(CoinWindow, SearchAndSortOrder) {
     w->close();
     open();
     EXPECT_EQ(w->Table().tagName(w->Table().order()), "ZNB01");
+}
+
+// Two PCs on one month. F3 shows the entry as the other PC stored it; a
+// save over the other PC's change of what the window writes asks and writes
+// nothing; the balance, which the window does not write, follows the save.
+TEST_F(CoinWindow, AnEntryAnotherPCChangedIsNotOverwritten) {
+    fill({2024, 5}, {{"02", "이월", "", 0, 3000}, {"10", "식대", "점심", 8000, 0}}, {3000, -5000});
+    const auto elsewhere = [&](const char* field, const QString& value) {
+        ASSERT_TRUE(runElsewhere([&] {
+            DataSet ds;
+            qb::ledgers::OpenCoinMonth(data(), ds, {2024, 5}, true);
+            ds.go(2);
+            ds.change([&](DataSet& d) { d.setField(field, value); });
+        }));
+    };
+    open();
+    w->GoLast();
+    ASSERT_EQ(current(), "식대");
+    elsewhere("ZNB03", "저녁");
+    key(Qt::Key_F3);
+    EXPECT_EQ(w->xEditZNB03->Text().trimmed(), "저녁");
+
+    elsewhere("ZNB03", "회식");
+    w->xEditZNB12->SetText("9000");
+    messages.answer(false);
+    key(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(w->GroupBoxItem->title(), "자료수정");
+    EXPECT_EQ(w->xEditZNB12->Text().trimmed(), "9,000");
+    EXPECT_EQ(balances({2024, 5}), QStringList({"02 이월 3000", "10 식대 -5000"}));
+
+    messages.clear();
+    messages.answer(true);
+    key(Qt::Key_F12);
+    EXPECT_EQ(w->xEditZNB03->Text().trimmed(), "회식");
+    EXPECT_EQ(w->xEditZNB12->Text().trimmed(), "8,000");
+    w->xEditZNB12->SetText("9000");
+    messages.clear();
+    key(Qt::Key_F12);
+    EXPECT_EQ(messages.count(), 0) << qPrintable(messages.texts().join('|'));
+    EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
+    EXPECT_EQ(balances({2024, 5}), QStringList({"02 이월 3000", "10 식대 -6000"}));
+    EXPECT_EQ(w->Table().fieldTrim("ZNB03"), "회식");
 }

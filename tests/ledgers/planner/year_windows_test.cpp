@@ -4,6 +4,7 @@
 // and the list's save, kind choice, search and print.
 #include "year_support.h"
 
+#include "common/elsewhere.h"
 #include "common/files.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
@@ -356,4 +357,68 @@ TEST_F(EventsWindow, ThePrintMatchesItsGoldenFile) {
         if (f.open(QIODevice::WriteOnly)) f.write(out.toUtf8());
     }
     EXPECT_EQ(out, golden) << "written to " << qPrintable(QDir::temp().filePath("znprt31.txt"));
+}
+
+// Two PCs on one day. Tabbing through the slots writes only the slots this
+// PC changed, merged into the stored day: the appointment the other PC added
+// meanwhile stays. A slot the other PC changed since it was shown is not
+// overwritten: the change asks, and "예" shows the stored day.
+TEST_F(PlannerWindow, SlotsAnotherPCChangedMeanwhileStay) {
+    day("2025.03.10");
+    open();
+    ASSERT_EQ(current(), "2025.03.10");
+    const auto slotElsewhere = [&](int n, const QString& time, const QString& text) {
+        ASSERT_TRUE(runElsewhere([&] {
+            DataSet ds;
+            OpenTIMEZN(data(), ds, true, false, 2025);
+            ds.setOrderTag("DATE");
+            ds.seek("2025.03.10");
+            ds.change([&](DataSet& d) {
+                d.setField(qb::ledgers::YearTimeField(n), time);
+                d.setField(qb::ledgers::YearTextField(n), text);
+            });
+        }));
+    };
+    const auto stored = [&] {
+        DataSet ds;
+        OpenTIMEZN(data(), ds, false, false, 2025);
+        ds.setOrderTag("DATE");
+        ds.seek("2025.03.10");
+        return qb::ledgers::ReadYearSlots(ds).mid(0, 3);
+    };
+    const auto leaveTo = [&](QWidget* box) {
+        box->setFocus();
+        QCoreApplication::processEvents();
+    };
+    activate(w.get());
+    leaveTo(w->xEditH[0]);
+    slotElsewhere(1, "10:00", "거래처 방문");
+    // Through the first slot untouched, into the second.
+    leaveTo(w->xEditT[0]);
+    leaveTo(w->xEditH[1]);
+    w->xEditH[1]->SetText("14:00");
+    leaveTo(w->xEditT[1]);
+    w->xEditT[1]->SetText("회의");
+    leaveTo(w->xEditH[2]);
+    EXPECT_EQ(messages.count(), 0) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(stored(),
+              QList<qb::ledgers::YearSlot>({{"10:00", "거래처 방문"}, {"14:00", "회의"}, {"  :  ", ""}}));
+    EXPECT_EQ(w->xEditT[0]->Text(), "거래처 방문");
+
+    // Both change the first slot's text.
+    slotElsewhere(1, "10:00", "방문 취소");
+    leaveTo(w->xEditT[0]);
+    w->xEditT[0]->SetText("방문 연기");
+    messages.answer(false);
+    leaveTo(w->xEditT[2]);
+    EXPECT_EQ(messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(stored()[0], qb::ledgers::YearSlot({"10:00", "방문 취소"}));
+    EXPECT_EQ(w->xEditT[0]->Text(), "방문 연기");
+    messages.clear();
+    messages.answer(true);
+    leaveTo(w->xEditT[0]);
+    leaveTo(w->xEditT[2]);
+    EXPECT_EQ(messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(w->xEditT[0]->Text(), "방문 취소");
+    EXPECT_EQ(stored()[0], qb::ledgers::YearSlot({"10:00", "방문 취소"}));
 }

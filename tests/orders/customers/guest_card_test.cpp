@@ -521,3 +521,41 @@ TEST(GuestCard, TheDateCaptionPicksAndTheMemoOpensOnAFreshLine) {
     EXPECT_EQ(f.guest("2", "QBM02"), "2026.11.03");
     EXPECT_EQ(f.fileText("MEMO/QBM-2.TXT"), "오늘 통화\r\n지난 주문 메모\r\n");
 }
+
+// Two PCs on one customer: F3 shows what the other PC stored; a save over the
+// other PC's change of a box the card writes asks and writes nothing; a field
+// the card does not show (the introducer) stays as the other PC left it.
+TEST(GuestCard, AChangeNeverWritesOverWhatAnotherPCChanged) {
+    CardFixture f;
+    f.sample();
+    f.open();
+    TFormQBGuest& w = *f.card;
+    w.GoFirst();
+    EXPECT_EQ(w.xEditQBM03->Text(), "홍길동");
+    f.changeElsewhere(OpenQBM, 1, {{"QBM03", "홍길순"}, {"QBM06", "         2"}});
+    pressKey(&w, Qt::Key_F3);
+    EXPECT_EQ(w.xEditQBM03->Text(), "홍길순");
+    w.xEditQBM26->SetText("010-1212-3434");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('|').toStdString();
+    EXPECT_EQ(f.guest("1", "QBM03").trimmed(), "홍길순");
+    EXPECT_EQ(f.guest("1", "QBM06").trimmed(), "2");
+    EXPECT_EQ(xDigits(f.guest("1", "QBM26")), "01012123434");
+
+    pressKey(&w, Qt::Key_F3);
+    f.changeElsewhere(OpenQBM, 1, {{"QBM25", "010-5555-6666"}});
+    w.xEditQBM03->SetText("홍길삼");
+    f.messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(w.GroupBoxFields->title(), "수정");
+    EXPECT_EQ(f.guest("1", "QBM03").trimmed(), "홍길순");
+    EXPECT_EQ(xDigits(f.guest("1", "QBM25")), "01055556666");
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(xDigits(w.xEditQBM25->Text()), "01055556666");
+    EXPECT_EQ(w.xEditQBM03->Text(), "홍길순");
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_Escape);
+    w.close();
+}

@@ -699,3 +699,56 @@ TEST(OrderWindow, AStoredWordTheListsLackIsKept) {
     pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.table(OpenQBH, {"QBH02", "QBH42"}), "보류|우체국");
 }
+
+// Two PCs on one order. The header another PC changed after this window
+// showed it is not written back by the totals a delivery save stores ("예":
+// the header as stored takes the new totals); "주문정보 변경[F5]" reads the
+// header again, and its save over another change asks; a delivery changed
+// elsewhere while this window changes it is not overwritten.
+TEST(OrderWindow, ASaveNeverWritesOverWhatAnotherPCChanged) {
+    OrderFixture f;
+    f.order1("후불", {{"261201-100000001", "접수", "곶감(1)", "30000", "선불", "4000"}});
+    TFormQBOrderData& w = f.open("REP", "         1", "261201-100000000");
+    const QString key = "261201-100000000";
+    f.changeElsewhere(OpenQBH, 1, {{"QBH06", "이"}});
+    w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(0, 2));
+    w.ActionSongChange->trigger();
+    w.xEditQBD31->SetText("곶감(2)");
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), xRecordChangedText());
+    EXPECT_EQ(f.deliveries({"QBD31"}), "곶감(2)");
+    EXPECT_EQ(f.order(key, "QBH06"), "이");
+    EXPECT_EQ(f.order(key, "QBH31"), "곶감(2)");
+    EXPECT_EQ(w.xEditQBH06->Text(), "이");
+
+    f.changeElsewhere(OpenQBH, 1, {{"QBH06", "박"}});
+    pressKey(&w, Qt::Key_F5);
+    EXPECT_EQ(w.xEditQBH06->Text(), "박");
+    f.changeElsewhere(OpenQBH, 1, {{"QBH43", "다른 PC"}});
+    w.xEditQBH06->SetText("최");
+    f.messages.clear();
+    f.messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), xRecordChangedText());
+    EXPECT_TRUE(w.ButtonOrderSave->isEnabled());
+    EXPECT_EQ(w.xEditQBH06->Text(), "최");
+    EXPECT_EQ(f.order(key, "QBH06"), "박");
+    EXPECT_EQ(f.order(key, "QBH43"), "다른 PC");
+    pressKey(&w, Qt::Key_Escape);
+
+    w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(0, 2));
+    w.ActionSongChange->trigger();
+    f.changeElsewhere(OpenQBD, 1, {{"QBD33", "50000"}});
+    w.xEditQBD33->SetText("35000");
+    f.messages.clear();
+    f.messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), xRecordChangedText());
+    EXPECT_EQ(f.deliveries({"QBD31", "QBD33"}), "곶감(2)|50000");
+    EXPECT_TRUE(w.ButtonSongSave->isEnabled());
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(xTrim(w.xEditQBD33->Text()), "50,000");
+}
