@@ -10,6 +10,7 @@
 #include "company/register/TFormCorpRepForm.h"
 #include "company/card/TFormCorpSeek.h"
 #include "company/register/TZNCimport.h"
+#include "core/excel/excel_test_util.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/address/xModuleAddress.h"
 #include "core/excel/TFormExcel2DBF.h"
@@ -419,16 +420,7 @@ TEST(CorpImport, AnExportImportedBackOverChangesNothing) {
     const QStringList before = f.rows(OpenZNC, fields);
     f.open();
     const QString file = f.path("corps.xls");
-    {
-        qb::kit::FileDialogScript files;
-        files.answer(file);
-        f.messages.answer(false);
-        whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
-            pressKey(x, Qt::Key_F6);
-            pressKey(x, Qt::Key_Escape);
-        });
-        f.reg->ActionExcel->trigger();
-    }
+    saveTableExport(f.reg->ActionExcel, file, f.messages);
     ASSERT_TRUE(QFile::exists(file));
     {
         qb::kit::FileDialogScript files;

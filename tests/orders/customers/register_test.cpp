@@ -4,6 +4,7 @@
 // windows, the renumbering and the delete.
 #include "../guest_support.h"
 
+#include "core/excel/excel_test_util.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/excel/TFormExcel2DBF.h"
 #include "core/kit/TxGrid.h"
@@ -735,16 +736,7 @@ TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockRefusesItsRow) {
                                 "ZNM55"};
     const QStringList before = f.rows(OpenQBM, fields);
     const QString file = f.path("all.xls");
-    {
-        FileDialogScript files;
-        files.answer(file);
-        f.messages.answer(false);
-        whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
-            pressKey(x, Qt::Key_F6);
-            pressKey(x, Qt::Key_Escape);
-        });
-        f.reg->ActionExcel->trigger();
-    }
+    saveTableExport(f.reg->ActionExcel, file, f.messages);
     const auto import = [&] {
         FileDialogScript files;
         files.answer(file);
@@ -808,16 +800,7 @@ TEST(GuestRegister, TelephonesStoredAsTheirMasksShowExportAndPrintAsNone) {
     EXPECT_EQ(shown, QStringList({"", "", ""}));
 
     const QString file = f.path("export.xls");
-    {
-        FileDialogScript files;
-        files.answer(file);
-        f.messages.answer(false);
-        whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
-            pressKey(x, Qt::Key_F6);
-            pressKey(x, Qt::Key_Escape);
-        });
-        f.reg->ActionExcel->trigger();
-    }
+    saveTableExport(f.reg->ActionExcel, file, f.messages);
     const qb::xls::ReadResult sheet = qb::xls::readXls(file);
     ASSERT_TRUE(sheet.ok()) << sheet.error.toStdString();
     ASSERT_EQ(sheet.rows.size(), 6);
