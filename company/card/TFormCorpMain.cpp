@@ -437,7 +437,7 @@ void TFormCorpMain::wire() {
     onClick(SpeedButtonSetup, [this] { openSettings(); });
     // The stored values of the company, for the sub-ledgers.
     const auto stored = [this](const char* field) {
-        return cardTable().active() && !cardTable().eof() ? cardTable().field(QLatin1String(field))
+        return cardTable().active() && !cardTable().eof() ? cardTable().shownField(QLatin1String(field))
                                                           : QString();
     };
     onClick(SpeedButtonTrade, [this, stored] {

@@ -358,7 +358,7 @@ void TFormQBGuest::wire() {
     onClick(SpeedButtonSms, [this] {
         if (!m_links.SendSms || cardTable().eof()) return;
         m_links.SendSms(cardTable(), cardTable().field(QStringLiteral("QBM03")),
-                        cardTable().field(QStringLiteral("QBM25")));
+                        cardTable().shownField(QStringLiteral("QBM25")));
     });
 }
 
