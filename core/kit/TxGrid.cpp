@@ -446,7 +446,7 @@ QStringList TxCursorModel::readRow() const {
     QStringList row;
     row.reserve(m_columns.size());
     for (const TxColumn& c : m_columns) {
-        QString t = c.compute ? c.compute(*m_cursor) : m_cursor->field(c.field);
+        QString t = c.compute ? c.compute(*m_cursor) : m_cursor->shownField(c.field);
         t = xTrimRight(t);
         if (!c.format.isEmpty()) t = formatDisplay(t, c.format);
         row.append(t);
