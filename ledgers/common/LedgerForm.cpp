@@ -1,7 +1,6 @@
 #include "ledgers/common/LedgerForm.h"
 
 #include "core/kit/TxFindDialog.h"
-#include "core/kit/TxSortDialog.h"
 #include "core/kit/xCalendar.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
@@ -252,11 +251,6 @@ qint64 TxLedgerForm::SearchRecord() {
     if (!m_newFind) return 0;
     runSearch(*m_newFind());
     return 0;
-}
-
-void TxLedgerForm::SortTable() {
-    if (!m_newSort) return TxListForm::SortTable();
-    runSortDialog(*m_newSort());
 }
 
 void TxLedgerForm::CloseTables() {

@@ -33,7 +33,6 @@ class TxEdit;
 
 namespace qb::kit {
 class TxFindDialog;
-class TxSortDialog;
 }
 
 namespace qb::ledgers {
@@ -117,18 +116,13 @@ class TxLedgerForm : public kit::TxListForm {
   protected:
     explicit TxLedgerForm(const LedgerLook& look, QWidget* parent = nullptr);
 
-    // The search (F5, run as runSearch does) and the sort dialog (F6) of the
-    // window, made when pressed.
+    // The search dialog of the window (F5, run as runSearch does), made when
+    // pressed; the sort dialog is the list window's (setSortDialog).
     template <class Find>
     void setFindDialog() {
         m_newFind = [this] { return std::unique_ptr<kit::TxFindDialog>(new Find(this)); };
     }
-    template <class Sort>
-    void setSortDialog() {
-        m_newSort = [this] { return std::unique_ptr<kit::TxSortDialog>(new Sort(this)); };
-    }
     qint64 SearchRecord() override;
-    void SortTable() override;
     void CloseTables() override;
 
     // The master list of a ledger whose rows name one of its entries in
@@ -202,7 +196,6 @@ class TxLedgerForm : public kit::TxListForm {
     void clearNameFilter();
 
     std::function<std::unique_ptr<kit::TxFindDialog>()> m_newFind;
-    std::function<std::unique_ptr<kit::TxSortDialog>()> m_newSort;
     std::function<std::unique_ptr<TFormLedgerSeek>()> m_newSeek;
     struct LedgerBinding {
         TxEdit* box;
