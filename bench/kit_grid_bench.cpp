@@ -5,8 +5,10 @@
 // an index on the same field (keyset moves: the next rows after the current
 // key). Both feed the same grid, model and view, which reads the rows on the
 // screen through the cursor and paints them, so the two sides differ only in
-// the cursor. Prints both times and our time as a ratio to SQLite's, and our
-// open beside the target that it does not grow with the table. Run by hand:
+// the cursor. Each cursor shows a grid once before the timed ones (the first
+// grid of a run pays for code run for the first time). Prints both times and
+// our time as a ratio to SQLite's, and our open beside the target that it
+// does not grow with the table. Run by hand:
 //   build/bin/kit_grid_bench [records]
 #include "core/kit/TxGrid.h"
 #include "core/kit/error.h"
@@ -245,13 +247,8 @@ class LiteCursor : public qb::kit::TxCursor {
     QString m_code, m_name;
 };
 
-// Opens a grid on the cursor (standing on its first record), jumps to the
-// end and back, then pages down to the last row.
-Result runGrid(qb::kit::TxCursor& cursor, int n, int& rowsPerPage) {
-    Result r;
-    QElapsedTimer t;
-    t.start();
-    qb::kit::TxDBGrid grid;
+// The grid of both runs on `cursor`, shown and painted.
+void openGrid(qb::kit::TxDBGrid& grid, qb::kit::TxCursor& cursor) {
     grid.setColumns(
         {{QStringLiteral("CODE"), QStringLiteral("코드"), 60},
          {QStringLiteral("NAME"), QStringLiteral("고객명"), 160},
@@ -260,6 +257,27 @@ Result runGrid(qb::kit::TxCursor& cursor, int n, int& rowsPerPage) {
     grid.setCursor(&cursor);
     grid.show();
     grid.viewport()->repaint();
+}
+
+// The first grid of a run that shows rows runs much code for the first time
+// (its symbols bound, its pages loaded), whichever cursor it is on: each
+// cursor shows one once, not timed, so that neither open pays for the other.
+void warmGrid(qb::kit::TxCursor& cursor) {
+    {
+        qb::kit::TxDBGrid grid;
+        openGrid(grid, cursor);
+    }
+    cursor.goTop();
+}
+
+// Opens a grid on the cursor (standing on its first record), jumps to the
+// end and back, then pages down to the last row.
+Result runGrid(qb::kit::TxCursor& cursor, int n, int& rowsPerPage) {
+    Result r;
+    QElapsedTimer t;
+    t.start();
+    qb::kit::TxDBGrid grid;
+    openGrid(grid, cursor);
     r.openMs = double(t.nsecsElapsed()) / 1e6;
     rowsPerPage = grid.viewport()->height() / grid.verticalHeader()->defaultSectionSize();
 
@@ -318,9 +336,11 @@ int main(int argc, char** argv) {
         table.open();
         table.setOrder(2);
         table.goTop();
-        ours = runGrid(table, n, rowsPerPage);
         LiteCursor cursor(dbPath);
         cursor.goTop();
+        warmGrid(table);
+        warmGrid(cursor);
+        ours = runGrid(table, n, rowsPerPage);
         lite = runGrid(cursor, n, rowsPerPage);
     } catch (const qb::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));

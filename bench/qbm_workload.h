@@ -217,12 +217,19 @@ inline Args parseArgs(const QCoreApplication& app, const QStringList& knownFlags
 // mark of its own address space. (getrusage's ru_maxrss would do for a
 // process of its own, but across exec it keeps the peak of the address space
 // the child was spawned from: the parent's.)
-inline double ownPeakMB() {
+inline double ownStatusMB(const QByteArray& field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field)) return line.mid(field.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+inline double ownPeakMB() {
+    return ownStatusMB("VmHWM:");
+}
+// The resident memory of this process now, in MB.
+inline double ownResidentMB() {
+    return ownStatusMB("VmRSS:");
 }
 
 // Runs this program again as "PROGRAM N --child=WHAT --in=DIR" and returns

@@ -35,7 +35,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/mman.h>
+
+#include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace qb::xbase;
 using namespace qbm;
@@ -165,6 +171,7 @@ struct Engine {
         TableOrders o(t);
         check(o.setOrder("QBM03"), "order");
         sum = 0;
+        const double before = ownResidentMB();
         const auto t0 = Clock::now();
         std::int64_t p = 0;
         for (check(o.goTop(), "top"); !o.eof(); check(o.skip(1), "skip")) {
@@ -172,9 +179,11 @@ struct Engine {
             sum += (p % 1000) * std::int64_t(o.recNo());
         }
         const double r = ms(Clock::now() - t0);
+        walkGrowthMB = std::max(walkGrowthMB, ownResidentMB() - before);
         if (p != n) die("the walk missed keys");
         return r;
     }
+    double walkGrowthMB = 0; // the most the process grew over a walk
 
     double lockedChanges() { return engineLockedChanges(dir, n, true); }
 
@@ -200,10 +209,24 @@ struct Raw {
     QByteArray bytes;
     int header = 0, reclen = 0;
 
+    // The table's bytes in memory on large pages where the system gives them
+    // (as a pass over the file's own cached pages may run): a pass over small
+    // ones pays a miss of the address cache every 4 KB, and whether the system
+    // gathers them into large ones later depends on when the pass runs.
     void load() {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) die("raw: cannot read the table");
-        bytes = f.readAll();
+        const std::size_t size = std::size_t(f.size()), large = std::size_t(2) << 20;
+        void* m = ::mmap(nullptr, size + large, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) die("raw: no memory for the table");
+        char* at = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(m) + large - 1) & ~(large - 1));
+        ::madvise(at, size, MADV_HUGEPAGE);
+        for (std::size_t got = 0; got < size;) {
+            const qint64 r = f.read(at + got, qint64(size - got));
+            if (r <= 0) die("raw: cannot read the table");
+            got += std::size_t(r);
+        }
+        bytes = QByteArray::fromRawData(at, qsizetype(size)); // kept to the end of the run
         header = int(std::uint8_t(bytes[8])) | (int(std::uint8_t(bytes[9])) << 8);
         reclen = int(std::uint8_t(bytes[10])) | (int(std::uint8_t(bytes[11])) << 8);
     }
@@ -249,6 +272,30 @@ struct Raw {
     }
     // i1 and i2, with `flags`: each record's deletion byte read as well (a
     // deleted record is not counted), as an exact count of a table must.
+    // The word is looked for at sixteen places of the field at once, only
+    // places whose first and last bytes are the word's compared whole: the
+    // fastest plain pass found (a memmem call per record took three times as
+    // long).
+    static bool contains40(const char* field) {
+        const std::size_t n = kWord9.size();
+        const char* word = kWord9.data();
+        constexpr std::size_t len = 40;
+        const std::size_t last = len - n;
+        std::size_t pos = 0;
+#if defined(__SSE2__)
+        const __m128i first = _mm_set1_epi8(word[0]), end = _mm_set1_epi8(word[n - 1]);
+        for (; pos + 15 <= last; pos += 16) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + pos));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(field + pos + n - 1));
+            for (unsigned m = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, end))));
+                 m; m &= m - 1)
+                if (std::memcmp(field + pos + std::size_t(std::countr_zero(m)), word, n) == 0) return true;
+        }
+#endif
+        for (; pos <= last; ++pos)
+            if (field[pos] == word[0] && std::memcmp(field + pos, word, n) == 0) return true;
+        return false;
+    }
     double count1(std::int64_t& result, bool flags) {
         const int off = offsetOf(8);
         const char* base = bytes.constData() + header;
@@ -257,8 +304,12 @@ struct Raw {
         std::int64_t c = 0;
         for (std::int64_t r = 0; r < total; ++r) {
             const char* rec = base + r * reclen;
+            // The lines of a record a few ahead asked for now, so that the
+            // pass does not wait for each in turn.
+            __builtin_prefetch(rec + 8 * reclen);
+            __builtin_prefetch(rec + 8 * reclen + off + 39);
             if (flags && rec[0] == '*') continue;
-            if (::memmem(rec + off, 40, kWord9.data(), kWord9.size())) ++c;
+            c += contains40(rec + off) ? 1 : 0;
         }
         result = c;
         return ms(Clock::now() - t0);
@@ -533,6 +584,9 @@ int main(int argc, char** argv) {
             std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7s  MB, a process doing only b\n", "",
                         "  peak memory (VmHWM)", engine, sqlite, engine / sqlite, "");
         }
+        if (id == "g")
+            std::printf("%-3s %-46s %9.1f %9s %7s %7s  MB, the most of %d walks\n", "", "  resident growth over the walk",
+                        eng.walkGrowthMB, "", "", "", repeats);
         if (id == "h")
             std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7s  of %d, each in a new process\n", "",
                         "  first run", t.firstOurs, t.firstTheirs, t.firstOurs / t.firstTheirs, "", repeats);
@@ -550,6 +604,9 @@ int main(int argc, char** argv) {
                             flags ? "  raw limit + deletion byte (bytes in memory)" : "  raw limit (bytes in memory)",
                             mr, "", mr / t.theirs, "", t.ours / mr, cr == t.checkOurs ? "" : "  MISMATCH");
             }
+            const int workers = id == "c" ? 1 : TableOrders::countWorkers(raw.bytes.size() - raw.header);
+            std::printf("%-3s %-46s %9d %9d %7s %7s  threads (the raw passes: 1)\n", "", "  threads", workers, 1,
+                        "", "");
         }
         std::fflush(stdout);
     }

@@ -91,35 +91,47 @@ QList<StartWindow> StartWindows() {
 }
 
 Program::~Program() {
+    qb::kit::WindowRegistry& registry = qb::kit::WindowRegistry::instance();
+    // No window of the run is made any more while they go.
+    for (const StartWindow& w : StartWindows())
+        if (w.create) registry.removeMaker(w.className.mid(1));
     // The windows of the run go before the bar, whose hooks they hold.
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
-        qb::kit::WindowRegistry::instance().remove(*it);
+        registry.remove(*it);
         delete *it;
     }
 }
 
 void Program::CreateWindows() {
+    qb::kit::WindowRegistry& registry = qb::kit::WindowRegistry::instance();
+    // Each window of the run is made at its first use, as QBRun's are: only the
+    // bar now. The engine and the pop-ups it binds follow when the bar has
+    // shown, the cards and lists when a call or a menu opens them.
+    QStringList names;
     for (const StartWindow& w : StartWindows()) {
         if (!w.create) continue;
-        QWidget* window = w.create();
-        window->setObjectName(w.className.mid(1));
-        qb::kit::WindowRegistry::instance().add(window);
-        m_windows.append(window);
-        if (!m_main) m_main = qobject_cast<TFormMainQBCaller*>(window);
+        const QString name = w.className.mid(1);
+        names << name;
+        registry.addMaker(name, [this, name, create = w.create] {
+            QWidget* window = create();
+            window->setObjectName(name);
+            m_windows.append(window);
+            return window;
+        });
     }
-    if (m_main)
-        for (QWidget* window : m_windows) m_main->StartWindowNames << window->objectName();
+    m_main = names.isEmpty() ? nullptr : registry.find<TFormMainQBCaller>(names.first());
+    if (m_main) m_main->StartWindowNames = names;
     // What QBRun wires the same way.
     qb::apps::WireSharedWindows();
     // The counselling window's customer search, and its records' owners open
     // through the bar as a call's do.
-    if (auto* front = qb::kit::WindowRegistry::instance().find<TFormZNFront>(QStringLiteral("FormZNFront"))) {
+    registry.whenMade<TFormZNFront>(QStringLiteral("FormZNFront"), [bar = m_main](TFormZNFront* front) {
         front->OnPickGuest = PickGuestRecord;
-        if (m_main)
-            front->OnOpenRecord = [bar = m_main](QObject* sender, const TOpenRecordArgs& args) {
+        if (bar)
+            front->OnOpenRecord = [bar](QObject* sender, const TOpenRecordArgs& args) {
                 return bar->OpenCallerRecord(sender, args);
             };
-    }
+    });
 }
 
 } // namespace qbcaller

@@ -13,8 +13,8 @@ class TFormMainQBCaller;
 
 namespace qbcaller {
 
-// A window created at start and kept for the run. `create` is empty while the
-// window is not built yet, and for windows made per use.
+// A window of the run, made at its first use and then kept. `create` is empty
+// for windows made anew at each use.
 struct StartWindow {
     QString className;
     std::function<QWidget*()> create;
@@ -29,11 +29,13 @@ class Program {
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // Creates the windows in order, registers each with the window registry
-    // under its name ("FormQBGuest") and wires them. Creating a window opens
-    // no table.
+    // Names each window of the run to the window registry under its name
+    // ("FormQBGuest") with its maker, makes the caller bar and wires the
+    // windows (those not made yet when they are). Creating a window opens no
+    // table.
     void CreateWindows();
     TFormMainQBCaller* MainForm() const { return m_main; }
+    // The windows of the run made so far, in the order they were made.
     const QList<QWidget*>& Windows() const { return m_windows; }
 
   private:

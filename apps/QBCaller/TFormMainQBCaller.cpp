@@ -34,30 +34,35 @@ using qb::kit::WindowRegistry;
 
 namespace {
 
-// The tray icon of the desktop.
+// The tray icon of the desktop, made at its first use: making one talks to
+// the session bus, which the bar need not wait for before it shows.
 class SystemCallerTray : public TCallerTray {
   public:
-    SystemCallerTray() {
-        QObject::connect(&m_icon, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason why) {
-            if (why != QSystemTrayIcon::Context && OnActivated) OnActivated();
-        });
-    }
     bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
     void Show(const QString& hint, QMenu* menu) override {
         if (!Available()) return;
-        m_icon.setIcon(QApplication::windowIcon().isNull()
-                           ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
-                           : QApplication::windowIcon());
-        m_icon.setToolTip(hint);
-        m_icon.setContextMenu(menu);
-        m_icon.show();
+        QSystemTrayIcon& i = icon();
+        i.setIcon(QApplication::windowIcon().isNull() ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
+                                                      : QApplication::windowIcon());
+        i.setToolTip(hint);
+        i.setContextMenu(menu);
+        i.show();
     }
     void ShowBalloon(const QString& title, const QString& text, int seconds) override {
-        if (Available()) m_icon.showMessage(title, text, QSystemTrayIcon::Information, seconds * 1000);
+        if (Available()) icon().showMessage(title, text, QSystemTrayIcon::Information, seconds * 1000);
     }
 
   private:
-    QSystemTrayIcon m_icon;
+    QSystemTrayIcon& icon() {
+        if (!m_icon) {
+            m_icon = std::make_unique<QSystemTrayIcon>();
+            QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason why) {
+                if (why != QSystemTrayIcon::Context && OnActivated) OnActivated();
+            });
+        }
+        return *m_icon;
+    }
+    std::unique_ptr<QSystemTrayIcon> m_icon;
 };
 
 void callerBringUp(QWidget* w) {
@@ -147,10 +152,11 @@ void TFormMainQBCaller::showEvent(QShowEvent* e) {
     // The top right corner of the screen.
     if (const QScreen* screen = this->screen())
         move(screen->geometry().right() + 1 - frameGeometry().width(), 30);
-    m_tray->Show(QStringLiteral("해솔담(CID)"), TrayMenu);
+    // The tray and the engine follow once the bar is on the screen.
     QMetaObject::invokeMethod(
         this,
         [this] {
+            m_tray->Show(QStringLiteral("해솔담(CID)"), TrayMenu);
             qb::kit::guarded([this] {
                 TFormMainQB::SetTableEnvironment();
                 qb::paths::makeDir(xProgramLogDir());

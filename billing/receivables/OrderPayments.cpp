@@ -33,6 +33,11 @@ const QString QBH02 = QStringLiteral("QBH02");
 // Widest order number an import row may carry.
 constexpr int kOrderKeyWidth = 16;
 
+// A telephone as the lists show it and texts are sent to it.
+QString shownTrim(const DataSet& d, const char* field) {
+    return xTrimRight(d.shownField(QLatin1String(field)));
+}
+
 void writePayment(DataSet& d, const Payment& p) {
     d.setField(QStringLiteral("QBH41"), p.date);
     d.setField(QStringLiteral("QBH42"), p.bank);
@@ -122,9 +127,9 @@ QList<Receivable> OrderPayments::Receivables(MisuList list, const QString& today
         r.textedToday = log.Logged(r.customerNo, kind, today);
         if (seekExact(qbm, QStringLiteral("QBM01"), r.customerNo)) {
             r.name = qbm.fieldTrim(QStringLiteral("QBM03"));
-            r.phone = qbm.fieldTrim(QStringLiteral("QBM24"));
-            r.mobile = qbm.fieldTrim(QStringLiteral("QBM25"));
-            r.mobile2 = qbm.fieldTrim(QStringLiteral("QBM26"));
+            r.phone = shownTrim(qbm, "QBM24");
+            r.mobile = shownTrim(qbm, "QBM25");
+            r.mobile2 = shownTrim(qbm, "QBM26");
             r.address = xTrim(qbm.field(QStringLiteral("QBM22"))) + QLatin1Char(' ') +
                         xTrim(qbm.field(QStringLiteral("QBM23")));
         }
@@ -301,7 +306,7 @@ void fillRegistration(ReceiptOrder& r, DataSet& saup) {
         r.bizType = f("HJDOC07");
         r.bizItem = f("HJDOC09");
         r.contact = f("HJDOC24");
-        r.contactMobile = f("HJDOC25");
+        r.contactMobile = shownTrim(saup, "HJDOC25");
         r.email = f("HJDOC26");
     } else if (r.kind == receipt::CashReceipt && xTrim(f("HJDOC32")).size() > 9) {
         r.ready = true;
@@ -360,9 +365,9 @@ QList<ReceiptOrder> OrderPayments::ReceiptOrders(ReceiptList list) {
         }
         if (seekExact(qbm, QStringLiteral("QBM01"), r.customerNo)) {
             r.name = qbm.fieldTrim(QStringLiteral("QBM03"));
-            r.phone = qbm.fieldTrim(QStringLiteral("QBM24"));
-            r.mobile = qbm.fieldTrim(QStringLiteral("QBM25"));
-            r.mobile2 = qbm.fieldTrim(QStringLiteral("QBM26"));
+            r.phone = shownTrim(qbm, "QBM24");
+            r.mobile = shownTrim(qbm, "QBM25");
+            r.mobile2 = shownTrim(qbm, "QBM26");
         }
         rows << r;
     }

@@ -472,7 +472,7 @@ void TFormCorpMain::wire() {
     onClick(SpeedButtonSetup, [this] { openSettings(); });
     // The stored values of the company, for the sub-ledgers.
     const auto stored = [this](const char* field) {
-        return m_table.active() && !m_table.eof() ? m_table.field(QLatin1String(field)) : QString();
+        return m_table.active() && !m_table.eof() ? m_table.shownField(QLatin1String(field)) : QString();
     };
     onClick(SpeedButtonTrade, [this, stored] {
         if (m_links.ShowTransactions) m_links.ShowTransactions(this, stored("ZNM05"), stored("ZNM01"));

@@ -39,7 +39,7 @@ void TZNPrt3F::header() {
 
 aReplaceItems TZNPrt3F::RecordFields(int seq, const QStringList& memo) const {
     const qb::kit::TxCursor& t = *Table;
-    auto f = [&t](const char* field) { return t.field(QLatin1String(field)); };
+    auto f = [&t](const char* field) { return t.shownField(QLatin1String(field)); };
     QString addr1;
     QString addr2;
     const QString guestNo = f("ZNFRONT10");

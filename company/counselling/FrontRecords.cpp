@@ -50,8 +50,8 @@ const QStringList& FrontInputFields() {
 
 QString FrontSearchKey(const tables::DataSet& table) {
     QString key = table.field(QStringLiteral("ZNFRONT04")) + table.field(QStringLiteral("ZNFRONT06")) +
-                  table.field(QStringLiteral("ZNFRONT05")) + QLatin1Char(',') +
-                  table.field(QStringLiteral("ZNFRONT12"));
+                  table.shownField(QStringLiteral("ZNFRONT05")) + QLatin1Char(',') +
+                  table.shownField(QStringLiteral("ZNFRONT12"));
     key = xReplace(key, QStringLiteral(" "), QString());
     return xReplace(key, QStringLiteral("-"), QString());
 }

@@ -100,7 +100,7 @@ QList<MemoHit> ScanMemos(const QString& dataFolder, const TMemoScanOwners& owner
         if (!memo.Matches) continue;
         const QString number = MemoOwnerNo(files[i].section(QLatin1Char('/'), -1));
         if (!master.seek(number) || master.eof() || master.field(f[0]) != number) continue;
-        const auto value = [&](int n) { return xTrim(master.field(f[n])); };
+        const auto value = [&](int n) { return xTrim(master.shownField(f[n])); };
         hits.append({value(0), value(1), value(2), value(3), value(4), value(5), value(6), master.recNo(),
                      std::move(memo)});
     }

@@ -54,7 +54,7 @@ TSaupRecord SaupValues(const DataSet& d) {
     r.HJDOC07 = trimmed("HJDOC07");
     r.HJDOC09 = trimmed("HJDOC09");
     r.HJDOC24 = trimmed("HJDOC24");
-    r.HJDOC25 = stored("HJDOC25");
+    r.HJDOC25 = d.shownField(QStringLiteral("HJDOC25"));
     r.HJDOC26 = trimmed("HJDOC26");
     r.HJDOC31 = stored("HJDOC31");
     r.HJDOC32 = trimmed("HJDOC32");

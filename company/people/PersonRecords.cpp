@@ -34,7 +34,7 @@ void writePersonKeys(DataSet& d) {
     const auto join = [&d](std::initializer_list<const char*> fields, const QString& between) {
         QStringList parts;
         for (const char* f : fields)
-            parts << d.field(QLatin1String(f));
+            parts << d.shownField(QLatin1String(f));
         return parts.join(between);
     };
     const QString people = join({"ZNM07", "ZNM01", "ZNM02", "ZNM24", "ZNM04", "ZNM27"}, {}) + QLatin1Char(',') +

@@ -21,7 +21,7 @@ constexpr int kMemoLine = 35;    // line 36
 constexpr int kCardLast = 37;    // lines 37 and 38 close the card
 
 QString corpPrintField(const DataSet& t, const char* field) {
-    return t.field(QLatin1String(field));
+    return t.shownField(QLatin1String(field));
 }
 
 // ZNM33 is the longest address part: 40 bytes of it, no character cut.

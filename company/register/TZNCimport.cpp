@@ -140,7 +140,7 @@ qb::excel::RowOutcome TZNCimport::ImportRow(qb::excel::ImportRun& run, const TFo
                    qb::company::DirectMailPostCode(xTrim(d.field(QStringLiteral("ZNM39"))),
                                                    d.field(QStringLiteral("ZNM21")), d.field(QStringLiteral("ZNM31"))));
         const qb::company::CorpKeys keys =
-            qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });
+            qb::company::BuildCorpKeys([&d](const QString& field) { return d.shownField(field); });
         d.setField(QStringLiteral("ZNM64"), keys.Other);
         d.setField(QStringLiteral("ZNM65"), keys.People);
         d.setField(QStringLiteral("ZNM66"), keys.Address);

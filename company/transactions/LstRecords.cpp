@@ -37,9 +37,9 @@ bool lstFits(qint64 value, int width) {
 
 // The company columns both overviews show, from ZNM01 to ZNM28.
 QStringList lstCompanyColumns(const tables::DataSet& corps) {
-    auto t = [&corps](const char* f) { return corps.fieldTrim(QLatin1String(f)); };
+    auto t = [&corps](const char* f) { return xTrimRight(corps.shownField(QLatin1String(f))); };
     // "As stored": leading blanks kept, the field's padding not.
-    auto s = [&corps](const char* f) { return corps.fieldTrim(QLatin1String(f)); };
+    auto s = t;
     return {xTrim(t("ZNM01")), xTrim(t("ZNM04")), s("ZNC08"),        s("ZNM13"),        s("ZNC18"),
             s("ZNM12"),        s("ZNC19"),        s("ZNM21"),        xTrim(t("ZNM22")), xTrim(t("ZNM23")),
             xTrim(t("ZNM27")), xTrim(t("ZNM29")), xTrim(t("ZNM28"))};

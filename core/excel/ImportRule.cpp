@@ -1,5 +1,6 @@
 #include "core/excel/ImportRule.h"
 
+#include "core/kit/xEdit.h"
 #include "core/kit/xEditLib.h"
 #include "core/module/xModule.h"
 #include "core/tables/DataSet.h"
@@ -94,7 +95,9 @@ QString CodeCell(const QString& cell, int width, const QString& caption) {
 
 QString MaskedValue(const QString& value, const QString& mask) {
     const xEditLib::EditMask m(mask);
-    return cp949::decode(m.valueText(m.layValue(cp949::encode(value))));
+    const QString text = cp949::decode(m.valueText(m.layValue(cp949::encode(value))));
+    // A telephone box without a number gives none (TxEdit::Text).
+    return TxEdit::IsPhoneFormat(mask) ? xPhoneValue(text) : text;
 }
 
 ImportRun::ImportRun(QString choice, QString logFile) : m_choice(std::move(choice)), m_log(std::move(logFile)) {}

@@ -92,7 +92,8 @@ qint64 NumberCell(const QString& cell, const QString& caption);
 // A text for a field that must hold it whole (a number, a code).
 QString CodeCell(const QString& cell, int width, const QString& caption);
 // A value as a card's box of that edit mask ("9999.99.99", "####-#########")
-// stores it: an empty one as the empty mask, as the card keeps it.
+// stores it: an empty date as the empty mask, a telephone without a number
+// blank, as the card keeps them.
 QString MaskedValue(const QString& value, const QString& mask);
 
 class ImportRun {

@@ -405,7 +405,7 @@ void TFormDBF2Excel::FillFromTable() {
                 if (OnUserField) OnUserField(m_dataFolder, nn, ds, value, UserFieldTag);
                 cells.append(xTrim(value));
             } else {
-                cells.append(xTrim(ds.field(name)));
+                cells.append(xTrim(ds.shownField(name)));
             }
         }
         sheet.rows.append(cells);

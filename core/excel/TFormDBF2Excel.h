@@ -9,7 +9,8 @@
 // The caller creates the window, fills the public fields, shows it modally and
 // frees it. Three sources, by SourceKind:
 //   "DBF"  DataSet, over the columns of FieldList, from its first record in
-//          its current order and query (at most 65,530 rows);
+//          its current order and query (at most 65,530 rows), each field as
+//          shown (TxCursor::shownField: a telephone's bare mask is blank);
 //   "ADV"  SourceGrid, row 0 its captions;
 //   other  (callers pass "SDF") ReportFile, the work file of a report's Excel
 //          output (TxPrtOn, target "EXC"): a caption record, then one record

@@ -1,6 +1,8 @@
 // The default save of a cursor and the suspension of the grids over it.
 #include "core/kit/TxCursor.h"
 
+#include "core/module/xModule.h"
+
 namespace qb::kit {
 
 void TxCursor::writeRecord(bool append, const std::function<void()>& write) {
@@ -15,6 +17,13 @@ void TxCursor::writeRecord(bool append, const std::function<void()>& write) {
     }
     unlock();
     commit();
+}
+
+QString TxCursor::shownField(const QString& name) const {
+    const QString value = field(name);
+    // Blanks as wide as the field, so that a print's columns stay in place.
+    if (isPhoneField(name) && xPhoneValue(value).isEmpty()) return QString(value.size(), QLatin1Char(' '));
+    return value;
 }
 
 void TxCursor::enableControls() {

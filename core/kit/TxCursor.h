@@ -84,6 +84,18 @@ class TxCursor {
     // As stored: text padded with blanks to the field's width, numbers as
     // their text, memos whole. Callers trim where they need to.
     virtual QString field(const QString& name) const = 0;
+    // Whether the field holds a telephone number (the table layer knows its
+    // tables' telephones; a cursor of no table has none).
+    virtual bool isPhoneField(const QString& name) const {
+        (void)name;
+        return false;
+    }
+    // The field as it is shown, printed, exported, searched or sent: as
+    // field(), but a telephone holding nothing after its area code or mobile
+    // prefix ("01 -", as an input box's mask left it in records stored
+    // earlier) is blanks of the field's width (xPhoneValue). Stored records
+    // are not changed.
+    QString shownField(const QString& name) const;
     // Into the current record, which must be locked.
     virtual void setField(const QString& name, const QString& value) = 0;
     virtual bool deleted() const = 0;

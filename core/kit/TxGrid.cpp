@@ -25,33 +25,44 @@ namespace qb::kit {
 
 // ---------------------------------------------------------------- display formats
 
-QString formatDisplay(const QString& text, const QString& format) {
-    if (format.isEmpty()) return text;
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok) return text.trimmed();
-    const qsizetype dot = format.indexOf(QLatin1Char('.'));
-    const QString intPart = dot < 0 ? format : format.left(dot);
-    const QString decPart = dot < 0 ? QString() : format.mid(dot + 1);
-    const bool group = intPart.contains(QLatin1Char(','));
-    const int minInt = int(intPart.count(QLatin1Char('0')));
-    const int decimals = int(decPart.size());
-    const int minDec = int(decPart.count(QLatin1Char('0')));
+namespace {
 
-    QString digits = QString::number(std::fabs(value), 'f', decimals);
-    QString ip = digits, dp;
-    if (const qsizetype d = digits.indexOf(QLatin1Char('.')); d >= 0) {
-        ip = digits.left(d);
-        dp = digits.mid(d + 1);
+// A display format taken apart once: a grid formats each cell of a column
+// through the same one.
+struct DisplayFormat {
+    QString format;
+    bool group = false;
+    int minInt = 0, decimals = 0, minDec = 0;
+};
+
+const DisplayFormat& displayFormatOf(const QString& format) {
+    thread_local DisplayFormat last;
+    if (last.format.isNull() || last.format != format) {
+        const qsizetype dot = format.indexOf(QLatin1Char('.'));
+        const QStringView intPart = dot < 0 ? QStringView(format) : QStringView(format).left(dot);
+        const QStringView decPart = dot < 0 ? QStringView() : QStringView(format).mid(dot + 1);
+        last.format = format;
+        last.group = intPart.contains(QLatin1Char(','));
+        last.minInt = int(intPart.count(QLatin1Char('0')));
+        last.decimals = int(decPart.size());
+        last.minDec = int(decPart.count(QLatin1Char('0')));
     }
-    while (dp.size() > minDec && dp.endsWith(QLatin1Char('0')))
+    return last;
+}
+
+// The whole part `ip` and the decimals `dp` of a number written out as `f`
+// asks: decimals cut to their zeros that must show, leading zeros only as far
+// as "0" placeholders ask for them, thousands grouped.
+QString shapeNumber(QString ip, QString dp, bool negative, const DisplayFormat& f) {
+    while (dp.size() > f.minDec && dp.endsWith(QLatin1Char('0')))
         dp.chop(1);
-    // Leading zeros only as far as "0" placeholders ask for them.
-    while (ip.size() > minInt && ip.startsWith(QLatin1Char('0')))
-        ip.remove(0, 1);
-    while (ip.size() < minInt)
+    qsizetype zeros = 0;
+    while (ip.size() - zeros > f.minInt && ip.at(zeros) == QLatin1Char('0'))
+        ++zeros;
+    ip.remove(0, zeros);
+    while (ip.size() < f.minInt)
         ip.prepend(QLatin1Char('0'));
-    if (group)
+    if (f.group)
         for (qsizetype i = ip.size() - 3; i > 0; i -= 3)
             ip.insert(i, QLatin1Char(','));
     QString out = ip;
@@ -59,8 +70,55 @@ QString formatDisplay(const QString& text, const QString& format) {
     if (out.isEmpty()) return QString();
     const bool nonZero =
         std::any_of(out.cbegin(), out.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
-    if (value < 0 && nonZero) out.prepend(QLatin1Char('-'));
+    if (negative && nonZero) out.prepend(QLatin1Char('-'));
     return out;
+}
+
+} // namespace
+
+QString formatDisplay(const QString& text, const QString& format) {
+    if (format.isEmpty()) return text;
+    const DisplayFormat& f = displayFormatOf(format);
+    const QStringView t = QStringView(text).trimmed();
+    // A whole number of up to 15 digits (amounts and counts, most cells) is
+    // written out from its digits: a double holds each such number exactly,
+    // so the pass through one gives the same text, only slower.
+    const bool minus = !t.isEmpty() && t.front() == QLatin1Char('-');
+    const QStringView digits = minus ? t.mid(1) : t;
+    if (!digits.isEmpty() && digits.size() <= 15 &&
+        std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        // As shapeNumber shapes it, written at once: leading zeros dropped
+        // down to the "0" placeholders, the decimals' zeros that must show.
+        qsizetype skip = 0;
+        while (digits.size() - skip > f.minInt && digits.at(skip) == u'0')
+            ++skip;
+        const QStringView whole = digits.mid(skip);
+        const qsizetype pad = std::max<qsizetype>(0, f.minInt - whole.size()), intLen = pad + whole.size();
+        const qsizetype commas = f.group && intLen > 3 ? (intLen - 1) / 3 : 0;
+        const bool nonZero = std::any_of(whole.begin(), whole.end(), [](QChar c) { return c != u'0'; });
+        const bool sign = minus && nonZero;
+        const qsizetype length = sign + intLen + commas + (f.minDec > 0 ? 1 + f.minDec : 0);
+        if (length == 0) return QString();
+        QString out(length, Qt::Uninitialized);
+        QChar* o = out.data();
+        if (sign) *o++ = u'-';
+        for (qsizetype k = 0; k < intLen; ++k) {
+            if (k > 0 && commas && (intLen - k) % 3 == 0) *o++ = u',';
+            *o++ = k < pad ? QChar(u'0') : whole.at(k - pad);
+        }
+        if (f.minDec > 0) {
+            *o++ = u'.';
+            for (int k = 0; k < f.minDec; ++k)
+                *o++ = u'0';
+        }
+        return out;
+    }
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok) return t.toString();
+    const QString written = QString::number(std::fabs(value), 'f', f.decimals);
+    const qsizetype d = written.indexOf(QLatin1Char('.'));
+    return shapeNumber(d < 0 ? written : written.left(d), d < 0 ? QString() : written.mid(d + 1), value < 0, f);
 }
 
 static Qt::Alignment alignmentOf(char a) {
@@ -388,7 +446,7 @@ QStringList TxCursorModel::readRow() const {
     QStringList row;
     row.reserve(m_columns.size());
     for (const TxColumn& c : m_columns) {
-        QString t = c.compute ? c.compute(*m_cursor) : m_cursor->field(c.field);
+        QString t = c.compute ? c.compute(*m_cursor) : m_cursor->shownField(c.field);
         t = xTrimRight(t);
         if (!c.format.isEmpty()) t = formatDisplay(t, c.format);
         row.append(t);
@@ -442,6 +500,8 @@ bool TxCursorModel::readBlock(qint64 start, qint64 limit) {
     const qint64 saved = m_cursor->recNo();
     QList<qint64> recNos;
     QList<QStringList> cells;
+    recNos.reserve(kBlockRows);
+    cells.reserve(kBlockRows);
     bool ok = true;
     try {
         positionAt(start);

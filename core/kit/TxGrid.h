@@ -47,7 +47,9 @@ struct TxColumn {
         return *this;
     }
 
-    QString field; // field name; for a filled grid the column's key (default: its trimmed heading)
+    // Field name, shown as TxCursor::shownField reads it (a telephone's bare
+    // mask blank); for a filled grid the column's key (default: its trimmed heading).
+    QString field;
     QString title;
     int width = 64;
     char align = 'L'; // 'L', 'R' or 'C'

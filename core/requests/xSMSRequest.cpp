@@ -1,6 +1,8 @@
 // The text-message request and its dispatcher link.
 #include "core/requests/xSMSRequest.h"
 
+#include "core/module/xModule.h"
+
 #include <utility>
 
 namespace {
@@ -28,7 +30,7 @@ TxSMS xSMSPerson(const QString& name, const QString& mobile) {
     TxSMS r;
     r.Mode = QStringLiteral("P");
     r.Name = name;
-    r.Mobile = mobile;
+    r.Mobile = xPhoneValue(mobile);
     return r;
 }
 

@@ -70,7 +70,9 @@ class TxSMS {
 
 // The requests of the callers, so that each caller's field names are written
 // once. Mode "P": one receiver by value. Mode "A": the rows of `table` as
-// queried, with the fields of that table's kind.
+// queried, with the fields of that table's kind. A mobile that holds nothing
+// after its prefix ("01 -") is no receiver: the request has none. A group's
+// rows are read as shown (TxCursor::shownField).
 TxSMS xSMSPerson(const QString& name, const QString& mobile);
 TxSMS xSMSCustomers(qb::kit::TxCursor& customers);         // QBM.DBF
 TxSMS xSMSCompanies(qb::kit::TxCursor& companies);         // ZNC.DBF: contact, mobile, second mobile

@@ -322,6 +322,10 @@ QString DataSet::field(const QString& name) const {
     return value(m_table->getString(fieldName(name)), name);
 }
 
+bool DataSet::isPhoneField(const QString& name) const {
+    return tables::isPhoneField(name);
+}
+
 QString DataSet::fieldTrim(const QString& name) const {
     QString text = field(name);
     qsizetype n = text.size();

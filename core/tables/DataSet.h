@@ -231,6 +231,8 @@ class DataSet : public kit::TxCursor {
     QString query() const override;
     bool hasField(const QString& name) const override;
     QString field(const QString& name) const override;
+    // As the table catalogue names them (TableDef::phones).
+    bool isPhoneField(const QString& name) const override;
     void setField(const QString& name, const QString& value) override;
     bool deleted() const override;
     void appendBlank() override;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 
 namespace qb::tables {
 
@@ -88,6 +89,17 @@ const TableDef& table(QStringView name) {
     const TableDef* def = findTable(name);
     Q_ASSERT_X(def, "qb::tables::table", "a table the catalogue lacks");
     return *def;
+}
+
+bool isPhoneField(QStringView field) {
+    static const QSet<QString> phones = [] {
+        QSet<QString> set;
+        for (const TableDef& def : catalogue())
+            for (const QByteArray& name : def.phones)
+                set.insert(QString::fromLatin1(name));
+        return set;
+    }();
+    return phones.contains(field.trimmed().toString().toUpper());
 }
 
 QList<const TableDef*> dataFolderTables() {

@@ -92,6 +92,9 @@ struct TableDef {
     bool commitFollowsAutoSave = false; // commit level by `xAutoSave` alone, not the caller's flag
     bool closesOpenDataSet = false;     // the routine closes an open data set first
     QList<FixedRow> initialRows;        // what a newly created table holds
+    // The fields that hold a telephone number: a value an input box's mask
+    // left without digits ("01 -") is none (TxCursor::shownField).
+    QList<QByteArray> phones;
 
     QString fileName() const { return name + QStringLiteral(".DBF"); }
     QString indexFileName() const { return name + QStringLiteral(".NSX"); }
@@ -115,6 +118,11 @@ const QList<TableDef>& catalogue();
 const TableDef* findTable(QStringView name);
 // Same, for a name that must be there (a programming error otherwise).
 const TableDef& table(QStringView name);
+
+// Whether a field (by name, any case) holds a telephone number in the table
+// that has it. Field names carry their table's prefix, so a name says it
+// wherever it is met (ZNM27 is a telephone of companies and of persons).
+bool isPhoneField(QStringView field);
 
 // The tables a data folder must hold: those a new data folder gets empty.
 QList<const TableDef*> dataFolderTables();

@@ -55,6 +55,12 @@ TableDef row(const char* name, const char* routine, const char* unit, int subsys
     return def;
 }
 
+// The fields of a table that hold telephone numbers.
+TableDef phones(TableDef def, QList<QByteArray> fields) {
+    def.phones = std::move(fields);
+    return def;
+}
+
 TableDef rebuild(TableDef def) {
     def.kind.rebuild = true;
     return def;
@@ -140,14 +146,16 @@ QList<FixedRow> qbsStates() {
 }
 
 void addProductTables(QList<TableDef>& list) {
-    list << row("QBM", "OpenQBM", "uLibQB", 2,
-                {T("QBM01"), T("QBM02"), T("QBM03"), T("QBM04"), T("QBM05"), T("QBM21"), T("QBM22"),
-                 T("QBM24"), T("QBM25"), Desc("QBM41"), Desc("QBM42"), T("ZNM55")},
-                qbmFields());
+    list << phones(row("QBM", "OpenQBM", "uLibQB", 2,
+                       {T("QBM01"), T("QBM02"), T("QBM03"), T("QBM04"), T("QBM05"), T("QBM21"), T("QBM22"),
+                        T("QBM24"), T("QBM25"), Desc("QBM41"), Desc("QBM42"), T("ZNM55")},
+                       qbmFields()),
+                   {"QBM24", "QBM25", "QBM26"});
     list << row("QBH", "OpenQBH", "uLibQB", 2,
                 {T("QBH01"), T("QBH03"), T("QBH05", "QBH05+QBH03"), T("QBH08"), T("QBH41")}, qbhFields());
-    list << row("QBD", "OpenQBD", "uLibQB", 2,
-                {T("QBD01"), T("QBD05"), T("QBD37"), T("QBD38"), T("QBD42"), T("QBD77")}, qbdFields());
+    list << phones(row("QBD", "OpenQBD", "uLibQB", 2,
+                       {T("QBD01"), T("QBD05"), T("QBD37"), T("QBD38"), T("QBD42"), T("QBD77")}, qbdFields()),
+                   {"QBD24", "QBD25", "QBD26", "QBD52"});
     TableDef qbs = row("QBS", "OpenQBS", "uLibQB", 2, {T("SEQ"), T("STAT")},
                        {C("SEQ", 4), C("STAT", 4), C("BIGO", 20), N("COLOR", 10), N("FCOLOR", 10)});
     qbs.initialRows = qbsStates();
@@ -261,17 +269,21 @@ QList<FieldDesc> zndocFields() {
 }
 
 void addCompanyTables(QList<TableDef>& list) {
+    // Companies and persons keep their telephones in the same fields.
+    const QList<QByteArray> personPhones = {"ZNM12", "ZNM13", "ZNM27", "ZNM28",
+                                            "ZNM29", "ZNM34", "ZNM35", "ZNM36"};
     TableDef znc = rebuild(row("ZNC", "OpenZNC", "uLibZN", 6,
                                {T("ZNM01"), T("ZNM04"), T("ZNM05"), T("ZNC06"), T("ZNM07"), T("ZNM17"),
                                 T("ZNM21"), T("ZNM31"), T("ZNC41", "ZNM64"), T("ZNM65"), T("ZNM66")},
                                zncFields()));
     znc.defaultOrder = 3; // ZNM05, the company number
-    list << znc;
-    list << rebuild(row("ZNM", "OpenZNM", "uLibZN", 6,
-                        {T("ZNM01"), T("ZNM02"), T("ZNM04"), T("ZNM05"), T("ZNM06"), T("ZNM07"), T("ZNM08"),
-                         T("ZNM09"), T("ZNM17"), T("ZNM19"), T("ZNM20"), T("ZNM21"), T("ZNM24"), T("ZNM31"),
-                         T("ZNM65"), T("ZNM66"), T("ZNM67"), T("ZNM00")},
-                        znmFields()));
+    list << phones(znc, personPhones);
+    list << phones(rebuild(row("ZNM", "OpenZNM", "uLibZN", 6,
+                               {T("ZNM01"), T("ZNM02"), T("ZNM04"), T("ZNM05"), T("ZNM06"), T("ZNM07"),
+                                T("ZNM08"), T("ZNM09"), T("ZNM17"), T("ZNM19"), T("ZNM20"), T("ZNM21"),
+                                T("ZNM24"), T("ZNM31"), T("ZNM65"), T("ZNM66"), T("ZNM67"), T("ZNM00")},
+                               znmFields())),
+                   personPhones);
     list << rebuild(
         row("ZNLST", "OpenZNLST", "uLibZN", 6,
             {T("ZNLST01", "ZNLST01+ZNLST02+ZNLST08"), T("ZNLST02", "ZNLST02+ZNLST08"),
@@ -283,23 +295,26 @@ void addCompanyTables(QList<TableDef>& list) {
                         QList<FieldDesc>{C("ZNCOM01", 11)} + run("ZNCOM", 2, 21, 2, 'C', 20)));
     TableDef comt = openOnly(row("ZNCOMT", "OpenZNCOMT", "uLibZN", 6, {}, run("ZNCOMT", 2, 13, 2, 'C', 20)));
     list << comt;
-    list << rebuild(
-        row("HJDOC", "OpenHJDOC", "uLibZN", 6, {T("HJDOC01", "HJDOC01+HJDOC35"), T("HJDOC03")},
-            {C("HJDOC01", 10), C("HJDOC02", 10), C("HJDOC03", 32), C("HJDOC04", 16), C("HJDOC05", 50),
-             C("HJDOC06", 50), C("HJDOC07", 32), C("HJDOC09", 32), C("HJDOC12", 12), C("HJDOC24", 30),
-             C("HJDOC25", 20), C("HJDOC26", 40), C("HJDOC31", 4), C("HJDOC32", 20), C("HJDOC34", 12),
-             C("HJDOC35", 1), C("HJDOC65", 54), M("HJDOC88")}));
+    list << phones(
+        rebuild(row("HJDOC", "OpenHJDOC", "uLibZN", 6, {T("HJDOC01", "HJDOC01+HJDOC35"), T("HJDOC03")},
+                    {C("HJDOC01", 10), C("HJDOC02", 10), C("HJDOC03", 32), C("HJDOC04", 16), C("HJDOC05", 50),
+                     C("HJDOC06", 50), C("HJDOC07", 32), C("HJDOC09", 32), C("HJDOC12", 12), C("HJDOC24", 30),
+                     C("HJDOC25", 20), C("HJDOC26", 40), C("HJDOC31", 4), C("HJDOC32", 20), C("HJDOC34", 12),
+                     C("HJDOC35", 1), C("HJDOC65", 54), M("HJDOC88")})),
+        {"HJDOC25"});
     list << row("ZNCMEM", "OpenZNCMEM", "uLibZN", 6, {T("ZNCMEM05", "ZNCMEM05+ZNCMEM01"), T("ZNCMEM06")},
                 {C("ZNCMEM01", 10), C("ZNCMEM02", 14), C("ZNCMEM03", 14), C("ZNCMEM04", 10), C("ZNCMEM05", 4),
                  C("ZNCMEM06", 10)});
-    list << row(
-        "ZNFRONT", "OpenZNFRONT", "uLibZN", 6,
-        {T("ZNFRONT01", "ZNFRONT01+ZNFRONT02+ZNFRONT03"), T("ZNFRONT03", "ZNFRONT03+ZNFRONT01+ZNFRONT02"),
-         T("ZNFRONT10"), T("ZNFRONT04"), T("ZNFRONT09", "ZNFRONT09+ZNFRONT07+ZNFRONT08"), T("ZNFRONT77")},
-        {C("ZNFRONT01", 10), C("ZNFRONT02", 5),  C("ZNFRONT03", 10), C("ZNFRONT04", 30), C("ZNFRONT05", 14),
-         C("ZNFRONT06", 40), C("ZNFRONT07", 10), C("ZNFRONT08", 5),  C("ZNFRONT09", 10), C("ZNFRONT10", 10),
-         C("ZNFRONT11", 40), C("ZNFRONT12", 14), C("ZNFRONT13", 40), C("ZNFRONT14", 40), C("ZNFRONT15", 40),
-         C("ZNFRONT16", 40), C("ZNFRONT65", 99), C("ZNFRONT77", 4),  M("ZNFRONT88"),     C("ZNFRONT99", 4)});
+    list << phones(
+        row("ZNFRONT", "OpenZNFRONT", "uLibZN", 6,
+            {T("ZNFRONT01", "ZNFRONT01+ZNFRONT02+ZNFRONT03"), T("ZNFRONT03", "ZNFRONT03+ZNFRONT01+ZNFRONT02"),
+             T("ZNFRONT10"), T("ZNFRONT04"), T("ZNFRONT09", "ZNFRONT09+ZNFRONT07+ZNFRONT08"), T("ZNFRONT77")},
+            {C("ZNFRONT01", 10), C("ZNFRONT02", 5),  C("ZNFRONT03", 10), C("ZNFRONT04", 30),
+             C("ZNFRONT05", 14), C("ZNFRONT06", 40), C("ZNFRONT07", 10), C("ZNFRONT08", 5),
+             C("ZNFRONT09", 10), C("ZNFRONT10", 10), C("ZNFRONT11", 40), C("ZNFRONT12", 14),
+             C("ZNFRONT13", 40), C("ZNFRONT14", 40), C("ZNFRONT15", 40), C("ZNFRONT16", 40),
+             C("ZNFRONT65", 99), C("ZNFRONT77", 4),  M("ZNFRONT88"),     C("ZNFRONT99", 4)}),
+        {"ZNFRONT05", "ZNFRONT12"});
     list << row("ZNMODEL", "OpenZNMODEL", "uLibZN", 6,
                 {T("ZNMODEL01"), T("ZNMODEL03"), T("ZNMODEL04", "ZNMODEL04+ZNMODEL01"),
                  T("ZNMODEL05", "ZNMODEL05+ZNMODEL01"), T("ZNMODEL06", "ZNMODEL06+ZNMODEL01"), T("ZNMODEL09"),
@@ -307,11 +322,13 @@ void addCompanyTables(QList<TableDef>& list) {
                 {C("ZNMODEL01", 22), C("ZNMODEL02", 22), C("ZNMODEL03", 10), C("ZNMODEL04", 44),
                  C("ZNMODEL05", 22), C("ZNMODEL06", 22), C("ZNMODEL07", 10), C("ZNMODEL08", 40),
                  C("ZNMODEL09", 22), C("ZNMODEL66", 170)});
-    list << row("ZNREL", "OpenZNREL", "uLibZN", 6, {T("ZNREL01")},
-                {C("ZNREL01", 11), C("ZNREL02", 10), C("ZNREL03", 22), C("ZNREL04", 22), C("ZNREL05", 14),
-                 C("ZNREL06", 14), C("ZNREL07", 14), C("ZNREL12", 14), C("ZNREL22", 40), C("ZNREL23", 40),
-                 C("ZNREL24", 30), C("ZNREL25", 14), C("ZNREL26", 14), C("ZNREL27", 14), C("ZNREL29", 14),
-                 C("ZNREL32", 40), C("ZNREL33", 40), C("ZNREL34", 14), C("ZNREL36", 14)});
+    list << phones(
+        row("ZNREL", "OpenZNREL", "uLibZN", 6, {T("ZNREL01")},
+            {C("ZNREL01", 11), C("ZNREL02", 10), C("ZNREL03", 22), C("ZNREL04", 22), C("ZNREL05", 14),
+             C("ZNREL06", 14), C("ZNREL07", 14), C("ZNREL12", 14), C("ZNREL22", 40), C("ZNREL23", 40),
+             C("ZNREL24", 30), C("ZNREL25", 14), C("ZNREL26", 14), C("ZNREL27", 14), C("ZNREL29", 14),
+             C("ZNREL32", 40), C("ZNREL33", 40), C("ZNREL34", 14), C("ZNREL36", 14)}),
+        {"ZNREL12", "ZNREL27", "ZNREL29", "ZNREL34", "ZNREL36"});
     list << row("ZNDOC", "OpenZNDOC", "uLibZN", 6, {T("ZNDOC01")}, zndocFields());
     list << row("ZNGJ", "OpenZNGJ", "uLibZN", 6, {T("ZNGJ01"), T("ZNGJ02"), T("ZNGJ04")},
                 {C("ZNGJ01", 10), C("ZNGJ02", 10), C("ZNGJ03", 4), C("ZNGJ04", 24), C("ZNGJ05", 10),
@@ -328,16 +345,18 @@ void addOutreachTables(QList<TableDef>& list) {
     list << rebuild(row("ZNFAM", "OpenZNFAM", "uLibZN", 2, {T("ZNFAM01", "ZNFAM01+ZNFAM02")},
                         {C("ZNFAM01", 11), C("ZNFAM02", 1), C("ZNFAM03", 6), C("ZNFAM04", 10),
                          C("ZNFAM05", 2), C("ZNFAM06", 14), C("ZNFAM07", 20)}));
-    list << row("ZNMS", "OpenZNMS", "uLibZN", 5,
-                {T("ZNMS00"), T("ZNMS02"), T("ZNMS06"), T("ZNMS04"), T("ZNMS08"), T("ZNDM12"), T("ZNDM05"),
-                 T("ZNMS02M"), T("ZNMS01", "ZNMS01+ZNMS04+ZNMS07")},
-                {C("ZNMS00", 10), C("ZNMS01", 11), C("ZNMS02", 10), C("ZNMS02M", 5), C("ZNMS03", 2),
-                 C("ZNMS04", 20), C("ZNMS05", 1),  C("ZNMS06", 30), C("ZNMS07", 1),  C("ZNMS08", 16),
-                 C("ZNDM02", 2),  C("ZNDM04", 3),  C("ZNDM05", 10), C("ZNDM06", 10), C("ZNDM08", 14),
-                 C("ZNDM09", 14), C("ZNDM11", 14), C("ZNDM12", 10), C("ZNDM13", 1),  C("ZNDM21", 7),
-                 C("ZNDM22", 40), C("ZNDM23", 50), C("ZNDM24", 30), C("ZNDM25", 14), C("ZNDM26", 14),
-                 C("ZNDM31", 7),  C("ZNDM32", 40), C("ZNDM33", 50), C("ZNDM39", 1),  C("ZNDM49", 1),
-                 C("ZNDM99", 4)});
+    // An anniversary copies its owner's telephones.
+    list << phones(row("ZNMS", "OpenZNMS", "uLibZN", 5,
+                       {T("ZNMS00"), T("ZNMS02"), T("ZNMS06"), T("ZNMS04"), T("ZNMS08"), T("ZNDM12"),
+                        T("ZNDM05"), T("ZNMS02M"), T("ZNMS01", "ZNMS01+ZNMS04+ZNMS07")},
+                       {C("ZNMS00", 10), C("ZNMS01", 11), C("ZNMS02", 10), C("ZNMS02M", 5), C("ZNMS03", 2),
+                        C("ZNMS04", 20), C("ZNMS05", 1),  C("ZNMS06", 30), C("ZNMS07", 1),  C("ZNMS08", 16),
+                        C("ZNDM02", 2),  C("ZNDM04", 3),  C("ZNDM05", 10), C("ZNDM06", 10), C("ZNDM08", 14),
+                        C("ZNDM09", 14), C("ZNDM11", 14), C("ZNDM12", 10), C("ZNDM13", 1),  C("ZNDM21", 7),
+                        C("ZNDM22", 40), C("ZNDM23", 50), C("ZNDM24", 30), C("ZNDM25", 14), C("ZNDM26", 14),
+                        C("ZNDM31", 7),  C("ZNDM32", 40), C("ZNDM33", 50), C("ZNDM39", 1),  C("ZNDM49", 1),
+                        C("ZNDM99", 4)}),
+                   {"ZNDM08", "ZNDM09", "ZNDM11"});
     list << row("ZNSMS", "OpenZNSMS", "uLibZN", 5, {T("SMSGRP", "SMSGRP+SMSMSG")},
                 {C("SMSGRP", 20), C("SMSMSG", 84), M("SMSMEM")});
     list << row("ZNMAIL", "OpenZNMAIL", "uLibZN", 5, {T("MAILGRP", "MAILGRP+MAILMSG")},

@@ -17,7 +17,7 @@ aReplaceItems itemsOf(const kit::TxCursor& t, const char* prefix, int skip, cons
     aReplaceItems out;
     for (const Item& i : list) {
         const QString field = QLatin1String(i.field);
-        QString value = t.field(field);
+        QString value = t.shownField(field);
         value = i.format ? xFormatNumber(value, QLatin1String(i.format)) : xTrim(value);
         if (trim) value = xTrim(value);
         out.append({QLatin1String(prefix) + field.mid(skip), value, QString::fromUtf8(i.caption)});

@@ -70,9 +70,9 @@ QStringList guestColumns(const QString& number, const std::function<QString(cons
     return {text("QBM02"),
             number,
             text("QBM03"),
-            text("QBM24"),
-            text("QBM25"),
-            text("QBM26"),
+            xPhoneValue(text("QBM24")),
+            xPhoneValue(text("QBM25")),
+            xPhoneValue(text("QBM26")),
             xTrim(text("QBM22")) + QLatin1Char(' ') + xTrim(text("QBM23")),
             text("QBM07"),
             text("QBM05")};

@@ -358,8 +358,8 @@ void FillGuestDMRecord(DataSet& Table, const QString& Key, aDMRecord& Rec) {
         r[15] = r[16] = QStringLiteral("0");
     } else {
         r[0] = Table.field(QStringLiteral("QBM03"));
-        r[3] = Table.field(QStringLiteral("QBM24"));
-        r[4] = Table.field(QStringLiteral("QBM25"));
+        r[3] = Table.shownField(QStringLiteral("QBM24"));
+        r[4] = Table.shownField(QStringLiteral("QBM25"));
         r[5] = Table.field(QStringLiteral("QBM04"));
         r[12] = Table.field(QStringLiteral("QBM21"));
         r[13] = Table.field(QStringLiteral("QBM22"));

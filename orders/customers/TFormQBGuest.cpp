@@ -396,7 +396,8 @@ void TFormQBGuest::wire() {
     });
     onClick(SpeedButtonSms, [this] {
         if (!m_links.SendSms || m_table.eof()) return;
-        m_links.SendSms(m_table, m_table.field(QStringLiteral("QBM03")), m_table.field(QStringLiteral("QBM25")));
+        m_links.SendSms(m_table, m_table.field(QStringLiteral("QBM03")),
+                        m_table.shownField(QStringLiteral("QBM25")));
     });
 }
 

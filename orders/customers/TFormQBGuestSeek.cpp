@@ -30,7 +30,7 @@ namespace {
 
 constexpr int kMaxRows = 1001;
 
-// The list's columns; the cells hold the fields as stored.
+// The list's columns; the cells hold the fields as stored (a telephone's bare mask blank).
 enum Column { CNo, CGuestNo, CRegDate, CName, CGrade, CAddress, CDetail, CPhone, CMobile1, CMobile2, CPost, CRoad,
               CRecNo };
 const char* const kFields[] = {"", "QBM01", "QBM02", "QBM03", "QBM04", "QBM22", "QBM23",
@@ -166,7 +166,7 @@ void TFormQBGuestSeek::Search() {
             QStringList row;
             row << xPadLeft(QString::number(rows.size() + 1), 4);
             for (int c = CGuestNo; c < CRecNo; ++c)
-                row << qbm.field(QLatin1String(kFields[c]));
+                row << qbm.shownField(QLatin1String(kFields[c]));
             row << QString::number(qbm.recNo());
             rows << row;
         };

@@ -25,12 +25,26 @@ QString cell(const TFormExcel2DBF::Cells& cells, int n) {
     return cells[size_t(n - 1)];
 }
 
-// A date or postcode cell without a digit is no value (an export of an empty
-// box holds only its separators).
+// A postcode cell without a digit is no value (an export of an empty box
+// holds only its separators).
 QString valueOrEmpty(const QString& text) {
     for (QChar c : text)
         if (c.isDigit()) return text;
     return QString();
+}
+
+// Dates and telephones as the card's boxes store them, an empty one included,
+// so that an export read back gives the records it was made from.
+const QString kDateMask = QStringLiteral("9999.99.99");
+const QString kPhoneMask = QStringLiteral("####-#########");
+const QString kMobileMask = QStringLiteral("###-##########");
+
+QString dateAsCard(const QString& cell, const QString& caption) {
+    return qb::excel::MaskedValue(qb::excel::DateCell(cell, caption), kDateMask);
+}
+
+QString phoneAsCard(const QString& cell, const QString& mask) {
+    return qb::excel::MaskedValue(xPhoneFormat(cell), mask);
 }
 
 } // namespace
@@ -89,13 +103,13 @@ qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TF
     if (xIsBlank(cell(cells, 1))) return run.blank();
     run.nameRow(xTrim(cell(cells, 1)) + QLatin1Char(' ') + xTrim(cell(cells, 3)));
     const QString number = GuestRecords::GuestNo(cell(cells, 1));
-    const QString joined = DateCell(cell(cells, 2), QStringLiteral("등록일자"));
-    const QString lastTrade = DateCell(cell(cells, 5), QStringLiteral("최종거래"));
+    const QString joined = dateAsCard(cell(cells, 2), QStringLiteral("등록일자"));
+    const QString lastTrade = dateAsCard(cell(cells, 5), QStringLiteral("최종거래"));
     const qint64 sales = qb::excel::NumberCell(cell(cells, 13), QStringLiteral("매출액"));
     const qint64 count = qb::excel::NumberCell(cell(cells, 14), QStringLiteral("매출횟수"));
-    const QString phone = xPhoneFormat(cell(cells, 10));
-    const QString mobile1 = xPhoneFormat(cell(cells, 11));
-    const QString mobile2 = xPhoneFormat(cell(cells, 12));
+    const QString phone = phoneAsCard(cell(cells, 10), kPhoneMask);
+    const QString mobile1 = phoneAsCard(cell(cells, 11), kMobileMask);
+    const QString mobile2 = phoneAsCard(cell(cells, 12), kMobileMask);
     const qb::excel::RowKey key{
         kMimportNumber, 1, {{kMimportNumber, cell(cells, 1), true, true, ' ', QStringLiteral("고객번호")}}, true};
     return run.store(
@@ -114,8 +128,15 @@ qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TF
             d.setField(QStringLiteral("QBM24"), phone);
             d.setField(QStringLiteral("QBM25"), mobile1);
             d.setField(QStringLiteral("QBM26"), mobile2);
-            d.setInteger(QStringLiteral("QBM41"), sales);
-            d.setInteger(QStringLiteral("QBM42"), count);
+            // An empty cell leaves the figure blank, as a new card leaves it.
+            const auto figure = [&](const QString& field, int n, qint64 value) {
+                if (xIsBlank(cell(cells, n)))
+                    d.setField(field, QString());
+                else
+                    d.setInteger(field, value);
+            };
+            figure(QStringLiteral("QBM41"), 13, sales);
+            figure(QStringLiteral("QBM42"), 14, count);
             d.setField(QStringLiteral("ZNM18"), xTrim(cell(cells, 15)));
             d.setField(QStringLiteral("ZNM80"), xTrim(cell(cells, 16)));
             d.setField(QStringLiteral("ZNM39"), xTrim(cell(cells, 17)));
@@ -137,6 +158,8 @@ qb::excel::RowOutcome TQBMimport::ImportRow2(qb::excel::ImportRun& run, const TF
     const QString address = xTrim(cell(cells, 4));
     // A mobile number in the telephone column goes where it belongs.
     if (phone.startsWith(QLatin1String("01")) && !mobile.startsWith(QLatin1String("01"))) std::swap(phone, mobile);
+    phone = phoneAsCard(phone, kPhoneMask);
+    mobile = phoneAsCard(mobile, kMobileMask);
     // A customer of the same telephone or mobile from before the import; rows
     // of one sheet sharing a number are all added.
     for (const auto& [tag, number] : {std::pair{QStringLiteral("QBM24"), phone}, std::pair{QStringLiteral("QBM25"), mobile}}) {

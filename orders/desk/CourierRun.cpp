@@ -18,9 +18,9 @@ QString noBlanks(QString text) {
 }
 
 // A telephone as it goes to the courier: without blanks, and nothing at all
-// when it holds no digit (an empty mask box keeps its "-").
+// when it holds no number (an empty mask box keeps its "-" or "01 -").
 QString courierPhone(const QString& text) {
-    const QString phone = noBlanks(text);
+    const QString phone = noBlanks(xPhoneValue(text));
     for (const QChar c : phone)
         if (c.isDigit()) return phone;
     return QString();

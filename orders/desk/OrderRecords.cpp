@@ -24,13 +24,13 @@ const QString QBH01 = QStringLiteral("QBH01");
 const QString QBD01 = QStringLiteral("QBD01");
 const QString QBD77 = QStringLiteral("QBD77");
 
-// Every field of the current record, as read.
+// Every field of the current record, as shown (a telephone's bare mask blank).
 FieldRow readRow(DataSet& ds) {
     FieldRow row;
     row.recNo = ds.recNo();
     for (const xbase::FieldDesc& f : ds.table().schema().fields) {
         const QString name = QString::fromLatin1(f.name);
-        row.values.insert(name, ds.field(name));
+        row.values.insert(name, ds.shownField(name));
     }
     return row;
 }
@@ -580,8 +580,8 @@ QList<OrderRecords::ApprovedRow> OrderRecords::ApprovedDeliveries() {
                 row.senderName = xTrim(qbm.field(QStringLiteral("QBM03")));
                 row.senderAddr1 = xTrim(qbm.field(QStringLiteral("QBM22")));
                 row.senderAddr2 = xTrim(qbm.field(QStringLiteral("QBM23")));
-                row.senderPhone = xTrim(qbm.field(QStringLiteral("QBM24")));
-                row.senderMobile = xTrim(qbm.field(QStringLiteral("QBM25")));
+                row.senderPhone = xTrim(qbm.shownField(QStringLiteral("QBM24")));
+                row.senderMobile = xTrim(qbm.shownField(QStringLiteral("QBM25")));
             }
         }
         row.noticed = log.Logged(row.delivery["QBD05"], textkind::Delivery, xDateStr(today));

@@ -104,7 +104,7 @@ void AppendReportItems(aReplaceItems& items, const tables::DataSet& ds, const QL
         if (!found)
             value = xSpace(ds.fieldWidth(name)); // a blank keeps the columns after it in place
         else if (!f.mask)
-            value = ds.field(name);
+            value = ds.shownField(name);
         else if (QLatin1String(f.mask) == QLatin1String("999"))
             value = xFormat(ds.field(name), QLatin1String(f.mask));
         else

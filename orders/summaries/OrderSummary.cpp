@@ -58,13 +58,14 @@ struct SummaryField {
     const char* name = nullptr;
     int offset = 0;
     int length = 0;
+    bool phone = false; // read as shown: a bare mask is blank
 };
 
 SummaryField summaryField(DataSet& ds, const char* name) {
     const int i = ds.table().fieldIndex(name);
     if (i < 0) ds.field(QLatin1String(name)); // raises the missing field
     const xbase::FieldDesc& f = ds.table().schema().fields[i];
-    return {name, f.offset, f.length};
+    return {name, f.offset, f.length, ds.isPhoneField(QLatin1String(name))};
 }
 
 // A field of a record handed over as its bytes, read as the data set's
@@ -80,7 +81,7 @@ QString summaryTrimmed(QByteArrayView rec, const SummaryField& f) {
     QByteArrayView b = summaryBytes(rec, f);
     while (!b.isEmpty() && quint8(b.back()) <= 32)
         b.chop(1);
-    return cp949::decode(b);
+    return f.phone ? xPhoneValue(cp949::decode(b)) : cp949::decode(b);
 }
 qint64 summaryInteger(QByteArrayView rec, const SummaryField& f) {
     const std::optional<std::int64_t> n = xbase::codec::parseInteger(summaryBytes(rec, f));

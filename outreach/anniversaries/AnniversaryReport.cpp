@@ -27,7 +27,7 @@ QString yesNo(const QString& value) {
 
 // The values of a row as the record lines show them, with the Excel captions.
 aReplaceItems rowValues(const tables::DataSet& t, int seq) {
-    auto f = [&t](const char* field) { return t.field(QString::fromLatin1(field)); };
+    auto f = [&t](const char* field) { return t.shownField(QString::fromLatin1(field)); };
     const QString address = xTrim(f("ZNDM39")) == QLatin1String("1")
                                 ? xTrim(f("ZNDM22")) + QLatin1Char(' ') + xTrim(f("ZNDM23"))
                                 : xTrim(f("ZNDM32")) + QLatin1Char(' ') + xTrim(f("ZNDM33"));

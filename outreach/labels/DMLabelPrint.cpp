@@ -12,9 +12,9 @@ namespace qb::outreach {
 
 namespace {
 
-// A field's text, trailing blanks dropped; an unset field reads empty.
+// A field's text as shown, trailing blanks dropped; an unset field reads empty.
 QString textOf(const TDMLabelRequest& source, const QString& field) {
-    return field.isEmpty() ? QString() : source.SourceTable->fieldTrim(field);
+    return field.isEmpty() ? QString() : xTrimRight(source.SourceTable->shownField(field));
 }
 
 QString trimmedOf(const TDMLabelRequest& source, const QString& field) {

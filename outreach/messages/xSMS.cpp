@@ -85,9 +85,9 @@ QStringList BuildGroupList(TxSMS& request, const std::function<void(const QStrin
         while (!table->eof()) {
             progress.Step();
             if (progress.Cancelled) break;
-            QString mobile = xPhoneFormat(xDigits(table->field(request.Mobile)));
-            if (!request.Mobile2Field.isEmpty() && xTrim(table->field(request.Mobile)).size() < 10)
-                mobile = xPhoneFormat(xDigits(table->field(request.Mobile2Field)));
+            QString mobile = xPhoneFormat(xDigits(table->shownField(request.Mobile)));
+            if (!request.Mobile2Field.isEmpty() && xTrim(table->shownField(request.Mobile)).size() < 10)
+                mobile = xPhoneFormat(xDigits(table->shownField(request.Mobile2Field)));
             const bool allowed = request.SmsFlagField.isEmpty() ||
                                  xTrim(table->field(request.SmsFlagField)) != QLatin1String("0");
             if (mobile.size() >= 10 && mobile.startsWith(QLatin1String("01")) && allowed) {

@@ -234,7 +234,9 @@ namespace {
 // same file: unmapping makes every processor that ran this process drop its
 // address translations, which on a virtual machine costs more than the whole
 // open. A few are kept, for a minute at most, and one whose file was deleted
-// or replaced goes at the next look (the kept descriptor tells).
+// or replaced goes at the first look a second after the last sweep (the kept
+// descriptor tells): a look for the file just opened, which is linked, needs
+// no look at the others.
 struct NsxKeptHeader {
     dev_t dev;
     ino_t ino;
@@ -245,22 +247,26 @@ struct NsxKeptHeader {
 };
 constexpr std::size_t kNsxKeptHeaders = 16;
 constexpr std::chrono::seconds kNsxKeptHeaderFor(60);
+constexpr std::chrono::seconds kNsxKeptHeaderSweep(1);
 std::mutex g_nsxKeptMutex;
 std::vector<NsxKeptHeader> g_nsxKept;
+std::chrono::steady_clock::time_point g_nsxKeptSwept;
 
-std::shared_ptr<void> nsxHeaderMapping(int fd, bool writable) {
-    struct stat st;
-    if (::fstat(fd, &st) != 0) return {};
+// `file`: the file of `fd` as just looked at.
+std::shared_ptr<void> nsxHeaderMapping(int fd, const NsxIndex::FileState& file, bool writable) {
     const auto now = std::chrono::steady_clock::now();
     const std::lock_guard<std::mutex> lock(g_nsxKeptMutex);
-    std::erase_if(g_nsxKept, [&](const NsxKeptHeader& k) {
-        struct stat kst;
-        const bool gone = now - k.used > kNsxKeptHeaderFor || ::fstat(k.fd, &kst) != 0 || kst.st_nlink == 0;
-        if (gone) ::close(k.fd);
-        return gone;
-    });
+    if (now - g_nsxKeptSwept >= kNsxKeptHeaderSweep) {
+        g_nsxKeptSwept = now;
+        std::erase_if(g_nsxKept, [&](const NsxKeptHeader& k) {
+            struct stat kst;
+            const bool gone = now - k.used > kNsxKeptHeaderFor || ::fstat(k.fd, &kst) != 0 || kst.st_nlink == 0;
+            if (gone) ::close(k.fd);
+            return gone;
+        });
+    }
     for (NsxKeptHeader& k : g_nsxKept) {
-        if (k.dev == st.st_dev && k.ino == st.st_ino && k.writable == writable) {
+        if (std::uint64_t(k.dev) == file.dev && std::uint64_t(k.ino) == file.ino && k.writable == writable) {
             k.used = now;
             return k.map;
         }
@@ -277,7 +283,7 @@ std::shared_ptr<void> nsxHeaderMapping(int fd, bool writable) {
         ::close(g_nsxKept.front().fd);
         g_nsxKept.erase(g_nsxKept.begin());
     }
-    g_nsxKept.push_back({st.st_dev, st.st_ino, writable, keptFd, made, now});
+    g_nsxKept.push_back({dev_t(file.dev), ino_t(file.ino), writable, keptFd, made, now});
     return made;
 }
 
@@ -376,6 +382,9 @@ bool NsxIndex::takeKeptPages(const FileState& file, const nsx::RootHeader& root)
         ++m_tagsGeneration;
         m_cache = std::move(it->cache);
         m_cacheBytes = it->bytes;
+        // The same file as this handle's: its pin serves again when the
+        // pages are handed on at close.
+        m_keptPin = std::exchange(it->pin.fd, -1);
     }
     kept.erase(it);
     return current;
@@ -390,20 +399,36 @@ void NsxIndex::forgetKeptPages() {
 }
 
 void NsxIndex::keepPages() {
-    if (!m_keepsPages || m_cache.size() == 0 || !m_damage.isOk() || !m_dirty.empty() || m_updateDepth > 0 ||
+    // Without pages the tags alone are kept: an open that reads a record or
+    // two then reads the root header only, not every tag's page.
+    if (!m_keepsPages || !m_damage.isOk() || !m_dirty.empty() || m_updateDepth > 0 ||
         m_cacheBytes > kNsxKeptPagesBytes / 2)
         return;
-    // The file as it is now must be what the pages were read from: looked at
-    // under the read lock, not waited for (a writer at work makes them old).
-    const bool lock = m_opt.shared && !m_writeLocked && !m_readLocked;
-    if (lock && !locks::tryLockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Read)) return;
-    nsx::RootHeader disk;
+    // The file as it is now must be what the pages were read from. Through
+    // the map the counter is looked at without the lock: every change raises
+    // it (the tags' too), and a change under way when it is looked at raises
+    // it before another handle can read the header, which the handle taking
+    // the pages does under the lock. Elsewhere the header is read under the
+    // read lock, not waited for (a writer at work makes the pages old).
     FileState file;
-    const bool current = headerOnDisk(disk, &file).isOk() && nsxSameRoot(disk, m_root);
-    if (lock) unlockRead();
+    bool current;
+    if (m_map) {
+        struct stat st;
+        current = ::fstat(m_fd, &st) == 0 && !headerChangedCheap();
+        if (current) file = nsxFileState(st);
+    } else {
+        const bool lock = m_opt.shared && !m_writeLocked && !m_readLocked;
+        if (lock && !locks::tryLockRange(m_fd, locks::scheme3::kIndexLockOffset, 1, locks::Kind::Read)) return;
+        nsx::RootHeader disk;
+        current = headerOnDisk(disk, &file).isOk() && nsxSameRoot(disk, m_root);
+        if (lock) unlockRead();
+    }
     if (!current) return;
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
-    KeptPages::Pin pin(::open(self.constData(), O_RDONLY | O_CLOEXEC));
+    KeptPages::Pin pin(std::exchange(m_keptPin, -1));
+    if (pin.fd < 0) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+        pin = KeptPages::Pin(::open(self.constData(), O_RDONLY | O_CLOEXEC));
+    }
     if (pin.fd < 0) return;
     KeptPages k{std::move(pin), file, m_root, m_tags, std::move(m_cache), m_cacheBytes,
                 std::chrono::steady_clock::now()};
@@ -469,9 +494,10 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making
     }
     const bool network = environment().networkFiles.value_or(paths::isSharedAcrossComputers(m_fd));
     m_keepsPages = !network && !m_opt.forRebuild;
+    FileState file;
     if (!create) {
         if (m_opt.shared && !(s = lockRead())) return s;
-        s = readHeaderAndTags(m_keepsPages);
+        s = readHeaderAndTags(m_keepsPages, &file);
         if (m_opt.shared) unlockRead();
         if (!s) {
             ::close(m_fd);
@@ -485,12 +511,14 @@ Status NsxIndex::openFile(const QString& path, const NsxOptions& options, Making
             // the file system allows it; elsewhere through the cache.
             m_directFd = ::open(native.constData(), O_RDONLY | O_DIRECT | O_CLOEXEC);
         } else {
+            struct stat st;
+            if (create && ::fstat(m_fd, &st) == 0) file = nsxFileState(st);
             // A writer writes the header through the map too.
-            if (!m_opt.readOnly) {
-                m_mapKeep = nsxHeaderMapping(m_fd, true);
+            if (!m_opt.readOnly && file.size >= 0) {
+                m_mapKeep = nsxHeaderMapping(m_fd, file, true);
                 m_mapWritable = m_mapKeep != nullptr;
             }
-            if (!m_mapKeep) m_mapKeep = nsxHeaderMapping(m_fd, false);
+            if (!m_mapKeep && file.size >= 0) m_mapKeep = nsxHeaderMapping(m_fd, file, false);
             if (m_mapKeep) m_map = static_cast<const std::uint8_t*>(m_mapKeep.get());
         }
     }
@@ -501,6 +529,7 @@ Status NsxIndex::close() {
     if (m_fd < 0) return Status::ok();
     Status s = flush();
     if (s) keepPages();
+    if (m_keptPin >= 0) ::close(std::exchange(m_keptPin, -1)); // not handed on
     m_mapKeep.reset();
     m_map = nullptr;
     m_mapWritable = false;
@@ -557,11 +586,12 @@ Status NsxIndex::headerOnDisk(nsx::RootHeader& out, FileState* file) {
     return Status::ok();
 }
 
-Status NsxIndex::readHeaderAndTags(bool takeKept) {
+Status NsxIndex::readHeaderAndTags(bool takeKept, FileState* seen) {
     nsx::RootHeader root;
     FileState file;
     Status s = headerOnDisk(root, &file);
     if (!s) return s;
+    if (seen) *seen = file;
     if (takeKept && takeKeptPages(file, root)) return Status::ok();
     std::vector<Tag> tags;
     for (const nsx::TagRef& ref : root.tags) {
@@ -686,6 +716,7 @@ void NsxIndex::dropCache() {
     m_cacheBytes = 0;
     m_dirty.clear();
     m_changeLeaves.clear();
+    m_walkedLeaves.clear();
     m_counts.clear();
     m_live.clear();
     m_liveKnown = false;
@@ -754,6 +785,25 @@ constexpr std::size_t kNsxChangeLeavesKept = 256;
 constexpr std::size_t kNsxSparePages = 64;
 } // namespace
 
+void NsxIndex::letWalkedLeafGo(PageP leaf) {
+    if (!leaf->readAhead || leaf->dirty) return;
+    // The last run of leaves passed stays, for a cursor that steps back a
+    // little (a grid goes back to its current row after reading on).
+    m_walkedLeaves.push_back(leaf->offset);
+    leaf.reset();
+    while (m_walkedLeaves.size() > std::size_t(kNsxReadAhead)) {
+        const std::uint32_t off = m_walkedLeaves.front();
+        m_walkedLeaves.pop_front();
+        Cache::Entry* e = m_cache.find(off);
+        if (!e || !e->page->readAhead || e->page->dirty) continue;
+        PageP p = std::move(e->page);
+        m_cacheBytes -= std::min(m_cacheBytes, pageMemory(*p));
+        m_cache.erase(e);
+        // Its memory is reused only when nothing else (a cursor) holds it.
+        if (p.use_count() == 1 && m_sparePages.size() < kNsxSparePages) m_sparePages.push_back(std::move(p));
+    }
+}
+
 PageP NsxIndex::blankPage() {
     if (m_sparePages.empty()) return std::make_shared<Page>();
     PageP p = std::move(m_sparePages.back());
@@ -794,9 +844,15 @@ Status NsxIndex::readAccess() {
     Status s = lockRead();
     if (!s) return s;
     m_readLocked = true;
-    nsx::RootHeader disk;
-    if (!(s = headerOnDisk(disk))) return s;
-    if (!sameCounter(disk)) {
+    // On a local disk the mapped first page is the file's own, and no
+    // writer writes it while the read lock is held.
+    bool changed = m_map && headerChangedCheap();
+    if (!m_map) {
+        nsx::RootHeader disk;
+        if (!(s = headerOnDisk(disk))) return s;
+        changed = !sameCounter(disk);
+    }
+    if (changed) {
         m_stale = true;
         return Status(ErrorCode::InvalidState, QStringLiteral("index changed"));
     }
@@ -808,7 +864,7 @@ Status NsxIndex::readAccess() {
 Status NsxIndex::loadSiblings(int tag, const PageP& parent, int from) {
     const Tag& t = m_tags[std::size_t(tag)];
     const int ks = t.keySize();
-    const int to = std::min(parent->count() + 1, from + 16);
+    const int to = std::min(parent->count() + 1, from + kNsxReadAhead);
     int k = from;
     while (k < to) {
         if (m_cache.contains(parent->children[std::size_t(k)])) {
@@ -826,15 +882,19 @@ Status NsxIndex::loadSiblings(int tag, const PageP& parent, int from) {
             return Status::ok(); // leave it to the single reads to report
         Status s = readAccess();
         if (!s) return s;
-        std::vector<std::uint8_t> bytes(std::size_t(end - k) * kPage);
-        if (!(s = readRaw(first, bytes.data(), bytes.size()))) return s;
+        if (m_aheadBytes.empty()) m_aheadBytes.resize(std::size_t(kNsxReadAhead) * kPage);
+        std::uint8_t* bytes = m_aheadBytes.data();
+        if (!(s = readRaw(first, bytes, std::size_t(end - k) * kPage))) return s;
         for (int j = k; j < end; ++j) {
             if (j == 0) continue; // its key before is not in this page: read alone when needed
-            auto page = std::make_shared<Page>();
+            PageP page = blankPage();
             const std::uint32_t off = first + std::uint32_t(j - k) * kPage;
-            if (!nsx::decodePage(bytes.data() + std::size_t(j - k) * kPage, off, ks, t.trail(),
-                                 parent->key(j - 1, ks), m_root.fileLength, *page))
+            if (!nsx::decodePage(bytes + std::size_t(j - k) * kPage, off, ks, t.trail(), parent->key(j - 1, ks),
+                                 m_root.fileLength, *page)) {
+                if (m_sparePages.size() < kNsxSparePages) m_sparePages.push_back(std::move(page));
                 continue; // a damaged page is reported when it is read alone
+            }
+            page->readAhead = true;
             insertCache(tag, page);
         }
         k = end;
@@ -1693,7 +1753,9 @@ Status NsxIndex::stepNext(NsxCursor& c) {
         return Status::ok();
     }
     ++c.run;
+    PageP passed = std::move(f.page);
     c.path.pop_back();
+    letWalkedLeafGo(std::move(passed));
     while (!c.path.empty()) {
         NsxCursor::Frame& up = c.path.back();
         if (up.index < up.page->count()) {

@@ -47,6 +47,9 @@
 
 namespace qb::xbase {
 
+// Leaves a forward walk reads at a time, when they lie side by side in the file.
+constexpr int kNsxReadAhead = 32;
+
 struct NsxOptions {
     bool shared = true;
     bool readOnly = false;
@@ -276,8 +279,8 @@ class NsxIndex {
     enum class Making { No, Replace, New };
     Status openFile(const QString& path, const NsxOptions& options, Making make);
     // `takeKept`: the pages and tags kept for the file as it is now serve
-    // instead, when there are any.
-    Status readHeaderAndTags(bool takeKept = false);
+    // instead, when there are any. `seen`: the file as looked at for it.
+    Status readHeaderAndTags(bool takeKept = false, FileState* seen = nullptr);
     // Damage in the file: the Status naming it, which the handle keeps (damage()).
     Status damaged(const QString& what) const;
     Status ioError(const char* what) const;
@@ -306,6 +309,10 @@ class NsxIndex {
     Result<std::shared_ptr<nsx::Page>> loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred,
                                                 bool forChange = false);
     Status loadSiblings(int tag, const std::shared_ptr<nsx::Page>& parent, int from);
+    // A leaf a forward walk read ahead and has now passed leaves the cache
+    // once the walk is a run of leaves further: a walk over a whole tag holds
+    // a few runs of pages at a time, not the tag.
+    void letWalkedLeafGo(std::shared_ptr<nsx::Page> leaf);
     void insertCache(int tag, const std::shared_ptr<nsx::Page>& page);
     void evictIfNeeded();
     // A page to decode or build into: one let go before, else a new one.
@@ -388,9 +395,14 @@ class NsxIndex {
     // stays), and their memory serves the next pages decoded.
     std::deque<std::uint32_t> m_changeLeaves;
     std::vector<std::shared_ptr<nsx::Page>> m_sparePages;
+    // Leaves read ahead that walks have passed, the last passed at the back.
+    std::deque<std::uint32_t> m_walkedLeaves;
+    // The bytes of the pages a walk reads ahead in one go.
+    std::vector<std::uint8_t> m_aheadBytes;
     bool m_rootDirty = false;
     std::uint64_t m_epoch = 1;         // a range of its own for each handle (see openFile)
     bool m_keepsPages = false;         // hands its pages over at close (local file, plain reads)
+    int m_keptPin = -1;                // the pin of the pages taken at open (see KeptPages)
     std::uint64_t m_tagsGeneration = 1;
     int m_updateDepth = 0;
     bool m_writeLocked = false;

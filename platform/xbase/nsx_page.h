@@ -179,6 +179,9 @@ struct Page {
     // comes the same way again need not look at its keys.
     std::uint32_t linkParent = 0;
     int linkSlot = -1;
+    // Read ahead by a walk: once the walk has passed it, it leaves the cache
+    // and its memory serves the next pages decoded.
+    bool readAhead = false;
 
     int count() const { return int(recnos.size()); }
     // Back to a fresh page, its lists emptied but keeping their memory for

@@ -821,16 +821,27 @@ Status Table::open() {
     if (d->fileName.isEmpty()) return {ErrorCode::Open, QStringLiteral("No table file name is set")};
     QString name = d->fileName;
     if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".DBF");
-    const QString path = paths::native(d->folder.isEmpty() ? name : paths::join(d->folder, name));
-
-    const QByteArray native = QFile::encodeName(path);
+    // The name as given first; only a name not found so is looked for in
+    // another case (a look of its own at every open otherwise).
+    QString path = paths::toNative(d->folder.isEmpty() ? name : paths::join(d->folder, name));
     bool readOnly = false;
-    int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        readOnly = true;
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    int fd = -1, err = 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QByteArray native = QFile::encodeName(path);
+        readOnly = false;
+        fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            readOnly = true;
+            fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        err = fd < 0 ? errno : 0;
+        if (fd >= 0 || err != ENOENT || attempt == 1) break;
+        const QString found = paths::resolve(path);
+        if (found == path) break;
+        path = found;
     }
     if (fd < 0) {
+        errno = err;
         if (errno == ENOENT || errno == ENOTDIR)
             return {ErrorCode::NotFound, QStringLiteral("Table file not found: %1").arg(path)};
         return ioError(path, "open");

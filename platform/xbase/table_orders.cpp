@@ -59,10 +59,14 @@ TableOrders::~TableOrders() {
 // ---- the index file --------------------------------------------------------------------
 
 QString TableOrders::indexPath() const {
+    return paths::resolve(indexPathAsNamed());
+}
+
+QString TableOrders::indexPathAsNamed() const {
     const QString dbf = m_table.path();
     if (dbf.isEmpty()) return QString();
     const QFileInfo fi(dbf);
-    return paths::resolve(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".NSX"));
+    return fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".NSX");
 }
 
 bool TableOrders::indexExists() const {
@@ -112,7 +116,14 @@ Status TableOrders::openIndexFile(bool forCheck) {
     }
     NsxOptions o = indexOptions();
     if (forCheck) o.readOnly = true;
-    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(indexPath(), o);
+    // The name as the table's first; a look for it in another case only when
+    // there is no such file.
+    const QString named = indexPathAsNamed();
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(named, o);
+    if (!r && r.status().code() == ErrorCode::NotFound) {
+        const QString found = paths::resolve(named);
+        if (found != named) r = NsxIndex::open(found, o);
+    }
     if (!r) return r.status();
     if (r.value()->tagCount() == 0) {
         // What a build cut short by older versions left: nothing to keep current.
@@ -1127,6 +1138,10 @@ constexpr qint64 kTwoPartCountBytes = qint64(16) << 20;
 
 } // namespace
 
+int TableOrders::countWorkers(std::int64_t recordBytes) {
+    return recordBytes >= kTwoPartCountBytes ? 2 : 1;
+}
+
 Result<TableOrders::ScanSource> TableOrders::scanSource() {
     // Encrypted records need the table's decryption.
     const bool plain = (m_table.version() & 0x0F) != 0x06 && !m_table.hasPassword();
@@ -1179,7 +1194,7 @@ Result<std::uint32_t> TableOrders::queryCount() {
         if (!src) return src.status();
         const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path()};
         const std::uint32_t total = src.value().records;
-        if (total > 0 && qint64(total) * file.reclen >= kTwoPartCountBytes) {
+        if (total > 0 && countWorkers(qint64(total) * file.reclen) == 2) {
             // Two workers, this thread and one of its own, each take the next
             // stretch of the table until none is left: one that the machine
             // holds back (other work on its core) leaves more to the other

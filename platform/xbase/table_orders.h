@@ -80,6 +80,8 @@ class TableOrders final : public IndexMaintainer {
     // ---- the index file ----------------------------------------------------------
     // "<folder>/<base name>.NSX" of the open table (an existing file of any case).
     QString indexPath() const;
+    // The same before any look for the file in another case.
+    QString indexPathAsNamed() const;
     bool indexExists() const;
     // Opens the index file with the table's share mode, repairing what
     // writers that died left unfinished. The production index also opens by
@@ -145,6 +147,8 @@ class TableOrders final : public IndexMaintainer {
     QByteArray query() const { return m_queryText; }
     // Records that pass the query (and the deleted filter), in the whole table.
     Result<std::uint32_t> queryCount();
+    // The threads queryCount reads a table of so many bytes of records on.
+    static int countWorkers(std::int64_t recordBytes);
     // Visible records of the current order and scope.
     Result<std::uint32_t> count();
     // Visits the visible records whose keys lie in the current order's scope

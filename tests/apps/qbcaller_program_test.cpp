@@ -110,9 +110,9 @@ TEST_F(QBCallerStart, TheWindowsOfTheRunInTheirOrderTheBarFirst) {
         if (w.create) made << w.className;
     }
     EXPECT_EQ(names, expected);
-    // The pop-up, the history and the confirmation are made at start; the
+    // The pop-up, the history and the confirmation are kept for the run; the
     // pop-up's print, the customer search, the order windows and the best
-    // customers per use.
+    // customers are made anew at each use.
     for (const char* start : {"TFormZNCallerBig", "TFormZNCallerAll", "TFormZNCallerYN"})
         EXPECT_TRUE(made.contains(start)) << start;
     for (const char* none : {"TFormZNQuickPrt", "TFormQBGuestSeek", "TFormQBOrderData", "TFormQBWoosu"})
@@ -121,12 +121,20 @@ TEST_F(QBCallerStart, TheWindowsOfTheRunInTheirOrderTheBarFirst) {
 
     create();
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(program->Windows().first(), bar);
-    EXPECT_EQ(program->Windows().size(), made.size());
-    for (QWidget* w : program->Windows()) {
-        EXPECT_EQ(WindowRegistry::instance().find(w->objectName()), w);
-        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    // Only the bar is made before it shows; each other window at its first use.
+    EXPECT_EQ(program->Windows(), QList<QWidget*>({bar}));
+    QStringList startNames;
+    for (const QString& className : made) {
+        const QString name = className.mid(1);
+        startNames << name;
+        QWidget* w = WindowRegistry::instance().find(name);
+        ASSERT_NE(w, nullptr) << qPrintable(name);
+        EXPECT_EQ(w->objectName(), name);
+        EXPECT_EQ(WindowRegistry::instance().find(name), w); // made once
+        EXPECT_FALSE(w->isVisible()) << qPrintable(name);
     }
+    EXPECT_EQ(program->Windows().size(), made.size());
+    EXPECT_EQ(bar->StartWindowNames, startNames);
     // The customer card is wired as in QBRun: its order and anniversary
     // buttons and its text message have their windows.
     auto* guest = window<TFormQBGuest>("FormQBGuest");

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <string>
@@ -23,6 +24,14 @@ int main(int argc, char** argv) {
         f.close();
         ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.toStdString()).c_str(), 1);
     }
+    // A home of the run's own: what the program writes to the user's home
+    // folder (an import's DVERR.TXT, dialogs' starting folders) never lands
+    // in the real one, and runs side by side do not share it.
+    QTemporaryDir home(QDir::temp().filePath(QStringLiteral("qb-home-XXXXXX")));
+    if (!home.isValid()) return 2;
+    ::setenv("HOME", QFile::encodeName(home.path()).constData(), 1);
+    for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        ::unsetenv(xdg);
     // Chromium's sandbox refuses to run as root: the embedded pages need it off then, as in the programs.
     if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX"))
         ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);

@@ -507,6 +507,68 @@ TEST(NsxCursor, FindsItsPlaceAgainAfterChanges) {
     EXPECT_EQ(c.recno, 1000u); // "0999"
 }
 
+// A walk over a whole tag reads its leaves ahead in runs and lets each go
+// once it has passed it: the handle holds a few runs of leaves, not the tag,
+// whether the walk is the only cursor or another stands on a leaf it passes
+// (that one keeps its leaf and moves on from it as before).
+TEST(NsxWalk, AWholeTagIsWalkedInAFewPagesOfMemory) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("W.NSX"));
+    NsxOptions o;
+    constexpr std::uint32_t n = 90000;
+    {
+        Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
+        ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
+        nsx::TagHeader h;
+        h.keySize = 8;
+        h.keyExpr = "K";
+        NsxBuildData data;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const QByteArray k = QByteArray::number(i).rightJustified(8, '0');
+            data.keys.insert(data.keys.end(), k.begin(), k.end());
+            data.recnos.push_back(i + 1);
+        }
+        ASSERT_TRUE(r.value()->addTag("K", h, std::move(data)).isOk());
+        ASSERT_TRUE(r.value()->close().isOk());
+    }
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(path, o);
+    ASSERT_TRUE(r.isOk());
+    NsxIndex& ix = *r.value();
+    NsxCursor other;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::size_t most = 0;
+        std::uint32_t seen = 0;
+        bool inOrder = true;
+        NsxCursor c;
+        ASSERT_TRUE(ix.first(0, c).isOk());
+        while (c.valid) {
+            inOrder = inOrder && c.recno == seen + 1 &&
+                      std::memcmp(c.key.data(), QByteArray::number(seen).rightJustified(8, '0').constData(), 8) == 0;
+            ++seen;
+            most = std::max(most, ix.cachedPages());
+            if (round == 0 && seen == 33000) {
+                // The other cursor, on a leaf the walk has read ahead and
+                // will pass.
+                bool found = false;
+                ASSERT_TRUE(ix.seekOrder(0, key("00033333"), 8, false, other, found).isOk());
+                ASSERT_TRUE(found);
+            }
+            ASSERT_TRUE(ix.next(c).isOk());
+        }
+        EXPECT_EQ(seen, n);
+        EXPECT_TRUE(inOrder);
+        // The tag has several hundred leaves.
+        EXPECT_LE(most, std::size_t(3 * kNsxReadAhead + 16));
+    }
+    EXPECT_EQ(other.recno, 33334u);
+    ASSERT_TRUE(ix.next(other).isOk());
+    EXPECT_EQ(other.recno, 33335u);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(other.key.data()), 8), "00033334");
+    // Backwards from the end, read again where the walk let leaves go.
+    EXPECT_EQ(walk(ix, 0, true).size(), std::size_t(n));
+}
+
 // ---- two handles in shared use ---------------------------------------------------------
 
 // Handles in shared use see each other's changes at their next operation,
@@ -633,6 +695,27 @@ TEST_P(NsxKeptPages, NextOpenTakesThemOnlyWhileTheFileIsUnchanged) {
         d.reset();
         EXPECT_EQ(open()->cachedPages(), 0u);
     }
+}
+
+// A handle that read no page (a record read by number) still leaves its
+// tags, taken on the same terms.
+TEST_P(NsxKeptPages, TagsLeftWithoutPagesAreTakenOnlyWhileTheFileIsUnchanged) {
+    std::unique_ptr<NsxIndex> early = open();
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<NsxIndex> a = open();
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->tagCount(), 1);
+        EXPECT_EQ(a->cachedPages(), 0u);
+    }
+    changeElsewhere(early, [](NsxIndex& w) {
+        nsx::TagHeader h = w.tag(0).header;
+        h.keyExpr = "L";
+        return w.addTag("L", h, NsxBuildData()).isOk();
+    });
+    std::unique_ptr<NsxIndex> b = open();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->tagCount(), 2);
+    EXPECT_EQ(walk(*b, 0, false), all);
 }
 
 TEST_P(NsxKeptPages, FreedAndReusedPagesAreReadAgain) {

@@ -104,6 +104,26 @@ TEST(TableOrdersFixture, DumpPrintsTheTagSectionsOfTheReferenceLineForLine) {
     }
 }
 
+// A table named in another case than its files' (as the program's older
+// folders name them) opens with its index; the names as given are tried
+// first, so a name that matches opens without a look through the folder.
+TEST(TableOrdersFixture, NamesInAnotherCaseFindTheTableAndItsIndex) {
+    FixtureCopy copy("nsx_bulk");
+    ASSERT_TRUE(QFile::rename(copy.file("TEST.NSX"), copy.file("test.nsx")));
+    for (const char* name : {"TEST.DBF", "test.dbf", "Test.Dbf"}) {
+        SCOPED_TRACE(name);
+        Table t;
+        ASSERT_TRUE(t.open(copy.tmp.path(), name, OpenMode::Shared));
+        EXPECT_EQ(t.path(), copy.file("TEST.DBF"));
+        TableOrders o(t);
+        ASSERT_TRUE(o.openIndex());
+        EXPECT_EQ(o.indexPath(), copy.file("test.nsx"));
+        EXPECT_GT(o.tagCount(), 0);
+    }
+    Table missing;
+    EXPECT_EQ(missing.open(copy.tmp.path(), "NONE.DBF", OpenMode::Shared).code(), ErrorCode::NotFound);
+}
+
 // Built with the keys all in memory, and with a bound so small that every tag
 // is built from many sorted runs set aside and merged: the same file.
 TEST(TableOrdersFixture, AMissingIndexIsBuiltAsTheReferenceEngineBuiltIt) {

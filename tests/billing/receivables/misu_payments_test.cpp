@@ -59,6 +59,13 @@ TEST(MisuLists, UnpaidAndPartPaidOrdersWithTheirCustomerAndFirstDelivery) {
     EXPECT_EQ(part[0].due(MisuList::PartPaid), 28000);
     EXPECT_EQ(part[0].paid, 5000);
     EXPECT_TRUE(part[0].textedToday);
+
+    // A mobile that an earlier version stored as its box's mask is no number to text.
+    f.addCustomer("8", QStringLiteral("옛손님"), "01 -");
+    f.addOrder("261201-100000005", QStringLiteral("미결"), "8", 5000, 0);
+    const QList<Receivable> again = f.payments.Receivables(MisuList::Unpaid, kMisuToday);
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_EQ(again[2].name + "|" + again[2].mobile, QStringLiteral("옛손님|"));
 }
 
 TEST(MisuLists, OnlyTheThousandEarliestUnpaidOrdersAreListed) {

@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -430,6 +432,10 @@ TEST(MisuWindow, ImportFromASheet) {
         EXPECT_TRUE(closing.contains(QString::fromUtf8(refused))) << refused;
     // List 1 was read again: the settled orders are gone.
     EXPECT_EQ(f.rows({C::ColOrderNo}), QStringList({"261201-100000008"}));
+    // The refused rows are logged in the home folder (the test run's own).
+    QFile log(QDir::home().filePath("DVERR.TXT"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    EXPECT_TRUE(log.readAll().contains("261201-900000001"));
 }
 
 // A file the reader does not take: the message, the grid as it was, nothing written.

@@ -10,6 +10,7 @@
 #include "company/register/TFormCorpRepForm.h"
 #include "company/card/TFormCorpSeek.h"
 #include "company/register/TZNCimport.h"
+#include "core/excel/excel_test_util.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/address/xModuleAddress.h"
 #include "core/excel/TFormExcel2DBF.h"
@@ -223,15 +224,12 @@ TFormExcel2DBF::Cells corpRow(std::initializer_list<std::pair<int, const char*>>
     return row;
 }
 
-// What a card's save leaves beside the typed fields: empty dates and
-// telephones as its boxes keep them, the labels' postcode and the search keys.
+// What a card's save leaves beside the typed fields: empty dates as its boxes
+// keep them (an empty telephone box keeps nothing), the labels' postcode and
+// the search keys.
 void asTheCardSaves(DataSet& d) {
     for (const char* date : {"ZNM07", "ZNC09"})
         if (d.fieldTrim(date).isEmpty()) d.setField(date, "    .  .  ");
-    for (const char* mobile : {"ZNM13", "ZNM12"})
-        if (d.fieldTrim(mobile).isEmpty()) d.setField(mobile, "   -          ");
-    for (const char* phone : {"ZNM27", "ZNM29", "ZNM28", "ZNM34", "ZNM36", "ZNM35"})
-        if (d.fieldTrim(phone).isEmpty()) d.setField(phone, "    -         ");
     d.setField("ZNM17", qb::company::DirectMailPostCode(d.fieldTrim("ZNM39"), d.field("ZNM21"), d.field("ZNM31")));
     const qb::company::CorpKeys keys = qb::company::BuildCorpKeys([&d](const QString& field) { return d.field(field); });
     d.setField("ZNM64", keys.Other);
@@ -422,16 +420,7 @@ TEST(CorpImport, AnExportImportedBackOverChangesNothing) {
     const QStringList before = f.rows(OpenZNC, fields);
     f.open();
     const QString file = f.path("corps.xls");
-    {
-        qb::kit::FileDialogScript files;
-        files.answer(file);
-        f.messages.answer(false);
-        whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
-            pressKey(x, Qt::Key_F6);
-            pressKey(x, Qt::Key_Escape);
-        });
-        f.reg->ActionExcel->trigger();
-    }
+    saveTableExport(f.reg->ActionExcel, file, f.messages);
     ASSERT_TRUE(QFile::exists(file));
     {
         qb::kit::FileDialogScript files;

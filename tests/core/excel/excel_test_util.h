@@ -3,6 +3,7 @@
 // scripted, and reading a workbook back.
 #include "common/files.h"
 #include "common/tempdir.h"
+#include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/memory_table.h"
 #include "core/kit/xFileDialog.h"
@@ -12,8 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDateTime>
+#include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QTimer>
 
@@ -30,6 +32,20 @@ inline MemoryTable customerTable() {
     t.add({"10023", "Kim's \"Shop\", Ltd", "-7", "06236", "x"});
     t.add({"00-1", "", "0", "", "여러 줄\r\n두 번째 줄"});
     return t;
+}
+
+// A window's table export saved to `file` through its Excel action: the file
+// dialog answered, the export window saved (F6) and closed, the question to
+// open the file answered no.
+inline void saveTableExport(QAction* action, const QString& file, qb::kit::MessageScript& messages) {
+    qb::kit::FileDialogScript files;
+    files.answer(file);
+    messages.answer(false);
+    whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
+        pressKey(x, Qt::Key_F6);
+        pressKey(x, Qt::Key_Escape);
+    });
+    action->trigger();
 }
 
 // The fields of customerTable() with their captions.

@@ -494,4 +494,45 @@ TEST_F(ExportTest, GridPopupItemsExport) {
     EXPECT_EQ(readBack(prog.path("DOC/rows.XLS")), QList<QStringList>({{"순번", "상호"}, {"1", "해솔"}}));
 }
 
+// A telephone that an input box's mask left without a number ("01 -", as
+// records of earlier versions hold it) is none on a data grid and in its
+// export; a real number, and the same text in a field that is no telephone,
+// stay as stored.
+TEST_F(ExportTest, ATelephoneLeftAsItsMaskIsNoneOnTheGridAndInTheSheet) {
+    struct Phones : MemoryTable {
+        using MemoryTable::MemoryTable;
+        bool isPhoneField(const QString& name) const override { return name == "TEL" || name == "HP"; }
+    };
+    Phones phones({{"CODE", 4}, {"TEL", 14}, {"HP", 14}, {"NOTE", 14}}, {{"CODE", {"CODE"}}});
+    phones.add({"0001", "02  -123-4567", "01 -", "01 -"});
+    phones.add({"0002", "    -", "01-", ""});
+    phones.add({"0003", "02  -", "010-1234-5678", ""});
+    phones.go(1);
+    EXPECT_EQ(phones.shownField("HP"), QString(14, ' ')); // as wide as the field, for a print's columns
+    EXPECT_EQ(phones.shownField("NOTE"), "01 -          ");
+
+    qb::kit::TxDBGrid grid;
+    grid.setColumns({{"CODE", "코드"}, {"TEL", "전화"}, {"HP", "휴대폰"}, {"NOTE", "비고"}});
+    grid.setCursor(&phones);
+    QList<QStringList> shown;
+    for (int r = 0; r < grid.model()->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < 4; ++c)
+            row << grid.model()->data(grid.model()->index(r, c)).toString();
+        shown << row;
+    }
+    const QList<QStringList> expected = {
+        {"0001", "02  -123-4567", "", "01 -"}, {"0002", "", "", ""}, {"0003", "", "010-1234-5678", ""}};
+    EXPECT_EQ(shown, expected);
+
+    whenModal([](QWidget* w) {
+        QTest::keyClick(w, Qt::Key_F6);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    messages.answer(false);
+    xAddExcelItem(&grid, "&1. 엑셀로 저장하기", "Phones", {}, prog.path("DOC/phones.XLS"))->trigger();
+    EXPECT_EQ(readBack(prog.path("DOC/phones.XLS")),
+              QList<QStringList>({{"코드", "전화", "휴대폰", "비고"}}) + expected);
+}
+
 } // namespace

@@ -62,6 +62,18 @@ TEST(DisplayFormat, FormatsNumbersAsTheGridsShowThem) {
         {QStringLiteral("999"), QStringLiteral("##,##0"), QStringLiteral("999")},
         {QStringLiteral("abc"), QStringLiteral("##,##0"), QStringLiteral("abc")},
         {QStringLiteral("  1234"), QString(), QStringLiteral("  1234")},
+        // Whole numbers are written from their digits: the same text as through a double.
+        {QStringLiteral("1234"), QStringLiteral("#,##0.00"), QStringLiteral("1,234.00")},
+        {QStringLiteral("1234"), QStringLiteral("#,##0.0#"), QStringLiteral("1,234.0")},
+        {QStringLiteral("007"), QStringLiteral("##0"), QStringLiteral("7")},
+        {QStringLiteral("007"), QStringLiteral("#00"), QStringLiteral("07")},
+        {QStringLiteral("000"), QStringLiteral("###"), QString()},
+        {QStringLiteral("-0"), QStringLiteral("##0"), QStringLiteral("0")},
+        {QStringLiteral("-1234567"), QStringLiteral("#,###"), QStringLiteral("-1,234,567")},
+        {QStringLiteral("123456789012345"), QStringLiteral("#,###"), QStringLiteral("123,456,789,012,345")},
+        {QStringLiteral("1234567890123456"), QStringLiteral("#,###"), QStringLiteral("1,234,567,890,123,456")},
+        {QStringLiteral("+5"), QStringLiteral("##0"), QStringLiteral("5")},
+        {QStringLiteral("-"), QStringLiteral("##0"), QStringLiteral("-")},
     };
     for (const auto& [text, format, expected] : cases)
         EXPECT_EQ(formatDisplay(text, format), expected) << text.toStdString() << " " << format.toStdString();

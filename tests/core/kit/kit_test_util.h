@@ -41,9 +41,12 @@ inline void whenModal(std::function<void(QWidget*)> act) {
 
 // Makes the window the active one, as a click on it does. The offscreen
 // platform may hand the activation back to the window below when a modal
-// window opens or closes over a window that stays on top.
+// window opens or closes over a window that stays on top. Waits as long as
+// for a modal window: a busy machine is slow to deliver the activation.
 inline void activate(QWidget* w) {
-    for (int i = 0; i < 100 && QApplication::activeWindow() != w; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    while (QApplication::activeWindow() != w && clock.elapsed() < kModalWaitMs) {
         w->activateWindow();
         QTest::qWait(10);
     }

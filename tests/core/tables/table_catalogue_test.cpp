@@ -142,6 +142,26 @@ TEST(TableCatalogue, EveryTagKeysOnFieldsTheTableHas) {
     }
 }
 
+// A telephone is named by its field alone (isPhoneField): it must be a text
+// field of its table, and a table with a field of that name holds a telephone
+// there too.
+TEST(TableCatalogue, TelephoneFieldsAreTextsAndTelephonesWhereverTheirNameIs) {
+    for (const TableDef& def : catalogue()) {
+        SCOPED_TRACE(where(def).toStdString());
+        for (const QByteArray& name : def.phones) {
+            const qb::xbase::FieldDesc* f = def.field(name);
+            ASSERT_NE(f, nullptr) << name.toStdString() << ", which the table lacks";
+            EXPECT_EQ(f->type, 'C') << name.toStdString();
+            EXPECT_GE(f->length, 14) << name.toStdString();
+        }
+        for (const qb::xbase::FieldDesc& f : def.fields)
+            EXPECT_EQ(isPhoneField(QString::fromLatin1(f.name)), def.phones.contains(f.name))
+                << f.name.toStdString();
+    }
+    EXPECT_TRUE(isPhoneField(u"qbm25"));
+    EXPECT_FALSE(isPhoneField(u"QBM03"));
+}
+
 TEST(TableCatalogue, DefaultOrdersAndOpenOnlyTables) {
     for (const TableDef& def : catalogue()) {
         SCOPED_TRACE(where(def).toStdString());

@@ -74,14 +74,15 @@ TEST(GuestSeek, TheSearchTextDecidesWhatIsListed) {
             EXPECT_EQ(w.AdvStringGrid1->currentDataRow(), c.numbers.size()); // the last
         }
     }
-    // A listed row in full: number, date, name, grade, address, detail, telephones, postcode, road name, record.
+    // A listed row in full: number, date, name, grade, address, detail, telephones, postcode, road name,
+    // record; the second mobile, stored as its box's mask by an earlier version, lists as none.
     w.EditSeek->setText("/1");
     pressKey(&w, Qt::Key_F5);
     QStringList row;
     for (int c = 0; c < w.AdvStringGrid1->colCount(); ++c)
         row << xTrim(w.AdvStringGrid1->cell(1, c));
-    EXPECT_EQ(row, QStringList({"1", "1", "2026.01.02", "홍길동", "VIP", "서울 역삼동", "100번지", "02  -1234-5678",
-                                "010-3333-4444", "01 -", "135-080", "N", "1"}));
+    EXPECT_EQ(row, QStringList({"1", "1", "2026.01.02", "홍길동", "VIP", "서울 역삼동", "100번지",
+                                "02  -1234-5678", "010-3333-4444", "", "135-080", "N", "1"}));
     EXPECT_EQ(f.messages.count(), 0);
     pressKey(&w, Qt::Key_Escape);
     EXPECT_EQ(w.Action(), "CAN");

@@ -97,8 +97,10 @@ TEST(GuestImport, FullLayoutSkipsOrOverwritesTheCustomersItHolds) {
         EXPECT_EQ(g[1], "        11|2025.03.05|김새봄|VIP|2026.11.30|         2|135-080|서울 강남구 역삼동|100번지|"
                         "02  -1234-5678|010-3333-4444||   1234500|    12|spring@example.com|N|2|1|"
                         "0212345678,01033334444,");
-        // Blank dates and postcode stay empty, not the mask's separators.
-        EXPECT_EQ(g[2], "        13||박가을|||||제주 제주시 연동|||010-9999-0000||         0|     0||N|2|1|,01099990000,");
+        // Blank dates as the card's date box stores them; a blank postcode,
+        // telephone and sales figures empty, as a new card leaves them.
+        EXPECT_EQ(g[2], "        13|    .  .|박가을||    .  .|||제주 제주시 "
+                        "연동|||010-9999-0000|||||N|2|1|,01099990000,");
         const QString log = f.logText();
         EXPECT_EQ(log.count("[중복]"), c.logged) << log.toStdString();
         if (c.logged) {

@@ -4,6 +4,7 @@
 // windows, the renumbering and the delete.
 #include "../guest_support.h"
 
+#include "core/excel/excel_test_util.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/excel/TFormExcel2DBF.h"
 #include "core/kit/TxGrid.h"
@@ -19,6 +20,7 @@
 #include "core/requests/xDMLabels.h"
 #include "core/requests/xMailSend.h"
 #include "core/requests/xSMSRequest.h"
+#include "orders/customers/TFormQBGuest.h"
 #include "orders/customers/TFormQBGuestRep.h"
 #include "orders/customers/TFormQBGuestRepSet.h"
 #include "orders/customers/TFormQBPrtRSet.h"
@@ -38,6 +40,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
@@ -697,12 +700,14 @@ TEST(GuestRegister, TheTotalFollowsEveryImportAddAndDelete) {
 }
 
 // The register's export of every customer, imported back in the full layout
-// over the customers, changes none of them; a customer locked by another user
+// over the customers, changes none of them, a customer the card saved with an
+// empty date and no telephones among them; a customer locked by another user
 // refuses its row, and the rows before and after it are stored.
 TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockRefusesItsRow) {
     Register f;
     {
-        // Sales figures as customers have them (a blank number reads back as 0).
+        // Sales figures as customers have them (a blank number reads back as
+        // 0), the last trade of a customer without orders as the card keeps it.
         DataSet ds;
         OpenQBM(f.data(), ds, true, false);
         int n = 0;
@@ -711,8 +716,19 @@ TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockRefusesItsRow) {
             ds.change([n](DataSet& d) {
                 d.setInteger("QBM41", 12500 * n);
                 d.setInteger("QBM42", n);
+                d.setField("QBM05", "    .  .  ");
             });
         }
+    }
+    {
+        TFormQBGuest card;
+        card.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&card));
+        pressKey(&card, Qt::Key_F2);
+        typeText(card.xEditQBM03, "카드손님");
+        card.xEditQBM02->SetText(QString());
+        pressKey(&card, Qt::Key_F12);
+        ASSERT_EQ(f.guest("6", "QBM03").trimmed(), "카드손님") << f.messages.texts().join('\n').toStdString();
     }
     f.open();
     const QStringList fields = {"QBM01", "QBM02", "QBM03", "QBM04", "QBM05", "QBM06", "QBM21", "QBM22", "QBM23",
@@ -720,16 +736,7 @@ TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockRefusesItsRow) {
                                 "ZNM55"};
     const QStringList before = f.rows(OpenQBM, fields);
     const QString file = f.path("all.xls");
-    {
-        FileDialogScript files;
-        files.answer(file);
-        f.messages.answer(false);
-        whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
-            pressKey(x, Qt::Key_F6);
-            pressKey(x, Qt::Key_Escape);
-        });
-        f.reg->ActionExcel->trigger();
-    }
+    saveTableExport(f.reg->ActionExcel, file, f.messages);
     const auto import = [&] {
         FileDialogScript files;
         files.answer(file);
@@ -737,8 +744,7 @@ TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockRefusesItsRow) {
         whenModal([](QWidget* m) {
             auto* x = qobject_cast<TFormExcel2DBF*>(m);
             ASSERT_NE(x, nullptr);
-            for (int i = 0; i < 200 && !x->ButtonSave->isEnabled(); ++i)
-                QTest::qWait(10);
+            ASSERT_TRUE(QTest::qWaitFor([x] { return x->ButtonSave->isEnabled(); }, kModalWaitMs));
             guarded([&] { x->StoreRows("over"); });
             if (x->isVisible()) x->reject();
         });
@@ -760,10 +766,64 @@ TEST(GuestRegister, ExportImportedBackOverChangesNothingAndALockRefusesItsRow) {
     import();
     const QStringList names = f.rows(OpenQBM, {"QBM03"});
     ASSERT_GE(names.size(), 5);
-    EXPECT_EQ(names, QStringList({"가나", "다라", "바뀐이름", "사아", "자차"}));
+    EXPECT_EQ(names, QStringList({"가나", "다라", "바뀐이름", "사아", "자차", "카드손님"}));
     EXPECT_TRUE(f.messages.texts().join('\n').contains("Lock")) << f.messages.texts().join('\n').toStdString();
     EXPECT_TRUE(f.messages.texts().join('\n').contains("자료가 맞지 않아 제외된 자료가 1개"))
         << f.messages.texts().join('\n').toStdString();
+}
+
+// Telephones that an earlier version stored as their boxes' masks ("01 -",
+// "02  -") are none on the register's list, in its export and on the card
+// it prints; the records keep them as stored.
+TEST(GuestRegister, TelephonesStoredAsTheirMasksShowExportAndPrintAsNone) {
+    Register f;
+    {
+        DataSet ds;
+        OpenQBM(f.data(), ds, true, false);
+        ds.setOrderTag("QBM01");
+        ASSERT_TRUE(ds.seek(registerNo(3)));
+        ds.change([](DataSet& d) {
+            d.setField("QBM24", "02  -");
+            d.setField("QBM25", "01 -");
+            d.setField("QBM26", "01-");
+        });
+    }
+    f.open();
+    f.go(3);
+    const QAbstractItemModel* m = f.reg->DBGrid1->model();
+    const int row = f.reg->DBGrid1->currentIndex().row();
+    QStringList shown;
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (QStringList({"전화번호", "휴대폰1", "휴대폰2"})
+                .contains(m->headerData(c, Qt::Horizontal).toString().trimmed()))
+            shown << m->data(m->index(row, c)).toString();
+    EXPECT_EQ(shown, QStringList({"", "", ""}));
+
+    const QString file = f.path("export.xls");
+    saveTableExport(f.reg->ActionExcel, file, f.messages);
+    const qb::xls::ReadResult sheet = qb::xls::readXls(file);
+    ASSERT_TRUE(sheet.ok()) << sheet.error.toStdString();
+    ASSERT_EQ(sheet.rows.size(), 6);
+    EXPECT_EQ(sheet.rows[3].mid(2, 1) + sheet.rows[3].mid(9, 3), QStringList({"마바", "", "", ""}));
+
+    const QString cards = f.path("cards.txt");
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
+    qb::kit::setFileDialogHandler([cards](const qb::kit::FileDialogRequest&) { return cards; });
+    const auto restore = qScopeGuard([] {
+        qb::report::setPrinterSource({});
+        qb::kit::setFileDialogHandler({});
+    });
+    f.go(3);
+    f.space();
+    ReportScript script;
+    script.steps = {ReportScript::answer(Qt::Key_F7, "처음부터")};
+    pressKey(f.reg.get(), Qt::Key_F8);
+    const QString text = qb::cp949::decode(fileBytes(cards));
+    EXPECT_TRUE(text.contains("마바")) << text.toStdString();
+    EXPECT_FALSE(text.contains("01 -") || text.contains("01-") ||
+                 text.contains(QRegularExpression("02  -(?!\\d)")))
+        << text.toStdString();
+    EXPECT_EQ(f.guest("3", "QBM25").trimmed(), "01 -");
 }
 
 // "신상카드[F8]" prints the cards of the marked customers and no other; the

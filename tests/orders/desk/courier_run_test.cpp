@@ -239,8 +239,9 @@ TEST(CourierRun, SenderAndRecipientNumbers) {
     EXPECT_EQ(half.at(18), "061-777-8888");
 
     // The sender's name typed and the telephone box left empty, as its mask
-    // keeps it ("-"): no number typed, so the orderer sends and no "-" goes out.
-    for (const char* empty : {"-", " - ", "    -         "}) {
+    // keeps it ("-", or with the area code it started with): no number typed,
+    // so the orderer sends and no "-" goes out.
+    for (const char* empty : {"-", " - ", "    -         ", "02  -", "01 -"}) {
         auto masked =
             record(courierRunDelivery({{"QBD05", "2"}, {"QBD32", "1"}, {"QBD51", "남이"}, {"QBD52", empty}}),
                    {QString("         1"), orderer});
@@ -290,6 +291,9 @@ TEST(CourierRun, SenderAndRecipientNumbers) {
         {"061-555-1234", "0101112222", "061-555-1234", "0101112222"},
         {"061-555-1234", "", "061-555-1234", ""},
         {"", "010-555-666", "010-555-666", ""},
+        // Boxes stored as their masks, with nothing after the prefix.
+        {"061-555-1234", "01 -", "061-555-1234", ""},
+        {"02  -", "010-1111-2222", "010-1111-2222", ""},
     };
     for (const Case& c : cases) {
         auto r = record(courierRunDelivery({{"QBD32", "1"}, {"QBD24", c.phone}, {"QBD25", c.mobile}}), {});

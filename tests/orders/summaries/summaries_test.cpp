@@ -257,6 +257,22 @@ TEST(SummaryLists, RowsOfDeliveriesAndOrders) {
     for (int column : {3, 6, 7, 8, 14})
         EXPECT_EQ(o.Rows[1].value(column), "") << column;
     EXPECT_EQ(o.Rows[1].value(13), "         9");
+
+    // Telephones that an earlier version stored as their boxes' masks list as none.
+    f.add(OpenQBD, {{"QBD77", "150205-990000001"},
+                    {"QBD01", "150205-990000000"},
+                    {"QBD38", "2015.02.05"},
+                    {"QBD24", "    -"},
+                    {"QBD25", "01 -"}});
+    const QStringList masked = LoadDeliveryRows(f.data(), R"(QBD38 = "2015.02.05")").Rows.value(0);
+    EXPECT_EQ(masked.value(12) + "|" + masked.value(13), "|");
+    f.addGuest("         3", {{"QBM03", "옛손님"}, {"QBM24", "02  -"}, {"QBM25", "01 -"}, {"QBM26", "01-"}});
+    f.add(
+        OpenQBH,
+        {{"QBH01", "150211-300000000"}, {"QBH02", "접수"}, {"QBH03", "2015.02.11"}, {"QBH05", "         3"}});
+    const QStringList guest = LoadOrderRows(f.data(), R"(QBH03 = "2015.02.11")").Rows.value(0);
+    EXPECT_EQ(guest.value(3) + "|" + guest.value(7) + "|" + guest.value(8) + "|" + guest.value(14),
+              "옛손님|||");
 }
 
 // A list reads only the key range its filter puts on a tagged date, and finds

@@ -353,6 +353,7 @@ TEST_F(DaysWindow, TheCaptionsOpenTheCalendarChoiceAndTheContentList) {
 
     // Enter in the empty content box picks from the list "ZNMS04"; the note is next.
     w->xEditZNMS04->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->xEditZNMS04->hasFocus(); }, kModalWaitMs));
     whenModalOf<TFormZNTable>([](TFormZNTable* d) {
         pressKey(d, Qt::Key_Down);
         pressKey(d, Qt::Key_Return);
@@ -360,7 +361,8 @@ TEST_F(DaysWindow, TheCaptionsOpenTheCalendarChoiceAndTheContentList) {
     pressKey(w.get(), Qt::Key_Return);
     EXPECT_EQ(w->xEditZNMS04->Text(), "결혼기념");
     activate(w.get());
-    EXPECT_TRUE(w->xEditZNMS08->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->xEditZNMS08->hasFocus(); }, kModalWaitMs)) << qPrintable(
+        QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("none"));
 }
 
 TEST(SolarLunarChoice, TheTickedButtonGivesTheMarkAndCancelGivesNone) {

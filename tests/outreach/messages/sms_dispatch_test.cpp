@@ -90,11 +90,16 @@ TEST_F(DispatchTest, CompanyGroupFallsBackToTheSecondMobile) {
         {{"ZNM05", "C002"}, {"ZNC18", "담당을"}, {"ZNM13", "011-777-8888"}, {"ZNM12", "010-9999-0000"}});
     add(companies, {{"ZNM05", "C003"}, {"ZNC18", "담당병"}, {"ZNM13", ""}, {"ZNM12", "031-222-3333"}});
     add(companies, {{"ZNM05", "C004"}, {"ZNC18", "거부"}, {"ZNM13", "010-4444-5555"}, {"ZNM49", "0"}});
+    // Mobiles stored as their boxes' masks by an earlier version: the second
+    // one is the number, and two masks are none.
+    add(companies, {{"ZNM05", "C005"}, {"ZNC18", "담당정"}, {"ZNM13", "01 -"}, {"ZNM12", "010-3333-1111"}});
+    add(companies, {{"ZNM05", "C006"}, {"ZNC18", "담당무"}, {"ZNM13", "010-"}, {"ZNM12", "01 -"}});
 
     TxSMS request = xSMSCompanies(companies);
     xSMSSend(request);
     EXPECT_EQ(listLines(*munjane),
-              QStringList({"     1)  010-5555-6666   담당갑", "     2)  011-777-8888    담당을"}));
+              QStringList({"     1)  010-5555-6666   담당갑", "     2)  011-777-8888    담당을",
+                           "     3)  010-3333-1111   담당정"}));
     EXPECT_EQ(munjane->Receivers[0].Key.trimmed(), "C001");
     munjane->hide();
 }
@@ -130,6 +135,25 @@ TEST_F(DispatchTest, PersonAfterGroupKeepsTheGroupAndSendsToOne) {
     munjane->SpeedButtonSendOKClick();
     ASSERT_EQ(munjane.link->batches.size(), 1);
     EXPECT_EQ(munjane.link->batches[0], QStringList({"010-1111-2222", "010-3333-4444"}));
+    munjane->hide();
+}
+
+// A mobile that an earlier version stored as its box's mask ("01 -") is no
+// receiver: the window's box stays empty and nothing is sent.
+TEST_F(DispatchTest, AMobileLeftAsItsMaskIsNoReceiver) {
+    setting("User5ID", "shop");
+    setting("User5Pass", "pw");
+    for (const char* masked : {"01 -", "01 -          ", "010-"}) {
+        SCOPED_TRACE(masked);
+        TxSMS one = xSMSPerson("홍길동", masked);
+        EXPECT_EQ(one.Mobile, "");
+        one.Message = "안녕하세요";
+        xSMSSend(one);
+        EXPECT_EQ(munjane->xEditTo->Text(), "");
+        munjane->xEditFrom->SetText("0311234567");
+        munjane->SpeedButtonSendOKClick();
+        EXPECT_TRUE(munjane.link->sent.isEmpty());
+    }
     munjane->hide();
 }
 
