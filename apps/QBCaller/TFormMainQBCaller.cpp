@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QWindow>
 
 using qb::callerid::TCallerData;
 using qb::callerid::TFormZNCallerMain;
@@ -152,7 +153,26 @@ void TFormMainQBCaller::showEvent(QShowEvent* e) {
     // The top right corner of the screen.
     if (const QScreen* screen = this->screen())
         move(screen->geometry().right() + 1 - frameGeometry().width(), 30);
-    // The tray and the engine follow once the bar is on the screen.
+    // The tray and the engine follow once the bar is on the screen: at its
+    // first expose, which comes after the window manager has mapped it. Work
+    // begun before would hold up the window manager on a busy machine, and
+    // the bar with it.
+    if (QWindow* w = windowHandle(); w && !w->isExposed()) {
+        w->installEventFilter(this);
+        return;
+    }
+    startAfterShow();
+}
+
+bool TFormMainQBCaller::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        startAfterShow();
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void TFormMainQBCaller::startAfterShow() {
     QMetaObject::invokeMethod(
         this,
         [this] {

@@ -87,6 +87,8 @@ class TFormMainQBCaller : public QWidget, public qb::callerid::TCallerBarButton 
     qb::callerid::TFormZNCallerMain* Engine() const;
     qb::callerid::TCallerBarSettings BarSettings;
     bool CallerIdOn() const { return m_callerIdOn; }
+    // The engine's hooks are bound (once the bar has first been on the screen).
+    bool Bound() const { return m_bound; }
 
     QPushButton* Button = nullptr;
     QMenu* TrayMenu = nullptr;
@@ -105,11 +107,14 @@ class TFormMainQBCaller : public QWidget, public qb::callerid::TCallerBarButton 
 
   protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
 
   private:
     void showCard(const QString& name);
+    // The tray and the engine, made once the bar is on the screen.
+    void startAfterShow();
 
     std::unique_ptr<TCallerTray> m_tray;
     qb::tables::DataSet m_customers;

@@ -1738,14 +1738,16 @@ Status NsxIndex::stepNext(NsxCursor& c) {
     if (!f.page->leaf) {
         const int i = f.index;
         f.index = i + 1;
-        if (c.run >= 2 && !m_cache.contains(f.page->children[std::size_t(i) + 1])) {
+        if ((c.run >= 2 || m_leafChain >= 2) && !m_cache.contains(f.page->children[std::size_t(i) + 1])) {
             Status s = loadSiblings(c.tag, f.page, i + 1);
             if (!s) return s;
         }
         Result<PageP> r = loadPage(c.tag, f.page->children[std::size_t(i) + 1], f.page->key(i, ks));
         if (!r) return r.status();
         if (Status s = checkPathChild(c.tag, c.path, *r.value()); !s) return s;
-        return firstIn(r.value(), c, true);
+        Status s = firstIn(r.value(), c, true);
+        if (s && c.valid) m_leafEntered = c.path.back().page->offset;
+        return s;
     }
     if (f.index + 1 < f.page->count()) {
         ++f.index;
@@ -1753,6 +1755,8 @@ Status NsxIndex::stepNext(NsxCursor& c) {
         return Status::ok();
     }
     ++c.run;
+    m_leafChain = f.page->offset == m_leafEntered ? m_leafChain + 1 : 1;
+    m_leafEntered = 0;
     PageP passed = std::move(f.page);
     c.path.pop_back();
     letWalkedLeafGo(std::move(passed));

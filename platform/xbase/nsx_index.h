@@ -399,6 +399,12 @@ class NsxIndex {
     std::deque<std::uint32_t> m_walkedLeaves;
     // The bytes of the pages a walk reads ahead in one go.
     std::vector<std::uint8_t> m_aheadBytes;
+    // The leaf the last step forward over a leaf's end entered, and how many
+    // such steps in a row each left the leaf the one before entered: a walk
+    // whose cursor is placed again between its steps (a grid reading a
+    // block of rows at a time) reads ahead as one that never stops.
+    std::uint32_t m_leafEntered = 0;
+    int m_leafChain = 0;
     bool m_rootDirty = false;
     std::uint64_t m_epoch = 1;         // a range of its own for each handle (see openFile)
     bool m_keepsPages = false;         // hands its pages over at close (local file, plain reads)

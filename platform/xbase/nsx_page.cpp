@@ -353,6 +353,8 @@ void recomputeBodies(Page& leaf, int ks, std::uint8_t trail) {
 
 Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint8_t trail,
                   const std::uint8_t* pred, std::uint64_t fileSize, Page& out, bool keepRaw) {
+    std::vector<std::uint32_t> recnos = std::move(out.recnos);
+    std::vector<std::uint8_t> keys = std::move(out.keys);
     out.reset();
     out.offset = offset;
     const std::uint8_t type = p[0];
@@ -385,6 +387,10 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
     out.recLen = std::uint8_t(R);
     out.hasPred = pred != nullptr;
     if (pred) out.pred.assign(pred, pred + ks);
+    // Sized as the page's entries, with the memory of the page decoded
+    // into it before (only what grows is cleared first).
+    out.recnos = std::move(recnos);
+    out.keys = std::move(keys);
     out.recnos.resize(std::size_t(count));
     out.keys.resize(std::size_t(count) * std::size_t(ks));
     int pos = kLeafHeader;
@@ -412,9 +418,15 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
                 return damaged(QStringLiteral("index leaf page %1 has a bad entry").arg(offset));
             copyShort(key, prev, std::size_t(dup));
             int k = dup;
-            if (m + dup == ks) {
+            // A key of whole length holds no codes; most others hold none
+            // either, and their bytes are copied at once too.
+            int plain = 0;
+            if (m + dup < ks)
+                while (plain < m && data[plain] != 0xFF)
+                    ++plain;
+            if (m + dup == ks || (m + dup < ks && plain == m)) {
                 copyShort(key + dup, data, std::size_t(m));
-                k = ks;
+                k = dup + m;
             } else {
                 for (int j = 0; j < m;) {
                     if (data[j] == 0xFF) {

@@ -692,6 +692,17 @@ struct Table::Impl {
     // table only grows (pack and zap need exclusive use).
     std::uint32_t known() const { return exclusive ? count : knownCount; }
 
+    // Record n, known to exist and nothing pending, becomes current unread.
+    void moveToKnown(std::uint32_t n) {
+        editing = false;
+        appended = false;
+        bof = false;
+        recno = n;
+        eof = false;
+        loaded = false;
+        unreadable = false;
+    }
+
     // Moves to record n (flushing first); out of range goes to the end. A
     // record known to exist is read at its first use, so a lock taken right
     // after the move reads it once, after the lock.
@@ -702,10 +713,7 @@ struct Table::Impl {
         appended = false;
         bof = false;
         if (n >= 1 && n <= known()) {
-            recno = n;
-            eof = false;
-            loaded = false;
-            unreadable = false;
+            moveToKnown(n);
             return Status::ok();
         }
         loaded = true;
@@ -1024,6 +1032,17 @@ bool Table::bof() const { return d->bof; }
 Status Table::go(std::uint32_t recno) {
     if (!d->isOpen()) return d->notOpen();
     return d->goTo(recno);
+}
+
+bool Table::standsUnchangedOn(std::uint32_t recno) const {
+    return d->isOpen() && !d->eof && !d->dirty && d->recno == recno;
+}
+
+bool Table::stepQuietly(std::uint32_t to) {
+    Impl& t = *d;
+    if (!t.isOpen() || t.eof || t.dirty || to < 1 || to > t.known()) return false;
+    t.moveToKnown(to);
+    return true;
 }
 
 Status Table::refresh() {

@@ -151,6 +151,14 @@ public:
     // once, under the lock). A number outside 1..count moves to the end of
     // file (blank record, eof() true) and is no error.
     Status go(std::uint32_t recno);
+    // The table stands on record `recno` with no change pending: a move
+    // writes nothing.
+    bool standsUnchangedOn(std::uint32_t recno) const;
+    // The step of a walk in an index order, where it costs nothing: the table
+    // stands on a record with no change pending, and record `to` is known to
+    // exist; it becomes current as go() makes it. False: nothing moved, and
+    // go() is the way.
+    bool stepQuietly(std::uint32_t to);
     // Physical order. With Environment::hideDeleted, deleted records are
     // stepped over.
     Status goTop();

@@ -884,6 +884,21 @@ Status TableOrders::goBottom() {
 
 Status TableOrders::skip(std::int64_t n) {
     m_found = false;
+    if ((n == 1 || n == -1) && m_order > 0 && m_index && m_cursor.valid && !m_inWrite && !m_openedForCheck &&
+        m_index->tagsGeneration() == m_tagsGeneration && m_cursor.tag == tagIndex()) {
+        // The step of a walk, with nothing for ensureIndex() to do: the next
+        // entry of the same leaf, the index unchanged, the table on the
+        // cursor's record with nothing pending. Without a filter or a scope
+        // the table only takes the entry's record number.
+        if (m_table.standsUnchangedOn(m_cursor.recno) &&
+            m_index->stepInLeaf(m_cursor, (n > 0) != m_index->descending(tagIndex()))) {
+            if (!hasFilter() && !m_scopes[std::size_t(m_order)].active() && m_table.stepQuietly(m_cursor.recno)) {
+                m_bof = false;
+                return Status::ok();
+            }
+            return settleStep(n > 0);
+        }
+    }
     Status s = ensureIndex();
     if (!s) return s;
     if (n == 0) return m_table.refresh();
@@ -911,20 +926,9 @@ Status TableOrders::skip(std::int64_t n) {
     }
     if ((n == 1 || n == -1) && !m_table.eof() && m_cursor.valid && m_cursor.tag == tagIndex() &&
         m_cursor.recno == m_table.recNo() && m_cursor.epoch == m_index->epoch() &&
-        m_index->stepInLeaf(m_cursor, (n > 0) != m_index->descending(tagIndex()))) {
-        // The common step: the next entry of the same leaf, nothing changed.
-        bool ok = false;
-        s = n > 0 ? settleForward(ok) : settleBackward(ok);
-        if (!s) return s;
-        if (!ok) {
-            if (n > 0) return goEof();
-            s = goTop();
-            m_bof = true;
-            return s;
-        }
-        m_bof = false;
-        return Status::ok();
-    }
+        m_index->stepInLeaf(m_cursor, (n > 0) != m_index->descending(tagIndex())))
+        return settleStep(n > 0); // the common step: the next entry of the same leaf, nothing changed
+
     if (m_table.eof()) {
         if (n > 0) return Status::ok();
         s = goBottom();
@@ -958,6 +962,22 @@ Status TableOrders::skip(std::int64_t n) {
             ++n;
         }
         ahead = false;
+    }
+    m_bof = false;
+    return Status::ok();
+}
+
+// After a step of the cursor within its leaf: the table on the first entry
+// from there that is visible, in the scope, in the direction of the step.
+Status TableOrders::settleStep(bool forward) {
+    bool ok = false;
+    Status s = forward ? settleForward(ok) : settleBackward(ok);
+    if (!s) return s;
+    if (!ok) {
+        if (forward) return goEof();
+        s = goTop();
+        m_bof = true;
+        return s;
     }
     m_bof = false;
     return Status::ok();

@@ -253,6 +253,7 @@ class TableOrders final : public IndexMaintainer {
                            const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
     Status settleForward(bool& ok);
     Status settleBackward(bool& ok);
+    Status settleStep(bool forward);
     Status positionTable();
     Status goEof();
     Status syncCursor();

@@ -82,7 +82,8 @@ struct QBCallerStart : ::testing::Test, CallerFixture {
     void start() {
         if (!program) create();
         bar->show();
-        QCoreApplication::processEvents(); // the binding follows the first show
+        // The binding follows the bar's first time on the screen.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return bar->Bound(); }, 10000));
     }
     TFormZNCallerMain* engine() const { return bar->Engine(); }
     template <typename T> T* window(const char* name) const {
@@ -303,7 +304,7 @@ struct FakeCards : QBCallerStart {
         corp = std::make_unique<Card>("FormCorpMain");
         bar = fakeBar.get();
         bar->show();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return bar->Bound(); }, 10000));
     }
     void TearDown() override {
         bar = nullptr;

@@ -509,6 +509,15 @@ TEST_F(TableOrdersMoves, AChangedKeyMovesTheRecordWithinTheOrder) {
     EXPECT_EQ(o->recNo(), 6u);
     EXPECT_EQ(tableOrdersWalk(*o), (std::vector<std::uint32_t>{1, 3, 4, 6, 5, 7}));
     tableOrdersExpectConsistent(*o);
+    // A change still pending in the record reaches the order before a step
+    // within the leaf the cursor stands in.
+    ASSERT_TRUE(o->seek(k("나")));
+    ASSERT_EQ(o->recNo(), 5u);
+    ASSERT_TRUE(t.setString("NAME", u"가"));
+    ASSERT_TRUE(o->skip(1));
+    EXPECT_EQ(o->recNo(), 6u);
+    EXPECT_EQ(tableOrdersWalk(*o), (std::vector<std::uint32_t>{1, 3, 4, 5, 6, 7}));
+    tableOrdersExpectConsistent(*o);
 }
 
 // ---- reading the records of a scope ------------------------------------------------------------
