@@ -20,11 +20,7 @@ TxMarkRegister::TxMarkRegister(const RegisterLook& look, QWidget* parent)
     setWindowFlag(Qt::WindowMinimizeButtonHint, true);
     configure(look.settings);
 
-    LabelHint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
-    LabelHint->setObjectName(QStringLiteral("LabelHint"));
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
+    createHintAndCounter(LabelHint, LabelCount);
 
     DBGrid1 = new kit::TxDBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

@@ -230,6 +230,14 @@ void TxListForm::setCounterLabel(QLabel* label) {
     m_counter = label;
 }
 
+void TxListForm::createHintAndCounter(QLabel*& hint, QLabel*& count) {
+    hint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
+    hint->setObjectName(QStringLiteral("LabelHint"));
+    count = new QLabel(this);
+    count->setObjectName(QStringLiteral("LabelCount"));
+    setCounterLabel(count);
+}
+
 QWidget* TxListForm::createNavigator() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("DBNavigator1"));

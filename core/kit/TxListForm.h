@@ -115,6 +115,9 @@ class TxListForm : public TxForm {
     // The group box of the inputs: captioned with the state word, enabled while editing.
     void setEntryBox(QGroupBox* box);
     void setCounterLabel(QLabel* label);
+    // The hint that the grid's pop-up menu holds more ("LabelHint") and the
+    // record counter beside it ("LabelCount"), made and bound as the counter.
+    void createHintAndCounter(QLabel*& hint, QLabel*& count);
     // The navigator: first, prior, next, last and refresh, enabled in browse.
     QWidget* createNavigator();
 

@@ -49,11 +49,7 @@ TxRegisterForm::~TxRegisterForm() = default;
 // ---------------------------------------------------------------- construction
 
 void TxRegisterForm::buildLabels() {
-    LabelHint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
-    LabelHint->setObjectName(QStringLiteral("LabelHint"));
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
+    createHintAndCounter(LabelHint, LabelCount);
 }
 
 void TxRegisterForm::buildGrid() {
