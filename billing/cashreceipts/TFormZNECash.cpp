@@ -3,8 +3,6 @@
 #include "billing/cashreceipts/ECashGrid.h"
 #include "billing/cashreceipts/ECashRecords.h"
 #include "billing/cashreceipts/ECashService.h"
-#include "billing/RegisterMarks.h"
-#include "billing/StateGridDelegate.h"
 #include "billing/cashreceipts/TFormZNECashCancel.h"
 #include "billing/cashreceipts/TFormZNECashData.h"
 #include "billing/cashreceipts/TFormZNECashKT.h"
@@ -17,7 +15,6 @@
 #include "billing/cashreceipts/TZNPrt54.h"
 #include "billing/cashreceipts/TZNPrt55.h"
 #include "core/kit/TxGrid.h"
-#include "core/kit/WindowRegistry.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
@@ -25,17 +22,11 @@
 #include "platform/ini/inifile.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QVBoxLayout>
 
 using namespace qb::billing;
-using qb::kit::ListButton;
 using qb::kit::Right;
-using qb::kit::TxColumn;
 
 namespace {
 
@@ -52,134 +43,71 @@ StateColors receiptColors(const QString& state, bool) {
     return {};
 }
 
+RegisterLook eCashLook() {
+    RegisterLook l;
+    l.objectName = "FormZNECash";
+    l.caption = QStringLiteral(" 현금영수증 관리");
+    l.settings.positionKey = kECashKey;
+    l.settings.defaultTop = 130;
+    l.settings.defaultLeft = 12;
+    l.settings.gridName = kECashKey;
+    l.settings.sortSection = kECashKey;
+    l.markField = kMarkField;
+    l.stateField = kStateField;
+    l.colors = receiptColors;
+    l.colorNumbers = true;
+    return l;
+}
+
 } // namespace
 
-TFormZNECash::TFormZNECash(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormZNECash"));
-    setWindowTitle(QStringLiteral(" 현금영수증 관리"));
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+TFormZNECash::TFormZNECash(QWidget* parent) : TxMarkRegister(eCashLook(), parent) {
+    setRegisterColumns({ECashColumn("ZNEC18", 80),
+                        ECashColumn("ZNEC01", 76),
+                        ECashColumn("ZNEC02", 64),
+                        ECashColumn("ZNEC14", 70),
+                        ECashColumn("ZNEC15", 110),
+                        ECashColumn("ZNEC03", 40),
+                        ECashColumn("ZNEC04", 120),
+                        ECashColumn("ZNEC10", 64),
+                        ECashColumn("ZNEC05", 80),
+                        ECashColumn("ZNEC06", 80, 'R', "###,###,##0"),
+                        ECashColumn("ZNEC07", 70, 'R', "##,###,##0"),
+                        ECashColumn("ZNEC09", 80, 'R', "###,###,##0"),
+                        ECashColumn("ZNEC13", 130),
+                        ECashColumn("ZNEC17", 120),
+                        ECashColumn("ZNEC21", 76),
+                        ECashColumn("ZNEC22", 72),
+                        ECashColumn("ZNEC23", 130),
+                        ECashColumn("ZNEC11", 72),
+                        ECashColumn("ZNEC12", 76),
+                        ECashColumn("ZNEC24", 110)});
 
-    qb::kit::ListSettings s;
-    s.positionKey = kECashKey;
-    s.defaultTop = 130;
-    s.defaultLeft = 12;
-    s.gridName = kECashKey;
-    s.sortSection = kECashKey;
-    s.startAtLast = true;
-    configure(s);
-
-    LabelHint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
-    LabelHint->setObjectName(QStringLiteral("LabelHint"));
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
-
-    DBGrid1 = new qb::kit::TxDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({TxColumn(QStringLiteral("ZNEC99_N"), QStringLiteral("선택"), 36, 'C')
-                             .computed([this](const qb::kit::TxCursor& c) {
-                                 return xTrim(c.field(kMarkField)) == SelMark ? QStringLiteral("선택")
-                                                                              : QString();
-                             }),
-                         ECashColumn("ZNEC18", 80),
-                         ECashColumn("ZNEC01", 76),
-                         ECashColumn("ZNEC02", 64),
-                         ECashColumn("ZNEC14", 70),
-                         ECashColumn("ZNEC15", 110),
-                         ECashColumn("ZNEC03", 40),
-                         ECashColumn("ZNEC04", 120),
-                         ECashColumn("ZNEC10", 64),
-                         ECashColumn("ZNEC05", 80),
-                         ECashColumn("ZNEC06", 80, 'R', "###,###,##0"),
-                         ECashColumn("ZNEC07", 70, 'R', "##,###,##0"),
-                         ECashColumn("ZNEC09", 80, 'R', "###,###,##0"),
-                         ECashColumn("ZNEC13", 130),
-                         ECashColumn("ZNEC17", 120),
-                         ECashColumn("ZNEC21", 76),
-                         ECashColumn("ZNEC22", 72),
-                         ECashColumn("ZNEC23", 130),
-                         ECashColumn("ZNEC11", 72),
-                         ECashColumn("ZNEC12", 76),
-                         ECashColumn("ZNEC24", 110)});
-    DBGrid1->setItemDelegate(new StateGridDelegate(
-        DBGrid1, kStateField,
-        [this](const QString& field) {
-            return m_table.active() && m_table.hasField(field) ? m_table.fieldWidth(field) : 4;
-        },
-        receiptColors, true));
-    setGrid(DBGrid1);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { press(ButtonChange); });
-
-    auto item = [this](const char* caption, Right right, std::function<void()> act) {
-        QAction* a = DBGrid1->addPopupItem(QString::fromUtf8(caption), std::move(act));
-        followBrowse(a, right);
-        return a;
-    };
-    ActionCancel = item("&1. 승인취소 - 현재위치의 자료를 승인취소합니다 ( 승인자료만 해당 )", Right::Rep,
+    ActionCancel = popupItem("&1. 승인취소 - 현재위치의 자료를 승인취소합니다 ( 승인자료만 해당 )", Right::Rep,
                         [this] { CancelApproval(); });
-    ActionDelete = item("&2. 자료삭제 - 현재위치의 현금영수증 자료를 삭제합니다", Right::Del,
+    ActionDelete = popupItem("&2. 자료삭제 - 현재위치의 현금영수증 자료를 삭제합니다", Right::Del,
                         [this] { DeleteRecord(); });
-    ActionPeriod = item("&3. 기간별 발행내역 - 일별,월별,기간별 발행내역을 보고서로 인쇄합니다", Right::Prt,
+    ActionPeriod = popupItem("&3. 기간별 발행내역 - 일별,월별,기간별 발행내역을 보고서로 인쇄합니다", Right::Prt,
                         [this] { PrintReport(false); });
-    ActionIdentity = item("&4. 고객별 발행내역 - 고객별로 발행내역 소계를 보고서로 인쇄합니다", Right::Prt,
+    ActionIdentity = popupItem("&4. 고객별 발행내역 - 고객별로 발행내역 소계를 보고서로 인쇄합니다", Right::Prt,
                           [this] { PrintReport(true); });
     DBGrid1->addLayoutItems(4);
     bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_A), ActionCancel);
     bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_D), ActionDelete);
 
-    auto button = [this](const char* name, const char* caption, Right right, QKeyCombination key,
-                         std::function<void()> act) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        onClick(b, std::move(act));
-        followBrowse(b, right);
-        if (key.key() != Qt::Key_unknown) bindKey(key, b);
-        return b;
-    };
-    ButtonNew = button("ButtonNew", "신규입력[F2]", Right::Add, Qt::Key_F2, [this] { NewReceipt(); });
-    ButtonChange =
-        button("ButtonChange", "자료수정[F3]", Right::Rep, Qt::Key_F3, [this] { ChangeReceipt(); });
-    ButtonSearch = addButton(ListButton::Search, QStringLiteral("검색[F5]"));
-    ButtonSort = addButton(ListButton::Sort, QStringLiteral("정렬[F6]"));
-    ButtonPrint =
-        button("ButtonPrint", "현금영수증 인쇄[F7]", Right::Prt, Qt::Key_F7, [this] { PrintReceipt(); });
-    ButtonKT = button("ButtonKT", "KT 현금영수증", Right::None, Qt::Key_unknown, [this] { SendReceipts(); });
-    ButtonHistory =
-        button("ButtonHistory", "개인이력", Right::None, Qt::Key_unknown, [this] { ShowHistory(); });
+    addEntryButtons(QStringLiteral("검색[F5]"), QStringLiteral("정렬[F6]"));
+    setSortDialog<TFormZNECashSort>();
+    const QKeyCombination none(Qt::Key_unknown);
+    ButtonPrint = actionButton("ButtonPrint", QStringLiteral("현금영수증 인쇄[F7]"), Right::Prt, Qt::Key_F7,
+                               [this] { PrintReceipt(); });
+    ButtonKT = actionButton("ButtonKT", QStringLiteral("KT 현금영수증"), Right::None, none, [this] { SendReceipts(); });
+    ButtonHistory = actionButton("ButtonHistory", QStringLiteral("개인이력"), Right::None, none, [this] { ShowHistory(); });
     ButtonSettings =
-        button("ButtonSettings", "환경설정", Right::None, Qt::Key_unknown, [this] { EditSettings(); });
-    ButtonClose = addButton(ListButton::Close, QStringLiteral("완료[Esc]"));
-    for (QPushButton* b : {ButtonSearch, ButtonSort, ButtonClose}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setObjectName(b == ButtonSearch ? QStringLiteral("ButtonSearch")
-                         : b == ButtonSort ? QStringLiteral("ButtonSort")
-                                           : QStringLiteral("ButtonClose"));
-    }
-    // Space marks the receipt under the grid's cursor.
-    bindKey(Qt::Key_Space, [this] {
-        if (!DBGrid1->hasFocus()) return false;
-        ToggleMark();
-        return true;
-    });
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(LabelHint, 1);
-    top->addWidget(LabelCount);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {ButtonNew, ButtonChange, ButtonSearch, ButtonSort, ButtonPrint, ButtonKT,
-                           ButtonHistory, ButtonSettings})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonClose);
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(top);
-    l->addWidget(DBGrid1, 1);
-    l->addLayout(buttons);
-    // Fixed, so that it fits a 1366x768 screen where it is placed.
-    setFixedSize(1022, 590);
+        actionButton("ButtonSettings", QStringLiteral("환경설정"), Right::None, none, [this] { EditSettings(); });
+    addCloseButton();
+    layOutRegister(false, {{ButtonNew, ButtonChange, ButtonSearch, ButtonSort, ButtonPrint, ButtonKT, ButtonHistory,
+                            ButtonSettings}},
+                   QSize(1022, 590));
 
     m_table.setTableName(QStringLiteral("ZNECASH.DBF"));
 }
@@ -189,17 +117,11 @@ TFormZNECash::~TFormZNECash() = default;
 // ---------------------------------------------------------------- show and close
 
 void TFormZNECash::OpenTables() {
-    SelMark.clear();
-    SelCount = 0;
+    clearMarks();
     OpenZNECASH(xServerName(), m_table, false, false);
     setTable(&m_table);
-    // A mark that no receipt holds: those of earlier showings do not count.
-    SelMark = xDrawMark(m_table, kMarkField);
+    drawMark();
     ReadIssuerSettings();
-}
-
-void TFormZNECash::CloseTables() {
-    m_table.close();
 }
 
 void TFormZNECash::ReadIssuerSettings() {
@@ -211,22 +133,7 @@ void TFormZNECash::ReadIssuerSettings() {
             IssuerSettings.insert(key, ini.readString(ECashSection, key, def));
 }
 
-void TFormZNECash::reload() {
-    if (!m_table.active()) return;
-    if (!m_table.eof()) m_table.go(m_table.recNo());
-    RefreshList();
-    ShowCurrent();
-}
-
 // ---------------------------------------------------------------- entry
-
-void TFormZNECash::NewReceipt() {
-    if (m_table.active()) runEntry(QStringLiteral("신규"));
-}
-
-void TFormZNECash::ChangeReceipt() {
-    if (m_table.active() && !m_table.eof()) runEntry(QStringLiteral("수정"));
-}
 
 void TFormZNECash::runEntry(const QString& mode) {
     TFormZNECashData d(this);
@@ -234,7 +141,7 @@ void TFormZNECash::runEntry(const QString& mode) {
     d.Table = &m_table;
     d.OnPickSaup = OnPickSaup;
     d.exec();
-    reload();
+    reload(false);
 }
 
 QString TFormZNECash::DeleteQuestion() const {
@@ -255,16 +162,8 @@ qint64 TFormZNECash::SearchRecord() {
     return seek.FoundRecNo;
 }
 
-void TFormZNECash::SortTable() {
-    TFormZNECashSort sort(this);
-    runSortDialog(sort);
-}
 
 // ---------------------------------------------------------------- marks and the receipt
-
-void TFormZNECash::ToggleMark() {
-    ToggleRegisterMark(*this, m_table, kMarkField, SelMark, SelCount);
-}
 
 void TFormZNECash::PrintReceipt() {
     if (!m_table.active() || m_table.eof()) return;
@@ -296,7 +195,7 @@ void TFormZNECash::SendReceipts() {
         kt.exec();
     }
     // The send wrote the states through its own data set.
-    reload();
+    reload(false);
 }
 
 void TFormZNECash::CancelApproval() {
@@ -314,7 +213,7 @@ void TFormZNECash::CancelApproval() {
         if (ask.exec() != TFormZNECashCancel::ResultOK) return;
         reason = ask.Reason;
     }
-    const auto refresh = qScopeGuard([this] { reload(); });
+    const auto refresh = qScopeGuard([this] { reload(false); });
     ECashService service(xServerName());
     const ECashRequest r = service.CancelRecord(m_table, reason);
     // Another PC changed its state meanwhile: nothing was sent.
@@ -323,16 +222,9 @@ void TFormZNECash::CancelApproval() {
 
 // ---------------------------------------------------------------- history and settings
 
-TFormZNECashPri* TFormZNECash::historyWindow() {
-    auto* w = qb::kit::WindowRegistry::instance().find<TFormZNECashPri>(QStringLiteral("FormZNECashPri"));
-    if (w) return w;
-    if (!m_history) m_history = new TFormZNECashPri(this);
-    return m_history;
-}
-
 void TFormZNECash::ShowHistory() {
     if (!m_table.active() || m_table.eof()) return;
-    TFormZNECashPri* w = historyWindow();
+    TFormZNECashPri* w = runWindow("FormZNECashPri", m_history);
     w->GuestName = m_table.field(QStringLiteral("ZNEC15"));
     w->GuestNo = m_table.field(QStringLiteral("ZNEC14"));
     w->show();

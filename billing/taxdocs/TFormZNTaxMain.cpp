@@ -1,7 +1,5 @@
 #include "billing/taxdocs/TFormZNTaxMain.h"
 
-#include "billing/RegisterMarks.h"
-#include "billing/StateGridDelegate.h"
 #include "billing/taxdocs/TFormZNPrt3SQuick.h"
 #include "billing/taxdocs/TFormZNScope43.h"
 #include "billing/taxdocs/TFormZNScope45.h"
@@ -22,7 +20,6 @@
 #include "billing/taxdocs/TaxDocuments.h"
 #include "billing/taxdocs/TaxGrid.h"
 #include "core/kit/TxGrid.h"
-#include "core/kit/WindowRegistry.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
 #include "core/tables/uLibZN.h"
@@ -30,16 +27,11 @@
 #include "core/module/xModuleShell.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QVBoxLayout>
 
 using namespace qb::billing;
-using qb::kit::ListButton;
 using qb::kit::Right;
-using qb::kit::TxColumn;
 
 namespace {
 
@@ -101,68 +93,48 @@ QString companyAndKind(int corpMode, const QString& corpText, int issueScope) {
     return f;
 }
 
+RegisterLook taxMainLook() {
+    RegisterLook l;
+    l.objectName = "FormZNTaxMain";
+    l.caption = QStringLiteral(" 세금계산서/거래명세서 관리");
+    l.settings = {.positionKey = kTaxMainKey, .defaultTop = 130, .defaultLeft = 12, .gridName = kTaxMainKey,
+                  .sortSection = kTaxMainKey};
+    l.markField = kTaxMainMarkField;
+    l.stateField = QStringLiteral("ZNTAX29");
+    l.colors = documentColors;
+    return l;
+}
+
 } // namespace
 
-TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormZNTaxMain"));
-    setWindowTitle(QStringLiteral(" 세금계산서/거래명세서 관리"));
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-
-    configure({.positionKey = kTaxMainKey, .defaultTop = 130, .defaultLeft = 12, .gridName = kTaxMainKey, .sortSection = kTaxMainKey});
-
-    LabelHint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
-    LabelHint->setObjectName(QStringLiteral("LabelHint"));
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
-
-    DBGrid1 = new qb::kit::TxDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxMarkRegister(taxMainLook(), parent) {
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setColumns({TxColumn(QStringLiteral("ZNTAX99_N"), QStringLiteral("선택"), 36, 'C')
-                             .computed([this](const qb::kit::TxCursor& c) {
-                                 return xTrim(c.field(kTaxMainMarkField)) == SelMark ? QStringLiteral("선택")
-                                                                              : QString();
-                             }),
-                         TaxColumn("ZNTAX01", 80),       TaxColumn("ZNTAX02", 76),
-                         TaxColumn("ZNTAX29", 64),       TaxColumn("ZNTAX27", 130),
-                         TaxColumn("ZNTAX21", 40),       TaxColumn("ZNTAX03", 70),
-                         TaxColumn("ZNTAX04", 100),       TaxColumn("ZNTAX05", 150),
-                         TaxColumn("ZNTAX13", 80, true), TaxColumn("ZNTAX14", 70, true),
-                         TaxColumn("ZNTAX15", 80, true), TaxColumn("ZNTAX23", 40),
-                         TaxColumn("ZNTAX16", 80, true), TaxColumn("ZNTAX17", 80, true),
-                         TaxColumn("ZNTAX18", 80, true), TaxColumn("ZNTAX09", 80),
-                         TaxColumn("ZNTAX10", 80),       TaxColumn("ZNTAX08", 120),
-                         TaxColumn("ZNTAX07", 160),      TaxColumn("ZNTAX19", 120),
-                         TaxColumn("ZNTAX20", 120),      TaxColumn("ZNTAX06", 70),
-                         TaxColumn("ZNTAX24", 70),       TaxColumn("ZNTAX25", 100),
-                         TaxColumn("ZNTAX26", 140),      TaxColumn("ZNTAX28", 130),
-                         TaxColumn("ZNTAX34", 90)});
-    DBGrid1->setItemDelegate(new StateGridDelegate(
-        DBGrid1, QStringLiteral("ZNTAX29"),
-        [this](const QString& field) {
-            return m_table.active() && m_table.hasField(field) ? m_table.fieldWidth(field) : 4;
-        },
-        documentColors, false));
-    setGrid(DBGrid1);
+    setRegisterColumns({TaxColumn("ZNTAX01", 80),       TaxColumn("ZNTAX02", 76),
+                        TaxColumn("ZNTAX29", 64),       TaxColumn("ZNTAX27", 130),
+                        TaxColumn("ZNTAX21", 40),       TaxColumn("ZNTAX03", 70),
+                        TaxColumn("ZNTAX04", 100),      TaxColumn("ZNTAX05", 150),
+                        TaxColumn("ZNTAX13", 80, true), TaxColumn("ZNTAX14", 70, true),
+                        TaxColumn("ZNTAX15", 80, true), TaxColumn("ZNTAX23", 40),
+                        TaxColumn("ZNTAX16", 80, true), TaxColumn("ZNTAX17", 80, true),
+                        TaxColumn("ZNTAX18", 80, true), TaxColumn("ZNTAX09", 80),
+                        TaxColumn("ZNTAX10", 80),       TaxColumn("ZNTAX08", 120),
+                        TaxColumn("ZNTAX07", 160),      TaxColumn("ZNTAX19", 120),
+                        TaxColumn("ZNTAX20", 120),      TaxColumn("ZNTAX06", 70),
+                        TaxColumn("ZNTAX24", 70),       TaxColumn("ZNTAX25", 100),
+                        TaxColumn("ZNTAX26", 140),      TaxColumn("ZNTAX28", 130),
+                        TaxColumn("ZNTAX34", 90)});
     qb::billing::KeepTaxAmountsWhole(DBGrid1);
 
-    auto item = [this](const char* caption, Right right, std::function<void()> act) {
-        QAction* a = DBGrid1->addPopupItem(QString::fromUtf8(caption), std::move(act));
-        followBrowse(a, right);
-        return a;
-    };
-    ActionCancel = item("&1. 연동취소 - 현재위치의 자료를 연동취소합니다 ", Right::None,
+    ActionCancel = popupItem("&1. 연동취소 - 현재위치의 자료를 연동취소합니다 ", Right::None,
                         [this] { CancelRegistration(); });
-    ActionCancelKey = item("&2. 연동취소 - 화면에 없는 연동문서를 연동취소합니다", Right::None,
+    ActionCancelKey = popupItem("&2. 연동취소 - 화면에 없는 연동문서를 연동취소합니다", Right::None,
                            [this] { CancelByKey(); });
-    ActionDelete = item("&3. 현재위치삭제 - 현재위치의 세금계산서 자료를 삭제합니다", Right::Del,
+    ActionDelete = popupItem("&3. 현재위치삭제 - 현재위치의 세금계산서 자료를 삭제합니다", Right::Del,
                         [this] { DeleteRecord(); });
-    ActionRenumber = item("&4. 문서번호정리 - 세금계산서 문서번호를 새로 부여합니다", Right::Rep,
+    ActionRenumber = popupItem("&4. 문서번호정리 - 세금계산서 문서번호를 새로 부여합니다", Right::Rep,
                           [this] { Renumber(); });
     DBGrid1->addLayoutItems(5);
-    ActionHelp = item("&7. 도움말 - 세금계산서/거래명세서에 대한 도움말을 제공합니다", Right::None,
+    ActionHelp = popupItem("&7. 도움말 - 세금계산서/거래명세서에 대한 도움말을 제공합니다", Right::None,
                       [] { xShowHelp(QStringLiteral("u_cow102"), QStringLiteral("u")); });
     bindKey(QKeyCombination(Qt::ControlModifier, Qt::Key_D), ActionDelete);
 
@@ -171,10 +143,8 @@ TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
         return actionButton(name, QString::fromUtf8(caption), right, key, std::move(act));
     };
     const QKeyCombination none(Qt::Key_unknown);
-    ButtonNew = button("ButtonNew", "신규입력[F2]", Right::Add, Qt::Key_F2, [this] { NewDocument(); });
-    ButtonChange = button("ButtonChange", "자료수정[F3]", Right::Rep, Qt::Key_F3, [this] { ChangeDocument(); });
-    ButtonSearch = addButton(ListButton::Search, QStringLiteral("자료검색[F5]"));
-    ButtonSort = addButton(ListButton::Sort, QStringLiteral("정렬순서[F6]"));
+    addEntryButtons(QStringLiteral("자료검색[F5]"), QStringLiteral("정렬순서[F6]"));
+    setSortDialog<TFormZNTaxSort>();
     ButtonInvoice =
         button("ButtonInvoice", "세금계산서 인쇄[F7]", Right::Prt, Qt::Key_F7, [this] { PrintInvoices(); });
     ButtonStatement =
@@ -188,41 +158,12 @@ TFormZNTaxMain::TFormZNTaxMain(QWidget* parent) : TxListForm(parent) {
     ButtonETax = button("ButtonETax", "전자세금계산서", Right::None, none, [this] { ShowETax(); });
     ButtonHistory = button("ButtonHistory", "개별발행이력", Right::None, none, [this] { ShowHistory(); });
     ButtonSettings = button("ButtonSettings", "환경설정", Right::None, none, [this] { EditSettings(); });
-    ButtonClose = addButton(ListButton::Close, QStringLiteral("완료[Esc]"));
-    ButtonSearch->setObjectName(QStringLiteral("ButtonSearch"));
-    ButtonSort->setObjectName(QStringLiteral("ButtonSort"));
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    for (QPushButton* b : {ButtonSearch, ButtonSort, ButtonClose})
-        b->setFocusPolicy(Qt::NoFocus);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { press(ButtonChange); });
-    // Space marks the document under the grid's cursor.
-    bindKey(Qt::Key_Space, [this] {
-        if (!DBGrid1->hasFocus()) return false;
-        ToggleMark();
-        return true;
-    });
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(LabelHint, 1);
-    top->addWidget(LabelCount);
-    top->addWidget(createNavigator());
-    auto* row1 = new QHBoxLayout;
-    for (QPushButton* b : {ButtonNew, ButtonChange, ButtonSearch, ButtonSort, ButtonInvoice, ButtonStatement,
-                           ButtonPeriod, ButtonCompany})
-        row1->addWidget(b);
-    row1->addStretch(1);
-    auto* row2 = new QHBoxLayout;
-    for (QPushButton* b : {ButtonRange, ButtonAll, ButtonETax, ButtonHistory, ButtonSettings})
-        row2->addWidget(b);
-    row2->addStretch(1);
-    row2->addWidget(ButtonClose);
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(top);
-    l->addWidget(DBGrid1, 1);
-    l->addLayout(row1);
-    l->addLayout(row2);
-    // Fixed, so that it fits a 1366x768 screen where it is placed.
-    setFixedSize(1060, 590);
+    addCloseButton();
+    layOutRegister(true,
+                   {{ButtonNew, ButtonChange, ButtonSearch, ButtonSort, ButtonInvoice, ButtonStatement, ButtonPeriod,
+                     ButtonCompany},
+                    {ButtonRange, ButtonAll, ButtonETax, ButtonHistory, ButtonSettings}},
+                   QSize(1060, 590));
 
     m_table.setTableName(QStringLiteral("ZNTAX.DBF"));
     m_lines.setTableName(QStringLiteral("ZNTAXB.DBF"));
@@ -234,21 +175,19 @@ TFormZNTaxMain::~TFormZNTaxMain() = default;
 
 void TFormZNTaxMain::OpenTables() {
     DataFolder = xServerName();
-    SelMark.clear();
-    SelCount = 0;
+    clearMarks();
     RangeFilter.clear();
     RangeCount = 0;
     OpenZNTAX(DataFolder, m_table, true, false);
     OpenZNTAXB(DataFolder, m_lines, true, false);
     m_lines.setOrderTag(QStringLiteral("ZNTAXB01"));
     setTable(&m_table);
-    // A mark that no document holds: those of earlier showings do not count.
-    SelMark = xDrawMark(m_table, kTaxMainMarkField);
+    drawMark();
     LoadSettings();
 }
 
 void TFormZNTaxMain::CloseTables() {
-    m_table.close();
+    TxMarkRegister::CloseTables();
     m_lines.close();
 }
 
@@ -261,27 +200,11 @@ QString TFormZNTaxMain::CounterText() const {
     return TxListForm::CounterText();
 }
 
-void TFormZNTaxMain::reload() {
-    if (!m_table.active()) return;
-    if (!m_table.eof()) m_table.go(m_table.recNo());
-    RefreshList();
-    ShowCurrent();
-    DBGrid1->setFocus();
-}
-
 QString TFormZNTaxMain::rangeQuery() const {
     return RangeCount > 0 ? RangeFilter : QString();
 }
 
 // ---------------------------------------------------------------- entry, search, sort
-
-void TFormZNTaxMain::NewDocument() {
-    if (m_table.active()) runEntry(QStringLiteral("신규"));
-}
-
-void TFormZNTaxMain::ChangeDocument() {
-    if (m_table.active() && !m_table.eof()) runEntry(QStringLiteral("수정"));
-}
 
 void TFormZNTaxMain::runEntry(const QString& mode) {
     {
@@ -293,7 +216,7 @@ void TFormZNTaxMain::runEntry(const QString& mode) {
         d.Settings = Settings;
         d.exec();
     }
-    reload();
+    reload(true);
 }
 
 qint64 TFormZNTaxMain::SearchRecord() {
@@ -304,16 +227,7 @@ qint64 TFormZNTaxMain::SearchRecord() {
     return seek.FoundRecNo;
 }
 
-void TFormZNTaxMain::SortTable() {
-    TFormZNTaxSort sort(this);
-    runSortDialog(sort);
-}
-
-// ---------------------------------------------------------------- marks, range
-
-void TFormZNTaxMain::ToggleMark() {
-    ToggleRegisterMark(*this, m_table, kTaxMainMarkField, SelMark, SelCount);
-}
+// ---------------------------------------------------------------- range
 
 QString TFormZNTaxMain::RangeFilterOf(int dateMode, const QString& from, const QString& to, int etaxScope) {
     // Statements without tax invoice leave the list.
@@ -486,25 +400,8 @@ void TFormZNTaxMain::PrintCompanyList() {
 
 // ---------------------------------------------------------------- windows of the register
 
-namespace {
-// The window of the run by that name, or one of the register's own.
-template <typename T> T* runWindow(const char* name, T*& own, QWidget* owner) {
-    if (auto* w = qb::kit::WindowRegistry::instance().find<T>(QLatin1String(name))) return w;
-    if (!own) own = new T(owner);
-    return own;
-}
-} // namespace
-
-TFormZNTaxBaro* TFormZNTaxMain::etaxWindow() {
-    return runWindow("FormZNTaxBaro", m_etax, this);
-}
-
-TFormZNTaxPri* TFormZNTaxMain::historyWindow() {
-    return runWindow("FormZNTaxPri", m_history, this);
-}
-
 void TFormZNTaxMain::ShowETax() {
-    TFormZNTaxBaro* w = etaxWindow();
+    TFormZNTaxBaro* w = runWindow("FormZNTaxBaro", m_etax);
     w->HelpMode = false;
     w->Settings = Settings;
     w->SelMark = SelMark;
@@ -523,7 +420,7 @@ void TFormZNTaxMain::ShowETax() {
 
 void TFormZNTaxMain::ShowHistory() {
     if (!m_table.active() || m_table.eof()) return;
-    TFormZNTaxPri* w = historyWindow();
+    TFormZNTaxPri* w = runWindow("FormZNTaxPri", m_history);
     w->CorpName = m_table.field(QStringLiteral("ZNTAX05"));
     w->CorpNo = m_table.field(QStringLiteral("ZNTAX04"));
     w->show();
@@ -548,7 +445,7 @@ void TFormZNTaxMain::CancelRegistration() {
         xMessage(refused);
         return;
     }
-    const auto refresh = qScopeGuard([this] { reload(); });
+    const auto refresh = qScopeGuard([this] { reload(true); });
     TaxBaroService service(DataFolder);
     // Another PC changed the document meanwhile: nothing was sent.
     if (!service.CancelRecord(m_table)) xMessage(refused);
@@ -585,5 +482,5 @@ void TFormZNTaxMain::Renumber() {
         change.LineTable = &m_lines;
         change.exec();
     }
-    reload();
+    reload(true);
 }

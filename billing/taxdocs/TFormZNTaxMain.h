@@ -8,33 +8,26 @@
 // history, edits the settings, cancels registrations at the e-tax service,
 // deletes and renumbers documents.
 //
-// Created at start and kept for the run; the main menu fills OnPickSaup and
-// shows it. Every show opens the tables, draws a new mark (so documents
-// marked in an earlier showing count as unmarked) and starts without range;
-// every close keeps the order, the grid layout and the place.
+// Created at start and kept for the run (the billing register base
+// TxMarkRegister); the main menu fills OnPickSaup and shows it. Every show
+// opens the tables, draws a new mark and starts without range; every close
+// keeps the order, the grid layout and the place.
 //
 // Documents whose e-tax state is not "발행완료" show in blue (light cyan on
 // the selected row).
 
-#include "core/kit/TxListForm.h"
-#include "core/tables/DataSet.h"
+#include "billing/MarkRegister.h"
 #include "core/module/xModule.h"
-#include "core/main/xModuleHooks.h"
 
 class QAction;
-class QLabel;
-class QPushButton;
 class TFormZNTaxBaro;
 class TFormZNTaxPri;
 
-namespace qb::kit {
-class TxDBGrid;
-}
 namespace qb::billing {
 class TaxDocumentPrint;
 }
 
-class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
+class TFormZNTaxMain : public qb::billing::TxMarkRegister {
     Q_OBJECT
   public:
     explicit TFormZNTaxMain(QWidget* parent = nullptr);
@@ -43,12 +36,9 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     // Taken on show.
     QString DataFolder;
     TSGSet Settings;
-    // The range set with F11 (active while RangeCount is above 0) and the
-    // mark of this showing with the number of documents it marked.
+    // The range set with F11 (active while RangeCount is above 0).
     QString RangeFilter;
     qint64 RangeCount = 0;
-    QString SelMark;
-    qint64 SelCount = 0;
 
     // The settings of ZNTYPE.INI [SGS].
     void LoadSettings();
@@ -69,10 +59,7 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     // issued electronically, 3 issued.
     static QString RangeFilterOf(int dateMode, const QString& from, const QString& to, int etaxScope);
 
-    // What the buttons, keys and pop-up items do.
-    void NewDocument();
-    void ChangeDocument();
-    void ToggleMark();
+    // What the buttons, keys and pop-up items of the documents do.
     // Both print the supplier block: while no supplier is saved they first
     // ask for it (the settings window on its supplier tab).
     void PrintInvoices();
@@ -89,16 +76,12 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     void CancelByKey();
     void Renumber();
 
-    qb::tables::DataSet& Table() { return m_table; }
     qb::tables::DataSet& Lines() { return m_lines; }
 
-    QLabel* LabelHint = nullptr;  // "마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"
-    QLabel* LabelCount = nullptr; // position / records, or the range's count
-    qb::kit::TxDBGrid* DBGrid1 = nullptr;
-    QPushButton* ButtonNew = nullptr;       // "신규입력[F2]"
-    QPushButton* ButtonChange = nullptr;    // "자료수정[F3]"
-    QPushButton* ButtonSearch = nullptr;    // "자료검색[F5]"
-    QPushButton* ButtonSort = nullptr;      // "정렬순서[F6]"
+    // LabelCount shows the range's count while there is one. ButtonNew
+    // "신규입력[F2]", ButtonChange "자료수정[F3]", ButtonSearch "자료검색[F5]",
+    // ButtonSort "정렬순서[F6]", ButtonHistory "개별발행이력", ButtonSettings
+    // "환경설정", ButtonClose "완료[Esc]" and:
     QPushButton* ButtonInvoice = nullptr;   // "세금계산서 인쇄[F7]"
     QPushButton* ButtonStatement = nullptr; // "거래명세서 인쇄[F8]"
     QPushButton* ButtonPeriod = nullptr;    // "기간별 발행내역[F9]"
@@ -106,9 +89,6 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     QPushButton* ButtonRange = nullptr;     // "범위설정[F11]"
     QPushButton* ButtonAll = nullptr;       // "전체자료[F12]"
     QPushButton* ButtonETax = nullptr;      // "전자세금계산서"
-    QPushButton* ButtonHistory = nullptr;   // "개별발행이력"
-    QPushButton* ButtonSettings = nullptr;  // "환경설정"
-    QPushButton* ButtonClose = nullptr;     // "완료[Esc]"
     QAction* ActionCancel = nullptr;        // pop-up 1
     QAction* ActionCancelKey = nullptr;     // pop-up 2
     QAction* ActionDelete = nullptr;        // pop-up 3, Ctrl+D
@@ -122,15 +102,9 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     QString DeleteQuestion() const override;
     void DeleteCurrent() override;
     qint64 SearchRecord() override;
-    void SortTable() override;
+    void runEntry(const QString& mode) override;
 
   private:
-    // The e-tax window and the history of the run, or ones of this window's own.
-    TFormZNTaxBaro* etaxWindow();
-    TFormZNTaxPri* historyWindow();
-    // The list again after other data sets wrote to the table.
-    void reload();
-    void runEntry(const QString& mode);
     // Narrows the list to the marked documents for a print and puts it back.
     void printMarked(const std::function<void(bool marked)>& print);
     // True when a print may go on: a supplier is saved, or the user chose to
@@ -141,7 +115,6 @@ class TFormZNTaxMain : public qb::kit::TxListForm, public TFamilyHooks {
     // The range, or no query.
     QString rangeQuery() const;
 
-    qb::tables::DataSet m_table;
     qb::tables::DataSet m_lines;
     TFormZNTaxBaro* m_etax = nullptr;
     TFormZNTaxPri* m_history = nullptr;

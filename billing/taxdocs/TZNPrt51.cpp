@@ -4,9 +4,9 @@
 TZNPrt51::TZNPrt51() : TaxIssueList({"ZNPRT#51", 14, {11, 12}}) {}
 
 void TZNPrt51::record() {
-    ++m_counter;
+    ++m_seq;
     addTotals(m_totals);
-    const aReplaceItems fields = documentFields(QString::number(m_counter).rightJustified(3),
+    const aReplaceItems fields = documentFields(QString::number(m_seq).rightJustified(3),
                                                 xTrim(m_docs.field(QStringLiteral("ZNTAX04"))));
     separator();
     printLine(8, fields);

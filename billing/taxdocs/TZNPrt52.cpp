@@ -17,6 +17,7 @@ void TZNPrt52::prepare() {
 }
 
 void TZNPrt52::start() {
+    TaxIssueList::start();
     m_previous = NoGroup;
     m_groupCount = 0;
     m_group = qb::billing::TaxPrintTotals();
@@ -32,7 +33,7 @@ void TZNPrt52::subtotal() {
         printLine(n, fields);
     m_groupCount = 0;
     m_group = qb::billing::TaxPrintTotals();
-    m_firstOnPage = true;
+    m_afterHeader = true;
 }
 
 void TZNPrt52::record() {
@@ -41,7 +42,7 @@ void TZNPrt52::record() {
     if (!same && inGroup()) subtotal();
     ++m_groupCount;
     addTotals(m_group);
-    ++m_counter;
+    ++m_seq;
     addTotals(m_totals);
     const aReplaceItems fields = documentFields(count4(m_groupCount), same ? QString() : xTrim(bizNo));
     separator();
@@ -67,6 +68,6 @@ aReplaceItems TZNPrt52::footFields() const {
                             {QStringLiteral(".Sum15"), figure(m_group.sum), {}},
                             {QStringLiteral(".SumSeq"), count4(m_groupCount), {}}};
     fields += TaxIssueList::footFields();
-    fields.append({QStringLiteral(".TotSeq"), count4(m_counter), {}});
+    fields.append({QStringLiteral(".TotSeq"), count4(m_seq), {}});
     return fields;
 }

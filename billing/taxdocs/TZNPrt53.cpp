@@ -23,10 +23,10 @@ void TZNPrt53::configure(qb::report::TxDBReport& r) {
 }
 
 void TZNPrt53::record() {
-    ++m_counter;
+    ++m_seq;
     addTotals(m_totals);
     const QString number = m_docs.field(QStringLiteral("ZNTAX01"));
-    m_fields = documentFields(QString::number(m_counter).rightJustified(3),
+    m_fields = documentFields(QString::number(m_seq).rightJustified(3),
                               xTrim(m_docs.field(QStringLiteral("ZNTAX04")))) +
                lineFields(false);
     m_lineNo = 0;
@@ -74,7 +74,7 @@ void TZNPrt53::detail() {
 void TZNPrt53::documentEnd() {
     printLine(10, m_fields);
     printLine(11, m_fields);
-    m_firstOnPage = false;
+    m_afterHeader = false;
 }
 
 void TZNPrt53::end() {

@@ -3,7 +3,6 @@
 
 #include "core/report/xDBReport.h"
 #include "core/tables/uLibZN.h"
-#include "platform/seams/clock.h"
 
 #include <QScopeGuard>
 
@@ -12,14 +11,10 @@ namespace qb::billing {
 TaxIssueList::TaxIssueList(const Shape& shape) : m_shape(shape) {}
 TaxIssueList::~TaxIssueList() = default;
 
-TxPrtOn& TaxIssueList::out() const {
-    return *m_report->PrtOn;
-}
-
 void TaxIssueList::Execute(const QString& title) {
     m_title = title;
     const QString job = QLatin1String(m_shape.jobName);
-    if (!xLoadPrintForm(xPrintFormPath(job + QStringLiteral(".txt")), m_form, m_shape.lastIndex)) return;
+    if (!loadForm(job + QStringLiteral(".txt"), m_shape.lastIndex)) return;
     const auto closed = qScopeGuard([this] {
         m_docs.close();
         m_lines.close();
@@ -27,27 +22,11 @@ void TaxIssueList::Execute(const QString& title) {
     OpenZNTAX(xServerName(), m_docs, false, false);
     prepare();
     m_docs.setQuery(Filter);
+    run(m_docs, {title, job, 8, NoRangeDefault});
+}
 
-    report::TxDBReport r;
-    r.Title = title;
-    r.JobName = job;
-    r.Table = &m_docs;
-    r.FooterLines = 8;
-    r.RangeFree = NoRangeDefault;
-    r.OnStart = [this] {
-        m_page = 1;
-        m_counter = 0;
-        m_totals = TaxPrintTotals();
-        m_firstOnPage = true;
-        start();
-    };
-    r.OnHeader = [this] { header(); };
-    r.OnRecord = [this] { record(); };
-    r.OnFooter = [this] { footer(); };
-    configure(r);
-    m_report = &r;
-    const auto done = qScopeGuard([this] { m_report = nullptr; });
-    r.Execute();
+void TaxIssueList::start() {
+    m_totals = TaxPrintTotals();
 }
 
 void TaxIssueList::prepare() {
@@ -55,15 +34,7 @@ void TaxIssueList::prepare() {
 }
 
 void TaxIssueList::header() {
-    const aReplaceItems fields = {
-        {QStringLiteral(".TITLE"), xCenter(m_title, xLength(m_form.value(3))), {}},
-        {QStringLiteral(".DATE"), xDateStr(Clock::today()), {}},
-        {QStringLiteral(".PG"), QString::number(m_page).rightJustified(3), {}},
-    };
-    for (int i = 0; i < 6; ++i)
-        out().PrtText(i + 1, 1, xReplaceFields(m_form.value(i), fields));
-    ++m_page;
-    m_firstOnPage = true;
+    printHeader(6, headerFields(".TITLE", xCenter(m_title, xLength(form().value(3)))));
 }
 
 void TaxIssueList::footer() {
@@ -79,13 +50,9 @@ aReplaceItems TaxIssueList::footFields() const {
             {QStringLiteral(".Tot15"), figure(m_totals.sum), {}}};
 }
 
-void TaxIssueList::printLine(int n, const aReplaceItems& fields) {
-    out().PrtText(out().CurLine() + 1, 1, xReplaceFields(m_form.value(n - 1), fields));
-}
-
 void TaxIssueList::separator() {
-    if (!m_firstOnPage) printLine(7);
-    m_firstOnPage = false;
+    if (!m_afterHeader) printLine(7);
+    m_afterHeader = false;
 }
 
 void TaxIssueList::addTotals(TaxPrintTotals& totals) const {

@@ -3,7 +3,8 @@
 // TZNPrt52 by company, TZNPrt53 by period with the item lines): a template in
 // <data>\sys, the list's own data sets over ZNTAX.DBF (the register's list
 // and position stay as they are), the register's filter as their query, and
-// a list-report run with 8 lines kept for the page foot.
+// a list-report run (core/report/xFormReport.h) with 8 lines kept for the
+// page foot.
 //
 // Template lines: 1 to 6 the page header (".TITLE" centred in the width of
 // line 4, ".DATE", ".PG"), 7 the separator between documents, 8 a document;
@@ -11,24 +12,17 @@
 // bits.
 
 #include "billing/taxdocs/TaxPrintSlots.h"
-#include "core/report/xPrintForm.h"
+#include "core/report/xFormReport.h"
 #include "core/tables/DataSet.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
-
-namespace qb::report {
-class TxDBReport;
-}
 
 namespace qb::billing {
 
-class TaxIssueList {
+class TaxIssueList : public report::TxFormReport {
   public:
-    virtual ~TaxIssueList();
-    TaxIssueList(const TaxIssueList&) = delete;
-    TaxIssueList& operator=(const TaxIssueList&) = delete;
+    ~TaxIssueList() override;
 
     // Set by the register: the xBase filter of the chosen period, company and
     // issue kinds; the register's index order (lists 51 and 53); false, so
@@ -53,39 +47,28 @@ class TaxIssueList {
     // copy, a document, the lines before the page foot at the end, and the
     // values of the foot's placeholders.
     virtual void prepare();
-    virtual void start() {}
-    virtual void record() = 0;
+    // The totals start at 0 with every copy; a list's own start adds to it.
+    void start() override;
     virtual void end() = 0;
     virtual aReplaceItems footFields() const;
-    // More events on the driver (the detail loop of list 53).
-    virtual void configure(report::TxDBReport& r) { (void)r; }
 
     // The keyword table of the current document, ".SEQ" and ".TAX04" as given.
     aReplaceItems documentFields(const QString& seq, const QString& bizNo) const;
-    // Template line n (1-based) filled, on the next line.
-    void printLine(int n, const aReplaceItems& fields = {});
     // The separator unless the document is the first on its page; then not
     // again until the next page.
     void separator();
     void addTotals(TaxPrintTotals& totals) const;
     static QString figure(qint64 value);
-    TxPrtOn& out() const;
 
     tables::DataSet m_docs;
     tables::DataSet m_lines; // list 53 only
-    QStringList m_form;
-    QString m_title;
-    int m_page = 1;
-    int m_counter = 0;
-    bool m_firstOnPage = true;
     TaxPrintTotals m_totals;
 
   private:
-    void header();
-    void footer();
+    void header() override;
+    void footer() override;
 
     Shape m_shape;
-    report::TxDBReport* m_report = nullptr;
 };
 
 } // namespace qb::billing

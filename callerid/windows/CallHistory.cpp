@@ -65,11 +65,6 @@ bool RecheckCallOwner(CallLog& log, qint64 recNo, const QString& number, const T
     return log.WriteOwner(recNo, data);
 }
 
-bool CallDayValid(const QString& day) {
-    const QString d = xTrim(day);
-    return d.size() == 10 && QDate::fromString(d, QStringLiteral("yyyy.MM.dd")).isValid();
-}
-
 bool CallDayBlank(const QString& day) {
     QString d = day;
     d.remove(QLatin1Char('.'));

@@ -32,8 +32,6 @@ QList<THistoryRow> LoadCallHistory(const QString& dataFolder, int max);
 bool RecheckCallOwner(CallLog& log, qint64 recNo, const QString& number, const TLookupEvent& lookup,
                       const QString& addNo, TCallerData& data);
 
-// A day "YYYY.MM.DD" that exists in the calendar.
-bool CallDayValid(const QString& day);
 // A day box left empty (blanks and the dots of its mask).
 bool CallDayBlank(const QString& day);
 

@@ -3,7 +3,6 @@
 #include "callerid/windows/CallHistory.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
-#include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xMessage.h"
@@ -15,11 +14,8 @@
 #include "platform/seams/clock.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -258,65 +254,11 @@ void TFormZNCallerAll::ExcelClick() {
 
 // ---------------------------------------------------------------- bulk delete
 
-TFormZNCallerComp::TFormZNCallerComp(QWidget* parent) : TxForm(parent) {
-    setObjectName(QStringLiteral("FormZNCallerComp"));
-    setWindowTitle(QStringLiteral(" 일괄삭제"));
-    setModal(true);
-    setPositionKey(QStringLiteral("ZNCallerComp"), 270, 310);
+TFormZNCallerComp::TFormZNCallerComp(QWidget* parent)
+    : TxDaysDeleteDialog(parent, QStringLiteral("ZNCallerComp"), QStringLiteral("수신일자"),
+                         QStringLiteral("수신자료")) {}
 
-    auto* range = new QGroupBox(QStringLiteral("수신일자 범위지정"), this);
-    const auto box = [range](const char* name) {
-        auto* e = new TxEdit(range);
-        e->setObjectName(QString::fromLatin1(name));
-        e->SetTextFormat(QStringLiteral("9999.99.99"));
-        e->setFixedWidth(110);
-        return e;
-    };
-    xEditFrom = box("xEditFrom");
-    xEditTo = box("xEditTo");
-    auto* g = new QGridLayout(range);
-    g->addWidget(new QLabel(QStringLiteral("시작일자"), range), 0, 0);
-    g->addWidget(xEditFrom, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("종료일자"), range), 1, 0);
-    g->addWidget(xEditTo, 1, 1);
-    int row = 2;
-    for (const QString& note : {QStringLiteral("수신일자 범위를 YYYY.MM.DD 형식으로"),
-                                QStringLiteral("입력하면 해당범위내의 수신자료를"), QStringLiteral("삭제"),
-                                QStringLiteral("합니다.")})
-        g->addWidget(new QLabel(note, range), row++, 0, 1, 2);
-    xEditFrom->OnExit = [this] {
-        if (CallDayBlank(xEditTo->Text())) xEditTo->SetText(xEditFrom->Text());
-    };
-
-    ButtonOK = newButton("ButtonOK", QStringLiteral("확인[F12]"));
-    ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소[Esc]"));
-    onClick(ButtonOK, [this] { Confirm(); });
-    onClick(ButtonCancel, [this] { done(ResultCancel); });
-    bindKey(Qt::Key_F12, ButtonOK);
-    bindKey(Qt::Key_Escape, ButtonCancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addWidget(ButtonCancel);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(range);
-    l->addLayout(buttons);
-    // A small dialog: as large as its controls, wherever its place was saved from.
-    l->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void TFormZNCallerComp::Confirm() {
-    const QString from = xTrim(xEditFrom->Text());
-    const QString to = xTrim(xEditTo->Text());
-    // A day that is not in the calendar is refused before anything goes.
-    // A blank end deletes nothing, as an end before the start does.
-    const QStringList days = CallDayBlank(to) ? QStringList{from} : QStringList{from, to};
-    for (const QString& day : days) {
-        if (!CallDayValid(day)) {
-            xMessage(QStringLiteral("날짜가 올바르지 않습니다 : ") + day);
-            return;
-        }
-    }
+void TFormZNCallerComp::deleteDays(const QString& from, const QString& to) {
     {
         kit::WaitCursor wait;
         m_deleted = 0;
@@ -331,7 +273,6 @@ void TFormZNCallerComp::Confirm() {
         }
     }
     xMessage(QString::number(m_deleted) + QStringLiteral("건의 수신자료가 삭제되었습니다."));
-    done(ResultOK);
 }
 
 } // namespace qb::callerid

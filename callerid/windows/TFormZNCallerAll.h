@@ -5,11 +5,13 @@
 // stays, in red), bulk-deletes a range of the history, fills in the callers
 // of numbers registered since, and exports the grid to Excel. Modal.
 //
-// TFormZNCallerComp (" 일괄삭제"): deletes every call of a day range and says
-// how many went: "T" from the recent calls, "A" (the browser's) from both
-// tables, anything else from the history. Modal.
+// TFormZNCallerComp (" 일괄삭제", the kit's bulk delete by days): deletes
+// every call of a day range and says how many went: "T" from the recent
+// calls, "A" (the browser's) from both tables, anything else from the
+// history. A blank end deletes nothing. Modal.
 
 #include "callerid/engine/CallerViews.h"
+#include "core/kit/TxDaysDeleteDialog.h"
 #include "core/kit/TxForm.h"
 
 namespace qb::kit {
@@ -79,22 +81,16 @@ class TFormZNCallerAll : public kit::TxForm {
     int m_lastRow = 0;
 };
 
-class TFormZNCallerComp : public kit::TxForm {
+class TFormZNCallerComp : public kit::TxDaysDeleteDialog {
     Q_OBJECT
   public:
-    static constexpr int ResultOK = 1;
-    static constexpr int ResultCancel = 2;
-
     explicit TFormZNCallerComp(QWidget* parent = nullptr);
 
     QString TableKind; // "T" the recent calls, "A" both tables, else the history
-    void Confirm();
     int Deleted() const { return m_deleted; }
 
-    TxEdit* xEditFrom = nullptr;
-    TxEdit* xEditTo = nullptr;
-    QPushButton* ButtonOK = nullptr;
-    QPushButton* ButtonCancel = nullptr;
+  protected:
+    void deleteDays(const QString& from, const QString& to) override;
 
   private:
     int m_deleted = 0;

@@ -224,69 +224,15 @@ TFormZNFrontScope::TFormZNFrontScope(QWidget* parent) : TxScopeDialog(parent) {
 
 // ---------------------------------------------------------------- bulk delete
 
-namespace {
+TFormZNFrontComp::TFormZNFrontComp(QWidget* parent)
+    : TxDaysDeleteDialog(parent, QStringLiteral("ZNFrontComp"), QStringLiteral("상담일자"),
+                         QStringLiteral("상담자료")) {}
 
-// The body of a small dialog above its two buttons: F12 runs `ok`, Esc cancels.
-template <typename Dialog>
-void frontDialogButtons(Dialog* d, QWidget* body, QPushButton* ok, QPushButton* cancel, std::function<void()> act) {
-    d->onClick(ok, std::move(act));
-    d->onClick(cancel, [d] { d->done(Dialog::ResultCancel); });
-    d->bindKey(Qt::Key_F12, ok);
-    d->bindKey(Qt::Key_Escape, cancel);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* l = new QVBoxLayout(d);
-    l->addWidget(body);
-    l->addLayout(buttons);
-}
-
-} // namespace
-
-TFormZNFrontComp::TFormZNFrontComp(QWidget* parent) : TxForm(parent) {
-    setObjectName(QStringLiteral("FormZNFrontComp"));
-    setWindowTitle(QStringLiteral(" 일괄삭제"));
-    setModal(true);
-    setPositionKey(QStringLiteral("ZNFrontComp"), 270, 310);
-
-    auto* range = new QGroupBox(QStringLiteral(" 상담일자 범위지정 "), this);
-    xEditFrom = entryBox(range, QStringLiteral("xEditFrom"), 0, QStringLiteral("9999.99.99"));
-    xEditTo = entryBox(range, QStringLiteral("xEditTo"), 0, QStringLiteral("9999.99.99"));
-    auto* g = new QGridLayout(range);
-    g->addWidget(new QLabel(QStringLiteral("시작일자"), range), 0, 0);
-    g->addWidget(xEditFrom, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("종료일자"), range), 1, 0);
-    g->addWidget(xEditTo, 1, 1);
-    int row = 2;
-    for (const QString& note : {QStringLiteral("상담일자 범위를 YYYY.MM.DD 형식으로"),
-                                QStringLiteral("입력하면 해당범위내의 상담자료를 "), QStringLiteral("삭제"),
-                                QStringLiteral("합니다.")})
-        g->addWidget(new QLabel(note, range), row++, 0, 1, 2);
-    xEditFrom->OnExit = [this] {
-        if (qb::company::FrontDayBlank(xEditTo->Text())) xEditTo->SetText(xEditFrom->Text());
-    };
-
-    ButtonOK = newButton("ButtonOK", QStringLiteral("확인[F12]"));
-    ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소[Esc]"));
-    frontDialogButtons(this, range, ButtonOK, ButtonCancel, [this] { Confirm(); });
-}
-
-void TFormZNFrontComp::Confirm() {
+void TFormZNFrontComp::deleteDays(const QString& from, const QString& to) {
     if (!Table || !Table->active()) return;
-    const QString from = xEditFrom->Text();
-    // Without a start day there is no range: nothing is deleted.
-    if (qb::company::FrontDayBlank(from)) {
-        xMessage(QStringLiteral("시작일자를 YYYY.MM.DD 형식으로 입력하세요."));
-        xEditFrom->setFocus();
-        return;
-    }
-    {
-        const qb::kit::WaitCursor wait;
-        const qb::kit::ControlsDisabled frozen(*Table);
-        qb::company::DeleteFrontDays(*Table, from, xEditTo->Text());
-    }
-    done(ResultOK);
+    const qb::kit::WaitCursor wait;
+    const qb::kit::ControlsDisabled frozen(*Table);
+    qb::company::DeleteFrontDays(*Table, from, to);
 }
 
 // ---------------------------------------------------------------- settings
@@ -311,7 +257,7 @@ TFormZNFrontSet::TFormZNFrontSet(QWidget* parent) : TxForm(parent) {
 
     ButtonOK = newButton("ButtonOK", QStringLiteral("저장[F12]"));
     ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소[Esc]"));
-    frontDialogButtons(this, page, ButtonOK, ButtonCancel, [this] { Save(); });
+    layOutOkCancel(page, ButtonOK, ButtonCancel, [this] { Save(); }, ResultCancel);
 }
 
 void TFormZNFrontSet::FormShow() {

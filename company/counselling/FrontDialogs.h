@@ -7,11 +7,13 @@
 //    record's number;
 //  - TFormZNFrontScope (" 다중선택 조건 ( ...이면서 ...인 )"): up to nine
 //    conditions become one condition for the list (ZNFRONT.INI [ZNFront]);
-//  - TFormZNFrontComp (" 일괄삭제"): deletes every record of a range of days;
+//  - TFormZNFrontComp (" 일괄삭제", the kit's bulk delete by days): deletes
+//    every record of a range of days (a blank end: the start day);
 //  - TFormZNFrontSet (" 환경설정"): the report layout (ZNFRONT.INI RFORM).
 // TZNFrontImport reads an Excel sheet into the log through TFormExcel2DBF.
 
 #include "core/registers/TxScopeDialog.h"
+#include "core/kit/TxDaysDeleteDialog.h"
 #include "core/kit/TxForm.h"
 #include "core/kit/TxSortDialog.h"
 #include "core/kit/xSeekRow.h"
@@ -85,22 +87,15 @@ class TFormZNFrontScope : public TxScopeDialog {
     static QList<TScopeRow> Rows();
 };
 
-class TFormZNFrontComp : public qb::kit::TxForm {
+class TFormZNFrontComp : public qb::kit::TxDaysDeleteDialog {
     Q_OBJECT
   public:
-    static constexpr int ResultOK = 1;
-    static constexpr int ResultCancel = 2;
-
     explicit TFormZNFrontComp(QWidget* parent = nullptr);
 
     qb::tables::DataSet* Table = nullptr;
-    // "확인[F12]": the range deleted, the dialog closed.
-    void Confirm();
 
-    TxEdit* xEditFrom = nullptr; // "시작일자"
-    TxEdit* xEditTo = nullptr;   // "종료일자"
-    QPushButton* ButtonOK = nullptr;
-    QPushButton* ButtonCancel = nullptr;
+  protected:
+    void deleteDays(const QString& from, const QString& to) override;
 };
 
 class TFormZNFrontSet : public qb::kit::TxForm {

@@ -1,18 +1,12 @@
 #include "company/counselling/FrontPrints.h"
 
-#include "company/PrintLines.h"
 #include "company/counselling/FrontRecords.h"
 #include "core/kit/TxCursor.h"
 #include "core/kit/xMessage.h"
-#include "core/report/xDBReport.h"
 #include "core/report/xDBReport2.h"
-#include "core/report/xPrtOn.h"
 #include "core/module/xDevicePorts.h"
 #include "core/module/xModule.h"
-#include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
-
-#include <QScopeGuard>
 
 namespace {
 
@@ -32,37 +26,15 @@ QString frontMemoLine(const QStringList& memo, int n) {
 void TZNPrt3F::Execute(const QString& title) {
     if (!Table) return;
     const bool first = Form == QLatin1String("1");
-    const QString file = first ? QStringLiteral("ZNPRT#F1.TXT") : QStringLiteral("ZNPRT#F2.TXT");
-    if (!xLoadPrintForm(xPrintFormPath(file), m_form, 18)) return;
+    const QString job = first ? QStringLiteral("ZNPRT#F1") : QStringLiteral("ZNPRT#F2");
+    if (!loadForm(job + QStringLiteral(".TXT"), 18)) return;
     m_lines = first ? Lines{10, 11, 12, 17, 18, 18, 19} : Lines{6, 7, 8, 9, 10, 10, 11};
-    m_title = xCenter(title, xLength(m_form.value(3)));
-
-    qb::report::TxDBReport r;
-    r.Title = title;
-    r.JobName = first ? QStringLiteral("ZNPRT#F1") : QStringLiteral("ZNPRT#F2");
-    r.FooterLines = 10;
-    r.Table = Table;
-    r.RangeFree = AskRange;
-    r.OnStart = [this] {
-        m_page = 1;
-        m_seq = 0;
-    };
-    r.OnHeader = [this] { header(); };
-    r.OnRecord = [this] { record(); };
-    r.OnFooter = [this] { footer(); };
-    m_report = &r;
-    const auto done = qScopeGuard([this] { m_report = nullptr; });
-    r.Execute();
-}
-
-void TZNPrt3F::print(int n, const aReplaceItems& fields) {
-    qb::company::PrintFormLine(*m_report, m_form, n, fields);
+    m_title = xCenter(title, xLength(form().value(3)));
+    run(*Table, {title, job, 10, AskRange});
 }
 
 void TZNPrt3F::header() {
-    qb::company::PrintPageHeader(*m_report, m_form, m_lines.header, m_title, m_page);
-    ++m_page;
-    m_first = true;
+    printHeader(m_lines.header, headerFields(".TITLE", m_title));
 }
 
 aReplaceItems TZNPrt3F::RecordFields(int seq, const QStringList& memo) const {
@@ -99,24 +71,18 @@ aReplaceItems TZNPrt3F::RecordFields(int seq, const QStringList& memo) const {
 }
 
 void TZNPrt3F::record() {
-    ++m_seq;
     const QStringList memo = qb::company::FrontMemoLines(Table->field(QStringLiteral("ZNFRONT88")));
-    const aReplaceItems fields = RecordFields(m_seq, memo);
-    if (!m_first) print(m_lines.separator);
-    for (int n = m_lines.recordFirst; n <= m_lines.recordLast; ++n)
-        print(n, fields);
-    m_report->PrtOn->PrtRow(fields);
+    printRecord(m_lines.separator, m_lines.recordFirst, m_lines.recordLast, RecordFields(++m_seq, memo));
     // Only the first layout has room for more: its line 17 carries the
     // memo's seventh line on, one per further line.
     if (m_lines.recordLast == 17)
         for (int n = 7; n <= memo.size(); ++n)
-            print(17, {{QStringLiteral(".MEMO6"), memo[n - 1], {}}});
-    m_first = false;
+            printLine(17, {{QStringLiteral(".MEMO6"), memo[n - 1], {}}});
 }
 
 void TZNPrt3F::footer() {
-    print(Table->eof() ? m_lines.end : m_lines.pageBreak);
-    print(m_lines.last);
+    printLine(Table->eof() ? m_lines.end : m_lines.pageBreak);
+    printLine(m_lines.last);
 }
 
 // ---------------------------------------------------------------- slip

@@ -15,7 +15,7 @@
 // goes out in CP949. A printer that cannot be reached is reported once and
 // nothing further is sent.
 
-#include "core/report/xPrintForm.h"
+#include "core/report/xFormReport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -26,11 +26,8 @@
 namespace qb::kit {
 class TxCursor;
 }
-namespace qb::report {
-class TxDBReport;
-}
 
-class TZNPrt3F {
+class TZNPrt3F : public qb::report::TxFormReport {
   public:
     qb::kit::TxCursor* Table = nullptr;
     bool AskRange = false;
@@ -42,22 +39,16 @@ class TZNPrt3F {
     // The placeholders of the current record, its memo lines given.
     aReplaceItems RecordFields(int seq, const QStringList& memo) const;
 
+  protected:
+    void header() override;
+    void record() override;
+    void footer() override;
+
   private:
     struct Lines {
         int header, separator, recordFirst, recordLast, end, pageBreak, last;
     };
-    void header();
-    void record();
-    void footer();
-    void print(int n, const aReplaceItems& fields = {});
-
     Lines m_lines{};
-    QStringList m_form;
-    QString m_title;
-    int m_page = 1;
-    int m_seq = 0;
-    bool m_first = true;
-    qb::report::TxDBReport* m_report = nullptr;
 };
 
 class TZNPrt3L {

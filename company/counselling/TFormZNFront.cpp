@@ -42,10 +42,6 @@ namespace {
 constexpr quint32 kFrontMemoBlue = 0xFF0000; // $BBGGRR
 constexpr quint32 kFrontClockRed = 0x0000FF;
 
-bool isFrontEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
 QList<TxColumn> frontColumns() {
     return {
         {QStringLiteral("ZNFRONT01"), QStringLiteral("상담일자"), 76, 'C'},
@@ -68,46 +64,30 @@ QList<TxColumn> frontColumns() {
     };
 }
 
-// A mask box holding nothing but its literals and blanks.
-bool frontBoxEmpty(const QString& text) {
-    for (QChar c : text)
-        if (c != u' ' && c != u'.' && c != u':' && c != u'-') return false;
-    return true;
-}
-
 // The day of the week as one character, Sunday first.
 QString frontWeekday(const QDate& day) {
     return QStringLiteral("일월화수목금토").mid(day.dayOfWeek() % 7, 1);
 }
 
-} // namespace
 
-TFormZNFront::TFormZNFront(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormZNFront"));
-    setWindowTitle(QStringLiteral(" 상담관리"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
-
+qb::kit::ListSettings frontSettings() {
     qb::kit::ListSettings s;
     s.positionKey = qb::company::FrontSection;
     s.defaultTop = 90;
     s.defaultLeft = 180;
     s.gridName = qb::company::FrontSection;
     s.sortSection = qb::company::FrontSection;
-    s.startAtLast = true;
-    configure(s);
+    return s;
+}
 
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
+} // namespace
 
-    DBGrid1 = new qb::kit::TxDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(frontColumns());
-    setGrid(DBGrid1);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this] {
-                if (ButtonChange->isEnabled()) ChangeRecord();
-            }));
+TFormZNFront::TFormZNFront(QWidget* parent) : TxCompanyList(frontSettings(), parent) {
+    setObjectName(QStringLiteral("FormZNFront"));
+    setWindowTitle(QStringLiteral(" 상담관리"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    addListGrid(this, frontColumns(), true);
 
     TimerFront = new QTimer(this);
     TimerFront->setObjectName(QStringLiteral("TimerFront"));
@@ -139,11 +119,7 @@ void TFormZNFront::buildEntry() {
     xEditZNFront07 = entryBox(g, QStringLiteral("xEditZNFront07"), 0, date);
     xEditZNFront08 = entryBox(g, QStringLiteral("xEditZNFront08"), 0, time);
     xEditZNFront09 = entryBox(g, QStringLiteral("xEditZNFront09"), 10);
-    xEditZNFront10 = new TxEdit(g);
-    xEditZNFront10->setObjectName(QStringLiteral("xEditZNFront10"));
-    xEditZNFront10->setReadOnly(true);
-    xEditZNFront10->setFocusPolicy(Qt::NoFocus);
-    xEditZNFront10->SetColor(15461355); // read only: grey in every state
+    xEditZNFront10 = readOnlyBox(g, QStringLiteral("xEditZNFront10"));
     xEditZNFront10->setToolTip(
         QStringLiteral("고객번호: 고객정보를 직접 입력하지않고 검색하게되면 고객번호가 저장됩니다."));
     xEditZNFront12 = entryBox(g, QStringLiteral("xEditZNFront12"), 0, QStringLiteral("###-##########"));
@@ -165,9 +141,7 @@ void TFormZNFront::buildEntry() {
         StaticTextNotes << clickableCaption(g, QStringLiteral("StaticTextNote%1").arg(n),
                                             QStringLiteral("*기타사항%1").arg(n));
 
-    Memo88 = new QPlainTextEdit(this);
-    Memo88->setObjectName(QStringLiteral("Memo88"));
-    Memo88->setTabChangesFocus(true);
+    addMemo(this);
 
     // The boxes follow the state; what they show and write is this window's own.
     for (TxEdit* e : {xEditZNFront01, xEditZNFront02, xEditZNFront04, xEditZNFront05, xEditZNFront03,
@@ -179,14 +153,7 @@ void TFormZNFront::buildEntry() {
     setEntryBox(GroupBoxItem);
 
     // Captions and Enter on an empty box open their pickers.
-    auto onEnterWhen = [this](TxEdit* box, std::function<bool()> empty, std::function<void()> act) {
-        box->OnKeyDown = [box, empty = std::move(empty), act = std::move(act)](int& key, Qt::KeyboardModifiers) {
-            if (!isFrontEnter(key) || !empty()) return;
-            key = 0;
-            qb::kit::guarded(act);
-        };
-    };
-    auto dateEmpty = [](TxEdit* box) { return [box] { return frontBoxEmpty(box->Text()); }; };
+    auto dateEmpty = [](TxEdit* box) { return [box] { return maskEmpty(box->Text()); }; };
     auto blank = [](TxEdit* box) { return [box] { return xIsBlank(box->Text()); }; };
     onClick(StaticText01, [this] { PickDate(xEditZNFront01); });
     onClick(StaticText07, [this] { PickDate(xEditZNFront07); });
@@ -218,19 +185,14 @@ void TFormZNFront::buildEntry() {
 }
 
 void TFormZNFront::buildButtons() {
-    ButtonNew = addButton(ListButton::New, QStringLiteral("신규[F2]"));
-    ButtonChange = addButton(ListButton::Change, QStringLiteral("수정[F3]"));
-    ButtonDelete = addButton(ListButton::Delete, QStringLiteral("삭제[F4]"));
-    ButtonSearch = addButton(ListButton::Search, QStringLiteral("검색[F5]"));
-    ButtonSort = addButton(ListButton::Sort, QStringLiteral("정렬[F6]"));
-    ButtonReport = addButton(ListButton::Print, QStringLiteral("보고서[F9]"));
-    ButtonSave = addButton(ListButton::Save, QStringLiteral("저장[F12]"));
-    const QList<std::pair<QPushButton*, const char*>> named = {
-        {ButtonNew, "ButtonNew"},   {ButtonChange, "ButtonChange"}, {ButtonDelete, "ButtonDelete"},
-        {ButtonSearch, "ButtonSearch"}, {ButtonSort, "ButtonSort"}, {ButtonReport, "ButtonReport"},
-        {ButtonSave, "ButtonSave"}};
-    for (const auto& [b, name] : named)
-        b->setObjectName(QLatin1String(name));
+    ButtonNew = roleButton(ListButton::New, "ButtonNew", QStringLiteral("신규[F2]"));
+    ButtonChange = roleButton(ListButton::Change, "ButtonChange", QStringLiteral("수정[F3]"));
+    ButtonDelete = roleButton(ListButton::Delete, "ButtonDelete", QStringLiteral("삭제[F4]"));
+    ButtonSearch = roleButton(ListButton::Search, "ButtonSearch", QStringLiteral("검색[F5]"));
+    ButtonSort = roleButton(ListButton::Sort, "ButtonSort", QStringLiteral("정렬[F6]"));
+    ButtonReport = roleButton(ListButton::Print, "ButtonReport", QStringLiteral("보고서[F9]"));
+    ButtonSave = roleButton(ListButton::Save, "ButtonSave", QStringLiteral("저장[F12]"));
+    setSortDialog<TFormZNFrontSort>();
 
     ButtonScope = newButton("ButtonScope", QStringLiteral("다중선택[F11]"));
     onClick(ButtonScope, [this] { Scope(); });
@@ -239,15 +201,7 @@ void TFormZNFront::buildButtons() {
     ButtonSet = newButton("ButtonSet", QStringLiteral("환경설정"));
     onClick(ButtonSet, [this] { Settings(); });
     followBrowse(ButtonSet);
-    // One button cancels an edit and closes the window in browse.
-    ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소/닫기[Esc]"));
-    onClick(ButtonCancel, [this] {
-        if (editing())
-            CancelEdit();
-        else
-            close();
-    });
-    bindKey(Qt::Key_Escape, ButtonCancel);
+    addCancelClose(QStringLiteral("취소/닫기[Esc]"));
 
     StateGroup = new QButtonGroup(this);
     StateGroup->setExclusive(true);
@@ -358,19 +312,9 @@ void TFormZNFront::layOut(QWidget* navigator) {
     lower->addWidget(GroupBoxItem);
     lower->addLayout(memoBox, 1);
 
-    auto* keys = new QHBoxLayout;
-    for (QPushButton* b : {ButtonNew, ButtonChange, ButtonDelete, ButtonSearch, ButtonSort, ButtonReport,
-                           ButtonScope, ButtonSet})
-        keys->addWidget(b);
-    keys->addStretch(1);
-    keys->addWidget(ButtonCancel);
-
-    auto* l = new QVBoxLayout(this);
-    l->setSpacing(4);
-    l->addLayout(top);
-    l->addWidget(DBGrid1, 1);
-    l->addLayout(lower);
-    l->addLayout(keys);
+    layOutList(this, top, lower,
+               {ButtonNew, ButtonChange, ButtonDelete, ButtonSearch, ButtonSort, ButtonReport, ButtonScope, ButtonSet},
+               {ButtonCancel});
     resize(1022, 690);
 }
 
@@ -379,13 +323,9 @@ void TFormZNFront::layOut(QWidget* navigator) {
 void TFormZNFront::OpenTables() {
     m_dataFolder = xServerName();
     OpenZNFRONT(m_dataFolder, m_table, false, false);
-    if (table() != &m_table) setTable(&m_table);
+    takeTable();
     m_filterCount = 0;
     m_knownRecCount = m_table.recCount();
-}
-
-void TFormZNFront::CloseTables() {
-    m_table.close();
 }
 
 void TFormZNFront::FormShow() {
@@ -581,7 +521,7 @@ void TFormZNFront::SamePhone() {
     if (!m_table.active()) return;
     const qint64 rec = m_table.eof() ? 0 : m_table.recNo();
     // An empty number box holds only its mask's dash and blanks.
-    auto number = [](TxEdit* box) { return frontBoxEmpty(box->Text()) ? QString() : xTrim(box->Text()); };
+    auto number = [](TxEdit* box) { return maskEmpty(box->Text()) ? QString() : xTrim(box->Text()); };
     const qb::company::FrontSameQuery q = qb::company::SamePhoneQuery(number(xEditZNFront05), number(xEditZNFront12));
     if (!q.refusal.isEmpty()) return sameFailed(q.refusal, rec);
     applyFilter(q.query);
@@ -639,11 +579,6 @@ qint64 TFormZNFront::SearchRecord() {
     dialog.FilterCount = m_filterCount;
     if (dialog.exec() != TFormZNFrontSeek::ResultOK) return 0;
     return dialog.FoundRecNo;
-}
-
-void TFormZNFront::SortTable() {
-    TFormZNFrontSort dialog(this);
-    runSortDialog(dialog);
 }
 
 void TFormZNFront::PrintRecords() {

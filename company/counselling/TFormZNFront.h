@@ -19,30 +19,22 @@
 // (TFormZNFrontComp), prints the slip (TZNPrt3L) and exports and imports
 // Excel sheets.
 
+#include "company/CompanyList.h"
 #include "company/counselling/FrontRecords.h"
-#include "core/kit/TxListForm.h"
-#include "core/tables/DataSet.h"
 #include "core/main/xModuleHooks.h"
 
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 class QTimer;
 class QToolButton;
 class TxEdit;
 
-namespace qb::kit {
-class TxDBGrid;
-}
-
 // The report's address lookup for a customer number (no opener fills it).
 using TGuestAddressProc = std::function<bool(const QString& guestNo, QString& addr1, QString& addr2)>;
 
-class TFormZNFront : public qb::kit::TxListForm, public TFamilyHooks, public TFrontCallerInfo {
+class TFormZNFront : public qb::company::TxCompanyList, public TFamilyHooks, public TFrontCallerInfo {
     Q_OBJECT
   public:
     explicit TFormZNFront(QWidget* parent = nullptr);
@@ -51,7 +43,6 @@ class TFormZNFront : public qb::kit::TxListForm, public TFamilyHooks, public TFr
     void SetCallerInfo(const QString& GuestNo, const QString& Name, const QString& Phone) override;
     TGuestAddressProc OnGuestAddress;
 
-    qb::tables::DataSet& Table() { return m_table; }
     QString FilterText() const { return m_filterText; }
     qint64 FilterCount() const { return m_filterCount; }
     qint64 KnownRecCount() const { return m_knownRecCount; }
@@ -93,8 +84,6 @@ class TFormZNFront : public qb::kit::TxListForm, public TFamilyHooks, public TFr
     QPushButton* ButtonSamePhone = nullptr; // "동일한 전화번호"
     QButtonGroup* StateGroup = nullptr;
     QPushButton* ButtonClock = nullptr; // "행복한날"
-    QLabel* LabelCount = nullptr;
-    qb::kit::TxDBGrid* DBGrid1 = nullptr;
 
     QGroupBox* GroupBoxItem = nullptr;
     QToolButton* StaticText01 = nullptr; // "*상담일시"
@@ -116,18 +105,8 @@ class TFormZNFront : public qb::kit::TxListForm, public TFamilyHooks, public TFr
     TxEdit* xEditZNFront12 = nullptr;
     QList<TxEdit*> xEditNotes; // ZNFRONT11, ZNFRONT13 to ZNFRONT16
     QCheckBox* CheckBox_ZNFront77 = nullptr;
-    QPlainTextEdit* Memo88 = nullptr;
 
-    QPushButton* ButtonNew = nullptr;
-    QPushButton* ButtonChange = nullptr;
-    QPushButton* ButtonDelete = nullptr;
-    QPushButton* ButtonSearch = nullptr;
-    QPushButton* ButtonSort = nullptr;
-    QPushButton* ButtonReport = nullptr;
     QPushButton* ButtonScope = nullptr;
-    QPushButton* ButtonSave = nullptr;
-    QPushButton* ButtonCancel = nullptr; // "취소/닫기[Esc]"
-    QPushButton* ButtonSet = nullptr;    // "환경설정"
 
     QAction* ActionGuest = nullptr;
     QAction* ActionSmsOne = nullptr;
@@ -138,17 +117,19 @@ class TFormZNFront : public qb::kit::TxListForm, public TFamilyHooks, public TFr
     QAction* ActionImport = nullptr;
 
   protected:
+    // The log and its entry (the counsellor typed last stays for the next).
     void OpenTables() override;
-    void CloseTables() override;
     void ClearEntry() override;
     void LoadEntry() override;
     void WriteEntry() override;
     void AfterSave() override;
+    void StateEntered() override;
+    // The search, the report and the counter (the filter's count while one
+    // is set).
     qint64 SearchRecord() override;
-    void SortTable() override;
     void PrintRecords() override;
     QString CounterText() const override;
-    void StateEntered() override;
+    // A show restores the state shown and starts the clock; a close keeps them.
     void FormShow() override;
     void FormClose() override;
 
@@ -165,7 +146,6 @@ class TFormZNFront : public qb::kit::TxListForm, public TFamilyHooks, public TFr
     // the data set under it. The refresh starts again after.
     void withoutRefresh(const std::function<void()>& work);
 
-    qb::tables::DataSet m_table;
     int m_refreshPaused = 0;
     QString m_dataFolder;
     QString m_filterText;

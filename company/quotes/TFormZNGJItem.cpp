@@ -30,9 +30,10 @@ const QString kItemModeChange = QStringLiteral("수정");
 constexpr quint32 kItemReadOnlyColor = 15461355;
 constexpr int kItemRowHeight = 22;
 
-// The whole number a numeric box shows (separators and blanks dropped).
+// The whole number a numeric box shows (separators and blanks dropped; a
+// number too long for 64 bits is clamped, not read as 0).
 qint64 itemBoxValue(const TxEdit* box) {
-    return xDigits(box->Text(), true).toLongLong();
+    return xStrToInt64(box->Text());
 }
 
 void itemSetValue(TxEdit* box, qint64 v) {

@@ -1,8 +1,6 @@
 #include "company/register/CorpPrints.h"
 
-#include "company/PrintLines.h"
 #include "company/card/CorpRecords.h"
-#include "core/report/xDBReport.h"
 #include "core/report/xDBReport2.h"
 #include "core/report/xPrtOn.h"
 #include "core/tables/DataSet.h"
@@ -10,10 +8,8 @@
 #include "core/module/xModuleFiles.h"
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
-#include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 
-#include <QScopeGuard>
 
 using qb::tables::DataSet;
 
@@ -131,51 +127,22 @@ aReplaceItems TZNPrtCorpList::RowFields(const DataSet& t, int seq) const {
 void TZNPrtCorpList::Print(const QString& title) {
     if (!Table) return;
     const QString name = QString::fromLatin1(m_layout.name);
-    if (!xLoadPrintForm(xPrintFormPath(name), m_form, m_layout.lines - 1)) return;
-    m_title = xCenter(title, xLength(m_form.value(0)) - 4);
-
-    qb::report::TxDBReport r;
-    r.Title = title;
-    r.JobName = name;
-    r.FooterLines = 10;
-    r.Table = Table;
-    r.RangeFree = RangeFree;
-    r.FromStart = FromStart;
-    r.OnStart = [this] {
-        m_page = 1;
-        m_seq = 0;
-    };
-    r.OnHeader = [this] { header(); };
-    r.OnRecord = [this] { record(); };
-    r.OnFooter = [this] { footer(); };
-    m_report = &r;
-    const auto done = qScopeGuard([this] { m_report = nullptr; });
-    r.Execute();
-}
-
-void TZNPrtCorpList::line(int n, const aReplaceItems& fields) {
-    qb::company::PrintFormLine(*m_report, m_form, n, fields);
+    if (!loadForm(name, m_layout.lines - 1)) return;
+    m_title = xCenter(title, xLength(form().value(0)) - 4);
+    run(*Table, {title, name, 10, RangeFree, FromStart});
 }
 
 void TZNPrtCorpList::header() {
-    qb::company::PrintPageHeader(*m_report, m_form, m_layout.header, m_title, m_page);
-    ++m_page;
-    m_first = true;
+    printHeader(m_layout.header, headerFields(".TITLE", m_title));
 }
 
 void TZNPrtCorpList::record() {
-    ++m_seq;
-    const aReplaceItems fields = RowFields(*Table, m_seq);
-    if (!m_first) line(m_layout.separator, {});
-    for (int n = m_layout.rowFirst; n <= m_layout.rowLast; ++n)
-        line(n, fields);
-    m_report->PrtOn->PrtRow(fields);
-    m_first = false;
+    printRecord(m_layout.separator, m_layout.rowFirst, m_layout.rowLast, RowFields(*Table, ++m_seq));
 }
 
 void TZNPrtCorpList::footer() {
-    line(m_layout.footer, {});
-    line(m_layout.footer + 1, {});
+    printLine(m_layout.footer);
+    printLine(m_layout.footer + 1);
 }
 
 // ---------------------------------------------------------------- the choice

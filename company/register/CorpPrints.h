@@ -6,16 +6,13 @@
 // (<program>\LOG\ZNFORM.INI [CORPREP] REP_FORM). The templates are the
 // company library's own and are installed into <data>\sys when missing.
 
-#include "core/report/xPrintForm.h"
+#include "core/report/xFormReport.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace qb::tables {
 class DataSet;
-}
-namespace qb::report {
-class TxDBReport;
 }
 
 // The company card print over a caller's data set of ZNC.DBF: the card's
@@ -44,7 +41,7 @@ class TZNPrt21 {
 };
 
 // One of the three company list layouts.
-class TZNPrtCorpList {
+class TZNPrtCorpList : public qb::report::TxFormReport {
   public:
     // Excel captions and placeholders of a company row in this layout.
     aReplaceItems RowFields(const qb::tables::DataSet& table, int seq) const;
@@ -67,19 +64,12 @@ class TZNPrtCorpList {
     };
     explicit TZNPrtCorpList(const Layout& layout) : m_layout(layout) {}
 
-  private:
-    void header();
-    void record();
-    void footer();
-    void line(int n, const aReplaceItems& fields);
+    void header() override;
+    void record() override;
+    void footer() override;
 
+  private:
     Layout m_layout;
-    QStringList m_form;
-    QString m_title;
-    int m_page = 0;
-    int m_seq = 0;
-    bool m_first = true;
-    qb::report::TxDBReport* m_report = nullptr;
 };
 
 // Number, representative, name, telephone and fax in two lines.

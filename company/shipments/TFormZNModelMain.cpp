@@ -29,51 +29,24 @@ using qb::kit::Right;
 
 namespace {
 
-bool isModelEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-// A date box holding nothing but its mask's dots and blanks.
-bool modelDateEmpty(const QString& text) {
-    for (QChar c : text)
-        if (c != u' ' && c != u'.') return false;
-    return true;
-}
-
-// Enter in `box` while `empty` holds runs `act` instead of moving on.
-void onModelEnterWhen(TxEdit* box, std::function<bool()> empty, std::function<void()> act) {
-    box->OnKeyDown = [empty = std::move(empty), act = std::move(act)](int& key, Qt::KeyboardModifiers) {
-        if (!isModelEnter(key) || !empty()) return;
-        key = 0;
-        qb::kit::guarded(act);
-    };
-}
-
-} // namespace
-
-TFormZNModelMain::TFormZNModelMain(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormZNModelMain"));
-    setWindowTitle(QStringLiteral(" 일련번호 출고현황"));
-    setModal(true);
-
+qb::kit::ListSettings modelSettings() {
     qb::kit::ListSettings s;
     s.positionKey = QStringLiteral("ModelMain");
     s.defaultTop = 140;
     s.defaultLeft = 130;
     s.gridName = QStringLiteral("ZNModelMain");
     s.sortSection = QStringLiteral("ZNModelMain");
-    s.startAtLast = true;
-    configure(s);
+    return s;
+}
 
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
+} // namespace
 
-    DBGrid1 = new qb::kit::TxDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(ModelGridColumns(m_labels));
+TFormZNModelMain::TFormZNModelMain(QWidget* parent) : TxCompanyList(modelSettings(), parent) {
+    setObjectName(QStringLiteral("FormZNModelMain"));
+    setWindowTitle(QStringLiteral(" 일련번호 출고현황"));
+    setModal(true);
+    addListGrid(this, ModelGridColumns(m_labels), false);
     DBGrid1->addLayoutItems(1);
-    setGrid(DBGrid1);
 
     buildEntry();
     buildButtons();
@@ -97,16 +70,8 @@ void TFormZNModelMain::buildEntry() {
     xEditZNModel09 = entryBox(g, QStringLiteral("xEditZNModel09"), 22);
     for (TxEdit* e : {xEditZNModel01, xEditZNModel02, xEditZNModel09})
         e->SetImeMode(TxEdit::ImeMode::Alpha);
-    auto readOnly = [g](const char* name) {
-        auto* e = new TxEdit(g);
-        e->setObjectName(QLatin1String(name));
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-        e->SetColor(15461355); // grey in every state
-        return e;
-    };
-    xEditZNModel07 = readOnly("xEditZNModel07");
-    xEditZNModel08 = readOnly("xEditZNModel08");
+    xEditZNModel07 = readOnlyBox(g, QStringLiteral("xEditZNModel07"));
+    xEditZNModel08 = readOnlyBox(g, QStringLiteral("xEditZNModel08"));
 
     StaticText03 = clickableCaption(g, QStringLiteral("StaticText03"), QStringLiteral("*출고일자"));
     StaticText04 = clickableCaption(g, QStringLiteral("StaticText04"), QStringLiteral("*모 델 명"));
@@ -127,7 +92,7 @@ void TFormZNModelMain::buildEntry() {
 
     auto blank = [](TxEdit* box) { return [box] { return xIsBlank(box->Text()); }; };
     onClick(StaticText03, [this] { PickDate(); });
-    onModelEnterWhen(xEditZNModel03, [this] { return modelDateEmpty(xEditZNModel03->Text()); },
+    onEnterWhen(xEditZNModel03, [this] { return maskEmpty(xEditZNModel03->Text()); },
                      [this] { PickDate(); });
     const QList<std::tuple<QToolButton*, TxEdit*, const char*>> picks = {
         {StaticText04, xEditZNModel04, "HJM03"}, {StaticText05, xEditZNModel05, "HJM04"},
@@ -135,43 +100,31 @@ void TFormZNModelMain::buildEntry() {
     for (const auto& [caption, box, code] : picks) {
         const QString list = QLatin1String(code);
         onClick(caption, [this, box, list] { PickCode(box, list); });
-        onModelEnterWhen(box, blank(box), [this, box, list] { PickCode(box, list); });
+        onEnterWhen(box, blank(box), [this, box, list] { PickCode(box, list); });
     }
     // The map serial's caption, and Enter in it while the importer is blank,
     // fill the importer from its list.
     onClick(StaticText09, [this] { PickCode(xEditZNModel06, QStringLiteral("HJM08")); });
-    onModelEnterWhen(xEditZNModel09, blank(xEditZNModel06),
+    onEnterWhen(xEditZNModel09, blank(xEditZNModel06),
                      [this] { PickCode(xEditZNModel06, QStringLiteral("HJM08")); });
     onClick(ButtonCorpSeek, [this] { PickCorp(); });
 }
 
 void TFormZNModelMain::buildButtons() {
-    ButtonNew = addButton(ListButton::New, QStringLiteral("신규[F2]"));
-    ButtonChange = addButton(ListButton::Change, QStringLiteral("수정[F3]"));
-    ButtonDelete = addButton(ListButton::Delete, QStringLiteral("삭제[F4]"));
-    ButtonReport = addButton(ListButton::Print, QStringLiteral("보고서[F9]"));
+    ButtonNew = roleButton(ListButton::New, "ButtonNew", QStringLiteral("신규[F2]"));
+    ButtonChange = roleButton(ListButton::Change, "ButtonChange", QStringLiteral("수정[F3]"));
+    ButtonDelete = roleButton(ListButton::Delete, "ButtonDelete", QStringLiteral("삭제[F4]"));
+    ButtonReport = roleButton(ListButton::Print, "ButtonReport", QStringLiteral("보고서[F9]"));
     ButtonSet = actionButton("ButtonSet", QStringLiteral("환경설정"), Right::Sup, Qt::Key_unknown,
                              [this] { Settings(); });
-    ButtonSort = addButton(ListButton::Sort, QStringLiteral("정렬[F6]"));
-    ButtonAll = addButton(ListButton::All, QStringLiteral("전체자료[F7]"));
+    ButtonSort = roleButton(ListButton::Sort, "ButtonSort", QStringLiteral("정렬[F6]"));
+    setSortDialog<TFormZNModelSort>();
+    ButtonAll = roleButton(ListButton::All, "ButtonAll", QStringLiteral("전체자료[F7]"));
     // Reached by its button only: F5 is not bound in this window.
     ButtonSearch = addButton(ListButton::Search, QStringLiteral("검색[F5]"), Qt::Key_unknown);
-    ButtonSave = addButton(ListButton::Save, QStringLiteral("저장[F12]"));
-    const QList<std::pair<QPushButton*, const char*>> named = {
-        {ButtonNew, "ButtonNew"},   {ButtonChange, "ButtonChange"}, {ButtonDelete, "ButtonDelete"},
-        {ButtonReport, "ButtonReport"}, {ButtonSort, "ButtonSort"}, {ButtonAll, "ButtonAll"},
-        {ButtonSearch, "ButtonSearch"}, {ButtonSave, "ButtonSave"}};
-    for (const auto& [b, name] : named)
-        b->setObjectName(QLatin1String(name));
-    // One button cancels an edit and closes the window in browse.
-    ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소/종료[Esc]"));
-    onClick(ButtonCancel, [this] {
-        if (editing())
-            CancelEdit();
-        else
-            close();
-    });
-    bindKey(Qt::Key_Escape, ButtonCancel);
+    ButtonSearch->setObjectName(QStringLiteral("ButtonSearch"));
+    ButtonSave = roleButton(ListButton::Save, "ButtonSave", QStringLiteral("저장[F12]"));
+    addCancelClose(QStringLiteral("취소/종료[Esc]"));
 }
 
 void TFormZNModelMain::layOut(QWidget* navigator) {
@@ -224,19 +177,7 @@ void TFormZNModelMain::layOut(QWidget* navigator) {
     lower->addWidget(GroupBoxEntry, 1);
     lower->addLayout(side);
 
-    auto* keys = new QHBoxLayout;
-    for (QPushButton* b : {ButtonSort, ButtonAll, ButtonSearch})
-        keys->addWidget(b);
-    keys->addStretch(1);
-    keys->addWidget(ButtonSave);
-    keys->addWidget(ButtonCancel);
-
-    auto* l = new QVBoxLayout(this);
-    l->setSpacing(4);
-    l->addLayout(top);
-    l->addWidget(DBGrid1, 1);
-    l->addLayout(lower);
-    l->addLayout(keys);
+    layOutList(this, top, lower, {ButtonSort, ButtonAll, ButtonSearch}, {ButtonSave, ButtonCancel});
     resize(1180, 640);
 }
 
@@ -245,14 +186,10 @@ void TFormZNModelMain::layOut(QWidget* navigator) {
 void TFormZNModelMain::OpenTables() {
     m_folder = xServerName();
     OpenZNMODEL(m_folder, m_table, xAutoSave(), false);
-    if (table() != &m_table) setTable(&m_table);
+    takeTable();
     m_query = qb::company::ModelCompanyQuery(CorpNo);
     m_table.setQuery(m_query);
     m_count = m_table.count();
-}
-
-void TFormZNModelMain::CloseTables() {
-    m_table.close();
 }
 
 void TFormZNModelMain::FormShow() {
@@ -369,11 +306,6 @@ qint64 TFormZNModelMain::SearchRecord() {
     dialog.CallerFilter = m_query;
     if (dialog.exec() != TFormZNModelSeek::ResultOK) return 0;
     return dialog.PickedRecNo;
-}
-
-void TFormZNModelMain::SortTable() {
-    TFormZNModelSort dialog(this);
-    runSortDialog(dialog);
 }
 
 void TFormZNModelMain::AllRecords() {

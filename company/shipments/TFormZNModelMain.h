@@ -13,21 +13,14 @@
 // "업체관리에서 검색" books the row being edited to another company.
 // "환경설정" (TFormZNModelSet) renames the model, product details (사양) and importer.
 
+#include "company/CompanyList.h"
 #include "company/shipments/ModelRecords.h"
-#include "core/kit/TxListForm.h"
-#include "core/tables/DataSet.h"
 
 class QGroupBox;
-class QLabel;
-class QPushButton;
 class QToolButton;
 class TxEdit;
 
-namespace qb::kit {
-class TxDBGrid;
-}
-
-class TFormZNModelMain : public qb::kit::TxListForm {
+class TFormZNModelMain : public qb::company::TxCompanyList {
     Q_OBJECT
   public:
     explicit TFormZNModelMain(QWidget* parent = nullptr);
@@ -37,7 +30,6 @@ class TFormZNModelMain : public qb::kit::TxListForm {
     QString CorpNo;
     QString CorpName;
 
-    qb::tables::DataSet& Table() { return m_table; }
     // The company's query and the number of its rows (what the search gets).
     QString CompanyQuery() const { return m_query; }
     qint64 RowCount() const { return m_count; }
@@ -57,8 +49,6 @@ class TFormZNModelMain : public qb::kit::TxListForm {
     // The company's query set again, at its last row.
     void SetCompanyQuery();
 
-    qb::kit::TxDBGrid* DBGrid1 = nullptr;
-    QLabel* LabelCount = nullptr;
     QGroupBox* GroupBoxEntry = nullptr; // its caption is the state word
     TxEdit* xEditZNModel01 = nullptr;   // 일련번호 부터
     TxEdit* xEditZNModel02 = nullptr;   // 까지
@@ -76,28 +66,17 @@ class TFormZNModelMain : public qb::kit::TxListForm {
     QToolButton* StaticText09 = nullptr; // "맵시리얼"
     QPushButton* ButtonCorpSeek = nullptr; // "업체관리에서 검색"
 
-    QPushButton* ButtonNew = nullptr;
-    QPushButton* ButtonChange = nullptr;
-    QPushButton* ButtonDelete = nullptr;
-    QPushButton* ButtonReport = nullptr;
-    QPushButton* ButtonSet = nullptr;
-    QPushButton* ButtonSort = nullptr;
     QPushButton* ButtonAll = nullptr;
-    QPushButton* ButtonSearch = nullptr;
-    QPushButton* ButtonSave = nullptr;
-    QPushButton* ButtonCancel = nullptr;
 
     void RefreshList() override;
 
   protected:
     void OpenTables() override;
-    void CloseTables() override;
     void ClearEntry() override;
     void LoadEntry() override;
     void WriteEntry() override;
     QString DeleteQuestion() const override;
     qint64 SearchRecord() override;
-    void SortTable() override;
     void AllRecords() override;
     void PrintRecords() override;
     QString CounterText() const override;
@@ -108,7 +87,6 @@ class TFormZNModelMain : public qb::kit::TxListForm {
     void buildButtons();
     void layOut(QWidget* navigator);
 
-    qb::tables::DataSet m_table;
     QString m_folder;
     QString m_query;
     qint64 m_count = 0;

@@ -1,47 +1,22 @@
 #include "company/shipments/TZNPrt3A.h"
 
-#include "company/PrintLines.h"
 #include "core/kit/TxCursor.h"
-#include "core/report/xDBReport.h"
-#include "core/report/xPrtOn.h"
 #include "core/module/xModule.h"
-#include "platform/seams/clock.h"
-
-#include <QScopeGuard>
 
 void TZNPrt3A::Run(const QString& title) {
     if (!PrintTable) return;
     // A missing template has been reported by the loader: nothing is printed.
-    if (!xLoadPrintForm(xPrintFormPath(QLatin1String(FormName)), m_form, 11)) return;
-    m_title = xCenter(title, xLength(m_form.value(3)));
-
-    qb::report::TxDBReport r;
-    r.Title = title;
-    r.JobName = QStringLiteral("ZNPRT#A0");
-    r.FooterLines = 6;
-    r.Table = PrintTable;
-    r.RangeFree = RangeFlag == 1;
-    r.Landscape = true;
-    r.OnStart = [this] {
-        m_page = 1;
-        m_seq = 0;
-    };
-    r.OnHeader = [this] { header(); };
-    r.OnRecord = [this] { record(); };
-    r.OnFooter = [this] { footer(); };
-    m_report = &r;
-    const auto done = qScopeGuard([this] { m_report = nullptr; });
-    r.Execute();
-}
-
-void TZNPrt3A::print(int n, const aReplaceItems& fields) {
-    qb::company::PrintFormLine(*m_report, m_form, n, fields);
+    if (!loadForm(QLatin1String(FormName), 11)) return;
+    m_title = xCenter(title, xLength(form().value(3)));
+    run(*PrintTable, {.title = title,
+                      .jobName = QStringLiteral("ZNPRT#A0"),
+                      .footerLines = 6,
+                      .rangeFree = RangeFlag == 1,
+                      .landscape = true});
 }
 
 void TZNPrt3A::header() {
-    qb::company::PrintPageHeader(*m_report, m_form, 6, m_title, m_page);
-    ++m_page;
-    m_first = true;
+    printHeader(6, headerFields(".TITLE", m_title));
 }
 
 aReplaceItems TZNPrt3A::RowFields(int seq) const {
@@ -59,15 +34,10 @@ aReplaceItems TZNPrt3A::RowFields(int seq) const {
 }
 
 void TZNPrt3A::record() {
-    ++m_seq;
-    const aReplaceItems fields = RowFields(m_seq);
-    if (!m_first) print(7);
-    print(8, fields);
-    m_report->PrtOn->PrtRow(fields);
-    m_first = false;
+    printRecord(7, 8, 8, RowFields(++m_seq));
 }
 
 void TZNPrt3A::footer() {
-    print(9);
-    print(10);
+    printLine(9);
+    printLine(10);
 }

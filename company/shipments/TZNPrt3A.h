@@ -6,18 +6,13 @@
 // number start again with every copy. Each row also goes to the Excel target
 // with the captions of the shipment columns (the map serial is not printed).
 
-#include "core/report/xPrintForm.h"
-
-#include <QStringList>
+#include "core/report/xFormReport.h"
 
 namespace qb::kit {
 class TxCursor;
 }
-namespace qb::report {
-class TxDBReport;
-}
 
-class TZNPrt3A {
+class TZNPrt3A : public qb::report::TxFormReport {
   public:
     // The filtered shipment rows to print.
     qb::kit::TxCursor* PrintTable = nullptr;
@@ -30,16 +25,8 @@ class TZNPrt3A {
     aReplaceItems RowFields(int seq) const;
     static constexpr const char* FormName = "ZNPRT#A0.TXT";
 
-  private:
-    void header();
-    void record();
-    void footer();
-    void print(int n, const aReplaceItems& fields = {});
-
-    QStringList m_form;
-    QString m_title;
-    int m_page = 1;
-    int m_seq = 0;
-    bool m_first = true;
-    qb::report::TxDBReport* m_report = nullptr;
+  protected:
+    void header() override;
+    void record() override;
+    void footer() override;
 };

@@ -43,16 +43,6 @@ constexpr quint32 kLstMemoBlue = 0xFF0000; // $BBGGRR
 // shown whole and refused by the save, never cut to another number.
 const QString kLstAmountBoxMask = QStringLiteral("999,999,999,999,999,999");
 
-bool isLstEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-bool lstDateEmpty(const QString& text) {
-    for (QChar c : text)
-        if (c != u' ' && c != u'.') return false;
-    return true;
-}
-
 QList<TxColumn> lstColumns() {
     const QString amount = QStringLiteral("#,###,###,###,##0");
     return {
@@ -74,19 +64,20 @@ QString lstNumberText(qint64 v) {
     return v == 0 ? QString() : QString::number(v);
 }
 
-} // namespace
-
-TFormZNLstMain::TFormZNLstMain(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormZNLstMain"));
-    setWindowTitle(QStringLiteral(" 거래내역"));
-
+qb::kit::ListSettings lstSettings() {
     qb::kit::ListSettings s;
     s.positionKey = QStringLiteral("LstMain");
     s.defaultTop = 140;
     s.defaultLeft = 130;
     s.gridName = QStringLiteral("ZNLstMain");
-    s.startAtLast = true;
-    configure(s);
+    return s;
+}
+
+} // namespace
+
+TFormZNLstMain::TFormZNLstMain(QWidget* parent) : TxCompanyList(lstSettings(), parent) {
+    setObjectName(QStringLiteral("FormZNLstMain"));
+    setWindowTitle(QStringLiteral(" 거래내역"));
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -120,17 +111,7 @@ void TFormZNLstMain::buildDataTab() {
     QWidget* page = TabData;
     LabelName = new QLabel(page);
     LabelName->setObjectName(QStringLiteral("LabelName"));
-    LabelCount = new QLabel(page);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
-
-    DBGrid1 = new qb::kit::TxDBGrid(page);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(lstColumns());
-    setGrid(DBGrid1);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, qb::kit::guard([this] {
-                if (ButtonChange->isEnabled()) ChangeRecord();
-            }));
+    addListGrid(page, lstColumns(), true);
 
     GroupBoxItem = new QGroupBox(page);
     GroupBoxItem->setObjectName(QStringLiteral("GroupBoxItem"));
@@ -148,9 +129,7 @@ void TFormZNLstMain::buildDataTab() {
         e->SetImeMode(TxEdit::ImeMode::Hangul);
     StaticText02 = clickableCaption(g, QStringLiteral("StaticText02"), QStringLiteral("*적요일자"));
     StaticText03 = clickableCaption(g, QStringLiteral("StaticText03"), QStringLiteral("*거래내용"));
-    Memo88 = new QPlainTextEdit(page);
-    Memo88->setObjectName(QStringLiteral("Memo88"));
-    Memo88->setTabChangesFocus(true);
+    addMemo(page);
     CheckBoxLST02 = new QCheckBox(QStringLiteral("적요일자를 마지막 적요일자로 자동입력"), page);
     CheckBoxLST12 = new QCheckBox(QStringLiteral("거래금액의 10%를 부가세에 자동으로 할당합니다."), page);
     CheckBoxLST06 = new QCheckBox(QStringLiteral("거래금액을 입금금액에 자동으로 할당합니다."), page);
@@ -167,35 +146,21 @@ void TFormZNLstMain::buildDataTab() {
 
     onClick(StaticText02, [this] { PickDate(xEditLST02); });
     onClick(StaticText03, [this] { PickContent(); });
-    xEditLST02->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if (!isLstEnter(key) || !lstDateEmpty(xEditLST02->Text())) return;
-        key = 0;
-        qb::kit::guarded([this] { PickDate(xEditLST02); });
-    };
-    xEditLST03->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if (!isLstEnter(key) || !xIsBlank(xEditLST03->Text())) return;
-        key = 0;
-        qb::kit::guarded([this] { PickContent(); });
-    };
+    onEnterWhen(xEditLST02, [this] { return maskEmpty(xEditLST02->Text()); }, [this] { PickDate(xEditLST02); });
+    onEnterWhen(xEditLST03, [this] { return xIsBlank(xEditLST03->Text()); }, [this] { PickContent(); });
     xEditLST10->OnExit = [this] { PriceLeft(); };
     xEditLST12->OnExit = [this] { AmountInputsLeft(); };
     xEditLST11->OnExit = [this] { AmountInputsLeft(); };
     xEditLST06->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if (isLstEnter(key)) PaidEntered();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) PaidEntered();
     };
     onClick(CheckBoxLST12, [this] { PriceLeft(); });
     onClick(CheckBoxLST06, [this] { AmountInputsLeft(); });
 
-    ButtonNew = addButton(ListButton::New, QStringLiteral("신규입력[F2]"));
-    ButtonChange = addButton(ListButton::Change, QStringLiteral("자료수정[F3]"));
-    ButtonDelete = addButton(ListButton::Delete, QStringLiteral("자료삭제[F4]"));
-    ButtonReport = addButton(ListButton::Print, QStringLiteral("보 고 서[F9]"));
-    const QList<std::pair<QPushButton*, const char*>> named = {{ButtonNew, "ButtonNew"},
-                                                               {ButtonChange, "ButtonChange"},
-                                                               {ButtonDelete, "ButtonDelete"},
-                                                               {ButtonReport, "ButtonReport"}};
-    for (const auto& [b, name] : named)
-        b->setObjectName(QLatin1String(name));
+    ButtonNew = roleButton(ListButton::New, "ButtonNew", QStringLiteral("신규입력[F2]"));
+    ButtonChange = roleButton(ListButton::Change, "ButtonChange", QStringLiteral("자료수정[F3]"));
+    ButtonDelete = roleButton(ListButton::Delete, "ButtonDelete", QStringLiteral("자료삭제[F4]"));
+    ButtonReport = roleButton(ListButton::Print, "ButtonReport", QStringLiteral("보 고 서[F9]"));
     ButtonNew->setToolTip(QStringLiteral("새로운 거래내역을 입력합니다."));
     ButtonChange->setToolTip(QStringLiteral("현재 위치의 거래내역을 변경합니다."));
     ButtonDelete->setToolTip(QStringLiteral("현재 위치의 거래내역을 삭제합니다."));
@@ -209,14 +174,7 @@ void TFormZNLstMain::buildDataTab() {
     onClick(ButtonSave, [this] { SaveEntry(); });
     followEdit(ButtonSave);
     bindKey(Qt::Key_F12, ButtonSave);
-    ButtonCancel = newButton("ButtonCancel", QStringLiteral("완료[Esc]"));
-    onClick(ButtonCancel, [this] {
-        if (editing())
-            CancelEdit();
-        else
-            close();
-    });
-    bindKey(Qt::Key_Escape, ButtonCancel);
+    addCancelClose(QStringLiteral("완료[Esc]"));
 
     // Layout: the name, count and navigator; the grid; the entry box beside
     // the memo and options; the buttons.
@@ -265,19 +223,8 @@ void TFormZNLstMain::buildDataTab() {
     lower->addWidget(GroupBoxItem);
     lower->addLayout(side, 1);
 
-    auto* keys = new QHBoxLayout;
-    for (QPushButton* b : {ButtonNew, ButtonChange, ButtonDelete, ButtonRecalc, ButtonReport, ButtonSet})
-        keys->addWidget(b);
-    keys->addStretch(1);
-    keys->addWidget(ButtonSave);
-    keys->addWidget(ButtonCancel);
-
-    auto* l = new QVBoxLayout(page);
-    l->setSpacing(4);
-    l->addLayout(top);
-    l->addWidget(DBGrid1, 1);
-    l->addLayout(lower);
-    l->addLayout(keys);
+    layOutList(page, top, lower, {ButtonNew, ButtonChange, ButtonDelete, ButtonRecalc, ButtonReport, ButtonSet},
+               {ButtonSave, ButtonCancel});
 }
 
 qb::kit::TxStringGrid* TFormZNLstMain::overviewGrid(QWidget* parent, const char* name, const QStringList& captions) {
@@ -361,11 +308,7 @@ void TFormZNLstMain::OpenTables() {
     OpenZNLST(m_dataFolder, m_table, true, false);
     m_table.setOrderTag(QStringLiteral("ZNLST01"));
     m_table.setQuery(qb::company::LstOwnerFilter(OwnerKey()));
-    if (table() != &m_table) setTable(&m_table);
-}
-
-void TFormZNLstMain::CloseTables() {
-    m_table.close();
+    takeTable();
 }
 
 void TFormZNLstMain::FormShow() {
@@ -446,7 +389,7 @@ void TFormZNLstMain::ClearEntry() {
     // The date shown stays for the next row when the option says so.
     const QString shown = xEditLST02->Text();
     LstEntry e;
-    e.date = CheckBoxLST02->isChecked() && !lstDateEmpty(shown) ? shown : xDateStr(qb::Clock::today());
+    e.date = CheckBoxLST02->isChecked() && !maskEmpty(shown) ? shown : xDateStr(qb::Clock::today());
     ShowEntry(e);
 }
 

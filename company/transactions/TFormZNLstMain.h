@@ -14,25 +14,20 @@
 //  - " 기간별 거래내역 ": every row of a period with its company.
 //    On both: F4 refresh, F5 the grid to an .XLS file in <program>\DOC, Esc close.
 
+#include "company/CompanyList.h"
 #include "company/transactions/LstRecords.h"
-#include "core/kit/TxListForm.h"
-#include "core/tables/DataSet.h"
 
 class QCheckBox;
 class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
 class QToolButton;
 class TxEdit;
 
 namespace qb::kit {
-class TxDBGrid;
 class TxStringGrid;
 } // namespace qb::kit
 
-class TFormZNLstMain : public qb::kit::TxListForm {
+class TFormZNLstMain : public qb::company::TxCompanyList {
     Q_OBJECT
   public:
     explicit TFormZNLstMain(QWidget* parent = nullptr);
@@ -42,7 +37,6 @@ class TFormZNLstMain : public qb::kit::TxListForm {
     QString OwnerName;
     QString OwnerKind = QStringLiteral("C");
 
-    qb::tables::DataSet& Table() { return m_table; }
     QString OwnerKey() const { return qb::company::LstOwnerKey(OwnerNo, OwnerKind); }
 
     // The entry box as a save writes it, and shown.
@@ -71,8 +65,6 @@ class TFormZNLstMain : public qb::kit::TxListForm {
     QWidget* TabPeriod = nullptr;
 
     QLabel* LabelName = nullptr;
-    QLabel* LabelCount = nullptr;
-    qb::kit::TxDBGrid* DBGrid1 = nullptr;
     QGroupBox* GroupBoxItem = nullptr;
     QToolButton* StaticText02 = nullptr; // "*적요일자"
     QToolButton* StaticText03 = nullptr; // "*거래내용"
@@ -85,19 +77,11 @@ class TFormZNLstMain : public qb::kit::TxListForm {
     TxEdit* xEditLST04 = nullptr;
     TxEdit* xEditLST06 = nullptr;
     TxEdit* xEditLST05 = nullptr;
-    QPlainTextEdit* Memo88 = nullptr;
     QCheckBox* CheckBoxLST02 = nullptr;
     QCheckBox* CheckBoxLST12 = nullptr;
     QCheckBox* CheckBoxLST06 = nullptr;
 
-    QPushButton* ButtonNew = nullptr;
-    QPushButton* ButtonChange = nullptr;
-    QPushButton* ButtonDelete = nullptr;
     QPushButton* ButtonRecalc = nullptr;
-    QPushButton* ButtonReport = nullptr;
-    QPushButton* ButtonSave = nullptr;
-    QPushButton* ButtonCancel = nullptr; // "취소[Esc]" / "완료[Esc]"
-    QPushButton* ButtonSet = nullptr;
 
     qb::kit::TxStringGrid* GridReceivable = nullptr;
     QPushButton* ButtonRefresh1 = nullptr;
@@ -115,7 +99,6 @@ class TFormZNLstMain : public qb::kit::TxListForm {
 
   protected:
     void OpenTables() override;
-    void CloseTables() override;
     void ClearEntry() override;
     void LoadEntry() override;
     QString DeleteQuestion() const override;
@@ -132,6 +115,5 @@ class TFormZNLstMain : public qb::kit::TxListForm {
     qb::kit::TxStringGrid* overviewGrid(QWidget* parent, const char* name, const QStringList& captions);
     void exportOverview(qb::kit::TxStringGrid* grid, const QString& name, const QString& section);
 
-    qb::tables::DataSet m_table;
     QString m_dataFolder;
 };

@@ -1,14 +1,8 @@
 #include "company/transactions/TZNPrtR0.h"
 
-#include "company/PrintLines.h"
 #include "company/transactions/LstRecords.h"
 #include "core/kit/TxCursor.h"
-#include "core/report/xDBReport.h"
-#include "core/report/xPrtOn.h"
 #include "core/module/xModule.h"
-#include "platform/seams/clock.h"
-
-#include <QScopeGuard>
 
 namespace {
 
@@ -35,38 +29,19 @@ void TZNPrtR0::Print(const QString& title) {
             if (c.isLetterOrNumber()) form += c;
         name = QStringLiteral("ZNPRT#R") + form;
     }
-    if (!xLoadPrintForm(xPrintFormPath(name), m_form, 11)) return;
-    m_title = xCenter(title, xLength(m_form.value(3)));
+    if (!loadForm(name, 11)) return;
+    m_title = xCenter(title, xLength(form().value(3)));
     m_line = settings.lineOn ? settings.PrintedLine() : QString();
-
-    qb::report::TxDBReport r;
-    r.Title = title;
-    r.JobName = name;
-    r.FooterLines = 8;
-    r.Table = Table;
-    r.RangeFree = AskRange;
-    r.OnStart = [this] {
-        m_page = 1;
-        m_seq = 0;
-        m_sum04 = m_sum05 = m_sum06 = m_sum11 = m_sum10 = m_sum12 = 0;
-        m_balance.clear();
-    };
-    r.OnHeader = [this] { header(); };
-    r.OnRecord = [this] { record(); };
-    r.OnFooter = [this] { footer(); };
-    m_report = &r;
-    const auto done = qScopeGuard([this] { m_report = nullptr; });
-    r.Execute();
+    run(*Table, {title, name, 8, AskRange});
 }
 
-void TZNPrtR0::print(int n, const aReplaceItems& fields) {
-    qb::company::PrintFormLine(*m_report, m_form, n, fields);
+void TZNPrtR0::start() {
+    m_sum04 = m_sum05 = m_sum06 = m_sum11 = m_sum10 = m_sum12 = 0;
+    m_balance.clear();
 }
 
 void TZNPrtR0::header() {
-    qb::company::PrintPageHeader(*m_report, m_form, 6, m_title, m_page);
-    ++m_page;
-    m_first = true;
+    printHeader(6, headerFields(".TITLE", m_title));
 }
 
 aReplaceItems TZNPrtR0::RowFields(int seq) const {
@@ -98,11 +73,7 @@ aReplaceItems TZNPrtR0::RowFields(int seq) const {
 }
 
 void TZNPrtR0::record() {
-    ++m_seq;
-    const aReplaceItems fields = RowFields(m_seq);
-    if (!m_first) print(7, {});
-    print(8, fields);
-    m_report->PrtOn->PrtRow(fields);
+    printRecord(7, 8, 8, RowFields(++m_seq));
     auto value = [this](const char* field) { return xTrim(Table->field(QLatin1String(field))).toLongLong(); };
     m_sum04 += value("ZNLST04");
     m_sum05 += value("ZNLST05");
@@ -111,7 +82,6 @@ void TZNPrtR0::record() {
     m_sum10 += value("ZNLST10");
     m_sum12 += value("ZNLST12");
     m_balance = qb::company::LstMoney(value("ZNLST07"), kPrtR0Wide);
-    m_first = false;
 }
 
 void TZNPrtR0::footer() {
@@ -127,9 +97,9 @@ void TZNPrtR0::footer() {
         {QStringLiteral(".SUM12"), LstMoney(m_sum12, QStringLiteral("99,999,999")), {}},
         {QStringLiteral(".LINE"), ended ? m_line : QString(), {}}};
     if (ended) {
-        print(9, fields);
-        print(10, fields);
+        printLine(9, fields);
+        printLine(10, fields);
     }
-    print(11, fields);
-    print(12, fields);
+    printLine(11, fields);
+    printLine(12, fields);
 }

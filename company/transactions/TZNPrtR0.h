@@ -11,18 +11,13 @@
 // The caller sets the table (queried to the rows to print, in tag ZNLST01
 // order) and the range flag, calls Print and frees the object.
 
-#include "core/report/xPrintForm.h"
-
-#include <QStringList>
+#include "core/report/xFormReport.h"
 
 namespace qb::kit {
 class TxCursor;
 }
-namespace qb::report {
-class TxDBReport;
-}
 
-class TZNPrtR0 {
+class TZNPrtR0 : public qb::report::TxFormReport {
   public:
     qb::kit::TxCursor* Table = nullptr;
     bool AskRange = true;
@@ -32,19 +27,14 @@ class TZNPrtR0 {
     // The placeholders of the current row, with their Excel captions.
     aReplaceItems RowFields(int seq) const;
 
-  private:
-    void header();
-    void record();
-    void footer();
-    void print(int n, const aReplaceItems& fields);
+  protected:
+    void start() override;
+    void header() override;
+    void record() override;
+    void footer() override;
 
-    QStringList m_form;
-    QString m_title;
+  private:
     QString m_line;
-    int m_page = 1;
-    int m_seq = 0;
-    bool m_first = true;
     qint64 m_sum04 = 0, m_sum05 = 0, m_sum06 = 0, m_sum11 = 0, m_sum10 = 0, m_sum12 = 0;
     QString m_balance;
-    qb::report::TxDBReport* m_report = nullptr;
 };

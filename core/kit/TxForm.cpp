@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace qb::kit {
 
@@ -40,6 +42,22 @@ QPushButton* TxForm::newButton(const char* name, const QString& caption, const Q
     if (!hint.isEmpty()) b->setToolTip(hint);
     b->setAutoDefault(false);
     return b;
+}
+
+QVBoxLayout* TxForm::layOutOkCancel(QWidget* body, QPushButton* ok, QPushButton* cancel, std::function<void()> act,
+                                    int cancelResult) {
+    onClick(ok, std::move(act));
+    onClick(cancel, [this, cancelResult] { done(cancelResult); });
+    bindKey(Qt::Key_F12, ok);
+    bindKey(Qt::Key_Escape, cancel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(body);
+    l->addLayout(buttons);
+    return l;
 }
 
 void TxForm::bindKey(QKeyCombination key, QAbstractButton* button) {

@@ -20,6 +20,7 @@
 class QAbstractButton;
 class QAction;
 class QPushButton;
+class QVBoxLayout;
 
 namespace qb::kit {
 
@@ -54,6 +55,11 @@ class TxForm : public QDialog {
     // A push button of the window, named (tests find it by name), with its
     // hint; Enter does not press it by itself: the window binds its keys.
     QPushButton* newButton(const char* name, const QString& caption, const QString& hint = QString());
+
+    // A small dialog's layout: `body` above `ok` and `cancel` on the right;
+    // `ok` (F12) runs `act`, `cancel` (Esc) closes the dialog with `cancelResult`.
+    QVBoxLayout* layOutOkCancel(QWidget* body, QPushButton* ok, QPushButton* cancel, std::function<void()> act,
+                                int cancelResult);
 
     // Back in `box` after a modal question or pick list of the window closed,
     // and on to the next control when `moveOn`. The window asks to be active

@@ -578,6 +578,7 @@ void TxListForm::runSortDialog(TxSortDialog& dialog) {
 }
 
 void TxListForm::SortTable() {
+    if (m_newSort) return runSortDialog(*m_newSort());
     if (m_sortChoices.isEmpty()) return;
     TxSortDialog dialog(this);
     dialog.setChoices(m_sortChoices, m_sortColumns);

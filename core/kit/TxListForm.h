@@ -38,6 +38,9 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <memory>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -177,7 +180,8 @@ class TxListForm : public TxForm {
     virtual bool ConfirmCancel() { return true; }
     // F5: the number of the record to go to, 0 for none.
     virtual qint64 SearchRecord() { return 0; }
-    // F6: the default runs the sort dialog set with setSortChoices().
+    // F6: the default runs the sort dialog set with setSortDialog() or
+    // setSortChoices().
     virtual void SortTable();
     virtual void AllRecords() {}
     virtual void PrintRecords() {}
@@ -185,6 +189,11 @@ class TxListForm : public TxForm {
     // After the base entered a state.
     virtual void StateEntered() {}
 
+    // The window's own sort dialog `Sort` (made on F6), for SortTable().
+    template <class Sort>
+    void setSortDialog() {
+        m_newSort = [this] { return std::unique_ptr<TxSortDialog>(new Sort(this)); };
+    }
     // The sort dialog of SortTable(): its caption, items and placement.
     void setSortChoices(const QList<SortChoice>& choices, const QString& positionKey, int defTop, int defLeft,
                         int columns = 1);
@@ -225,6 +234,7 @@ class TxListForm : public TxForm {
     QPointer<QGroupBox> m_entryBox;
     QPointer<QLabel> m_counter;
     ListState m_state = ListState::Browse;
+    std::function<std::unique_ptr<TxSortDialog>()> m_newSort;
     QList<SortChoice> m_sortChoices;
     QString m_sortKey;
     int m_sortTop = 0;

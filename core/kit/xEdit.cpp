@@ -3,6 +3,7 @@
 
 #include <QToolButton>
 
+#include "core/kit/xErrorHandler.h"
 #include "core/module/xModule.h"
 #include "platform/text/cp949.h"
 
@@ -992,6 +993,29 @@ TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QStr
 void layOutPhone(TxEdit* box) {
     const QString number = box->Text();
     if (!number.isEmpty()) box->SetText(xPhoneFormat(number));
+}
+
+TxEdit* readOnlyBox(QWidget* parent, const QString& name) {
+    auto* e = new TxEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->SetColor(15461355); // grey in every state
+    return e;
+}
+
+void onEnterWhen(TxEdit* box, std::function<bool()> when, std::function<void()> act) {
+    box->OnKeyDown = [when = std::move(when), act = std::move(act)](int& key, Qt::KeyboardModifiers) {
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !when()) return;
+        key = 0;
+        qb::kit::guarded(act);
+    };
+}
+
+bool maskEmpty(const QString& text) {
+    for (QChar c : text)
+        if (c != u' ' && c != u'.' && c != u':' && c != u'-') return false;
+    return true;
 }
 
 QToolButton* clickableCaption(QWidget* parent, const QString& name, const QString& text) {

@@ -228,4 +228,11 @@ void layOutPhone(TxEdit* box);
 // A flat caption beside a box that does something for it when clicked (opens
 // its calendar or pick list); it never takes the focus from the box.
 QToolButton* clickableCaption(QWidget* parent, const QString& name, const QString& text);
+// A box shown grey in every state, read only, that never takes the focus.
+TxEdit* readOnlyBox(QWidget* parent, const QString& name);
+// Enter in `box` while `when` holds runs `act` (under the default handler)
+// instead of moving on: a blank box opens its calendar or pick list.
+void onEnterWhen(TxEdit* box, std::function<bool()> when, std::function<void()> act);
+// A masked box holding nothing but blanks and its literals (". : -").
+bool maskEmpty(const QString& text);
 

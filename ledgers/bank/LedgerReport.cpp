@@ -1,7 +1,6 @@
 #include "ledgers/bank/LedgerReport.h"
 
 #include "core/kit/xZNScope92.h"
-#include "core/report/xPrtOn.h"
 #include "core/module/xModule.h"
 #include "core/module/xModuleQuery.h"
 #include "ledgers/common/LedgerSeek.h"
@@ -82,18 +81,8 @@ void LedgerReport::Execute(const QString& title) {
     run(m_rows, title);
 }
 
-void LedgerReport::header() {
-    aReplaceItems fields = {{QStringLiteral(".HEAD"), m_title, {}}};
-    fields += pageFields();
-    printHeader(6, fields);
-}
-
 LedgerListReport::LedgerListReport(const Shape& shape, OpenRoutine open, QList<ListColumn> columns)
     : LedgerReport(shape, open), m_columns(std::move(columns)) {}
-
-void LedgerListReport::start() {
-    m_seq = 0;
-}
 
 void LedgerListReport::record() {
     ++m_seq;
@@ -104,10 +93,7 @@ void LedgerListReport::record() {
             c.amount ? Figure(rows().integer(field), kLedgerListAmount) : rows().field(field);
         fields.append({QLatin1String(c.placeholder), value, c.caption});
     }
-    if (!m_afterHeader) printLine(7);
-    printLine(8, fields);
-    out().PrtRow(fields);
-    m_afterHeader = false;
+    printRecord(7, 8, 8, fields);
 }
 
 void LedgerListReport::footer() {

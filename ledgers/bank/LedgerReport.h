@@ -66,10 +66,6 @@ class LedgerReport : public CoinReport {
     virtual void setOrder(tables::DataSet& ds);
 
     tables::DataSet& rows() { return m_rows; }
-    // Page header: lines 1 to 6 with ".DATE", ".HEAD" and ".PG".
-    void header() override;
-
-    int m_seq = 0;
 
   private:
     OpenRoutine m_open;
@@ -88,7 +84,6 @@ struct ListColumn {
 class LedgerListReport : public LedgerReport {
   protected:
     LedgerListReport(const Shape& shape, OpenRoutine open, QList<ListColumn> columns);
-    void start() override;
     void record() override;
     // Lines 9 and 10 as they stand.
     void footer() override;

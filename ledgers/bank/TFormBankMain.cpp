@@ -108,7 +108,7 @@ void TFormBankMain::buildEntry() {
     xEditZNB05 = entryBox(GroupBoxItem, QStringLiteral("xEditZNB05"), 26);
     xEditZNB05->SetImeMode(TxEdit::ImeMode::Hangul);
     StaticTextZNB02 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB02"), QStringLiteral("*적    요"));
-    StaticTextZNB03 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB03"), QStringLiteral("*거래은행"));
+    addMasterPicker<TFormBankSeek>(QStringLiteral("*거래은행"));
     Memo09->setPlaceholderText(QStringLiteral("참고사항을 이곳에 자유로운\n형식으로 기술하면 됩니다."));
 
     bindField(xEditZNB01, QStringLiteral("ZNB01"));
@@ -128,9 +128,7 @@ void TFormBankMain::buildEntry() {
     setTabOrder(xEditZNB04, xEditZNB05);
 
     onClick(StaticTextZNB02, [this] { PickDescription(false); });
-    onClick(StaticTextZNB03, [this] { PickAccount(false); });
     onEnterWhenBlank(xEditZNB02, [this] { PickDescription(true); });
-    onEnterWhenBlank(xEditZNB03, [this] { PickAccount(true); });
 
     addEntryRow(StaticTextZNB01, xEditZNB01, 90);
     addEntryRow(StaticTextZNB02, xEditZNB02, 110);
@@ -145,38 +143,30 @@ void TFormBankMain::buildEntry() {
 
 void TFormBankMain::buildButtons() {
     addLedgerButtons();
+    setFindDialog<TFormBankFound>();
+    setSortDialog<TFormBankSort>();
     SpeedButtonCom = addButton(ListButton::All, QStringLiteral("잔액계산[F7]"));
     SpeedButtonCom->setObjectName(QStringLiteral("SpeedButtonCom"));
     SpeedButtonP93 = keyButton("SpeedButtonP93", QStringLiteral("기간별 예금현황 보고서[F8]"), Qt::Key_F8, Right::Prt,
                                [this] { PrintDeposits(); });
     SpeedButtonP94 = keyButton("SpeedButtonP94", QStringLiteral("적요별 예금현황 보고서[F9]"), Qt::Key_F9, Right::Prt,
                                [this] { PrintTotals(); });
-    SpeedButtonFil =
-        keyButton("SpeedButtonFil", QStringLiteral("특정은행[F10]"), Qt::Key_F10, Right::None, [this] { FilterBank(); });
-    SpeedButtonCls =
-        keyButton("SpeedButtonCls", QStringLiteral("전체은행[F11]"), Qt::Key_F11, Right::None, [this] { AllBanks(); });
+    addNameFilterKeys(QStringLiteral("특정은행[F10]"), Qt::Key_F10, QStringLiteral("전체은행[F11]"), Qt::Key_F11);
     SpeedButtonSet = keyButton("SpeedButtonSet", QStringLiteral("환경설정"), Qt::Key_unknown, Right::Sup,
                                [this] { Settings(); });
-    SpeedButtonTab = keyButton("SpeedButtonTab", QStringLiteral("은행자료"), Qt::Key_unknown, Right::None,
-                               [this] { BankList(); });
+    addMasterListButton<TFormBankData>(QStringLiteral("은행자료"), false);
 }
 
 // ---------------------------------------------------------------- table
 
 void TFormBankMain::OpenTables() {
-    BankFilter.clear();
+    NameFilter.clear();
     m_dataFolder = xServerName();
     PerBank = ReadBankStat();
     AutoBalance = ReadBankAuto();
     OpenZNBANK(m_dataFolder, m_table, true, false);
     setTable(&m_table);
 }
-
-void TFormBankMain::CloseTables() {
-    m_table.close();
-}
-
-// ---------------------------------------------------------------- entry
 
 BankEntry TFormBankMain::Input() const {
     BankEntry e;
@@ -258,23 +248,7 @@ void TFormBankMain::PickDescription(bool moveOn) {
     returnToBox(xEditZNB02, picked && moveOn);
 }
 
-void TFormBankMain::PickAccount(bool moveOn) {
-    TFormBankSeek seek(this);
-    pickName(seek, xEditZNB03, moveOn);
-}
-
 // ---------------------------------------------------------------- keys
-
-qint64 TFormBankMain::SearchRecord() {
-    TFormBankFound dialog(this);
-    runSearch(dialog);
-    return 0;
-}
-
-void TFormBankMain::SortTable() {
-    TFormBankSort dialog(this);
-    runSortDialog(dialog);
-}
 
 void TFormBankMain::AllRecords() {
     Recompute();
@@ -287,22 +261,13 @@ void TFormBankMain::Recompute() {
     ShowCurrent();
 }
 
-void TFormBankMain::FilterBank() {
-    TFormBankSeek seek(this);
-    pickNameFilter(seek, BankFilter);
-}
-
-void TFormBankMain::AllBanks() {
-    clearNameFilter(BankFilter);
-}
-
 void TFormBankMain::PrintDeposits() {
     TFormZNScope91 range(this);
     range.exec();
     if (range.ScopeKind == 0) return;
     const LedgerScope scope{range.ScopeKind, range.FirstText, range.SecondText};
     TZNPrt93 report;
-    report.Filter = LedgerFilter(scope, LedgerDescriptionKey(range.ScopeText), BankFilter);
+    report.Filter = LedgerFilter(scope, LedgerDescriptionKey(range.ScopeText), NameFilter);
     report.Order = m_table.order();
     report.AskRange = false;
     report.Execute(LedgerTitle(QStringLiteral("예금현황"), scope));
@@ -311,7 +276,7 @@ void TFormBankMain::PrintDeposits() {
 void TFormBankMain::PrintTotals() {
     TZNPrt94 report;
     report.AskRange = false;
-    PrintLedgerReport(this, report, QStringLiteral("예금현황"), BankFilter, m_table.order());
+    PrintLedgerReport(this, report, QStringLiteral("예금현황"), NameFilter, m_table.order());
 }
 
 void TFormBankMain::Settings() {
@@ -319,11 +284,6 @@ void TFormBankMain::Settings() {
     dialog.exec();
     PerBank = ReadBankStat();
     AutoBalance = ReadBankAuto();
-}
-
-void TFormBankMain::BankList() {
-    TFormBankData dialog(this);
-    dialog.exec();
 }
 
 void TFormBankMain::ImportSheet() {

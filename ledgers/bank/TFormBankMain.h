@@ -19,19 +19,8 @@
 #include "ledgers/bank/BankRecords.h"
 #include "ledgers/common/LedgerForm.h"
 
-class QAction;
 class QCheckBox;
 class QRadioButton;
-class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
-class TxEdit;
-
-namespace qb::kit {
-class TxDBGrid;
-} // namespace qb::kit
 
 namespace qb::ledgers {
 
@@ -41,60 +30,38 @@ class TFormBankMain : public TxLedgerForm {
     explicit TFormBankMain(QWidget* parent = nullptr);
     ~TFormBankMain() override;
 
-    tables::DataSet& Table() { return m_table; }
     BankEntry Input() const;
 
     bool PerBank = true;
     bool AutoBalance = true;
-    // The account shown with F10, as stored (padded to 20); blank: all.
-    QString BankFilter;
 
     void PickDay();
     void PickDescription(bool moveOn);
-    void PickAccount(bool moveOn);
     void Recompute();   // F7
-    void FilterBank();  // F10
-    void AllBanks();    // F11
     void Settings();    // "환경설정"
-    void BankList();    // "은행자료"
     void ImportSheet();
     void PrintDeposits(); // F8
     void PrintTotals();   // F9
 
-    QToolButton* StaticTextZNB01 = nullptr; // "*적요일자"
-    QToolButton* StaticTextZNB02 = nullptr; // "*적    요"
-    QToolButton* StaticTextZNB03 = nullptr; // "*거래은행"
-    TxEdit* xEditZNB01 = nullptr;
-    TxEdit* xEditZNB02 = nullptr;
-    TxEdit* xEditZNB12 = nullptr;
-    TxEdit* xEditZNB11 = nullptr;
-    TxEdit* xEditZNB03 = nullptr;
     TxEdit* xEditZNB04 = nullptr;
     TxEdit* xEditZNB05 = nullptr;
 
     QPushButton* SpeedButtonCom = nullptr;
     QPushButton* SpeedButtonP93 = nullptr;
     QPushButton* SpeedButtonP94 = nullptr;
-    QPushButton* SpeedButtonFil = nullptr;
-    QPushButton* SpeedButtonCls = nullptr;
     QPushButton* SpeedButtonSet = nullptr;
-    QPushButton* SpeedButtonTab = nullptr;
-
-    QAction* ActionExcel = nullptr;
-    QAction* ActionImport = nullptr;
 
   protected:
     void OpenTables() override;
-    void CloseTables() override;
-    void ClearEntry() override;
-    void LoadEntry() override;
-    void WriteEntry() override;
+    // The balances: recomputed after a save and a delete, and by F7.
     bool BeforeSave() override;
     void AfterSave() override;
     void DeleteCurrent() override;
-    qint64 SearchRecord() override;
-    void SortTable() override;
     void AllRecords() override;
+    // The boxes are a BankEntry.
+    void ClearEntry() override;
+    void LoadEntry() override;
+    void WriteEntry() override;
 
   private:
     void buildEntry();
@@ -102,7 +69,6 @@ class TFormBankMain : public TxLedgerForm {
     void showEntry(const BankEntry& e);
     void tell(const LedgerWalk& walk) const;
 
-    tables::DataSet m_table;
     QString m_dataFolder;
     bool m_append = false;
     BankEntry m_old;          // the row as it was before a change, for the recompute

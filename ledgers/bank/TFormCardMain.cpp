@@ -92,7 +92,7 @@ TFormCardMain::TFormCardMain(QWidget* parent) : TxLedgerForm(cardLook(), parent)
     xEditZNB05 = entryBox(GroupBoxItem, QStringLiteral("xEditZNB05"), 26);
     for (TxEdit* e : {xEditZNB03, xEditZNB04, xEditZNB05})
         e->SetImeMode(TxEdit::ImeMode::Hangul);
-    StaticTextZNB03 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB03"), QStringLiteral("*거래카드"));
+    addMasterPicker<TFormCardSeek>(QStringLiteral("*거래카드"));
     bindLedgerField(xEditZNB01, QStringLiteral("ZNB01"));
     bindLedgerField(xEditZNB02, QStringLiteral("ZNB02"));
     bindLedgerField(xEditZNB11, QStringLiteral("ZNB11"), true);
@@ -107,8 +107,6 @@ TFormCardMain::TFormCardMain(QWidget* parent) : TxLedgerForm(cardLook(), parent)
                                    xEditZNB14, xEditZNB03, xEditZNB04, xEditZNB05};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    onClick(StaticTextZNB03, [this] { PickCard(false); });
-    onEnterWhenBlank(xEditZNB03, [this] { PickCard(true); });
     addEntryRow(StaticTextZNB01, xEditZNB01, 90);
     addEntryRow(new QLabel(QStringLiteral(" 해당년월"), GroupBoxItem), xEditZNB02, 70);
     addEntryRow(new QLabel(QStringLiteral(" 일 시 불"), GroupBoxItem), xEditZNB11, 110);
@@ -120,15 +118,15 @@ TFormCardMain::TFormCardMain(QWidget* parent) : TxLedgerForm(cardLook(), parent)
     addEntryRow(new QLabel(QStringLiteral(" 기타사항"), GroupBoxItem), xEditZNB05, 210);
 
     addLedgerButtons();
+    setFindDialog<TFormCardFound>();
+    setSortDialog<TFormCardSort>();
     SpeedButtonP96 = keyButton("SpeedButtonP96", QStringLiteral("기간별 내역 보고서[F9]"), Qt::Key_F9, Right::Prt,
                                [this] { PrintCards(); });
-    SpeedButtonFil = keyButton("SpeedButtonFil", QStringLiteral("특정 카드 자료만[F11]"), Qt::Key_F11, Right::None,
-                               [this] { FilterCard(); });
     // F12 shows all cards in browse; while editing the save button takes it.
-    SpeedButtonCls = keyButton("SpeedButtonCls", QStringLiteral("전체 카드 자료를[F12]"), Qt::Key_F12, Right::None,
-                               [this] { AllCards(); });
+    addNameFilterKeys(QStringLiteral("특정 카드 자료만[F11]"), Qt::Key_F11, QStringLiteral("전체 카드 자료를[F12]"),
+                      Qt::Key_F12);
     // The card list stays at hand while an entry is typed.
-    SpeedButtonTab = listButton("SpeedButtonTab", QStringLiteral("카드자료"), [this] { CardList(); });
+    addMasterListButton<TFormCardData>(QStringLiteral("카드자료"), true);
 
     LedgerLayout l;
     l.top = {SpeedButtonTab};
@@ -142,13 +140,9 @@ TFormCardMain::TFormCardMain(QWidget* parent) : TxLedgerForm(cardLook(), parent)
 TFormCardMain::~TFormCardMain() = default;
 
 void TFormCardMain::OpenTables() {
-    CardFilter.clear();
+    NameFilter.clear();
     OpenZNCARD(xServerName(), m_table, true, false);
     setTable(&m_table);
-}
-
-void TFormCardMain::CloseTables() {
-    m_table.close();
 }
 
 void TFormCardMain::ClearEntry() {
@@ -160,40 +154,10 @@ void TFormCardMain::ClearEntry() {
     SetMemoText(QString());
 }
 
-qint64 TFormCardMain::SearchRecord() {
-    TFormCardFound dialog(this);
-    runSearch(dialog);
-    return 0;
-}
-
-void TFormCardMain::SortTable() {
-    TFormCardSort dialog(this);
-    runSortDialog(dialog);
-}
-
-void TFormCardMain::PickCard(bool moveOn) {
-    TFormCardSeek seek(this);
-    pickName(seek, xEditZNB03, moveOn);
-}
-
-void TFormCardMain::FilterCard() {
-    TFormCardSeek seek(this);
-    pickNameFilter(seek, CardFilter);
-}
-
-void TFormCardMain::AllCards() {
-    clearNameFilter(CardFilter);
-}
-
-void TFormCardMain::CardList() {
-    TFormCardData dialog(this);
-    dialog.exec();
-}
-
 void TFormCardMain::PrintCards() {
     TZNPrt96 report;
     report.AskRange = true;
-    PrintLedgerReport(this, report, QStringLiteral("카드내역"), CardFilter, m_table.order());
+    PrintLedgerReport(this, report, QStringLiteral("카드내역"), NameFilter, m_table.order());
 }
 
 TFormCardData::TFormCardData(QWidget* parent) : TFormLedgerData(cardDataLook(), parent) {}

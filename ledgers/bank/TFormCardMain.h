@@ -23,43 +23,18 @@ class TFormCardMain : public TxLedgerForm {
     explicit TFormCardMain(QWidget* parent = nullptr);
     ~TFormCardMain() override;
 
-    tables::DataSet& Table() { return m_table; }
-
-    // The card shown with F11, as stored (14 wide); blank: all.
-    QString CardFilter;
-
-    void PickCard(bool moveOn);
-    void FilterCard(); // F11
-    void AllCards();   // F12 in browse
-    void CardList();   // "카드자료"
     void PrintCards(); // F9
 
-    QToolButton* StaticTextZNB01 = nullptr; // "*적요일자"
-    QToolButton* StaticTextZNB03 = nullptr; // "*거래카드"
-    TxEdit* xEditZNB01 = nullptr;
-    TxEdit* xEditZNB02 = nullptr;
-    TxEdit* xEditZNB11 = nullptr;
-    TxEdit* xEditZNB12 = nullptr;
     TxEdit* xEditZNB13 = nullptr;
     TxEdit* xEditZNB14 = nullptr;
-    TxEdit* xEditZNB03 = nullptr;
     TxEdit* xEditZNB04 = nullptr;
     TxEdit* xEditZNB05 = nullptr;
 
     QPushButton* SpeedButtonP96 = nullptr;
-    QPushButton* SpeedButtonFil = nullptr;
-    QPushButton* SpeedButtonCls = nullptr;
-    QPushButton* SpeedButtonTab = nullptr;
 
   protected:
     void OpenTables() override;
-    void CloseTables() override;
     void ClearEntry() override;
-    qint64 SearchRecord() override;
-    void SortTable() override;
-
-  private:
-    tables::DataSet m_table;
 };
 
 // TFormCardData (" 카드자료"): the card list ZND.DBF as a modal list window.

@@ -100,7 +100,7 @@ TFormLentMain::TFormLentMain(QWidget* parent) : TxLedgerForm(lentLook(), parent)
     // The loan box takes what the table keeps: a longer name would be cut silently.
     xEditZNB03 = entryBox(GroupBoxItem, QStringLiteral("xEditZNB03"), kLentLoanWidth);
     xEditZNB03->SetImeMode(TxEdit::ImeMode::Hangul);
-    StaticTextZNB03 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB03"), QStringLiteral("*대출은행"));
+    addMasterPicker<TFormLentSeek>(QStringLiteral("*대출은행"));
     bindLedgerField(xEditZNB01, QStringLiteral("ZNB01"));
     bindLedgerField(xEditZNB02, QStringLiteral("ZNB02"));
     bindLedgerField(xEditZNB11, QStringLiteral("ZNB11"), true);
@@ -111,8 +111,6 @@ TFormLentMain::TFormLentMain(QWidget* parent) : TxLedgerForm(lentLook(), parent)
     setTabOrder(xEditZNB02, xEditZNB11);
     setTabOrder(xEditZNB11, xEditZNB12);
     setTabOrder(xEditZNB12, xEditZNB03);
-    onClick(StaticTextZNB03, [this] { PickLoan(false); });
-    onEnterWhenBlank(xEditZNB03, [this] { PickLoan(true); });
     addEntryRow(StaticTextZNB01, xEditZNB01, 90);
     addEntryRow(new QLabel(QStringLiteral(" 해당년월"), GroupBoxItem), xEditZNB02, 70);
     addEntryRow(new QLabel(QStringLiteral(" 상환금액"), GroupBoxItem), xEditZNB11, 110);
@@ -120,15 +118,14 @@ TFormLentMain::TFormLentMain(QWidget* parent) : TxLedgerForm(lentLook(), parent)
     addEntryRow(StaticTextZNB03, xEditZNB03, 160);
 
     addLedgerButtons();
+    setFindDialog<TFormLentFound>();
+    setSortDialog<TFormLentSort>();
     // The loan report is for every user: no print right is asked.
     SpeedButtonP95 = keyButton("SpeedButtonP95", QStringLiteral("기간별 대출현황 보고서[F9]"), Qt::Key_F9,
                                Right::None, [this] { PrintLoans(); });
-    SpeedButtonFil =
-        keyButton("SpeedButtonFil", QStringLiteral("특정은행[F10]"), Qt::Key_F10, Right::None, [this] { FilterLoan(); });
-    SpeedButtonCls =
-        keyButton("SpeedButtonCls", QStringLiteral("전체은행[F11]"), Qt::Key_F11, Right::None, [this] { AllLoans(); });
+    addNameFilterKeys(QStringLiteral("특정은행[F10]"), Qt::Key_F10, QStringLiteral("전체은행[F11]"), Qt::Key_F11);
     // The loan list stays at hand while an entry is typed.
-    SpeedButtonTab = listButton("SpeedButtonTab", QStringLiteral("은행자료"), [this] { LoanList(); });
+    addMasterListButton<TFormLentData>(QStringLiteral("은행자료"), true);
 
     LedgerLayout l;
     l.top = {SpeedButtonTab};
@@ -142,14 +139,10 @@ TFormLentMain::TFormLentMain(QWidget* parent) : TxLedgerForm(lentLook(), parent)
 TFormLentMain::~TFormLentMain() = default;
 
 void TFormLentMain::OpenTables() {
-    LoanFilter.clear();
+    NameFilter.clear();
     OpenZNLENT(xServerName(), m_table, true, false);
     m_table.setOrder(1);
     setTable(&m_table);
-}
-
-void TFormLentMain::CloseTables() {
-    m_table.close();
 }
 
 void TFormLentMain::ClearEntry() {
@@ -161,40 +154,10 @@ void TFormLentMain::ClearEntry() {
     SetMemoText(QString());
 }
 
-qint64 TFormLentMain::SearchRecord() {
-    TFormLentFound dialog(this);
-    runSearch(dialog);
-    return 0;
-}
-
-void TFormLentMain::SortTable() {
-    TFormLentSort dialog(this);
-    runSortDialog(dialog);
-}
-
-void TFormLentMain::PickLoan(bool moveOn) {
-    TFormLentSeek seek(this);
-    pickName(seek, xEditZNB03, moveOn);
-}
-
-void TFormLentMain::FilterLoan() {
-    TFormLentSeek seek(this);
-    pickNameFilter(seek, LoanFilter);
-}
-
-void TFormLentMain::AllLoans() {
-    clearNameFilter(LoanFilter);
-}
-
-void TFormLentMain::LoanList() {
-    TFormLentData dialog(this);
-    dialog.exec();
-}
-
 void TFormLentMain::PrintLoans() {
     TZNPrt95 report;
     report.AskRange = true;
-    PrintLedgerReport(this, report, QStringLiteral("대출현황"), LoanFilter, m_table.order());
+    PrintLedgerReport(this, report, QStringLiteral("대출현황"), NameFilter, m_table.order());
 }
 
 TFormLentData::TFormLentData(QWidget* parent) : TFormLedgerData(lentDataLook(), parent) {}

@@ -15,8 +15,6 @@
 #include "core/tables/DataSet.h"
 #include "ledgers/common/LedgerForm.h"
 
-class QAction;
-
 namespace qb::ledgers {
 
 class TFormLentMain : public TxLedgerForm {
@@ -25,43 +23,13 @@ class TFormLentMain : public TxLedgerForm {
     explicit TFormLentMain(QWidget* parent = nullptr);
     ~TFormLentMain() override;
 
-    tables::DataSet& Table() { return m_table; }
-
-    // The loan shown with F10, as stored (12 wide); blank: all.
-    QString LoanFilter;
-
-    void PickLoan(bool moveOn);
-    void FilterLoan();  // F10
-    void AllLoans();    // F11
-    void LoanList();    // "은행자료"
-    void PrintLoans();  // F9
-
-    QToolButton* StaticTextZNB01 = nullptr; // "*적요일자"
-    QToolButton* StaticTextZNB03 = nullptr; // "*대출은행"
-    TxEdit* xEditZNB01 = nullptr;
-    TxEdit* xEditZNB02 = nullptr;
-    TxEdit* xEditZNB11 = nullptr;
-    TxEdit* xEditZNB12 = nullptr;
-    TxEdit* xEditZNB03 = nullptr;
+    void PrintLoans(); // F9
 
     QPushButton* SpeedButtonP95 = nullptr;
-    QPushButton* SpeedButtonFil = nullptr;
-    QPushButton* SpeedButtonCls = nullptr;
-    QPushButton* SpeedButtonTab = nullptr;
-
-    // The sheet items of the pop-up, which do nothing in this window.
-    QAction* ActionExcel = nullptr;
-    QAction* ActionImport = nullptr;
 
   protected:
     void OpenTables() override;
-    void CloseTables() override;
     void ClearEntry() override;
-    qint64 SearchRecord() override;
-    void SortTable() override;
-
-  private:
-    tables::DataSet m_table;
 };
 
 // TFormLentData (" 대출자료"): the loan list ZNL.DBF as a modal list window.

@@ -5,7 +5,7 @@
 namespace qb::ledgers {
 
 TZNPrt93::TZNPrt93()
-    : LedgerListReport({"ZNPRT#93", 9, 8}, &OpenZNBANK,
+    : LedgerListReport({"ZNPRT#93", 9, 8, 6}, &OpenZNBANK,
                        {{".ZNB01", "ZNB01", QStringLiteral("적요일")},
                         {".ZNB02", "ZNB02", QStringLiteral("적요")},
                         {".ZNB03", "ZNB03", QStringLiteral("거래은행")},

@@ -1,6 +1,5 @@
 #include "ledgers/bank/TZNPrt94.h"
 
-#include "core/report/xPrtOn.h"
 #include "core/tables/uLibZN.h"
 
 namespace qb::ledgers {
@@ -10,14 +9,13 @@ const QString kPrt94Amount = QStringLiteral("9,999,999,999");
 const QString kPrt94Count = QStringLiteral("99,999");
 } // namespace
 
-TZNPrt94::TZNPrt94() : LedgerReport({"ZNPRT#94", 11, 6}, &OpenZNBANK) {}
+TZNPrt94::TZNPrt94() : LedgerReport({"ZNPRT#94", 11, 6, 6}, &OpenZNBANK) {}
 
 void TZNPrt94::setOrder(tables::DataSet& ds) {
     ds.setOrderTag(QStringLiteral("ZNB02"));
 }
 
 void TZNPrt94::start() {
-    m_seq = 0;
     m_holding = false;
 }
 
@@ -25,7 +23,7 @@ void TZNPrt94::header() {
     m_holding = false;
     m_count = m_deposits = m_withdrawals = 0;
     m_pageCount = m_pageDeposits = m_pageWithdrawals = 0;
-    LedgerReport::header();
+    CoinReport::header();
 }
 
 void TZNPrt94::record() {
@@ -53,10 +51,7 @@ void TZNPrt94::PrintGroup() {
         {QStringLiteral(".T11"), Figure(m_deposits, kPrt94Amount), QStringLiteral("입금")},
         {QStringLiteral(".T12"), Figure(m_withdrawals, kPrt94Amount), QStringLiteral("출금")},
     };
-    if (!m_afterHeader) printLine(7);
-    printLine(8, fields);
-    out().PrtRow(fields);
-    m_afterHeader = false;
+    printRecord(7, 8, 8, fields);
     m_holding = false;
     m_count = m_deposits = m_withdrawals = 0;
 }

@@ -5,7 +5,7 @@
 namespace qb::ledgers {
 
 TZNPrt95::TZNPrt95()
-    : LedgerListReport({"ZNPRT#95", 9, 6}, &OpenZNLENT,
+    : LedgerListReport({"ZNPRT#95", 9, 6, 6}, &OpenZNLENT,
                        {{".ZNB01", "ZNB01", QStringLiteral("적요일")},
                         {".ZNB02", "ZNB02", QStringLiteral("적요")},
                         {".ZNB03", "ZNB03", QStringLiteral("거래은행")},

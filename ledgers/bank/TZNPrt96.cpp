@@ -9,7 +9,7 @@ const char* const kCardAmountFields[4] = {"ZNB11", "ZNB12", "ZNB13", "ZNB14"};
 } // namespace
 
 TZNPrt96::TZNPrt96()
-    : LedgerListReport({"ZNPRT#96", 11, 6}, &OpenZNCARD,
+    : LedgerListReport({"ZNPRT#96", 11, 6, 6}, &OpenZNCARD,
                        {{".ZNB01", "ZNB01", QStringLiteral("적요일")},
                         {".ZNB02", "ZNB02", QStringLiteral("해당년월")},
                         {".ZNB03", "ZNB03", QStringLiteral("거래카드")},

@@ -1,35 +1,29 @@
 #pragma once
-// What the money ledger's three text reports share (TZNPrt91 by period,
-// TZNPrt92 totals by summary, TZNPrt97 detail by summary): the template from
-// <data>\sys (ours installed when the shop has none), a list-report run with
-// the report's events, the page number and the flag set by the page header
-// and cleared by the first line printed under it, and the figures.
+// What the ledgers' text reports share on top of the list-report base
+// (core/report/xFormReport.h): the template named by the report key, the
+// range the user chooses or not, the page header with ".HEAD" and the
+// figures. Figures keep every digit: a total wider than its mask takes the
+// room it needs instead of losing its leading digits.
 //
-// Page header placeholders: ".DATE" today, ".PG" the page number in three
-// characters. Figures keep every digit: a total wider than its mask takes
-// the room it needs instead of losing its leading digits.
+// CoinSummaryReport: the money ledger's two month reports by summary
+// (TZNPrt92 totals, TZNPrt97 detail) walk the ledger's own data set in
+// summary order (tag ZNB02) and put its order and record back afterwards.
 
-#include "core/report/xPrintForm.h"
+#include "core/report/xFormReport.h"
 
 #include <QString>
-#include <QStringList>
 
 namespace qb::kit {
 class TxCursor;
 }
-namespace qb::report {
-class TxDBReport;
-class TxPrtOn;
-} // namespace qb::report
+namespace qb::tables {
+class DataSet;
+}
 
 namespace qb::ledgers {
 
-class CoinReport {
+class CoinReport : public report::TxFormReport {
   public:
-    virtual ~CoinReport();
-    CoinReport(const CoinReport&) = delete;
-    CoinReport& operator=(const CoinReport&) = delete;
-
     // Set: the print dialog preselects no range, the user chooses one.
     bool AskRange = false;
 
@@ -41,37 +35,30 @@ class CoinReport {
         const char* jobName; // the report key, also the template's name with ".TXT"
         int lastIndex;       // template lines read, less one
         int footerLines;     // lines kept free at the page foot
+        int headerLines = 0; // the page header of header(): lines 1 .. headerLines
     };
     explicit CoinReport(const Shape& shape);
 
     // Loads the template; false (the loader has told the user) when missing.
     bool loadForm();
-    // The run over `table` with the events below (and those configure() adds).
+    // The run over `table` with the events (and those configure() adds).
     void run(kit::TxCursor& table, const QString& title);
-
-    virtual void start() = 0;
-    virtual void header() = 0;
-    virtual void record() = 0;
-    virtual void footer() = 0;
-    virtual void configure(report::TxDBReport& r) { (void)r; }
-
-    // Template lines 1 to `count` at the page's lines 1 to `count`; then the
-    // page number goes on and the after-header flag is set.
-    void printHeader(int count, const aReplaceItems& fields);
-    // Template line n (1-based) filled, on the next line.
-    void printLine(int n, const aReplaceItems& fields = {});
-    aReplaceItems pageFields() const;
-    report::TxPrtOn& out() const;
-    const QStringList& form() const { return m_form; }
-
-    QString m_title;
-    int m_page = 1;
-    bool m_afterHeader = false;
+    // The page header: lines 1 to the shape's headerLines with ".HEAD" the
+    // title, ".DATE" and ".PG".
+    void header() override;
 
   private:
     Shape m_shape;
-    QStringList m_form;
-    report::TxDBReport* m_report = nullptr;
+};
+
+class CoinSummaryReport : public CoinReport {
+  public:
+    tables::DataSet* Table = nullptr; // the ledger's month
+
+    void Execute(const QString& title);
+
+  protected:
+    using CoinReport::CoinReport;
 };
 
 } // namespace qb::ledgers

@@ -178,6 +178,7 @@ void TFormCoinMain::buildEntry() {
 }
 
 void TFormCoinMain::buildButtons() {
+    setSortDialog<TFormCoinSort>();
     ButtonNew = addButton(ListButton::New, QStringLiteral("신규입력[F2]"));
     ButtonChange = addButton(ListButton::Change, QStringLiteral("자료수정[F3]"));
     ButtonDelete = addButton(ListButton::Delete, QStringLiteral("자료삭제[F4]"));
@@ -318,10 +319,6 @@ void TFormCoinMain::OpenTables() {
     openMonth(false);
 }
 
-void TFormCoinMain::CloseTables() {
-    m_table.close();
-}
-
 // ---------------------------------------------------------------- entry
 
 CoinEntry TFormCoinMain::Input() const {
@@ -459,11 +456,6 @@ qint64 TFormCoinMain::SearchRecord() {
     dialog.exec();
     ShowCurrent();
     return 0;
-}
-
-void TFormCoinMain::SortTable() {
-    TFormCoinSort dialog(this);
-    runSortDialog(dialog);
 }
 
 void TFormCoinMain::AllRecords() {

@@ -21,19 +21,7 @@
 #include "ledgers/cashbook/CoinRecords.h"
 #include "ledgers/common/LedgerForm.h"
 
-class QAction;
 class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
-class TxEdit;
-
-namespace qb::kit {
-class TxDBGrid;
-struct TxColumn;
-} // namespace qb::kit
 
 namespace qb::ledgers {
 
@@ -50,7 +38,6 @@ class TFormCoinMain : public TxLedgerForm {
     // Sets the month and opens it (TFormCoinMain.OpenMonth).
     void SetMonth(const CoinMonth& month);
     void OpenMonth();
-    tables::DataSet& Table() { return m_table; }
 
     // What the boxes hold, as a save writes it.
     CoinEntry Input() const;
@@ -75,16 +62,9 @@ class TFormCoinMain : public TxLedgerForm {
     QPushButton* ButtonThisMonth = nullptr; // "금월"
     QPushButton* ButtonCalendar = nullptr;  // "달력보기"
 
-    QToolButton* StaticTextZNB01 = nullptr; // " 적요일자"
-    QToolButton* StaticTextZNB02 = nullptr; // "*적    요"
-    TxEdit* xEditZNB01 = nullptr;
-    TxEdit* xEditZNB02 = nullptr;
     TxEdit* xEditGubun = nullptr; // the kind, read only
-    TxEdit* xEditZNB12 = nullptr; // expense
-    TxEdit* xEditZNB11 = nullptr; // income
     QCheckBox* CheckBoxZNB05 = nullptr;
     TxEdit* xEditZNB14 = nullptr; // VAT amount
-    TxEdit* xEditZNB03 = nullptr; // remark
     TxEdit* xEditZNB04 = nullptr; // other
 
     QPushButton* ButtonNew = nullptr;
@@ -101,22 +81,20 @@ class TFormCoinMain : public TxLedgerForm {
     QPushButton* ButtonCancel = nullptr;
     QPushButton* ButtonClose = nullptr;
 
-    QAction* ActionExcel = nullptr;
-    QAction* ActionImport = nullptr;
-
   protected:
     void OpenTables() override;
-    void CloseTables() override;
-    void ClearEntry() override;
-    void LoadEntry() override;
-    void WriteEntry() override;
+    // The balances of the month: recomputed after a save (a day outside the
+    // month is refused) and a delete, and by F7.
     bool BeforeSave() override;
     void AfterSave() override;
     QString DeleteQuestion() const override;
     void DeleteCurrent() override;
-    qint64 SearchRecord() override;
-    void SortTable() override;
     void AllRecords() override;
+    // The boxes are a CoinEntry.
+    void ClearEntry() override;
+    void LoadEntry() override;
+    void WriteEntry() override;
+    qint64 SearchRecord() override;
     void PrintRecords() override;
     void StateEntered() override;
     bool FormKeyDown(QKeyEvent* e) override;
@@ -129,7 +107,6 @@ class TFormCoinMain : public TxLedgerForm {
     void tell(const CoinWalk& walk) const;
     QString monthTitle() const;
 
-    tables::DataSet m_table;
     QString m_dataFolder;
     CoinMonth m_month;
     QString m_oldDay; // the day of the entry being changed, for the recompute after its save

@@ -96,7 +96,6 @@ void TZNPrt91::start() {
     m_remarks.clear();
     m_incomeVat = 0;
     m_expenseVat = 0;
-    m_seq = 0;
     m_current = monthOfDate(FromDate);
     if (m_current.year < 1900) m_current.year = 2000;
     if (m_current.month <= 0) m_current.month = 1;
@@ -157,10 +156,7 @@ void TZNPrt91::record() {
         {QStringLiteral(".ZNB05"), vat ? Figure(vatAmount, kPeriodAmount) : QString(), QStringLiteral("부가세")},
     };
     if (vat) (expense <= 0 ? m_incomeVat : m_expenseVat) += vatAmount;
-    if (!m_afterHeader) printLine(7);
-    printLine(8, fields);
-    out().PrtRow(fields);
-    m_afterHeader = false;
+    printRecord(7, 8, 8, fields);
 }
 
 void TZNPrt91::footer() {

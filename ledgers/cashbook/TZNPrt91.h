@@ -90,7 +90,6 @@ class TZNPrt91 : public CoinReport {
     Groups m_remarks;
     qint64 m_incomeVat = 0;
     qint64 m_expenseVat = 0;
-    int m_seq = 0;
 };
 
 } // namespace qb::ledgers

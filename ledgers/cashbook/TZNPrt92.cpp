@@ -1,9 +1,7 @@
 #include "ledgers/cashbook/TZNPrt92.h"
 
 #include "core/tables/DataSet.h"
-#include "core/report/xPrtOn.h"
 #include "core/module/xModule.h"
-#include "ledgers/common/LedgerBalance.h"
 
 namespace qb::ledgers {
 
@@ -13,28 +11,13 @@ const QString kTotalsAmount = QStringLiteral("9,999,999,999");
 const QString kTotalsCount = QStringLiteral("99,999");
 } // namespace
 
-TZNPrt92::TZNPrt92() : CoinReport({"ZNPRT#92", 11, 10}) {}
-
-void TZNPrt92::Execute(const QString& title) {
-    m_title = title;
-    if (!Table || !loadForm()) return;
-    const KeptPlace kept(*Table);
-    Table->setOrderTag(QStringLiteral("ZNB02"));
-    Table->goTop();
-    run(*Table, title);
-}
+TZNPrt92::TZNPrt92() : CoinSummaryReport({"ZNPRT#92", 11, 10, 6}) {}
 
 void TZNPrt92::start() {
     m_seq = 0;
     m_totalCount = m_totalIncome = m_totalExpense = 0;
     m_group = kNoGroup92;
     m_count = m_income = m_expense = 0;
-}
-
-void TZNPrt92::header() {
-    aReplaceItems fields = {{QStringLiteral(".HEAD"), m_title, {}}};
-    fields += pageFields();
-    printHeader(6, fields);
 }
 
 void TZNPrt92::record() {
@@ -61,10 +44,7 @@ void TZNPrt92::groupLine() {
         {QStringLiteral(".T11"), Figure(m_income, kTotalsAmount), QStringLiteral("수입")},
         {QStringLiteral(".T12"), Figure(m_expense, kTotalsAmount), QStringLiteral("지출")},
     };
-    if (!m_afterHeader) printLine(7);
-    printLine(8, fields);
-    out().PrtRow(fields);
-    m_afterHeader = false;
+    printRecord(7, 8, 8, fields);
 }
 
 void TZNPrt92::footer() {

@@ -10,23 +10,14 @@
 
 #include "ledgers/cashbook/CoinReport.h"
 
-namespace qb::tables {
-class DataSet;
-}
-
 namespace qb::ledgers {
 
-class TZNPrt92 : public CoinReport {
+class TZNPrt92 : public CoinSummaryReport {
   public:
     TZNPrt92();
 
-    tables::DataSet* Table = nullptr; // the ledger's month
-
-    void Execute(const QString& title);
-
   protected:
     void start() override;
-    void header() override;
     void record() override;
     void footer() override;
 
@@ -37,7 +28,6 @@ class TZNPrt92 : public CoinReport {
     qint64 m_count = 0;
     qint64 m_income = 0;
     qint64 m_expense = 0;
-    int m_seq = 0;
     qint64 m_totalCount = 0;
     qint64 m_totalIncome = 0;
     qint64 m_totalExpense = 0;

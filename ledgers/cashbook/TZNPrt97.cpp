@@ -3,7 +3,6 @@
 #include "core/tables/DataSet.h"
 #include "core/report/xPrtOn.h"
 #include "core/module/xModule.h"
-#include "ledgers/common/LedgerBalance.h"
 
 namespace qb::ledgers {
 
@@ -12,26 +11,11 @@ const QString kNoGroup97 = QStringLiteral("xxxxxx");
 const QString kDetailAmount = QStringLiteral("999,999,999");
 } // namespace
 
-TZNPrt97::TZNPrt97() : CoinReport({"ZNPRT#97", 21, 9}) {}
-
-void TZNPrt97::Execute(const QString& title) {
-    m_title = title;
-    if (!Table || !loadForm()) return;
-    const KeptPlace kept(*Table);
-    Table->setOrderTag(QStringLiteral("ZNB02"));
-    Table->goTop();
-    run(*Table, title);
-}
+TZNPrt97::TZNPrt97() : CoinSummaryReport({"ZNPRT#97", 21, 9, 5}) {}
 
 void TZNPrt97::start() {
     m_previous = kNoGroup97;
     m_subIncome = m_subExpense = m_totalIncome = m_totalExpense = 0;
-}
-
-void TZNPrt97::header() {
-    aReplaceItems fields = {{QStringLiteral(".HEAD"), m_title, {}}};
-    fields += pageFields();
-    printHeader(5, fields);
 }
 
 aReplaceItems TZNPrt97::sumFields() const {

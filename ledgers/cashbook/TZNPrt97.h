@@ -14,23 +14,14 @@
 
 #include "ledgers/cashbook/CoinReport.h"
 
-namespace qb::tables {
-class DataSet;
-}
-
 namespace qb::ledgers {
 
-class TZNPrt97 : public CoinReport {
+class TZNPrt97 : public CoinSummaryReport {
   public:
     TZNPrt97();
 
-    tables::DataSet* Table = nullptr; // the ledger's month
-
-    void Execute(const QString& title);
-
   protected:
     void start() override;
-    void header() override;
     void record() override;
     void footer() override;
 

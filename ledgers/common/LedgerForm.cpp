@@ -247,25 +247,57 @@ void TxLedgerForm::runSearch(kit::TxFindDialog& dialog) {
     ShowCurrent();
 }
 
-void TxLedgerForm::pickNameFilter(TFormLedgerSeek& seek, QString& filter) {
-    if (seek.exec() != QDialog::Accepted) return;
-    filter = seek.PickedName;
-    if (xIsBlank(filter)) return;
+qint64 TxLedgerForm::SearchRecord() {
+    if (!m_newFind) return 0;
+    runSearch(*m_newFind());
+    return 0;
+}
+
+void TxLedgerForm::CloseTables() {
+    m_table.close();
+}
+
+void TxLedgerForm::addMasterPicker(const QString& caption,
+                                   std::function<std::unique_ptr<TFormLedgerSeek>()> newSeek) {
+    m_newSeek = std::move(newSeek);
+    StaticTextZNB03 = clickableCaption(GroupBoxItem, QStringLiteral("StaticTextZNB03"), caption);
+    onClick(StaticTextZNB03, [this] { pickName(false); });
+    onEnterWhenBlank(xEditZNB03, [this] { pickName(true); });
+}
+
+void TxLedgerForm::addNameFilterKeys(const QString& one, QKeyCombination oneKey, const QString& all,
+                                     QKeyCombination allKey) {
+    SpeedButtonFil = keyButton("SpeedButtonFil", one, oneKey, kit::Right::None, [this] { pickNameFilter(); });
+    SpeedButtonCls = keyButton("SpeedButtonCls", all, allKey, kit::Right::None, [this] { clearNameFilter(); });
+}
+
+void TxLedgerForm::addMasterListButton(const QString& caption, bool whileTyping, std::function<void()> showList) {
+    SpeedButtonTab = whileTyping
+                         ? listButton("SpeedButtonTab", caption, std::move(showList))
+                         : keyButton("SpeedButtonTab", caption, Qt::Key_unknown, kit::Right::None, std::move(showList));
+}
+
+void TxLedgerForm::pickNameFilter() {
+    const std::unique_ptr<TFormLedgerSeek> seek = m_newSeek();
+    if (seek->exec() != QDialog::Accepted) return;
+    NameFilter = seek->PickedName;
+    if (xIsBlank(NameFilter)) return;
     tables::DataSet* t = ledgerTable();
-    t->setQuery(LedgerNameQuery(filter));
+    t->setQuery(LedgerNameQuery(NameFilter));
     t->goBottom();
     RefreshList();
     ShowCurrent();
 }
 
-void TxLedgerForm::pickName(TFormLedgerSeek& seek, TxEdit* box, bool moveOn) {
-    const bool picked = seek.exec() == QDialog::Accepted;
-    if (picked) box->SetText(seek.PickedName);
-    returnToBox(box, picked && moveOn);
+void TxLedgerForm::pickName(bool moveOn) {
+    const std::unique_ptr<TFormLedgerSeek> seek = m_newSeek();
+    const bool picked = seek->exec() == QDialog::Accepted;
+    if (picked) xEditZNB03->SetText(seek->PickedName);
+    returnToBox(xEditZNB03, picked && moveOn);
 }
 
-void TxLedgerForm::clearNameFilter(QString& filter) {
-    filter.clear();
+void TxLedgerForm::clearNameFilter() {
+    NameFilter.clear();
     tables::DataSet* t = ledgerTable();
     t->setQuery(QString());
     t->goBottom();

@@ -1,13 +1,16 @@
 #pragma once
 // TxLedgerForm: what the ledger windows (money, deposits, loans, cards) share
-// on top of the list window: the record counter, the grid with its columns
-// and its pop-up, the entry group, the memo beside it (grey and read only in
-// browse, blue while editing), the day box with its calendar, the boxes whose
-// Enter on a blank text opens a pick list, the search run in the state
-// "자료찾기", the one-name filter of the master list (F10/F11 of the deposit
-// and loan ledgers, F11/F12 of the card ledger) and the window's arrangement:
-// a top row ending in the navigator and the counter, the grid beside the
-// entry group and the memo, and two rows of key buttons.
+// on top of the list window: the ledger's table, the record counter, the grid
+// with its columns and its pop-up, the entry group with the boxes of the
+// fields every ledger has, the memo beside it (grey and read only in browse,
+// blue while editing), the day box with its calendar, the boxes whose Enter
+// on a blank text opens a pick list, the search run in the state "자료찾기"
+// and the sort dialog, the master list of the deposit, loan and card ledgers
+// (its picker, its list window and the one-name filter: F10/F11 of the
+// deposit and loan ledgers, F11/F12 of the card ledger) and the window's
+// arrangement: a top row ending in the navigator and the counter, the grid
+// beside the entry group and the memo, and two rows of key buttons. A new
+// ledger window starts as a LedgerLook and its own entry boxes.
 //
 // TFormLedgerData: the modal master-list window of a ledger (banks, loans,
 // cards) over its table, described by a DataLook.
@@ -17,7 +20,9 @@
 #include "core/tables/DataSet.h"
 
 #include <functional>
+#include <memory>
 
+class QAction;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -62,10 +67,37 @@ class TxLedgerForm : public kit::TxListForm {
   public:
     ~TxLedgerForm() override;
 
+    tables::DataSet& Table() { return m_table; }
+
     kit::TxDBGrid* DBGrid1 = nullptr;
     QLabel* StaticTextRec = nullptr;
     QGroupBox* GroupBoxItem = nullptr;
     QPlainTextEdit* Memo09 = nullptr;
+
+    // The boxes of the fields every ledger has: the day ZNB01 (its caption
+    // opens the calendar), ZNB02 (a summary or a month), ZNB03 (a name of the
+    // master list or a remark) and the two amounts ZNB11 and ZNB12; the
+    // summary's caption where a pick list fills it in.
+    QToolButton* StaticTextZNB01 = nullptr;
+    QToolButton* StaticTextZNB02 = nullptr;
+    TxEdit* xEditZNB01 = nullptr;
+    TxEdit* xEditZNB02 = nullptr;
+    TxEdit* xEditZNB03 = nullptr;
+    TxEdit* xEditZNB11 = nullptr;
+    TxEdit* xEditZNB12 = nullptr;
+
+    // The master list (addMasterPicker, addNameFilterKeys, addMasterListButton): the name shown alone, as stored
+    // (blank: all), the caption of ZNB03 that opens the picker, the keys of
+    // one name and of all, and the button of the list window.
+    QString NameFilter;
+    QToolButton* StaticTextZNB03 = nullptr;
+    QPushButton* SpeedButtonFil = nullptr;
+    QPushButton* SpeedButtonCls = nullptr;
+    QPushButton* SpeedButtonTab = nullptr;
+
+    // The sheet items of the grid's pop-up.
+    QAction* ActionExcel = nullptr;
+    QAction* ActionImport = nullptr;
 
     // The list keys of the deposit, loan and card ledgers (addLedgerButtons).
     QPushButton* SpeedButtonAdd = nullptr;
@@ -83,6 +115,35 @@ class TxLedgerForm : public kit::TxListForm {
 
   protected:
     explicit TxLedgerForm(const LedgerLook& look, QWidget* parent = nullptr);
+
+    // The search dialog of the window (F5, run as runSearch does), made when
+    // pressed; the sort dialog is the list window's (setSortDialog).
+    template <class Find>
+    void setFindDialog() {
+        m_newFind = [this] { return std::unique_ptr<kit::TxFindDialog>(new Find(this)); };
+    }
+    qint64 SearchRecord() override;
+    void CloseTables() override;
+
+    // The master list of a ledger whose rows name one of its entries in
+    // ZNB03. The caption `caption` and Enter in the blank box open the picker
+    // `Seek` (Enter moves on after a pick).
+    template <class Seek>
+    void addMasterPicker(const QString& caption) {
+        addMasterPicker(caption, [this] { return std::unique_ptr<TFormLedgerSeek>(new Seek(this)); });
+    }
+    // `one` with `oneKey` shows the rows of one picked name, `all` with
+    // `allKey` every row again.
+    void addNameFilterKeys(const QString& one, QKeyCombination oneKey, const QString& all, QKeyCombination allKey);
+    // The button `caption` opens the list window `List`, also while an entry
+    // is typed when `whileTyping` (else only in browse).
+    template <class List>
+    void addMasterListButton(const QString& caption, bool whileTyping) {
+        addMasterListButton(caption, whileTyping, [this] {
+            List dialog(this);
+            dialog.exec();
+        });
+    }
 
     // A box that shows and writes `field`: a text as stored and as typed, an
     // amount as a whole number and through xStrToInt. The memo is ZNB09.
@@ -116,21 +177,26 @@ class TxLedgerForm : public kit::TxListForm {
     // F5: the entry group says "자료찾기" and the window is inert while the
     // search runs; afterwards the row found is shown in browse.
     void runSearch(kit::TxFindDialog& dialog);
-    // One name of the master list: the picker runs and on OK `filter` takes
-    // its name; a name not blank becomes the query on ZNB03. A blank pick
-    // only changes `filter`.
-    void pickNameFilter(TFormLedgerSeek& seek, QString& filter);
-    // The picker for `box`: on OK its picked name (padded) replaces the text.
-    void pickName(TFormLedgerSeek& seek, TxEdit* box, bool moveOn);
-    // All names again: the query and the remembered name are cleared, so
-    // that a report prints what the grid shows.
-    void clearNameFilter(QString& filter);
-
     // Day and second field (description or month) + " 확실히 삭제하겠습니까 ?".
     QString DeleteQuestion() const override;
     void StateEntered() override;
 
+    tables::DataSet m_table;
+
   private:
+    void addMasterPicker(const QString& caption, std::function<std::unique_ptr<TFormLedgerSeek>()> newSeek);
+    void addMasterListButton(const QString& caption, bool whileTyping, std::function<void()> showList);
+    // The picker for ZNB03: on OK its picked name (padded) replaces the text.
+    void pickName(bool moveOn);
+    // One name: the picker runs and on OK NameFilter takes its name; a name
+    // not blank becomes the query on ZNB03. A blank pick only changes the filter.
+    void pickNameFilter();
+    // All names again: the query and the remembered name are cleared, so
+    // that a report prints what the grid shows.
+    void clearNameFilter();
+
+    std::function<std::unique_ptr<kit::TxFindDialog>()> m_newFind;
+    std::function<std::unique_ptr<TFormLedgerSeek>()> m_newSeek;
     struct LedgerBinding {
         TxEdit* box;
         QString field;

@@ -1,27 +1,16 @@
 #include "ledgers/planner/TZNPrt31.h"
 
 #include "core/kit/TxCursor.h"
-#include "core/report/xPrtOn.h"
 #include "core/module/xModule.h"
 
 namespace qb::ledgers {
 
-TZNPrt31::TZNPrt31() : CoinReport({"ZNPRT#31", 9, 6}) {}
+TZNPrt31::TZNPrt31() : CoinReport({"ZNPRT#31", 9, 6, 6}) {}
 
 void TZNPrt31::Execute(const QString& title) {
     m_title = title;
     if (!Table || !loadForm()) return;
     run(*Table, title);
-}
-
-void TZNPrt31::start() {
-    m_seq = 0;
-}
-
-void TZNPrt31::header() {
-    aReplaceItems fields = {{QStringLiteral(".HEAD"), m_title, {}}};
-    fields += pageFields();
-    printHeader(6, fields);
 }
 
 void TZNPrt31::record() {
@@ -36,10 +25,7 @@ void TZNPrt31::record() {
         {QStringLiteral(".S06"), xTrim(Table->field(QStringLiteral("ZNMS06"))), QStringLiteral("고객성명")},
         {QStringLiteral(".S08"), xTrim(Table->field(QStringLiteral("ZNMS08"))), QStringLiteral("참고사항")},
     };
-    if (!m_afterHeader) printLine(7);
-    printLine(8, fields);
-    out().PrtRow(fields);
-    m_afterHeader = false;
+    printRecord(7, 8, 8, fields);
 }
 
 void TZNPrt31::footer() {

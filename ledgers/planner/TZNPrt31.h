@@ -26,13 +26,8 @@ class TZNPrt31 : public CoinReport {
     void Execute(const QString& title);
 
   protected:
-    void start() override;
-    void header() override;
     void record() override;
     void footer() override;
-
-  private:
-    int m_seq = 0;
 };
 
 } // namespace qb::ledgers

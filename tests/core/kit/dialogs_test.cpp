@@ -3,8 +3,10 @@
 #include "memory_table.h"
 
 #include "common/tempdir.h"
+#include "core/kit/TxDaysDeleteDialog.h"
 #include "core/kit/TxSortDialog.h"
 #include "core/kit/xFileDialog.h"
+#include "core/kit/xMessage.h"
 #include "core/kit/xFontChange.h"
 #include "core/kit/xProgress.h"
 #include "core/kit/xProgressTerm.h"
@@ -317,4 +319,55 @@ TEST(QtTranslations, FileDialogShowsKoreanLabels) {
     }
     QCoreApplication::removeTranslator(translator);
     delete translator;
+}
+
+namespace {
+
+// The bulk delete by days with a delete that only records its range.
+class RecordingDaysDelete : public TxDaysDeleteDialog {
+  public:
+    RecordingDaysDelete() : TxDaysDeleteDialog(nullptr, QStringLiteral("DaysDelete"), QStringLiteral("상담일자"),
+                                               QStringLiteral("상담자료")) {}
+    QStringList ranges;
+
+  protected:
+    void deleteDays(const QString& from, const QString& to) override { ranges << from + QLatin1Char('-') + to; }
+};
+
+} // namespace
+
+// The range is checked before the window's delete sees it: a blank start or
+// a day not in the calendar deletes nothing and leaves the dialog open.
+TEST(DaysDeleteDialog, ChecksTheRangeBeforeTheDelete) {
+    ProgramDirFixture dir;
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* range;   // what the delete got; empty: not called
+        const char* message; // what was said; empty: nothing
+    };
+    const QList<Case> cases = {
+        {"2024.03.01", "2024.03.04", "2024.03.01-2024.03.04", ""},
+        {"2024.03.01", "", "2024.03.01-", ""},
+        {"", "2024.03.04", "", "시작일자를 YYYY.MM.DD 형식으로 입력하세요."},
+        {"2024.02.30", "", "", "날짜가 올바르지 않습니다 : 2024.02.30"},
+        {"2024.03.01", "2024.13.01", "", "날짜가 올바르지 않습니다 : 2024.13.01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " - " + c.to);
+        MessageScript script;
+        RecordingDaysDelete d;
+        d.xEditFrom->SetText(QString::fromUtf8(c.from));
+        d.xEditTo->SetText(QString::fromUtf8(c.to));
+        d.Confirm();
+        EXPECT_EQ(d.ranges, *c.range ? QStringList{QString::fromUtf8(c.range)} : QStringList());
+        EXPECT_EQ(script.texts(), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        EXPECT_EQ(d.result(), *c.range ? TxDaysDeleteDialog::ResultOK : 0);
+    }
+    // Leaving the start box fills a blank end with it.
+    RecordingDaysDelete d;
+    d.xEditFrom->SetText(QStringLiteral("2024.03.01"));
+    d.xEditFrom->OnExit();
+    EXPECT_EQ(d.xEditTo->Text(), QStringLiteral("2024.03.01"));
+    EXPECT_EQ(d.objectName(), QStringLiteral("FormDaysDelete"));
 }

@@ -123,18 +123,18 @@ TEST_F(BankWindow, OneAccountAndAllAgain) {
         d->ButtonOK->click();
     });
     key(Qt::Key_F10);
-    EXPECT_EQ(w->BankFilter, xPadRight(quoted, 20));
+    EXPECT_EQ(w->NameFilter, xPadRight(quoted, 20));
     EXPECT_EQ(shownAccounts(), (QStringList{quoted, quoted}));
 
     // A cancelled pick changes nothing.
     whenModalOf<TFormBankSeek>([](TFormBankSeek* d) { d->ButtonCancel->click(); });
     key(Qt::Key_F10);
-    EXPECT_EQ(w->BankFilter, xPadRight(quoted, 20));
+    EXPECT_EQ(w->NameFilter, xPadRight(quoted, 20));
     EXPECT_EQ(shownAccounts().size(), 2);
 
     key(Qt::Key_F11);
     EXPECT_EQ(w->Table().query(), QString());
-    EXPECT_EQ(w->BankFilter, QString());
+    EXPECT_EQ(w->NameFilter, QString());
     EXPECT_EQ(shownAccounts().size(), 3);
 }
 
@@ -155,7 +155,7 @@ TEST_F(BankWindow, OneAccountStoredWithALeadingBlank) {
         d->ButtonOK->click();
     });
     key(Qt::Key_F10);
-    EXPECT_EQ(w->BankFilter, xPadRight(QStringLiteral("국민은행"), 20));
+    EXPECT_EQ(w->NameFilter, xPadRight(QStringLiteral("국민은행"), 20));
     EXPECT_EQ(shownAccounts().size(), 3);
 }
 

@@ -138,7 +138,7 @@ TEST_F(LedgerReports, OneAccountAndOneDescription) {
     whenModalOf<qb::ledgers::TFormBankSeek>([](qb::ledgers::TFormBankSeek* d) { d->ButtonOK->click(); });
     activate(&w);
     pressKey(&w, Qt::Key_F10);
-    ASSERT_EQ(w.BankFilter, xPadRight(quoted, 20));
+    ASSERT_EQ(w.NameFilter, xPadRight(quoted, 20));
 
     printMay(w, QStringLiteral("입금"));
     const QString list = textOut();

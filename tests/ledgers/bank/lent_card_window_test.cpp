@@ -176,10 +176,10 @@ TEST_F(LentWindow, APickedLoanIsStoredAndShownAlone) {
 
     whenModalOf<TFormLentSeek>([](TFormLentSeek* d) { pickRow(d, QStringLiteral("하나대출")); });
     key(Qt::Key_F10);
-    EXPECT_EQ(w->LoanFilter, xPadRight(QStringLiteral("하나대출"), 12));
+    EXPECT_EQ(w->NameFilter, xPadRight(QStringLiteral("하나대출"), 12));
     EXPECT_EQ(columnOf(w->Table(), "ZNB01"), (QStringList{"2024.05.01", "2024.05.20"}));
     key(Qt::Key_F11);
-    EXPECT_EQ(w->LoanFilter, QString());
+    EXPECT_EQ(w->NameFilter, QString());
     EXPECT_EQ(columnOf(w->Table(), "ZNB01").size(), 4);
 }
 
@@ -279,14 +279,14 @@ TEST_F(CardWindow, F12ShowsAllInBrowseAndSavesWhileTyping) {
     open();
     whenModalOf<TFormCardSeek>([](TFormCardSeek* d) { pickRow(d, QStringLiteral("국민카드")); });
     key(Qt::Key_F11);
-    EXPECT_EQ(w->CardFilter, xPadRight(QStringLiteral("국민카드"), 14));
+    EXPECT_EQ(w->NameFilter, xPadRight(QStringLiteral("국민카드"), 14));
     EXPECT_EQ(columnOf(w->Table(), "ZNB01"), (QStringList{"2024.05.01", "2024.05.03"}));
     for (int k : {Qt::Key_F7, Qt::Key_F8, Qt::Key_F10}) {
         key(k);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     key(Qt::Key_F12);
-    EXPECT_EQ(w->CardFilter, QString());
+    EXPECT_EQ(w->NameFilter, QString());
     EXPECT_EQ(w->Table().query(), QString());
     EXPECT_EQ(columnOf(w->Table(), "ZNB01").size(), 3);
 
