@@ -10,7 +10,6 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
-#include "core/kit/xWaitCursor.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/uLibZN.h"
 #include "core/requests/xMailSend.h"
@@ -22,10 +21,8 @@
 #include "core/codes/xTable.h"
 #include "orders/customers/EntryBoxes.h"
 #include "orders/customers/TFormQBGuest.h"
-#include "platform/seams/clock.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,27 +42,10 @@ using qb::tables::DataSet;
 
 namespace {
 
-constexpr quint32 kCorpEditColor = 0xFFFFFF;
-constexpr quint32 kCorpBrowseColor = 0xEBEBEB;
-constexpr quint32 kCorpCallerPhone = 0xF8E4D8; // the telephone a caller rang from
-
-const char* const kCorpPhoneFields[] = {"ZNM13", "ZNM12", "ZNM27", "ZNM28", "ZNM29", "ZNM34", "ZNM35", "ZNM36"};
-
 // The boxes whose Enter runs the duplicate check of a new company, with their option.
 const std::pair<const char*, const char*> kCorpDupeBoxes[] = {
     {"ZNM01", "01"}, {"ZNM13", "13"}, {"ZNM12", "12"}, {"ZNM27", "27"}, {"ZNM29", "27"},
     {"ZNM28", "28"}, {"ZNM34", "34"}, {"ZNM36", "34"}, {"ZNM35", "35"}};
-
-QToolButton* corpSpeedButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(70);
-    return b;
-}
 
 void setCorpCaption(QWidget* caption, const QString& text) {
     if (auto* l = qobject_cast<QLabel*>(caption)) l->setText(text);
@@ -92,22 +72,29 @@ QString TFormCorpMain::OrderName(int order) {
     return names.value(order - 1);
 }
 
-TFormCorpMain::TFormCorpMain(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormCorpMain"));
-    setWindowTitle(QStringLiteral(" 업체 자료관리"));
-    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-
-    ListSettings s;
-    s.positionKey = QStringLiteral("ZNCorpMain");
-    s.defaultTop = 100;
-    s.defaultLeft = 12;
-    s.sortSection = QStringLiteral("CorpMain");
-    s.startAtLast = true;
-    s.browseWord = QStringLiteral("조회");
-    s.newWord = QStringLiteral("입력");
-    s.changeWord = QStringLiteral("수정");
-    configure(s);
-
+TFormCorpMain::TFormCorpMain(QWidget* parent)
+    : TxCardForm({.Name = QStringLiteral("FormCorpMain"),
+                  .Title = QStringLiteral(" 업체 자료관리"),
+                  .StaysOnTop = true,
+                  .PositionKey = QStringLiteral("ZNCorpMain"),
+                  .DefaultLeft = 12,
+                  .SortSection = QStringLiteral("CorpMain"),
+                  .OpenTable = OpenZNC,
+                  .OrderName = OrderName,
+                  .Records = cardRecords<CorpRecords>(CorpRecords::CorpNo, CorpRecords::NextCorpNo,
+                                                      &CorpRecords::LastCorpNo),
+                  .NumberField = QStringLiteral("ZNM05"),
+                  .NewFollowsRights = true,
+                  .DeleteCaption = QStringLiteral("삭제[F4]"),
+                  .DeleteKey = Qt::Key_F4,
+                  .Hints = {QStringLiteral("새로운 업체자료를 등록합니다."),
+                            QStringLiteral("현재 업체자료를 변경합니다."),
+                            QStringLiteral("현재 업체자료를 삭제합니다."),
+                            QStringLiteral("원하는 업체자료를 검색합니다."),
+                            QStringLiteral("화면에 보이는 자료의 정렬순서를 변경합니다."),
+                            QStringLiteral("입력된 전체자료를 보여줍니다."),
+                            QStringLiteral("고객신상카드를 출력합니다.")}},
+                 parent) {
     buildBoxes();
     buildButtons();
     layOut();
@@ -164,15 +151,13 @@ void TFormCorpMain::buildBoxes() {
     GroupBoxUnit->setObjectName(QStringLiteral("GroupBoxUnit"));
     GroupBoxHead = new QGroupBox(QStringLiteral("본사주소"), this);
     GroupBoxHead->setObjectName(QStringLiteral("GroupBoxHead"));
-    Unit = new TxAddressGroup(qb::company::corpUnitAddressFields(), GroupBoxUnit);
-    Head = new TxAddressGroup(qb::company::corpHeadAddressFields(), GroupBoxHead);
+    Unit = addressGroup(qb::company::corpUnitAddressFields(), GroupBoxUnit);
+    Head = addressGroup(qb::company::corpHeadAddressFields(), GroupBoxHead);
     for (const auto& [group, fields] : {std::pair{Unit, "ZNM21 ZNM22 ZNM23"}, std::pair{Head, "ZNM31 ZNM32 ZNM33"}}) {
         const QStringList f = QString::fromLatin1(fields).split(' ');
         m_boxes.insert(f[0], group->PostCode);
         m_boxes.insert(f[1], group->Address);
         m_boxes.insert(f[2], group->Detail);
-        for (TxEdit* e : {group->PostCode, group->Address, group->Detail})
-            e->SetKeyEnter(true);
     }
     for (const char* f : {"ZNM27", "ZNM29", "ZNM28"})
         addBox(GroupBoxUnit, QLatin1String(f), 0, phone);
@@ -209,50 +194,30 @@ void TFormCorpMain::buildBoxes() {
     bindCheck(CheckBoxZNM49, QStringLiteral("ZNM49"), QStringLiteral("1"), QStringLiteral("0"),
               CheckRule::CheckedUnlessUnchecked);
 
-    LabelSort1 = new QLabel(QStringLiteral("정렬순서"), this);
-    LabelSort1->setObjectName(QStringLiteral("LabelSort1"));
-    LabelSort2 = new QLabel(this);
-    LabelSort2->setObjectName(QStringLiteral("LabelSort2"));
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
+    buildSortLabels();
+
+    CardBoxes boxes;
+    boxes.Number = xEditZNM05;
+    boxes.Name = Box("ZNM01");
+    boxes.Date = Box("ZNM07");
+    boxes.Memo = MemoCorp;
+    boxes.Addresses = {{Unit, qb::company::corpUnitAddressFields()},
+                       {Head, qb::company::corpHeadAddressFields()}};
+    for (const char* f : {"ZNM13", "ZNM12", "ZNM27", "ZNM28", "ZNM29", "ZNM34", "ZNM35", "ZNM36"})
+        boxes.Phones.append(Box(QLatin1String(f)));
+    boxes.Mobiles = {Box("ZNM13"), Box("ZNM12")};
+    boxes.CallerMobile = Box("ZNM12");
+    boxes.CallerPhone = Box("ZNM27");
+    boxes.FirstNew = xEditZNM05;
+    boxes.FirstChange = Box("ZNM07");
+    setCardBoxes(boxes);
 }
 
 void TFormCorpMain::buildButtons() {
-    ButtonNew = addButton(ListButton::New, QStringLiteral("신규등록[F2]"));
-    ButtonChange = addButton(ListButton::Change, QStringLiteral("자료수정[F3]"));
-    ButtonDelete = addButton(ListButton::Delete, QStringLiteral("삭제[F4]"));
-    ButtonSearch = addButton(ListButton::Search, QStringLiteral("자료검색[F5]"));
-    ButtonSort = addButton(ListButton::Sort, QStringLiteral("정렬[F6]"));
-    ButtonAll = addButton(ListButton::All, QStringLiteral("전체[F7]"));
-    ButtonPrint = addButton(ListButton::Print, QStringLiteral("출력[F9]"));
-    ButtonSave = new QPushButton(QStringLiteral("저장[F12]"), this);
-    ButtonSave->setAutoDefault(false);
-    followEdit(ButtonSave);
-    bindKey(Qt::Key_F12, ButtonSave);
-    onClick(ButtonSave, [this] { SaveClick(); });
-    ButtonCancel = addButton(ListButton::Cancel, QStringLiteral("취소[Esc]"));
-    ButtonClose = addButton(ListButton::Close, QStringLiteral("완료[Esc]"));
-    const QList<std::tuple<QPushButton*, const char*, const char*>> named = {
-        {ButtonNew, "ButtonNew", "새로운 업체자료를 등록합니다."},
-        {ButtonChange, "ButtonChange", "현재 업체자료를 변경합니다."},
-        {ButtonDelete, "ButtonDelete", "현재 업체자료를 삭제합니다."},
-        {ButtonSearch, "ButtonSearch", "원하는 업체자료를 검색합니다."},
-        {ButtonSort, "ButtonSort", "화면에 보이는 자료의 정렬순서를 변경합니다."},
-        {ButtonAll, "ButtonAll", "입력된 전체자료를 보여줍니다."},
-        {ButtonPrint, "ButtonPrint", "고객신상카드를 출력합니다."},
-        {ButtonSave, "ButtonSave", ""},
-        {ButtonCancel, "ButtonCancel", ""},
-        {ButtonClose, "ButtonClose", ""}};
-    for (const auto& [b, name, hint] : named) {
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(QString::fromUtf8(hint));
-    }
+    buildCardButtons();
 
     const auto speed = [this](const char* name, const char* caption, const char* hint, Right right) {
-        QToolButton* b = corpSpeedButton(this, QLatin1String(name), QString::fromUtf8(caption), QString::fromUtf8(hint));
-        followBrowse(b, right);
-        return b;
+        return speedButton(name, QString::fromUtf8(caption), QString::fromUtf8(hint), right);
     };
     SpeedButtonMemo = speed("SpeedButtonMemo", "메 모 장", "현재 고객의 메모장을 크게봅니다.", Right::Rep);
     SpeedButtonImage = speed("SpeedButtonImage", "그림참조", "약도,사진 등의 그림을 관리합니다.", Right::Rep);
@@ -472,7 +437,8 @@ void TFormCorpMain::wire() {
     onClick(SpeedButtonSetup, [this] { openSettings(); });
     // The stored values of the company, for the sub-ledgers.
     const auto stored = [this](const char* field) {
-        return m_table.active() && !m_table.eof() ? m_table.shownField(QLatin1String(field)) : QString();
+        return cardTable().active() && !cardTable().eof() ? cardTable().shownField(QLatin1String(field))
+                                                          : QString();
     };
     onClick(SpeedButtonTrade, [this, stored] {
         if (m_links.ShowTransactions) m_links.ShowTransactions(this, stored("ZNM05"), stored("ZNM01"));
@@ -540,7 +506,7 @@ void TFormCorpMain::pickCode(TxEdit* box, const QString& code, int width) {
 
 void TFormCorpMain::SetLinks(TCorpCardLinks links) {
     m_links = std::move(links);
-    if (!editing()) EnterBrowse();
+    setTableLinks(m_links.SortCorps, m_links.AllCorps, m_links.PrintCorpCard);
 }
 
 // ---------------------------------------------------------------- settings
@@ -564,87 +530,66 @@ void TFormCorpMain::openSettings() {
     ShowCurrent();
 }
 
-// ---------------------------------------------------------------- tables and show
+// ---------------------------------------------------------------- the record
+
+void TFormCorpMain::TidyNumber() {
+    xEditZNM05->SetText(CorpRecords::CorpNo(number()));
+}
+
+CorpInput TFormCorpMain::input() const {
+    CorpInput in;
+    in.Text.insert(QStringLiteral("ZNM05"), number());
+    for (const QString& f : qb::company::corpTextFields())
+        in.Text.insert(f, Box(f)->Text());
+    in.Unit = Unit->Typed();
+    in.Head = Head->Typed();
+    in.UnitMail = CheckBoxUnitMail->isChecked();
+    in.HeadMail = CheckBoxHeadMail->isChecked();
+    in.TextMessage = CheckBoxZNM49->isChecked();
+    in.Memo = MemoCorp->toPlainText();
+    return in;
+}
+
+void TFormCorpMain::StoreRecord(bool isNew, const QString& cidKey) {
+    CorpRecords(folder()).SaveCorp(
+        cardTable(), isNew ? CorpRecords::SaveMode::New : CorpRecords::SaveMode::Change, input(), cidKey);
+}
+
+void TFormCorpMain::RecordStored() {
+    // The next company starts with the mail choice of this one.
+    xWriteFound(QStringLiteral("ZNC"), xStrToInt(qb::company::DirectMailChoice(
+                                           CheckBoxUnitMail->isChecked(), CheckBoxHeadMail->isChecked())));
+}
+
+QString TFormCorpMain::DeleteQuestion() const {
+    return CorpRecords::deleteQuestion();
+}
+
+void TFormCorpMain::RemoveRecord(const QString& number) {
+    CorpRecords(folder()).DeleteCorp(cardTable(), number);
+}
+
+// ---------------------------------------------------------------- show
+
+void TFormCorpMain::PrepareShow() {
+    LoadCardSettings();
+}
 
 void TFormCorpMain::FormShow() {
-    m_folder = xServerName();
-    LoadCardSettings();
-    m_shownRec = 0;
-    TxListForm::FormShow();
+    TxCardForm::FormShow();
     OpenedByLocate = false;
 }
 
-void TFormCorpMain::OpenTables() {
-    OpenZNDOC(m_folder, m_doc, false, false);
-    m_doc.setOrderTag(QStringLiteral("ZNDOC01"));
-    OpenZNC(m_folder, m_table, true, false);
-    setTable(&m_table);
-}
-
-void TFormCorpMain::CloseTables() {
-    m_table.close();
-    m_doc.close();
-}
-
-void TFormCorpMain::FormClose() {
-    TxListForm::FormClose();
-    m_doc.close();
-    if (ReturnForm && ReturnForm->isVisible()) ReturnForm->activateWindow();
-}
-
-QString TFormCorpMain::number() const {
-    return xEditZNM05->Text();
-}
-
-QString TFormCorpMain::name() const {
-    return Box("ZNM01")->Text();
-}
-
-void TFormCorpMain::LoadEntry() {
-    TxListForm::LoadEntry();
-    const bool none = !table() || m_table.eof();
-    const QString mail = none ? QString() : xTrim(m_table.field(QStringLiteral("ZNM39")));
+void TFormCorpMain::LoadOwnEntry(bool none) {
+    const QString mail = none ? QString() : xTrim(cardTable().field(QStringLiteral("ZNM39")));
     CheckBoxUnitMail->setChecked(mail == QLatin1String("1") || mail == QLatin1String("3"));
     CheckBoxHeadMail->setChecked(mail == QLatin1String("2") || mail == QLatin1String("3"));
-    Unit->SetStored(none ? AddressForm() : xReadAddressForm(m_table, qb::company::corpUnitAddressFields()));
-    Head->SetStored(none ? AddressForm() : xReadAddressForm(m_table, qb::company::corpHeadAddressFields()));
-    for (TxAddressGroup* a : {Unit, Head})
-        a->PostCode->SetText(xPostCodeForm(a->PostCode->Text()));
-    if (none)
-        MemoCorp->clear();
-    else
-        xLoadMemo(MemoCorp, CorpRecords(m_folder).MemoPath(number()));
-    if (table()) {
-        LabelSort1->setText(QStringLiteral("정렬순서"));
-        LabelSort2->setText(OrderName(m_table.order()));
-    }
-    for (const char* f : kCorpPhoneFields)
-        Box(QLatin1String(f))->SetColor(kCorpBrowseColor);
-    updateFileCaptions();
-    // The call that located this company stays with it while it is read again
-    // (a change reads it afresh); the picture opens for another company only.
-    const qint64 shown = none ? 0 : m_table.recNo();
-    if (shown == m_shownRec) return;
-    m_shownRec = shown;
-    CidKey.clear();
-    if (m_settings.AddPic && !none && isVisible()) guarded([this] { showPicture(); });
 }
 
-QStringList TFormCorpMain::ChangeFiles() const {
-    return {CorpRecords(m_folder).MemoPath(number())};
-}
-
-void TFormCorpMain::updateFileCaptions() {
-    const bool none = !table() || m_table.eof();
-    const bool picture = !none && QFileInfo::exists(CorpRecords(m_folder).ImagePath(number()));
-    SpeedButtonImage->setText(picture ? QStringLiteral("그림있음") : QStringLiteral("그림참조"));
-    bool documents = false;
-    if (!none && m_doc.active()) {
-        const QString key = CorpRecords::OwnerKey(number());
-        documents = m_doc.seek(key) && !m_doc.eof() && m_doc.field(QStringLiteral("ZNDOC01")) == key &&
-                    m_doc.integer(QStringLiteral("ZNDOC02")) > 0;
-    }
-    SpeedButtonDoc->setText(documents ? QStringLiteral("문서있음") : QStringLiteral("문서파일"));
+void TFormCorpMain::EntryShown(bool other) {
+    // The picture opens for another company only.
+    if (other && m_settings.AddPic && table() && !cardTable().eof() && isVisible())
+        guarded([this] { showPicture(); });
 }
 
 void TFormCorpMain::showPicture() {
@@ -654,9 +599,9 @@ void TFormCorpMain::showPicture() {
 }
 
 void TFormCorpMain::openMemo() {
-    if (!table() || m_table.eof()) return;
+    if (!table() || cardTable().eof()) return;
     TFormZNMemo memo(this);
-    memo.MemoFile = CorpRecords(m_folder).MemoPath(number());
+    memo.MemoFile = CorpRecords(folder()).MemoPath(number());
     memo.MemoWidth = MemoCorp->width();
     memo.MemoFontSize = MemoCorp->font().pointSize();
     memo.NewLineAtTop = m_settings.GoMemo;
@@ -667,29 +612,15 @@ void TFormCorpMain::openMemo() {
 // ---------------------------------------------------------------- states
 
 void TFormCorpMain::StateEntered() {
-    const bool isNew = state() == ListState::New;
-    const TxAddressGroup::Mode mode = state() == ListState::Browse ? TxAddressGroup::Mode::Browse
-                                      : isNew                      ? TxAddressGroup::Mode::New
-                                                                   : TxAddressGroup::Mode::Change;
-    Unit->SetMode(mode);
-    Head->SetMode(mode);
-    xEditZNM05->setReadOnly(!isNew);
-    xEditZNM05->SetColor(isNew ? kCorpEditColor : kCorpBrowseColor);
-    MemoCorp->setReadOnly(!editing());
+    TxCardForm::StateEntered();
     const QColor back = editing() ? QColor(0, 0, 255) : toQColor(formColor());
     const QColor text = editing() ? QColor(Qt::white) : QColor(0, 0, 255);
-    MemoCorp->setStyleSheet(QStringLiteral("QPlainTextEdit { background: %1; color: %2; }")
-                                .arg(back.name(), text.name()));
-    if (!editing()) updateLinkedControls();
+    MemoCorp->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: %1; color: %2; }").arg(back.name(), text.name()));
 }
 
-void TFormCorpMain::updateLinkedControls() {
-    // A window that is not part of the program yet, or a service the run does
-    // not have: its button stays off.
-    const QList<std::pair<QWidget*, bool>> linked = {
-        {ButtonSort, bool(m_links.SortCorps)},
-        {ButtonAll, bool(m_links.AllCorps)},
-        {ButtonPrint, bool(m_links.PrintCorpCard)},
+QList<std::pair<QObject*, bool>> TFormCorpMain::LinkedControls() const {
+    return {
         {SpeedButtonTrade, bool(m_links.ShowTransactions)},
         {SpeedButtonMember, bool(m_links.ShowMembers)},
         {SpeedButtonOther, bool(m_links.ShowOtherDetails)},
@@ -699,44 +630,19 @@ void TFormCorpMain::updateLinkedControls() {
         {SpeedButtonTel, xCallsReady()},
         {SpeedButtonService, bool(OnServiceStatus)},
     };
-    for (const auto& [control, there] : linked)
-        if (!there) control->setEnabled(false);
-}
-
-QWidget* TFormCorpMain::FirstEntryInput() const {
-    return state() == ListState::New ? static_cast<QWidget*>(xEditZNM05) : static_cast<QWidget*>(Box("ZNM07"));
 }
 
 void TFormCorpMain::ClearEntry() {
     // The road-name boxes keep their state for the next company.
     const bool unitRoad = Unit->RoadName->isChecked();
     const bool headRoad = Head->RoadName->isChecked();
-    TxListForm::ClearEntry();
+    TxCardForm::ClearEntry();
     Unit->RoadName->setChecked(unitRoad);
     Head->RoadName->setChecked(headRoad);
-    Box("ZNM13")->SetText(QStringLiteral("01"));
-    Box("ZNM12")->SetText(QStringLiteral("01"));
-    MemoCorp->clear();
     const int mail = xReadFound(QStringLiteral("ZNC"));
     CheckBoxUnitMail->setChecked(mail == 1 || mail == 3);
     CheckBoxHeadMail->setChecked(mail == 2 || mail == 3);
     CheckBoxZNM49->setChecked(true);
-    Unit->SetStored(AddressForm());
-    Head->SetStored(AddressForm());
-    NextCorpNo();
-    Box("ZNM07")->SetText(xDateStr(qb::Clock::today()));
-}
-
-void TFormCorpMain::NextCorpNo() {
-    const QString last = CorpRecords(m_folder).LastCorpNo();
-    LabelSort1->setText(QStringLiteral("LastNo"));
-    LabelSort2->setText(xTrim(last));
-    xEditZNM05->SetText(CorpRecords::NextCorpNo(last));
-    if (isVisible()) xEditZNM05->setFocus();
-}
-
-bool TFormCorpMain::ConfirmCancel() {
-    return xMessageYN(CorpRecords::cancelQuestion());
 }
 
 void TFormCorpMain::JumpToMemo() {
@@ -760,115 +666,22 @@ void TFormCorpMain::JumpToMemo() {
     MemoCorp->setFocus();
 }
 
-// ---------------------------------------------------------------- save and delete
-
-CorpInput TFormCorpMain::input() const {
-    CorpInput in;
-    in.Text.insert(QStringLiteral("ZNM05"), number());
-    for (const QString& f : qb::company::corpTextFields())
-        in.Text.insert(f, Box(f)->Text());
-    in.Unit = Unit->Typed();
-    in.Head = Head->Typed();
-    in.UnitMail = CheckBoxUnitMail->isChecked();
-    in.HeadMail = CheckBoxHeadMail->isChecked();
-    in.TextMessage = CheckBoxZNM49->isChecked();
-    in.Memo = MemoCorp->toPlainText();
-    return in;
-}
-
-bool TFormCorpMain::SaveClick() {
-    if (!table() || !editing()) return false;
-    if (!leaveFocusedBox()) return false;
-    CorpRecords records(m_folder);
-    const bool isNew = state() == ListState::New;
-    if (isNew) {
-        xEditZNM05->SetText(CorpRecords::CorpNo(number()));
-        // Sought right before the append: another PC may have taken the number meanwhile.
-        while (records.NumberTaken(number())) {
-            if (!xMessageYN(CorpRecords::duplicateNumberQuestion())) return false;
-            NextCorpNo();
-        }
-    }
-    const CorpInput in = input();
-    const bool saved = SaveShown([&] {
-        WaitCursor wait;
-        records.SaveCorp(m_table, isNew ? CorpRecords::SaveMode::New : CorpRecords::SaveMode::Change, in, CidKey);
-    });
-    if (!saved) return false;
-    CidKey.clear();
-    xWriteFound(QStringLiteral("ZNC"), xStrToInt(qb::company::DirectMailChoice(in.UnitMail, in.HeadMail)));
-    EnterBrowse();
-    ShowCurrent();
-    return true;
-}
-
-QString TFormCorpMain::DeleteQuestion() const {
-    return CorpRecords::deleteQuestion();
-}
-
-void TFormCorpMain::DeleteCurrent() {
-    WaitCursor wait;
-    CorpRecords(m_folder).DeleteCorp(m_table, number());
-}
-
 // ---------------------------------------------------------------- what other windows call
 
 void TFormCorpMain::LocateCorp(QObject* Sender, const TOpenRecordArgs& args) {
     OpenedByLocate = true;
-    ReturnForm = qobject_cast<QWidget*>(Sender);
-    if (!table()) return;
-    // A pending input is saved first; when it is not, the card keeps it.
-    if (editing()) {
-        bool saved = false;
-        guarded([&] { saved = SaveClick(); });
-        if (!saved) return;
-    }
-    const int order = m_table.order();
-    const qint64 current = m_table.eof() ? 0 : m_table.recNo();
-    m_table.setOrderTag(QStringLiteral("ZNM05"));
-    const QString key = CorpRecords::CorpNo(args.Number);
-    if (!m_table.seek(key) || m_table.eof() || m_table.field(QStringLiteral("ZNM05")) != key) {
-        if (current > 0)
-            m_table.go(current);
-        else
-            m_table.goBottom();
-    }
-    m_table.setOrder(order);
-    ShowCurrent();
-    CidKey = args.CidKey;
-    if (xIsBlank(args.Phone)) return;
-    const QString digits = xDigits(args.Phone);
-    for (const char* f : kCorpPhoneFields) {
-        if (xDigits(Box(QLatin1String(f))->Text()) == digits) {
-            Box(QLatin1String(f))->SetColor(kCorpCallerPhone);
-            break;
-        }
-    }
-}
-
-void TFormCorpMain::NewCorpFromPhone(const QString& Phone, const QString& CidKey) {
-    if (!table()) return;
-    if (editing()) {
-        bool saved = false;
-        guarded([&] { saved = SaveClick(); });
-        if (!saved) return;
-    }
-    NewRecord();
-    const QString phone = xTrim(Phone);
-    Box(phone.startsWith(QLatin1String("01")) ? QStringLiteral("ZNM12") : QStringLiteral("ZNM27"))
-        ->SetText(xPhoneFormat(phone));
-    this->CidKey = CidKey;
+    Locate(Sender, args);
 }
 
 void TFormCorpMain::CheckDuplicate(const QString& Value) {
     if (!table()) return;
     const QString v = qb::company::CorpSearchText(Value, true);
     if (v.isEmpty()) return;
-    const int order = m_table.order();
-    const qint64 current = m_table.eof() ? 0 : m_table.recNo();
-    m_table.setOrderTag(QStringLiteral("ZNM65"));
-    m_table.setQuery(xQuoted(v) + QStringLiteral(" $ ZNM65"));
-    const qint64 hits = m_table.count();
+    const int order = cardTable().order();
+    const qint64 current = cardTable().eof() ? 0 : cardTable().recNo();
+    cardTable().setOrderTag(QStringLiteral("ZNM65"));
+    cardTable().setQuery(xQuoted(v) + QStringLiteral(" $ ZNM65"));
+    const qint64 hits = cardTable().count();
     bool move = false;
     qint64 picked = 0;
     if (hits > 0) {
@@ -878,17 +691,17 @@ void TFormCorpMain::CheckDuplicate(const QString& Value) {
         picked = dupe.PickedRecNo;
     }
     // The card's navigation shows every company again.
-    m_table.setQuery(QString());
+    cardTable().setQuery(QString());
     if (current > 0)
-        m_table.go(current);
+        cardTable().go(current);
     else
-        m_table.goBottom();
-    m_table.setOrder(order);
+        cardTable().goBottom();
+    cardTable().setOrder(order);
     if (!move || picked <= 0) {
         activateWindow();
         return;
     }
-    m_table.go(picked);
+    cardTable().go(picked);
     CancelEdit();
 }
 
@@ -899,34 +712,4 @@ qint64 TFormCorpMain::SearchRecord() {
     const qint64 rec = seek.exec() == QDialog::Accepted ? seek.ResultRecNo : 0;
     if (rec == 0) ShowCurrent();
     return rec;
-}
-
-void TFormCorpMain::SortTable() {
-    if (!m_links.SortCorps) return;
-    m_links.SortCorps(this, m_table);
-    ShowCurrent();
-}
-
-void TFormCorpMain::AllRecords() {
-    if (!m_links.AllCorps) return;
-    m_links.AllCorps(this, m_table);
-    ShowCurrent();
-}
-
-void TFormCorpMain::PrintRecords() {
-    if (!m_links.PrintCorpCard) return;
-    m_links.PrintCorpCard(this, m_table);
-    activateWindow();
-    ShowCurrent();
-}
-
-// ---------------------------------------------------------------- keys
-
-bool TFormCorpMain::FormKeyDown(QKeyEvent* e) {
-    const int key = e->key();
-    if (!editing() && (key == Qt::Key_PageUp || key == Qt::Key_PageDown) && ButtonNew->isEnabled()) {
-        MoveBy(key == Qt::Key_PageUp ? -1 : 1);
-        return true;
-    }
-    return false;
 }

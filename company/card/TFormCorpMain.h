@@ -6,19 +6,20 @@
 // show it and call LocateCorp (go to a company, highlight a telephone, link a
 // received call on the next save).
 //
-// The record work is CorpRecords'; the card binds the boxes. The windows of
+// The record work is CorpRecords'; the card binds the boxes. What it does
+// as the customer card does (the buttons, the save, the locate, the address,
+// memo and file captions) is the card base's (core/registers/TxCardForm.h);
+// the card adds its two addresses, the settings of CORPMAIN.INI, the
+// duplicate check and the notepad. The windows of
 // the company's sub-ledgers and the register's sort, list and print reach it
 // through TCorpCardLinks: a button whose link is not set stays disabled.
 
 #include "company/card/CorpCardSettings.h"
 #include "company/card/CorpRecords.h"
 #include "company/people/PersonRecords.h"
-#include "core/kit/TxListForm.h"
-#include "core/tables/DataSet.h"
-#include "core/main/xModuleHooks.h"
+#include "core/registers/TxCardForm.h"
 
 #include <QHash>
-#include <QPointer>
 
 #include <functional>
 
@@ -26,9 +27,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
-class TxAddressGroup;
 class TxEdit;
 
 // The windows of other parts of the program that the card opens.
@@ -50,7 +49,7 @@ struct TCorpCardLinks {
     std::function<void(QWidget* owner, const QString& key)> ShowRelations;
 };
 
-class TFormCorpMain : public qb::kit::TxListForm, public TCorpCard {
+class TFormCorpMain : public TxCardForm, public TCorpCard {
     Q_OBJECT
   public:
     explicit TFormCorpMain(QWidget* parent = nullptr);
@@ -61,21 +60,17 @@ class TFormCorpMain : public qb::kit::TxListForm, public TCorpCard {
 
     // ---- what other windows call (show the window first)
     void LocateCorp(QObject* Sender, const TOpenRecordArgs& args) override;
-    void NewCorpFromPhone(const QString& Phone, const QString& CidKey) override;
-    // Key CIDSNUM of the received call the next save links to the company.
-    QString CidKey;
-    // The window that last called LocateCorp; focused again when the card closes.
-    QPointer<QWidget> ReturnForm;
+    void NewCorpFromPhone(const QString& Phone, const QString& CidKey) override {
+        NewFromPhone(Phone, CidKey);
+    }
     // True after LocateCorp, false after every show.
     bool OpenedByLocate = false;
     // The after-sales status viewer (number, name); "A/S현황" is enabled only while it is set.
     std::function<void(const QString& number, const QString& name)> OnServiceStatus;
 
     // ---- the card's own operations
-    // "저장[F12]": true when the company was stored.
-    bool SaveClick();
     // The next number into the number box, the last one into the labels.
-    void NextCorpNo();
+    void NextCorpNo() { NextNumber(); }
     // The settings of CORPMAIN.INI into the captions, input modes and checks.
     void LoadCardSettings();
     const qb::company::CorpCardSettings& CardSettings() const { return m_settings; }
@@ -93,13 +88,9 @@ class TFormCorpMain : public qb::kit::TxListForm, public TCorpCard {
     // The captions the duplicate options paint, by their two digits.
     QLabel* DuplicateCaption(const QString& digits) const { return m_dupCaptions.value(digits); }
 
-    // ---- controls
-    QGroupBox* GroupBoxFields = nullptr; // its caption is the state word
+    // ---- controls (the card base holds the buttons, labels and file buttons)
     QGroupBox* GroupBoxUnit = nullptr;   // "사업부주소"
     QGroupBox* GroupBoxHead = nullptr;   // "본사주소"
-    QLabel* LabelSort1 = nullptr;        // "정렬순서" / "LastNo"
-    QLabel* LabelSort2 = nullptr;        // the order's name / the last number
-    QLabel* LabelCount = nullptr;
     TxEdit* xEditZNM05 = nullptr;
     QToolButton* StaticTextZNM07 = nullptr; // "*구분일자"
     QToolButton* StaticTextZNM04 = nullptr; // "*고객분류"
@@ -111,25 +102,12 @@ class TFormCorpMain : public qb::kit::TxListForm, public TCorpCard {
     QCheckBox* CheckBoxHeadMail = nullptr;  // of the head office
     QPlainTextEdit* MemoCorp = nullptr;
 
-    QPushButton* ButtonNew = nullptr;
-    QPushButton* ButtonChange = nullptr;
-    QPushButton* ButtonDelete = nullptr;
-    QPushButton* ButtonSearch = nullptr;
-    QPushButton* ButtonSort = nullptr;
-    QPushButton* ButtonAll = nullptr;
-    QPushButton* ButtonPrint = nullptr;
-    QPushButton* ButtonSave = nullptr;
-    QPushButton* ButtonCancel = nullptr;
-    QPushButton* ButtonClose = nullptr;
-
     QToolButton* SpeedButtonMemo = nullptr;    // "메 모 장"
-    QToolButton* SpeedButtonImage = nullptr;   // "그림참조" / "그림있음"
     QToolButton* SpeedButtonMember = nullptr;  // "사원정보"
     QToolButton* SpeedButtonTrade = nullptr;   // "거래내역"
     QToolButton* SpeedButtonOther = nullptr;   // "기타내역"
     QToolButton* SpeedButtonSerial = nullptr;  // "일련번호"
     QToolButton* SpeedButtonRelation = nullptr; // "관계인자료"
-    QToolButton* SpeedButtonDoc = nullptr;     // "문서파일" / "문서있음"
     QToolButton* SpeedButtonSms = nullptr;     // "개별문자"
     QToolButton* SpeedButtonMail = nullptr;    // "e-메일전송"
     QToolButton* SpeedButtonTel = nullptr;     // "수신내역"
@@ -138,23 +116,27 @@ class TFormCorpMain : public qb::kit::TxListForm, public TCorpCard {
     QToolButton* SpeedButtonSetup = nullptr;   // "환경설정"
 
   protected:
-    void OpenTables() override;
-    void CloseTables() override;
-    void ClearEntry() override;
-    void LoadEntry() override;
-    QWidget* FirstEntryInput() const override;
-    QStringList ChangeFiles() const override;
-    QString DeleteQuestion() const override;
-    void DeleteCurrent() override;
-    bool ConfirmCancel() override;
-    qint64 SearchRecord() override;
-    void SortTable() override;
-    void AllRecords() override;
-    void PrintRecords() override;
-    bool FormKeyDown(QKeyEvent* e) override;
-    void StateEntered() override;
+    QList<std::pair<QObject*, bool>> LinkedControls() const override;
+    // CORPMAIN.INI before the tables open.
+    void PrepareShow() override;
     void FormShow() override;
-    void FormClose() override;
+    // The direct-mail checks of the two addresses.
+    void LoadOwnEntry(bool none) override;
+    // The picture of another company, when the settings ask for it.
+    void EntryShown(bool other) override;
+    // The memo's colours follow the state.
+    void StateEntered() override;
+    // The road-name marks stay; the mail checks of the last save.
+    void ClearEntry() override;
+    // The number typed is padded before it is checked.
+    void TidyNumber() override;
+    void StoreRecord(bool isNew, const QString& cidKey) override;
+    // The mail choice kept for the next company.
+    void RecordStored() override;
+    // The company alone; what hangs on its number stays.
+    QString DeleteQuestion() const override;
+    void RemoveRecord(const QString& number) override;
+    qint64 SearchRecord() override;
 
   private:
     TxEdit* addBox(QWidget* parent, const QString& field, int length, const QString& format = QString());
@@ -164,19 +146,11 @@ class TFormCorpMain : public qb::kit::TxListForm, public TCorpCard {
     void wire();
     void wireEnterKeys();
     qb::company::CorpInput input() const;
-    void updateLinkedControls();
-    void updateFileCaptions();
     void showPicture();
     void openMemo();
     void openSettings();
     void pickCode(TxEdit* box, const QString& code, int width);
-    QString number() const;
-    QString name() const;
 
-    qb::tables::DataSet m_table;
-    qb::tables::DataSet m_doc;
-    QString m_folder;
-    qint64 m_shownRec = 0; // the record the card shows; a reload of it keeps CidKey
     qb::company::CorpCardSettings m_settings;
     QHash<QString, TxEdit*> m_boxes;
     QHash<QString, QWidget*> m_captions;

@@ -2,40 +2,159 @@
 
 #include "core/kit/TxGrid.h"
 #include "core/kit/xMessage.h"
+#include "core/kit/xWaitCursor.h"
 #include "core/tables/uZNEvent.h"
+#include "core/registers/TxScopeDialog.h"
 #include "core/registers/xChangeNo.h"
+#include "core/registers/xMemoScan.h"
 #include "core/module/xModule.h"
 #include "core/module/xModuleQuery.h"
 
+#include <QAction>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QVBoxLayout>
 
 using qb::kit::ControlsDisabled;
+using qb::kit::ListButton;
+using qb::kit::Right;
 using qb::kit::TxColumn;
 using qb::kit::TxCursor;
 
-TxRegisterForm::TxRegisterForm(QWidget* parent) : TxListForm(parent) {}
+TxRegisterForm::TxRegisterForm(RegisterDef def, QWidget* parent) : TxListForm(parent), m_def(std::move(def)) {
+    setObjectName(m_def.Name);
+    setWindowTitle(m_def.Title);
+    setWindowFlags(Qt::Window | (m_def.StaysOnTop ? Qt::WindowStaysOnTopHint : Qt::Widget) |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    qb::kit::ListSettings s;
+    s.positionKey = m_def.Key;
+    s.defaultTop = 100;
+    s.defaultLeft = 2;
+    s.gridName = m_def.Key;
+    s.sortSection = m_def.Key;
+    s.startAtLast = true;
+    configure(s);
+
+    buildLabels();
+    buildGrid();
+    buildButtons();
+    layOut();
+}
 
 TxRegisterForm::~TxRegisterForm() = default;
 
-void TxRegisterForm::configureRegister(const QString& key) {
-    qb::kit::ListSettings s;
-    s.positionKey = key;
-    s.defaultTop = 100;
-    s.defaultLeft = 2;
-    s.gridName = key;
-    s.sortSection = key;
-    s.startAtLast = true;
-    configure(s);
+// ---------------------------------------------------------------- construction
+
+void TxRegisterForm::buildLabels() {
+    LabelHint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
+    LabelHint->setObjectName(QStringLiteral("LabelHint"));
+    LabelCount = new QLabel(this);
+    LabelCount->setObjectName(QStringLiteral("LabelCount"));
+    setCounterLabel(LabelCount);
 }
 
-void TxRegisterForm::createRegisterLabels(QLabel*& hint, QLabel*& counter) {
-    hint = new QLabel(QStringLiteral("마우스 우측버튼을 클릭하면 숨어있는 기능이 보입니다"), this);
-    hint->setObjectName(QStringLiteral("LabelHint"));
-    counter = new QLabel(this);
-    counter->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(counter);
+void TxRegisterForm::buildGrid() {
+    DBGrid1 = new qb::kit::TxDBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns(QList<TxColumn>{markColumn(QStringLiteral("선택"))} + m_def.Columns);
+    setGrid(DBGrid1);
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { press(ButtonInfo); });
+
+    const auto item = [this](const QString& caption, Right right, std::function<void()> act) {
+        QAction* a = DBGrid1->addPopupItem(caption, std::move(act));
+        followBrowse(a, right);
+        return a;
+    };
+    // The memo search opens a hit's card through the register's OnOpenRecord hook.
+    ActionMemoScan = DBGrid1->addPopupItem(
+        QStringLiteral("&1. 메모장검색 - 특정 단어가 들어간 메모장을 검색합니다"), [this] { ScanMemos(); });
+    ActionExcel = item(QStringLiteral("&2. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"),
+                       Right::Rep, [this] { ExportToExcel(); });
+    ActionImport = item(QStringLiteral("&3. 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"), Right::Rep,
+                        [this] { ImportFromExcel(); });
+    if (!m_def.DeleteItem.isEmpty())
+        ActionDelete = item(m_def.DeleteItem, Right::Del, [this] { DeleteRecord(); });
+    DBGrid1->addLayoutItems(ActionDelete ? 5 : 4);
+}
+
+QPushButton* TxRegisterForm::actionButtonOf(const RegisterButton& b) {
+    const auto role = [this, &b](ListButton r) { return addButton(r, b.Caption); };
+    const auto own = [this, &b](std::function<void()> act) {
+        return actionButton(b.Name, b.Caption, b.Right, b.Key, std::move(act));
+    };
+    switch (b.Action) {
+    case RegisterAction::ChangeNo:
+        return own([this] { ChangeNumbers(false); });
+    case RegisterAction::AutoNo:
+        return own([this] { ChangeNumbers(true); });
+    case RegisterAction::Delete:
+        return role(ListButton::Delete);
+    case RegisterAction::Search:
+        return role(ListButton::Search);
+    case RegisterAction::Sort:
+        return role(ListButton::Sort);
+    case RegisterAction::Card:
+        return own([this] { ShowCard(); });
+    case RegisterAction::PrintCards:
+        return own([this] { PrintCards(); });
+    case RegisterAction::PrintRegister:
+        return own([this] { PrintRegister(); });
+    case RegisterAction::Mail:
+        return own([this] { SendMails(); });
+    case RegisterAction::Scope:
+        return own([this] { SelectByConditions(); });
+    case RegisterAction::All:
+        return own([this] { ClearSelection(); });
+    case RegisterAction::Labels:
+        return own([this] { PrintLabels(); });
+    case RegisterAction::Texts:
+        return own([this] { SendTexts(); });
+    case RegisterAction::Settings:
+        return own([this] { EditSettings(); });
+    case RegisterAction::Close:
+        return role(ListButton::Close);
+    }
+    return nullptr;
+}
+
+QPushButton*& TxRegisterForm::buttonOf(RegisterAction action) {
+    QPushButton** const members[] = {&ButtonChangeNo, &ButtonAutoNo,   &ButtonDelete, &ButtonSearch,
+                                     &ButtonSort,     &ButtonInfo,     &ButtonCard,   &ButtonReport,
+                                     &ButtonMail,     &ButtonScope,    &ButtonAll,    &ButtonLabels,
+                                     &ButtonSms,      &ButtonSettings, &ButtonClose};
+    return *members[int(action)];
+}
+
+void TxRegisterForm::buildButtons() {
+    for (const QList<RegisterButton>& row : std::as_const(m_def.Rows)) {
+        for (const RegisterButton& b : row) {
+            QPushButton* button = actionButtonOf(b);
+            button->setObjectName(QLatin1String(b.Name));
+            button->setToolTip(b.Hint);
+            button->setFocusPolicy(Qt::NoFocus);
+            buttonOf(b.Action) = button;
+        }
+    }
+}
+
+void TxRegisterForm::layOut() {
+    auto* top = new QHBoxLayout;
+    if (m_def.Navigator) top->addWidget(createNavigator());
+    top->addWidget(LabelHint, 1);
+    top->addWidget(LabelCount);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(top);
+    l->addWidget(DBGrid1, 1);
+    for (const QList<RegisterButton>& row : std::as_const(m_def.Rows)) {
+        auto* line = new QHBoxLayout;
+        for (const RegisterButton& b : row)
+            line->addWidget(buttonOf(b.Action));
+        l->addLayout(line);
+    }
+    resize(1022, 640);
 }
 
 // ---------------------------------------------------------------- tables
@@ -44,7 +163,7 @@ void TxRegisterForm::OpenTables() {
     const QString folder = xServerName();
     OpenZNEVENT(folder, m_events, false, false);
     try {
-        OpenRegisterTable(folder, m_table);
+        m_def.OpenTable(folder, m_table, m_def.Commit, false);
     } catch (...) {
         m_events.close();
         throw;
@@ -102,7 +221,7 @@ QString TxRegisterForm::CounterText() const {
 void TxRegisterForm::SelectByConditions() {
     if (!table()) return;
     QString filter;
-    if (!ChooseConditions(filter)) return;
+    if (!chooseConditions(filter)) return;
     repaint();
     MarkByFilter(filter);
 }
@@ -137,6 +256,21 @@ void TxRegisterForm::ToggleCurrentMark() {
     showList();
 }
 
+void TxRegisterForm::StateEntered() {
+    // Texts go out only through a gateway window.
+    if (ButtonSms && !xSMSReady()) ButtonSms->setEnabled(false);
+    ActionMemoScan->setEnabled(xMemoScanReady());
+}
+
+void TxRegisterForm::DeleteCurrent() {
+    const bool marked = currentMarked();
+    {
+        qb::kit::WaitCursor wait;
+        RemoveRecord(m_table.field(m_def.NumberField));
+    }
+    forgetDeleted(marked);
+}
+
 bool TxRegisterForm::currentMarked() const {
     return m_table.active() && !m_table.eof() && xTrim(m_table.field(m_markField)) == m_mark;
 }
@@ -162,7 +296,8 @@ void TxRegisterForm::OnSelection(const std::function<void()>& action) {
     qint64 recNo = 0;
     {
         ControlsDisabled still(m_table);
-        xQueryValue(m_table, m_markField, m_mark, m_marked, m_conditionActive ? m_condition : QString(), 0, recNo);
+        xQueryValue(m_table, m_markField, m_mark, m_marked, m_conditionActive ? m_condition : QString(), 0,
+                    recNo);
         const auto restore = qScopeGuard([&] {
             try {
                 xQueryRestore(m_table, m_condition, m_conditionActive, recNo);
@@ -191,7 +326,8 @@ void TxRegisterForm::SendGroupMail(TMailRequest (*request)(qb::tables::DataSet& 
     OnSelection([&] { xMailSend(request(m_table)); });
 }
 
-void TxRegisterForm::PrintGroupLabels(TDMLabelRequest (*request)(qb::tables::DataSet& table, const QString& mark)) {
+void TxRegisterForm::PrintGroupLabels(TDMLabelRequest (*request)(qb::tables::DataSet& table,
+                                                                 const QString& mark)) {
     if (!table()) return;
     {
         ControlsDisabled still(m_table);
@@ -200,16 +336,75 @@ void TxRegisterForm::PrintGroupLabels(TDMLabelRequest (*request)(qb::tables::Dat
     showList();
 }
 
+// ---------------------------------------------------------------- the buttons
+
+void TxRegisterForm::ShowCard() {
+    if (!table() || m_table.eof()) return;
+    OpenCard(m_table.field(m_def.NumberField));
+}
+
+void TxRegisterForm::PrintCards() {
+    OnSelection([this] { PrintGroupCards(); });
+}
+
+void TxRegisterForm::PrintRegister() {
+    OnSelection([this] { PrintGroupRegister(); });
+}
+
+void TxRegisterForm::SendMails() {
+    SendGroupMail(m_def.Mails);
+}
+
+void TxRegisterForm::PrintLabels() {
+    PrintGroupLabels(m_def.Labels);
+}
+
+void TxRegisterForm::SendTexts() {
+    SendGroupText(m_def.Texts);
+}
+
+void TxRegisterForm::EditSettings() {
+    RunSettings();
+}
+
+void TxRegisterForm::ExportToExcel() {
+    OnSelection([this] { ExportGroup(); });
+}
+
+void TxRegisterForm::ImportFromExcel() {
+    if (!table()) return;
+    ImportRecords();
+    RefreshRegister();
+}
+
+void TxRegisterForm::ScanMemos() {
+    TMemoScanOwners owners;
+    owners.OpenMasterTable = m_def.OpenTable;
+    owners.MemoPrefix = m_def.MemoPrefix;
+    owners.ScanFields = m_def.MemoFields;
+    owners.OnOpenRecord = OnOpenRecord;
+    xShowMemoScan(owners);
+}
+
+bool TxRegisterForm::chooseConditions(QString& filter) {
+    const std::unique_ptr<TxScopeDialog> scope = ConditionDialog();
+    if (scope->exec() != TxScopeDialog::ResultOK) return false;
+    filter = scope->Filter;
+    return true;
+}
+
 // ---------------------------------------------------------------- renumbering
 
-void TxRegisterForm::ChangeNumbers(bool automatic, const QString& noField, const MoveLinks& moveLinks) {
+void TxRegisterForm::ChangeNumbers(bool automatic) {
     if (!table() || m_table.eof()) return;
     QStringList notes;
     TLibProcChange change;
     change.DataSet = &m_table;
     change.EventSet = &m_events;
-    change.NoField = noField;
-    change.OnChangeNo = [&](const QString& oldNo, const QString& newNo) { notes += moveLinks(oldNo, newNo); };
+    change.NoField = m_def.NumberField;
+    change.OnChangeNo = [&](const QString& oldNo, const QString& newNo) {
+        notes += MoveNumberLinks(oldNo, newNo);
+    };
     {
         const auto show = qScopeGuard([this] { showList(); });
         if (automatic)
@@ -229,7 +424,8 @@ TxColumn TxRegisterForm::markColumn(const QString& title, int width) const {
 }
 
 TxColumn TxRegisterForm::excludedColumn(const QString& title, const QString& flagField, int width) {
-    return TxColumn(flagField + QStringLiteral("X"), title, width, 'C').computed([flagField](const TxCursor& c) {
-        return xTrim(c.field(flagField)) == QLatin1String("0") ? QStringLiteral("제외") : QString();
-    });
+    return TxColumn(flagField + QStringLiteral("X"), title, width, 'C')
+        .computed([flagField](const TxCursor& c) {
+            return xTrim(c.field(flagField)) == QLatin1String("0") ? QStringLiteral("제외") : QString();
+        });
 }

@@ -7,7 +7,6 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
-#include "core/kit/xWaitCursor.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
@@ -23,7 +22,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,7 +30,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,23 +42,12 @@ namespace {
 
 constexpr quint32 kEditColor = 0xFFFFFF;
 constexpr quint32 kBrowseColor = 0xEBEBEB;
-constexpr quint32 kFound = 0xF8E4D8; // the telephone a caller rang from
 constexpr int kMaxOrders = 1000;
 
 // The order history's columns.
 enum OrderColumn { ONo, OState, OTaker, OGoods, OSales, OPaidOn, OPayer, OTakenAt, OOrderNo, OBundles, OFreight };
 
 const QStringList kReceipts = {QStringLiteral("발행안함"), QStringLiteral("전자세금"), QStringLiteral("현금영수")};
-
-QToolButton* makeSpeedButton(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(76);
-    return b;
-}
 
 } // namespace
 
@@ -77,22 +63,20 @@ QString TFormQBGuest::OrderName(int order) {
     return names.value(order - 1);
 }
 
-TFormQBGuest::TFormQBGuest(QWidget* parent) : TxListForm(parent) {
-    setObjectName(QStringLiteral("FormQBGuest"));
-    setWindowTitle(QStringLiteral(" 거래처관리"));
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-
-    ListSettings s;
-    s.positionKey = QStringLiteral("QBGuest");
-    s.defaultTop = 100;
-    s.defaultLeft = 20;
-    s.sortSection = QStringLiteral("QBGuest");
-    s.startAtLast = true;
-    s.browseWord = QStringLiteral("조회");
-    s.newWord = QStringLiteral("입력");
-    s.changeWord = QStringLiteral("수정");
-    configure(s);
-
+TFormQBGuest::TFormQBGuest(QWidget* parent)
+    : TxCardForm({.Name = QStringLiteral("FormQBGuest"),
+                  .Title = QStringLiteral(" 거래처관리"),
+                  .PositionKey = QStringLiteral("QBGuest"),
+                  .DefaultLeft = 20,
+                  .SortSection = QStringLiteral("QBGuest"),
+                  .OpenTable = OpenQBM,
+                  .OrderName = OrderName,
+                  .Records = cardRecords<GuestRecords>(GuestRecords::GuestNo, GuestRecords::NextGuestNo,
+                                                       &GuestRecords::LastGuestNo),
+                  .NumberField = QStringLiteral("QBM01"),
+                  .DeleteCaption = QStringLiteral("자료삭제"),
+                  .SpeedWidth = 76},
+                 parent) {
     buildBoxes();
     buildButtons();
     buildGrid();
@@ -119,9 +103,7 @@ void TFormQBGuest::buildBoxes() {
     ComboBoxQBM04 = new QComboBox(g);
     ComboBoxQBM04->setObjectName(QStringLiteral("ComboBoxQBM04"));
     ComboBoxQBM04->setMaxVisibleItems(20);
-    Address = new TxAddressGroup(qb::orders::guestAddressFields(), g);
-    for (TxEdit* e : {Address->PostCode, Address->Address, Address->Detail})
-        e->SetKeyEnter(true);
+    Address = addressGroup(qb::orders::guestAddressFields(), g);
     xEditQBM24 = qb::orders::entryBox(g, QStringLiteral("xEditQBM24"), 0, QStringLiteral("####-#########"));
     xEditQBM25 = qb::orders::entryBox(g, QStringLiteral("xEditQBM25"), 0, QStringLiteral("###-##########"));
     xEditQBM26 = qb::orders::entryBox(g, QStringLiteral("xEditQBM26"), 0, QStringLiteral("###-##########"));
@@ -157,35 +139,26 @@ void TFormQBGuest::buildBoxes() {
     bindCheck(CheckBoxZNM49, QStringLiteral("ZNM49"), QStringLiteral("1"), QStringLiteral("0"),
               CheckRule::CheckedUnlessUnchecked);
 
-    LabelSort1 = new QLabel(QStringLiteral("정렬순서"), this);
-    LabelSort1->setObjectName(QStringLiteral("LabelSort1"));
-    LabelSort2 = new QLabel(this);
-    LabelSort2->setObjectName(QStringLiteral("LabelSort2"));
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
-    setCounterLabel(LabelCount);
+    buildSortLabels();
+
+    CardBoxes boxes;
+    boxes.Number = xEditQBM01;
+    boxes.Name = xEditQBM03;
+    boxes.Date = xEditQBM02;
+    boxes.Memo = MemoGuest;
+    boxes.Addresses = {{Address, qb::orders::guestAddressFields()}};
+    boxes.Phones = {xEditQBM24, xEditQBM25, xEditQBM26};
+    boxes.Mobiles = {xEditQBM25, xEditQBM26};
+    boxes.CallerMobile = xEditQBM25;
+    boxes.CallerPhone = xEditQBM24;
+    boxes.FirstNew = xEditQBM03;
+    boxes.FirstChange = xEditQBM02;
+    setCardBoxes(boxes);
 }
 
 void TFormQBGuest::buildButtons() {
     // "신규등록[F2]" is at hand in browse whatever the rights; the others follow them.
-    ButtonNew = new QPushButton(QStringLiteral("신규등록[F2]"), this);
-    ButtonNew->setAutoDefault(false);
-    followBrowse(ButtonNew);
-    bindKey(Qt::Key_F2, ButtonNew);
-    onClick(ButtonNew, [this] { NewRecord(); });
-    ButtonChange = addButton(ListButton::Change, QStringLiteral("자료수정[F3]"));
-    ButtonDelete = addButton(ListButton::Delete, QStringLiteral("자료삭제"), Qt::Key_unknown);
-    ButtonSearch = addButton(ListButton::Search, QStringLiteral("자료검색[F5]"));
-    ButtonSort = addButton(ListButton::Sort, QStringLiteral("정렬[F6]"));
-    ButtonAll = addButton(ListButton::All, QStringLiteral("전체[F7]"));
-    ButtonPrint = addButton(ListButton::Print, QStringLiteral("출력[F9]"));
-    ButtonSave = new QPushButton(QStringLiteral("저장[F12]"), this);
-    ButtonSave->setAutoDefault(false);
-    followEdit(ButtonSave);
-    bindKey(Qt::Key_F12, ButtonSave);
-    onClick(ButtonSave, [this] { SaveClick(); });
-    ButtonCancel = addButton(ListButton::Cancel, QStringLiteral("취소[Esc]"));
-    ButtonClose = addButton(ListButton::Close, QStringLiteral("완료[Esc]"));
+    buildCardButtons();
     ButtonOrders = new QPushButton(QStringLiteral(" 오더관리[F12]"), this);
     ButtonOrderChange = new QPushButton(QStringLiteral(" 오더변경[F10]"), this);
     ButtonOrderAdd = new QPushButton(QStringLiteral(" 오더추가[F11]"), this);
@@ -199,29 +172,17 @@ void TFormQBGuest::buildButtons() {
         followBrowse(b, right);
         bindKey(key, b);
     }
-    ButtonNew->setObjectName(QStringLiteral("ButtonNew"));
-    ButtonChange->setObjectName(QStringLiteral("ButtonChange"));
-    ButtonDelete->setObjectName(QStringLiteral("ButtonDelete"));
-    ButtonSearch->setObjectName(QStringLiteral("ButtonSearch"));
-    ButtonSort->setObjectName(QStringLiteral("ButtonSort"));
-    ButtonAll->setObjectName(QStringLiteral("ButtonAll"));
-    ButtonPrint->setObjectName(QStringLiteral("ButtonPrint"));
-    ButtonSave->setObjectName(QStringLiteral("ButtonSave"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-
-    SpeedButtonDoc = makeSpeedButton(this, QStringLiteral("SpeedButtonDoc"), QStringLiteral("문서파일"));
-    SpeedButtonImage = makeSpeedButton(this, QStringLiteral("SpeedButtonImage"), QStringLiteral("그림참조"));
-    SpeedButtonFam = makeSpeedButton(this, QStringLiteral("SpeedButtonFam"), QStringLiteral("가족사항"));
-    SpeedButtonDays = makeSpeedButton(this, QStringLiteral("SpeedButtonDays"), QStringLiteral("기념관리"));
-    SpeedButtonSaup = makeSpeedButton(this, QStringLiteral("SpeedButtonSaup"), QStringLiteral("사업자정보"));
-    SpeedButtonMail = makeSpeedButton(this, QStringLiteral("SpeedButtonMail"), QStringLiteral("e-메일전송"));
-    SpeedButtonTel = makeSpeedButton(this, QStringLiteral("SpeedButtonTel"), QStringLiteral("수신내역"));
-    SpeedButtonSms = makeSpeedButton(this, QStringLiteral("SpeedButtonSms"), QStringLiteral("개별문자"));
-    for (QToolButton* b : {SpeedButtonDoc, SpeedButtonImage, SpeedButtonFam, SpeedButtonDays, SpeedButtonSaup,
-                           SpeedButtonTel, SpeedButtonSms})
-        followBrowse(b, Right::Rep);
-    followBrowse(SpeedButtonMail, Right::Prt);
+    const auto speed = [this](const char* name, const char* caption, Right right) {
+        return speedButton(name, QString::fromUtf8(caption), QString(), right);
+    };
+    SpeedButtonDoc = speed("SpeedButtonDoc", "문서파일", Right::Rep);
+    SpeedButtonImage = speed("SpeedButtonImage", "그림참조", Right::Rep);
+    SpeedButtonFam = speed("SpeedButtonFam", "가족사항", Right::Rep);
+    SpeedButtonDays = speed("SpeedButtonDays", "기념관리", Right::Rep);
+    SpeedButtonSaup = speed("SpeedButtonSaup", "사업자정보", Right::Rep);
+    SpeedButtonMail = speed("SpeedButtonMail", "e-메일전송", Right::Prt);
+    SpeedButtonTel = speed("SpeedButtonTel", "수신내역", Right::Rep);
+    SpeedButtonSms = speed("SpeedButtonSms", "개별문자", Right::Rep);
 }
 
 void TFormQBGuest::buildGrid() {
@@ -395,32 +356,64 @@ void TFormQBGuest::wire() {
         if (m_links.ShowCalls) m_links.ShowCalls(this, QStringLiteral("M"), number());
     });
     onClick(SpeedButtonSms, [this] {
-        if (!m_links.SendSms || m_table.eof()) return;
-        m_links.SendSms(m_table, m_table.field(QStringLiteral("QBM03")),
-                        m_table.shownField(QStringLiteral("QBM25")));
+        if (!m_links.SendSms || cardTable().eof()) return;
+        m_links.SendSms(cardTable(), cardTable().field(QStringLiteral("QBM03")),
+                        cardTable().shownField(QStringLiteral("QBM25")));
     });
 }
 
 void TFormQBGuest::SetLinks(TGuestCardLinks links) {
     m_links = std::move(links);
-    // The buttons follow at once: rights and links again.
-    if (!editing()) EnterBrowse();
+    setTableLinks(m_links.SortGuests, m_links.AllGuests, m_links.PrintGuestCard);
 }
 
-// ---------------------------------------------------------------- tables and show
+// ---------------------------------------------------------------- the record
 
-QStringList TFormQBGuest::ChangeFiles() const {
-    return {GuestRecords(m_folder).MemoPath(number())};
+GuestInput TFormQBGuest::input() const {
+    GuestInput in;
+    in.Number = number();
+    in.RegDate = xEditQBM02->Text();
+    in.Name = xEditQBM03->Text();
+    in.Grade = ComboBoxQBM04->currentText();
+    in.Address = Address->Typed();
+    in.Phone = xEditQBM24->Text();
+    in.Mobile1 = xEditQBM25->Text();
+    in.Mobile2 = xEditQBM26->Text();
+    in.LastTrade = xEditQBM05->Text();
+    in.Email = xEditZNM18->Text();
+    in.Receipt = ComboBoxQBM07->currentText();
+    in.DirectMail = CheckBoxZNM39->isChecked();
+    in.TextMessage = CheckBoxZNM49->isChecked();
+    in.Memo = MemoGuest->toPlainText();
+    return in;
 }
 
-void TFormQBGuest::FormShow() {
-    m_folder = xServerName();
-    m_shownRec = 0;
+void TFormQBGuest::StoreRecord(bool isNew, const QString& cidKey) {
+    GuestRecords(folder()).SaveGuest(
+        cardTable(), isNew ? GuestRecords::SaveMode::New : GuestRecords::SaveMode::Change, input(), cidKey);
+}
+
+QString TFormQBGuest::DeleteQuestion() const {
+    return GuestRecords::deleteQuestion() + QStringLiteral("\r\r") +
+           GuestRecords(folder()).DeletionNote(number());
+}
+
+void TFormQBGuest::RemoveRecord(const QString& number) {
+    GuestRecords(folder()).DeleteGuestCascade(cardTable(), number);
+}
+
+void TFormQBGuest::RecordsChanged() {
+    if (m_links.RefreshRegister) m_links.RefreshRegister();
+}
+
+// ---------------------------------------------------------------- show
+
+void TFormQBGuest::PrepareShow() {
     // The grades, as stored, in sequence order.
     ComboBoxQBM04->clear();
     guarded([this] {
         DataSet qbp;
-        OpenQBP(m_folder, qbp, false, false);
+        OpenQBP(folder(), qbp, false, false);
         qbp.setOrderTag(QStringLiteral("QBP01"));
         for (qbp.goTop(); !qbp.eof(); qbp.skip(1))
             ComboBoxQBM04->addItem(qbp.field(QStringLiteral("QBP02")));
@@ -430,90 +423,39 @@ void TFormQBGuest::FormShow() {
         row.Stat = QStringLiteral("EOF");
         row.Color = kBrowseColor;
     }
-    guarded([this] { m_stat = qb::orders::LoadStatTable(m_folder); });
-    TxListForm::FormShow();
+    guarded([this] { m_stat = qb::orders::LoadStatTable(folder()); });
+}
+
+void TFormQBGuest::FormShow() {
+    TxCardForm::FormShow();
     TOpenRecordArgs args;
     args.Number = xReadString(QStringLiteral("QBGuest"), QStringLiteral("GuestNo"), QStringLiteral("none"));
     LocateGuest(nullptr, args);
 }
 
-void TFormQBGuest::OpenTables() {
-    OpenQBM(m_folder, m_table, true, false);
-    setTable(&m_table);
-    OpenZNDOC(m_folder, m_doc, false, false);
-    m_doc.setOrderTag(QStringLiteral("ZNDOC01"));
-}
-
-void TFormQBGuest::CloseTables() {
-    m_table.close();
-    m_doc.close();
-}
-
 void TFormQBGuest::FormClose() {
     if (table()) xWriteString(QStringLiteral("QBGuest"), QStringLiteral("GuestNo"), number());
-    TxListForm::FormClose();
-    m_doc.close();
-    if (m_caller && m_caller->isVisible()) m_caller->activateWindow();
+    TxCardForm::FormClose();
 }
 
-QString TFormQBGuest::number() const {
-    return xEditQBM01->Text();
-}
-
-QString TFormQBGuest::name() const {
-    return xEditQBM03->Text();
-}
-
-void TFormQBGuest::LoadEntry() {
-    TxListForm::LoadEntry();
-    const bool none = !table() || m_table.eof();
-    const QString grade = none ? QString() : m_table.field(QStringLiteral("QBM04"));
+void TFormQBGuest::LoadOwnEntry(bool none) {
+    const QString grade = none ? QString() : cardTable().field(QStringLiteral("QBM04"));
     ComboBoxQBM04->setCurrentIndex(none ? -1 : ComboBoxQBM04->findText(xPadRight(xTrim(grade), 8)));
-    const QString receipt = none ? QString() : xTrim(m_table.field(QStringLiteral("QBM07")));
+    const QString receipt = none ? QString() : xTrim(cardTable().field(QStringLiteral("QBM07")));
     ComboBoxQBM07->setCurrentIndex(std::max(0, int(kReceipts.indexOf(receipt))));
-    Address->SetStored(none ? AddressForm() : xReadAddressForm(m_table, qb::orders::guestAddressFields()));
-    // A five-digit postcode an old mask broke up is shown whole.
-    Address->PostCode->SetText(xPostCodeForm(Address->PostCode->Text()));
-    if (none)
-        MemoGuest->clear();
-    else
-        xLoadMemo(MemoGuest, GuestRecords(m_folder).MemoPath(number()));
-    if (table()) {
-        LabelSort1->setText(QStringLiteral("정렬순서"));
-        LabelSort2->setText(OrderName(m_table.order()));
-    }
-    for (TxEdit* phone : {xEditQBM24, xEditQBM25, xEditQBM26})
-        phone->SetColor(kBrowseColor);
-    updateFileCaptions();
-    // The call that located this customer stays with him while he is read
-    // again (a change reads him afresh).
-    const qint64 shown = none ? 0 : m_table.recNo();
-    if (shown != m_shownRec) m_cidKey.clear();
-    m_shownRec = shown;
+}
+
+void TFormQBGuest::EntryShown(bool) {
     LoadOrderHistory();
     if (AdvStringGrid1->rowCount() > 1 && isVisible()) AdvStringGrid1->setFocus();
-}
-
-void TFormQBGuest::updateFileCaptions() {
-    const bool none = !table() || m_table.eof();
-    const QString no = none ? QString() : number();
-    const bool picture = !none && QFileInfo::exists(GuestRecords(m_folder).ImagePath(no));
-    SpeedButtonImage->setText(picture ? QStringLiteral("그림있음") : QStringLiteral("그림참조"));
-    bool documents = false;
-    if (!none && m_doc.active()) {
-        const QString key = GuestRecords::OwnerKey(no);
-        documents = m_doc.seek(key) && !m_doc.eof() && m_doc.field(QStringLiteral("ZNDOC01")) == key &&
-                    m_doc.integer(QStringLiteral("ZNDOC02")) > 0;
-    }
-    SpeedButtonDoc->setText(documents ? QStringLiteral("문서있음") : QStringLiteral("문서파일"));
 }
 
 void TFormQBGuest::LoadOrderHistory() {
     QList<QStringList> rows;
     QList<const qb::orders::TStatTable*> colours;
-    if (!m_folder.isEmpty()) {
+    if (!folder().isEmpty()) {
         DataSet qbh;
-        OpenQBH(m_folder, qbh, false, false);
+        OpenQBH(folder(), qbh, false, false);
         qbh.setOrderTag(QStringLiteral("QBH01"));
         qbh.setQuery(xQuoted(number()) + QStringLiteral(" = QBH05"));
         for (qbh.goTop(); !qbh.eof() && rows.size() < kMaxOrders; qbh.skip(1)) {
@@ -536,26 +478,15 @@ void TFormQBGuest::LoadOrderHistory() {
 // ---------------------------------------------------------------- states
 
 void TFormQBGuest::StateEntered() {
-    const bool isNew = state() == ListState::New;
-    Address->SetMode(state() == ListState::Browse ? TxAddressGroup::Mode::Browse
-                     : isNew                      ? TxAddressGroup::Mode::New
-                                                  : TxAddressGroup::Mode::Change);
-    xEditQBM01->setReadOnly(!isNew);
-    xEditQBM01->SetColor(isNew ? kEditColor : kBrowseColor);
+    TxCardForm::StateEntered();
     xEditQBM05->SetColor(kBrowseColor);
     for (QComboBox* c : {ComboBoxQBM04, ComboBoxQBM07})
         setInputColor(c, editing() ? kEditColor : kBrowseColor);
-    MemoGuest->setReadOnly(!editing());
     setInputColor(MemoGuest, editing() ? kEditColor : kBrowseColor);
-    if (!editing()) updateLinkedControls();
 }
 
-void TFormQBGuest::updateLinkedControls() {
-    // A window that is not part of the program yet: its button stays off.
-    const QList<std::pair<QObject*, bool>> linked = {
-        {ButtonSort, bool(m_links.SortGuests)},
-        {ButtonAll, bool(m_links.AllGuests)},
-        {ButtonPrint, bool(m_links.PrintGuestCard)},
+QList<std::pair<QObject*, bool>> TFormQBGuest::LinkedControls() const {
+    return {
         {ButtonOrders, bool(m_links.ShowGuestOrders)},
         {ActionOrders, bool(m_links.ShowGuestOrders)},
         {ButtonOrderChange, bool(m_links.OpenOrderWindow)},
@@ -570,168 +501,22 @@ void TFormQBGuest::updateLinkedControls() {
         {SpeedButtonTel, bool(m_links.ShowCalls)},
         {SpeedButtonSms, bool(m_links.SendSms)},
     };
-    for (const auto& [control, there] : linked) {
-        if (there) continue;
-        if (auto* w = qobject_cast<QWidget*>(control)) w->setEnabled(false);
-        if (auto* a = qobject_cast<QAction*>(control)) a->setEnabled(false);
-    }
-}
-
-QWidget* TFormQBGuest::FirstEntryInput() const {
-    return state() == ListState::New ? static_cast<QWidget*>(xEditQBM03) : static_cast<QWidget*>(xEditQBM02);
 }
 
 void TFormQBGuest::ClearEntry() {
-    TxListForm::ClearEntry();
-    xEditQBM02->SetText(xDateStr(qb::Clock::today()));
-    xEditQBM25->SetText(QStringLiteral("01"));
-    xEditQBM26->SetText(QStringLiteral("01"));
-    MemoGuest->clear();
+    TxCardForm::ClearEntry();
     CheckBoxZNM39->setChecked(true);
     CheckBoxZNM49->setChecked(true);
     ComboBoxQBM04->setCurrentIndex(ComboBoxQBM04->count() > 0 ? 0 : -1);
     ComboBoxQBM07->setCurrentIndex(0);
-    Address->SetStored(AddressForm());
-    NextGuestNo();
     LoadOrderHistory();
-}
-
-void TFormQBGuest::NextGuestNo() {
-    GuestRecords records(m_folder);
-    const QString last = records.LastGuestNo();
-    LabelSort1->setText(QStringLiteral("LastNo"));
-    LabelSort2->setText(xTrim(last));
-    xEditQBM01->SetText(GuestRecords::NextGuestNo(last));
-}
-
-bool TFormQBGuest::ConfirmCancel() {
-    return xMessageYN(GuestRecords::cancelQuestion());
-}
-
-// ---------------------------------------------------------------- save and delete
-
-GuestInput TFormQBGuest::input() const {
-    GuestInput in;
-    in.Number = number();
-    in.RegDate = xEditQBM02->Text();
-    in.Name = xEditQBM03->Text();
-    in.Grade = ComboBoxQBM04->currentText();
-    in.Address = Address->Typed();
-    in.Phone = xEditQBM24->Text();
-    in.Mobile1 = xEditQBM25->Text();
-    in.Mobile2 = xEditQBM26->Text();
-    in.LastTrade = xEditQBM05->Text();
-    in.Email = xEditZNM18->Text();
-    in.Receipt = ComboBoxQBM07->currentText();
-    in.DirectMail = CheckBoxZNM39->isChecked();
-    in.TextMessage = CheckBoxZNM49->isChecked();
-    in.Memo = MemoGuest->toPlainText();
-    return in;
-}
-
-bool TFormQBGuest::SaveClick() {
-    if (!table() || !editing()) return false;
-    if (!leaveFocusedBox()) return false;
-    // The register shows what the card did, saved or not.
-    const auto refresh = qScopeGuard([this] { refreshRegister(); });
-    GuestRecords records(m_folder);
-    const bool isNew = state() == ListState::New;
-    if (isNew) {
-        while (records.NumberTaken(number())) {
-            if (!xMessageYN(GuestRecords::duplicateNumberQuestion())) return false;
-            NextGuestNo();
-        }
-    }
-    const bool saved = SaveShown([&] {
-        WaitCursor wait;
-        records.SaveGuest(m_table, isNew ? GuestRecords::SaveMode::New : GuestRecords::SaveMode::Change, input(),
-                          m_cidKey);
-    });
-    if (!saved) return false;
-    m_cidKey.clear();
-    EnterBrowse();
-    ShowCurrent();
-    return true;
-}
-
-QString TFormQBGuest::DeleteQuestion() const {
-    return GuestRecords::deleteQuestion() + QStringLiteral("\r\r") + GuestRecords(m_folder).DeletionNote(number());
-}
-
-void TFormQBGuest::DeleteCurrent() {
-    {
-        WaitCursor wait;
-        GuestRecords(m_folder).DeleteGuestCascade(m_table, number());
-    }
-    refreshRegister();
-}
-
-void TFormQBGuest::refreshRegister() {
-    if (m_links.RefreshRegister) m_links.RefreshRegister();
 }
 
 // ---------------------------------------------------------------- what other windows call
 
-void TFormQBGuest::LocateGuest(QObject* Sender, const TOpenRecordArgs& args) {
-    m_caller = qobject_cast<QWidget*>(Sender);
-    if (!table()) return;
-    // A pending input is saved first; when it is not, the card keeps it.
-    if (editing()) {
-        bool saved = false;
-        guarded([&] { saved = SaveClick(); });
-        if (!saved) return;
-    }
-    const QString wanted = xTrim(args.Number);
-    if (!wanted.isEmpty() && wanted.compare(QLatin1String("none"), Qt::CaseInsensitive) != 0) {
-        const int order = m_table.order();
-        const qint64 current = m_table.eof() ? 0 : m_table.recNo();
-        m_table.setOrderTag(QStringLiteral("QBM01"));
-        const QString key = GuestRecords::GuestNo(wanted);
-        m_table.seek(key);
-        if (m_table.eof() || m_table.field(QStringLiteral("QBM01")) != key) {
-            if (current > 0)
-                m_table.go(current);
-            else
-                m_table.goBottom();
-        }
-        m_table.setOrder(order);
-    }
-    ShowCurrent();
-    m_cidKey = args.CidKey;
-    if (xIsBlank(args.Phone)) return;
-    const QString digits = xDigits(args.Phone);
-    for (TxEdit* phone : {xEditQBM24, xEditQBM25, xEditQBM26}) {
-        if (xDigits(phone->Text()) == digits) {
-            phone->SetColor(kFound);
-            break;
-        }
-    }
-}
-
-void TFormQBGuest::NewGuestFromPhone(const QString& Phone, const QString& CidKey) {
-    if (!table()) return;
-    if (editing()) {
-        bool saved = false;
-        guarded([&] { saved = SaveClick(); });
-        if (!saved) return;
-    }
-    NewRecord();
-    const QString phone = xPhoneFormat(xTrim(Phone));
-    // A withheld call ("발신자표시제한") has no number, and the telephone boxes
-    // hold digits only: they stay empty rather than take a cut word.
-    const bool number = std::any_of(Phone.begin(), Phone.end(), [](QChar c) { return c.isDigit(); });
-    if (!number)
-        ;
-    else if (xTrim(Phone).startsWith(QLatin1String("01")))
-        xEditQBM25->SetText(phone);
-    else
-        xEditQBM24->SetText(phone);
-    m_cidKey = CidKey;
-}
-
 void TFormQBGuest::RefreshGuest() {
     if (!table()) return;
-    if (!m_table.eof()) m_table.go(m_table.recNo());
+    if (!cardTable().eof()) cardTable().go(cardTable().recNo());
     ShowCurrent();
 }
 
@@ -748,22 +533,6 @@ qint64 TFormQBGuest::SearchRecord() {
     if (seek.Action() == QLatin1String("FND")) return seek.RecNo();
     if (seek.Action() == QLatin1String("NEW")) press(ButtonNew);
     return 0;
-}
-
-void TFormQBGuest::SortTable() {
-    if (!m_links.SortGuests) return;
-    m_links.SortGuests(this, m_table);
-    ShowCurrent();
-}
-
-void TFormQBGuest::AllRecords() {
-    if (m_links.AllGuests) m_links.AllGuests(this, m_table);
-}
-
-void TFormQBGuest::PrintRecords() {
-    if (!m_links.PrintGuestCard) return;
-    m_links.PrintGuestCard(this, m_table);
-    activateWindow();
 }
 
 void TFormQBGuest::NewOrder() {
@@ -795,7 +564,7 @@ void TFormQBGuest::ChangeOrder() {
 }
 
 void TFormQBGuest::OpenFamily() {
-    if (!table() || m_table.eof()) return;
+    if (!table() || cardTable().eof()) return;
     TFormZNFam family(this);
     family.OwnerKey = GuestRecords::OwnerKey(number());
     family.OwnerName = name();
@@ -806,11 +575,8 @@ void TFormQBGuest::OpenFamily() {
 // ---------------------------------------------------------------- keys
 
 bool TFormQBGuest::FormKeyDown(QKeyEvent* e) {
+    if (TxCardForm::FormKeyDown(e)) return true;
     const int key = e->key();
-    if (!editing() && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
-        MoveBy(key == Qt::Key_PageUp ? -1 : 1);
-        return true;
-    }
     // Enter in the two lists moves on, as it does in the boxes.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
         (ComboBoxQBM04->hasFocus() || ComboBoxQBM07->hasFocus())) {

@@ -6,29 +6,26 @@
 // save) or NewGuestFromPhone; the order window calls RefreshGuest when it
 // closes.
 //
-// The record work is GuestRecords'; the card binds the boxes. The windows the
-// card opens that belong to other parts of the program reach it through
-// TGuestCardLinks: a button whose link is not set stays disabled.
+// The record work is GuestRecords'; the card binds the boxes. What it does
+// as the company card does (the buttons, the save, the locate, the address,
+// memo and file captions) is the card base's (core/registers/TxCardForm.h);
+// the card adds the grades, the receipt, the order history and the order
+// windows. The windows the card opens that belong to other parts of the
+// program reach it through TGuestCardLinks: a button whose link is not set
+// stays disabled.
 
-#include "core/kit/TxListForm.h"
-#include "core/tables/DataSet.h"
-#include "core/main/xModuleHooks.h"
+#include "core/registers/TxCardForm.h"
 #include "orders/customers/GuestRecords.h"
 #include "orders/customers/TFormZNFam.h"
 #include "orders/desk/TOrderCaller.h"
 #include "orders/codes/TStatTable.h"
 
-#include <QPointer>
-
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class TxAddressGroup;
 class TxEdit;
 
 namespace qb::kit {
@@ -90,7 +87,7 @@ struct TGuestCardLinks {
     TSolarLunarChoice ChooseSolarLunar;
 };
 
-class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::orders::TOrderCaller {
+class TFormQBGuest : public TxCardForm, public TGuestCard, public qb::orders::TOrderCaller {
     Q_OBJECT
   public:
     explicit TFormQBGuest(QWidget* parent = nullptr);
@@ -100,8 +97,10 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::o
     const TGuestCardLinks& Links() const { return m_links; }
 
     // ---- what other windows call (show the window first)
-    void LocateGuest(QObject* Sender, const TOpenRecordArgs& args) override;
-    void NewGuestFromPhone(const QString& Phone, const QString& CidKey) override;
+    void LocateGuest(QObject* Sender, const TOpenRecordArgs& args) override { Locate(Sender, args); }
+    void NewGuestFromPhone(const QString& Phone, const QString& CidKey) override {
+        NewFromPhone(Phone, CidKey);
+    }
     void RefreshGuest();
     // An order window opened from the card closed: the customer is shown again.
     void OrderWindowClosed(const QString& guestNo, const QString& guestName) override;
@@ -109,25 +108,17 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::o
     // ---- the card's own operations
     // The customer in the boxes, the counter and the orders.
     void ShowGuest() { ShowCurrent(); }
-    // "저장[F12]": true when the customer was stored.
-    bool SaveClick();
     // The next number into the number box, the last one into the labels.
-    void NextGuestNo();
+    void NextGuestNo() { NextNumber(); }
     void LoadOrderHistory();
     void NewOrder();
     void ChangeOrder();
     void OpenFamily();
-    // The received call that the next save links to the customer.
-    const QString& CidKey() const { return m_cidKey; }
     // The index orders' names, as the sort dialog has them (1 to 12).
     static QString OrderName(int order);
     static QString blankOrderText();
 
-    // ---- controls
-    QGroupBox* GroupBoxFields = nullptr;
-    QLabel* LabelSort1 = nullptr; // "정렬순서" / "LastNo"
-    QLabel* LabelSort2 = nullptr; // the order's name / the last number
-    QLabel* LabelCount = nullptr;
+    // ---- controls (the card base holds the buttons, labels and file buttons)
     TxEdit* xEditQBM01 = nullptr;
     QToolButton* StaticTextQBM02 = nullptr; // "*등록일자": the calendar
     TxEdit* xEditQBM02 = nullptr;
@@ -144,22 +135,10 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::o
     QCheckBox* CheckBoxZNM49 = nullptr;
     QPlainTextEdit* MemoGuest = nullptr;
 
-    QPushButton* ButtonNew = nullptr;
-    QPushButton* ButtonChange = nullptr;
-    QPushButton* ButtonDelete = nullptr;
-    QPushButton* ButtonSearch = nullptr;
-    QPushButton* ButtonSort = nullptr;
-    QPushButton* ButtonAll = nullptr;
-    QPushButton* ButtonPrint = nullptr;
-    QPushButton* ButtonSave = nullptr;
-    QPushButton* ButtonCancel = nullptr;
-    QPushButton* ButtonClose = nullptr;
     QPushButton* ButtonOrders = nullptr;      // " 오더관리[F12]"
     QPushButton* ButtonOrderChange = nullptr; // " 오더변경[F10]"
     QPushButton* ButtonOrderAdd = nullptr;    // " 오더추가[F11]"
 
-    QToolButton* SpeedButtonDoc = nullptr;  // "문서파일" / "문서있음"
-    QToolButton* SpeedButtonImage = nullptr; // "그림참조" / "그림있음"
     QToolButton* SpeedButtonFam = nullptr;
     QToolButton* SpeedButtonDays = nullptr;
     QToolButton* SpeedButtonSaup = nullptr;
@@ -174,23 +153,29 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::o
     QAction* ActionExcel = nullptr;
 
   protected:
-    void OpenTables() override;
-    void CloseTables() override;
-    void ClearEntry() override;
-    void LoadEntry() override;
-    QWidget* FirstEntryInput() const override;
-    QStringList ChangeFiles() const override;
-    QString DeleteQuestion() const override;
-    void DeleteCurrent() override;
-    bool ConfirmCancel() override;
-    qint64 SearchRecord() override;
-    void SortTable() override;
-    void AllRecords() override;
-    void PrintRecords() override;
-    bool FormKeyDown(QKeyEvent* e) override;
-    void StateEntered() override;
+    // The grades and the order states are read before the tables open; the
+    // customer shown last comes back after.
+    void PrepareShow() override;
     void FormShow() override;
+    // The number shown last is kept for the next show.
     void FormClose() override;
+    // The grade and the receipt lists.
+    void LoadOwnEntry(bool none) override;
+    // The customer's orders below the boxes.
+    void EntryShown(bool other) override;
+    void StateEntered() override;
+    // Enter in the two lists moves on.
+    bool FormKeyDown(QKeyEvent* e) override;
+    // The search that can start a new customer.
+    qint64 SearchRecord() override;
+    void ClearEntry() override;
+    void StoreRecord(bool isNew, const QString& cidKey) override;
+    // Everything kept under the number goes with the customer.
+    QString DeleteQuestion() const override;
+    void RemoveRecord(const QString& number) override;
+    // The register reads its list again.
+    void RecordsChanged() override;
+    QList<std::pair<QObject*, bool>> LinkedControls() const override;
 
   private:
     void buildBoxes();
@@ -199,18 +184,7 @@ class TFormQBGuest : public qb::kit::TxListForm, public TGuestCard, public qb::o
     void layOut();
     void wire();
     qb::orders::GuestInput input() const;
-    void updateLinkedControls();
-    void updateFileCaptions();
-    void refreshRegister();
-    QString number() const;
-    QString name() const;
 
-    qb::tables::DataSet m_table;
-    qb::tables::DataSet m_doc;
-    QString m_folder;
-    QString m_cidKey;
-    qint64 m_shownRec = 0; // the record the card shows; a reload of it keeps m_cidKey
-    QPointer<QWidget> m_caller;
     qb::orders::TStatTables m_stat;
     TGuestCardLinks m_links;
 };

@@ -194,11 +194,11 @@ TEST(CorpCard, LocateCorpSavesFirstMarksTheCallersPhoneAndLinksTheCall) {
     EXPECT_EQ(w.Box("ZNM01")->Text(), "가나상사");
     EXPECT_EQ(corpBoxColor(w.Box("ZNM27")), "f8e4d8");
     EXPECT_EQ(corpBoxColor(w.Box("ZNM13")), "ebebeb");
-    EXPECT_EQ(w.CidKey, "c261212-102030400-12345");
+    EXPECT_EQ(w.CidKey(), "c261212-102030400-12345");
     pressKey(&w, Qt::Key_F3);
     pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.rows(OpenZNCIDT, {"CIDSERI", "CIDMODE", "CIDNAME"}), QStringList({"         1|C|가나상사"}));
-    EXPECT_TRUE(w.CidKey.isEmpty());
+    EXPECT_TRUE(w.CidKey().isEmpty());
 
     // An input whose save is refused stays, and the card does not move.
     pressKey(&w, Qt::Key_F2);
@@ -215,6 +215,41 @@ TEST(CorpCard, LocateCorpSavesFirstMarksTheCallersPhoneAndLinksTheCall) {
     w.close();
     w.show();
     EXPECT_FALSE(w.OpenedByLocate);
+    w.close();
+}
+
+TEST(CorpCard, ANewCompanyFromACallTakesItsNumberButNeverAWithheldCallsWord) {
+    CorpCardFixture f;
+    f.sample();
+    f.open();
+    TFormCorpMain& w = *f.card;
+    struct Case {
+        const char* phone;
+        const char* mobile; // ZNM12, digits
+        const char* other;  // ZNM27, digits
+    };
+    const auto digits = [](TxEdit* box) {
+        QString d = box->Text();
+        d.removeIf([](QChar c) { return !c.isDigit(); });
+        return d;
+    };
+    // A box with only the preset "01" of a new company gives no number.
+    const Case cases[] = {{"01012345678", "01012345678", ""},
+                          {"0212345678", "", "0212345678"},
+                          // The telephone boxes take digits only: they stay as a new company has them.
+                          {"발신자표시제한", "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phone);
+        w.NewCorpFromPhone(QString::fromUtf8(c.phone), "c1");
+        EXPECT_EQ(w.GroupBoxFields->title(), "입력");
+        EXPECT_EQ(digits(w.Box("ZNM12")), QString::fromUtf8(c.mobile));
+        EXPECT_EQ(digits(w.Box("ZNM27")), QString::fromUtf8(c.other));
+        EXPECT_FALSE(w.Box("ZNM27")->EditText().contains(QStringLiteral("발신"))); // no cut "발신-"
+        EXPECT_EQ(w.CidKey(), "c1");
+        f.messages.answer(true);
+        pressKey(&w, Qt::Key_Escape);
+        ASSERT_EQ(w.GroupBoxFields->title(), "조회");
+    }
     w.close();
 }
 

@@ -50,7 +50,7 @@ TEST(CorpRegister, ShowsEveryCompanyWithItsComputedColumns) {
     // The order's column in yellow, the thirteenth in light blue.
     EXPECT_EQ(m->data(m->index(0, 4), Qt::BackgroundRole).value<QColor>(), QColor(255, 255, 0));
     EXPECT_EQ(m->data(m->index(0, 12), Qt::BackgroundRole).value<QColor>(), QColor(0xDA, 0xED, 0xFA));
-    EXPECT_EQ(w.BitBtnSeq->toolTip(), "현재 커저위치의 관리번호를 변경합니다.");
+    EXPECT_EQ(w.findChild<QPushButton*>("BitBtnSeq")->toolTip(), "현재 커저위치의 관리번호를 변경합니다.");
 }
 
 TEST(CorpRegister, SelectionsAndTheirEdges) {
