@@ -499,7 +499,7 @@ void TFormZNTaxItem::clearLine(int row) {
     LineRow& r = Rows[size_t(row - 1)];
     for (TxEdit* e : {r.Date, r.Item, r.Spec, r.Price, r.Unit})
         e->SetText(QString());
-    r.Qty->SetText(QStringLiteral("1"));
+    r.Qty->SetDefault(QStringLiteral("1"));
     r.Amount->SetText(QStringLiteral("0"));
     r.Vat->SetText(QStringLiteral("0"));
     const QSignalBlocker block(r.Included);

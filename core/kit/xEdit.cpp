@@ -116,6 +116,29 @@ bool TxEdit::isNumeric() const {
 bool TxEdit::IsMasked() const {
     return !m_textFormat.isEmpty() && !isNumeric();
 }
+bool TxEdit::isNumberBox() const {
+    return isNumeric() || (IsMasked() && m_mask.isNumberMask());
+}
+bool TxEdit::isDateBox() const {
+    return IsMasked() && m_mask.isDateMask();
+}
+
+bool TxEdit::holdsEmptyValue() const {
+    const QString shown = text();
+    if (isDateBox()) return std::none_of(shown.cbegin(), shown.cend(), [](QChar c) { return c.isDigit(); });
+    if (!isNumberBox()) return false;
+    if (!m_defaultShown.isEmpty() && shown == m_defaultShown) return true;
+    // A numeric box: blanks and separators with at most zeros ("", "          0").
+    // A mask: blanks only, as a "0" typed there is the start of "05".
+    return std::all_of(shown.cbegin(), shown.cend(), [this](QChar c) {
+        if (IsMasked()) return c == u' ' || c == QLatin1Char(m_mask.blank());
+        return c == u'0' || c == u' ' || c == u',';
+    });
+}
+
+bool TxEdit::wholeTextSelected() const {
+    return !text().isEmpty() && selectionStart() == 0 && selectedText().size() == text().size();
+}
 
 void TxEdit::SetTextFormat(const QString& format) {
     if (format == m_textFormat) return;
@@ -148,8 +171,8 @@ void TxEdit::SetTextFormat(const QString& format) {
     }
     m_maxLength = IsMasked() ? m_mask.width() : 0;
     updateValidator();
-    // Dropped text would bypass the mask.
-    setAcceptDrops(!IsMasked());
+    // Dropped text would bypass the mask and the number rules.
+    setAcceptDrops(m_textFormat.isEmpty());
     if (shown != text()) QLineEdit::setText(shown);
     m_oldValue = text();
     if (hasFocus()) {
@@ -229,8 +252,14 @@ void TxEdit::SetText(const QString& value) {
     }
     setModified(false);
     m_oldValue = text();
+    m_defaultShown.clear();
     m_run = {};
     m_fraction = false;
+}
+
+void TxEdit::SetDefault(const QString& value) {
+    SetText(value);
+    m_defaultShown = text();
 }
 
 int TxEdit::GetTextLen() const {
@@ -275,9 +304,15 @@ QString TxEdit::FormatNumber(const QString& value, const QString& format) {
 
 QString TxEdit::numericAccepted(const QString& typed) {
     const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    // The first character of a number replaces an empty value wherever the caret stands.
+    const QChar first = typed.isEmpty() ? QChar() : typed.front();
+    if ((isDigit(first) || first == u'-') && holdsEmptyValue()) selectAll();
     const int room = int(m_textFormat.count(QLatin1Char('9')));
-    int digits = int(std::count_if(text().cbegin(), text().cend(), isDigit)) -
-                 int(std::count_if(selectedText().cbegin(), selectedText().cend(), isDigit));
+    // Both texts are held here: the iterators of one temporary never meet another's.
+    const QString shown = text();
+    const QString selected = selectedText();
+    int digits = int(std::count_if(shown.cbegin(), shown.cend(), isDigit)) -
+                 int(std::count_if(selected.cbegin(), selected.cend(), isDigit));
     QString out;
     bool refused = false;
     for (QChar c : typed) {
@@ -445,6 +480,12 @@ void TxEdit::setDisplay(const QByteArray& display, int cursor) {
 
 void TxEdit::typeChar(QChar ch) {
     if (isReadOnly()) return;
+    if (ch >= u'0' && ch <= u'9' && (isNumberBox() || isDateBox()) && holdsEmptyValue()) {
+        // A number or date begun in a box that holds none starts at its first position.
+        const QByteArray empty = m_mask.emptyDisplay();
+        m_run = {};
+        setDisplay(empty, m_mask.inputAtOrAfter(empty, 0));
+    }
     QByteArray d = m_mask.normalized(displayBytes());
     int from = 0, to = 0;
     selectionBytes(from, to);
@@ -549,6 +590,11 @@ void TxEdit::pasteText(const QString& text) {
     QByteArray d = m_mask.normalized(displayBytes());
     int from = 0, to = 0;
     selectionBytes(from, to);
+    if (!text.isEmpty() && text.front() >= u'0' && text.front() <= u'9' && (isNumberBox() || isDateBox()) &&
+        holdsEmptyValue()) {
+        from = 0;
+        to = m_mask.width();
+    }
     if (to > from) d = m_mask.blanked(d, from, to);
     const int width = m_mask.width();
     int p = from;
@@ -605,9 +651,10 @@ void TxEdit::shiftArrow(bool right) {
     m_shiftSelecting = m_anchor != caret;
 }
 
-void TxEdit::plainPaste() {
+void TxEdit::plainPaste(const QString& text) {
     if (isReadOnly()) return;
-    QString clip = QGuiApplication::clipboard()->text();
+    m_fraction = false;
+    QString clip = text;
     if (isNumeric()) clip = numericAccepted(clip);
     if (m_maxLength > 0) {
         const int room = m_maxLength - GetTextLen() + int(cp::byteLength(selectedText()));
@@ -631,6 +678,7 @@ bool TxEdit::event(QEvent* e) {
 }
 
 void TxEdit::keyPressEvent(QKeyEvent* e) {
+    if (!isModifierKey(e->key())) m_entrySelection = false;
     int key = e->key();
     const Qt::KeyboardModifiers mods = e->modifiers();
     if (OnKeyDown) {
@@ -661,8 +709,7 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
 
     if (!IsMasked()) {
         if (e->matches(QKeySequence::Paste) && (m_maxLength > 0 || isNumeric())) {
-            m_fraction = false;
-            plainPaste();
+            plainPaste(QGuiApplication::clipboard()->text());
             e->accept();
             return;
         }
@@ -870,10 +917,9 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
         if (IsMasked()) m_oldValue = text();
         QLineEdit::focusInEvent(e);
         if (isNumeric()) {
-            // Digits typed into a number replace it: a click must not leave the
-            // caret before a shown "0", where 7000 would become 70000.
+            // Digits typed into a number replace it: the click that enters keeps
+            // the selection too (mousePressEvent).
             selectAll();
-            m_clickSelects = e->reason() == Qt::MouseFocusReason;
         } else if (m_autoSelect && e->reason() != Qt::MouseFocusReason)
             selectAll();
         else if (!m_autoSelect && e->reason() != Qt::MouseFocusReason)
@@ -881,13 +927,14 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
         if (OnEnter) OnEnter();
     }
     if (IsMasked()) applyOverwrite();
+    m_entrySelection = wholeTextSelected();
     if ((m_color == kWhite || fromBgr(m_color) == QApplication::palette().color(QPalette::Base)) &&
         !hasSelectedText())
         SetColor(kYellow);
 }
 
 void TxEdit::focusOutEvent(QFocusEvent* e) {
-    m_clickSelects = false;
+    m_pressKeeps = false;
     // A box that a failed check elsewhere passed the focus through without
     // entering it is not left either.
     if (!isControlFocusChange(e->reason()) || !m_entered) {
@@ -916,26 +963,46 @@ void TxEdit::mousePressEvent(QMouseEvent* e) {
     m_shiftSelecting = false;
     m_run = {};
     m_fraction = false;
-    if (m_clickSelects && e->button() == Qt::LeftButton) {
-        // The click that entered a number box keeps the whole number selected.
-        selectAll();
+    m_pressKeeps = false;
+    if (std::exchange(m_entrySelection, false) && e->button() == Qt::LeftButton &&
+        !(e->modifiers() & Qt::ShiftModifier) && isNumberBox() && wholeTextSelected()) {
+        // The first click on a number that entering the box selected whole (the
+        // click that entered, or one after Tab) keeps it selected, so the digits
+        // typed next replace it; a drag starts from here. A later click places
+        // the caret.
+        m_pressKeeps = true;
+        m_pressAt = e->position();
         e->accept();
         return;
     }
-    m_clickSelects = false;
     QLineEdit::mousePressEvent(e);
 }
 
 void TxEdit::mouseMoveEvent(QMouseEvent* e) {
-    if (m_clickSelects) {
-        e->accept();
-        return;
+    if (m_pressKeeps) {
+        if ((e->position() - m_pressAt).manhattanLength() < QApplication::startDragDistance() ||
+            !(e->buttons() & Qt::LeftButton)) {
+            e->accept();
+            return;
+        }
+        // A drag: the press it started with is the line edit's after all.
+        m_pressKeeps = false;
+        QMouseEvent press(QEvent::MouseButtonPress, m_pressAt, mapToGlobal(m_pressAt), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QLineEdit::mousePressEvent(&press);
     }
     QLineEdit::mouseMoveEvent(e);
 }
 
 void TxEdit::mouseReleaseEvent(QMouseEvent* e) {
-    if (std::exchange(m_clickSelects, false)) {
+    if (std::exchange(m_pressKeeps, false)) {
+        e->accept();
+        return;
+    }
+    if (isNumeric() && e->button() == Qt::MiddleButton) {
+        // The X11 selection paste takes the number rules like any other paste.
+        const QClipboard* clip = QGuiApplication::clipboard();
+        if (clip->supportsSelection()) plainPaste(clip->text(QClipboard::Selection));
         e->accept();
         return;
     }
@@ -950,13 +1017,27 @@ void TxEdit::mouseReleaseEvent(QMouseEvent* e) {
     if (IsMasked()) applyOverwrite();
 }
 
+void TxEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+    m_run = {};
+    m_fraction = false;
+    // A number is one word: a double-click selects it whole, never the blanks before it.
+    if (isNumberBox() && e->button() == Qt::LeftButton) {
+        selectAll();
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (IsMasked()) applyOverwrite();
+}
+
 void TxEdit::contextMenuEvent(QContextMenuEvent* e) {
-    if (!IsMasked()) {
+    if (m_textFormat.isEmpty()) {
         QLineEdit::contextMenuEvent(e);
         return;
     }
-    // The edit commands of the usual menu, routed through the mask; no undo, whose
-    // history the overwrite display does not keep.
+    // The edit commands of the usual menu, routed through the mask or the number
+    // rules as the keys are; no undo, whose history the overwrite display does
+    // not keep.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     auto add = [&](const char* name, const char* text, bool enabled, auto slot) {
@@ -966,12 +1047,15 @@ void TxEdit::contextMenuEvent(QContextMenuEvent* e) {
         connect(a, &QAction::triggered, this, slot);
     };
     const bool selected = hasSelectedText();
-    if (!isReadOnly()) add("edit-cut", "Cu&t", selected, [this] { cutSelection(); });
+    const bool masked = IsMasked();
+    if (!isReadOnly()) add("edit-cut", "Cu&t", selected, [this, masked] { masked ? cutSelection() : cut(); });
     add("edit-copy", "&Copy", selected, [this] { copy(); });
     if (!isReadOnly()) {
-        add("edit-paste", "&Paste", !QGuiApplication::clipboard()->text().isEmpty(),
-            [this] { pasteText(QGuiApplication::clipboard()->text()); });
-        add("edit-delete", "Delete", selected, [this] { deleteSelection(); });
+        add("edit-paste", "&Paste", !QGuiApplication::clipboard()->text().isEmpty(), [this, masked] {
+            const QString clip = QGuiApplication::clipboard()->text();
+            masked ? pasteText(clip) : plainPaste(clip);
+        });
+        add("edit-delete", "Delete", selected, [this, masked] { masked ? deleteSelection() : del(); });
     }
     menu->addSeparator();
     add("select-all", "Select All", !text().isEmpty(), [this] { selectAll(); });

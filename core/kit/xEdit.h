@@ -16,6 +16,16 @@
 //                      Dates are typed with or without their dots: a "." right
 //                      after the cursor moved over it by itself is taken as it,
 //                      one closing a month or day of one digit pads it with "0".
+//
+// Number boxes (numeric, and masks of digits only such as "999") take what is
+// typed as the number meant, however the box was reached:
+//   - holding only their empty value (blanks, "0", or the default the window laid
+//     with SetDefault), a typed, pasted or committed digit or "-" replaces it
+//     wherever the caret stands ("0" with the caret before it takes 7000 as 7000);
+//   - entered (by Tab, Enter or a click), the box's whole text is selected, and
+//     the first click after that keeps it so wherever it lands, unless it drags;
+//     a double-click selects the whole number, never the blanks before it;
+//   - leaving the box lays the number out, and that is the value read.
 // KeyEnter and KeyArrow make Enter and the up and down arrows move the focus like
 // Tab and Shift+Tab.
 //
@@ -32,6 +42,7 @@
 #include "core/kit/xEditLib.h"
 
 #include <QLineEdit>
+#include <QPointF>
 
 #include <functional>
 #include <stdexcept>
@@ -93,6 +104,10 @@ class TxEdit : public QLineEdit {
     // A telephone layout: two to four "#", a dash and "#"s ("###-##########").
     static bool IsPhoneFormat(const QString& format);
     void SetText(const QString& value);
+    // A number box: lays `value` in as SetText does, as the box's default (a
+    // new row's quantity "1"): until it is changed, the first digit typed
+    // replaces it as it replaces a shown "0".
+    void SetDefault(const QString& value);
     // The display text, literals and blank characters included.
     QString EditText() const { return text(); }
     // Length of the display text in CP949 bytes.
@@ -151,10 +166,18 @@ class TxEdit : public QLineEdit {
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
   private:
     bool isNumeric() const;
+    // Numeric, or a mask of digit positions only.
+    bool isNumberBox() const;
+    bool isDateBox() const;
+    // A number box showing nothing but its empty value or its default; a date
+    // box showing no digit.
+    bool holdsEmptyValue() const;
+    bool wholeTextSelected() const;
     QByteArray displayBytes() const;
     int byteToIndex(const QByteArray& display, int p) const;
     int indexToByte(int index) const;
@@ -173,7 +196,8 @@ class TxEdit : public QLineEdit {
 
     // Numeric mode: what of `typed` the box takes. A "." and the digits after
     // it are refused (every numeric format is whole), and so is a digit beyond
-    // the format's "9"s; a refusal beeps.
+    // the format's "9"s; a refusal beeps. A box holding its empty value is
+    // selected whole first when `typed` starts a number.
     QString numericAccepted(const QString& typed);
     void insertTyped(const QString& text);
 
@@ -184,7 +208,8 @@ class TxEdit : public QLineEdit {
     void cutSelection();
     void pasteText(const QString& text);
     void shiftArrow(bool right);
-    void plainPaste();
+    // Plain and numeric boxes: a paste cut to the room left, through the number rules.
+    void plainPaste(const QString& clip);
 
     bool m_keyEnter = true;
     bool m_keyArrow = true;
@@ -211,9 +236,14 @@ class TxEdit : public QLineEdit {
     // Numeric mode: a "." was refused; digits typed after it are refused too
     // until the caret moves or the text is edited otherwise.
     bool m_fraction = false;
-    // Numeric mode: the box was entered by this click, whose press and
-    // release keep the whole number selected.
-    bool m_clickSelects = false;
+    // The whole text selected by entering the box, not touched since by a key or a click.
+    bool m_entrySelection = false;
+    // A number box: a press on its whole selected text, kept until the
+    // release unless the mouse drags; the press, to start the drag from.
+    bool m_pressKeeps = false;
+    QPointF m_pressAt;
+    // The display SetDefault laid, while it stands.
+    QString m_defaultShown;
     bool m_phone = false;
     QString m_oldValue;
     QValidator* m_validator = nullptr;

@@ -403,6 +403,13 @@ bool EditMask::isDateMask() const {
     return literal;
 }
 
+bool EditMask::isNumberMask() const {
+    if (isEmpty()) return false;
+    for (const MaskPosition& m : m_pos)
+        if (m.kind != MaskKind::Digit && m.kind != MaskKind::DigitSign) return false;
+    return true;
+}
+
 QByteArray EditMask::closedDateField(const QByteArray& display, int p) const {
     QByteArray d = normalized(display);
     if (!isDateMask() || p < 0 || p >= width() || isLiteral(p)) return d;

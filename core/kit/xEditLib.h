@@ -98,6 +98,8 @@ class EditMask {
     // or day typed with one digit reads as itself. The field that holds p, or
     // every field; other masks and other fields are returned unchanged.
     bool isDateMask() const;
+    // Digit positions only, no literal ("999", "99"): a number typed in a mask.
+    bool isNumberMask() const;
     QByteArray closedDateField(const QByteArray& display, int p) const;
     QByteArray closedDateFields(const QByteArray& display) const;
     // Blanks the characters of [from, to): input positions get the blank

@@ -1224,7 +1224,7 @@ void TFormQBOrderData::clearSong() {
     xEditQBD42->SetText(today);
     xEditQBD25->SetText(QStringLiteral("01"));
     xEditQBD26->SetText(QStringLiteral("01"));
-    xEditQBD32->SetText(QStringLiteral("1"));
+    xEditQBD32->SetDefault(QStringLiteral("1"));
     xEditQBD33->SetText(QStringLiteral("0"));
     xEditQBD34->SetText(QStringLiteral("0"));
     selectFirst(ComboBoxSongQBM04);

@@ -706,6 +706,119 @@ TEST(TxEdit, FocusColour) {
     EXPECT_EQ(w.after->Color(), blue);
 }
 
+// However a number box was reached (Tab, then a click anywhere; Home; a
+// double-click on its blanks), the number typed, pasted or committed is the
+// number it holds once left. A box showing only "0" or the default the window
+// laid takes the first digit in place of it; a value of its own is typed into.
+TEST(TxEdit, NumberBoxTakesTheNumberTyped) {
+    struct Case {
+        const char* format;
+        const char* value;   // laid before; "=1" lays "1" as the default
+        const char* reach;   // after Tab: "click@<fraction of the width>", "dbl@...", or keys
+        const char* keys;
+        const char* stored;  // Text() once left
+        int beeps;
+    } cases[] = {
+        {"999,999,999", "0", "click@0.1", "7000", "      7,000", 0},
+        {"999,999,999", "0", "click@0.95", "7000", "      7,000", 0},
+        {"999,999,999", "0", "{Home}", "7000", "      7,000", 0},
+        {"999,999,999", "0", "{End}{Left}", "-7000", "     -7,000", 0},
+        {"999,999,999", "0", "{Home}", "{Clip:3000}{Paste}", "      3,000", 0},
+        {"999,999,999", "0", "{Home}", "{IME:1000}", "      1,000", 0},
+        {"999,999,999", "", "{Home}", "7000", "      7,000", 0},
+        {"999,999,999", "12,500", "click@0.9", "7000", "      7,000", 0}, // the click keeps it selected
+        {"9,999,999", "=1", "click@0.2", "3", "        3", 0},
+        {"9,999,999", "=1", "{Home}", "3", "        3", 0},
+        {"9,999,999", "=1", "dbl@0.2", "3", "        3", 0},
+        {"9,999,999", "1", "{End}", "2", "       12", 0}, // a stored number is typed into
+        {"9,999,999", "1", "dbl@0.2", "3", "        3", 0},
+        // A part selected and typed over (Shift+Left over the last "0").
+        {"9,999,999", "", "{Home}", "7000{S-Left}5", "    7,005", 0},
+        {"9,999", "", "{Home}", "7000{S-Left}{S-Left}55", "7,055", 0},
+        {"9,999", "", "{Home}", "7000{S-Left}55", "7,005", 1},
+        // Masks of digits: the default and a blank box take the number from their start.
+        {"999", "=1", "click@0.5", "7000", "700", 1},
+        {"999", "=1", "{End}", "42", "42 ", 0},
+        {"99", "", "{End}", "5", "5 ", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " [" + c.value + "] " + c.reach + " " + c.keys);
+        EditWindow w;
+        Seams seams;
+        w.box->SetTextFormat(c.format);
+        const QString value = QString::fromUtf8(c.value);
+        if (value.startsWith('='))
+            w.box->SetDefault(value.mid(1));
+        else
+            w.box->SetText(value);
+        w.before->setFocus(Qt::OtherFocusReason);
+        play(w.before, "{Tab}");
+        ASSERT_TRUE(w.box->hasFocus());
+        const QString reach = QString::fromUtf8(c.reach);
+        const QPoint at(int(w.box->width() * reach.section('@', 1).toDouble()), w.box->height() / 2);
+        if (reach.startsWith("click@"))
+            QTest::mouseClick(w.box, Qt::LeftButton, {}, at);
+        else if (reach.startsWith("dbl@"))
+            QTest::mouseDClick(w.box, Qt::LeftButton, {}, at);
+        else
+            play(w.box, reach);
+        play(w.box, QString::fromUtf8(c.keys));
+        play(w.box, "{Tab}");
+        EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(seams.beeps, c.beeps);
+    }
+}
+
+// The click after a number box was entered keeps its whole text selected,
+// wherever it lands; a drag selects what it passes over, and a later click
+// places the caret.
+TEST(TxEdit, ClickOnASelectedNumberKeepsItSelected) {
+    EditWindow w;
+    w.box->SetTextFormat("999,999,999");
+    w.box->SetText("12345");
+    const int y = w.box->height() / 2;
+    w.before->setFocus(Qt::OtherFocusReason);
+    play(w.before, "{Tab}");
+    for (int x : {4, w.box->width() / 2, w.box->width() - 4}) {
+        play(w.box, "{Tab}");
+        w.before->setFocus(Qt::OtherFocusReason);
+        play(w.before, "{Tab}");
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(x, y));
+        EXPECT_EQ(w.box->selectedText(), w.box->text()) << x;
+    }
+    // Once clicked, the next click places the caret.
+    QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(w.box->width() - 4, y));
+    EXPECT_FALSE(w.box->hasSelectedText());
+    // Entered again: a drag from the first press selects what it passes over.
+    play(w.box, "{Tab}");
+    w.before->setFocus(Qt::OtherFocusReason);
+    play(w.before, "{Tab}");
+    ASSERT_EQ(w.box->selectedText(), w.box->text());
+    const int end = w.box->fontMetrics().horizontalAdvance(w.box->text());
+    QTest::mousePress(w.box, Qt::LeftButton, {}, QPoint(end, y));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(end / 2, y), w.box->mapToGlobal(QPointF(end / 2, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.box, &drag);
+    QTest::mouseRelease(w.box, Qt::LeftButton, {}, QPoint(end / 2, y));
+    EXPECT_TRUE(w.box->hasSelectedText());
+    EXPECT_NE(w.box->selectedText(), w.box->text());
+    // The usual menu's paste goes through the number rules too.
+    w.box->SetText("0");
+    w.box->selectAll();
+    w.box->setCursorPosition(0);
+    QGuiApplication::clipboard()->setText("2,500.75");
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), w.box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(w.box, &ev);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = menu->findChild<QAction*>("edit-paste");
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+    play(w.box, "{Tab}");
+    EXPECT_EQ(w.box->Text(), "      2,500");
+}
+
 // A number box entered by a click or a key has its whole text selected, so
 // the digits typed replace a shown "0" wherever the click landed.
 TEST(TxEdit, NumericBoxEnteredTakesTheTypedNumber) {
