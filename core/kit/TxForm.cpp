@@ -166,8 +166,13 @@ void TxForm::returnToBox(QWidget* box, bool moveOn) {
 
 bool TxForm::leaveFocusedBox() {
     auto* box = qobject_cast<TxEdit*>(QApplication::focusWidget());
-    if (!box || box->window() != this || !box->isEnabled()) return true;
-    return box->ApplyExit();
+    if (box && box->window() == this && box->isEnabled() && !box->ApplyExit()) return false;
+    // A date typed into a box that was left without its check (a pick list or
+    // another window took the focus) is judged before the save stores it.
+    for (TxEdit* date : findChildren<TxEdit*>())
+        if (date != box && date->window() == this && date->isEnabled() && date->isVisible() && !date->CheckDate())
+            return false;
+    return true;
 }
 
 bool TxForm::event(QEvent* e) {

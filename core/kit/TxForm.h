@@ -70,7 +70,8 @@ class TxForm : public QDialog {
     // A save pressed by its key leaves the focus in the box typed last: what
     // leaving that box applies (TxEdit::ApplyExit) is applied first, so the
     // save stores what a click on its button would. False when the box's
-    // check failed; the save then stops.
+    // check failed; the save then stops. So does a date the user typed into
+    // another box of the window that the calendar lacks (TxEdit::CheckDate).
     bool leaveFocusedBox();
 
   protected:

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -362,15 +363,113 @@ void TxEdit::ValidateError() {
 void TxEdit::ValidateEdit() {
     if (!IsMasked() || !isModified()) return;
     int pos = -1;
-    if (Validate(text(), pos)) return;
+    QString dateError;
+    if (Validate(text(), pos)) {
+        dateError = typedDateError(pos);
+        if (dateError.isEmpty()) return;
+    }
     // Only a focus actually taken back is a re-entry; a box that kept the focus
     // (Enter) saves its old value normally on its next entry.
     if (!hasFocus()) {
         m_reentering = true;
         setFocus(Qt::OtherFocusReason);
     }
-    placeCursor(pos);
-    ValidateError();
+    if (dateError.isEmpty()) {
+        placeCursor(pos);
+        ValidateError();
+    }
+    selectDateField(pos);
+    beep();
+    throw EDBEditError(dateError);
+}
+
+QString TxEdit::DateError(const QString& format, const QString& display, DateCalendar calendar, int* position) {
+    const xEditLib::EditMask mask(format);
+    if (!mask.isDateMask()) return {};
+    const QByteArray d = mask.normalized(cp::encode(display));
+    // The fields between the dots: where each starts, how wide, its digits.
+    struct Field {
+        int at = -1;
+        int width = 0;
+        QByteArray digits;
+        int value() const { return digits.isEmpty() ? -1 : digits.toInt(); }
+    };
+    QList<Field> fields;
+    for (int p = 0; p < mask.width();) {
+        if (mask.isLiteral(p)) {
+            ++p;
+            continue;
+        }
+        Field f;
+        f.at = p;
+        for (; p < mask.width() && !mask.isLiteral(p); ++p, ++f.width)
+            if (d[p] >= '0' && d[p] <= '9') f.digits += d[p];
+        fields << f;
+    }
+    Field year, month, day;
+    const auto widths = [&](std::initializer_list<int> w) {
+        return std::equal(fields.cbegin(), fields.cend(), w.begin(), w.end(),
+                          [](const Field& f, int width) { return f.width == width; });
+    };
+    if (widths({4, 2, 2})) {
+        year = fields[0];
+        month = fields[1];
+        day = fields[2];
+    } else if (widths({4, 2})) {
+        year = fields[0];
+        month = fields[1];
+    } else if (widths({2, 2})) {
+        month = fields[0];
+        day = fields[1];
+    } else {
+        return {};
+    }
+    const QString heading = QStringLiteral("날짜를 확인하세요.\r\r");
+    const auto refuse = [&](const Field& f, const QString& text) {
+        if (position) *position = f.at;
+        return heading + text;
+    };
+    const int m = month.value();
+    if (m >= 0 && (m < 1 || m > 12)) return refuse(month, QStringLiteral("월은 1월부터 12월까지입니다."));
+    const int dd = day.value();
+    if (dd < 0) return {};
+    if (m < 0) return dd >= 1 && dd <= 31 ? QString() : refuse(day, QStringLiteral("일은 1일부터 31일까지입니다."));
+    // A year not typed whole is not known: February may then have 29 days.
+    const int y = year.digits.size() == 4 && year.value() > 0 ? year.value() : 0;
+    const int solar = y > 0 ? QDate(y, m, 1).daysInMonth() : (m == 2 ? 29 : QDate(2001, m, 1).daysInMonth());
+    const int lunar = 30;
+    const int last = calendar == DateCalendar::Solar   ? solar
+                     : calendar == DateCalendar::Lunar ? lunar
+                                                       : std::max(solar, lunar);
+    if (dd >= 1 && dd <= last) return {};
+    if (last != solar) return refuse(day, QStringLiteral("음력 ") + xMonthDaysText(0, m, last));
+    return refuse(day, xMonthDaysText(y, m, last));
+}
+
+QString TxEdit::typedDateError(int& pos) const {
+    if (!isDateBox() || !isModified()) return {};
+    return DateError(m_textFormat, text(), CalendarOfDate ? CalendarOfDate() : DateCalendar::Solar, &pos);
+}
+
+void TxEdit::selectDateField(int p) {
+    int end = p;
+    while (end < m_mask.width() && !m_mask.isLiteral(end))
+        ++end;
+    selectBytes(p, end);
+}
+
+bool TxEdit::CheckDate() {
+    int pos = -1;
+    const QString error = typedDateError(pos);
+    if (error.isEmpty()) return true;
+    if (!hasFocus()) {
+        m_reentering = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+    selectDateField(pos);
+    beep();
+    reportError(error);
+    return false;
 }
 
 bool TxEdit::ApplyExit() {
@@ -1093,6 +1192,15 @@ void onEnterWhen(TxEdit* box, std::function<bool()> when, std::function<void()> 
         if ((key != Qt::Key_Return && key != Qt::Key_Enter) || !when()) return;
         key = 0;
         qb::kit::guarded(act);
+    };
+}
+
+void dateCalendarFrom(TxEdit* date, const TxEdit* solarLunar) {
+    date->CalendarOfDate = [solarLunar] {
+        const QString calendar = xTrim(solarLunar->Text());
+        if (calendar == QStringLiteral("음")) return TxEdit::DateCalendar::Lunar;
+        if (calendar == QStringLiteral("양")) return TxEdit::DateCalendar::Solar;
+        return TxEdit::DateCalendar::Either;
     };
 }
 

@@ -26,6 +26,10 @@
 //     the first click after that keeps it so wherever it lands, unless it drags;
 //     a double-click selects the whole number, never the blanks before it;
 //   - leaving the box lays the number out, and that is the value read.
+// Date boxes (dates, year-months "9999.99", month-days "99.99") refuse a date
+// the calendar lacks: leaving the box, and TxForm::leaveFocusedBox before a
+// save, name the month's days and put the focus back on the field, the input
+// kept. A date only laid in (a stored one) is shown as it is and not judged.
 // KeyEnter and KeyArrow make Enter and the up and down arrows move the focus like
 // Tab and Shift+Tab.
 //
@@ -139,6 +143,21 @@ class TxEdit : public QLineEdit {
     // box and Enter do it, and a window's bound keys before they act (TxForm);
     // a value assigned through SetText is left as laid.
     void FinishTyping();
+    // Which calendar a date box's date is of. A window whose date may be lunar
+    // (a birthday with its solar/lunar box) answers through CalendarOfDate; a
+    // lunar month has up to 30 days, and while the calendar is not known yet
+    // a day either calendar has passes.
+    enum class DateCalendar { Solar, Lunar, Either };
+    // A date as a date box of `format` shows it, checked against the calendar:
+    // empty when it exists (or holds too little to tell: a blank field is not
+    // judged), else the message naming the days of its month. `position`
+    // receives the byte position of the field at fault.
+    static QString DateError(const QString& format, const QString& display,
+                             DateCalendar calendar = DateCalendar::Solar, int* position = nullptr);
+    // A date box holding a date the user changed and the calendar lacks: the
+    // focus goes back to it, its field selected, and the message is shown.
+    // False then; true for every other box.
+    bool CheckDate();
     // Applies what leaving the box applies while the focus stays in it: the
     // date's closing, the number's layout, the mask's check (false, the error
     // shown, when it fails) and the window's OnExit. A save pressed by its key
@@ -149,6 +168,8 @@ class TxEdit : public QLineEdit {
     KeyPressEvent OnKeyPress;
     NotifyEvent OnEnter;
     NotifyEvent OnExit;
+    // A date box's calendar (unset: solar); see dateCalendarFrom.
+    std::function<DateCalendar()> CalendarOfDate;
 
     // Seams. The beep (tests count it), and where an EDBEditError raised inside
     // the box's own event handling is shown: the window kit's default error
@@ -178,6 +199,11 @@ class TxEdit : public QLineEdit {
     // box showing no digit.
     bool holdsEmptyValue() const;
     bool wholeTextSelected() const;
+    // The date check of ValidateEdit and CheckDate: the message, and the
+    // field's position through `pos`; empty when the date may stay.
+    QString typedDateError(int& pos) const;
+    // Selects the date field that starts at byte position p.
+    void selectDateField(int p);
     QByteArray displayBytes() const;
     int byteToIndex(const QByteArray& display, int p) const;
     int indexToByte(int index) const;
@@ -265,4 +291,7 @@ TxEdit* readOnlyBox(QWidget* parent, const QString& name);
 void onEnterWhen(TxEdit* box, std::function<bool()> when, std::function<void()> act);
 // A masked box holding nothing but blanks and its literals (". : -").
 bool maskEmpty(const QString& text);
+// The date in `date` is of the calendar `solarLunar` names: "음" lunar, "양"
+// solar, anything else not known yet.
+void dateCalendarFrom(TxEdit* date, const TxEdit* solarLunar);
 

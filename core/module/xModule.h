@@ -235,6 +235,9 @@ int xYearOf(const QDate& date);
 int xMonthOf(const QDate& date);
 int xDayOf(const QDate& date);
 QString xDaysInMonth(const QString& text);
+// The days of a month, for a date refused: "2026년 2월은 1일부터 28일까지입니다."
+// (year 0: the month of any year, "2월은 1일부터 29일까지입니다.").
+QString xMonthDaysText(int year, int month, int lastDay);
 QString xPrevMonth(const QString& text);
 QString xNextMonth(const QString& text);
 QString xElapsed(const QString& start, const QString& end);

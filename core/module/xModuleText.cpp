@@ -486,6 +486,11 @@ QString xDaysInMonth(const QString& text) {
     return table.mid(2 * month - 2, 2);
 }
 
+QString xMonthDaysText(int year, int month, int lastDay) {
+    const QString days = QStringLiteral("%1월은 1일부터 %2일까지입니다.").arg(month).arg(lastDay);
+    return year > 0 ? QStringLiteral("%1년 ").arg(year) + days : days;
+}
+
 static QString shiftMonth(const QString& t, int delta) {
     const qsizetype L = t.size();
     if (L != 6 && L != 7 && L != 10) return t;

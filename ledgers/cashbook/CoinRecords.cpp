@@ -86,8 +86,7 @@ QString CoinDayError(const CoinMonth& month, const QString& typed) {
     const QString day = CoinDay(typed);
     const QString last = month.lastDay().right(2);
     if (day.size() == 2 && xIsDigits(day) && day >= QLatin1String("01") && day <= last) return {};
-    return QStringLiteral("적요일자를 확인하세요.\r\r%1년 %2월은 1일부터 %3일까지입니다.")
-        .arg(month.yearText(), QString::number(month.month), QString::number(last.toInt()));
+    return QStringLiteral("적요일자를 확인하세요.\r\r") + xMonthDaysText(month.year, month.month, last.toInt());
 }
 
 qint64 CoinVat(bool included, qint64 expense, qint64 income) {

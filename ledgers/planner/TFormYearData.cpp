@@ -76,6 +76,7 @@ void TFormYearData::buildEntry() {
     GroupBoxItem->setObjectName(QStringLiteral("GroupBoxItem"));
     xEditZNMS02M = entryBox(GroupBoxItem, QStringLiteral("xEditZNMS02M"), 5, QStringLiteral("99.99"));
     xEditZNMS03 = entryBox(GroupBoxItem, QStringLiteral("xEditZNMS03"), 2);
+    dateCalendarFrom(xEditZNMS02M, xEditZNMS03);
     xEditZNMS04 = entryBox(GroupBoxItem, QStringLiteral("xEditZNMS04"), 20);
     xEditZNMS06 = entryBox(GroupBoxItem, QStringLiteral("xEditZNMS06"), 10);
     xEditZNMS08 = entryBox(GroupBoxItem, QStringLiteral("xEditZNMS08"), 16);

@@ -76,6 +76,7 @@ void TFormZNDays::buildEntry() {
     xEditZNMS02 = entryBox(GroupBoxInput, QStringLiteral("xEditZNMS02"), 0);
     xEditZNMS02->SetTextFormat(QStringLiteral("9999.99.99"));
     xEditZNMS03 = entryBox(GroupBoxInput, QStringLiteral("xEditZNMS03"), 2);
+    dateCalendarFrom(xEditZNMS02, xEditZNMS03);
     xEditZNMS04 = entryBox(GroupBoxInput, QStringLiteral("xEditZNMS04"), 20);
     xEditZNMS04->SetImeMode(TxEdit::ImeMode::Hangul);
     xEditZNMS08 = entryBox(GroupBoxInput, QStringLiteral("xEditZNMS08"), 16);

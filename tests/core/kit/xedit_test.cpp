@@ -519,7 +519,8 @@ TEST(TxEdit, DateBoxTypedWithDots) {
         {"=2026.12.12 20.", "20  .12.12", "20  .12.12", 0},
         {"=2026.12.12 2023.11", "2023.11.12", "2023.11.12", 0},
         {"=2026.12.12 {End}{Left}5", "2026.12.15", "2026.12.15", 0},
-        {"=2026.12.12 {Right}{Right}{Right}{Right}3", "2026.32.12", "2026.32.12", 0},
+        // A month the calendar lacks stays as typed and is refused when left (the beep).
+        {"=2026.12.12 {Right}{Right}{Right}{Right}3", "2026.32.12", "2026.32.12", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -582,6 +583,123 @@ TEST(TxEdit, DateBoxTypedWithDots) {
     w.box->setFocus(Qt::OtherFocusReason);
     w.after->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w.box->Text(), "2024.1 .5 ");
+}
+
+// A date the calendar lacks, in every kind of date box: refused with the days
+// of its month; a field left blank is not judged.
+TEST(TxEdit, DateErrorNamesTheDaysOfTheMonth) {
+    using Cal = TxEdit::DateCalendar;
+    const QString check = QStringLiteral("날짜를 확인하세요.\r\r");
+    struct Case {
+        const char* format;
+        const char* display;
+        Cal calendar;
+        const char* error; // after the heading; "" when the date may stay
+        int position;
+    } cases[] = {
+        {"9999.99.99", "2026.02.29", Cal::Solar, "2026년 2월은 1일부터 28일까지입니다.", 8},
+        {"9999.99.99", "2024.02.29", Cal::Solar, "", -1},
+        {"9999.99.99", "2100.02.29", Cal::Solar, "2100년 2월은 1일부터 28일까지입니다.", 8},
+        {"9999.99.99", "2026.04.31", Cal::Solar, "2026년 4월은 1일부터 30일까지입니다.", 8},
+        {"9999.99.99", "2026.01.00", Cal::Solar, "2026년 1월은 1일부터 31일까지입니다.", 8},
+        {"9999.99.99", "2026.13.01", Cal::Solar, "월은 1월부터 12월까지입니다.", 5},
+        {"9999.99.99", "2026.00.10", Cal::Solar, "월은 1월부터 12월까지입니다.", 5},
+        {"9999.99.99", "2026.02.  ", Cal::Solar, "", -1},
+        {"9999.99.99", "    .02.29", Cal::Solar, "", -1}, // no year: February may have 29 days
+        {"9999.99.99", "20  .02.30", Cal::Solar, "2월은 1일부터 29일까지입니다.", 8},
+        {"9999.99.99", "    .  .  ", Cal::Solar, "", -1},
+        {"####.##.##", "2026.02.29", Cal::Solar, "2026년 2월은 1일부터 28일까지입니다.", 8},
+        {"9999.99", "2026.13", Cal::Solar, "월은 1월부터 12월까지입니다.", 5},
+        {"9999.99", "2026.12", Cal::Solar, "", -1},
+        {"99.99", "02.29", Cal::Solar, "", -1},
+        {"99.99", "02.30", Cal::Solar, "2월은 1일부터 29일까지입니다.", 3},
+        {"99.99", "04.31", Cal::Solar, "4월은 1일부터 30일까지입니다.", 3},
+        {"99.99", "13.01", Cal::Solar, "월은 1월부터 12월까지입니다.", 0},
+        // A lunar month has up to 30 days; not known yet, either calendar's day passes.
+        {"9999.99.99", "1970.02.30", Cal::Lunar, "", -1},
+        {"9999.99.99", "1970.01.31", Cal::Lunar, "음력 1월은 1일부터 30일까지입니다.", 8},
+        {"9999.99.99", "1970.02.30", Cal::Either, "", -1},
+        {"9999.99.99", "1970.02.31", Cal::Either, "음력 2월은 1일부터 30일까지입니다.", 8},
+        {"9999.99.99", "2026.04.31", Cal::Either, "2026년 4월은 1일부터 30일까지입니다.", 8},
+        {"99.99", "02.30", Cal::Either, "", -1},
+        // Not dates.
+        {"99:99", "25:99", Cal::Solar, "", -1},
+        {"999-99-99999", "123-45-67890", Cal::Solar, "", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.display);
+        int position = -1;
+        const QString error = TxEdit::DateError(c.format, c.display, c.calendar, &position);
+        const QString expected = QString::fromUtf8(c.error);
+        EXPECT_EQ(error, expected.isEmpty() ? QString() : check + expected);
+        EXPECT_EQ(position, c.position);
+    }
+}
+
+// A date typed that the calendar lacks is refused when the box is left and
+// before a save, the input kept and the field at fault selected; a stored one
+// is shown as it is.
+TEST(TxEdit, DateBoxRefusesADateTheCalendarLacks) {
+    const QString feb = QStringLiteral("날짜를 확인하세요.\r\r2026년 2월은 1일부터 28일까지입니다.");
+    qb::kit::TxForm form;
+    auto* l = new QVBoxLayout(&form);
+    auto* date = new TxEdit(&form);
+    auto* kind = new TxEdit(&form);
+    auto* other = new TxEdit(&form);
+    for (TxEdit* e : {date, kind, other})
+        l->addWidget(e);
+    date->SetTextFormat("9999.99.99");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    Seams seams;
+
+    other->setFocus(Qt::OtherFocusReason);
+    date->setFocus(Qt::OtherFocusReason);
+    play(date, "{Home}2026.2.29");
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(seams.errors, QStringList{feb});
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->Text(), "2026.02.29");
+    EXPECT_EQ(date->selectedText(), "29");
+    EXPECT_FALSE(form.leaveFocusedBox());
+    play(date, "28{Tab}");
+    EXPECT_TRUE(kind->hasFocus());
+    EXPECT_EQ(date->Text(), "2026.02.28");
+    EXPECT_TRUE(form.leaveFocusedBox());
+
+    // Left without its check (a pick list took the focus): the save refuses it.
+    seams.errors.clear();
+    date->setFocus(Qt::OtherFocusReason);
+    play(date, "{Home}2026.04.31");
+    other->setFocus(Qt::PopupFocusReason);
+    EXPECT_TRUE(seams.errors.isEmpty());
+    EXPECT_FALSE(form.leaveFocusedBox());
+    EXPECT_EQ(seams.errors.size(), 1);
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->Text(), "2026.04.31");
+
+    // A stored impossible date is shown and left as it is.
+    seams.errors.clear();
+    date->SetText("2026.02.30");
+    date->setFocus(Qt::OtherFocusReason);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(form.leaveFocusedBox());
+    EXPECT_EQ(date->Text(), "2026.02.30");
+    EXPECT_TRUE(seams.errors.isEmpty());
+
+    // A lunar date: judged by the calendar its box names, once it names one.
+    dateCalendarFrom(date, kind);
+    date->Clear();
+    date->setFocus(Qt::OtherFocusReason);
+    play(date, "{Home}1970.02.30{Tab}");
+    EXPECT_TRUE(kind->hasFocus());
+    play(kind, "{IME:양}");
+    EXPECT_FALSE(form.leaveFocusedBox());
+    EXPECT_EQ(seams.errors, QStringList{"날짜를 확인하세요.\r\r1970년 2월은 1일부터 28일까지입니다."});
+    kind->SetText(QStringLiteral("음"));
+    EXPECT_TRUE(form.leaveFocusedBox());
+    form.hide();
 }
 
 TEST(TxEdit, SwitchingTheFormatKeepsTheValue) {

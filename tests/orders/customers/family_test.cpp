@@ -217,6 +217,33 @@ TEST(FamilyWindow, TypedRowsAreSavedWithF12AndTheCalendarIsChosen) {
     EXPECT_EQ(f.family().first(), kOwner + "|2|딸|1992.05.01|양||김영희");
 }
 
+// A birthday that the calendar its row names lacks is refused at F12 and
+// nothing is written; a lunar month's 30th is a day.
+TEST(FamilyWindow, ABirthdayItsCalendarLacksIsNotSaved) {
+    FamilyFixture f;
+    qb::kit::MessageScript& messages = f.messages;
+    messages.clear();
+    TFormZNFam w;
+    w.OwnerKey = kOwner;
+    w.OwnerName = "홍길동";
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    typeText(w.Rows[0].Name, "김철수");
+    w.Rows[0].Calendar->SetText("양");
+    w.Rows[0].Birthday->setFocus(Qt::TabFocusReason);
+    typeText(w.Rows[0].Birthday, "19700230");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{"날짜를 확인하세요.\r\r1970년 2월은 1일부터 28일까지입니다."});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Rows[0].Birthday->hasFocus());
+    EXPECT_EQ(w.Rows[0].Birthday->Text(), "1970.02.30");
+    EXPECT_TRUE(f.family().isEmpty());
+    w.Rows[0].Calendar->SetText("음");
+    EXPECT_TRUE(w.leaveFocusedBox());
+    EXPECT_EQ(messages.count(), 1);
+    pressKey(&w, Qt::Key_Escape);
+}
+
 TEST(FamilyWindow, EnterInAnEmptyRelationPicksFromTheRelationList) {
     FamilyFixture f;
     for (const char* relation : {"아버지", "어머니", "아들"})

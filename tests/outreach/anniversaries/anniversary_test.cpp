@@ -285,7 +285,8 @@ TEST_F(DaysWindow, AnImpossibleDateOrMarkIsRefusedAndNothingIsWritten) {
         const char* calendar;
         const char* says;
     };
-    for (const Case& c : {Case{Qt::Key_F2, "20250230", "양", "올바른 날짜가 아닙니다"},
+    // A day the month lacks is refused by its box, with the month's days.
+    for (const Case& c : {Case{Qt::Key_F2, "20250230", "양", "2025년 2월은 1일부터 28일까지입니다."},
                           Case{Qt::Key_F2, "", "양", "올바른 날짜가 아닙니다"},
                           Case{Qt::Key_F3, "19700505", "X", "양음구분은"},
                           Case{Qt::Key_F2, "18991201", "음", "바꿀 수 없는 날짜"}}) {
