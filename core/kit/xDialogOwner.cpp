@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -56,6 +57,20 @@ QWidget* chosenOwner(const QWidget* dialog) {
     return owner && owner != dialog && owner->isVisible() ? owner : nullptr;
 }
 
+// The window each modal window shown now belongs to, to be active again when it closes.
+QHash<const QWidget*, QPointer<QWidget>>& modalOpeners() {
+    static QHash<const QWidget*, QPointer<QWidget>> openers;
+    return openers;
+}
+
+// The window a modal window that has just closed belonged to, until it is
+// active again: a window shown meanwhile belongs to it too, whichever window
+// the window manager has given the focus to in between.
+QPointer<QWidget>& returningTo() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
 class DialogOwner : public QObject {
   public:
     using QObject::QObject;
@@ -65,6 +80,7 @@ class DialogOwner : public QObject {
         // The show event comes before the window is mapped: the window
         // manager learns the parent with the window itself.
         if (e->type() == QEvent::Show && obj->isWidgetType()) take(static_cast<QWidget*>(obj));
+        if (e->type() == QEvent::Hide && obj->isWidgetType()) giveBack(static_cast<QWidget*>(obj));
         if (e->type() == QEvent::WindowActivate && obj->isWidgetType() && static_cast<QWidget*>(obj)->isWindow())
             noteActive(static_cast<QWidget*>(obj));
         return false;
@@ -76,19 +92,43 @@ class DialogOwner : public QObject {
         QWindow* handle = w->windowHandle();
         if (!handle) return;
         // A parent widget that is shown already gave it its place.
-        if (w->parentWidget() && w->parentWidget()->isVisible()) return;
+        if (w->parentWidget() && w->parentWidget()->isVisible()) {
+            if (w->isModal()) modalOpeners().insert(w, w->parentWidget()->window());
+            return;
+        }
         QWidget* opener = chosenOwner(w);
         if (!opener) opener = dialogOpener(w);
         if (!opener) return;
+        if (opener == returningTo()) returningTo() = nullptr;
+        if (w->isModal()) modalOpeners().insert(w, opener->window());
         QWindow* parent = opener->window()->windowHandle();
         if (!parent || leadsTo(parent, handle)) return;
         handle->setTransientParent(parent);
+    }
+
+    // A modal window closed: the window it belonged to is made active again. A
+    // window manager gives the focus back to a normal window by itself, but not
+    // always to a tool window (the planner, the ledgers), whose keys would go
+    // to the main window behind it. Another modal window shown meanwhile (a
+    // message right after a dialog) keeps the focus; its own close gives it back.
+    static void giveBack(QWidget* w) {
+        const QPointer<QWidget> opener = modalOpeners().take(w);
+        if (!opener) return;
+        returningTo() = opener;
+        QTimer::singleShot(0, opener, [opener] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != opener) return;
+            if (returningTo() == opener) returningTo() = nullptr;
+            if (!opener || !opener->isVisible() || opener->isMinimized() || QApplication::activeWindow() == opener)
+                return;
+            opener->activateWindow();
+        });
     }
 };
 
 } // namespace
 
 QWidget* dialogOpener(const QWidget* dialog) {
+    if (QWidget* back = returningTo(); back && back != dialog && back->isVisible()) return back;
     for (QWidget* candidate : {QApplication::activeWindow(), QApplication::activeModalWidget()}) {
         if (!candidate) continue;
         QWidget* top = candidate->window();

@@ -16,8 +16,10 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -316,4 +318,54 @@ TEST(UnderWindowManager, AMinimisedWindowChosenAgainComesBackActive) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !guest.isMinimized() && guest.isActiveWindow(); }, 5000));
     EXPECT_TRUE(stacking().contains(guest.winId()));
     r.clear();
+}
+
+// A tool window that stays on top (the planner, the ledgers) in front of a
+// normal window (the main window): once a dialog it opened and the message
+// that followed are closed, the keys are its own again, so its F2 opens the
+// dialog once more as its button does.
+TEST(UnderWindowManager, AToolWindowHasTheKeysBackAfterItsDialogAndAMessage) {
+    NEED_WINDOW_MANAGER();
+    const qb::kit::MessageHandler scripted = qb::kit::setMessageHandler({}); // the real message window
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("주 창"));
+    main.resize(900, 600);
+    main.show();
+    ASSERT_TRUE(framed(&main));
+    qb::kit::TxForm tool;
+    tool.setWindowTitle(QStringLiteral("일정관리"));
+    tool.setWindowFlag(Qt::Tool, true);
+    tool.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    auto* add = tool.newButton("ButtonAdd", QStringLiteral("일자추가[F2]"));
+    auto* layout = new QVBoxLayout(&tool);
+    layout->addWidget(add);
+    layout->addWidget(new QLineEdit(&tool));
+    tool.bindKey(Qt::Key_F2, add);
+    int opened = 0;
+    tool.onClick(add, [&] {
+        ++opened;
+        QDialog dialog(&tool);
+        dialog.setWindowTitle(QStringLiteral("날짜추가"));
+        whenModal([](QWidget* d) { QTimer::singleShot(100, d, [d] { static_cast<QDialog*>(d)->accept(); }); });
+        dialog.exec();
+        whenModal([](QWidget* m) { QTimer::singleShot(100, m, [m] { QTest::keyClick(m, Qt::Key_Escape); }); });
+        xMessage(QStringLiteral("날짜가 올바르지 않습니다 : 2026.02.30"));
+    });
+    tool.resize(400, 200);
+    tool.show();
+    ASSERT_TRUE(framed(&tool));
+    activate(&tool);
+    // A key goes where the focus is, as the keyboard's does.
+    const auto pressF2 = [] {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(to, nullptr);
+        QTest::keyClick(to, Qt::Key_F2);
+    };
+    pressF2();
+    ASSERT_EQ(opened, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &tool; }, 5000))
+        << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle()) : "none");
+    pressF2();
+    EXPECT_EQ(opened, 2);
+    qb::kit::setMessageHandler(scripted);
 }
