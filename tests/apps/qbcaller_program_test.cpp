@@ -5,6 +5,7 @@
 
 #include "common/pty_pair.h"
 #include "common/window_manager.h"
+#include "every_box.h"
 
 #include "apps/QBCaller/QBCallerProgram.h"
 #include "apps/QBCaller/TFormMainQBCaller.h"
@@ -15,6 +16,8 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/xEdit.h"
+#include "core/kit/xFileDialog.h"
+#include "core/kit/xLauncher.h"
 #include "core/tables/TableCatalogue.h"
 #include "orders/customers/TFormQBGuest.h"
 #include "platform/ini/inifile.h"
@@ -416,6 +419,31 @@ TEST_F(QBCallerStart, ClosingStopsTheSourcesOnlyWhenCidnoIsN) {
         bar = nullptr;
         WindowRegistry::instance().clear();
     }
+}
+
+// ---------------------------------------------------------------- every box
+
+// Every number and date box of QBCaller's windows (every_box.h): the windows of
+// its run, its bar's items, and what their keys, buttons and pop-up items open.
+TEST_F(QBCallerStart, EveryNumberAndDateBoxTakesWhatIsTyped) {
+    qb::kit::LaunchScript launches;
+    qb::kit::FileDialogScript files;
+    start();
+    every_box::Round round(messages);
+    round.watch();
+    for (const qbcaller::StartWindow& w : qbcaller::StartWindows()) {
+        if (!w.create || w.className == QLatin1String("TFormMainQBCaller")) continue;
+        const QString name = w.className.mid(1);
+        if (!WindowRegistry::instance().showWindow(name)) continue;
+        QPointer<QWidget> window = WindowRegistry::instance().findMade(name);
+        round.visit(window, 0);
+        if (window) window->close();
+    }
+    round.visit(bar, 0);
+    round.finish();
+    // The round found the boxes (there are some 75 and 70).
+    EXPECT_GT(round.numbers, 50);
+    EXPECT_GT(round.dates, 50);
 }
 
 // ---------------------------------------------------------------- under a window manager
