@@ -170,7 +170,8 @@ bool TxForm::leaveFocusedBox() {
     // A date typed into a box that was left without its check (a pick list or
     // another window took the focus) is judged before the save stores it.
     for (TxEdit* date : findChildren<TxEdit*>())
-        if (date != box && date->window() == this && date->isEnabled() && date->isVisible() && !date->CheckDate())
+        if (date != box && date->window() == this && date->isEnabled() && date->isVisible() &&
+            !date->CheckDate())
             return false;
     return true;
 }

@@ -118,7 +118,8 @@ class DialogOwner : public QObject {
         QTimer::singleShot(0, opener, [opener] {
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != opener) return;
             if (returningTo() == opener) returningTo() = nullptr;
-            if (!opener || !opener->isVisible() || opener->isMinimized() || QApplication::activeWindow() == opener)
+            if (!opener || !opener->isVisible() || opener->isMinimized() ||
+                QApplication::activeWindow() == opener)
                 return;
             opener->activateWindow();
         });

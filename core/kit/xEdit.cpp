@@ -383,7 +383,8 @@ void TxEdit::ValidateEdit() {
     throw EDBEditError(dateError);
 }
 
-QString TxEdit::DateError(const QString& format, const QString& display, DateCalendar calendar, int* position) {
+QString TxEdit::DateError(const QString& format, const QString& display, DateCalendar calendar,
+                          int* position) {
     const xEditLib::EditMask mask(format);
     if (!mask.isDateMask()) return {};
     const QByteArray d = mask.normalized(cp::encode(display));
@@ -433,7 +434,8 @@ QString TxEdit::DateError(const QString& format, const QString& display, DateCal
     if (m >= 0 && (m < 1 || m > 12)) return refuse(month, QStringLiteral("월은 1월부터 12월까지입니다."));
     const int dd = day.value();
     if (dd < 0) return {};
-    if (m < 0) return dd >= 1 && dd <= 31 ? QString() : refuse(day, QStringLiteral("일은 1일부터 31일까지입니다."));
+    if (m < 0)
+        return dd >= 1 && dd <= 31 ? QString() : refuse(day, QStringLiteral("일은 1일부터 31일까지입니다."));
     // A year not typed whole is not known: February may then have 29 days.
     const int y = year.digits.size() == 4 && year.value() > 0 ? year.value() : 0;
     const int solar = y > 0 ? QDate(y, m, 1).daysInMonth() : (m == 2 ? 29 : QDate(2001, m, 1).daysInMonth());

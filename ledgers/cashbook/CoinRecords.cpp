@@ -86,7 +86,8 @@ QString CoinDayError(const CoinMonth& month, const QString& typed) {
     const QString day = CoinDay(typed);
     const QString last = month.lastDay().right(2);
     if (day.size() == 2 && xIsDigits(day) && day >= QLatin1String("01") && day <= last) return {};
-    return QStringLiteral("적요일자를 확인하세요.\r\r") + xMonthDaysText(month.year, month.month, last.toInt());
+    return QStringLiteral("적요일자를 확인하세요.\r\r") +
+           xMonthDaysText(month.year, month.month, last.toInt());
 }
 
 qint64 CoinVat(bool included, qint64 expense, qint64 income) {

@@ -115,8 +115,8 @@ class Round {
     // What the round met: the counts printed, every problem a failure.
     void finish() {
         stop();
-        std::printf("%d windows, %d number boxes, %d date boxes, %d of them reached by Tab\n", int(windows.size()),
-                    numbers, dates, byTab);
+        std::printf("%d windows, %d number boxes, %d date boxes, %d of them reached by Tab\n",
+                    int(windows.size()), numbers, dates, byTab);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     }
 
@@ -142,13 +142,13 @@ class Round {
         if (m && m->isVisible()) m->hide();
     }
 
-
     // Each push and tool button of the window but those that close it, delete,
     // send or leave the program; what a click shows is visited.
     void pressButtons(QWidget* w, int level) {
-        static const QStringList skipped = {QStringLiteral("완료"), QStringLiteral("종료"), QStringLiteral("닫기"),
-                                            QStringLiteral("삭제"), QStringLiteral("전송"), QStringLiteral("발송"),
-                                            QStringLiteral("보내기"), QStringLiteral("취소"), QStringLiteral("Esc")};
+        static const QStringList skipped = {
+            QStringLiteral("완료"),   QStringLiteral("종료"), QStringLiteral("닫기"),
+            QStringLiteral("삭제"),   QStringLiteral("전송"), QStringLiteral("발송"),
+            QStringLiteral("보내기"), QStringLiteral("취소"), QStringLiteral("Esc")};
         const QList<QAbstractButton*> buttons = w->findChildren<QAbstractButton*>();
         for (QAbstractButton* b : buttons) {
             QPointer<QAbstractButton> button(b);
@@ -157,7 +157,8 @@ class Round {
                 (!qobject_cast<QPushButton*>(b) && !qobject_cast<QToolButton*>(b)))
                 continue;
             const QString caption = b->text();
-            if (std::any_of(skipped.cbegin(), skipped.cend(), [&](const QString& s) { return caption.contains(s); }))
+            if (std::any_of(skipped.cbegin(), skipped.cend(),
+                            [&](const QString& s) { return caption.contains(s); }))
                 continue;
             const QList<QWidget*> before = shownWindows();
             b->click();
@@ -223,7 +224,13 @@ class Round {
         ::activate(w);
         if (reachByTab(w, box)) ++byTab;
         if (!alive || !box->hasFocus()) {
-            problems << where + ": not reached " + QString::fromLatin1(QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") + " " + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString("none"));
+            problems << where + ": not reached " +
+                            QString::fromLatin1(QApplication::activeWindow()
+                                                    ? QApplication::activeWindow()->metaObject()->className()
+                                                    : "none") +
+                            " " +
+                            (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                         : QString("none"));
             return;
         }
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
@@ -269,12 +276,17 @@ class Round {
             const QRect first = box->inputMethodQuery(Qt::ImAnchorRectangle).toRect();
             const QRect last = box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
             if (first.center().x() < 0 || last.center().x() > box->width())
-                problems << where + QStringLiteral(": \"%1\" does not show whole %2 %3 %4").arg(box->text()).arg(first.left()).arg(last.left()).arg(box->width());
+                problems << where + QStringLiteral(": \"%1\" does not show whole %2 %3 %4")
+                                        .arg(box->text())
+                                        .arg(first.left())
+                                        .arg(last.left())
+                                        .arg(box->width());
         } else {
             ++dates;
             if (left || !box->hasFocus() || m_messages.texts().isEmpty() ||
                 !m_messages.last().startsWith(QStringLiteral("날짜를 확인하세요.")))
-                problems << where + QStringLiteral(": %1 was taken (%2)").arg(typed, m_messages.texts().join(" / "));
+                problems << where + QStringLiteral(": %1 was taken (%2)")
+                                        .arg(typed, m_messages.texts().join(" / "));
             if (!box->EditText().startsWith(typed))
                 problems << where + QStringLiteral(": %1 typed, \"%2\" kept").arg(typed, box->EditText());
         }

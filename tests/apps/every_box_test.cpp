@@ -62,7 +62,8 @@ TEST(EveryBox, EveryNumberAndDateBoxOfQBRun) {
             round.visitShown(shown, 0);
         }
         // An order window, and the company part's windows for an owner.
-        QPointer<TFormQBOrderData> order = qb::orders::OpenOrderWindow(main, QStringLiteral("QBGuest"), "NEW");
+        QPointer<TFormQBOrderData> order =
+            qb::orders::OpenOrderWindow(main, QStringLiteral("QBGuest"), "NEW");
         round.visit(order, 0);
         if (order) order->close();
         TSaupDefaults saup;

@@ -346,9 +346,11 @@ TEST(UnderWindowManager, AToolWindowHasTheKeysBackAfterItsDialogAndAMessage) {
         ++opened;
         QDialog dialog(&tool);
         dialog.setWindowTitle(QStringLiteral("날짜추가"));
-        whenModal([](QWidget* d) { QTimer::singleShot(100, d, [d] { static_cast<QDialog*>(d)->accept(); }); });
+        whenModal(
+            [](QWidget* d) { QTimer::singleShot(100, d, [d] { static_cast<QDialog*>(d)->accept(); }); });
         dialog.exec();
-        whenModal([](QWidget* m) { QTimer::singleShot(100, m, [m] { QTest::keyClick(m, Qt::Key_Escape); }); });
+        whenModal(
+            [](QWidget* m) { QTimer::singleShot(100, m, [m] { QTest::keyClick(m, Qt::Key_Escape); }); });
         xMessage(QStringLiteral("날짜가 올바르지 않습니다 : 2026.02.30"));
     });
     tool.resize(400, 200);
@@ -357,7 +359,8 @@ TEST(UnderWindowManager, AToolWindowHasTheKeysBackAfterItsDialogAndAMessage) {
     activate(&tool);
     // A key goes where the focus is, as the keyboard's does.
     const auto pressF2 = [] {
-        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        QWidget* to =
+            QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
         ASSERT_NE(to, nullptr);
         QTest::keyClick(to, Qt::Key_F2);
     };

@@ -32,14 +32,25 @@ struct Kind {
 
 // The formats the windows give their boxes.
 const Kind kKinds[] = {
-    {"999,999,999", 0}, {"9,999,999", 0},      {"99,999,999,999", 0},  {"9,999", 0},  {"999", 0},
-    {"99", 0},          {"9999.99.99", 0},     {"9999.99", 0},         {"99.99", 0},  {"###-##########", 0},
-    {"999-99-99999", 0}, {"##:##", 0},         {"", 20},
+    {"999,999,999", 0},
+    {"9,999,999", 0},
+    {"99,999,999,999", 0},
+    {"9,999", 0},
+    {"999", 0},
+    {"99", 0},
+    {"9999.99.99", 0},
+    {"9999.99", 0},
+    {"99.99", 0},
+    {"###-##########", 0},
+    {"999-99-99999", 0},
+    {"##:##", 0},
+    {"", 20},
 };
 
 // What the window may have laid in before the operator came.
 const char* const kStarts[] = {"", "0", "=1", "12,500", "7", "2026.02.28", "2026.02.30", "02.29", "13:05"};
-const char* const kPastes[] = {"7000", "12,500", "12,500.75", "-30", "2026.02.29", "20260431", "abc", "가1", "0"};
+const char* const kPastes[] = {"7000",     "12,500", "12,500.75", "-30", "2026.02.29",
+                               "20260431", "abc",    "가1",       "0"};
 const char* const kCommits[] = {"1", "7000", "가", "일2", "-", "0"};
 
 int digitCount(const QString& s) {
@@ -128,7 +139,8 @@ class Sequence {
                 {Qt::Key_Home, Qt::ShiftModifier},   {Qt::Key_End, Qt::ShiftModifier},
             };
             const auto& [key, mods] = keys[m_gen.bounded(int(std::size(keys)))];
-            note(QStringLiteral("key %1%2").arg(mods ? QStringLiteral("S-") : QString()).arg(int(key), 0, 16));
+            note(
+                QStringLiteral("key %1%2").arg(mods ? QStringLiteral("S-") : QString()).arg(int(key), 0, 16));
             QTest::keyClick(m_box, key, mods);
             m_fraction = false;
             m_entrySelection = false;
@@ -187,7 +199,8 @@ class Sequence {
         if (!numberBox()) return false;
         if (!m_defaultShown.isEmpty() && text == m_defaultShown) return true;
         if (masked()) return text.trimmed().isEmpty();
-        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'0' || c == u' ' || c == u','; });
+        return std::all_of(text.cbegin(), text.cend(),
+                           [](QChar c) { return c == u'0' || c == u' ' || c == u','; });
     }
 
     void click() {
@@ -206,8 +219,8 @@ class Sequence {
         const int x1 = anyX(), x2 = anyX();
         note(QStringLiteral("drag %1-%2").arg(x1).arg(x2));
         QTest::mousePress(m_box, Qt::LeftButton, {}, at(x1));
-        QMouseEvent move(QEvent::MouseMove, QPointF(at(x2)), m_box->mapToGlobal(QPointF(at(x2))), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at(x2)), m_box->mapToGlobal(QPointF(at(x2))),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_box, &move);
         QTest::mouseRelease(m_box, Qt::LeftButton, {}, at(x2));
         m_fraction = false;

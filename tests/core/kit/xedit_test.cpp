@@ -507,8 +507,8 @@ TEST(TxEdit, DateBoxTypedWithDots) {
         {"20231225", "2023.12.25", "2023.12.25", 0},
         {"20.", "20  .  .  ", "20  .  .  ", 0},
         {"2023.02.05", "2023.02.05", "2023.02.05", 0},
-        {"2023..", "2023.  .  ", "2023.  .  ", 0},       // the second "." closes an empty month
-        {"2023.12.25.", "2023.12.25", "2023.12.25", 1},  // nothing left to close
+        {"2023..", "2023.  .  ", "2023.  .  ", 0},             // the second "." closes an empty month
+        {"2023.12.25.", "2023.12.25", "2023.12.25", 1},        // nothing left to close
         {"2023{Left}{Right}.", "2023.  .  ", "2023.  .  ", 0}, // a move in between: "." jumps to the month
         {"2023{Left}.", "2023.  .  ", "2023.  .  ", 0},
         {"2023.2{Enter}", "2023.02.  ", "2023.02.  ", 0},
@@ -831,10 +831,10 @@ TEST(TxEdit, FocusColour) {
 TEST(TxEdit, NumberBoxTakesTheNumberTyped) {
     struct Case {
         const char* format;
-        const char* value;   // laid before; "=1" lays "1" as the default
-        const char* reach;   // after Tab: "click@<fraction of the width>", "dbl@...", or keys
+        const char* value; // laid before; "=1" lays "1" as the default
+        const char* reach; // after Tab: "click@<fraction of the width>", "dbl@...", or keys
         const char* keys;
-        const char* stored;  // Text() once left
+        const char* stored; // Text() once left
         int beeps;
     } cases[] = {
         {"999,999,999", "0", "click@0.1", "7000", "      7,000", 0},
@@ -914,8 +914,8 @@ TEST(TxEdit, ClickOnASelectedNumberKeepsItSelected) {
     ASSERT_EQ(w.box->selectedText(), w.box->text());
     const int end = w.box->fontMetrics().horizontalAdvance(w.box->text());
     QTest::mousePress(w.box, Qt::LeftButton, {}, QPoint(end, y));
-    QMouseEvent drag(QEvent::MouseMove, QPointF(end / 2, y), w.box->mapToGlobal(QPointF(end / 2, y)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(end / 2, y), w.box->mapToGlobal(QPointF(end / 2, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w.box, &drag);
     QTest::mouseRelease(w.box, Qt::LeftButton, {}, QPoint(end / 2, y));
     EXPECT_TRUE(w.box->hasSelectedText());
