@@ -23,20 +23,26 @@ inline std::shared_ptr<QElapsedTimer> startedClock() {
     return clock;
 }
 
+// Calls `done` from the event loop, at once and then every 10 ms, until it
+// answers true. Each call is held by its timer alone: nothing is left behind.
+inline void pollUntil(std::function<bool()> done, int delayMs = 0) {
+    QTimer::singleShot(delayMs, [done = std::move(done)]() mutable {
+        if (!done()) pollUntil(std::move(done), 10);
+    });
+}
+
 // Runs `act` on the next modal window once it is shown (the caller then runs
 // exec() or a procedure that does). Gives up after kModalWaitMs.
 inline void whenModal(std::function<void(QWidget*)> act) {
     auto clock = startedClock();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, clock, poll] {
+    pollUntil([act, clock] {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w->isVisible()) {
             act(w);
-            return;
+            return true;
         }
-        if (clock->elapsed() < kModalWaitMs) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return clock->elapsed() >= kModalWaitMs;
+    });
 }
 
 // Makes the window the active one, as a click on it does. The offscreen
@@ -57,16 +63,14 @@ inline void activate(QWidget* w) {
 // that another modal window opens). Gives up after kModalWaitMs.
 template <typename T> void whenModalOf(std::function<void(T*)> act) {
     auto clock = startedClock();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [act, clock, poll] {
+    pollUntil([act, clock] {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
             activate(w);
             act(w);
-            return;
+            return true;
         }
-        if (clock->elapsed() < kModalWaitMs) QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        return clock->elapsed() >= kModalWaitMs;
+    });
 }
 
 // A key as the user types it, to the widget that has the focus in `w`'s window.

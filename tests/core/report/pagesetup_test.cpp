@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -214,7 +216,9 @@ TEST_F(PageSetUp, EachButtonAnswers) {
         p.ExcelAllowed = c.excel;
         p.NoPreview = c.noPreview;
         run(p, "ZNPRT#60", [&](TFormPrtPageSetUp* f) { QTest::keyClick(f, c.key); });
-        SCOPED_TRACE(QTest::toString(c.key));
+        // QTest::toString hands over a copy the caller frees.
+        const std::unique_ptr<char[]> key(QTest::toString(c.key));
+        SCOPED_TRACE(key.get());
         EXPECT_EQ(p.Target, QString(c.target));
         if (c.key == Qt::Key_F5 && *c.chosen) {
             EXPECT_TRUE(p.Device.pdf);

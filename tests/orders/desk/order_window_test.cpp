@@ -167,8 +167,9 @@ template <typename T> void onModal(std::function<void(T*)> act) {
     });
 }
 
-void pickGoods(std::initializer_list<int> clicks) {
-    onModal<TFormQBOrderGood>([clicks](TFormQBOrderGood* p) {
+void pickGoods(std::initializer_list<int> list) {
+    // A copy: the list's own array is gone by the time the picker shows.
+    onModal<TFormQBOrderGood>([clicks = QList<int>(list)](TFormQBOrderGood* p) {
         for (int i : clicks)
             QTest::mouseClick(p->StaticTextA[i], Qt::LeftButton);
         pressKey(p, Qt::Key_F12);
