@@ -15,6 +15,7 @@
 // turn, each class once. Modal windows are visited as they come up, then
 // closed. The boxes come from the windows themselves.
 #include "core/kit/TxForm.h"
+#include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xEditLib.h"
@@ -93,6 +94,19 @@ class Round {
         }
         if (level < kDeepest) pressButtons(w, level);
         m_level = outer;
+    }
+
+    // The windows of a program's run but `skipped` (its main window), each
+    // made and shown through the window registry, visited and closed.
+    template <typename Start> void visitRun(const QList<Start>& starts, const QString& skipped) {
+        for (const Start& start : starts) {
+            if (!start.create || start.className == skipped) continue;
+            const QString name = start.className.mid(1);
+            if (!qb::kit::WindowRegistry::instance().showWindow(name)) continue;
+            QPointer<QWidget> w = qb::kit::WindowRegistry::instance().findMade(name);
+            visit(w, 0);
+            if (w) w->close();
+        }
     }
 
     // A window shown by some step, not modal: visited, then closed.

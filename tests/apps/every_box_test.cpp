@@ -40,14 +40,7 @@ TEST(EveryBox, EveryNumberAndDateBoxOfQBRun) {
         round.watch();
 
         // The windows of the run.
-        for (const qbrun::StartWindow& start : qbrun::StartWindows()) {
-            if (!start.create || start.className == QLatin1String("TFormMainQB")) continue;
-            const QString name = start.className.mid(1);
-            if (!WindowRegistry::instance().showWindow(name)) continue;
-            QPointer<QWidget> w = WindowRegistry::instance().findMade(name);
-            round.visit(w, 0);
-            if (w) w->close();
-        }
+        round.visitRun(qbrun::StartWindows(), QStringLiteral("TFormMainQB"));
         // What the main menu opens besides.
         for (const TMainMenuItem& item : TFormMainQB::MenuItems()) {
             if (item.Act == TMainMenuItem::Kind::Show) continue;

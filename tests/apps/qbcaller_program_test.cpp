@@ -431,14 +431,7 @@ TEST_F(QBCallerStart, EveryNumberAndDateBoxTakesWhatIsTyped) {
     start();
     every_box::Round round(messages);
     round.watch();
-    for (const qbcaller::StartWindow& w : qbcaller::StartWindows()) {
-        if (!w.create || w.className == QLatin1String("TFormMainQBCaller")) continue;
-        const QString name = w.className.mid(1);
-        if (!WindowRegistry::instance().showWindow(name)) continue;
-        QPointer<QWidget> window = WindowRegistry::instance().findMade(name);
-        round.visit(window, 0);
-        if (window) window->close();
-    }
+    round.visitRun(qbcaller::StartWindows(), QStringLiteral("TFormMainQBCaller"));
     round.visit(bar, 0);
     round.finish();
     // The round found the boxes (there are some 75 and 70).

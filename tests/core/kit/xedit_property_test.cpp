@@ -6,6 +6,7 @@
 // shows. Each sequence has its seed, named on failure; QB_EDIT_SEED=<seed>
 // plays that one sequence alone.
 #include "core/print_qstring.h"
+#include "edit_seams.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xEditLib.h"
 #include "core/module/xModule.h"
@@ -63,19 +64,6 @@ QString shownNumber(const QString& text) {
     s.remove(u' ').remove(u',');
     return s;
 }
-
-struct Seams {
-    int beeps = 0;
-    QStringList errors;
-    Seams() {
-        TxEdit::SetBeep([this] { ++beeps; });
-        TxEdit::SetErrorHandler([this](const QString& t) { errors << t; });
-    }
-    ~Seams() {
-        TxEdit::SetBeep({});
-        TxEdit::SetErrorHandler({});
-    }
-};
 
 class Sequence {
   public:
@@ -293,7 +281,7 @@ class Sequence {
     bool m_fraction = false;
     bool m_entrySelection = false;
     QStringList m_log;
-    Seams m_seams;
+    EditSeams m_seams;
 };
 
 } // namespace edit_property

@@ -1,6 +1,7 @@
 // The formatted input box: the mask language, and the box driven by keys,
 // headless.
 #include "core/print_qstring.h"
+#include "edit_seams.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xEditLib.h"
 #include "core/kit/TxForm.h"
@@ -27,19 +28,7 @@ QByteArray enc(const char* utf8) {
     return cp::encode(QString::fromUtf8(utf8));
 }
 
-// Counts beeps and collects the error texts the box raises.
-struct Seams {
-    int beeps = 0;
-    QStringList errors;
-    Seams() {
-        TxEdit::SetBeep([this] { ++beeps; });
-        TxEdit::SetErrorHandler([this](const QString& t) { errors << t; });
-    }
-    ~Seams() {
-        TxEdit::SetBeep({});
-        TxEdit::SetErrorHandler({});
-    }
-};
+using Seams = EditSeams;
 
 // A window of three boxes in tab order; `box` is the middle one.
 struct EditWindow {
@@ -117,6 +106,19 @@ void play(TxEdit* box, const QString& script) {
         }
         ASSERT_TRUE(found) << name.toStdString();
     }
+}
+
+// Pastes `clip` with the box's context menu, as a right click and "붙여넣기" do.
+void pasteFromMenu(TxEdit* box, const QString& clip) {
+    QGuiApplication::clipboard()->setText(clip);
+    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(box, &ev);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = menu->findChild<QAction*>("edit-paste");
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
 }
 
 } // namespace
@@ -924,15 +926,7 @@ TEST(TxEdit, ClickOnASelectedNumberKeepsItSelected) {
     w.box->SetText("0");
     w.box->selectAll();
     w.box->setCursorPosition(0);
-    QGuiApplication::clipboard()->setText("2,500.75");
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), w.box->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(w.box, &ev);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = menu->findChild<QAction*>("edit-paste");
-    ASSERT_NE(paste, nullptr);
-    paste->trigger();
-    menu->close();
+    pasteFromMenu(w.box, "2,500.75");
     play(w.box, "{Tab}");
     EXPECT_EQ(w.box->Text(), "      2,500");
 }
@@ -1033,15 +1027,7 @@ TEST(TxEdit, ContextMenuPastesThroughTheMask) {
     w.box->SetTextFormat("9999.99.99");
     w.box->setFocus(Qt::OtherFocusReason);
     play(w.box, "{Home}");
-    QGuiApplication::clipboard()->setText("20231231");
-    QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), w.box->mapToGlobal(QPoint(2, 2)));
-    QApplication::sendEvent(w.box, &ev);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QAction* paste = menu->findChild<QAction*>("edit-paste");
-    ASSERT_NE(paste, nullptr);
-    paste->trigger();
-    menu->close();
+    pasteFromMenu(w.box, "20231231");
     EXPECT_EQ(w.box->EditText(), "2023.12.31");
     EXPECT_FALSE(w.box->acceptDrops());
 }

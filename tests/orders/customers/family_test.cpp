@@ -37,6 +37,14 @@ FamilyRow member(const QString& name, const QString& relation, const QString& bi
     return {name, relation, birthday, calendar, note};
 }
 
+// The family window of the owner, shown and active.
+void openFamily(TFormZNFam& w) {
+    w.OwnerKey = kOwner;
+    w.OwnerName = "홍길동";
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
 QString solarThisYear(const QString& lunarMonthDay) {
     bool leap = false;
     return xCalendarPick("2026." + lunarMonthDay, leap, "R");
@@ -168,10 +176,7 @@ TEST(FamilyWindow, TypedRowsAreSavedWithF12AndTheCalendarIsChosen) {
     f.records.Save(read, now);
 
     TFormZNFam w;
-    w.OwnerKey = kOwner;
-    w.OwnerName = "홍길동";
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    openFamily(w);
     EXPECT_EQ(w.windowTitle(), " 가족사항");
     EXPECT_EQ(w.Rows[1].Name->Text(), "김영희");
     EXPECT_EQ(w.LabelHint->text(), FamilyRecords::deleteHint());
@@ -224,10 +229,7 @@ TEST(FamilyWindow, ABirthdayItsCalendarLacksIsNotSaved) {
     qb::kit::MessageScript& messages = f.messages;
     messages.clear();
     TFormZNFam w;
-    w.OwnerKey = kOwner;
-    w.OwnerName = "홍길동";
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    openFamily(w);
     typeText(w.Rows[0].Name, "김철수");
     w.Rows[0].Calendar->SetText("양");
     w.Rows[0].Birthday->setFocus(Qt::TabFocusReason);
@@ -249,10 +251,7 @@ TEST(FamilyWindow, EnterInAnEmptyRelationPicksFromTheRelationList) {
     for (const char* relation : {"아버지", "어머니", "아들"})
         f.add(OpenZNWITH, {{"XJ032", relation}, {"ZNM04", "분류"}});
     TFormZNFam w;
-    w.OwnerKey = kOwner;
-    w.OwnerName = "홍길동";
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    openFamily(w);
     typeText(w.Rows[0].Name, "김철수");
     pressKey(&w, Qt::Key_Return);
     ASSERT_TRUE(w.Rows[0].Relation->hasFocus());
