@@ -363,6 +363,12 @@ void DataSet::setField(const QString& name, const QString& value) {
     if (m_setMode == SetMode::Check) return check(fits(name, value, nullptr, nullptr), name, value);
     check(m_table->setString(fieldName(name), value), name, value);
     if (!m_shown.isEmpty()) m_written.append(name);
+    if (m_cutWatch && fieldType(name) == 'C') {
+        qsizetype end = value.size();
+        while (end > 0 && value[end - 1] == u' ')
+            --end;
+        if (cp949::byteLength(QStringView(value).first(end)) > fieldWidth(name)) m_cutWatch(name, value);
+    }
 }
 
 void DataSet::setInteger(const QString& name, qint64 value) {

@@ -234,6 +234,11 @@ class DataSet : public kit::TxCursor {
     // As the table catalogue names them (TableDef::phones).
     bool isPhoneField(const QString& name) const override;
     void setField(const QString& name, const QString& value) override;
+    // Told of every text that setField stores cut to its field (trailing
+    // blanks aside), with the field and the whole text; a sheet import
+    // lists them. None by default.
+    using CutWatch = std::function<void(const QString& field, const QString& text)>;
+    void setCutWatch(CutWatch watch) { m_cutWatch = std::move(watch); }
     bool deleted() const override;
     void appendBlank() override;
     void lock() override;
@@ -285,6 +290,7 @@ class DataSet : public kit::TxCursor {
     std::unique_ptr<xbase::TableOrders> m_orders;
     int m_order = 0; // the order selected at open (until the index is there)
     SetMode m_setMode = SetMode::Write;
+    CutWatch m_cutWatch;
     QStringList m_noted;   // the fields a writer set while noting; "*" for a delete
     QStringList m_written; // the fields written since the lock, while images are kept
     QHash<qint64, RecordImage> m_shown;

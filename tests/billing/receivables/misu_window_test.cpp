@@ -456,7 +456,9 @@ TEST(MisuWindow, ImportOfAFileThatIsNoWorkbookChangesNothing) {
         ent.show();
         EXPECT_FALSE(ent.ButtonSave->isEnabled());
         EXPECT_FALSE(ent.LoadFile(path));
-        EXPECT_EQ(f.messages.texts(), QStringList({TFormQBMisuEnt::unreadableText()}));
+        // The file named with the reason it cannot be read.
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().startsWith("엑셀파일을 열 수 없습니다.\r\r" + path + ": ")) << qPrintable(f.messages.last());
         EXPECT_EQ(ent.AdvStringGrid1->rowCount(), 1);
         EXPECT_EQ(ent.AdvStringGrid1->colCount(), 18);
         ent.SaveClicked();
