@@ -144,7 +144,7 @@ TEST_F(ImportRuleTest, RefusedRowsAreLoggedAndTheImportGoesOn) {
         EXPECT_EQ(row(run, "식대", kDay, "국민", "약 20명"), RowOutcome::Refused);
         EXPECT_EQ(row(run, "비품", kDay, "국민", "-5,000"), RowOutcome::Added);
         EXPECT_EQ(run.row(9, [&] { return run.blank(); }), RowOutcome::Blank);
-        const QString text = run.closingText();
+        const QString text = run.finish();
         EXPECT_TRUE(text.startsWith(
             "전체 자료갯수 5중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 제외된 자료가 "
             "2개 이고\r기존에 존재하는 자료라서 제외된 자료가 1개 입니다.\r\r새로 추가된 자료가 1개, 덮어쓴 "
