@@ -85,7 +85,6 @@ TFormCorpMain::TFormCorpMain(QWidget* parent)
                                                       &CorpRecords::LastCorpNo),
                   .NumberField = QStringLiteral("ZNM05"),
                   .NumberCaption = QStringLiteral("관리번호"),
-                  .DateCaption = QStringLiteral("구분일자"),
                   .NewFollowsRights = true,
                   .DeleteCaption = QStringLiteral("삭제[F4]"),
                   .DeleteKey = Qt::Key_F4,

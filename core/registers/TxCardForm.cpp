@@ -115,7 +115,6 @@ TxAddressGroup* TxCardForm::addressGroup(const AddressFields& fields, QWidget* p
 void TxCardForm::setCardBoxes(CardBoxes boxes) {
     m_cardBoxes = std::move(boxes);
     requireInput(m_cardBoxes.Number, m_def.NumberCaption, false);
-    requireInput(m_cardBoxes.Date, m_def.DateCaption, true);
 }
 
 void TxCardForm::setTableLinks(TableLink sort, TableLink all, TableLink print) {

@@ -75,7 +75,6 @@ TFormQBGuest::TFormQBGuest(QWidget* parent)
                                                        &GuestRecords::LastGuestNo),
                   .NumberField = QStringLiteral("QBM01"),
                   .NumberCaption = QStringLiteral("고객번호"),
-                  .DateCaption = QStringLiteral("등록일자"),
                   .DeleteCaption = QStringLiteral("자료삭제"),
                   .SpeedWidth = 76},
                  parent) {

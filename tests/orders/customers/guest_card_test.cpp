@@ -723,30 +723,23 @@ TEST(GuestCard, ADataFolderThatGoesAwayNeverGetsACustomerWithoutANumber) {
               QStringList({"         1|2026.01.02|홍길동", "         2|2026.12.12|김영희"}));
 }
 
-// A number or a new record's date left blank is refused by name; the card keeps the input.
-TEST(GuestCard, ANewCustomerNeedsHisNumberAndDate) {
+// A new customer whose number was left blank is refused by name; the card
+// keeps the input (a blank registration date is the user's to leave).
+TEST(GuestCard, ANewCustomerNeedsHisNumber) {
     CardFixture f;
     f.open();
     TFormQBGuest& w = *f.card;
-    struct Case {
-        QString number, date;
-        const char* said;
-    } cases[] = {{"", "2026.12.12", "고객번호가 공백이므로"},
-                 {"         1", "    .  .  ", "등록일자가 공백이므로"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.said);
-        pressKey(&w, Qt::Key_F2);
-        typeText(w.xEditQBM03, "홍길동");
-        w.xEditQBM01->SetText(c.number);
-        w.xEditQBM02->SetText(c.date);
-        pressKey(&w, Qt::Key_F12);
-        ASSERT_EQ(f.messages.count(), 1);
-        EXPECT_TRUE(f.messages.last().startsWith(c.said)) << f.messages.last().toStdString();
-        EXPECT_EQ(w.GroupBoxFields->title(), "입력");
-        EXPECT_EQ(w.xEditQBM03->Text(), "홍길동");
-        EXPECT_TRUE(guestRecords(f.data()).isEmpty());
-        f.messages.answer(true); // "확실히 저장을 취소하시겠습니까 ?"
-        pressKey(&w, Qt::Key_Escape);
-        f.messages.clear();
-    }
+    pressKey(&w, Qt::Key_F2);
+    typeText(w.xEditQBM03, "홍길동");
+    w.xEditQBM01->SetText(QString());
+    pressKey(&w, Qt::Key_F12);
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().startsWith("고객번호가 공백이므로")) << f.messages.last().toStdString();
+    EXPECT_EQ(w.GroupBoxFields->title(), "입력");
+    EXPECT_EQ(w.xEditQBM03->Text(), "홍길동");
+    EXPECT_TRUE(guestRecords(f.data()).isEmpty());
+    w.xEditQBM01->SetText("7");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+    EXPECT_EQ(guestRecords(f.data()), QStringList{"         7|2026.12.12|홍길동"});
 }
