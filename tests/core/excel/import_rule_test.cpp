@@ -1,6 +1,8 @@
 // The one import rule every sheet import goes through: keys compared as they
 // are stored, rows of one key matched to the records of that key in turn,
 // refused rows counted and logged while the import goes on.
+#include "common/files.h"
+#include "common/full_disk.h"
 #include "core/tables/tables_support.h"
 #include "core/excel/ImportRule.h"
 #include "core/module/xModule.h"
@@ -163,6 +165,24 @@ TEST_F(ImportRuleTest, RefusedRowsAreLoggedAndTheImportGoesOn) {
     EXPECT_TRUE(lines[1].startsWith("   2  [오류] 3행 식대 / 2024.03.07 / 국민 - ")) << qPrintable(lines[1]);
     EXPECT_TRUE(lines[1].contains("ZNB11")) << qPrintable(lines[1]);
     EXPECT_EQ(lines[2], "   3  [오류] 4행 입금액 \"약 20명\" : 숫자가 아닙니다");
+}
+
+// A log the full disk cannot take: the closing text says so with the file and
+// why instead of pointing at it, and the last run's log stays as it was.
+TEST_F(ImportRuleTest, ALogTheDiskCannotTakeIsSaidWithItsFile) {
+    QB_ON_FULL_DISK();
+    writeFile(log(), "the last run's log");
+    ImportRun run("skip", log());
+    EXPECT_EQ(row(run, "식대", kDay, "국민", "약 20명"), RowOutcome::Refused);
+    QString text;
+    {
+        fulldisk::Full full(folder.data());
+        text = run.finish();
+    }
+    EXPECT_TRUE(text.contains("제외된 자료와 그 사유를 저장할 수 없습니다.\r" + log())) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("디스크 공간 부족"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(" 에 있습니다.")) << qPrintable(text);
+    EXPECT_EQ(fileBytes(log()), "the last run's log");
 }
 
 // A number that names one record: longer than its field it is refused, never
