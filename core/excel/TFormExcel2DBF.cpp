@@ -154,7 +154,7 @@ void TFormExcel2DBF::StoreRows(const QString& choice) {
             });
         }
     }
-    xMessage(run.closingText());
+    xMessage(run.finish());
     done(1);
 }
 

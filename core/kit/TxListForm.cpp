@@ -280,6 +280,24 @@ void TxListForm::bindField(QWidget* input, const QString& field, bool trimmed) {
     m_bindings.append({input, field, trimmed, false, {}, {}, CheckRule::CheckedWhenEqual});
 }
 
+void TxListForm::requireInput(TxEdit* box, const QString& caption, bool newOnly) {
+    m_required.append({box, caption, newOnly});
+}
+
+bool TxListForm::RequiredInputsFilled() {
+    for (const Required& r : std::as_const(m_required)) {
+        if (!r.box || (r.newOnly && m_state != ListState::New)) continue;
+        const QString text = r.box->Text();
+        if (!xIsBlank(text) && !maskEmpty(text)) continue;
+        xMessage(r.caption +
+                 QStringLiteral("가 공백이므로 저장할 수 없습니다.\r\r입력한 후 다시 저장하십시오."));
+        r.box->setFocus();
+        r.box->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void TxListForm::bindCheck(QCheckBox* box, const QString& field, const QString& checkedValue,
                            const QString& uncheckedValue, CheckRule rule) {
     m_bindings.append({box, field, false, true, checkedValue, uncheckedValue, rule});
@@ -416,7 +434,20 @@ static void focusInput(QWidget* w) {
 void TxListForm::NewRecord() {
     if (!m_table) return;
     EnterEdit(ListState::New);
-    ClearEntry();
+    try {
+        ClearEntry();
+    } catch (...) {
+        // A new record that cannot be set up (its number from a table the
+        // data folder no longer holds) is no new record: the window browses
+        // again and nothing half made can be saved.
+        EnterBrowse();
+        try {
+            ShowCurrent();
+        } catch (...) {
+            // The first failure is the one the user is told.
+        }
+        throw;
+    }
     focusInput(FirstEntryInput());
 }
 
@@ -464,6 +495,7 @@ bool TxListForm::SaveShown(const std::function<void()>& save) {
 void TxListForm::SaveRecord() {
     if (!m_table || !editing()) return;
     if (!leaveFocusedBox()) return;
+    if (!RequiredInputsFilled()) return;
     if (!BeforeSave()) return;
     if (!SaveShown([this] { m_table->writeRecord(m_state == ListState::New, [this] { WriteEntry(); }); }))
         return;

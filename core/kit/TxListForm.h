@@ -46,6 +46,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TxEdit;
 
 namespace qb::kit {
 
@@ -124,6 +125,13 @@ class TxListForm : public TxForm {
 
     // ---- inputs bound to fields
     void bindField(QWidget* input, const QString& field, bool trimmed = false);
+    // A box a save needs filled (a record's number, its day): a save while it
+    // is blank or holds only its mask is refused, naming `caption`, and the
+    // box takes the focus. `newOnly`: only a new record needs it (a stored
+    // record may have been kept without it).
+    void requireInput(TxEdit* box, const QString& caption, bool newOnly);
+    // False, with the message, when a box requireInput named is not filled.
+    bool RequiredInputsFilled();
     void bindCheck(QCheckBox* box, const QString& field, const QString& checkedValue,
                    const QString& uncheckedValue = QString(), CheckRule rule = CheckRule::CheckedWhenEqual);
 
@@ -244,6 +252,12 @@ class TxListForm : public TxForm {
     QList<Binding> m_bindings;
     QPointer<QGroupBox> m_entryBox;
     QPointer<QLabel> m_counter;
+    struct Required {
+        QPointer<TxEdit> box;
+        QString caption;
+        bool newOnly = false;
+    };
+    QList<Required> m_required;
     ListState m_state = ListState::Browse;
     std::function<std::unique_ptr<TxSortDialog>()> m_newSort;
     QList<SortChoice> m_sortChoices;

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace qb::kit {
 namespace {
@@ -88,6 +89,27 @@ bool xMessage(const QString& text) {
     form.Message = shown;
     form.exec();
     return true;
+}
+
+void xNotice(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (handler()) {
+        handler()(BoxKind::Message, shown);
+        return;
+    }
+    if (!qb::kit::canShowWindows()) {
+        qWarning().noquote() << "xNotice:" << shown;
+        return;
+    }
+    static QPointer<TFormZNMessage> open;
+    if (open) open->close();
+    auto* form = new TFormZNMessage;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setModal(false);
+    form->Message = shown;
+    form->show();
+    open = form;
 }
 
 bool xMessageYN(const QString& text) {

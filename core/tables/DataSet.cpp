@@ -11,6 +11,7 @@
 #include "platform/xbase/table_orders.h"
 
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -161,6 +162,13 @@ QString DataSet::indexPath() const {
 
 void DataSet::needOpen() const {
     if (!m_table->isOpen()) throw Error(QStringLiteral("The table %1 is not open").arg(tableName()));
+}
+
+void DataSet::needThere() const {
+    needOpen();
+    // The open file would still take the write; the other PCs would not see it.
+    if (!QFileInfo::exists(m_table->path()))
+        check({xbase::ErrorCode::NotFound, QStringLiteral("%1: no such file").arg(m_table->path())});
 }
 
 // ---------------------------------------------------------------- index
@@ -438,12 +446,12 @@ bool DataSet::deleted() const {
 // ---------------------------------------------------------------- records and locks
 
 void DataSet::appendBlank() {
-    needOpen();
+    needThere();
     check(m_table->appendBlank());
 }
 
 void DataSet::lock() {
-    needOpen();
+    needThere();
     check(m_table->beginEdit());
     m_written.clear();
     // A writer of its own that changes a record shown earlier: every field counts.
@@ -497,7 +505,7 @@ RecordImage DataSet::image(const QStringList& files) const {
 }
 
 bool DataSet::beginChange(const QStringList& files) {
-    needOpen();
+    needThere();
     if (m_table->eof()) return false;
     m_shown.remove(m_table->recNo());
     check(m_table->refresh());
@@ -541,7 +549,7 @@ void DataSet::keepShownRow(const RecordImage& shown, bool found) {
 }
 
 bool DataSet::lockForWrite(const Writer& write) {
-    needOpen();
+    needThere();
     check(m_table->beginEdit());
     m_written.clear();
     if (m_table->deleted() && !m_shown.contains(m_table->recNo()) &&
@@ -636,6 +644,7 @@ void DataSet::keepWritten(qint64 recNo) {
 // ---------------------------------------------------------------- the write discipline
 
 void DataSet::writeLocked(const Writer& write, bool appended, bool commit, const QStringList* checked) {
+    if (!appended) needThere();
     const std::uint32_t rec = m_table->recNo();
     check(m_table->beginEdit());
     m_written.clear();
@@ -682,11 +691,21 @@ void DataSet::change(const Writer& write, const QStringList& checked) {
 }
 
 void DataSet::append(const Writer& write) {
-    needOpen();
-    // A value the record cannot take is refused before a record is added for it.
+    needThere();
+    // A value the record cannot take, or a file beside it that cannot be
+    // written, is refused before a record is added for it.
     checkValues(write);
+    const QScopedValueRollback<bool> written(m_besideWritten, true);
     check(m_table->appendBlank());
     writeLocked(write, true, true);
+}
+
+void DataSet::writeBeside(const std::function<fileio::Written()>& write) {
+    // A new record's files are written by the check that runs before the
+    // record is added, so that a file that cannot be written leaves no record
+    // behind; a change's with its fields.
+    if (m_setMode == SetMode::Note || (m_setMode == SetMode::Write && m_besideWritten)) return;
+    raiseIfNotWritten(write());
 }
 
 void DataSet::writeRecord(bool appendNew, const std::function<void()>& write) {
@@ -713,19 +732,18 @@ bool DataSet::holdsKey(const QString& key) const {
 }
 
 bool DataSet::save(const QString& key, const Writer& write) {
-    needOpen();
+    needThere();
     seek(key);
     const bool appendNew = !holdsKey(key);
-    if (appendNew) {
-        checkValues(write);
-        check(m_table->appendBlank());
-    }
+    if (appendNew) checkValues(write);
+    const QScopedValueRollback<bool> written(m_besideWritten, appendNew);
+    if (appendNew) check(m_table->appendBlank());
     writeLocked(write, appendNew, true);
     return appendNew;
 }
 
 bool DataSet::removeKey(const QString& key) {
-    needOpen();
+    needThere();
     seek(key);
     if (!holdsKey(key)) return false;
     const std::uint32_t rec = m_table->recNo();
@@ -739,7 +757,7 @@ bool DataSet::removeKey(const QString& key) {
 }
 
 qint64 DataSet::bulkChange(const QString& query, const Writer& write) {
-    needOpen();
+    needThere();
     const QByteArray condition = cp949::encode(query);
     xbase::Expression test;
     if (!condition.trimmed().isEmpty()) {

@@ -14,6 +14,10 @@
 // the default handler shows it. Expected outcomes (not found, end of file) are
 // results.
 //
+// A write, or a change begun, while the table's file is gone from its folder
+// (the data folder renamed away, a share that dropped) is refused as a
+// missing table, though the file held open would still take it.
+//
 // Writing. Every writer follows one order: lock the record, write the fields,
 // unlock, commit. The operations below (change, append, save, removeKey,
 // bulkChange) do exactly that, so that no window spells it out. Texts are cut
@@ -41,6 +45,7 @@
 // A DataSet is also the kit's TxCursor, so list windows and grids run on it.
 
 #include "core/kit/TxCursor.h"
+#include "platform/fs/wholefile.h"
 #include "platform/xbase/table.h"
 
 #include <QByteArray>
@@ -163,6 +168,11 @@ class DataSet : public kit::TxCursor {
     // Delete: seek `key` exactly in the current order, lock, mark deleted, unlock,
     // commit. False when no record holds the key.
     bool removeKey(const QString& key);
+    // A file beside the record (a card's memo, a picture), written by a
+    // writer with the record's fields, once: for a new record before the
+    // record is added, for a change with its fields. A file that cannot be
+    // written raises, naming it and why, and nothing of the record is stored.
+    void writeBeside(const std::function<fileio::Written()>& write);
     // Bulk change: every record that passes `query` (all records for an empty
     // one) and is not marked deleted is locked, written and unlocked in speed mode,
     // with one commit at the end. The records are chosen before the first is
@@ -259,6 +269,9 @@ class DataSet : public kit::TxCursor {
     enum class SetMode { Write, Check, Note };
 
     void needOpen() const;
+    // Open, and its file still where the data folder keeps it: a folder that
+    // went away (a share that dropped, a folder renamed) takes no write.
+    void needThere() const;
     // Raises a failed engine status in the program's words, naming this
     // table's file (or its index or memo file) and the field.
     EngineContext context(const QString& field = {}, const QString& value = {}) const;
@@ -292,6 +305,7 @@ class DataSet : public kit::TxCursor {
     int m_order = 0; // the order selected at open (until the index is there)
     SetMode m_setMode = SetMode::Write;
     CutWatch m_cutWatch;
+    bool m_besideWritten = false; // the files beside a new record went with its check
     QStringList m_noted;   // the fields a writer set while noting; "*" for a delete
     QStringList m_written; // the fields written since the lock, while images are kept
     QHash<qint64, RecordImage> m_shown;
