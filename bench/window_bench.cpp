@@ -1,4 +1,4 @@
-// window_bench DIR [ROUNDS]: the main windows on a large shop's data folder
+// window_bench DIR [ROUNDS [WINDOW]]: the main windows on a large shop's data folder
 // and on its hundredth.
 //
 // DIR/large holds 100,000 customers, 1,000,000 orders with 1,500,000
@@ -48,6 +48,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -367,6 +368,8 @@ Figures measure(const Step& step, const QString& dir, bool cold) {
     settle();
     if (cold) dropCache(dir);
     Figures f;
+    // What the heap holds free goes back first: the window's own growth counts.
+    malloc_trim(0);
     const qint64 rss0 = statusKb("VmRSS:");
     resetPeak();
     const qint64 bytes0 = qb::fileio::bytesRead();
@@ -471,7 +474,7 @@ QString kb(qint64 bytes) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) die("usage: window_bench DIR [ROUNDS]");
+    if (argc < 2) die("usage: window_bench DIR [ROUNDS [WINDOW]]");
     const QString root = QString::fromLocal8Bit(argv[1]);
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     qb::Clock::setFixed(QDateTime(kToday, QTime(10, 0)));
@@ -484,7 +487,9 @@ int main(int argc, char** argv) {
     struct Result {
         Figures cold, warmMin, warmMax;
     };
-    const QList<Step> all = steps();
+    QList<Step> all = steps();
+    if (argc > 3) // only the windows whose names hold this text
+        all.removeIf([&](const Step& st) { return !st.name.contains(QString::fromLocal8Bit(argv[3])); });
     QList<std::array<Result, 2>> results(all.size());
     for (int size = 0; size < 2; ++size) {
         qb::paths::setProgramDir(dirs[size]);
