@@ -518,7 +518,7 @@ void TFormZNCallerMain::incomingCall(int Group, int Index, const QString& LineNa
 
     TCallerData data;
     const QString line = Settings.LineName(Group, Index, LineName);
-    if (n.isEmpty() || n == QLatin1String("?")) {
+    if (CallWithheld(n)) {
         if (Settings.NOBAL) return;
     } else if (n.size() >= 8) {
         if (OnLookup) OnLookup(n, Settings.ADDNO, data);
@@ -531,13 +531,13 @@ void TFormZNCallerMain::incomingCall(int Group, int Index, const QString& LineNa
     TCallRow row;
     row.Date = DateTime.left(10);
     row.Time = DateTime.mid(11, 5);
-    row.Tele = CallShownNumber(n);
+    row.Tele = log.ShownNumber(n);
     row.Seri = data.Number;
     row.Name = data.Name;
     row.Addr = xTrim(data.Address1) + QLatin1Char(' ') + xTrim(data.Address2);
     row.Mode = data.Mode;
     row.Line = line;
-    row.Data = n;
+    row.Data = CallReceivedNumber(n);
     row.Memo = data.Info;
     row.Buff = Buff;
     row.Stat = QStringLiteral("T");
@@ -552,7 +552,8 @@ void TFormZNCallerMain::incomingCall(int Group, int Index, const QString& LineNa
     call.Mode = QStringLiteral("C");
     call.Info = data.Info;
     call.DateTime = DateTime;
-    call.Number = n;
+    // A mark in place of a number is shown as the log shows it.
+    call.Number = CallWithheld(n) ? row.Tele : n;
     call.Buff = Buff;
     call.Stat = row.Stat;
     call.OwnerNo = Grid->cell(r, ColSeri);
@@ -681,17 +682,18 @@ int importKtEntries(tables::DataSet& table, const QList<TKtMissedItem>& entries,
         const QString n = xTrim(e.Number);
         const QString dateTime = ktEntryDateTime(e.DateTime);
         TCallerData data;
-        lookup(n, data);
+        // A mark in place of a number names nobody: "P" would match a name.
+        if (!CallWithheld(n)) lookup(n, data);
         TCallRow row;
         row.Date = dateTime.left(10);
         row.Time = dateTime.mid(11, 5);
-        row.Tele = xPhoneFormat(n);
+        row.Tele = log.ShownNumber(n);
         row.Seri = data.Number;
         row.Name = data.Name;
         row.Addr = xTrim(data.Address1) + QLatin1Char(' ') + xTrim(data.Address2);
         row.Mode = data.Mode;
         row.Line = e.Called;
-        row.Data = n;
+        row.Data = CallReceivedNumber(n);
         row.Memo = texts ? ktTextMemo(data.Name, e.Text) : data.Info;
         row.Buff = QStringLiteral("B");
         row.Stat = texts ? QStringLiteral("S") : QStringLiteral("T");
@@ -791,7 +793,7 @@ QString TFormZNCallerMain::CallText(const QString& Stat, const QString& Number, 
     if (text)
         out = QStringLiteral(" 문자수신 : ") + xPhoneFormat(xTrim(Number));
     else if (CallWithheld(Number))
-        out = QStringLiteral(" 발신자표시제한 : ---------");
+        out = QLatin1Char(' ') + CallShownNumber(Number) + QStringLiteral(" : ---------");
     else
         out = QStringLiteral(" 수신번호 : ") + xPhoneFormat(xTrim(Number));
     out += QStringLiteral("  ( ") + DateTime.mid(11, 5) + QStringLiteral(" )") + kCallerCrLf + kCallerCrLf + Info;
@@ -848,7 +850,7 @@ void TFormZNCallerMain::ShowCall(const TShownCall& c) {
         TCallerPopupArgs a = popupArgs(c.OwnerNo, c.OwnerKind, c.Line, c.Key);
         a.Phone = c.Phone;
         a.Address = c.Address;
-        a.Number = CallWithheld(c.Number) ? QStringLiteral("발신자표시제한") : xPhoneFormat(xTrim(c.Number));
+        a.Number = CallShownNumber(c.Number);
         a.Info = c.Info;
         BigView->ShowCaller(a);
     }
@@ -1217,7 +1219,7 @@ void TFormZNCallerMain::BigTestClick() {
     TCallerPopupArgs a = popupArgs(cell(ColSeri), cell(ColMode), cell(ColLine), cell(ColSNum));
     a.Phone = cell(ColTele);
     a.Address = cell(ColAddr);
-    a.Number = CallWithheld(cell(ColTele)) ? QStringLiteral("발신자표시제한") : xPhoneFormat(cell(ColTele));
+    a.Number = CallShownNumber(cell(ColTele));
     a.Info = cell(ColMemo);
     BigView->ShowCaller(a);
 }

@@ -336,11 +336,15 @@ void TxCardForm::NewFromPhone(const QString& phone, const QString& cidKey) {
     }
     NewRecord();
     // A withheld call ("발신자표시제한") has no number, and the telephone boxes
-    // hold digits only: they stay empty rather than take a cut word.
+    // hold digits only: they stay empty rather than take a cut word. A number
+    // longer than the box holds stays out too: cut, it would be another one.
     if (std::any_of(phone.begin(), phone.end(), [](QChar c) { return c.isDigit(); })) {
         const QString typed = xTrim(phone);
-        (typed.startsWith(QLatin1String("01")) ? m_cardBoxes.CallerMobile : m_cardBoxes.CallerPhone)
-            ->SetText(xPhoneFormat(typed));
+        TxEdit* box =
+            typed.startsWith(QLatin1String("01")) ? m_cardBoxes.CallerMobile : m_cardBoxes.CallerPhone;
+        const QString before = box->Text();
+        box->SetText(xPhoneFormat(typed));
+        if (xDigits(box->Text()) != xDigits(typed)) box->SetText(before);
     }
     m_cidKey = cidKey;
 }

@@ -124,8 +124,18 @@ TEST_F(CallerWindow, NumbersAreFilteredBeforeTheyAreLogged) {
     } cases[] = {
         {"", false, false, false, 1, "발신자표시제한|||회선2x1|P"},
         {"", true, false, false, 1, ""},
-        {"?", false, false, false, 1, "?|?||회선2x1|P"},
+        {"?", false, false, false, 1, "발신자표시제한|||회선2x1|P"},
         {"?", true, false, false, 1, ""},
+        // The marks terminals send for a withheld ("P") or unavailable ("O") number.
+        {"P", false, false, false, 1, "발신자표시제한|||회선2x1|P"},
+        {"O", false, false, false, 1, "발신번호 없음|||회선2x1|P"},
+        {"P", true, false, false, 1, ""},
+        {"O", true, false, true, 1, ""},
+        // Every digit of a long number is shown; past the field's width, bare.
+        {"010123456789012", false, false, false, 1, "010-1234-56789012|010123456789012||회선2x1|P"},
+        {"0212345678901234", false, false, false, 1, "02  -1234-5678901234|0212345678901234||회선2x1|P"},
+        {"02123456789012345678", false, false, false, 1,
+         "02123456789012345678|02123456789012345678||회선2x1|P"},
         {"12", false, true, false, 1, ""},
         {"12", false, false, false, 1, "12|12||회선2x1|P"}, // never looked up: "12" is in every number
         {"5557777", false, false, true, 1, "5557777|5557777|스팸|회선2x1|P"},
@@ -509,10 +519,15 @@ TEST_F(CallerWindow, TheShownTextAndTheAlerts) {
         const char* info;
         const char* text;
     } cases[] = {
-        {"S", "01012345678", "", " 문자수신 : 010-1234-5678  ( 10:20 )\r\n\r\n 등록 안된 곳에서 문자가 왔습니다."},
+        {"S", "01012345678", "",
+         " 문자수신 : 010-1234-5678  ( 10:20 )\r\n\r\n 등록 안된 곳에서 문자가 왔습니다."},
         {"T", "", "", " 발신자표시제한 : ---------  ( 10:20 )\r\n\r\n 등록 안된 곳에서 전화가 걸려왔습니다."},
         {"T", "?", "x", " 발신자표시제한 : ---------  ( 10:20 )\r\n\r\nx"},
         {"T", "발신자표시제한", "x", " 발신자표시제한 : ---------  ( 10:20 )\r\n\r\nx"},
+        {"T", "P", "x", " 발신자표시제한 : ---------  ( 10:20 )\r\n\r\nx"},
+        {"T", "O", "x", " 발신번호 없음 : ---------  ( 10:20 )\r\n\r\nx"},
+        {"T", "발신번호 없음", "x", " 발신번호 없음 : ---------  ( 10:20 )\r\n\r\nx"},
+        {"T", "010123456789012", "x", " 수신번호 : 010-1234-56789012  ( 10:20 )\r\n\r\nx"},
         {"T", "0212345678", "정보", " 수신번호 : 02  -1234-5678  ( 10:20 )\r\n\r\n정보"},
     };
     for (const Case& c : cases)

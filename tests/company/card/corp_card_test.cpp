@@ -237,7 +237,9 @@ TEST(CorpCard, ANewCompanyFromACallTakesItsNumberButNeverAWithheldCallsWord) {
     const Case cases[] = {{"01012345678", "01012345678", ""},
                           {"0212345678", "", "0212345678"},
                           // The telephone boxes take digits only: they stay as a new company has them.
-                          {"발신자표시제한", "", ""}};
+                          {"발신자표시제한", "", ""},
+                          // Longer than the box holds: left out rather than cut to another number.
+                          {"010123456789012", "", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phone);
         w.NewCorpFromPhone(QString::fromUtf8(c.phone), "c1");
