@@ -18,6 +18,7 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace qb::kit {
@@ -131,7 +132,7 @@ void TxListForm::setGrid(TxDBGrid* grid) {
     grid->setGridName(m_settings.gridName);
     grid->setCursor(m_table);
     connect(grid, &TxDBGrid::recordChanged, this, [this] {
-        if (!editing()) LoadEntry();
+        if (!editing()) showEntry();
         if (m_counter) m_counter->setText(CounterText());
     });
 }
@@ -343,7 +344,8 @@ void TxListForm::colourInputs(bool editable) {
             continue;
         }
         if (auto* x = qobject_cast<TxEdit*>(b.input.data()))
-            x->SetColor(editable ? kEditColor : kBrowseColor);
+            // A box the state keeps read only looks it.
+            x->SetColor(editable && !x->isReadOnly() ? kEditColor : kBrowseColor);
         else
             setInputColor(b.input, editable ? kEditColor : kBrowseColor);
         if (!m_entryBox) b.input->setEnabled(editable);
@@ -423,7 +425,7 @@ bool TxListForm::StartChange() {
     if (!m_table || m_table->eof()) return false;
     // The change starts from what the file holds now, which the inputs show.
     if (!m_table->beginChange(ChangeFiles())) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         RefreshList();
         ShowCurrent();
         return false;
@@ -440,18 +442,23 @@ void TxListForm::ChangeRecord() {
 bool TxListForm::SaveShown(const std::function<void()>& save) {
     // When nothing was written the input stays for the user to keep or
     // cancel, or the stored record replaces it and the change goes on from it.
-    return saveShown(save, [this] {
-        if (!m_table->beginChange(ChangeFiles())) {
-            xDBErrorMessage(false);
-            return;
+    const ShownSave outcome = saveShown(save);
+    if (outcome == ShownSave::Saved) return true;
+    if (outcome == ShownSave::Reload) {
+        if (m_table->beginChange(ChangeFiles())) {
+            LoadEntry();
+            // A window's LoadEntry may colour its inputs as for browsing.
+            colourInputs(true);
+            focusInput(FirstEntryInput());
+        } else {
+            xRecordDeletedMessage();
         }
-        LoadEntry();
-        // A window's LoadEntry may colour its inputs as for browsing.
-        colourInputs(true);
-        if (m_counter) m_counter->setText(CounterText());
-        if (m_grid) m_grid->refresh();
-        focusInput(FirstEntryInput());
-    });
+    }
+    // The list shows what is stored now: another user's change, or the
+    // record gone.
+    RefreshList();
+    if (m_counter) m_counter->setText(CounterText());
+    return false;
 }
 
 void TxListForm::SaveRecord() {
@@ -488,12 +495,40 @@ void TxListForm::DeleteRecord() {
         return;
     }
     if (!xMessageYN(DeleteQuestion())) return;
-    DeleteCurrent();
-    // The deleted record leaves the list: the next one becomes current, or the last.
-    m_table->skip(1);
-    if (m_table->eof()) m_table->goBottom();
+    if (deleteShown()) {
+        // The deleted record leaves the list: the next one becomes current, or the last.
+        m_table->skip(1);
+        if (m_table->eof()) m_table->goBottom();
+    }
     RefreshList();
     ShowCurrent();
+}
+
+bool TxListForm::deleteShown() {
+    // The record as shown is checked under its lock, and the window's delete
+    // runs with it kept, so that a record another user changed since it was
+    // shown is not deleted unasked.
+    const auto forget = qScopeGuard([this] { m_table->endChange(); });
+    for (;;) {
+        if (m_shown.recNo == m_table->recNo()) m_table->keepShownRecord(m_shown);
+        try {
+            m_table->lock();
+            m_table->unlock();
+            DeleteCurrent();
+            return true;
+        } catch (const RecordDeleted&) {
+            m_table->endChange();
+            xRecordDeletedMessage();
+            return false;
+        } catch (const RecordChanged&) {
+            m_table->endChange();
+            // The stored record is what the question is about.
+            m_table->go(m_table->recNo());
+            showEntry();
+            if (m_grid) m_grid->refresh();
+            if (!xChangedDeleteQuestion()) return false;
+        }
+    }
 }
 
 void TxListForm::SearchRecords() {
@@ -545,8 +580,14 @@ void TxListForm::GoLast() {
     ShowCurrent();
 }
 
+void TxListForm::showEntry() {
+    LoadEntry();
+    // What a delete in browse checks: the record as the window shows it.
+    m_shown = m_table ? m_table->shownRecord() : ShownRecord();
+}
+
 void TxListForm::ShowCurrent() {
-    if (!editing()) LoadEntry();
+    if (!editing()) showEntry();
     if (m_counter) m_counter->setText(CounterText());
     if (m_grid) m_grid->syncToCursor();
 }

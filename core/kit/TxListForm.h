@@ -33,6 +33,7 @@
 // leaves the window in its edit state with the record unlocked and, on a real
 // table, as it was.
 
+#include "core/kit/TxCursor.h"
 #include "core/kit/TxForm.h"
 #include "core/kit/TxSortDialog.h"
 
@@ -223,6 +224,13 @@ class TxListForm : public TxForm {
     };
 
     void blankInputs();
+    // LoadEntry, and the record shown kept for a delete's check.
+    void showEntry();
+    // The window's delete of the current record, checked against the record
+    // as shown: one that another user changed meanwhile is deleted only when
+    // the user answers the question again, one deleted meanwhile is reported.
+    // True when DeleteCurrent ran.
+    bool deleteShown();
     void colourInputs(bool editable);
     static Right roleRight(ListButton role);
     void runRole(ListButton role);
@@ -243,6 +251,7 @@ class TxListForm : public TxForm {
     int m_sortTop = 0;
     int m_sortLeft = 0;
     int m_sortColumns = 1;
+    ShownRecord m_shown; // the record the inputs show in browse
     mutable qint64 m_rows = -1; // the rows of the list for the counter; -1: to be counted
     mutable qint64 m_rowsOf = 0; // the records of the table when they were counted
 };

@@ -142,13 +142,29 @@ bool xRecordChangedReload() {
     return xMessageYN(xRecordChangedText());
 }
 
+QString xRecordDeletedText() {
+    return QStringLiteral("다른 사용자가 이 자료를 삭제하였습니다");
+}
+
+bool xRecordDeletedMessage() {
+    return xMessage(xRecordDeletedText());
+}
+
+QString xChangedDeleteText() {
+    return QStringLiteral("다른 사용자가 그 사이에 이 자료를 고쳤습니다. 그래도 삭제하시겠습니까?");
+}
+
+bool xChangedDeleteQuestion() {
+    return xMessageYN(xChangedDeleteText());
+}
+
 namespace qb::kit {
 
 ShownSave saveShown(const std::function<void()>& save) {
     try {
         save();
     } catch (const RecordDeleted&) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         return ShownSave::Deleted;
     } catch (const RecordChanged&) {
         return xRecordChangedReload() ? ShownSave::Reload : ShownSave::Keep;

@@ -19,6 +19,11 @@ bool xDBErrorMessage(bool ask);
 // change: says so and asks whether to load the stored record (true; what was
 // typed is dropped) or to stay in the window with what was typed (false).
 bool xRecordChangedReload();
+// A record the window showed that another user deleted meanwhile; always true.
+bool xRecordDeletedMessage();
+// A delete of a record that another user changed since the window showed it:
+// true when the user deletes it all the same.
+bool xChangedDeleteQuestion();
 // A settings file that could not be written: says so, naming the file, and
 // answers `written`. A settings window that gets false stays open with what
 // was typed; a print's choices still serve the print at hand.
@@ -36,6 +41,8 @@ void xSystemMessage(const QString& text, const QString& caption);
 // The fixed texts, for callers and tests that compare them.
 QString xDBErrorText();
 QString xRecordChangedText();
+QString xRecordDeletedText();
+QString xChangedDeleteText();
 QString xNoSupText();
 QString xNoCosText();
 QString xSettingsNotWrittenText(const QString& file);

@@ -143,6 +143,10 @@ int xPrintFormWidth(const QString& fileName) {
     return printFormLoadedWidths().value(paths::native(fileName));
 }
 
+aReplaceItem xSeqItem(qint64 seq, int width) {
+    return {QStringLiteral(".SEQ"), QStringLiteral("%1").arg(seq, width), QStringLiteral("순번"), true};
+}
+
 QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool blank) {
     QString text = line;
     for (const aReplaceItem& e : entries) {
@@ -164,7 +168,11 @@ QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool b
                 while (blanks < extra && hit + taken + blanks < text.size() &&
                        text[hit + taken + blanks] == QLatin1Char(' '))
                     ++blanks;
-                if (blanks == extra) taken += extra;
+                if (blanks == extra) {
+                    const qsizetype after = hit + taken + blanks;
+                    const bool apart = e.Apart && after < text.size() && text[after] != QLatin1Char(' ');
+                    taken += apart ? extra - 1 : extra;
+                }
             }
             QString value;
             if (blank) {

@@ -417,6 +417,12 @@ void DataSet::setField(const QString& name, const QString& value) {
     if (m_setMode == SetMode::Check) return check(fits(name, value, nullptr, nullptr), name, value);
     check(m_table->setString(fieldName(name), value), name, value);
     if (!m_shown.isEmpty()) m_written.append(name);
+    if (m_cutWatch && fieldType(name) == 'C') {
+        qsizetype end = value.size();
+        while (end > 0 && value[end - 1] == u' ')
+            --end;
+        if (cp949::byteLength(QStringView(value).first(end)) > fieldWidth(name)) m_cutWatch(name, value);
+    }
 }
 
 void DataSet::setInteger(const QString& name, qint64 value) {
@@ -562,6 +568,17 @@ void DataSet::keepShown(const RecordImage& image) {
     if (image.recNo > 0) m_shown.insert(image.recNo, image);
 }
 
+kit::ShownRecord DataSet::shownRecord() const {
+    if (!m_table->isOpen()) return {};
+    return image();
+}
+
+void DataSet::keepShownRecord(const kit::ShownRecord& shown) {
+    RecordImage image;
+    static_cast<kit::ShownRecord&>(image) = shown;
+    keepShown(image);
+}
+
 void DataSet::keepShownRow(const RecordImage& shown, bool found) {
     needOpen();
     if (shown.recNo == 0) {
@@ -571,7 +588,7 @@ void DataSet::keepShownRow(const RecordImage& shown, bool found) {
     if (!found) {
         // Gone from its key: deleted, or given another key.
         if (go(shown.recNo) && !deleted()) throw kit::RecordChanged(xRecordChangedText());
-        throw kit::RecordDeleted(xDBErrorText());
+        throw kit::RecordDeleted(xRecordDeletedText());
     }
     if (recNo() != shown.recNo) throw kit::RecordChanged(xRecordChangedText());
     keepShown(shown);
@@ -618,7 +635,7 @@ void DataSet::checkShown(const Writer* write, bool deletedCounts, const QStringL
     const auto shown = m_shown.constFind(rec);
     if (m_table->deleted() && (deletedCounts || shown != m_shown.cend())) {
         m_table->unlockRecord(std::uint32_t(rec));
-        throw kit::RecordDeleted(xDBErrorText());
+        throw kit::RecordDeleted(xRecordDeletedText());
     }
     if (shown == m_shown.cend()) return;
 

@@ -22,7 +22,7 @@
 // runs twice, first without writing: writers only set fields), so a refused
 // value leaves no record behind. A change finds the record afresh under its
 // lock; one that another user deleted meanwhile is not written: the change
-// raises kit::RecordDeleted, whose text is xDBErrorMessage's.
+// raises kit::RecordDeleted, whose text is xRecordDeletedMessage's.
 //
 // Changes of a record shown earlier. A window that edits a record it has
 // shown begins the change (beginChange): the record is read afresh, so the
@@ -67,10 +67,9 @@ struct EngineContext;
 QByteArray shownFile(const QString& path);
 void checkShownFile(const QString& path, const QByteArray& shown);
 
-// A record as a change began from it.
-struct RecordImage {
-    qint64 recNo = 0;
-    QHash<QString, QString> fields;   // by upper-case field name, as field() reads them
+// A record as a change began from it: its fields (kit::ShownRecord) and the
+// files beside it.
+struct RecordImage : kit::ShownRecord {
     QHash<QString, QByteArray> files; // by path; empty for a missing file
 };
 
@@ -195,6 +194,8 @@ class DataSet : public kit::TxCursor {
     // Keeps an image that another data set on the same table took when it
     // showed the record, for a writer that opens its own data set.
     void keepShown(const RecordImage& image);
+    kit::ShownRecord shownRecord() const override;
+    void keepShownRecord(const kit::ShownRecord& shown) override;
     bool hasShown(qint64 recNo) const { return m_shown.contains(recNo); }
     // For a writer that finds the row a window showed by its key, in a data
     // set of its own: `shown` is the row as shown (recNo 0: the window showed
@@ -248,6 +249,11 @@ class DataSet : public kit::TxCursor {
     // As the table catalogue names them (TableDef::phones).
     bool isPhoneField(const QString& name) const override;
     void setField(const QString& name, const QString& value) override;
+    // Told of every text that setField stores cut to its field (trailing
+    // blanks aside), with the field and the whole text; a sheet import
+    // lists them. None by default.
+    using CutWatch = std::function<void(const QString& field, const QString& text)>;
+    void setCutWatch(CutWatch watch) { m_cutWatch = std::move(watch); }
     bool deleted() const override;
     void appendBlank() override;
     void lock() override;
@@ -299,6 +305,7 @@ class DataSet : public kit::TxCursor {
     std::unique_ptr<xbase::TableOrders> m_orders;
     int m_order = 0; // the order selected at open (until the index is there)
     SetMode m_setMode = SetMode::Write;
+    CutWatch m_cutWatch;
     QStringList m_noted;   // the fields a writer set while noting; "*" for a delete
     QStringList m_written; // the fields written since the lock, while images are kept
     QHash<qint64, RecordImage> m_shown;

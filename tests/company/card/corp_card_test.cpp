@@ -633,6 +633,9 @@ TEST(CorpCard, AChangeNeverWritesOverWhatAnotherPCChanged) {
     EXPECT_EQ(w.GroupBoxFields->title(), "수정");
     EXPECT_EQ(w.Box("ZNM01")->Text(), "가나무역");
     EXPECT_NE(xDigits(w.Box("ZNM12")->Text()), "01022223333");
+    // The number, read only in a change, still looks it.
+    EXPECT_TRUE(w.xEditZNM05->isReadOnly());
+    EXPECT_EQ(corpBoxColor(w.xEditZNM05), "ebebeb");
     w.Box("ZNM12")->SetText("010-2222-3333");
     f.messages.clear();
     pressKey(&w, Qt::Key_F12);
@@ -652,6 +655,45 @@ TEST(CorpCard, AChangeNeverWritesOverWhatAnotherPCChanged) {
     EXPECT_EQ(f.fileText("MEMO/ZNC-1.TXT"), "다른 PC의 메모\r\n");
     f.messages.answer(true);
     pressKey(&w, Qt::Key_Escape);
+    w.close();
+}
+
+// Two PCs on one company, deleting. A company another PC changed since the
+// card showed it is deleted only when asked again: "아니오" keeps it and
+// shows it as stored, "예" deletes it. One another PC deleted meanwhile is
+// reported as such.
+TEST(CorpCard, ADeleteOfACompanyAnotherPCChangedAsksAgain) {
+    CorpCardFixture f;
+    f.sample();
+    f.open();
+    TFormCorpMain& w = *f.card;
+    w.GoFirst();
+    ASSERT_EQ(w.Box("ZNM01")->Text(), "가나상사");
+    f.changeElsewhere(OpenZNC, 1, {{"ZNM01", "가나무역"}});
+    f.messages.answers({true, false});
+    pressKey(&w, Qt::Key_F4);
+    EXPECT_EQ(f.messages.texts(), QStringList({CorpRecords::deleteQuestion(), xChangedDeleteText()}));
+    EXPECT_EQ(f.rows(OpenZNC, {"ZNM05", "ZNM01"}), QStringList({"         1|가나무역", "         2|다라물산"}));
+    EXPECT_EQ(w.Box("ZNM01")->Text(), "가나무역");
+    EXPECT_EQ(f.events(), QStringList());
+
+    f.changeElsewhere(OpenZNC, 1, {{"ZNM01", "가나상회"}});
+    f.messages.clear();
+    f.messages.answers({true, true});
+    pressKey(&w, Qt::Key_F4);
+    EXPECT_EQ(f.messages.texts(), QStringList({CorpRecords::deleteQuestion(), xChangedDeleteText()}));
+    EXPECT_EQ(f.rows(OpenZNC, {"ZNM05", "ZNM01"}), QStringList({"         2|다라물산"}));
+    EXPECT_EQ(f.events(), QStringList({"ZNC|삭제|         1"}));
+
+    // Deleted meanwhile.
+    ASSERT_EQ(w.Box("ZNM01")->Text(), "다라물산");
+    f.changeElsewhere(OpenZNC, 2, {});
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F4);
+    EXPECT_EQ(f.messages.texts(), QStringList({CorpRecords::deleteQuestion(), xRecordDeletedText()}));
+    EXPECT_EQ(f.events(), QStringList({"ZNC|삭제|         1"}));
+    EXPECT_EQ(w.LabelCount->text(), "0 / 0");
     w.close();
 }
 
