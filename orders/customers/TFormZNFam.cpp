@@ -53,6 +53,7 @@ TFormZNFam::TFormZNFam(QWidget* parent) : TxForm(parent) {
         r.Birthday = box(this, QStringLiteral("xEditBirthday") + suffix, 0);
         r.Birthday->SetTextFormat(QStringLiteral("9999.99.99"));
         r.Calendar = box(this, QStringLiteral("xEditCalendar") + suffix, 2);
+        dateCalendarFrom(r.Birthday, r.Calendar);
         r.Note = box(this, QStringLiteral("xEditNote") + suffix, 14);
         r.Note->SetImeMode(TxEdit::ImeMode::Hangul);
         TxEdit* relation = r.Relation;
