@@ -277,7 +277,9 @@ TEST_F(CallerPopup, MemoIsKeptOnlyForAnOwner) {
     w.ShowCaller(caller("7"));
     EXPECT_FALSE(w.MemoCall->isReadOnly());
     w.MemoCall->setFocus();
-    QApplication::sendEvent(w.MemoCall, new QFocusEvent(QEvent::FocusIn));
+    // The event is the caller's: sendEvent neither keeps nor frees it.
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(w.MemoCall, &focusIn);
     EXPECT_TRUE(w.ButtonMemoSave->isEnabled());
     w.MemoCall->setPlainText("배달은 오전에");
     pressKey(&w, Qt::Key_F11);
@@ -291,7 +293,7 @@ TEST_F(CallerPopup, MemoIsKeptOnlyForAnOwner) {
     // No owner: nothing to type into, nothing written.
     w.ShowCaller(caller(""));
     EXPECT_TRUE(w.MemoCall->isReadOnly());
-    QApplication::sendEvent(w.MemoCall, new QFocusEvent(QEvent::FocusIn));
+    QApplication::sendEvent(w.MemoCall, &focusIn);
     EXPECT_FALSE(w.ButtonMemoSave->isEnabled());
     w.MemoSaveClick();
     EXPECT_FALSE(QFileInfo::exists(path("MEMO/QBM-.TXT")));
