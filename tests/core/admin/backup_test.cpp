@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -383,6 +384,25 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
     EXPECT_EQ(f.messages.count(), 0) << "an accepted report says nothing";
 }
 
+// The system's temporary folder is `path` while this lives.
+class TempFolder {
+  public:
+    explicit TempFolder(const QString& path)
+        : m_saved(qgetenv("TMPDIR")), m_had(qEnvironmentVariableIsSet("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TempFolder() {
+        if (m_had)
+            qputenv("TMPDIR", m_saved);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+  private:
+    QByteArray m_saved;
+    bool m_had;
+};
+
 // The copies of the tables wait in the system's temporary folder: a program
 // folder nobody may write into stops no backup of a data folder elsewhere,
 // and leaves nothing behind.
@@ -393,8 +413,12 @@ TEST(BackupRun, AProgramFolderThatCannotBeWrittenStopsNoBackup) {
     ASSERT_FALSE(xPrepareDataFolder(server).isEmpty());
     ASSERT_TRUE(qb::IniFile(xProgramLogFile("ZNUSER.INI")).writeString("SERVER", "ServerName", server));
     f.messages.clear();
-    const QStringList before = QDir(QDir::tempPath()).entryList({"qb-backup-*"}, QDir::Dirs);
+    // A temporary folder of this test's own: backups that other tests run meanwhile
+    // stage theirs in the system's.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
     {
+        const TempFolder own(temp.path());
         UnwritableFile program(f.dir.path());
         if (!program.ok()) GTEST_SKIP() << "no folder can be locked here";
         TFormZNBackDone b = f.backup(true);
@@ -402,7 +426,7 @@ TEST(BackupRun, AProgramFolderThatCannotBeWrittenStopsNoBackup) {
     }
     EXPECT_TRUE(unzipTests(f.path("SERVER/dolven-2024-03-05-0907.zip"), "60918245"));
     EXPECT_FALSE(QFileInfo::exists(f.path("BackUp")));
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList({"qb-backup-*"}, QDir::Dirs), before);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('\n').toStdString();
 }
 
