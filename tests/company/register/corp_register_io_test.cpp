@@ -242,6 +242,7 @@ void asTheCardSaves(DataSet& d) {
 TEST(CorpImport, RowsOfTheSheet) {
     using qb::excel::RowOutcome;
     CorpRegister f;
+    f.add(OpenZNC, Fields{{"ZNM05", "9876543210"}, {"ZNM01", "원래상사"}});
     DataSet znc;
     OpenZNC(f.data(), znc, true, false);
     TZNCimport import(znc);
@@ -272,6 +273,14 @@ TEST(CorpImport, RowsOfTheSheet) {
     }
     qb::excel::ImportRun over("over", f.path("DVERR.TXT"));
     EXPECT_EQ(import.ImportRow(over, corpRow({{1, "3"}, {2, "2026.03.01"}, {4, "바뀐상사"}})), RowOutcome::Updated);
+    // Under "over" too: the company whose number is the first ten characters
+    // of a longer one keeps its record.
+    EXPECT_EQ(over.row(3,
+                       [&] {
+                           return import.ImportRow(over, corpRow({{1, "98765432101"}, {4, "덮어쓰기"}}));
+                       }),
+              RowOutcome::Refused);
+    EXPECT_EQ(f.rows(OpenZNC, {"ZNM05", "ZNM01"}, "\"98765\" $ ZNM05"), QStringList({"9876543210|원래상사"}));
     const auto corp = [&](int n, const char* field) {
         DataSet ds;
         OpenZNC(f.data(), ds, false, false);
