@@ -137,6 +137,6 @@ void TFormQBMisuEnt::SaveClicked() {
         qb::kit::WaitCursor wait;
         OrderPayments(m_folder).Import(rows, run);
     }
-    xMessage(run.closingText());
+    xMessage(run.finish());
     done(1);
 }

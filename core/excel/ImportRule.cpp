@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 
 namespace qb::excel {
@@ -191,10 +192,8 @@ QString MaskedValue(const QString& value, const QString& mask) {
     return TxEdit::IsPhoneFormat(mask) ? xPhoneValue(text) : text;
 }
 
-ImportRun::ImportRun(QString choice, QString logFile) : m_choice(std::move(choice)), m_log(std::move(logFile)) {
-    // The lines of an earlier run would read as this one's.
-    if (m_log.exists() && m_log.open(QIODevice::WriteOnly | QIODevice::Truncate)) m_log.close();
-}
+ImportRun::ImportRun(QString choice, QString logFile)
+    : m_choice(std::move(choice)), m_logFile(std::move(logFile)) {}
 
 ImportRun::~ImportRun() = default;
 
@@ -240,14 +239,13 @@ RowOutcome ImportRun::skip(const QString& what) {
 }
 
 void ImportRun::log(const QString& kind, const QString& what, const QString& reason) {
-    if (m_logged++ == 0) m_log.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!m_log.isOpen()) return;
+    // Kept until the run finishes: an import without a line leaves the file alone.
+    ++m_logged;
     QString line = xIntToStrPad(m_logged, 4) + QStringLiteral("  [") + kind + QStringLiteral("] ");
     if (m_sheetRow > 0) line += QString::number(m_sheetRow) + QStringLiteral("행 ");
     if (!what.isEmpty()) line += what + QStringLiteral(" - ");
     line += QString(reason).replace(QLatin1Char('\r'), QLatin1Char(' ')) + QStringLiteral("\r\n\r\n");
-    m_log.write(cp949::encode(line));
-    m_log.flush();
+    m_log += cp949::encode(line);
 }
 
 ImportRun::Resolved ImportRun::resolve(tables::DataSet& table, const RowKey& key) const {
@@ -358,6 +356,20 @@ void ImportRun::noteCut(const QString& field, const QString& text) {
 }
 
 QString ImportRun::closingText() const {
+    return closing(m_logged > 0);
+}
+
+QString ImportRun::finish() {
+    // The log holds this run's lines only: the lines of an earlier run would read as this
+    // one's, so a clean run leaves it empty.
+    if (m_logged == 0 && !QFileInfo::exists(m_logFile)) return closing(false);
+    const fileio::Written written = fileio::writeWhole(m_logFile, m_log, fileio::Sync::Flushed);
+    if (written) return closing(m_logged > 0);
+    return closing(false) + QStringLiteral("\r\r제외된 자료와 그 사유를 저장할 수 없습니다.\r") +
+           written.detail();
+}
+
+QString ImportRun::closing(bool withLog) const {
     const QString cr = QStringLiteral("\r");
     const int added = count(RowOutcome::Added), updated = count(RowOutcome::Updated);
     QString text = QStringLiteral("전체 자료갯수 %1중에 ").arg(rows()) + cr +
@@ -375,7 +387,7 @@ QString ImportRun::closingText() const {
         if (count(RowOutcome::Refused) > kShownRefusals)
             text += cr + QStringLiteral("... 외 %1개").arg(count(RowOutcome::Refused) - kShownRefusals);
     }
-    if (m_logged > 0)
+    if (withLog)
         text += cr + cr + QStringLiteral("제외된 자료와 그 사유는 ") + QDir::toNativeSeparators(logFile()) +
                 QStringLiteral(" 에 있습니다.");
     return text;

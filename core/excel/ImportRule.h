@@ -156,7 +156,8 @@ QString MaskedPhone(ImportRun& run, const QString& typed, const QString& mask, c
 class ImportRun {
   public:
     // `choice` as the import window's question answers it: "skip", "over"
-    // or "init". The log is emptied: it holds this run's lines only.
+    // or "init". The log is written anew, whole, when the run finishes: it holds
+    // this run's lines only.
     explicit ImportRun(QString choice, QString logFile = defaultLogFile());
     ~ImportRun();
     ImportRun(const ImportRun&) = delete;
@@ -164,7 +165,7 @@ class ImportRun {
 
     // DVERR.TXT in the user's home folder.
     static QString defaultLogFile();
-    QString logFile() const { return m_log.fileName(); }
+    QString logFile() const { return m_logFile; }
     QString choice() const { return m_choice; }
 
     // One sheet row (numbered as the sheet shows it): runs `body`, counts its
@@ -216,6 +217,9 @@ class ImportRun {
     // The closing message: the counts, the first refused rows with their
     // reasons, and where the log is.
     QString closingText() const;
+    // The end of the run: the log takes its place whole, and the closing
+    // message says where it is, or that it could not be written and why.
+    QString finish();
 
   private:
     struct Resolved {
@@ -226,8 +230,11 @@ class ImportRun {
     QList<qint64> matches(tables::DataSet& table, const RowKey& key, const Resolved& r);
     void log(const QString& kind, const QString& what, const QString& reason);
 
+    QString closing(bool withLog) const;
+
     QString m_choice;
-    QFile m_log;
+    QString m_logFile;
+    QByteArray m_log; // the log's lines until the run finishes
     int m_logged = 0;
     int m_sheetRow = 0;
     bool m_adding = false;

@@ -152,7 +152,7 @@ void TFormExcel2DBF::StoreRows(const QString& choice) {
             run.row(m_firstRow + r + 1, [&] { return OnImportRow(run, cells); });
         }
     }
-    xMessage(run.closingText());
+    xMessage(run.finish());
     done(1);
 }
 

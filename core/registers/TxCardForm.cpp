@@ -112,6 +112,11 @@ TxAddressGroup* TxCardForm::addressGroup(const AddressFields& fields, QWidget* p
     return group;
 }
 
+void TxCardForm::setCardBoxes(CardBoxes boxes) {
+    m_cardBoxes = std::move(boxes);
+    requireInput(m_cardBoxes.Number, m_def.NumberCaption, false);
+}
+
 void TxCardForm::setTableLinks(TableLink sort, TableLink all, TableLink print) {
     m_sort = std::move(sort);
     m_all = std::move(all);
@@ -263,8 +268,9 @@ bool TxCardForm::SaveClick() {
     // What lists the records shows what the card did, saved or not.
     const auto refresh = qScopeGuard([this] { RecordsChanged(); });
     const bool isNew = state() == ListState::New;
+    if (isNew) TidyNumber();
+    if (!RequiredInputsFilled()) return false;
     if (isNew) {
-        TidyNumber();
         // Sought right before the append: another PC may have taken the number meanwhile.
         while (m_def.Records.NumberTaken(m_folder, number())) {
             if (!xMessageYN(m_def.Records.DuplicateNumberQuestion)) return false;

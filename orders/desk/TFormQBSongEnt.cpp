@@ -139,6 +139,6 @@ void TFormQBSongEnt::SaveClicked() {
             });
         }
     }
-    xMessage(run.closingText());
+    xMessage(run.finish());
     done(1);
 }

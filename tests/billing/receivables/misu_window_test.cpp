@@ -269,7 +269,7 @@ TEST(MisuWindow, APaymentTickedAndClearedAndOneTypedIntoThePartlyPaidList) {
     EXPECT_EQ(f.messages.count(), 0);
 }
 
-// An order another PC deleted meanwhile: the table-problem message, nothing written.
+// An order another PC deleted meanwhile: the message that another user deleted it, nothing written.
 TEST(MisuWindow, APaymentForAnOrderThatIsGoneIsReported) {
     MisuWindowFixture f;
     f.open();
@@ -282,7 +282,7 @@ TEST(MisuWindow, APaymentForAnOrderThatIsGoneIsReported) {
     }
     const QByteArray before = f.ordersChecksum();
     f.toggle(1, C::ColPay);
-    EXPECT_EQ(f.messages.texts(), QStringList({xDBErrorText()}));
+    EXPECT_EQ(f.messages.texts(), QStringList({xRecordDeletedText()}));
     EXPECT_EQ(f.ordersChecksum(), before);
     EXPECT_EQ(f.cell(1, C::ColPaid), "26,000"); // the grid keeps what was filled
 }

@@ -1,7 +1,9 @@
 // The caller-ID engine window, offscreen: a test source calls IncomingCall;
 // the caller bar's hooks are the lookup on the fixture's tables and recorders.
 #include "../callerid_support.h"
+#include "common/full_disk.h"
 #include "core/kit/kit_test_util.h"
+#include "core/kit/uZNMessage.h"
 
 #include "callerid/engine/TFormZNCallerMain.h"
 #include "core/excel/TFormDBF2Excel.h"
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -645,4 +648,67 @@ TEST(ExtractMobile, TakesTheLastPrefixAndKeepsBlanksAndDashes) {
         EXPECT_EQ(mobile, c.mobile);
         EXPECT_EQ(rest, c.rest);
     }
+}
+
+// The call log on a full disk: the call is shown on the bar, in the pop-up
+// and in the grid all the same, the user is told in a window that does not
+// wait (the next call is shown while it is open), and the calls are logged
+// in the order they came once there is space.
+TEST_F(CallerWindow, ACallTheLogCannotTakeIsShownKeptAndLoggedLater) {
+    QB_ON_FULL_DISK();
+    addCustomer("7", "홍길동", "02  -1234-5678");
+    Engine e(*this);
+    RecordingBig big;
+    e.w.BigView = &big;
+    e.w.Settings.BIGON = true;
+    e.w.Settings.TOPON = true;
+    e.call("0211110001");
+    {
+        fulldisk::Full full(data());
+        e.call("0212345678", 2, 3, {}, {}, "2025.03.01 10:21");
+        EXPECT_EQ(e.bar.caption, "02  -1234-5678\r\n홍길동/VIP");
+        ASSERT_EQ(big.shown.size(), 2);
+        EXPECT_EQ(big.shown.last().Phone, "02  -1234-5678");
+        ASSERT_EQ(e.rows(), 2);
+        EXPECT_EQ(e.last(TFormZNCallerMain::ColData), "0212345678");
+        EXPECT_TRUE(e.last(TFormZNCallerMain::ColRecNo).isEmpty());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().startsWith("전화 수신내역을 저장할 수 없습니다."))
+            << qPrintable(messages.last());
+
+        // Without the script: the window that says so does not wait.
+        const qb::kit::MessageHandler scripted = qb::kit::setMessageHandler({});
+        bool waited = false;
+        QTimer modal;
+        modal.setSingleShot(true);
+        QObject::connect(&modal, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                waited = true;
+                m->close();
+            }
+        });
+        modal.start(0);
+        e.call("0319998888", 2, 3, {}, {}, "2025.03.01 10:22");
+        EXPECT_FALSE(waited);
+        EXPECT_EQ(big.shown.size(), 3);
+        EXPECT_EQ(e.rows(), 3);
+        QList<TFormZNMessage*> open;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<TFormZNMessage*>(top); m && m->isVisible()) open << m;
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_TRUE(open.first()->Message.contains("2건")) << qPrintable(open.first()->Message);
+        open.first()->close();
+        qb::kit::setMessageHandler(scripted);
+        EXPECT_EQ(calls({"CIDDATA"}), QStringList{"0211110001"});
+    }
+    // Space again: the calls kept go into the log in the order they came, once.
+    e.w.TimerNetworkTick();
+    EXPECT_EQ(calls({"CIDDATA", "CIDDATE", "CIDTIME"}),
+              QStringList({"0211110001|2025.03.01|10:20", "0212345678|2025.03.01|10:21",
+                           "0319998888|2025.03.01|10:22"}));
+    EXPECT_EQ(e.cell(2, TFormZNCallerMain::ColRecNo), "2");
+    EXPECT_EQ(e.cell(3, TFormZNCallerMain::ColRecNo), "3");
+    e.w.TimerNetworkTick();
+    EXPECT_EQ(e.rows(), 3);
+    EXPECT_EQ(messages.count(), 1);
 }

@@ -1,6 +1,8 @@
 // The one import rule every sheet import goes through: keys compared as they
 // are stored, rows of one key matched to the records of that key in turn,
 // refused rows counted and logged while the import goes on.
+#include "common/files.h"
+#include "common/full_disk.h"
 #include "core/tables/tables_support.h"
 
 #include <QFileInfo>
@@ -147,7 +149,7 @@ TEST_F(ImportRuleTest, RefusedRowsAreLoggedAndTheImportGoesOn) {
         EXPECT_EQ(row(run, "식대", kDay, "국민", "약 20명"), RowOutcome::Refused);
         EXPECT_EQ(row(run, "비품", kDay, "국민", "-5,000"), RowOutcome::Added);
         EXPECT_EQ(run.row(9, [&] { return run.blank(); }), RowOutcome::Blank);
-        const QString text = run.closingText();
+        const QString text = run.finish();
         EXPECT_TRUE(text.startsWith(
             "전체 자료갯수 5중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 제외된 자료가 "
             "2개 이고\r기존에 존재하는 자료라서 제외된 자료가 1개 입니다.\r\r새로 추가된 자료가 1개, 덮어쓴 "
@@ -167,6 +169,24 @@ TEST_F(ImportRuleTest, RefusedRowsAreLoggedAndTheImportGoesOn) {
     // The column by its caption, never the field's code or the data file.
     EXPECT_TRUE(lines[1].endsWith("입금액 \"1000000000\" : 9자리까지입니다")) << qPrintable(lines[1]);
     EXPECT_EQ(lines[2], "   3  [오류] 4행 입금액 \"약 20명\" : 숫자가 아닙니다");
+}
+
+// A log the full disk cannot take: the closing text says so with the file and
+// why instead of pointing at it, and the last run's log stays as it was.
+TEST_F(ImportRuleTest, ALogTheDiskCannotTakeIsSaidWithItsFile) {
+    QB_ON_FULL_DISK();
+    writeFile(log(), "the last run's log");
+    ImportRun run("skip", log());
+    EXPECT_EQ(row(run, "식대", kDay, "국민", "약 20명"), RowOutcome::Refused);
+    QString text;
+    {
+        fulldisk::Full full(folder.data());
+        text = run.finish();
+    }
+    EXPECT_TRUE(text.contains("제외된 자료와 그 사유를 저장할 수 없습니다.\r" + log())) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("디스크 공간 부족"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(" 에 있습니다.")) << qPrintable(text);
+    EXPECT_EQ(fileBytes(log()), "the last run's log");
 }
 
 // A number that names one record: longer than its field it is refused, never

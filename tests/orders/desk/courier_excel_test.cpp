@@ -250,7 +250,8 @@ TEST(CourierExcel, ADeclinedOrFailedSaveLeavesNoFileBehind) {
     const QString nowhere = f.home("missing/sheet.XLS");
     f.files.answer(nowhere);
     f.exportWith([](TFormQBSongTak* t) { pressKey(t, Qt::Key_F12); });
-    EXPECT_EQ(f.messages.texts(), QStringList({"문제가 발생하여 자료를 저장할 수 없습니다."}));
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_EQ(f.messages.last(), "문제가 발생하여 자료를 저장할 수 없습니다.\r\r" + nowhere + "\r사유 : 폴더 없음");
     EXPECT_FALSE(QFileInfo::exists(nowhere));
     EXPECT_TRUE(f.launched.opened().isEmpty());
 
