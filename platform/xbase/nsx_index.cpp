@@ -2054,6 +2054,45 @@ Result<std::uint64_t> NsxIndex::position(NsxCursor& c) {
     return pos;
 }
 
+Result<std::uint64_t> NsxIndex::entriesAfter(NsxCursor& c) {
+    if (!c.valid) return std::uint64_t(0);
+    std::uint64_t after = 0;
+    Status s = readOp([&]() -> Status {
+        if (c.epoch != m_epoch) {
+            bool moved;
+            Status st = reposition(c, true, moved);
+            if (!st) return st;
+            if (!c.valid) return Status::ok();
+        }
+        const int ks = m_tags[std::size_t(c.tag)].keySize();
+        after = 0;
+        for (std::size_t level = 0; level < c.path.size(); ++level) {
+            const NsxCursor::Frame& f = c.path[level];
+            const bool top = level + 1 == c.path.size();
+            const int n = f.page->count();
+            if (f.page->leaf) {
+                after += std::uint64_t(n - 1 - f.index);
+                continue;
+            }
+            // Children right of the followed one (for the current branch
+            // entry, right of it) and the entries between.
+            Bound lo, hi;
+            subtreeBounds(c.path, level, ks, lo, hi);
+            for (int k = f.index + 1; k <= n; ++k) {
+                const Bound before{f.page->key(k - 1, ks), f.page->recnos[std::size_t(k) - 1]};
+                const Bound next = k < n ? Bound{f.page->key(k, ks), f.page->recnos[std::size_t(k)]} : hi;
+                Result<std::uint64_t> sub = subtreeCount(c.tag, f.page.get(), k, before, next, int(level) + 1);
+                if (!sub) return sub.status();
+                after += sub.value();
+            }
+            after += std::uint64_t(top ? n - 1 - f.index : n - f.index);
+        }
+        return Status::ok();
+    });
+    if (!s) return s;
+    return after;
+}
+
 Status NsxIndex::checkTree(int tag, const std::function<void(const std::uint8_t*, std::uint32_t)>& visit) {
     return readOp([&]() -> Status {
         const Tag& t = m_tags[std::size_t(tag)];

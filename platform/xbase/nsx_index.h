@@ -213,6 +213,9 @@ class NsxIndex {
     Status seekEntry(int tag, const std::uint8_t* key, std::uint32_t recno, NsxCursor& c);
     // 1-based place of the cursor's entry in ascending order.
     Result<std::uint64_t> position(NsxCursor& c);
+    // The entries after the cursor's entry in ascending order: the pages
+    // right of its path are read, as position() reads those left of it.
+    Result<std::uint64_t> entriesAfter(NsxCursor& c);
     Result<std::uint64_t> keyCount(int tag);
 
     // Walks the whole tree of `tag` and checks its structure: page types and

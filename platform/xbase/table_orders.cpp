@@ -1482,7 +1482,7 @@ Result<std::uint64_t> TableOrders::orderPosition() {
     }
     if (!hasFilter() && !m_scopes[std::size_t(m_order)].active()) {
         if (!(s = syncCursor())) return s;
-        return m_index->orderPosition(m_cursor);
+        return cursorPlace();
     }
     // Count the visible records from the top of the order up to this one.
     std::uint64_t n = 0;
@@ -1500,6 +1500,78 @@ Result<std::uint64_t> TableOrders::orderPosition() {
         return std::uint64_t(0);
     }
     return n;
+}
+
+Result<std::uint64_t> TableOrders::entryPosition() {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (m_table.eof()) return std::uint64_t(0);
+    if (m_order == 0) return std::uint64_t(m_table.recNo());
+    if (!(s = syncCursor())) return s;
+    return cursorPlace();
+}
+
+Result<std::uint64_t> TableOrders::cursorPlace() {
+    if (!m_cursor.valid || m_cursor.path.empty()) return std::uint64_t(0);
+    const int t = tagIndex();
+    const bool descending = m_index->descending(t);
+    // A tag without a FOR condition that is not unique holds one entry for
+    // every record: its entries are the table's records, and the place can
+    // be counted from either end.
+    std::optional<std::uint64_t> total;
+    if (std::size_t(t) < m_tags.size() && m_tags[std::size_t(t)].forCond.isNull() && !m_index->tag(t).header.unique) {
+        Result<std::uint32_t> n = m_table.recordCount();
+        if (!n) return n.status();
+        total = n.value();
+    }
+    // Counting reads every page on its side of the entry: the side with
+    // less of the tree, as the root page tells.
+    const NsxCursor::Frame& root = m_cursor.path.front();
+    const bool rightHalf = 2 * root.index >= root.page->count();
+    if (rightHalf && (descending || total)) {
+        Result<std::uint64_t> after = m_index->entriesAfter(m_cursor);
+        if (!after) return after;
+        if (descending) return after.value() + 1;
+        if (*total > after.value()) return *total - after.value();
+    }
+    Result<std::uint64_t> pos = m_index->position(m_cursor);
+    if (!pos || !descending) return pos;
+    if (total && *total >= pos.value()) return *total - pos.value() + 1;
+    return m_index->orderPosition(m_cursor);
+}
+
+Status TableOrders::forEachEntry(const std::function<bool(std::uint32_t)>& visit, bool backward) {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (m_order == 0) {
+        Result<std::uint32_t> n = m_table.recordCount();
+        if (!n) return n.status();
+        for (std::uint32_t k = 0; k < n.value(); ++k)
+            if (!visit(backward ? n.value() - k : k + 1)) break;
+        return Status::ok();
+    }
+    if (!(s = needOrder())) return s;
+    const Scope& sc = m_scopes[std::size_t(m_order)];
+    const int t = tagIndex();
+    NsxCursor c;
+    bool found = false;
+    if (!backward) {
+        s = sc.top.isEmpty() ? m_index->orderFirst(t, c)
+                             : m_index->seekOrder(t, bytesOf(sc.top), int(sc.top.size()), false, c, found);
+    } else if (!sc.bottom.isEmpty()) {
+        s = m_index->seekOrder(t, bytesOf(sc.bottom), int(sc.bottom.size()), true, c, found);
+        if (s && !found) s = c.valid ? m_index->orderPrev(c) : m_index->orderLast(t, c);
+    } else {
+        s = m_index->orderLast(t, c);
+    }
+    const bool forward = !backward != m_index->descending(t);
+    while (s && c.valid) {
+        const int side = rangeSide(sc, c.key);
+        if (backward ? side < 0 : side > 0) break;
+        if (side == 0 && !visit(c.recno)) break;
+        if (!m_index->stepInLeaf(c, forward)) s = forward ? m_index->next(c) : m_index->prev(c);
+    }
+    return s;
 }
 
 // ---- checking ----------------------------------------------------------------------------------

@@ -170,6 +170,18 @@ class TableOrders final : public IndexMaintainer {
     // 1-based place of the current record among the visible records of the
     // current order (the record number in record order without filters).
     Result<std::uint64_t> orderPosition();
+    // 1-based place of the current record's entry among all entries of the
+    // current order, read from the tag alone: records marked deleted, the
+    // query and the scope are not looked at, and no record is read (the
+    // record number in order 0; 0 at the end of file). Where the tag's
+    // entries are as many as the records (no FOR condition, not unique), the
+    // tag is read from the end of the order nearer to the entry.
+    Result<std::uint64_t> entryPosition();
+    // The record numbers of the current order's entries inside its scope,
+    // in that order (from its end backwards with `backward`), read from the
+    // tag alone: no record is read, so records marked deleted and the query
+    // are not looked at. `visit` returns false to stop.
+    Status forEachEntry(const std::function<bool(std::uint32_t recno)>& visit, bool backward = false);
 
     // ---- checking ------------------------------------------------------------------
     // Walks every tag and compares it with keys computed from the records,
@@ -273,6 +285,8 @@ class TableOrders final : public IndexMaintainer {
     Status scanRecords(Visit&& visit);
     Status rebuildAll();
     Status uniqueChange(int tag, const QByteArray* oldKey, const QByteArray* newKey, std::uint32_t recno);
+    // The place of m_cursor's entry in the current order (see entryPosition).
+    Result<std::uint64_t> cursorPlace();
     QByteArray seekKeyFor(QByteArrayView key) const;
     Status seekBytes(const QByteArray& key, SeekOptions options);
 

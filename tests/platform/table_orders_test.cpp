@@ -653,6 +653,78 @@ TEST(TableOrdersScopedReads, GiveWhatAWalkMeetsInRecordOrder) {
     EXPECT_EQ(seen, 5);
 }
 
+// The entries of an order as the tag holds them, deleted records and the
+// query not looked at: each record's place, counted from either end of a
+// tree of several levels, and the record numbers of a scope both ways, as a
+// walk without filters meets them. A unique tag and one with a condition
+// hold fewer entries than records and are counted from the start.
+TEST(TableOrdersEntries, PlacesAndRecordNumbersAreThoseOfTheWholeTag) {
+    ProgramEnvironment env(false);
+    QTemporaryDir tmp;
+    Table t;
+    std::vector<int> rows(3000);
+    newTable(t, tmp, "E.DBF", {{"NAME", 'C', 4, 0}, {"NUM", 'N', 6, 0}, {"FLAG", 'L', 1, 0}}, rows, [&](int, int i) {
+        const int n = i + 1;
+        ASSERT_TRUE(t.setString("NAME", QStringLiteral("N%1").arg((n * 37) % 101, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(t.setInteger("NUM", (n * 7919) % 10007));
+        ASSERT_TRUE(t.setLogical("FLAG", n % 3 == 0));
+        if (n % 11 == 0) {
+            ASSERT_TRUE(t.deleteRecord());
+        }
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"NAME", "NAME"},
+                              {"NUMD", "NUM", true},
+                              {"NAMEU", "NAME", false, "", true},
+                              {"NUMF", "NUM", false, "FLAG"}}));
+    for (int order = 0; order <= 4; ++order) {
+        SCOPED_TRACE(order);
+        ASSERT_TRUE(o.setOrder(order));
+        // Without filters a walk meets every entry.
+        environment().hideDeleted = false;
+        ASSERT_TRUE(o.setQuery(""));
+        const std::vector<std::uint32_t> walk = tableOrdersWalk(o);
+        ASSERT_GT(walk.size(), 100u);
+        std::vector<std::uint32_t> forward, backward;
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t r) { return forward.push_back(r), true; }));
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t r) { return backward.push_back(r), true; }, true));
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(forward, walk);
+        EXPECT_EQ(backward, walk);
+        // With deleted records hidden and a query the places stay the tag's.
+        environment().hideDeleted = true;
+        ASSERT_TRUE(o.setQuery("NUM > 5000"));
+        for (std::size_t i = 0; i < walk.size(); i += (i < 40 || i + 40 > walk.size()) ? 1 : 7) {
+            ASSERT_TRUE(o.go(walk[i]));
+            ASSERT_EQ(o.entryPosition().value(), i + 1) << "record " << walk[i];
+        }
+        if (order == 0) continue;
+        // A scope, from either end, and one step short of the whole.
+        ASSERT_TRUE(o.setQuery(""));
+        environment().hideDeleted = false;
+        const QByteArray top = order == 2 ? "7000" : order == 4 ? "2000" : "N020";
+        const QByteArray bottom = order == 2 ? "3000" : order == 4 ? "6000" : "N060";
+        ASSERT_TRUE(o.setScope(top, bottom));
+        const std::vector<std::uint32_t> scoped = tableOrdersWalk(o);
+        ASSERT_FALSE(scoped.empty());
+        forward.clear();
+        backward.clear();
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t r) { return forward.push_back(r), true; }));
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t r) { return backward.push_back(r), forward.size() > 0; }, true));
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(forward, scoped);
+        EXPECT_EQ(backward, scoped);
+        int seen = 0;
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t) { return ++seen < 3; }, true));
+        EXPECT_EQ(seen, 3);
+        ASSERT_TRUE(o.clearScope());
+    }
+    // At the end of file there is no place.
+    ASSERT_TRUE(o.go(0));
+    EXPECT_EQ(o.entryPosition().value(), 0u);
+}
+
 // Records are read from the file when the pass comes to them, never kept
 // from an earlier pass: a change another handle commits during the pass to a
 // record not read yet is seen, a record whose key left the scope meanwhile
