@@ -78,6 +78,10 @@ class TxCursor {
     // only count() can tell. A grid shows that many rows until it meets the
     // end, so that opening it does not read the whole table.
     virtual qint64 countBound() { return -1; }
+    // Bytes that change whenever the records change, here or in another
+    // program (empty when not known): a count taken stays right while they
+    // stay the same.
+    virtual QByteArray changeMark() const { return {}; }
     // Position (from 1) of the current record among the records let through;
     // 0 when none is current. May scan the table when a query is set.
     virtual qint64 position() = 0;
