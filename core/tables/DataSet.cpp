@@ -37,24 +37,23 @@ xbase::Status badValue(const char* what) {
 }
 
 // A part of a query joined to the others with .and.: a text field compared
-// with a text, equal or not.
+// with a text, not equal, or equal to one of a few texts (parts joined with
+// .or.).
 struct QueryPart {
     QByteArray field;
-    QByteArray text;
+    QList<QByteArray> texts;
     bool equal = true;
 };
 
-// The query's parts of the shape `FIELD = "text"` or `FIELD <> "text"` (the
-// text in double or single quotes), each alone or in parentheses; parts of
-// other shapes are left out.
-QList<QueryPart> queryParts(const QByteArray& query) {
-    // Split where .and. stands outside quotes and parentheses.
-    QList<QByteArray> parts;
+// The pieces of `text` between the operator `op` (".and.", ".or.") where it
+// stands outside quotes and parentheses.
+QList<QByteArray> splitOutside(const QByteArray& text, const QByteArray& op) {
+    QList<QByteArray> pieces;
     int depth = 0;
     char quote = 0;
     qsizetype from = 0;
-    for (qsizetype i = 0; i < query.size(); ++i) {
-        const char c = query[i];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (quote) {
             if (c == quote) quote = 0;
         } else if (c == '"' || c == '\'') {
@@ -63,58 +62,105 @@ QList<QueryPart> queryParts(const QByteArray& query) {
             ++depth;
         } else if (c == ')') {
             --depth;
-        } else if (depth == 0 && c == '.' && query.mid(i, 5).toLower() == ".and.") {
-            parts << query.mid(from, i - from);
-            from = i + 5;
-            i += 4;
-        } else if (depth == 0 && c == '.' && query.mid(i, 4).toLower() == ".or.") {
-            return {}; // a part of .or. limits nothing
+        } else if (depth == 0 && c == '.' && text.mid(i, op.size()).toLower() == op) {
+            pieces << text.mid(from, i - from);
+            from = i + op.size();
+            i += op.size() - 1;
         }
     }
-    parts << query.mid(from);
-    QList<QueryPart> out;
-    for (QByteArray p : parts) {
-        p = p.trimmed();
-        while (p.startsWith('(') && p.endsWith(')') && p.count('(') == 1 && p.count(')') == 1)
-            p = p.mid(1, p.size() - 2).trimmed();
-        qsizetype i = 0;
-        while (i < p.size() && (std::isalnum(std::uint8_t(p[i])) || p[i] == '_'))
-            ++i;
-        QueryPart part;
-        part.field = p.left(i);
-        QByteArray rest = p.mid(i).trimmed();
-        if (part.field.isEmpty() || std::isdigit(std::uint8_t(part.field[0]))) continue;
-        if (rest.startsWith("<>")) {
-            part.equal = false;
-            rest = rest.mid(2).trimmed();
-        } else if (rest.startsWith('=')) {
-            rest = rest.mid(1).trimmed();
-        } else {
-            continue;
-        }
-        if (rest.size() < 2 || (rest[0] != '"' && rest[0] != '\'') || !rest.endsWith(rest[0])) continue;
-        const char q = rest[0];
-        QByteArray text = rest.mid(1, rest.size() - 2);
-        if (q == '"' && text.contains('"')) continue;
-        if (q == '\'') {
-            // '' inside single quotes stands for one quote.
-            QByteArray plain;
-            bool bad = false;
-            for (qsizetype k = 0; k < text.size(); ++k) {
-                if (text[k] == '\'') {
-                    if (k + 1 >= text.size() || text[k + 1] != '\'') {
-                        bad = true;
-                        break;
-                    }
-                    ++k;
-                }
-                plain += text[k];
+    pieces << text.mid(from);
+    return pieces;
+}
+
+// The text without the parentheses that enclose all of it.
+QByteArray withoutOuterParens(QByteArray p) {
+    for (p = p.trimmed(); p.startsWith('(') && p.endsWith(')');) {
+        int depth = 0;
+        char quote = 0;
+        bool whole = true;
+        for (qsizetype i = 0; i + 1 < p.size() && whole; ++i) {
+            const char c = p[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                --depth;
             }
-            if (bad) continue;
-            text = plain;
+            whole = depth > 0 || quote; // the first parenthesis closes at the end only
         }
-        part.text = text;
-        out << part;
+        if (!whole) break;
+        p = p.mid(1, p.size() - 2).trimmed();
+    }
+    return p;
+}
+
+// `FIELD = "text"` or `FIELD <> "text"` (the text in double or single
+// quotes); nothing for another shape.
+std::optional<QueryPart> comparison(const QByteArray& piece) {
+    const QByteArray p = withoutOuterParens(piece);
+    qsizetype i = 0;
+    while (i < p.size() && (std::isalnum(std::uint8_t(p[i])) || p[i] == '_'))
+        ++i;
+    QueryPart part;
+    part.field = p.left(i);
+    QByteArray rest = p.mid(i).trimmed();
+    if (part.field.isEmpty() || std::isdigit(std::uint8_t(part.field[0]))) return std::nullopt;
+    if (rest.startsWith("<>")) {
+        part.equal = false;
+        rest = rest.mid(2).trimmed();
+    } else if (rest.startsWith('=')) {
+        rest = rest.mid(1).trimmed();
+    } else {
+        return std::nullopt;
+    }
+    if (rest.size() < 2 || (rest[0] != '"' && rest[0] != '\'') || !rest.endsWith(rest[0])) return std::nullopt;
+    const char q = rest[0];
+    QByteArray text = rest.mid(1, rest.size() - 2);
+    if (q == '"' && text.contains('"')) return std::nullopt;
+    if (q == '\'') {
+        // '' inside single quotes stands for one quote.
+        QByteArray plain;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (text[k] == '\'') {
+                if (k + 1 >= text.size() || text[k + 1] != '\'') return std::nullopt;
+                ++k;
+            }
+            plain += text[k];
+        }
+        text = plain;
+    }
+    part.texts = {text};
+    return part;
+}
+
+// The query's parts of the shapes above, each alone or in parentheses;
+// parts of other shapes are left out.
+QList<QueryPart> queryParts(const QByteArray& query) {
+    // .and. binds closer than .or.: a query with .or. outside parentheses is
+    // one part.
+    const QByteArray whole = withoutOuterParens(query);
+    const QList<QByteArray> parts =
+        splitOutside(whole, ".or.").size() > 1 ? QList<QByteArray>{whole} : splitOutside(whole, ".and.");
+    QList<QueryPart> out;
+    for (const QByteArray& p : parts) {
+        std::optional<QueryPart> part;
+        for (const QByteArray& alternative : splitOutside(withoutOuterParens(p), ".or.")) {
+            const std::optional<QueryPart> one = comparison(alternative);
+            // Alternatives limit the records only as equalities on one field.
+            if (!one || (part && (!part->equal || !one->equal ||
+                                  part->field.compare(one->field, Qt::CaseInsensitive) != 0))) {
+                part.reset();
+                break;
+            }
+            if (part)
+                part->texts += one->texts;
+            else
+                part = one;
+        }
+        if (part) out << *part;
     }
     return out;
 }
@@ -621,6 +667,34 @@ QList<qint64> DataSet::recordsHolding(const QString& field, const QString& value
     return recordsInRange(field, key, key, orderTag);
 }
 
+QList<qint64> DataSet::lastRecNos(int max) {
+    needOpen();
+    QList<qint64> recNos;
+    if (max <= 0) return recNos;
+    if (wholeTable()) {
+        check(m_table->flushRecord());
+        if (const std::shared_ptr<const DeletedRecords> marks = deletedRecords(*m_table)) {
+            check(m_orders->forEachEntry(
+                [&](std::uint32_t recno) {
+                    if (!std::binary_search(marks->numbers.begin(), marks->numbers.end(), recno))
+                        recNos.append(recno);
+                    return recNos.size() < max;
+                },
+                true));
+            std::reverse(recNos.begin(), recNos.end());
+            check(m_orders->go(0));
+            return recNos;
+        }
+    }
+    for (goBottom(); !bof() && !eof() && recNos.size() < max;) {
+        recNos.append(recNo());
+        if (skip(-1) == 0) break;
+    }
+    std::reverse(recNos.begin(), recNos.end());
+    go(0);
+    return recNos;
+}
+
 void DataSet::setQueriesThroughTags(bool on) {
     m_throughTags = on;
     m_rows.reset();
@@ -632,12 +706,19 @@ std::optional<DataSet::QueryRanges> DataSet::rangesOfQuery(const QByteArray& que
         if (f < 0) continue;
         const xbase::FieldDesc& field = m_table->schema().fields[f];
         // An empty text matches every record (and `<>` none): no range.
-        if (field.type != 'C' || part.text.isEmpty() || part.text.size() > field.length) continue;
+        if (field.type != 'C' || std::any_of(part.texts.begin(), part.texts.end(), [&](const QByteArray& t) {
+                return t.isEmpty() || t.size() > field.length;
+            }))
+            continue;
         for (int order = 1; order <= m_orders->tagCount(); ++order) {
             const xbase::TagDesc desc = m_orders->tagDesc(order);
             if (desc.unique || !desc.forExpr.isEmpty() || !keyLeadsWith(desc.keyExpr, part.field)) continue;
-            QList<KeyRange> ranges =
-                part.equal ? QList<KeyRange>{KeyRange{part.text, part.text}} : rangesOtherThan(part.text);
+            QList<KeyRange> ranges;
+            if (part.equal)
+                for (const QByteArray& t : part.texts)
+                    ranges.append({t, t});
+            else
+                ranges = rangesOtherThan(part.texts.first());
             // A descending tag's scope runs from its greater bound.
             if (desc.descending)
                 for (KeyRange& r : ranges)

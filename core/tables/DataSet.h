@@ -162,6 +162,12 @@ class DataSet : public kit::TxCursor {
     // field equal to the value cut or padded to its width), found through
     // the tag named after the field, whose key begins with it.
     QList<qint64> recordsHolding(const QString& field, const QString& value, const QString& orderTag);
+    // The numbers of the last `max` records a walk of the current order
+    // meets (deleted ones hidden), in that order. With no query, from the
+    // tag and the deleted records kept for the file (DeletedRecords.h): no
+    // record is read while the file stays as it was. The record is left at
+    // the end of file.
+    QList<qint64> lastRecNos(int max);
 
     // ---- queries found through a tag ------------------------------------------
     // With this on, a query that compares a text field with a text, alone

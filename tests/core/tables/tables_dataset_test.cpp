@@ -825,6 +825,10 @@ TEST(DataSetThroughTags, AServedQueryListsWhatTheWalkLists) {
         u"QBG02 = \"사\"",
         u"QBG02 = \"없음\"",
         u"QBG02 = \"배\" .or. QBG02 = \"귤\"",
+        u"( ( QBG02 = \"사\" ) .or. ( QBG02 = '사과' ) ) .and. ( QBG03 > 300 )",
+        u"QBG02 = \"배\" .or. QBG04 = \"B2\"",
+        u"QBG02 = \"배\" .or. QBG02 <> \"귤\"",
+        u"QBG02 = \"배\" .or. QBG02 = \"감\" .and. QBG03 > 500",
         u"QBG04 = \"B2\"",
         u"QBG01 = \"05\" .and. QBG02 <> \"감\"",
     };
@@ -878,18 +882,21 @@ TEST(DataSetThroughTags, AServedQueryListsWhatTheWalkLists) {
         act();
         return qb::fileio::bytesRead() - before;
     };
-    for (DataSet* ds : {&g.ds, &walked}) {
-        ds->setOrder(1);
-        ds->setQuery("QBG02 = \"배\"");
-    }
     // A file written a moment ago is looked at again at every question (its
     // stamp might not show a write in the same tick); a shop's file lies still.
     const QByteArray file = QFile::encodeName(g.ds.path());
     const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), anHourAgo, 0), 0);
-    const qint64 table = bytes([&] { (void)listingOf(walked); });
-    const qint64 served = bytes([&] { (void)listingOf(g.ds); });
-    EXPECT_LT(served * 10, table) << served << " bytes against " << table;
+    for (const char* pears : {"QBG02 = \"배\"", "( QBG02 = \"없음\" ) .or. ( QBG02 = \"배\" )"}) {
+        SCOPED_TRACE(pears);
+        for (DataSet* ds : {&g.ds, &walked}) {
+            ds->setOrder(1);
+            ds->setQuery(QString::fromUtf8(pears));
+        }
+        const qint64 table = bytes([&] { (void)listingOf(walked); });
+        const qint64 served = bytes([&] { (void)listingOf(g.ds); });
+        EXPECT_LT(served * 10, table) << served << " bytes against " << table;
+    }
 }
 
 // The rows of a served query follow what this data set and another program
@@ -928,10 +935,11 @@ TEST(DataSetThroughTags, RowsFollowChangesHereAndElsewhere) {
     EXPECT_EQ(g.ds.count(), before.size());
 }
 
-// The count and the positions of a whole table, deleted records hidden, come
-// from the deleted records kept while the file stays as it was: a second
-// list on a file that lies still reads neither the table nor a record per
-// position; and they follow what another program adds and deletes.
+// The count, the positions and the last records of a whole table, deleted
+// records hidden, come from the deleted records kept while the file stays as
+// it was: a second list on a file that lies still reads neither the table nor
+// a record per position; and they follow what another program adds and
+// deletes.
 TEST(DataSetWholeTable, CountAndPositionsFollowAnotherProgramWithoutReadingTheTable) {
     Goods g;
     fillGoods(g, 1500);
@@ -951,6 +959,8 @@ TEST(DataSetWholeTable, CountAndPositionsFollowAnotherProgramWithoutReadingTheTa
             for (qint64 p = 1; p <= l.forward.size(); ++p)
                 places << p;
             EXPECT_EQ(l.positions, places);
+            for (int last : {1, 10, 5000})
+                EXPECT_EQ(ds.lastRecNos(last), l.forward.mid(std::max<qsizetype>(0, l.forward.size() - last)));
         }
     };
     settle();
@@ -964,6 +974,7 @@ TEST(DataSetWholeTable, CountAndPositionsFollowAnotherProgramWithoutReadingTheTa
         second.goBottom();
         EXPECT_EQ(second.count(), g.ds.count());
         EXPECT_EQ(second.position(), g.ds.count());
+        EXPECT_EQ(second.lastRecNos(5000).size(), second.count());
     }
     EXPECT_LT(qb::fileio::bytesRead() - before, 20 * 1024) << "the table is 1500 records of 31 bytes";
 
