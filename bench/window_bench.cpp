@@ -13,7 +13,7 @@
 // Each window is opened cold (the folder's files dropped from the page
 // cache) and warm (ROUNDS times, 3 by default); for each the benchmark
 // prints the time to its settled state, the bytes the program read from the
-// files (the engine's own count), the resident memory it added at its peak
+// files (the engine's own count; warm, and at the first, cold open), the resident memory it added at its peak
 // and what stayed after it closed (before it was destroyed). Its check: a window whose bytes read grow
 // with the tables rather than with the rows it shows fails, and the program
 // exits 1. No SQLite side: what is compared is the window on two folders.
@@ -664,8 +664,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("\n%-30s %6s | %-8s %14s %9s %9s %9s | %s\n", "window", "rows", "folder", "warm ms",
-                "cold ms", "read", "peak", "check");
+    std::printf("\n%-30s %6s | %-8s %14s %9s %9s %9s %9s | %s\n", "window", "rows", "folder", "warm ms",
+                "cold ms", "read", "cold read", "peak", "check");
     bool failed = false;
     for (int i = 0; i < all.size(); ++i) {
         const Result& small = results[i][0];
@@ -678,10 +678,11 @@ int main(int argc, char** argv) {
         failed = failed || !ok;
         for (int size = 0; size < 2; ++size) {
             const Result& r = results[i][size];
-            std::printf("%-30s %6lld | %-8s %6.0f-%-7.0f %9.0f %9s %6lld MB | %s\n",
+            std::printf("%-30s %6lld | %-8s %6.0f-%-7.0f %9.0f %9s %9s %6lld MB | %s\n",
                         size == 0 ? qPrintable(all[i].name) : "", static_cast<long long>(r.cold.rows),
                         size == 0 ? "small" : "large", r.warmMin.ms, r.warmMax.ms, r.cold.ms,
-                        qPrintable(kb(r.warmMax.bytes)), static_cast<long long>(r.warmMax.peakKb / 1024),
+                        qPrintable(kb(r.warmMax.bytes)), qPrintable(kb(r.cold.bytes)),
+                        static_cast<long long>(r.warmMax.peakKb / 1024),
                         size == 0 ? ""
                         : ok      ? "ok"
                                   : "FAILS: reads grow with the table");
