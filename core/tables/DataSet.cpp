@@ -11,9 +11,12 @@
 #include "platform/xbase/table_orders.h"
 
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <utility>
 
 namespace qb::tables {
@@ -163,6 +166,13 @@ void DataSet::needOpen() const {
     if (!m_table->isOpen()) throw Error(QStringLiteral("The table %1 is not open").arg(tableName()));
 }
 
+void DataSet::needThere() const {
+    needOpen();
+    // The open file would still take the write; the other PCs would not see it.
+    if (!QFileInfo::exists(m_table->path()))
+        check({xbase::ErrorCode::NotFound, QStringLiteral("%1: no such file").arg(m_table->path())});
+}
+
 // ---------------------------------------------------------------- index
 
 void DataSet::createTags(const QList<TagDef>& tags) {
@@ -259,12 +269,12 @@ bool DataSet::found() const {
 
 void DataSet::setScope(const QString& top, const QString& bottom) {
     check(m_orders->setScope(cp949::encode(top), cp949::encode(bottom)));
-    if (!m_scopedOrders.contains(order())) m_scopedOrders << order();
+    m_scopes.insert(order(), {top, bottom});
 }
 
 void DataSet::clearScope() {
     check(m_orders->clearScope());
-    m_scopedOrders.removeAll(order());
+    m_scopes.remove(order());
 }
 
 qint64 DataSet::recNo() const {
@@ -288,12 +298,64 @@ qint64 DataSet::count() {
 }
 
 qint64 DataSet::countBound() {
-    if (!m_orders->query().isEmpty() || m_scopedOrders.contains(order())) return -1;
+    if (!m_orders->query().isEmpty() || m_scopes.contains(order())) return -1;
     return recCount();
 }
 
 qint64 DataSet::queryCount() {
     return value(m_orders->queryCount());
+}
+
+QList<qint64> DataSet::recordsInRange(const QString& tag, const QString& top, const QString& bottom,
+                                      const QString& orderTag) {
+    needOpen();
+    const int target = orderOfTag(orderTag);
+    if (target == 0) check(m_orders->setOrder(QByteArrayView(orderTag.trimmed().toLatin1())));
+    const xbase::TagDesc desc = m_orders->tagDesc(target);
+    const xbase::Schema& schema = m_table->schema();
+    const xbase::Expression key = value(xbase::Expression::parseKey(desc.keyExpr, schema));
+    std::optional<xbase::Expression> cond;
+    if (!desc.forExpr.isEmpty()) cond = value(xbase::Expression::parseCondition(desc.forExpr, schema));
+
+    struct Found {
+        QByteArray key;
+        qint64 recNo;
+    };
+    std::vector<Found> found;
+    const int saved = order();
+    setOrderTag(tag);
+    const std::optional<std::pair<QString, QString>> tagScope =
+        m_scopes.contains(order()) ? std::optional(m_scopes.value(order())) : std::nullopt;
+    xbase::Status s = m_orders->setScope(cp949::encode(top), cp949::encode(bottom));
+    if (s)
+        s = m_orders->forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
+            if (!cond || cond->test(rec.data())) found.push_back({key.key(rec.data()), qint64(recno)});
+            return true;
+        });
+    // Put back what was there, the failure of the pass being the one to raise.
+    xbase::Status back =
+        tagScope ? m_orders->setScope(cp949::encode(tagScope->first), cp949::encode(tagScope->second))
+                 : m_orders->clearScope();
+    if (back) back = m_orders->setOrder(saved);
+    m_order = m_orders->order();
+    check(s);
+    check(back);
+    // Equal keys come in record order; a descending tag is the ascending one read backwards.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.recNo < b.recNo;
+    });
+    if (desc.descending) std::reverse(found.begin(), found.end());
+    QList<qint64> recNos;
+    recNos.reserve(qsizetype(found.size()));
+    for (const Found& f : found)
+        recNos << f.recNo;
+    return recNos;
+}
+
+QList<qint64> DataSet::recordsHolding(const QString& field, const QString& value, const QString& orderTag) {
+    const QString key = cp949::fit(value, fieldWidth(field));
+    return recordsInRange(field, key, key, orderTag);
 }
 
 qint64 DataSet::position() {
@@ -389,6 +451,12 @@ void DataSet::setField(const QString& name, const QString& value) {
     if (m_setMode == SetMode::Check) return check(fits(name, value, nullptr, nullptr), name, value);
     check(m_table->setString(fieldName(name), value), name, value);
     if (!m_shown.isEmpty()) m_written.append(name);
+    if (m_cutWatch && fieldType(name) == 'C') {
+        qsizetype end = value.size();
+        while (end > 0 && value[end - 1] == u' ')
+            --end;
+        if (cp949::byteLength(QStringView(value).first(end)) > fieldWidth(name)) m_cutWatch(name, value);
+    }
 }
 
 void DataSet::setInteger(const QString& name, qint64 value) {
@@ -458,12 +526,12 @@ bool DataSet::deleted() const {
 // ---------------------------------------------------------------- records and locks
 
 void DataSet::appendBlank() {
-    needOpen();
+    needThere();
     check(m_table->appendBlank());
 }
 
 void DataSet::lock() {
-    needOpen();
+    needThere();
     check(m_table->beginEdit());
     m_written.clear();
     // A writer of its own that changes a record shown earlier: every field counts.
@@ -517,7 +585,7 @@ RecordImage DataSet::image(const QStringList& files) const {
 }
 
 bool DataSet::beginChange(const QStringList& files) {
-    needOpen();
+    needThere();
     if (m_table->eof()) return false;
     m_shown.remove(m_table->recNo());
     check(m_table->refresh());
@@ -534,6 +602,17 @@ void DataSet::keepShown(const RecordImage& image) {
     if (image.recNo > 0) m_shown.insert(image.recNo, image);
 }
 
+kit::ShownRecord DataSet::shownRecord() const {
+    if (!m_table->isOpen()) return {};
+    return image();
+}
+
+void DataSet::keepShownRecord(const kit::ShownRecord& shown) {
+    RecordImage image;
+    static_cast<kit::ShownRecord&>(image) = shown;
+    keepShown(image);
+}
+
 void DataSet::keepShownRow(const RecordImage& shown, bool found) {
     needOpen();
     if (shown.recNo == 0) {
@@ -543,14 +622,14 @@ void DataSet::keepShownRow(const RecordImage& shown, bool found) {
     if (!found) {
         // Gone from its key: deleted, or given another key.
         if (go(shown.recNo) && !deleted()) throw kit::RecordChanged(xRecordChangedText());
-        throw kit::RecordDeleted(xDBErrorText());
+        throw kit::RecordDeleted(xRecordDeletedText());
     }
     if (recNo() != shown.recNo) throw kit::RecordChanged(xRecordChangedText());
     keepShown(shown);
 }
 
 bool DataSet::lockForWrite(const Writer& write) {
-    needOpen();
+    needThere();
     check(m_table->beginEdit());
     m_written.clear();
     if (m_table->deleted() && !m_shown.contains(m_table->recNo()) &&
@@ -590,7 +669,7 @@ void DataSet::checkShown(const Writer* write, bool deletedCounts, const QStringL
     const auto shown = m_shown.constFind(rec);
     if (m_table->deleted() && (deletedCounts || shown != m_shown.cend())) {
         m_table->unlockRecord(std::uint32_t(rec));
-        throw kit::RecordDeleted(xDBErrorText());
+        throw kit::RecordDeleted(xRecordDeletedText());
     }
     if (shown == m_shown.cend()) return;
 
@@ -645,6 +724,7 @@ void DataSet::keepWritten(qint64 recNo) {
 // ---------------------------------------------------------------- the write discipline
 
 void DataSet::writeLocked(const Writer& write, bool appended, bool commit, const QStringList* checked) {
+    if (!appended) needThere();
     const std::uint32_t rec = m_table->recNo();
     check(m_table->beginEdit());
     m_written.clear();
@@ -691,11 +771,21 @@ void DataSet::change(const Writer& write, const QStringList& checked) {
 }
 
 void DataSet::append(const Writer& write) {
-    needOpen();
-    // A value the record cannot take is refused before a record is added for it.
+    needThere();
+    // A value the record cannot take, or a file beside it that cannot be
+    // written, is refused before a record is added for it.
     checkValues(write);
+    const QScopedValueRollback<bool> written(m_besideWritten, true);
     check(m_table->appendBlank());
     writeLocked(write, true, true);
+}
+
+void DataSet::writeBeside(const std::function<fileio::Written()>& write) {
+    // A new record's files are written by the check that runs before the
+    // record is added, so that a file that cannot be written leaves no record
+    // behind; a change's with its fields.
+    if (m_setMode == SetMode::Note || (m_setMode == SetMode::Write && m_besideWritten)) return;
+    raiseIfNotWritten(write());
 }
 
 void DataSet::writeRecord(bool appendNew, const std::function<void()>& write) {
@@ -722,19 +812,18 @@ bool DataSet::holdsKey(const QString& key) const {
 }
 
 bool DataSet::save(const QString& key, const Writer& write) {
-    needOpen();
+    needThere();
     seek(key);
     const bool appendNew = !holdsKey(key);
-    if (appendNew) {
-        checkValues(write);
-        check(m_table->appendBlank());
-    }
+    if (appendNew) checkValues(write);
+    const QScopedValueRollback<bool> written(m_besideWritten, appendNew);
+    if (appendNew) check(m_table->appendBlank());
     writeLocked(write, appendNew, true);
     return appendNew;
 }
 
 bool DataSet::removeKey(const QString& key) {
-    needOpen();
+    needThere();
     seek(key);
     if (!holdsKey(key)) return false;
     const std::uint32_t rec = m_table->recNo();
@@ -748,7 +837,7 @@ bool DataSet::removeKey(const QString& key) {
 }
 
 qint64 DataSet::bulkChange(const QString& query, const Writer& write) {
-    needOpen();
+    needThere();
     const QByteArray condition = cp949::encode(query);
     xbase::Expression test;
     if (!condition.trimmed().isEmpty()) {
