@@ -85,7 +85,9 @@ TEST(XbaseFixtures, FieldValuesThroughTheTypedReaders) {
     for (const char* name : {"name", "QTY", "AMT", "FLAG", "NOTE"}) {
         const int i = t.fieldIndex(name);
         EXPECT_EQ(t.getString(i).value(), t.getString(name).value()) << name;
-        if (std::strcmp(name, "NOTE") != 0) EXPECT_EQ(t.getLong(i).value(), t.getLong(name).value()) << name;
+        if (std::strcmp(name, "NOTE") != 0) {
+            EXPECT_EQ(t.getLong(i).value(), t.getLong(name).value()) << name;
+        }
     }
     EXPECT_EQ(t.getString(t.fieldCount()).status().code(), ErrorCode::NoField);
     EXPECT_EQ(t.getLong(-1).status().code(), ErrorCode::NoField);

@@ -365,7 +365,9 @@ TEST_F(PageSetUp, StatusWindowCatchesUpAFewTimesASecond) {
     took.start();
     for (int record = 0; record < 20000; ++record) {
         stat.SetStat(QStringLiteral("현재 인쇄중인 페이지 : %1").arg(2 + record / 25));
-        if (record == 0) EXPECT_EQ(stat.LabelStat->text(), "현재 인쇄중인 페이지 : 2") << "the first call shows";
+        if (record == 0) {
+            EXPECT_EQ(stat.LabelStat->text(), "현재 인쇄중인 페이지 : 2") << "the first call shows";
+        }
     }
     const qint64 ms = took.elapsed();
     QCoreApplication::processEvents();
