@@ -836,6 +836,32 @@ QString DataSet::field(const QString& name) const {
     return value(m_table->getString(fieldName(name)), name);
 }
 
+int DataSet::fieldPlace(const QString& name) const {
+    needOpen();
+    const int i = m_table->fieldIndex(fieldName(name));
+    if (i < 0) (void)field(name); // raises the missing field as a read by name does
+    return i;
+}
+
+QString DataSet::fieldAt(int place) const {
+    needOpen();
+    xbase::Result<QString> r = m_table->getString(place);
+    if (!r) check(r.status(), placeName(place));
+    return std::move(r.value());
+}
+
+qint64 DataSet::integerAt(int place) const {
+    needOpen();
+    const xbase::Result<std::int64_t> r = m_table->getLong(place);
+    if (!r) check(r.status(), placeName(place));
+    return r.value();
+}
+
+QString DataSet::placeName(int place) const {
+    const QList<xbase::FieldDesc>& fields = m_table->schema().fields;
+    return place >= 0 && place < fields.size() ? QString::fromLatin1(fields[place].name) : QString();
+}
+
 bool DataSet::isPhoneField(const QString& name) const {
     return tables::isPhoneField(name);
 }

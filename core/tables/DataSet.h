@@ -194,6 +194,13 @@ class DataSet : public kit::TxCursor {
     double number(const QString& name) const;
     void setInteger(const QString& name, qint64 value);
     void setNumber(const QString& name, double value);
+    // A field's place in the table, for reading one field of many records by
+    // place (a report's lines): the name is looked up once. A name the table
+    // lacks raises as field() does. A place holds while the table stays open.
+    int fieldPlace(const QString& name) const;
+    // field() and integer() of the field at a place.
+    QString fieldAt(int place) const;
+    qint64 integerAt(int place) const;
     // Field widths and types as the file has them.
     int fieldWidth(const QString& name) const;
     char fieldType(const QString& name) const;
@@ -346,6 +353,8 @@ class DataSet : public kit::TxCursor {
     void keepWritten(qint64 recNo);
     // Lock, write, unlock, commit; a failing writer leaves the record as it was.
     void writeLocked(const Writer& write, bool appended, bool commit, const QStringList* checked = nullptr);
+    // The name of the field at a place, for an error's text.
+    QString placeName(int place) const;
     // The current record's key in the current order equals `key` padded.
     bool holdsKey(const QString& key) const;
 

@@ -1867,6 +1867,23 @@ Status NsxIndex::step(NsxCursor& c, bool forward) {
     });
 }
 
+int NsxIndex::leafRest(const NsxCursor& c, const std::uint8_t*& keys, const std::uint32_t*& recnos) {
+    if (!c.valid || c.epoch != m_epoch || c.path.empty() || m_fd < 0) return 0;
+    const NsxCursor::Frame& f = c.path.back();
+    if (!f.page->leaf || f.index < 0 || f.index >= f.page->count()) return 0;
+    // What another process committed is seen at the next move.
+    if (m_opt.shared && !m_writeLocked && !m_readLocked && headerChangedCheap()) return 0;
+    const int ks = m_tags[std::size_t(c.tag)].keySize();
+    keys = f.page->key(f.index, ks);
+    recnos = f.page->recnos.data() + f.index;
+    return f.page->count() - f.index;
+}
+
+void NsxIndex::skipInLeaf(NsxCursor& c, int n) {
+    c.path.back().index += n;
+    fillCursor(c);
+}
+
 bool NsxIndex::stepInLeaf(NsxCursor& c, bool forward) {
     if (!c.valid || c.epoch != m_epoch || c.path.empty() || m_fd < 0) return false;
     NsxCursor::Frame& f = c.path.back();
@@ -1919,6 +1936,46 @@ Status NsxIndex::seekPrefix(int tag, const std::uint8_t* key, int len, bool last
 
 Status NsxIndex::seekFirst(int tag, const std::uint8_t* key, int len, NsxCursor& c) {
     return seekPrefix(tag, key, len, false, c);
+}
+
+Status NsxIndex::seekOnward(int tag, const std::uint8_t* key, int len, NsxCursor& c) {
+    // Leaves (and the branch entries between them) passed before the seek
+    // starts from the top instead.
+    constexpr int kOnwardSteps = 8;
+    const int ks = m_tags[std::size_t(tag)].keySize();
+    len = std::max(0, std::min(len, ks));
+    const auto before = [&](const std::uint8_t* k) { return std::memcmp(k, key, std::size_t(len)) < 0; };
+    for (int step = 0; step < kOnwardSteps; ++step) {
+        if (!c.valid || c.tag != tag || c.epoch != m_epoch || c.path.empty() || m_fd < 0) break;
+        // What another process committed is seen by a seek from the top.
+        if (m_opt.shared && !m_writeLocked && !m_readLocked && headerChangedCheap()) break;
+        NsxCursor::Frame& f = c.path.back();
+        const nsx::Page& page = *f.page;
+        if (f.index < 0 || f.index >= page.count()) break;
+        if (!before(page.key(f.index, ks))) return Status::ok(); // the cursor's entry is the one
+        if (page.leaf) {
+            if (!before(page.key(page.count() - 1, ks))) {
+                // In this leaf: the first key not before `key`.
+                int lo = f.index + 1, hi = page.count() - 1;
+                while (lo < hi) {
+                    const int mid = lo + (hi - lo) / 2;
+                    if (before(page.key(mid, ks)))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                f.index = lo;
+                fillCursor(c);
+                return Status::ok();
+            }
+            // Past this leaf: its last entry, then on to the entry after it.
+            f.index = page.count() - 1;
+            fillCursor(c);
+        }
+        if (Status s = next(c); !s) return s;
+        if (!c.valid) return Status::ok(); // the tag ends before the key
+    }
+    return seekFirst(tag, key, len, c);
 }
 
 Status NsxIndex::seekLast(int tag, const std::uint8_t* key, int len, NsxCursor& c) {

@@ -190,6 +190,12 @@ class NsxIndex {
     Status seekFirst(int tag, const std::uint8_t* key, int len, NsxCursor& c);
     // The last entry whose first `len` bytes are <= `key`.
     Status seekLast(int tag, const std::uint8_t* key, int len, NsxCursor& c);
+    // seekFirst() where every entry before the cursor's is before `key` (seeks
+    // of rising keys, one after another): looked for in the cursor's leaf and the few
+    // leaves a forward walk reads after it, which a run of such seeks reads
+    // ahead as a walk does, and from the top of the tree only beyond them or
+    // when the cursor is not current.
+    Status seekOnward(int tag, const std::uint8_t* key, int len, NsxCursor& c);
     // Seek in the tag's own order (a descending tag read backwards): the
     // first entry in that order whose key begins with the `len` bytes of
     // `key`, or the last such entry with `last`. Without one, `found` is false
@@ -200,6 +206,14 @@ class NsxIndex {
     Status orderFirst(int tag, NsxCursor& c) { return descending(tag) ? this->last(tag, c) : first(tag, c); }
     Status orderLast(int tag, NsxCursor& c) { return descending(tag) ? first(tag, c) : this->last(tag, c); }
     Status orderNext(NsxCursor& c) { return descending(c.tag) ? prev(c) : next(c); }
+    // The entries of the cursor's leaf from the cursor's entry on, for a
+    // caller that looks at many entries in a row: their keys (key size bytes
+    // each) and record numbers, valid until the next operation on the
+    // index. 0 where the cursor does not stand on a leaf entry, or the cursor
+    // or the cache is not current (the caller then steps with next()).
+    int leafRest(const NsxCursor& c, const std::uint8_t*& keys, const std::uint32_t*& recnos);
+    // Moves the cursor `n` entries on inside its leaf (fewer than leafRest() gave).
+    void skipInLeaf(NsxCursor& c, int n);
     // One step in ascending order that stays inside the cursor's leaf, taken
     // only while the cursor and the cache are current (the file unchanged
     // since they were read): true when taken, false when the caller must

@@ -1338,18 +1338,9 @@ Status TableOrders::forEachWithKeys(const QList<QByteArray>& keys,
     return forEachInRanges(ranges, visit);
 }
 
-Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
-                                    const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
-    // This handle's pending change goes to the file (and the tags) first.
-    Result<ScanSource> src = scanSource();
-    if (!src) return src.status();
-    if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
-    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
-
-    // The record numbers of the ranges' entries (with the range each came
-    // from), from the tag alone.
+Status TableOrders::entriesOfRanges(const std::vector<Scope>& ranges,
+                                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& found) {
     const bool forward = !m_index->descending(tagIndex());
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
     // The ranges in the order's direction: where the next one begins a few
     // entries after the last one ended, the cursor steps there instead of
     // seeking it from the top of the tree.
@@ -1391,6 +1382,61 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
         }
         if (!s) return s;
     }
+    return Status::ok();
+}
+
+namespace {
+
+// Records apart by at most this many bytes are read in one stretch: copying
+// the gap costs less than another read.
+constexpr qint64 kJoinGapBytes = qint64(32) << 10;
+
+// Records `first`..`last` of a table file, read in one go.
+class RecordStretch {
+  public:
+    RecordStretch(char* buffer, std::uint32_t first, qint64 reclen)
+        : m_bytes(buffer), m_first(first), m_reclen(reclen) {}
+    Status read(int fd, qint64 header, std::uint32_t last, const QString& path) {
+        const qint64 want = qint64(last - m_first + 1) * m_reclen;
+        m_got = fileio::readFully(fd, m_bytes, want, header + qint64(m_first - 1) * m_reclen);
+        return m_got < 0 ? ioError(path, "read") : Status::ok();
+    }
+    // Record `recno` of the stretch as plain bytes; empty past the end of the
+    // file. One stored encrypted is read through the table.
+    Result<QByteArrayView> record(Table& table, std::uint32_t recno) {
+        const qint64 at = qint64(recno - m_first) * m_reclen;
+        if (at + m_reclen > m_got) return QByteArrayView();
+        const char* rec = m_bytes + at;
+        if (rec[0] == ' ' || rec[0] == '*') return QByteArrayView(rec, m_reclen);
+        Result<QByteArray> plain = table.readRecord(recno);
+        if (!plain) return plain.status();
+        m_plain = plain.value();
+        return QByteArrayView(m_plain);
+    }
+
+  private:
+    char* m_bytes;
+    std::uint32_t m_first;
+    qint64 m_reclen;
+    qint64 m_got = 0;
+    QByteArray m_plain;
+};
+
+} // namespace
+
+Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
+                                    const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
+    // This handle's pending change goes to the file (and the tags) first.
+    Result<ScanSource> src = scanSource();
+    if (!src) return src.status();
+    if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
+    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
+
+    // The record numbers of the ranges' entries (with the range each came
+    // from), from the tag alone.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+    Status s = entriesOfRanges(ranges, found);
+    if (!s) return s;
     // Ascending record numbers, each once.
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
@@ -1420,9 +1466,6 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
         }
         return Status::ok();
     }
-    // Records apart by at most this many bytes are read in one stretch:
-    // copying the gap costs less than another read.
-    constexpr qint64 kJoinGapBytes = qint64(32) << 10;
     const qint64 rl = file.reclen;
     const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / rl));
     // The stretches, and a buffer for the longest.
@@ -1440,25 +1483,148 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
     }
     const KeptBuffer buffer(std::size_t(std::max<qint64>(longest, 1)));
     for (const auto& [from, to] : runs) {
-        const std::uint32_t first = found[from].first;
-        const qint64 want = qint64(found[to - 1].first - first + 1) * rl;
-        const qint64 got = fileio::readFully(file.fd, buffer.get(), want, file.header + qint64(first - 1) * rl);
-        if (got < 0) return ioError(m_table.path(), "read");
+        RecordStretch stretch(buffer.get(), found[from].first, rl);
+        if (!(s = stretch.read(file.fd, file.header, found[to - 1].first, m_table.path()))) return s;
         for (std::size_t i = from; i < to; ++i) {
-            const qint64 at = qint64(found[i].first - first) * rl;
-            if (at + rl > got) return Status::ok(); // past the end of the file
-            const char* rec = buffer.get() + at;
-            if (rec[0] != ' ' && rec[0] != '*') {
-                // Stored encrypted: the table reads it.
-                Result<QByteArray> plain = m_table.readRecord(found[i].first);
-                if (!plain) return plain.status();
-                if (!take(i, plain.value())) return Status::ok();
-                continue;
-            }
-            if (!take(i, QByteArrayView(rec, rl))) return Status::ok();
+            const Result<QByteArrayView> rec = stretch.record(m_table, found[i].first);
+            if (!rec) return rec.status();
+            if (rec.value().isEmpty()) return Status::ok(); // past the end of the file
+            if (!take(i, rec.value())) return Status::ok();
         }
     }
     return Status::ok();
+}
+
+Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray, QByteArray>>& bounds) {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (!(s = needOrder())) return s;
+    // This handle's pending change goes to the file (and the tags) first.
+    Result<ScanSource> src = scanSource();
+    if (!src) return src.status();
+    if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
+    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
+    std::vector<Scope> ranges;
+    ranges.reserve(std::size_t(bounds.size()));
+    for (const auto& [top, bottom] : bounds)
+        ranges.push_back({top, bottom});
+    std::vector<bool> any(ranges.size(), false);
+
+    // Each range's first entry, the ranges taken in the order's direction so
+    // that each seek goes on from where the one before stopped.
+    const bool forward = !m_index->descending(tagIndex());
+    std::vector<std::uint32_t> byTop(ranges.size());
+    for (std::uint32_t r = 0; r < byTop.size(); ++r)
+        byTop[r] = r;
+    const auto topFirst = [&](std::uint32_t a, std::uint32_t b) {
+        return forward ? ranges[a].top < ranges[b].top : ranges[b].top < ranges[a].top;
+    };
+    if (!std::is_sorted(byTop.begin(), byTop.end(), topFirst)) std::stable_sort(byTop.begin(), byTop.end(), topFirst);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> first; // record number, range
+    first.reserve(ranges.size());
+    NsxCursor c;
+    for (const std::uint32_t r : byTop) {
+        const Scope& range = ranges[r];
+        if (range.top.isEmpty()) {
+            s = m_index->orderFirst(tagIndex(), c);
+        } else if (forward) {
+            s = m_index->seekOnward(tagIndex(), bytesOf(range.top), int(range.top.size()), c);
+        } else {
+            bool match = false;
+            s = m_index->seekOrder(tagIndex(), bytesOf(range.top), int(range.top.size()), false, c, match);
+        }
+        if (!s) return s;
+        if (!c.valid || rangeSide(range, c.key) != 0) continue;
+        std::uint32_t lowest = c.recno;
+        if (forward && !range.bottom.isEmpty()) {
+            // Of the range's entries in the next few leaves, the one with the
+            // lowest record number: the records read below then lie close
+            // together where the file allows (a table of orders holds a
+            // customer's first orders early).
+            constexpr int kLowestLeaves = 16;
+            const NsxCursor start = c;
+            const std::size_t ks = c.key.size(), cmp = std::min<std::size_t>(ks, std::size_t(range.bottom.size()));
+            const auto beyond = [&](const std::uint8_t* k) { return std::memcmp(k, range.bottom.constData(), cmp) > 0; };
+            for (int leaves = 0; leaves < kLowestLeaves && c.valid;) {
+                const std::uint8_t* keys = nullptr;
+                const std::uint32_t* recnos = nullptr;
+                const int n = m_index->leafRest(c, keys, recnos);
+                if (n == 0) { // an entry of a branch page, or a change to catch up with
+                    if (beyond(c.key.data())) break;
+                    lowest = std::min(lowest, c.recno);
+                } else {
+                    int i = 0;
+                    while (i < n && !beyond(keys + std::size_t(i) * ks))
+                        lowest = std::min(lowest, recnos[i++]);
+                    if (i < n) break;
+                    m_index->skipInLeaf(c, n - 1);
+                    ++leaves;
+                }
+                if (!(s = m_index->next(c))) return s;
+            }
+            c = start; // the next range's seek goes on from here
+        }
+        first.push_back({lowest, r});
+    }
+    std::sort(first.begin(), first.end());
+
+    // The first entries' records, in record number order a stretch at a
+    // time: a range is there when its record is visible and its key, as the
+    // record stands on file now, still lies in the range.
+    std::vector<std::uint8_t> key(std::size_t(rt.key.isNull() ? 0 : std::max(0, rt.key.keySize())));
+    const bool rekey = rt.problem.isOk() && !key.empty();
+    const auto answers = [&](std::uint32_t r, QByteArrayView rec) {
+        if (!visibleRecord(rec)) return false;
+        if (rekey) {
+            rt.key.key(rec.data(), key.data());
+            if (rangeSide(ranges[r], key) != 0) return false;
+        }
+        return true;
+    };
+    std::vector<std::uint32_t> rest; // ranges whose first entry did not answer
+    const ScanSource file = src.value();
+    const qint64 rl = file.reclen;
+    const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / std::max<qint64>(rl, 1)));
+    const KeptBuffer buffer(file.fd < 0 ? 1 : std::size_t(perRead) * std::size_t(rl));
+    for (std::size_t i = 0; i < first.size();) {
+        std::size_t end = i + 1;
+        if (file.fd >= 0)
+            while (end < first.size() && first[end].first - first[i].first < perRead &&
+                   qint64(first[end].first - first[end - 1].first - 1) * rl <= kJoinGapBytes)
+                ++end;
+        RecordStretch stretch(buffer.get(), first[i].first, rl);
+        if (file.fd >= 0 && !(s = stretch.read(file.fd, file.header, first[end - 1].first, m_table.path()))) return s;
+        for (; i < end; ++i) {
+            QByteArray plain;
+            QByteArrayView rec;
+            if (file.fd < 0) {
+                // Encrypted records: the table decrypts them one by one.
+                Result<QByteArray> read = m_table.readRecord(first[i].first);
+                if (!read && read.status().code() != ErrorCode::BadValue) return read.status();
+                if (read) plain = read.value();
+                rec = plain;
+            } else {
+                const Result<QByteArrayView> read = stretch.record(m_table, first[i].first);
+                if (!read) return read.status();
+                rec = read.value();
+            }
+            const std::uint32_t r = first[i].second;
+            if (!rec.isEmpty() && answers(r, rec))
+                any[r] = true;
+            else
+                rest.push_back(r);
+        }
+    }
+    // The rare range whose first record is hidden (deleted, or changed
+    // since): every entry of it, until one answers.
+    for (const std::uint32_t r : rest) {
+        s = forEachInRanges({ranges[r]}, [&](std::uint32_t, QByteArrayView) {
+            any[r] = true;
+            return false;
+        });
+        if (!s) return s;
+    }
+    return any;
 }
 
 Result<std::uint64_t> TableOrders::orderPosition() {

@@ -43,10 +43,12 @@
 #include "platform/xbase/table.h"
 
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qb::xbase {
 
@@ -165,6 +167,15 @@ class TableOrders final : public IndexMaintainer {
     // many seeks at once, each record read once, in record number order.
     Status forEachWithKeys(const QList<QByteArray>& keys,
                            const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
+    // For each range (keys from `first` to `second` in the current order,
+    // each bound compared on its own length as a scope compares it), whether
+    // a visible record's key lies in it: many lookups of "is there one" at
+    // once. The tag is walked for the ranges' record numbers; the records
+    // are read from the file now, in record number order a stretch at a
+    // time, and only where a record can still answer a range not answered
+    // yet, so that most of a large table is never read. Neither the table
+    // nor the order moves.
+    Result<std::vector<bool>> anyInRanges(const QList<QPair<QByteArray, QByteArray>>& ranges);
 
     // ---- position ------------------------------------------------------------------
     // 1-based place of the current record among the visible records of the
@@ -263,6 +274,10 @@ class TableOrders final : public IndexMaintainer {
     int rangeSide(const Scope& range, const std::vector<std::uint8_t>& key) const;
     Status forEachInRanges(const std::vector<Scope>& ranges,
                            const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
+    // The record numbers of the ranges' entries in the current order (with
+    // the range each came from), from the tag alone.
+    Status entriesOfRanges(const std::vector<Scope>& ranges,
+                           std::vector<std::pair<std::uint32_t, std::uint32_t>>& found);
     Status settleForward(bool& ok);
     Status settleBackward(bool& ok);
     Status settleStep(bool forward);

@@ -795,6 +795,118 @@ TEST(TableOrdersScopedReads, NeverGiveARecordStale) {
     ASSERT_TRUE(mine.unlockAll());
 }
 
+// Whether a range of keys holds a visible record, for many ranges at once,
+// as a scope on each range and a move to its top would answer: customers
+// whose records lie scattered over many leaves and over the file, some with
+// their first or every record deleted, some with none; ranges that overlap,
+// are open at an end or empty; an ascending and a descending tag; a query.
+TEST(TableOrdersScopedReads, AnyInRangesAnswersAsAScopeOnEachWould) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    Table t;
+    std::vector<int> rows(6000);
+    const auto cust = [](int c) { return QStringLiteral("C%1").arg(c, 4, 10, QLatin1Char('0')); };
+    newTable(t, tmp, "R.DBF", {{"CUST", 'C', 5, 0}, {"DAY", 'C', 10, 0}, {"PAD", 'C', 120, 0}}, rows, [&](int, int i) {
+        const int n = i + 1;
+        const int c = (n * 7919) % 400; // customer 0..399, scattered over the file
+        ASSERT_TRUE(t.setString("CUST", cust(c)));
+        ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.%1.%2")
+                                           .arg(1 + (n * 31) % 12, 2, 10, QLatin1Char('0'))
+                                           .arg(1 + n % 28, 2, 10, QLatin1Char('0'))));
+        // Every record of customers 7, 107, ... deleted; of others, some.
+        if (c % 100 == 7 || (c % 5 == 0 && n % 3 == 0)) {
+            ASSERT_TRUE(t.deleteRecord());
+        }
+    });
+    if (HasFatalFailure()) return;
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"CD", "CUST+DAY"}, {"CDD", "CUST+DAY", true}}));
+    const auto b = [](const QString& s) { return s.toLatin1(); };
+    QList<QPair<QByteArray, QByteArray>> ranges;
+    for (int c = 0; c < 420; c += 1) // customers 400.. have no records
+        ranges.append({b(cust(c) + "2024.03.01"), b(cust(c) + "2024.09.30")});
+    ranges.append({b(cust(12) + "2024.12"), b(cust(12) + "2024.12")}); // a month
+    ranges.append({b(cust(30)), b(cust(60))});                          // overlaps many
+    ranges.append({{}, b(cust(0) + "2024.01.15")});                     // open top
+    ranges.append({b(cust(399) + "2024.12.31"), {}});                   // open bottom
+    ranges.append({b(cust(50) + "2024.13"), b(cust(50) + "2024.14")});  // no such days
+    for (const char* tag : {"CD", "CDD"}) {
+        for (const char16_t* query : {u"", u"DAY >= \"2024.06\""}) {
+            SCOPED_TRACE(std::string(tag) + " " + QString::fromUtf16(query).toStdString());
+            const bool descending = std::strcmp(tag, "CDD") == 0;
+            // In a descending order a range runs from the larger key down.
+            QList<QPair<QByteArray, QByteArray>> inOrder = ranges;
+            if (descending)
+                for (auto& [top, bottom] : inOrder)
+                    std::swap(top, bottom);
+            ASSERT_TRUE(o.setOrder(QByteArrayView(tag)));
+            ASSERT_TRUE(o.setQueryText(QStringView(query)));
+            ASSERT_TRUE(o.go(17));
+            const Result<std::vector<bool>> any = o.anyInRanges(inOrder);
+            ASSERT_TRUE(any.isOk()) << any.status().message().toStdString();
+            ASSERT_EQ(any.value().size(), std::size_t(ranges.size()));
+            EXPECT_EQ(t.recNo(), 17u) << "the table stays where it stood";
+            int yes = 0;
+            for (qsizetype r = 0; r < ranges.size(); ++r) {
+                ASSERT_TRUE(o.setScope(inOrder[r].first, inOrder[r].second));
+                ASSERT_TRUE(o.goTop());
+                EXPECT_EQ(any.value()[std::size_t(r)], !o.eof()) << "range " << r;
+                yes += !o.eof();
+            }
+            ASSERT_TRUE(o.clearScope());
+            EXPECT_GT(yes, 100);
+            EXPECT_LT(yes, ranges.size());
+        }
+    }
+}
+
+// A seek of rising keys one after another, going on from where the last one
+// stopped, finds what a seek from the top of the tree finds: in the same
+// leaf, a few leaves on (past the entries of branch pages between them),
+// far beyond, past the last key, and after a change of the index.
+TEST(TableOrdersScopedReads, SeeksOnwardFindWhatSeeksFromTheTopFind) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    Table t;
+    std::vector<int> rows(5000);
+    newTable(t, tmp, "W.DBF", {{"KEY", 'C', 8, 0}}, rows, [&](int, int i) {
+        ASSERT_TRUE(t.setString("KEY", QStringLiteral("%1").arg((i * 7) % 20000, 8, 10, QLatin1Char('0'))));
+    });
+    if (HasFatalFailure()) return;
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"KEY", "KEY"}}));
+    ASSERT_TRUE(o.setOrder(1));
+    NsxIndex& index = *o.index();
+    const auto seekBoth = [&](NsxCursor& onward, const QByteArray& key) {
+        NsxCursor fresh;
+        const auto* k = reinterpret_cast<const std::uint8_t*>(key.constData());
+        ASSERT_TRUE(index.seekFirst(0, k, int(key.size()), fresh));
+        ASSERT_TRUE(index.seekOnward(0, k, int(key.size()), onward));
+        ASSERT_EQ(onward.valid, fresh.valid) << key.constData();
+        if (fresh.valid) {
+            EXPECT_EQ(onward.key, fresh.key) << key.constData();
+            EXPECT_EQ(onward.recno, fresh.recno) << key.constData();
+        }
+    };
+    NsxCursor c;
+    seekBoth(c, "000000"); // a shorter key first
+    int at = 0;
+    for (const int step : {0, 1, 3, 7, 7, 40, 150, 151, 600, 3, 2500, 9000, 100, 5000}) {
+        at += step;
+        seekBoth(c, QByteArray::number(at).rightJustified(8, '0'));
+        if (HasFatalFailure()) return;
+    }
+    // A change of the index between two seeks.
+    c = NsxCursor();
+    seekBoth(c, "00001000");
+    ASSERT_TRUE(t.go(3));
+    ASSERT_TRUE(t.setString("KEY", u"00001001"));
+    ASSERT_TRUE(t.flushRecord());
+    seekBoth(c, "00001001");
+    seekBoth(c, "99999999");
+    EXPECT_FALSE(c.valid);
+}
+
 // Tags of other engines can be unique (one record per key, the lowest) or
 // carry a condition; both stay as a fresh build would make them.
 TEST(TableOrdersTags, UniqueAndConditionalTagsFollowTheirRules) {

@@ -138,6 +138,27 @@ TEST(TablesDataSet, EngineFailuresAreErrorsWithTheEngineText) {
         -1);
 }
 
+// A report reads the same fields of every record by their places: what it
+// reads is what a read by name gives, and a field the table lacks is the
+// same error.
+TEST(TablesDataSet, FieldsReadByPlaceAsByName) {
+    Goods g;
+    g.add("001", "사과", 1500, "품절");
+    g.add("002", "배", -20);
+    const int item = g.ds.fieldPlace("qbg02"), price = g.ds.fieldPlace("QBG03");
+    int records = 0;
+    for (g.ds.goTop(); !g.ds.eof(); g.ds.skip(1), ++records) {
+        EXPECT_EQ(g.ds.fieldAt(item), g.ds.field("QBG02"));
+        EXPECT_EQ(g.ds.fieldAt(price), g.ds.field("QBG03"));
+        EXPECT_EQ(g.ds.integerAt(price), g.ds.integer("QBG03"));
+    }
+    EXPECT_EQ(records, 2);
+    EXPECT_EQ(g.ds.fieldAt(item), g.ds.field("QBG02")) << "at the end as by name";
+    const QString missing = errorOf([&] { g.ds.field("NOSUCH"); });
+    EXPECT_NE(missing, "");
+    EXPECT_EQ(errorOf([&] { g.ds.fieldPlace("NOSUCH"); }), missing);
+}
+
 // Widths count CP949 bytes and a double-byte character is never cut in two.
 TEST(TablesDataSet, TextsAreCutToTheFieldOnACharacterBoundary) {
     Goods g;
