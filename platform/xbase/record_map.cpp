@@ -16,6 +16,11 @@
 namespace qb::xbase {
 namespace {
 
+std::uintptr_t pageSize() {
+    static const long page = ::sysconf(_SC_PAGESIZE);
+    return std::uintptr_t(page > 0 ? page : 4096);
+}
+
 // A fault while copying from a mapping (the file was cut short under it)
 // returns to the copy, which then answers "not read". Faults elsewhere go
 // to whatever handled them before.
@@ -80,7 +85,7 @@ bool guardedCopy(char* out, const char* from, std::size_t n) {
 
 MappingGuard::MappingGuard(const char* begin, std::size_t length)
     : m_begin(reinterpret_cast<std::uintptr_t>(begin)), m_end(m_begin + length),
-      m_page(std::uintptr_t(::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096)), m_outer(t_guard) {
+      m_page(pageSize()), m_outer(t_guard) {
     installHandler();
     t_guard = this;
     std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -103,13 +108,12 @@ int RecordMap::readsBeforeMapOf(int fd) {
     // Each page first read through a mapping costs a fault, dearer than a
     // read of the file (how much dearer differs widely between machines: on
     // a paravirtualized guest several times); it pays where the handle goes
-    // on to read the file's pages over and over. So a handle that reads
-    // records scattered over a large file, a few thousand of a million,
-    // never maps it: only one that has read as many records as a quarter of
-    // the file's pages.
+    // on to read the file's pages over and over, or reads them in order (a
+    // page holds several records). So a handle that reads records scattered
+    // over a large file, a few thousand of a million, never maps it: only
+    // one that has read as many records as a quarter of the file's pages.
     struct stat st;
-    const long page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
-    const std::int64_t pages = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) / page : 0;
+    const std::int64_t pages = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) / std::int64_t(pageSize()) : 0;
     return int(std::clamp<std::int64_t>(pages / 4, kReadsBeforeMap, std::int64_t(1) << 30));
 }
 
@@ -138,7 +142,9 @@ bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
     if (!m_base) {
         if (m_refused) return false;
         if (m_readsBeforeMap == 0) m_readsBeforeMap = readsBeforeMapOf(fd);
-        if (++m_reads < m_readsBeforeMap || !makeMap(fd)) return false;
+        m_inOrder = offset >= m_lastEnd && offset <= m_lastEnd + pageSize() ? m_inOrder + 1 : 0;
+        m_lastEnd = offset + n;
+        if ((++m_reads < m_readsBeforeMap && m_inOrder < kReadsBeforeMap) || !makeMap(fd)) return false;
     }
     if (offset + n > m_length) {
         // Records appended since the mapping was made: the file for now, a
@@ -160,6 +166,8 @@ void RecordMap::drop() {
     m_fd = -1;
     m_reads = 0;
     m_readsBeforeMap = 0;
+    m_inOrder = 0;
+    m_lastEnd = 0;
     m_pastEnd = 0;
     m_refused = false;
 }

@@ -4,10 +4,12 @@
 // A read through the mapping costs a copy, where a read of the file costs a
 // system call and a copy; on a local disk the mapping shows what other
 // processes wrote at once (one page cache), so a record read from it is as
-// current as one read from the file. A table read record by record turns
-// the mapping on after a number of reads that grows with the file, so short
-// uses (open, read a few records, close) and scattered reads of a large file
-// never pay for making it.
+// current as one read from the file. A table read record by record in file
+// order (a scan) turns the mapping on after a few dozen reads: each page of
+// the mapping then serves the several records it holds. Read scattered, it
+// turns it on only after a number of reads that grows with the file, so
+// short uses (open, read a few records, close) and scattered reads of a
+// large file never pay for making it.
 //
 // A file cut short by something outside the engine must give errors, not
 // bytes: pages past the new end fault (caught here and answered as "not
@@ -61,7 +63,9 @@ class RecordMap {
     // Forgets the mapping (the file was closed, replaced or cut short).
     void drop();
 
-    // File reads of records before the mapping is made, at the least.
+    // File reads of records before the mapping is made, at the least; and
+    // reads in file order in a row (each at most a page past the one
+    // before) that make it.
     static constexpr int kReadsBeforeMap = 64;
 
   private:
@@ -73,6 +77,8 @@ class RecordMap {
     int m_fd = -1;
     int m_reads = 0;       // file reads so far (until the mapping is made)
     int m_readsBeforeMap = 0; // for this file, once known
+    int m_inOrder = 0;     // file reads in a row, each in file order after the one before
+    std::uint64_t m_lastEnd = 0; // where the last file read ended
     int m_pastEnd = 0;     // reads past the mapping since it was made
     bool m_refused = false; // no mapping for this file
 };
