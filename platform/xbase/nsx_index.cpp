@@ -663,6 +663,7 @@ bool NsxIndex::readCounter(std::uint8_t (&out)[10]) {
         std::memcpy(out, m_map + 4, sizeof out);
         return true;
     }
+    ++m_counterReads;
     if (m_directFd >= 0) {
         // Uncached reads want an aligned buffer, offset and length: one read
         // of the first block (the file may be shorter).
@@ -731,7 +732,7 @@ template <class F> Status NsxIndex::readOp(F&& body) {
     if (m_fd < 0) return {ErrorCode::InvalidState, QStringLiteral("Index file %1 is closed").arg(m_path)};
     if (!m_opt.shared || m_writeLocked || m_readLocked) return body();
     Status s;
-    if (headerChangedCheap()) {
+    if (!m_lookFresh && headerChangedCheap()) {
         if (!(s = lockRead())) return s;
         m_readLocked = true;
         s = catchUp();
@@ -756,6 +757,19 @@ template <class F> Status NsxIndex::readOp(F&& body) {
         m_readLocked = false;
     }
     return s;
+}
+
+void NsxIndex::beginLook() {
+    if (m_lookDepth++ > 0) return;
+    m_lookFresh = false;
+    if (m_fd < 0 || !m_opt.shared || m_map || m_writeLocked || m_readLocked) return;
+    // The look every operation takes, once; when it fails, each operation
+    // looks again and reports what it meets.
+    m_lookFresh = readOp([] { return Status::ok(); }).isOk();
+}
+
+void NsxIndex::endLook() {
+    if (m_lookDepth > 0 && --m_lookDepth == 0) m_lookFresh = false;
 }
 
 // ---- page cache --------------------------------------------------------------------------
@@ -1933,8 +1947,9 @@ bool NsxIndex::stepInLeaf(NsxCursor& c, bool forward) {
     if (!c.valid || c.epoch != m_epoch || c.path.empty() || m_fd < 0) return false;
     NsxCursor::Frame& f = c.path.back();
     if (!f.page->leaf || (forward ? f.index + 1 >= f.page->count() : f.index <= 0)) return false;
-    // What another process committed is seen at the next move.
-    if (m_opt.shared && !m_writeLocked && !m_readLocked && headerChangedCheap()) return false;
+    // What another process committed is seen at the next move (under a
+    // look, at the next look).
+    if (m_opt.shared && !m_writeLocked && !m_readLocked && !m_lookFresh && headerChangedCheap()) return false;
     f.index += forward ? 1 : -1;
     fillCursor(c);
     return true;

@@ -241,7 +241,30 @@ class NsxIndex {
     // (here, or by another process).
     const Status& damage() const { return m_damage; }
 
+    // ---- one look at the change counter for several operations
+    // Where the counter is read from the file (files other computers
+    // change, see the top of this file), every operation reads it: a walk's
+    // step, a seek. Between beginLook() and endLook() (calls nest) the
+    // counter is read once, at the first of them, and the operations after
+    // it take that look as current: a caller's step that moves the cursor
+    // several times, or a block of rows read as one, reads it once.
+    //
+    // What was read under the look is as current as what a single operation
+    // reads: every change another process made before the look began is
+    // seen (the look catches up with it, as an operation does), and a page
+    // that has to be read from the file later is read under the read lock
+    // after the header on disk is compared with the look (readAccess), so
+    // a change made after the look is never mixed with pages cached before
+    // it; the operation then starts over from the file as it is. A change
+    // made after the look is seen at the first operation after endLook().
+    // Where the counter is looked at through a map, every operation still
+    // looks (it costs no read).
+    void beginLook();
+    void endLook();
+
     // Statistics for tests.
+    // Reads of the change counter from the file (not through a map).
+    std::uint64_t counterReads() const { return m_counterReads; }
     // Reads of tree pages from the file (one read may bring several).
     std::uint64_t pageReads() const { return m_pageReads; }
     std::uint16_t version() const { return m_root.version; }
@@ -427,6 +450,9 @@ class NsxIndex {
     bool m_writeLocked = false;
     bool m_readLocked = false;
     bool m_stale = false;
+    int m_lookDepth = 0;
+    bool m_lookFresh = false; // a look is held and the counter was read for it
+    std::uint64_t m_counterReads = 0;
     std::uint64_t m_pageReads = 0;
     std::uint64_t m_syncs = 0;
     bool m_changed = false;                                    // something was written in the current update

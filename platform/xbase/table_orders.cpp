@@ -829,12 +829,26 @@ Status TableOrders::syncCursor() {
     return m_index->seekEntry(tagIndex(), bytesOf(key), m_table.recNo(), m_cursor);
 }
 
+// ---- looks ----------------------------------------------------------------------------------
+
+void TableOrders::takeLook() {
+    // Through a map (or alone with the file) every operation looks for free.
+    m_lookIndex = m_index && m_index->shared() && !m_index->headerMapped() ? m_index.get() : nullptr;
+    if (m_lookIndex) m_lookIndex->beginLook();
+}
+
+void TableOrders::leaveLook() {
+    if (m_lookIndex == m_index.get()) m_lookIndex->endLook();
+    m_lookIndex = nullptr;
+}
+
 // ---- moves ----------------------------------------------------------------------------------
 
 Status TableOrders::goTop() {
     m_found = false;
     Status s = ensureIndex();
     if (!s) return s;
+    const LookHold look(*this);
     if (m_order == 0) {
         s = m_table.goTop();
         while (s && !m_table.eof() && !visibleRecord(m_table.recordBytes()))
@@ -860,6 +874,7 @@ Status TableOrders::goBottom() {
     m_found = false;
     Status s = ensureIndex();
     if (!s) return s;
+    const LookHold look(*this);
     if (m_order == 0) {
         s = m_table.goBottom();
         while (s && !m_table.eof() && !m_table.bof() && !visibleRecord(m_table.recordBytes()))
@@ -886,6 +901,10 @@ Status TableOrders::goBottom() {
 
 Status TableOrders::skip(std::int64_t n) {
     m_found = false;
+    // One look at the index for the whole move, however many entries it
+    // steps over or leaves it reads (taken before ensureIndex, which the
+    // step within a leaf passes by and which then opens no other index).
+    const LookHold look(*this);
     if ((n == 1 || n == -1) && m_order > 0 && m_index && m_cursor.valid && !m_inWrite && !m_openedForCheck &&
         m_index->tagsGeneration() == m_tagsGeneration && m_cursor.tag == tagIndex()) {
         // The step of a walk, with nothing for ensureIndex() to do: the next
@@ -1035,6 +1054,7 @@ Status TableOrders::seek(double number, SeekOptions options) {
 }
 
 Status TableOrders::seekBytes(const QByteArray& key, SeekOptions options) {
+    const LookHold look(*this);
     const bool soft = options.soft.value_or(environment().softSeek);
     const int tag = tagIndex();
     bool match = false, ok = false;
@@ -1316,6 +1336,7 @@ Result<std::uint32_t> TableOrders::count() {
     Status s = ensureIndex();
     if (!s) return s;
     if (m_order == 0 || !m_scopes[std::size_t(m_order)].active()) return queryCount();
+    const LookHold look(*this); // one for the whole count
     const std::uint32_t at = m_table.recNo();
     const bool wasEof = m_table.eof();
     std::uint32_t n = 0;
@@ -1497,6 +1518,8 @@ Result<std::uint64_t> TableOrders::orderPosition() {
         if (!s) return s;
         return n;
     }
+    // One look at the index for the whole count.
+    const LookHold look(*this);
     if (!hasFilter() && !m_scopes[std::size_t(m_order)].active()) {
         if (!(s = syncCursor())) return s;
         return m_index->orderPosition(m_cursor);
