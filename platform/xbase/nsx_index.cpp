@@ -933,7 +933,7 @@ Status NsxIndex::readBeside(const Page& parent, int slot) {
     const std::vector<std::uint32_t>::size_type kids = parent.children.size();
     const auto child = [&](int j) { return parent.children[std::size_t(j)]; };
     const auto held = [&](std::uint32_t off) { return m_cache.contains(off) || m_rawPages.count(off) > 0; };
-    if (held(child(slot))) return Status::ok();
+    if (m_rawPages.count(child(slot)) > 0) return Status::ok(); // (the caller looked in the cache)
     int lo = slot, hi = slot;
     while (lo > 0 && slot - lo < kNsxReadAhead / 2 && child(lo - 1) + kPage == child(lo)) --lo;
     while (std::size_t(hi) + 1 < kids && hi - lo + 1 < kNsxReadAhead && child(hi + 1) == child(hi) + kPage) ++hi;
@@ -1757,7 +1757,9 @@ Result<PageP> NsxIndex::descend(NsxCursor& c, const PageP& page, int i) {
     const int ks = m_tags[std::size_t(c.tag)].keySize();
     c.path.push_back({page, i});
     const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
-    if (Status s = readBeside(*page, i); !s) return s;
+    if (!m_cache.contains(page->children[std::size_t(i)])) {
+        if (Status s = readBeside(*page, i); !s) return s;
+    }
     Result<PageP> r = loadPage(c.tag, page->children[std::size_t(i)], pred);
     if (!r) return r;
     if (c.path.size() > std::size_t(nsx::kMaxTreeDepth))

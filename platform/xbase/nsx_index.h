@@ -336,8 +336,9 @@ class NsxIndex {
     // `forChange`: a leaf read by a change keeps its bytes for splicing.
     Result<std::shared_ptr<nsx::Page>> loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred,
                                                 bool forChange = false);
-    // Before a seek loads child `slot` of `parent`: when it has to be read,
-    // the children beside it in the file come with it (see nsx_index.cpp).
+    // Before a seek loads child `slot` of `parent`, not in the cache: when it
+    // has to be read, the children beside it in the file come with it (see
+    // nsx_index.cpp).
     Status readBeside(const nsx::Page& parent, int slot);
     void forgetRawPages();
     Status loadSiblings(int tag, const std::shared_ptr<nsx::Page>& parent, int from);

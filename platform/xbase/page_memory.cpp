@@ -19,8 +19,8 @@ constexpr std::size_t kLargeAfter = 4;
 
 // Block sizes, each about half as large again as the one before (at most a
 // third of a block unused).
-constexpr std::array<std::uint32_t, 24> kClasses = {16,   32,   48,   64,    96,    128,   192,   256,
-                                                    384,  512,  768,  1024,  1536,  2048,  3072,  4096,
+constexpr std::array<std::uint32_t, 24> kClasses = {16,   32,   48,    64,    96,    128,   192,   256,
+                                                    384,  512,  768,   1024,  1536,  2048,  3072,  4096,
                                                     6144, 8192, 12288, 16384, 24576, 32768, 49152, 65536};
 
 struct FreeBlock {
@@ -29,13 +29,13 @@ struct FreeBlock {
 
 struct Region {
     std::uint32_t cls = 0;
-    std::uint32_t live = 0;      // blocks handed out
-    std::size_t bump = 0;        // first byte never handed out
-    FreeBlock* free = nullptr;   // blocks handed back
-    Region* prev = nullptr;      // in its class's list of regions with room
+    std::uint32_t live = 0;    // blocks handed out
+    std::size_t bump = 0;      // first byte never handed out
+    FreeBlock* free = nullptr; // blocks handed back
+    Region* prev = nullptr;    // in its class's list of regions with room
     Region* next = nullptr;
     bool listed = false;
-    bool large = false;          // asked for in large pages
+    bool large = false; // asked for in large pages
 };
 static_assert(sizeof(Region) <= kHeaderBytes);
 
@@ -145,7 +145,8 @@ void release(void* block, std::size_t bytes) noexcept {
     }
     Arena& a = arena();
     std::lock_guard<std::mutex> guard(a.lock);
-    auto* r = reinterpret_cast<Region*>(reinterpret_cast<std::uintptr_t>(block) & ~(std::uintptr_t(kRegionBytes) - 1));
+    auto* r = reinterpret_cast<Region*>(reinterpret_cast<std::uintptr_t>(block) &
+                                        ~(std::uintptr_t(kRegionBytes) - 1));
     auto* f = static_cast<FreeBlock*>(block);
     f->next = r->free;
     r->free = f;

@@ -37,25 +37,19 @@ Stats stats();
 
 } // namespace page_memory
 
-template <class T>
-struct PageAllocator {
+template <class T> struct PageAllocator {
     using value_type = T;
     PageAllocator() noexcept = default;
-    template <class U>
-    PageAllocator(const PageAllocator<U>&) noexcept {}
+    template <class U> PageAllocator(const PageAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) {
         if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
         static_assert(alignof(T) <= 16, "page memory blocks are aligned to 16 bytes");
         return static_cast<T*>(page_memory::allocate(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept { page_memory::release(p, n * sizeof(T)); }
-    template <class U>
-    bool operator==(const PageAllocator<U>&) const noexcept {
-        return true;
-    }
+    template <class U> bool operator==(const PageAllocator<U>&) const noexcept { return true; }
 };
 
-template <class T>
-using PageVector = std::vector<T, PageAllocator<T>>;
+template <class T> using PageVector = std::vector<T, PageAllocator<T>>;
 
 } // namespace qb::xbase

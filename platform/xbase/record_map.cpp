@@ -110,11 +110,14 @@ int RecordMap::readsBeforeMapOf(int fd) {
     // a paravirtualized guest several times); it pays where the handle goes
     // on to read the file's pages over and over, or reads them in order (a
     // page holds several records). So a handle that reads records scattered
-    // over a large file, a few thousand of a million, never maps it: only
-    // one that has read as many records as a quarter of the file's pages.
+    // over a large file, even a hundred thousand of a million, never maps it:
+    // only one that has read as many records as the file has pages, from
+    // where on most of its reads find pages it read before (where a mapped
+    // page first read costs four times a read of the file, the mapping pays
+    // only then).
     struct stat st;
     const std::int64_t pages = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) / std::int64_t(pageSize()) : 0;
-    return int(std::clamp<std::int64_t>(pages / 4, kReadsBeforeMap, std::int64_t(1) << 30));
+    return int(std::clamp<std::int64_t>(pages, kReadsBeforeMap, std::int64_t(1) << 30));
 }
 
 bool RecordMap::makeMap(int fd) {

@@ -7,9 +7,9 @@
 // current as one read from the file. A table read record by record in file
 // order (a scan) turns the mapping on after a few dozen reads: each page of
 // the mapping then serves the several records it holds. Read scattered, it
-// turns it on only after a number of reads that grows with the file, so
-// short uses (open, read a few records, close) and scattered reads of a
-// large file never pay for making it.
+// turns it on only after as many reads as the file has pages, so short uses
+// (open, read a few records, close) and scattered reads of a large file
+// never pay for making it and for first reading its pages through it.
 //
 // A file cut short by something outside the engine must give errors, not
 // bytes: pages past the new end fault (caught here and answered as "not

@@ -142,8 +142,8 @@ TEST(XbaseDamaged, AMemoPointerPastTheEndSpoilsOnlyThatMemo) {
 
 // Records read in file order come through a mapping of the file after a few
 // dozen reads (each page then serves the records it holds); read scattered
-// over a large file, they are read from the file until a quarter as many as
-// the file has pages were read.
+// over a large file, they are read from the file until as many as the file
+// has pages were read.
 TEST(XbaseMapping, RecordsReadInFileOrderComeThroughAMappingSoonScatteredOnesLate) {
     ForcedNetworkFiles local(false);
     QTemporaryDir tmp;
@@ -159,7 +159,7 @@ TEST(XbaseMapping, RecordsReadInFileOrderComeThroughAMappingSoonScatteredOnesLat
     const auto mappedFrom = [&](const std::function<std::uint64_t(int)>& recordOf) {
         RecordMap map;
         char out[reclen];
-        for (int k = 0; k < 900; ++k) { // fewer than a quarter of the file's 3,906 pages
+        for (int k = 0; k < 3000; ++k) { // fewer than the file's 3,906 pages
             if (map.read(fd, recordOf(k) * reclen, out, reclen)) {
                 EXPECT_EQ(out[0], 'x');
                 return k;
