@@ -141,9 +141,9 @@ TEST(XbaseDamaged, AMemoPointerPastTheEndSpoilsOnlyThatMemo) {
 }
 
 // Records read in file order come through a mapping of the file after a few
-// dozen reads (each page then serves the records it holds); read scattered
-// over a large file, they are read from the file until as many as the file
-// has pages were read.
+// dozen reads (each page then serves the records it holds), and so do
+// records read again and again; read scattered over a large file, they are
+// read from the file until as many as the file has pages were read.
 TEST(XbaseMapping, RecordsReadInFileOrderComeThroughAMappingSoonScatteredOnesLate) {
     ForcedNetworkFiles local(false);
     QTemporaryDir tmp;
@@ -173,6 +173,10 @@ TEST(XbaseMapping, RecordsReadInFileOrderComeThroughAMappingSoonScatteredOnesLat
     // Every other record: still in order.
     EXPECT_LE(mappedFrom([](int k) { return std::uint64_t(2 * k); }), RecordMap::kReadsBeforeMap);
     EXPECT_EQ(mappedFrom([](int k) { return std::uint64_t(k) * 7919 % records; }), -1);
+    // A few hundred records all over the file, over and over.
+    const int again = mappedFrom([](int k) { return std::uint64_t(k % 300) * 7919 % records; });
+    EXPECT_GE(again, 300);
+    EXPECT_LE(again, 700);
     ::close(fd);
 }
 
