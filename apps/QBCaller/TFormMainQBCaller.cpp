@@ -346,8 +346,8 @@ void TFormMainQBCaller::LoadCallerMemo(QPlainTextEdit* Memo, const QString& Numb
 void TFormMainQBCaller::SaveCallerMemo(QPlainTextEdit* Memo, const QString& Number, const QString& Kind) {
     if (!Memo || xIsBlank(Number)) return;
     // A memo the user cleared empties its file, as on the cards.
-    if (!xStoreMemo(Memo->toPlainText(), CallerMemoFile(Number, Kind)))
-        xMessage(QStringLiteral("메모를 저장할 수 없습니다.\r\r") + CallerMemoFile(Number, Kind));
+    if (const qb::fileio::Written w = xStoreMemo(Memo->toPlainText(), CallerMemoFile(Number, Kind)); !w)
+        xMessage(QStringLiteral("메모를 저장할 수 없습니다.\r\r") + w.detail());
 }
 
 // ---------------------------------------------------------------- the bar's commands

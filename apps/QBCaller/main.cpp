@@ -13,11 +13,9 @@ int main(int argc, char** argv) {
     // Errors that escape an event handler are shown, never carried through the event loop.
     qb::kit::KitApplication app(argc, argv);
     CallerInstance instance;
-    if (!instance.Acquire()) {
-        // Another copy runs: it comes forward, this one ends.
-        CallerInstance::HandOver(2000);
-        return 0;
-    }
+    // Another copy runs: it comes forward and this one ends, or this one says
+    // that it could not be reached and ends with a status that tells so.
+    if (!instance.Acquire()) return CallerInstance::SecondStart(2000);
     // Qt's own dialogs in Korean, as the program's windows are.
     xLoadQtTranslations();
     QCoreApplication::setApplicationName(TFormMainQBCaller::AppTitle());

@@ -144,7 +144,7 @@ void ECashReportRun::PrintLine(int n, const aReplaceItems& items) {
 }
 
 aReplaceItems ECashReportRun::RecordItems(const QString& seq) const {
-    aReplaceItems items{{QStringLiteral(".SEQ"), seq, QStringLiteral("순번")}};
+    aReplaceItems items{{QStringLiteral(".SEQ"), seq, QStringLiteral("순번"), true}};
     for (const RecordField& f : kRecordFields) {
         const QString name = QLatin1String(f.field);
         const QString value =

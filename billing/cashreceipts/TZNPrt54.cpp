@@ -18,7 +18,7 @@ void TZNPrt54::Run(const QString& title) {
         };
         r.OnRecord = [this] {
             ++m_count;
-            const aReplaceItems items = m_run.RecordItems(xIntToStrPad(m_count, 3));
+            const aReplaceItems items = m_run.RecordItems(QStringLiteral("%1").arg(m_count, 3));
             m_sum06 += m_run.Amount("ZNEC06");
             m_sum07 += m_run.Amount("ZNEC07");
             m_sum09 += m_run.Amount("ZNEC09");

@@ -57,7 +57,7 @@ void TZNPrt55::Run(const QString& title) {
                          a09 = m_run.Amount("ZNEC09");
             m_sum06 += a06, m_sum07 += a07, m_sum09 += a09;
             m_tot06 += a06, m_tot07 += a07, m_tot09 += a09;
-            aReplaceItems items = m_run.RecordItems(xIntToStrPad(m_groupCount, 4));
+            aReplaceItems items = m_run.RecordItems(QStringLiteral("%1").arg(m_groupCount, 4));
             if (sameGroup)
                 for (aReplaceItem& i : items)
                     if (i.Placeholder == QLatin1String(".EC04")) i.Value.clear();

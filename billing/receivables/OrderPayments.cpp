@@ -207,8 +207,14 @@ PaymentAmount OrderPayments::paymentAmount(const QString& text) {
         // Past the limit the rest of the digits do not matter.
         if (a.value <= kMaxPaid) a.value = a.value * 10 + (c.unicode() - '0');
     }
+    // Commas only between thousands: "1,2,3" or "12,34" is no amount.
+    static const QRegularExpression grouped(QStringLiteral("\\d[\\d,]*"));
+    static const QRegularExpression thousands(QStringLiteral("^\\d{1,3}(,\\d{3})*$|^\\d+$"));
+    const QString figure = grouped.match(t.section(QLatin1Char('.'), 0, 0)).captured();
     if (!digits)
         a.fault = AmountFault::NoDigits;
+    else if (!thousands.match(figure.endsWith(QLatin1Char(',')) ? figure.chopped(1) : figure).hasMatch())
+        a.fault = AmountFault::Grouping;
     else if (negative && a.value > 0)
         a.fault = AmountFault::Negative;
     else if (a.value > kMaxPaid)
@@ -227,6 +233,8 @@ QString OrderPayments::amountFaultText(AmountFault fault) {
         return QStringLiteral("입금액의 숫자를 읽을 수 없습니다");
     case AmountFault::Negative:
         return QStringLiteral("입금액이 0보다 작습니다");
+    case AmountFault::Grouping:
+        return QStringLiteral("입금액의 쉼표가 천 단위가 아닙니다");
     case AmountFault::TooLarge:
         return QStringLiteral("입금액이 너무 큽니다 (%1원까지)")
             .arg(QLocale(QLocale::English).toString(kMaxPaid));

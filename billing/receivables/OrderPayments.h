@@ -83,7 +83,7 @@ struct Payment {
 inline constexpr qint64 kMaxPaid = 999'999'999;
 
 // What is wrong with the amount of a payment typed or imported.
-enum class AmountFault { None, NoDigits, OtherDigits, Negative, TooLarge };
+enum class AmountFault { None, NoDigits, OtherDigits, Negative, TooLarge, Grouping };
 
 // An amount as a sheet or the operator writes it, read: its value, or why it
 // cannot be taken.

@@ -458,7 +458,7 @@ void TFormQBMisu::checkToggled(int list, int row, int column) {
 }
 
 void TFormQBMisu::showMissingOrder() {
-    xDBErrorMessage(false);
+    xRecordDeletedMessage();
 }
 
 void TFormQBMisu::SaveUnpaidPayment(int row, bool paid) {

@@ -37,10 +37,6 @@ void setBlankColumns(qb::kit::TxStringGrid* grid, int count) {
 
 } // namespace
 
-QString TFormQBMisuEnt::unreadableText() {
-    return QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.");
-}
-
 TFormQBMisuEnt::TFormQBMisuEnt(QWidget* parent)
     : TxForm(parent), LogFile(qb::excel::ImportRun::defaultLogFile()) {
     setObjectName(QStringLiteral("FormQBMisuEnt"));
@@ -105,7 +101,7 @@ bool TFormQBMisuEnt::LoadFile(const QString& path) {
     const qb::xls::ReadResult sheet = qb::xls::readXls(qb::paths::native(path));
     if (!sheet.ok()) {
         qWarning("Payment import of %s failed: %s", qPrintable(path), qPrintable(sheet.error));
-        xMessage(unreadableText());
+        xMessage(qb::excel::UnreadableSheetText(sheet));
         return false;
     }
     // The cells where they lie on the sheet: A1 is the top left corner.
@@ -139,6 +135,6 @@ void TFormQBMisuEnt::SaveClicked() {
         qb::kit::WaitCursor wait;
         OrderPayments(m_folder).Import(rows, run);
     }
-    xMessage(run.closingText());
+    xMessage(run.finish());
     done(1);
 }

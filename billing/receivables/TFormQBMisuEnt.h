@@ -42,8 +42,6 @@ class TFormQBMisuEnt : public qb::kit::TxForm {
     // "  자료저장[F12]": the rows into their orders, the closing message.
     void SaveClicked();
 
-    static QString unreadableText();
-
     // The import log; DVERR.TXT in the user's home folder unless set.
     QString LogFile;
 

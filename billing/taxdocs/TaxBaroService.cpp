@@ -7,6 +7,7 @@
 #include "core/tables/DataSet.h"
 #include "core/module/xModuleQuery.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/ini/inifile.h"
 #include "platform/net/ftp_client.h"
 #include "platform/seams/clock.h"
@@ -468,10 +469,8 @@ void TaxBaroService::WriteStatement(const TTaxBaro& r, const QString& mgtKey) {
         if (Statement[i].contains(QLatin1String(".EOF"))) break;
         bytes += cp949::encode(xReplaceFields(Statement[i], t)) + "\r\n";
     }
-    const QString path = StatementPath(mgtKey);
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw Error(QStringLiteral("거래명세서 파일을 만들 수 없습니다: ") + paths::toNative(path));
+    const qb::fileio::Written written = qb::fileio::writeWhole(StatementPath(mgtKey), bytes);
+    if (!written) throw Error(QStringLiteral("거래명세서 파일을 만들 수 없습니다.\r\r") + written.detail());
 }
 
 QString TaxBaroService::UploadStatement(const QString& mgtKey) {

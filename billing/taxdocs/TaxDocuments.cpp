@@ -346,7 +346,7 @@ TaxDocuments::Save TaxDocuments::SaveDocument(const TaxDocument& doc, qint64 rec
 
     QString oldNumber = number;
     if (recNo > 0) {
-        if (!m_header.go(recNo) || m_header.deleted()) throw kit::RecordDeleted(xDBErrorText());
+        if (!m_header.go(recNo) || m_header.deleted()) throw kit::RecordDeleted(xRecordDeletedText());
         oldNumber = m_header.field(ZNTAX01);
     }
     // What the save will change: the header, the lines under the old number
@@ -450,7 +450,7 @@ void TaxDocuments::RenumberDocument(const Renumbering& change) {
     for (bool hit = m_lines.seek(oldKey); hit && !m_lines.eof() && m_lines.field(ZNTAXB01) == oldKey;
          m_lines.skip(1))
         if (!m_lines.deleted()) lines << m_lines.recNo();
-    if (!m_header.go(change.recNo) || m_header.deleted()) throw Error(xDBErrorText());
+    if (!m_header.go(change.recNo) || m_header.deleted()) throw kit::RecordDeleted(xRecordDeletedText());
     RecordLocks locks;
     locks.lock(m_header, change.recNo);
     for (qint64 rec : lines)

@@ -69,7 +69,7 @@ aReplaceItems TaxIssueList::documentFields(const QString& seq, const QString& bi
     auto text = [this](const char* field) { return xTrim(m_docs.field(QLatin1String(field))); };
     auto amount = [this](const char* field) { return figure(m_docs.integer(QLatin1String(field))); };
     return {
-        {QStringLiteral(".SEQ"), seq, QStringLiteral("순번")},
+        {QStringLiteral(".SEQ"), seq, QStringLiteral("순번"), true},
         {QStringLiteral(".TAX01"), text("ZNTAX01"), QStringLiteral("문서번호")},
         {QStringLiteral(".TAX02"), text("ZNTAX02"), QStringLiteral("발행일자")},
         {QStringLiteral(".TAX03"), text("ZNTAX03"), QStringLiteral("업체번호")},

@@ -29,14 +29,47 @@ class CallLogPlace {
 
 } // namespace
 
-QString CallShownNumber(const QString& received) {
-    const QString n = xTrim(received);
-    return n.isEmpty() ? QStringLiteral("발신자표시제한") : xPhoneFormat(n);
+namespace {
+
+const QString kWithheldText = QStringLiteral("발신자표시제한");
+const QString kUnavailableText = QStringLiteral("발신번호 없음");
+
+} // namespace
+
+CallNumberKind CallNumberKindOf(const QString& number) {
+    const QString n = xTrim(number);
+    if (n.isEmpty() || n == QLatin1String("?") || n == QLatin1String("P") ||
+        n.startsWith(QStringLiteral("발신자")))
+        return CallNumberKind::Withheld;
+    if (n == QLatin1String("O") || n == QLatin1String("0000000000") || n == kUnavailableText)
+        return CallNumberKind::Unavailable;
+    return CallNumberKind::Number;
 }
 
 bool CallWithheld(const QString& number) {
-    const QString n = xTrim(number);
-    return n.isEmpty() || n == QLatin1String("?") || n.startsWith(QStringLiteral("발신자"));
+    return CallNumberKindOf(number) != CallNumberKind::Number;
+}
+
+QString CallShownNumber(const QString& received) {
+    switch (CallNumberKindOf(received)) {
+    case CallNumberKind::Withheld:
+        return kWithheldText;
+    case CallNumberKind::Unavailable:
+        return kUnavailableText;
+    case CallNumberKind::Number:
+        break;
+    }
+    return xPhoneFormat(xTrim(received));
+}
+
+QString CallReceivedNumber(const QString& received) {
+    return CallWithheld(received) ? QString() : xTrim(received);
+}
+
+QString CallLog::ShownNumber(const QString& received) const {
+    const QString shown = CallShownNumber(received);
+    if (xLength(shown) <= m_table.fieldWidth(QStringLiteral("CIDTELE"))) return shown;
+    return CallWithheld(received) ? shown : xDigits(received);
 }
 
 QString CallLog::NewKey() {

@@ -48,10 +48,20 @@ struct TCallRow {
     qint64 RecNo = 0;
 };
 
-// The shown number of a received one: "발신자표시제한" for none, else laid out.
-QString CallShownNumber(const QString& received);
-// True when the number does not name a caller: empty, "?", or a "발신자..." text.
+// What a received number says of the caller. Sources send a mark in place of
+// the digits of a call without a number: blank, "?" or "P" (private) when the
+// caller withheld it, "O" (out of area) or the Call Keeper's "0000000000" when
+// it could not be sent. The texts the log shows for them read back as the
+// same kinds.
+enum class CallNumberKind { Number, Withheld, Unavailable };
+CallNumberKind CallNumberKindOf(const QString& number);
+// True when the number does not name a caller (withheld or unavailable).
 bool CallWithheld(const QString& number);
+// The shown number of a received one: "발신자표시제한" for a withheld one,
+// "발신번호 없음" for one not sent, else laid out (every digit kept).
+QString CallShownNumber(const QString& received);
+// The number as the log keeps it (CIDDATA): trimmed, blank for a mark.
+QString CallReceivedNumber(const QString& received);
 
 class CallLog {
   public:
@@ -59,6 +69,10 @@ class CallLog {
 
     // A new "c" key from the program's clock and random numbers.
     static QString NewKey();
+    // CallShownNumber as this table can hold it: a laid-out number longer
+    // than CIDTELE is written as its bare digits, since cut it would be
+    // another number.
+    QString ShownNumber(const QString& received) const;
 
     // The record holding exactly this key (trimmed compare); 0 when none.
     qint64 FindKey(const QString& key);

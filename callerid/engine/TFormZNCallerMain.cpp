@@ -9,6 +9,7 @@
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xErrorHandler.h"
+#include "core/kit/error.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
 #include "core/kit/xWindowState.h"
@@ -414,7 +415,7 @@ void TFormZNCallerMain::fillRow(int r, const TCallRow& row, const QString& dateT
                                row.Buff,
                                row.Stat,
                                row.Memo,
-                               QString::number(row.RecNo)};
+                               row.RecNo > 0 ? QString::number(row.RecNo) : QString()};
     for (int c = 0; c < cells.size(); ++c)
         Grid->setCell(r, c, cells[c]);
 }
@@ -503,6 +504,18 @@ void TFormZNCallerMain::incomingCall(int Group, int Index, const QString& LineNa
     CallLog log(*m_log);
     QString key = xTrim(Key);
     if (!key.isEmpty()) {
+        // A later event of a call kept for the log changes the mark it will be logged with.
+        for (TCallRow& kept : m_kept) {
+            if (xTrim(kept.SNum) != key) continue;
+            kept.Buff = Buff;
+            for (int r = Grid->rowCount() - 1; r >= 1; --r) {
+                if (Grid->cell(r, ColSNum) != key || !Grid->cell(r, ColRecNo).isEmpty()) continue;
+                Grid->setCell(r, ColBuff, Buff);
+                if (Buff == QLatin1String("B")) Grid->setCellColors(r, ColDateTime, Qt::black, kCallerYellow);
+                break;
+            }
+            return;
+        }
         // A later event of a call already logged only changes its missed mark.
         if (const qint64 recNo = log.FindKey(key); recNo > 0) {
             log.SetBuff(recNo, Buff);
@@ -518,7 +531,7 @@ void TFormZNCallerMain::incomingCall(int Group, int Index, const QString& LineNa
 
     TCallerData data;
     const QString line = Settings.LineName(Group, Index, LineName);
-    if (n.isEmpty() || n == QLatin1String("?")) {
+    if (CallWithheld(n)) {
         if (Settings.NOBAL) return;
     } else if (n.size() >= 8) {
         if (OnLookup) OnLookup(n, Settings.ADDNO, data);
@@ -531,19 +544,19 @@ void TFormZNCallerMain::incomingCall(int Group, int Index, const QString& LineNa
     TCallRow row;
     row.Date = DateTime.left(10);
     row.Time = DateTime.mid(11, 5);
-    row.Tele = CallShownNumber(n);
+    row.Tele = log.ShownNumber(n);
     row.Seri = data.Number;
     row.Name = data.Name;
     row.Addr = xTrim(data.Address1) + QLatin1Char(' ') + xTrim(data.Address2);
     row.Mode = data.Mode;
     row.Line = line;
-    row.Data = n;
+    row.Data = CallReceivedNumber(n);
     row.Memo = data.Info;
     row.Buff = Buff;
     row.Stat = QStringLiteral("T");
     row.SNum = key;
-    row.RecNo = log.Append(row);
-    m_ownRows.insert(row.RecNo);
+    row.RecNo = logRow(log, row);
+    if (row.RecNo > 0) m_ownRows.insert(row.RecNo);
     const int r = appendRow(row, DateTime);
     busy.reset();
 
@@ -552,7 +565,8 @@ void TFormZNCallerMain::incomingCall(int Group, int Index, const QString& LineNa
     call.Mode = QStringLiteral("C");
     call.Info = data.Info;
     call.DateTime = DateTime;
-    call.Number = n;
+    // A mark in place of a number is shown as the log shows it.
+    call.Number = CallWithheld(n) ? row.Tele : n;
     call.Buff = Buff;
     call.Stat = row.Stat;
     call.OwnerNo = Grid->cell(r, ColSeri);
@@ -622,6 +636,8 @@ void TFormZNCallerMain::ReceiveKtText(const QString& Line, const QString& DateTi
     CallLog log(*m_log);
     // The service may report a message again; its sequence number is logged once.
     if (log.FindKey(Key) > 0) return;
+    for (const TCallRow& kept : std::as_const(m_kept))
+        if (xTrim(kept.SNum) == xTrim(Key)) return;
     std::optional<CallerBusyScope> busy(std::in_place, *this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
@@ -641,8 +657,8 @@ void TFormZNCallerMain::ReceiveKtText(const QString& Line, const QString& DateTi
     row.Memo = ktTextMemo(data.Name, Message);
     row.Stat = QStringLiteral("S");
     row.SNum = Key;
-    row.RecNo = log.Append(row);
-    m_ownRows.insert(row.RecNo);
+    row.RecNo = logRow(log, row);
+    if (row.RecNo > 0) m_ownRows.insert(row.RecNo);
     const int r = appendRow(row, DateTime);
     Grid->setCellColors(r, ColLine, Qt::black, kCallerGreen);
     busy.reset();
@@ -681,17 +697,18 @@ int importKtEntries(tables::DataSet& table, const QList<TKtMissedItem>& entries,
         const QString n = xTrim(e.Number);
         const QString dateTime = ktEntryDateTime(e.DateTime);
         TCallerData data;
-        lookup(n, data);
+        // A mark in place of a number names nobody: "P" would match a name.
+        if (!CallWithheld(n)) lookup(n, data);
         TCallRow row;
         row.Date = dateTime.left(10);
         row.Time = dateTime.mid(11, 5);
-        row.Tele = xPhoneFormat(n);
+        row.Tele = log.ShownNumber(n);
         row.Seri = data.Number;
         row.Name = data.Name;
         row.Addr = xTrim(data.Address1) + QLatin1Char(' ') + xTrim(data.Address2);
         row.Mode = data.Mode;
         row.Line = e.Called;
-        row.Data = n;
+        row.Data = CallReceivedNumber(n);
         row.Memo = texts ? ktTextMemo(data.Name, e.Text) : data.Info;
         row.Buff = QStringLiteral("B");
         row.Stat = texts ? QStringLiteral("S") : QStringLiteral("T");
@@ -791,7 +808,7 @@ QString TFormZNCallerMain::CallText(const QString& Stat, const QString& Number, 
     if (text)
         out = QStringLiteral(" 문자수신 : ") + xPhoneFormat(xTrim(Number));
     else if (CallWithheld(Number))
-        out = QStringLiteral(" 발신자표시제한 : ---------");
+        out = QLatin1Char(' ') + CallShownNumber(Number) + QStringLiteral(" : ---------");
     else
         out = QStringLiteral(" 수신번호 : ") + xPhoneFormat(xTrim(Number));
     out += QStringLiteral("  ( ") + DateTime.mid(11, 5) + QStringLiteral(" )") + kCallerCrLf + kCallerCrLf + Info;
@@ -848,7 +865,7 @@ void TFormZNCallerMain::ShowCall(const TShownCall& c) {
         TCallerPopupArgs a = popupArgs(c.OwnerNo, c.OwnerKind, c.Line, c.Key);
         a.Phone = c.Phone;
         a.Address = c.Address;
-        a.Number = CallWithheld(c.Number) ? QStringLiteral("발신자표시제한") : xPhoneFormat(xTrim(c.Number));
+        a.Number = CallShownNumber(c.Number);
         a.Info = c.Info;
         BigView->ShowCaller(a);
     }
@@ -882,7 +899,51 @@ int TFormZNCallerMain::CountWorkWindows() {
 
 void TFormZNCallerMain::TimerNetworkTick() {
     if (!m_log || !m_log->active() || m_busy) return;
+    if (!m_kept.isEmpty()) {
+        CallLog log(*m_log);
+        logKept(log);
+    }
     refresh();
+}
+
+bool TFormZNCallerMain::logKept(CallLog& log) {
+    while (!m_kept.isEmpty()) {
+        qint64 recNo = 0;
+        try {
+            recNo = log.Append(m_kept.first());
+        } catch (const qb::Error&) {
+            return false; // said when the call came; tried again later
+        }
+        const QString key = m_kept.takeFirst().SNum;
+        // Its row in the grid (the first still without a record: kept rows
+        // are logged in the order they came) takes the record; one the grid
+        // no longer holds comes back with the refresh.
+        for (int r = 1; r < Grid->rowCount(); ++r) {
+            if (Grid->cell(r, ColSNum) != xTrim(key) || !Grid->cell(r, ColRecNo).isEmpty()) continue;
+            Grid->setCell(r, ColRecNo, QString::number(recNo));
+            m_ownRows.insert(recNo);
+            break;
+        }
+    }
+    return true;
+}
+
+qint64 TFormZNCallerMain::logRow(CallLog& log, const TCallRow& row) {
+    QString why;
+    if (logKept(log)) {
+        try {
+            return log.Append(row);
+        } catch (const qb::Error& e) {
+            why = e.text();
+        }
+    }
+    m_kept.append(row);
+    xNotice(QStringLiteral("전화 수신내역을 저장할 수 없습니다.\r\r") +
+            (why.isEmpty() ? QString() : why + QStringLiteral("\r\r")) +
+            QStringLiteral("저장하지 못한 %1건의 전화는 화면에 보이며, 저장할 수 있게 되면 받은 순서대로 "
+                           "저장됩니다.")
+                .arg(m_kept.size()));
+    return 0;
 }
 
 void TFormZNCallerMain::refresh() {
@@ -1217,7 +1278,7 @@ void TFormZNCallerMain::BigTestClick() {
     TCallerPopupArgs a = popupArgs(cell(ColSeri), cell(ColMode), cell(ColLine), cell(ColSNum));
     a.Phone = cell(ColTele);
     a.Address = cell(ColAddr);
-    a.Number = CallWithheld(cell(ColTele)) ? QStringLiteral("발신자표시제한") : xPhoneFormat(cell(ColTele));
+    a.Number = CallShownNumber(cell(ColTele));
     a.Info = cell(ColMemo);
     BigView->ShowCaller(a);
 }

@@ -6,6 +6,12 @@
 // shared log; every 3 seconds (TimerNetwork) it takes the rows other PCs
 // logged. The buttons, keys and the grid's pop-up act on the selected call.
 //
+// A call the log cannot take (a full disk, a data folder gone) is shown all
+// the same, on the bar, in the pop-up and in the grid, and kept in memory;
+// it is logged, in the order it came, as soon as the log takes a row again
+// (at the next call or refresh). What went wrong is said in a window that
+// does not wait, so that the calls behind it are shown as they come.
+//
 // The window lives for the run, stays on top and only hides when closed. The
 // program that binds it hands it the call log's data set (SetCallLog), fills
 // the hooks, the views and the services, and shows it.
@@ -254,6 +260,11 @@ class TFormZNCallerMain : public kit::TxForm {
     void incomingCall(int Group, int Index, const QString& LineName, const QString& DateTime,
                       const QString& Number, const QString& Buff, const QString& Key);
     void refresh();
+    // Logs the row, after the rows kept from before; 0 when the log does not
+    // take it now (it is kept and the user told).
+    qint64 logRow(CallLog& log, const TCallRow& row);
+    // Logs the rows kept; false when the log still takes none.
+    bool logKept(CallLog& log);
     // Adds a row at the end of the grid and selects it.
     int appendRow(const TCallRow& row, const QString& dateTime);
     void fillRow(int r, const TCallRow& row, const QString& dateTime);
@@ -276,6 +287,7 @@ class TFormZNCallerMain : public kit::TxForm {
     bool m_busy = false;
     qint64 m_lastSeen = 0;   // records up to this number are in the grid or were passed over
     QSet<qint64> m_ownRows;  // rows this window appended since
+    QList<TCallRow> m_kept;  // calls the log did not take yet, in the order they came
     TBarCall m_lastCall;
     QColor m_newestColor = Qt::black;
     QString m_memoNumber; // owner of the memo page (right-aligned to 10)

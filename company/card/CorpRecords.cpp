@@ -162,6 +162,8 @@ void CorpRecords::SaveCorp(DataSet& znc, SaveMode mode, const CorpInput& in, con
         d.setField(QStringLiteral("ZNM64"), keys.Other);
         d.setField(QStringLiteral("ZNM65"), keys.People);
         d.setField(QStringLiteral("ZNM66"), keys.Address);
+        // The memo goes with the record: one that cannot be written leaves the record as it was.
+        d.writeBeside([&] { return xStoreMemo(in.Memo, MemoPath(number)); });
     };
     if (isNew)
         znc.append(write);
@@ -174,9 +176,8 @@ void CorpRecords::SaveCorp(DataSet& znc, SaveMode mode, const CorpInput& in, con
         OpenZNEVENT(m_folder, log, true, false);
         AddZNEvent(kCorpModule, isNew ? QStringLiteral("입력") : QStringLiteral("수정"), number, log);
     }
-    xLinkCallLog(m_folder, cidKey, QStringLiteral("C"), number, in.value(QStringLiteral("ZNM01")), in.Unit.Address,
-                 in.Unit.Detail);
-    xStoreMemo(in.Memo, MemoPath(number));
+    xLinkCallLog(m_folder, cidKey, QStringLiteral("C"), number, in.value(QStringLiteral("ZNM01")),
+                 in.Unit.Address, in.Unit.Detail);
 }
 
 void CorpRecords::DeleteCorp(DataSet& znc, const QString& number) {

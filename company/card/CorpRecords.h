@@ -91,10 +91,11 @@ class CorpRecords {
     enum class SaveMode { New, Change };
     // New: a record is appended to `znc` with the input; Change: the record
     // `znc` stands on is rewritten. Both addresses keep their previous form,
-    // the keys are built, then the audit row "입력" or "수정" follows the
-    // stored record (a refused lock leaves none), the received call `cidKey`
-    // is linked with "C", and the memo is written (a cleared memo empties its
-    // file). `znc` stands on the company afterwards.
+    // the keys are built and the memo is written with the record (a cleared
+    // memo empties its file; one that cannot be written leaves the record as
+    // it was), then the audit row "입력" or "수정" follows the stored record
+    // (a refused lock leaves none) and the received call `cidKey` is linked
+    // with "C". `znc` stands on the company afterwards.
     void SaveCorp(tables::DataSet& znc, SaveMode mode, const CorpInput& input, const QString& cidKey);
     // Marks the company `znc` stands on deleted, then writes the audit row
     // "삭제". Memo, picture, documents and sub-ledger rows stay.

@@ -84,6 +84,7 @@ TFormCorpMain::TFormCorpMain(QWidget* parent)
                   .Records = cardRecords<CorpRecords>(CorpRecords::CorpNo, CorpRecords::NextCorpNo,
                                                       &CorpRecords::LastCorpNo),
                   .NumberField = QStringLiteral("ZNM05"),
+                  .NumberCaption = QStringLiteral("관리번호"),
                   .NewFollowsRights = true,
                   .DeleteCaption = QStringLiteral("삭제[F4]"),
                   .DeleteKey = Qt::Key_F4,

@@ -4,9 +4,12 @@
 #include "core/kit/TxCursor.h"
 #include "core/kit/xMessage.h"
 #include "core/report/xDBReport2.h"
+#include "core/report/xPrtOn.h"
 #include "core/module/xDevicePorts.h"
 #include "core/module/xModule.h"
 #include "platform/text/cp949.h"
+
+#include <utility>
 
 namespace {
 
@@ -45,7 +48,7 @@ aReplaceItems TZNPrt3F::RecordFields(int seq, const QStringList& memo) const {
     const QString guestNo = f("ZNFRONT10");
     if (OnGuestAddress && !xIsBlank(guestNo)) OnGuestAddress(guestNo, addr1, addr2);
     aReplaceItems items = {
-        {QStringLiteral(".SEQ"), QString::asprintf("%4d", seq), QStringLiteral("순번")},
+        xSeqItem(seq, 4),
         {QStringLiteral(".F01"), f("ZNFRONT01"), QStringLiteral("상담일자")},
         {QStringLiteral(".F02"), f("ZNFRONT02"), QStringLiteral("상담시간")},
         {QStringLiteral(".F03"), f("ZNFRONT03"), QStringLiteral("상 담 자")},
@@ -99,11 +102,27 @@ aReplaceItems TZNPrt3L::SlipFields() const {
     return items;
 }
 
-QByteArray TZNPrt3L::SlipBytes(const QStringList& form, const aReplaceItems& fields) {
+namespace {
+
+const QList<std::pair<QByteArray, QByteArray>>& slipSizeCodes() {
     static const QList<std::pair<QByteArray, QByteArray>> sizes = {{".R2C2", QByteArray("\x1D\x21\x12", 3)},
                                                                    {".R2C1", QByteArray("\x1D\x21\x02", 3)},
                                                                    {".R1C2", QByteArray("\x1D\x21\x10", 3)},
                                                                    {".R1C1", QByteArray("\x1D\x21\x00", 3)}};
+    return sizes;
+}
+
+} // namespace
+
+QString TZNPrt3L::SlipText(const QString& line) {
+    QString text = line;
+    for (const auto& entry : slipSizeCodes())
+        text.remove(QString::fromLatin1(entry.first));
+    return text;
+}
+
+QByteArray TZNPrt3L::SlipBytes(const QStringList& form, const aReplaceItems& fields) {
+    const QList<std::pair<QByteArray, QByteArray>>& sizes = slipSizeCodes();
     QByteArray out("\x1B\x47\x01\x1B\x4D\x30", 6);
     for (int n = 1; n <= 13; ++n) {
         // The codes are ASCII after a "." that no CP949 character ends with:
@@ -123,6 +142,7 @@ void TZNPrt3L::Execute(const QString& title) {
     if (!Table) return;
     if (!xLoadPrintForm(xPrintFormPath(QLatin1String(FormName)), m_form, 97)) return;
     m_failed = false;
+    QList<QByteArray> slips;
     qb::report::TxDBReport2 r;
     r.Title = title;
     r.JobName = QLatin1String(FormName);
@@ -130,10 +150,21 @@ void TZNPrt3L::Execute(const QString& title) {
     r.RangeFree = AskRange;
     r.NoPreview = true;
     r.PassMode = true;
-    r.OnPrint = [this] {
-        if (m_failed) return;
-        const LptWrite w = xWriteLpt(xLptDevice(), {SlipBytes(m_form, SlipFields())});
-        if (w.written()) return;
+    r.OnPrint = [&] {
+        const aReplaceItems fields = SlipFields();
+        slips << SlipBytes(m_form, fields);
+        // A file named in the dialog gets the slip's lines as they read.
+        if (!r.PassDocument) return;
+        qb::report::TxPrtOn& p = *r.PrtOn;
+        for (int n = 1; n <= 13; ++n)
+            p.PrtText(p.CurLine() + 1, 1, SlipText(xReplaceFields(m_form.value(n - 1), fields)));
+    };
+    // The slips of an output go to the printer in one piece: a port that is
+    // a file keeps them all.
+    r.OnPassEnd = [&] {
+        const QList<QByteArray> out = std::exchange(slips, {});
+        if (m_failed || out.isEmpty()) return;
+        if (xWriteLpt(xLptDevice(), out).written()) return;
         m_failed = true;
         xMessage(xLptNotConnectedText());
     };

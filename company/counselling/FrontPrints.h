@@ -8,12 +8,15 @@
 // The first record of a page has no separator above it. Layout "1" prints a
 // memo's seventh and later lines each on a further copy of its line 17.
 //
-// TZNPrt3L: the current record as a slip on the receipt printer at LPT1
-// (core/module/xDevicePorts.h), from ZNPRT#L1.TXT: ESC/POS double strike and font A,
-// lines 1 to 13 filled with their size codes (".R2C2" ...) turned into GS !
-// commands, each ended by CR LF, five more CR LF and a partial cut. The text
-// goes out in CP949. A printer that cannot be reached is reported once and
-// nothing further is sent.
+// TZNPrt3L: the records of the range chosen ("처음부터" every record of the
+// list in its order, "현재위치" the current one) as slips on the receipt
+// printer at LPT1 (core/module/xDevicePorts.h), from ZNPRT#L1.TXT: ESC/POS
+// double strike and font A, lines 1 to 13 filled with their size codes
+// (".R2C2" ...) turned into GS ! commands, each ended by CR LF, five more CR
+// LF and a partial cut. The text goes out in CP949, the slips of one output
+// in one write. A printer that cannot be reached is reported once and
+// nothing further is sent. A PDF or text file named in the print dialog gets
+// the slips' lines without their size codes, a page each.
 
 #include "core/report/xFormReport.h"
 
@@ -62,6 +65,8 @@ class TZNPrt3L {
     aReplaceItems SlipFields() const;
     // The bytes of one slip from the template's lines and the placeholders.
     static QByteArray SlipBytes(const QStringList& form, const aReplaceItems& fields);
+    // A filled line as it reads: the size codes taken out.
+    static QString SlipText(const QString& line);
     static constexpr const char* FormName = "ZNPRT#L1.TXT";
 
   private:

@@ -234,6 +234,13 @@ const QList<TFormDBF2Excel::FieldPair>& FrontExcelColumns() {
 
 qb::excel::RowOutcome ImportFrontRow(qb::excel::ImportRun& run, tables::DataSet& table,
                                      const TFormExcel2DBF::Cells& cells) {
+    static const QHash<QString, QString> captions = [] {
+        QHash<QString, QString> out;
+        for (const TFormDBF2Excel::FieldPair& column : FrontExcelColumns())
+            out.insert(column.field, column.caption);
+        return out;
+    }();
+    run.setCaptions(captions);
     const QString time = frontImportTime(cells[1]);
     const QString doneTime = frontImportTime(cells[14]);
     if (xIsBlank(cells[0] + time)) return run.blank();
@@ -253,8 +260,8 @@ qb::excel::RowOutcome ImportFrontRow(qb::excel::ImportRun& run, tables::DataSet&
     e.set("ZNFRONT10", xPadLeft(qb::excel::CodeCell(cells[3], table.fieldWidth(QStringLiteral("ZNFRONT10")),
                                                     QStringLiteral("고객번호")),
                                 10));
-    e.set("ZNFRONT05", xPhoneFormat(cells[5]));
-    e.set("ZNFRONT12", xPhoneFormat(cells[6]));
+    e.set("ZNFRONT05", xPhoneFormat(qb::excel::PhoneCell(cells[5], run.caption(QStringLiteral("ZNFRONT05")))));
+    e.set("ZNFRONT12", xPhoneFormat(qb::excel::PhoneCell(cells[6], run.caption(QStringLiteral("ZNFRONT12")))));
     e.memo = cells[17];
     if (!e.memo.contains(QStringLiteral("\r\n"))) e.memo.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QString state = xTrim(cells[16]);

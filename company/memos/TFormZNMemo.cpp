@@ -1,5 +1,6 @@
 #include "company/memos/TFormZNMemo.h"
 
+#include "core/kit/error.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
 #include "core/module/xModule.h"
@@ -106,7 +107,7 @@ void TFormZNMemo::Save() {
     const bool saved = qb::kit::saveShown(
         [&] {
             qb::tables::checkShownFile(path, m_shown);
-            xStoreMemo(Memo->toPlainText(), path);
+            qb::raiseIfNotWritten(xStoreMemo(Memo->toPlainText(), path));
         },
         [this] { FormShow(); });
     if (saved) accept();

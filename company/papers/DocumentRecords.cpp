@@ -4,6 +4,7 @@
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 
@@ -11,7 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
+#include <cerrno>
 
 namespace qb::company {
 
@@ -105,11 +106,11 @@ DocumentAttach AttachDocument(const QString& folder, const QString& ownerName, c
     }
     const QString dir = paths::native(xTrim(folder));
     const QString target = DocumentFilePath(xTrim(folder), out.FileName);
-    const auto failed = [&] {
-        out.Message = QStringLiteral("문서파일을 복사할 수 없습니다.\r\r") + target;
+    const auto failed = [&](const fileio::Written& why) {
+        out.Message = QStringLiteral("문서파일을 복사할 수 없습니다.\r\r") + why.detail();
         return out;
     };
-    if (!QFileInfo(dir).isDir() && !QDir().mkdir(dir)) return failed();
+    if (!QFileInfo(dir).isDir() && !QDir().mkdir(dir)) return failed({dir, errno});
     const QFileInfo there(target);
     if (there.exists()) {
         // Attached again from the document folder: the file is in place.
@@ -121,18 +122,10 @@ DocumentAttach AttachDocument(const QString& folder, const QString& ownerName, c
                                  QStringLiteral("\r\r이 파일을 바꾸겠습니까?");
         if (!askReplace || !askReplace(question)) return out;
     }
-    // A copy beside the target first, then put in its place: a copy that
-    // fails leaves the earlier file of that name whole.
-    const QString part = paths::join(dir, QStringLiteral(".") + out.FileName + QStringLiteral(".part"));
-    QFile::remove(part);
-    if (!QFile::copy(source.absoluteFilePath(), part)) {
-        QFile::remove(part);
-        return failed();
-    }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(part);
-        return failed();
-    }
+    // Copied whole or not at all: a copy that fails leaves the earlier file
+    // of that name as it was.
+    if (const fileio::Written copied = fileio::copyWhole(source.absoluteFilePath(), target); !copied)
+        return failed(copied);
     out.attached = true;
     return out;
 }

@@ -3,12 +3,12 @@
 #include "core/report/xPrtPageSetUpState.h"
 #include "core/module/xModule.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/ini/inifile.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -84,14 +84,11 @@ QImage ReadOwnerImage(const QString& path) {
     return OwnerImageFromBytes(f.readAll());
 }
 
-bool WriteOwnerImage(const QString& path, const QImage& image) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&f, "PNG")) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+fileio::Written WriteOwnerImage(const QString& path, const QImage& image) {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    if (!image.save(&png, "PNG")) return {path, EINVAL};
+    return fileio::writeWhole(path, png.data());
 }
 
 report::PrtDevice OwnerImagePrinter(const QString& imageNo) {

@@ -10,6 +10,7 @@
 // this program writes PNG bytes under the same name and reads either.
 
 #include "core/report/xPrtCanvas.h"
+#include "platform/fs/wholefile.h"
 
 #include <QImage>
 #include <QString>
@@ -34,8 +35,8 @@ QImage OwnerImageFromBytes(const QByteArray& bytes);
 // The picture of a file; null when the file cannot be read or holds none.
 QImage ReadOwnerImage(const QString& path);
 // Writes the picture as PNG bytes in place of the file (whole or not at all);
-// false when it cannot be written.
-bool WriteOwnerImage(const QString& path, const QImage& image);
+// a file that cannot be written stays as it was, and the outcome says why.
+fileio::Written WriteOwnerImage(const QString& path, const QImage& image);
 
 // What the picture print puts on its page: the two owner lines at the top and
 // the picture under them, scaled to the page's width and what is left of its

@@ -140,8 +140,8 @@ QImage TFormZNImage::ShownPicture() const {
 void TFormZNImage::EditImage() {
     if (!m_workDir) m_workDir = std::make_unique<QTemporaryDir>();
     const QString file = m_workDir->filePath(QLatin1Char('M') + xTrim(ImageNo) + QStringLiteral(".png"));
-    if (!WriteOwnerImage(file, m_picture)) {
-        xMessage(QStringLiteral("그림파일을 저장할 수 없습니다.\r\r") + file);
+    if (const qb::fileio::Written w = WriteOwnerImage(file, m_picture); !w) {
+        xMessage(QStringLiteral("그림파일을 저장할 수 없습니다.\r\r") + w.detail());
         return;
     }
     QFile written(file);
@@ -184,8 +184,8 @@ bool TFormZNImage::SaveImage() {
     // A file that holds no picture we read is replaced only by an edited one.
     if (!m_unreadable || m_edited) {
         const QString file = OwnerImagePath(data, ImageNo);
-        if (!WriteOwnerImage(file, m_picture)) {
-            xMessage(QStringLiteral("그림파일을 저장할 수 없습니다.\r\r") + file);
+        if (const qb::fileio::Written w = WriteOwnerImage(file, m_picture); !w) {
+            xMessage(QStringLiteral("그림파일을 저장할 수 없습니다.\r\r") + w.detail());
             return false;
         }
     }

@@ -72,13 +72,15 @@ QStringList CorpRecords::MoveCorpLinks(const QString& OldNo, const QString& NewN
     else
         rows.add(saup, oldSaup, keySetter("HJDOC01", newNo));
 
+    // The files first: one that cannot move stops the change before a row is
+    // locked; a row that cannot be locked puts them back.
+    orders::OwnerFileMoves files;
+    for (const QString& note : {files.move(ImagePath(oldNo), ImagePath(newNo), QStringLiteral("그림파일")),
+                                files.move(MemoPath(oldNo), MemoPath(newNo), QStringLiteral("메모파일"))})
+        if (!note.isEmpty()) notes << note;
     rows.lockAll();
     rows.writeAll();
-
-    for (const QString& note :
-         {orders::moveOwnerFile(ImagePath(oldNo), ImagePath(newNo), QStringLiteral("그림파일")),
-          orders::moveOwnerFile(MemoPath(oldNo), MemoPath(newNo), QStringLiteral("메모파일"))})
-        if (!note.isEmpty()) notes << note;
+    files.keep();
     return notes;
 }
 

@@ -88,7 +88,7 @@ aReplaceItems TZNPrtCorpList::RowFields(const DataSet& t, int seq) const {
         return aReplaceItem{QString::fromLatin1(placeholder), value, QString::fromUtf8(caption)};
     };
     const int level = m_layout.level;
-    aReplaceItems items = {item(".SEQ", QString::asprintf("%4d", seq), "순번")};
+    aReplaceItems items = {xSeqItem(seq, 4)};
     if (level == 0) {
         items << item(".ZNM05", f("ZNM05"), "업체번호") << item(".ZNM01", f("ZNM01"), "업체명")
               << item(".ZNC08", f("ZNC08"), "대표자명") << item(".ZNM27", f("ZNM27"), "전화번호")

@@ -71,23 +71,31 @@ void TZNCimport::Run(QWidget* parent) {
 
 qb::excel::RowOutcome TZNCimport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     using qb::excel::MaskedValue;
+    static const QHash<QString, QString> captions = [] {
+        QHash<QString, QString> out;
+        for (const auto& [field, caption] : CorpExportColumns())
+            out.insert(field, caption);
+        return out;
+    }();
+    run.setCaptions(captions);
     if (xIsBlank(corpCell(cells, 1) + corpCell(cells, 2))) return run.blank();
     run.nameRow(xTrim(corpCell(cells, 1)) + QLatin1Char(' ') + xTrim(corpCell(cells, 4)));
     const QString number = CorpRecords::CorpNo(corpCell(cells, 1));
     // Dates and telephones as the card's boxes keep them, an empty one included.
     const QString date = QStringLiteral("9999.99.99");
-    const QString classDate = MaskedValue(qb::excel::DateCell(corpCell(cells, 2), QStringLiteral("구분일자")), date);
-    const QString opened = MaskedValue(qb::excel::DateCell(corpCell(cells, 13), QStringLiteral("개업일자")), date);
-    const auto phone = [&](int n, const char* mask) {
-        const QString cell = corpCell(cells, n);
-        return MaskedValue(xDigits(cell).isEmpty() ? QString() : xPhoneFormat(cell), QLatin1String(mask));
+    const QString classDate = MaskedValue(qb::excel::DateCell(cells[1], QStringLiteral("구분일자")), date);
+    const QString opened = MaskedValue(qb::excel::DateCell(cells[12], QStringLiteral("개업일자")), date);
+    const auto phone = [&](const char* field, int n, const char* mask) {
+        const QString f = QLatin1String(field);
+        return std::pair{field, qb::excel::MaskedPhone(run, qb::excel::PhoneCell(cells[size_t(n - 1)], run.caption(f)),
+                                                        QLatin1String(mask), f)};
     };
     const char* const mobileMask = "###-##########";
     const char* const phoneMask = "####-#########";
     const QList<std::pair<const char*, QString>> phones = {
-        {"ZNM13", phone(6, mobileMask)},  {"ZNM12", phone(8, mobileMask)},  {"ZNM27", phone(23, phoneMask)},
-        {"ZNM29", phone(24, phoneMask)},  {"ZNM28", phone(25, phoneMask)},  {"ZNM34", phone(29, phoneMask)},
-        {"ZNM36", phone(30, phoneMask)},  {"ZNM35", phone(31, phoneMask)}};
+        phone("ZNM13", 6, mobileMask),  phone("ZNM12", 8, mobileMask),  phone("ZNM27", 23, phoneMask),
+        phone("ZNM29", 24, phoneMask),  phone("ZNM28", 25, phoneMask),  phone("ZNM34", 29, phoneMask),
+        phone("ZNM36", 30, phoneMask),  phone("ZNM35", 31, phoneMask)};
     // The two lines of an address as the sheet has them; a whole address in
     // the first cell, too long for its line, is split as the card splits it.
     const auto lines = [&](int n) {

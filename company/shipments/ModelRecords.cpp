@@ -115,12 +115,24 @@ const QList<TFormDBF2Excel::FieldPair>& ModelExcelColumns() {
 
 qb::excel::RowOutcome ImportModelRow(qb::excel::ImportRun& run, tables::DataSet& table,
                                      const TFormExcel2DBF::Cells& cells) {
+    static const QHash<QString, QString> captions = [] {
+        QHash<QString, QString> out;
+        for (const TFormDBF2Excel::FieldPair& column : ModelExcelColumns())
+            out.insert(column.field, column.caption);
+        return out;
+    }();
+    run.setCaptions(captions);
     if (xIsBlank(cells[0])) return run.blank();
     const QString first = xTrim(cells[0]);
     run.nameRow(first);
+    // A serial number cut to its field would name another range.
+    const auto serial = [&](int n) {
+        const QString field = QStringLiteral("ZNMODEL0%1").arg(n);
+        return qb::excel::CodeCell(cells[size_t(n - 1)], table.fieldWidth(field), run.caption(field));
+    };
     ModelEntry e;
-    e.set(1, first);
-    e.set(2, xTrim(cells[1]));
+    e.set(1, serial(1));
+    e.set(2, serial(2));
     e.set(3, qb::excel::DateCell(cells[2], QStringLiteral("출고일자")));
     e.set(4, xTrim(cells[3]));
     e.set(5, xTrim(cells[4]));
@@ -131,7 +143,7 @@ qb::excel::RowOutcome ImportModelRow(qb::excel::ImportRun& run, tables::DataSet&
                                           QStringLiteral("판매처코드")),
                       10));
     e.set(8, xTrim(cells[8]));
-    return run.store(table, {kModelFirstTag, 1, {{kModelFirstTag, first}}}, [&] { WriteModelEntry(table, e); });
+    return run.store(table, {kModelFirstTag, 1, {{kModelFirstTag, first, true}}}, [&] { WriteModelEntry(table, e); });
 }
 
 ModelReportRange ModelReportOf(const QString& corpNo, const QString& corpName, int kind, const QString& from,

@@ -24,7 +24,7 @@ aReplaceItems TZNPrt3A::RowFields(int seq) const {
                                          QStringLiteral("출고일자"),       QStringLiteral("모 델 명"),
                                          QStringLiteral("제품사양"),       QStringLiteral("수 입 원"),
                                          QStringLiteral("판매점코드"),     QStringLiteral("판매점상호")};
-    aReplaceItems items = {{QStringLiteral(".SEQ"), QString::asprintf("%3d", seq), QStringLiteral("순번")}};
+    aReplaceItems items = {xSeqItem(seq, 3)};
     for (int n = 1; n <= 8; ++n) {
         const QString digits = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
         items.append({QStringLiteral(".MODEL") + digits, PrintTable->field(QStringLiteral("ZNMODEL") + digits),

@@ -53,7 +53,7 @@ aReplaceItems TZNPrtR0::RowFields(int seq) const {
     const QString content = f("ZNLST03");
     const QString note = f("ZNLST09");
     // The cut forms come before the whole field that begins them.
-    return {{QStringLiteral(".SEQ"), QString::asprintf("%3d", seq), QStringLiteral("순번")},
+    return {xSeqItem(seq, 3),
             {QStringLiteral(".LST02"), f("ZNLST02"), QStringLiteral("적요일자")},
             {QStringLiteral(".LST03_20"), prtR0Cut(content, 20), QStringLiteral("거래내용")},
             {QStringLiteral(".LST03_30"), prtR0Cut(content, 30), QStringLiteral("거래내용")},

@@ -11,6 +11,7 @@
 #include "core/module/xModule.h"
 #include "core/module/xModuleShell.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/seams/clock.h"
 #include "platform/zip/zip.h"
 
@@ -36,9 +37,10 @@ void repaint() {
 }
 
 // Copies a file into the staging folder under its archive name.
-bool stage(const QString& from, const QString& to) {
-    QDir().mkpath(QFileInfo(to).path());
-    return QFile::copy(from, to);
+qb::fileio::Written stage(const QString& from, const QString& to) {
+    const QString folder = QFileInfo(to).path();
+    if (!QDir().mkpath(folder)) return {folder, errno ? errno : EIO};
+    return qb::fileio::copyWhole(from, to, qb::fileio::Sync::Flushed);
 }
 
 } // namespace
@@ -195,14 +197,17 @@ bool TFormZNBackDone::ZipBackup(QString& path) {
     m_error.clear();
     if (m_programFolder.isEmpty()) m_programFolder = xProgramDir();
     setBar(QStringLiteral("백업파일 압축중 %p% [Compress]"), 100, 0);
-    const QString work = paths::native(paths::join(m_programFolder, QStringLiteral("BackUp")));
-    paths::makeDir(work);
-    QFile::remove(paths::resolve(paths::join(work, QStringLiteral("DOLVEN.ZIP"))));
+    // A web backup's archive lies in the program's BackUp folder until it is sent.
+    const QString backUp = paths::native(paths::join(m_programFolder, QStringLiteral("BackUp")));
+    if (WebBackup) paths::makeDir(backUp);
+    QFile::remove(paths::resolve(paths::join(backUp, QStringLiteral("DOLVEN.ZIP"))));
 
-    // Tables are copied while they are held, so that none goes in half written.
-    QTemporaryDir staging(paths::join(work, QStringLiteral(".staging-XXXXXX")));
+    // Tables are copied while they are held, so that none goes in half
+    // written; the copies wait in the system's temporary folder, which this
+    // PC may write whatever the rights on the program's folder.
+    QTemporaryDir staging(QDir(QDir::tempPath()).filePath(QStringLiteral("qb-backup-XXXXXX")));
     if (!staging.isValid()) {
-        m_error = work + QStringLiteral(": ") + staging.errorString();
+        m_error = QDir::tempPath() + QStringLiteral(": ") + staging.errorString();
         return false;
     }
     QList<qb::zip::SourceFile> sources;
@@ -219,8 +224,11 @@ bool TFormZNBackDone::ZipBackup(QString& path) {
         }
         const QString copy = staging.filePath(f.name);
         const QString memoCopy = staging.filePath(f.memoName);
-        if (!stage(f.path, copy) || (!f.memoPath.isEmpty() && !stage(f.memoPath, memoCopy))) {
-            m_error = QStringLiteral("파일을 복사할 수 없습니다 : ") + f.name;
+        qb::fileio::Written staged = stage(f.path, copy);
+        if (staged && !f.memoPath.isEmpty()) staged = stage(f.memoPath, memoCopy);
+        if (!staged) {
+            m_error = QStringLiteral("파일을 복사할 수 없습니다 : ") + f.name + QStringLiteral(" - ") +
+                      staged.path() + QStringLiteral(": ") + staged.reason();
             return false;
         }
         sources.append({f.name, copy});

@@ -2,8 +2,10 @@
 
 #include "core/kit/error.h"
 #include "core/kit/xEdit.h"
+#include "core/kit/xMessage.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xWindowState.h"
+#include "core/tables/RowLocks.h"
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
 #include "platform/fs/paths.h"
@@ -177,11 +179,9 @@ TFormZNPass21::TFormZNPass21(QWidget* parent) : TxForm(parent) {
     layout->addWidget(note2);
     layout->addLayout(bottom);
 
-    onClick(ButtonOK, [this] {
-        StoreUsers();
-        done(ResultOK);
-    });
+    onClick(ButtonOK, [this] { OkClick(); });
     onClick(ButtonCancel, [this] { done(ResultCancel); });
+    bindKey(Qt::Key_F12, ButtonOK);
     bindKey(Qt::Key_Escape, ButtonCancel);
 }
 
@@ -241,11 +241,22 @@ void TFormZNPass21::LoadUsers() {
     CheckBoxSeekLogOk->setChecked(ini.readString(kPass, QStringLiteral("SeekLogOk"), QStringLiteral("N")) ==
                                   QLatin1String("Y"));
 
+    // What is read now is the start of the change: its rows are checked
+    // when the window stores them.
+    if (m_table.active()) m_table.endChange();
     const qint64 stored = m_table.active() ? std::min<qint64>(m_table.recCount(), RowCount) : 0;
+    m_readCount = m_table.active() ? m_table.recCount() : 0;
     for (int r = 0; r < RowCount; ++r) {
         tUserRec& u = Users[size_t(r)];
+        tUserRec& read = m_read[size_t(r)];
         if (r < stored) {
             m_table.go(r + 1);
+            m_table.beginChange();
+            read.UserName = m_table.field(QStringLiteral("UserName"));
+            read.UserID = m_table.field(QStringLiteral("UserID"));
+            read.UserPass = m_table.field(QStringLiteral("UserPass"));
+            for (int c = 0; c < CellCount; ++c)
+                read.Cells[size_t(c)] = m_table.field(CellField(c));
             u.UserName = m_table.field(QStringLiteral("UserName"));
             u.UserID = m_table.field(QStringLiteral("UserID"));
             u.UserPass = m_table.field(QStringLiteral("UserPass"));
@@ -260,6 +271,8 @@ void TFormZNPass21::LoadUsers() {
             for (int c = Add; c <= Sup; ++c)
                 u.Cells[size_t(c)] = kDenied;
             u.Cells[Ena] = kStopped;
+            // A row past the table's records is added as its defaults.
+            read = u;
         }
     }
 
@@ -288,13 +301,63 @@ void TFormZNPass21::ToggleCell(int row, int cell) {
     SetCell(row, cell, next);
 }
 
+std::array<TFormZNPass21::tUserRec, TFormZNPass21::RowCount> TFormZNPass21::screenRows() const {
+    std::array<tUserRec, RowCount> rows;
+    for (int r = 0; r < RowCount; ++r) {
+        tUserRec& u = rows[size_t(r)];
+        u.UserName = xEditUserName[size_t(r)]->Text();
+        u.UserID = xEditUserID[size_t(r)]->Text();
+        u.UserPass = xEditUserPass[size_t(r)]->Text();
+        for (int c = 0; c < CellCount; ++c)
+            u.Cells[size_t(c)] = StaticText[size_t(r)][size_t(c)]->text();
+        // A user without an ID cannot log in.
+        if (xIsBlank(u.UserID)) u.Cells[Ena] = kStopped;
+    }
+    return rows;
+}
+
+namespace {
+
+bool sameUser(const TFormZNPass21::tUserRec& a, const TFormZNPass21::tUserRec& b) {
+    if (xTrim(a.UserName) != xTrim(b.UserName) || xTrim(a.UserID) != xTrim(b.UserID) ||
+        xTrim(a.UserPass) != xTrim(b.UserPass))
+        return false;
+    for (size_t c = 0; c < a.Cells.size(); ++c)
+        if (xTrim(a.Cells[c]) != xTrim(b.Cells[c])) return false;
+    return true;
+}
+
+} // namespace
+
 void TFormZNPass21::StoreUsers() {
     // Rows shown without the table behind them are defaults: storing them
     // would overwrite the users that the table holds.
     if (!m_table.active())
         throw qb::Error(QStringLiteral("사용자 자료파일(ZNPASS21.DBF)을 열지 못해 저장할 수 없습니다."));
 
-    // The switches first: the login switch counts for every PC at once.
+    Users = screenRows();
+    const auto writer = [](const tUserRec& u) {
+        return [&u](qb::tables::DataSet& d) {
+            d.setField(QStringLiteral("UserName"), u.UserName);
+            d.setField(QStringLiteral("UserID"), u.UserID);
+            d.setField(QStringLiteral("UserPass"), u.UserPass);
+            for (int c = 0; c < CellCount; ++c)
+                d.setField(CellField(c), u.Cells[size_t(c)]);
+        };
+    };
+    // The rows that differ from what was read, each checked against it under
+    // its lock before any is written.
+    const qint64 stored = std::min<qint64>(m_readCount, RowCount);
+    qb::tables::RowLocks locks;
+    for (int r = 0; r < stored; ++r)
+        if (!sameUser(Users[size_t(r)], m_read[size_t(r)])) locks.add(m_table, {r + 1}, writer(Users[size_t(r)]));
+    locks.lockAll();
+    // The table is filled to its 30 records; rows another PC added since
+    // they were shown are not written over.
+    if (stored < RowCount && m_table.recCount() != m_readCount)
+        throw qb::kit::RecordChanged(xRecordChangedText());
+
+    // The switches: the login switch counts for every PC at once.
     qb::paths::makeDir(xDataLogDir());
     const bool written =
         qb::writeIniEntries(pass21UserIni(), kPass,
@@ -304,31 +367,13 @@ void TFormZNPass21::StoreUsers() {
                               CheckBoxSeekLogOk->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")}});
     if (!written) throw qb::Error(QStringLiteral("설정파일을 저장할 수 없습니다.\r\r%1").arg(pass21UserIni()));
 
-    for (int r = 0; r < RowCount; ++r) {
-        tUserRec& u = Users[size_t(r)];
-        u.UserName = xEditUserName[size_t(r)]->Text();
-        u.UserID = xEditUserID[size_t(r)]->Text();
-        u.UserPass = xEditUserPass[size_t(r)]->Text();
-        for (int c = 0; c < CellCount; ++c)
-            u.Cells[size_t(c)] = StaticText[size_t(r)][size_t(c)]->text();
-        // A user without an ID cannot log in.
-        if (xIsBlank(u.UserID)) u.Cells[Ena] = kStopped;
-    }
+    locks.writeAll();
+    for (int r = int(stored); r < RowCount; ++r)
+        m_table.append(writer(Users[size_t(r)]));
+    m_table.endChange();
+}
 
-    for (int r = 0; r < RowCount; ++r) {
-        const tUserRec& u = Users[size_t(r)];
-        const auto write = [&u](qb::tables::DataSet& d) {
-            d.setField(QStringLiteral("UserName"), u.UserName);
-            d.setField(QStringLiteral("UserID"), u.UserID);
-            d.setField(QStringLiteral("UserPass"), u.UserPass);
-            for (int c = 0; c < CellCount; ++c)
-                d.setField(CellField(c), u.Cells[size_t(c)]);
-        };
-        if (m_table.recCount() < r + 1) {
-            m_table.append(write);
-        } else {
-            m_table.go(r + 1);
-            m_table.change(write);
-        }
-    }
+void TFormZNPass21::OkClick() {
+    if (!leaveFocusedBox()) return;
+    if (qb::kit::saveShown([this] { StoreUsers(); }, [this] { LoadUsers(); })) done(ResultOK);
 }

@@ -7,9 +7,17 @@
 // users or SeekLogOk: they are stored and shown again.
 //
 // Row 1 is the administrator: its name and switches are fixed ("전산관리자",
-// every right, enabled) whatever the table holds. "확인[F12]" stores the
-// switches and the 30 rows, one record per row in row order, and closes with
-// result 1; it is enabled only with the administrator right (xRightSup).
+// every right, enabled) whatever the table holds. "확인[F12]" (F12 from any
+// box) stores the switches and the rows, one record per row in row order
+// (30 records), and closes with result 1; it is enabled only with the
+// administrator right (xRightSup).
+//
+// Two PCs may have the window open at once. The rows are kept as read when
+// they were shown, and a store writes only the rows that differ from them,
+// each checked under its lock against what was shown: a row another PC
+// changed, or rows it added, since then stop the store before anything is
+// written, with the kit's stale-save message ("예" shows the stored rows,
+// "아니오" keeps the input).
 
 #include "core/tables/DataSet.h"
 #include "core/kit/TxForm.h"
@@ -48,9 +56,12 @@ class TFormZNPass21 : public qb::kit::TxForm {
     explicit TFormZNPass21(QWidget* parent = nullptr);
     ~TFormZNPass21() override;
 
-    // Fills the rows and the two check boxes from the table and ZNUSER.INI.
+    // Fills the rows and the two check boxes from the table and ZNUSER.INI;
+    // what was read is the start of the change.
     void LoadUsers();
-    // Stores the two switches and the 30 rows as the screen shows them.
+    // Stores the two switches and the rows that differ from what was read,
+    // as the screen shows them (see above); kit::RecordChanged or
+    // kit::RecordDeleted, with nothing written, when another PC changed them.
     void StoreUsers();
 
     // A cell's font colour ($BBGGRR): blue for "가능" and "사용", red otherwise.
@@ -84,6 +95,15 @@ class TFormZNPass21 : public qb::kit::TxForm {
   private:
     QScrollArea* m_rows = nullptr;
     void SetCell(int row, int cell, const QString& text);
+    // "확인[F12]": stores and closes; on another PC's change asks first.
+    void OkClick();
+    // The rows as the screen would store them.
+    std::array<tUserRec, RowCount> screenRows() const;
+
+    // The rows as read when shown (defaults past the table's records) and
+    // the table's records then.
+    std::array<tUserRec, RowCount> m_read;
+    qint64 m_readCount = 0;
 
     qb::tables::DataSet m_table;
 };

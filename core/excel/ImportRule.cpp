@@ -4,16 +4,20 @@
 #include "core/kit/xEditLib.h"
 #include "core/module/xModule.h"
 #include "core/tables/DataSet.h"
+#include "core/tables/EngineError.h"
 #include "platform/text/cp949.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 namespace qb::excel {
 
 namespace {
 
 const char* const kLogKinds[] = {"", "", "", "중복", "오류"};
+const char* const kCutKind = "잘림";
 // Refused rows named in the closing message; the log has them all.
 constexpr int kShownRefusals = 10;
 
@@ -54,7 +58,64 @@ std::optional<QString> StoredKey(const KeyPart& part, int width) {
     return part.padLeft ? xPadLeft(cut, width, part.fill) : cp949::fit(cut, width, part.fill);
 }
 
-QString DateCell(const QString& cell, const QString& caption) {
+namespace {
+
+// Refuses a cell that holds an error or a formula without a value.
+void refuseFlagged(const SheetCell& cell, const QString& caption) {
+    if (const QString why = FlagReason(cell); !why.isEmpty())
+        throw RowRefused(named(caption, cell) + QStringLiteral(" : ") + why);
+}
+
+bool allDigits(QStringView t) {
+    return !t.isEmpty() && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Digits with their leading 0 that make a Korean number with an area,
+// mobile or service code.
+bool withAreaCode(const QString& d) {
+    const qsizetype n = d.size();
+    if (n < 9 || d[0] != u'0') return false;
+    const QChar a = d[1], b = d[2];
+    if (a == u'2') return n == 9 || n == 10;                                             // Seoul
+    if (a >= u'3' && a <= u'6' && b >= u'1' && b <= u'5') return n == 10 || n == 11;     // other areas
+    if (a == u'1' && QStringView(u"016789").contains(b)) return n == 10 || n == 11;      // mobiles
+    if ((a == u'7' || a == u'8') && b == u'0') return n == 10 || n == 11;                // 070, 080
+    if (a == u'5' && b == u'0') return n == 11 || n == 12;                               // 050x
+    return false;
+}
+
+// Digits that make a number as they stand: a local number without its area
+// code, or a nationwide one such as 1588-xxxx.
+bool withoutAreaCode(const QString& d) {
+    if (d.size() == 8 && (d.startsWith(u"15") || d.startsWith(u"16") || d.startsWith(u"18"))) return true;
+    return (d.size() == 7 || d.size() == 8) && d[0] >= u'2' && d[0] <= u'9';
+}
+
+} // namespace
+
+QString UnreadableSheetText(const xls::ReadResult& read) {
+    return QStringLiteral("엑셀파일을 열 수 없습니다.\r\r") + read.error;
+}
+
+QString ByteLimitText(int width) {
+    return QStringLiteral("%1바이트까지입니다 (한글은 2바이트)").arg(width);
+}
+
+QString FlagReason(const SheetCell& cell) {
+    switch (cell.flag()) {
+    case xls::CellFlag::Error:
+        return QStringLiteral("오류 값 ") + cell.text();
+    case xls::CellFlag::Empty:
+        return QStringLiteral("수식의 값이 없습니다");
+    default:
+        return QString();
+    }
+}
+
+QString DateCell(const SheetCell& cell, const QString& caption) {
+    refuseFlagged(cell, caption);
+    if (cell.flag() == xls::CellFlag::Boolean)
+        throw RowRefused(named(caption, cell) + QStringLiteral(" : 날짜가 아닙니다"));
     if (!hasDigit(cell)) return QString();
     QString d = xParseDate(cell);
     if (d.size() >= 10 && (d[4] == QLatin1Char('-') || d[4] == QLatin1Char('/')) && d[7] == d[4]) {
@@ -68,10 +129,10 @@ QString DateCell(const QString& cell, const QString& caption) {
     return d;
 }
 
-qint64 NumberCell(const QString& cell, const QString& caption) {
-    QString t = cell;
-    t.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
-    t = xTrim(t);
+qint64 NumberCell(const SheetCell& cell, const QString& caption) {
+    refuseFlagged(cell, caption);
+    const auto refuse = [&] { return RowRefused(named(caption, cell) + QStringLiteral(" : 숫자가 아닙니다")); };
+    QString t = xTrim(cell.text());
     // A whole number written by a spreadsheet may end in ".0".
     if (const qsizetype dot = t.indexOf(QLatin1Char('.')); dot >= 0) {
         const QStringView decimals = QStringView(t).mid(dot + 1);
@@ -79,18 +140,41 @@ qint64 NumberCell(const QString& cell, const QString& caption) {
             t.truncate(dot);
     }
     if (t.isEmpty()) return 0;
-    const QStringView digits = QStringView(t).mid(t.startsWith(QLatin1Char('-')) ? 1 : 0);
-    if (digits.isEmpty() || digits.size() > 18 ||
-        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        throw RowRefused(named(caption, cell) + QStringLiteral(" : 숫자가 아닙니다"));
-    return t.toLongLong();
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    const QStringList groups = QStringView(t).mid(negative ? 1 : 0).toString().split(QLatin1Char(','));
+    // Commas only between thousands: "1,200,000", never "1,2,3" or "12,34".
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (!allDigits(groups[i])) throw refuse();
+        if (groups.size() > 1 && (i == 0 ? groups[i].size() > 3 : groups[i].size() != 3)) throw refuse();
+    }
+    const QString digits = groups.join(QString());
+    if (digits.size() > 18) throw refuse();
+    return negative ? -digits.toLongLong() : digits.toLongLong();
 }
 
-QString CodeCell(const QString& cell, int width, const QString& caption) {
-    const QString t = xTrim(cell);
-    if (cp949::byteLength(t) > width)
-        throw RowRefused(named(caption, cell) + QStringLiteral(" : %1자까지입니다").arg(width));
+QString CodeCell(const SheetCell& cell, int width, const QString& caption) {
+    refuseFlagged(cell, caption);
+    const QString t = xTrim(cell.text());
+    if (cp949::byteLength(t) > width) throw RowRefused(named(caption, cell) + QStringLiteral(" : ") + ByteLimitText(width));
     return t;
+}
+
+QString PhoneCell(const SheetCell& cell, const QString& caption) {
+    refuseFlagged(cell, caption);
+    const QString t = xTrim(cell.text());
+    if (cell.flag() == xls::CellFlag::None && (!allDigits(t) || t.startsWith(u'0'))) return cell.text();
+    if (allDigits(t)) {
+        if (withAreaCode(QLatin1Char('0') + t)) return QLatin1Char('0') + t;
+        if (withoutAreaCode(t)) return t;
+    }
+    throw RowRefused(named(caption, cell) + QStringLiteral(" : 전화번호가 아닙니다"));
+}
+
+QString MaskedPhone(ImportRun& run, const QString& typed, const QString& mask, const QString& field) {
+    if (xDigits(typed).isEmpty()) return MaskedValue(QString(), mask);
+    const QString stored = MaskedValue(xPhoneFormat(typed), mask);
+    if (xDigits(stored).size() < xDigits(typed).size()) run.noteCut(field, typed);
+    return stored;
 }
 
 QString MaskedValue(const QString& value, const QString& mask) {
@@ -100,7 +184,8 @@ QString MaskedValue(const QString& value, const QString& mask) {
     return TxEdit::IsPhoneFormat(mask) ? xPhoneValue(text) : text;
 }
 
-ImportRun::ImportRun(QString choice, QString logFile) : m_choice(std::move(choice)), m_log(std::move(logFile)) {}
+ImportRun::ImportRun(QString choice, QString logFile)
+    : m_choice(std::move(choice)), m_logFile(std::move(logFile)) {}
 
 ImportRun::~ImportRun() = default;
 
@@ -118,6 +203,7 @@ int ImportRun::rows() const {
 RowOutcome ImportRun::row(int sheetRow, const std::function<RowOutcome()>& body) {
     m_sheetRow = sheetRow;
     m_rowName.clear();
+    m_cuts.clear();
     RowOutcome outcome;
     try {
         outcome = body();
@@ -145,15 +231,13 @@ RowOutcome ImportRun::skip(const QString& what) {
 }
 
 void ImportRun::log(const QString& kind, const QString& what, const QString& reason) {
-    // Opened (emptied) at the first line: an import without one leaves the file alone.
-    if (m_logged++ == 0) m_log.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    if (!m_log.isOpen()) return;
+    // Kept until the run finishes: an import without a line leaves the file alone.
+    ++m_logged;
     QString line = xIntToStrPad(m_logged, 4) + QStringLiteral("  [") + kind + QStringLiteral("] ");
     if (m_sheetRow > 0) line += QString::number(m_sheetRow) + QStringLiteral("행 ");
     if (!what.isEmpty()) line += what + QStringLiteral(" - ");
     line += QString(reason).replace(QLatin1Char('\r'), QLatin1Char(' ')) + QStringLiteral("\r\n\r\n");
-    m_log.write(cp949::encode(line));
-    m_log.flush();
+    m_log += cp949::encode(line);
 }
 
 ImportRun::Resolved ImportRun::resolve(tables::DataSet& table, const RowKey& key) const {
@@ -163,8 +247,9 @@ ImportRun::Resolved ImportRun::resolve(tables::DataSet& table, const RowKey& key
         const int width = table.fieldWidth(part.field);
         const std::optional<QString> stored = StoredKey(part, width);
         if (!stored)
-            throw RowRefused(named(part.caption.isEmpty() ? part.field : part.caption, part.value) +
-                             QStringLiteral(" : %1자까지입니다").arg(width));
+            throw RowRefused(named(part.caption.isEmpty() ? m_captions.value(part.field, part.field) : part.caption,
+                                   part.value) +
+                             QStringLiteral(" : ") + ByteLimitText(width));
         r.stored << *stored;
         r.id += QLatin1Char('|') + *stored;
     }
@@ -196,9 +281,9 @@ QList<qint64> ImportRun::matches(tables::DataSet& table, const RowKey& key, cons
 }
 
 QString ImportRun::updateKey(const KeyPart& part, int width) {
-    const QString caption = part.caption.isEmpty() ? part.field : part.caption;
+    const QString caption = part.caption.isEmpty() ? m_captions.value(part.field, part.field) : part.caption;
     const std::optional<QString> stored = StoredKey(part, width);
-    if (!stored) throw RowRefused(named(caption, part.value) + QStringLiteral(" : %1자까지입니다").arg(width));
+    if (!stored) throw RowRefused(named(caption, part.value) + QStringLiteral(" : ") + ByteLimitText(width));
     const QString id = QStringLiteral("update|") + part.field + QLatin1Char('|') + *stored;
     if (const auto it = m_seenRow.constFind(id); it != m_seenRow.cend())
         throw RowRefused(named(caption, part.value) + QStringLiteral(" : %1행과 같은 번호입니다").arg(*it));
@@ -234,15 +319,49 @@ RowOutcome ImportRun::store(tables::DataSet& table, const RowKey& key, const std
     if (present && m_choice != QLatin1String("over")) return skip(name);
     if (present) table.go(stored[nth]);
     m_adding = !present;
+    // The sheet's texts the fields cut, listed once the record is written.
+    table.setCutWatch([this](const QString& field, const QString& text) { noteCut(field, text); });
+    const auto unwatch = qScopeGuard([&] { table.setCutWatch({}); });
     try {
         table.writeRecord(!present, write);
+    } catch (const tables::UnfitValue& e) {
+        const QString caption = m_captions.value(e.where.field.trimmed(), QStringLiteral("값"));
+        return refuse(name, named(caption, e.where.value) +
+                                (e.notNumber ? QStringLiteral(" : 숫자가 아닙니다")
+                                             : QStringLiteral(" : %1자리까지입니다").arg(e.where.width)));
     } catch (const qb::Error& e) {
         return refuse(name, e.text());
     }
+    for (const auto& [field, text] : std::as_const(m_cuts))
+        log(QString::fromUtf8(kCutKind), name,
+            named(m_captions.value(field), text) + QStringLiteral(" : ") +
+                QStringLiteral("%1바이트까지만 저장되었습니다 (한글은 2바이트)").arg(table.fieldWidth(field)));
+    if (!m_cuts.isEmpty()) ++m_cutRows;
     return present ? RowOutcome::Updated : RowOutcome::Added;
 }
 
+void ImportRun::noteCut(const QString& field, const QString& text) {
+    if (!m_captions.contains(field)) return;
+    for (const auto& cut : std::as_const(m_cuts))
+        if (cut.first == field) return;
+    m_cuts.append({field, text});
+}
+
 QString ImportRun::closingText() const {
+    return closing(m_logged > 0);
+}
+
+QString ImportRun::finish() {
+    // The log holds this run's lines only: the lines of an earlier run would read as this
+    // one's, so a clean run leaves it empty.
+    if (m_logged == 0 && !QFileInfo::exists(m_logFile)) return closing(false);
+    const fileio::Written written = fileio::writeWhole(m_logFile, m_log, fileio::Sync::Flushed);
+    if (written) return closing(m_logged > 0);
+    return closing(false) + QStringLiteral("\r\r제외된 자료와 그 사유를 저장할 수 없습니다.\r") +
+           written.detail();
+}
+
+QString ImportRun::closing(bool withLog) const {
     const QString cr = QStringLiteral("\r");
     const int added = count(RowOutcome::Added), updated = count(RowOutcome::Updated);
     QString text = QStringLiteral("전체 자료갯수 %1중에 ").arg(rows()) + cr +
@@ -251,6 +370,8 @@ QString ImportRun::closingText() const {
                    QStringLiteral("기존에 존재하는 자료라서 제외된 자료가 %1개 입니다.").arg(count(RowOutcome::Skipped)) +
                    cr + cr + QStringLiteral("새로 추가된 자료가 %1개, 덮어쓴 자료가 %2개로").arg(added).arg(updated) +
                    cr + QStringLiteral("정상적으로 %1개의 자료가 처리되었습니다.").arg(added + updated);
+    if (m_cutRows > 0)
+        text += cr + QStringLiteral("그 중 %1개는 글자가 칸보다 길어서 잘린 채 저장되었습니다 (잘림).").arg(m_cutRows);
     if (!m_refusals.isEmpty()) {
         text += cr;
         for (qsizetype i = 0; i < std::min<qsizetype>(m_refusals.size(), kShownRefusals); ++i)
@@ -258,7 +379,7 @@ QString ImportRun::closingText() const {
         if (count(RowOutcome::Refused) > kShownRefusals)
             text += cr + QStringLiteral("... 외 %1개").arg(count(RowOutcome::Refused) - kShownRefusals);
     }
-    if (m_logged > 0)
+    if (withLog)
         text += cr + cr + QStringLiteral("제외된 자료와 그 사유는 ") + QDir::toNativeSeparators(logFile()) +
                 QStringLiteral(" 에 있습니다.");
     return text;

@@ -16,9 +16,15 @@
 //  - A key that names one record (a customer's or a company's number) is
 //    unique: a second row of it in the same sheet is refused.
 //  - A row that cannot be stored (a key too long, a number that is none or is
-//    wider than its field, an impossible date, a record another user holds) is
-//    refused with its reason in the import log and the import goes on.
-//  - The closing text counts blank, added, updated, skipped and refused rows.
+//    wider than its field, an impossible date, a formula's error or missing
+//    value, a record another user holds) is refused with its reason in the
+//    import log and the import goes on. A reason names the column by its
+//    caption, never by its field.
+//  - A text longer than its field is stored cut on a character boundary and
+//    the row is listed in the log with the column's caption and the whole
+//    text ("잘림"); nothing is cut without a line in the log.
+//  - The closing text counts blank, added, updated, skipped, refused and cut
+//    rows. The log holds the lines of the present run only.
 //
 // An import makes one ImportRun; for each sheet row the importer's callback
 // reads the cells, throws RowRefused for a cell it cannot take, and answers
@@ -26,6 +32,7 @@
 // writes the log.
 
 #include "core/kit/error.h"
+#include "platform/xls/xlsreader.h"
 
 #include <QFile>
 #include <QHash>
@@ -82,24 +89,66 @@ struct RowKey {
     bool unique = false;
 };
 
+// One cell of a sheet row: its text as the sheet reader gives it and what it
+// held when that was no plain value (a boolean, an error, a formula without
+// a value: xlsreader.h).
+class SheetCell {
+  public:
+    SheetCell() = default;
+    SheetCell(QString text, xls::CellFlag flag = xls::CellFlag::None) : m_text(std::move(text)), m_flag(flag) {}
+    SheetCell(const char* text) : m_text(QString::fromUtf8(text)) {}
+    const QString& text() const { return m_text; }
+    operator const QString&() const { return m_text; }
+    bool isEmpty() const { return m_text.isEmpty(); }
+    xls::CellFlag flag() const { return m_flag; }
+    friend bool operator==(const SheetCell& a, const QString& b) { return a.m_text == b; }
+    friend bool operator==(const SheetCell& a, const char* b) { return a.m_text == QString::fromUtf8(b); }
+
+  private:
+    QString m_text;
+    xls::CellFlag m_flag = xls::CellFlag::None;
+};
+
+// What the user is told of a sheet that cannot be read: the file and why.
+QString UnreadableSheetText(const xls::ReadResult& read);
+
+// "N바이트까지입니다 (한글은 2바이트)": a field's width said as what it is.
+QString ByteLimitText(int width);
+// Why a flagged cell holds no value a field can take; empty for a plain one.
+QString FlagReason(const SheetCell& cell);
+
 // ---- cells as the fields take them (RowRefused when they cannot)
 // A date cell as the tables hold dates, "yyyy.mm.dd"; empty for a cell
 // without a digit (an export of an empty date holds only its separators).
-QString DateCell(const QString& cell, const QString& caption);
-// A whole number: blanks and thousands' commas allowed, a leading minus, an
-// empty cell 0. Anything else ("약 20명", "1.5억") is refused.
-qint64 NumberCell(const QString& cell, const QString& caption);
+QString DateCell(const SheetCell& cell, const QString& caption);
+// A whole number: blanks around it and commas between groups of three digits
+// ("1,200,000") allowed, a leading minus, an empty cell 0. Anything else
+// ("1,2,3", "12,34", "약 20명", "1.5억", TRUE, a formula without a value) is
+// refused.
+qint64 NumberCell(const SheetCell& cell, const QString& caption);
 // A text for a field that must hold it whole (a number, a code).
-QString CodeCell(const QString& cell, int width, const QString& caption);
+QString CodeCell(const SheetCell& cell, int width, const QString& caption);
+// A telephone number as typed. A spreadsheet keeps digits typed without
+// dashes as a number and drops their leading 0: digits that do not start with
+// 0 get it back when they then make a Korean number with its area or mobile
+// code; digits that make one as they stand (a local number, a 1588 number)
+// stay; others are refused.
+QString PhoneCell(const SheetCell& cell, const QString& caption);
 // A value as a card's box of that edit mask ("9999.99.99", "####-#########")
 // stores it: an empty date as the empty mask, a telephone without a number
 // blank, as the card keeps them.
 QString MaskedValue(const QString& value, const QString& mask);
 
+class ImportRun;
+// A telephone (PhoneCell's) as a card's box of `mask` stores it, without a
+// number blank; digits the box cannot hold are noted as cut under `field`.
+QString MaskedPhone(ImportRun& run, const QString& typed, const QString& mask, const QString& field);
+
 class ImportRun {
   public:
     // `choice` as the import window's question answers it: "skip", "over"
-    // or "init". The log is written anew by a run that has a line for it.
+    // or "init". The log is written anew, whole, when the run finishes: it holds
+    // this run's lines only.
     explicit ImportRun(QString choice, QString logFile = defaultLogFile());
     ~ImportRun();
     ImportRun(const ImportRun&) = delete;
@@ -107,7 +156,7 @@ class ImportRun {
 
     // DVERR.TXT in the user's home folder.
     static QString defaultLogFile();
-    QString logFile() const { return m_log.fileName(); }
+    QString logFile() const { return m_logFile; }
     QString choice() const { return m_choice; }
 
     // One sheet row (numbered as the sheet shows it): runs `body`, counts its
@@ -117,6 +166,12 @@ class ImportRun {
     // Names the row in the log and the closing text when it is refused
     // without a name of its own (a cell the importer could not read).
     void nameRow(const QString& what) { m_rowName = what; }
+    // The columns' captions by the fields they are stored in: a text cut to
+    // its field is listed under its column's caption, and a value a field
+    // refuses is named so. A field without a caption is no column of the
+    // sheet (a search key built from others) and is not listed.
+    void setCaptions(const QHash<QString, QString>& captions) { m_captions = captions; }
+    QString caption(const QString& field) const { return m_captions.value(field, field); }
 
     RowOutcome blank() { return RowOutcome::Blank; }
     // Refused with `reason`; `what` names the row in the log.
@@ -130,6 +185,10 @@ class ImportRun {
     // write discipline. `what` names the row in the log (the key when empty).
     RowOutcome store(tables::DataSet& table, const RowKey& key, const std::function<void()>& write,
                      const QString& what = {});
+    // While a row is read or written: `text` of the column stored in `field`
+    // is kept only in part (a writer that shapes the text itself, as a telephone's
+    // mask does); the fields' own cuts are noted without it.
+    void noteCut(const QString& field, const QString& text);
     // Inside store's `write`: whether the record is a new one (a writer fills
     // the fields a new record needs and a rewritten one keeps).
     bool adding() const { return m_adding; }
@@ -143,10 +202,15 @@ class ImportRun {
     QList<qint64> storedBefore(tables::DataSet& table, const RowKey& key);
 
     int count(RowOutcome outcome) const { return m_counts[int(outcome)]; }
+    // Rows stored with a text cut to its field.
+    int cutRows() const { return m_cutRows; }
     int rows() const;
     // The closing message: the counts, the first refused rows with their
     // reasons, and where the log is.
     QString closingText() const;
+    // The end of the run: the log takes its place whole, and the closing
+    // message says where it is, or that it could not be written and why.
+    QString finish();
 
   private:
     struct Resolved {
@@ -157,13 +221,19 @@ class ImportRun {
     QList<qint64> matches(tables::DataSet& table, const RowKey& key, const Resolved& r);
     void log(const QString& kind, const QString& what, const QString& reason);
 
+    QString closing(bool withLog) const;
+
     QString m_choice;
-    QFile m_log;
+    QString m_logFile;
+    QByteArray m_log; // the log's lines until the run finishes
     int m_logged = 0;
     int m_sheetRow = 0;
     bool m_adding = false;
     QString m_rowName;
     int m_counts[5] = {};
+    int m_cutRows = 0;
+    QList<std::pair<QString, QString>> m_cuts; // of the row being written: field, whole text
+    QHash<QString, QString> m_captions;
     QHash<const tables::DataSet*, qint64> m_before; // records at the first touch of a table
     QHash<QString, int> m_seen;                     // rows of a key met so far
     QHash<QString, int> m_seenRow;                  // the first sheet row of a unique key

@@ -520,7 +520,7 @@ void TFormDBF2Excel::WriteXls() {
         });
     }
     if (!result.ok()) {
-        xExcelWriteFailed(path, result.error);
+        xExcelWriteFailed(path, result);
         return;
     }
     if (m_stopped) {
@@ -588,10 +588,11 @@ bool xExcelMayReplace(const QString& path) {
            xMessageYN(QStringLiteral("파일 %1 이미 존재합니다. 덮어쓰시겠습니까  ?").arg(path));
 }
 
-void xExcelWriteFailed(const QString& path, const QString& error) {
-    qWarning("Excel export to %s failed: %s", qPrintable(path), qPrintable(error));
+void xExcelWriteFailed(const QString& path, const qb::xls::WriteResult& result) {
     QApplication::beep();
-    xMessage(QStringLiteral("문제가 발생하여 자료를 저장할 수 없습니다."));
+    // A file that could not be written names itself and why; a sheet the format cannot hold says why.
+    const QString detail = result.fileError ? result.error : path + QStringLiteral("\r") + result.error;
+    xMessage(QStringLiteral("문제가 발생하여 자료를 저장할 수 없습니다.\r\r") + detail);
 }
 
 void xExcelWritten(const QString& path) {

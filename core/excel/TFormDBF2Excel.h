@@ -143,10 +143,10 @@ QAction* xAddExcelItem(qb::kit::TxStringGrid* grid, const QString& caption, cons
                        const QString& fileName = QString());
 // The steps every Excel save takes around its write: the question before an
 // existing file is replaced (false: declined, nothing written); after a failed
-// write the beep and the failure message; after a good one the beep and the
-// offer to open the file.
+// write the beep and the failure message with the file and why; after a good
+// one the beep and the offer to open the file.
 bool xExcelMayReplace(const QString& path);
-void xExcelWriteFailed(const QString& path, const QString& error);
+void xExcelWriteFailed(const QString& path, const qb::xls::WriteResult& result);
 void xExcelWritten(const QString& path);
 
 // <program>\DOC\DOLVEN-<name>-YY-MM-DD.XLS of today: where a window's list is

@@ -95,7 +95,7 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
     const qb::xls::ReadResult sheet = qb::xls::readXls(qb::paths::native(path));
     if (!sheet.ok()) {
         qWarning("Excel import of %s failed: %s", qPrintable(path), qPrintable(sheet.error));
-        xMessage(QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다."));
+        xMessage(qb::excel::UnreadableSheetText(sheet));
         return false;
     }
     QList<qb::kit::TxColumn> columns;
@@ -106,6 +106,7 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
     AdvStringGrid1->loadRows(sheet.rows.mid(1));
     AdvStringGrid1->resizeColumnsToContents();
     m_firstRow = sheet.firstRow;
+    m_flags = sheet.flags;
     // Storing is offered only for a sheet that was read: after a failed read
     // "init" would empty the table and store nothing in its place.
     ButtonSave->setEnabled(true);
@@ -140,11 +141,20 @@ void TFormExcel2DBF::StoreRows(const QString& choice) {
             AdvProgress1->setValue(r);
             Cells cells;
             for (int c = 0; c < columns; ++c)
-                cells[size_t(c)] = AdvStringGrid1->cell(r, c);
-            run.row(m_firstRow + r + 1, [&] { return OnImportRow(run, cells); });
+                cells[size_t(c)] = qb::excel::SheetCell(AdvStringGrid1->cell(r, c), m_flags.value({r, c}));
+            run.row(m_firstRow + r + 1, [&] {
+                for (int c = 0; c < columns; ++c)
+                    if (cells[size_t(c)].flag() == qb::xls::CellFlag::Error) {
+                        const QString caption = xTrim(AdvStringGrid1->cell(0, c));
+                        throw qb::excel::RowRefused(
+                            (caption.isEmpty() ? QStringLiteral("%1번째 칸").arg(c + 1) : caption) +
+                            QStringLiteral(" : ") + qb::excel::FlagReason(cells[size_t(c)]));
+                    }
+                return OnImportRow(run, cells);
+            });
         }
     }
-    xMessage(run.closingText());
+    xMessage(run.finish());
     done(1);
 }
 

@@ -15,6 +15,8 @@
 // callback gets the run and the row's cells from the sheet's first used
 // column on (entry 0 is the grid's first, fixed column; entry 100 always
 // empty) and answers with the run's blank() or store(), or throws RowRefused.
+// A row with an error value in any of its cells ("#DIV/0!") is refused with
+// it before the callback sees it; the other flags travel with the cells.
 // The run's closing text is shown after the last row, whatever the rows were.
 
 #include "core/excel/ImportRule.h"
@@ -38,7 +40,7 @@ class TFormExcel2DBF : public qb::kit::TxForm {
     Q_OBJECT
   public:
     static constexpr int CellCount = 101;
-    using Cells = std::array<QString, CellCount>;
+    using Cells = std::array<qb::excel::SheetCell, CellCount>;
     using ImportRowFn = std::function<qb::excel::RowOutcome(qb::excel::ImportRun& run, const Cells& cells)>;
 
     explicit TFormExcel2DBF(QWidget* parent = nullptr);
@@ -75,4 +77,5 @@ class TFormExcel2DBF : public qb::kit::TxForm {
 
   private:
     int m_firstRow = 0; // the sheet row of the grid's header row, from 0
+    QHash<std::pair<int, int>, qb::xls::CellFlag> m_flags; // of the grid's cells
 };

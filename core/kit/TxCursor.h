@@ -18,6 +18,7 @@
 
 #include "core/kit/error.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,13 @@
 #include <memory>
 
 namespace qb::kit {
+
+// A record as a window showed it: its number and every field as the
+// cursor's field() read it, by upper-case name.
+struct ShownRecord {
+    qint64 recNo = 0;
+    QHash<QString, QString> fields;
+};
 
 class TxCursor {
   public:
@@ -129,6 +137,13 @@ class TxCursor {
     }
     // Forgets what beginChange kept: the change was saved or dropped.
     virtual void endChange() {}
+    // The current record as this cursor holds it now, without reading it
+    // afresh: what a window shows of it. Empty for a cursor without a file.
+    virtual ShownRecord shownRecord() const { return {}; }
+    // Keeps a record as a window showed it earlier as the start of a change
+    // (what beginChange keeps, taken when the record was shown): lock() and
+    // every locked write of it compare with it from then on.
+    virtual void keepShownRecord(const ShownRecord& shown) { (void)shown; }
 
     // ---- a block of records read as one
     // A grid reads the rows it shows a block at a time. Between beginBlock()

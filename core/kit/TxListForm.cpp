@@ -18,6 +18,7 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace qb::kit {
@@ -131,7 +132,7 @@ void TxListForm::setGrid(TxDBGrid* grid) {
     grid->setGridName(m_settings.gridName);
     grid->setCursor(m_table);
     connect(grid, &TxDBGrid::recordChanged, this, [this] {
-        if (!editing()) LoadEntry();
+        if (!editing()) showEntry();
         if (m_counter) m_counter->setText(CounterText());
     });
 }
@@ -279,6 +280,24 @@ void TxListForm::bindField(QWidget* input, const QString& field, bool trimmed) {
     m_bindings.append({input, field, trimmed, false, {}, {}, CheckRule::CheckedWhenEqual});
 }
 
+void TxListForm::requireInput(TxEdit* box, const QString& caption, bool newOnly) {
+    m_required.append({box, caption, newOnly});
+}
+
+bool TxListForm::RequiredInputsFilled() {
+    for (const Required& r : std::as_const(m_required)) {
+        if (!r.box || (r.newOnly && m_state != ListState::New)) continue;
+        const QString text = r.box->Text();
+        if (!xIsBlank(text) && !maskEmpty(text)) continue;
+        xMessage(r.caption +
+                 QStringLiteral("가 공백이므로 저장할 수 없습니다.\r\r입력한 후 다시 저장하십시오."));
+        r.box->setFocus();
+        r.box->selectAll();
+        return false;
+    }
+    return true;
+}
+
 void TxListForm::bindCheck(QCheckBox* box, const QString& field, const QString& checkedValue,
                            const QString& uncheckedValue, CheckRule rule) {
     m_bindings.append({box, field, false, true, checkedValue, uncheckedValue, rule});
@@ -343,7 +362,8 @@ void TxListForm::colourInputs(bool editable) {
             continue;
         }
         if (auto* x = qobject_cast<TxEdit*>(b.input.data()))
-            x->SetColor(editable ? kEditColor : kBrowseColor);
+            // A box the state keeps read only looks it.
+            x->SetColor(editable && !x->isReadOnly() ? kEditColor : kBrowseColor);
         else
             setInputColor(b.input, editable ? kEditColor : kBrowseColor);
         if (!m_entryBox) b.input->setEnabled(editable);
@@ -414,7 +434,20 @@ static void focusInput(QWidget* w) {
 void TxListForm::NewRecord() {
     if (!m_table) return;
     EnterEdit(ListState::New);
-    ClearEntry();
+    try {
+        ClearEntry();
+    } catch (...) {
+        // A new record that cannot be set up (its number from a table the
+        // data folder no longer holds) is no new record: the window browses
+        // again and nothing half made can be saved.
+        EnterBrowse();
+        try {
+            ShowCurrent();
+        } catch (...) {
+            // The first failure is the one the user is told.
+        }
+        throw;
+    }
     focusInput(FirstEntryInput());
 }
 
@@ -423,7 +456,7 @@ bool TxListForm::StartChange() {
     if (!m_table || m_table->eof()) return false;
     // The change starts from what the file holds now, which the inputs show.
     if (!m_table->beginChange(ChangeFiles())) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         RefreshList();
         ShowCurrent();
         return false;
@@ -440,23 +473,29 @@ void TxListForm::ChangeRecord() {
 bool TxListForm::SaveShown(const std::function<void()>& save) {
     // When nothing was written the input stays for the user to keep or
     // cancel, or the stored record replaces it and the change goes on from it.
-    return saveShown(save, [this] {
-        if (!m_table->beginChange(ChangeFiles())) {
-            xDBErrorMessage(false);
-            return;
+    const ShownSave outcome = saveShown(save);
+    if (outcome == ShownSave::Saved) return true;
+    if (outcome == ShownSave::Reload) {
+        if (m_table->beginChange(ChangeFiles())) {
+            LoadEntry();
+            // A window's LoadEntry may colour its inputs as for browsing.
+            colourInputs(true);
+            focusInput(FirstEntryInput());
+        } else {
+            xRecordDeletedMessage();
         }
-        LoadEntry();
-        // A window's LoadEntry may colour its inputs as for browsing.
-        colourInputs(true);
-        if (m_counter) m_counter->setText(CounterText());
-        if (m_grid) m_grid->refresh();
-        focusInput(FirstEntryInput());
-    });
+    }
+    // The list shows what is stored now: another user's change, or the
+    // record gone.
+    RefreshList();
+    if (m_counter) m_counter->setText(CounterText());
+    return false;
 }
 
 void TxListForm::SaveRecord() {
     if (!m_table || !editing()) return;
     if (!leaveFocusedBox()) return;
+    if (!RequiredInputsFilled()) return;
     if (!BeforeSave()) return;
     if (!SaveShown([this] { m_table->writeRecord(m_state == ListState::New, [this] { WriteEntry(); }); }))
         return;
@@ -488,12 +527,40 @@ void TxListForm::DeleteRecord() {
         return;
     }
     if (!xMessageYN(DeleteQuestion())) return;
-    DeleteCurrent();
-    // The deleted record leaves the list: the next one becomes current, or the last.
-    m_table->skip(1);
-    if (m_table->eof()) m_table->goBottom();
+    if (deleteShown()) {
+        // The deleted record leaves the list: the next one becomes current, or the last.
+        m_table->skip(1);
+        if (m_table->eof()) m_table->goBottom();
+    }
     RefreshList();
     ShowCurrent();
+}
+
+bool TxListForm::deleteShown() {
+    // The record as shown is checked under its lock, and the window's delete
+    // runs with it kept, so that a record another user changed since it was
+    // shown is not deleted unasked.
+    const auto forget = qScopeGuard([this] { m_table->endChange(); });
+    for (;;) {
+        if (m_shown.recNo == m_table->recNo()) m_table->keepShownRecord(m_shown);
+        try {
+            m_table->lock();
+            m_table->unlock();
+            DeleteCurrent();
+            return true;
+        } catch (const RecordDeleted&) {
+            m_table->endChange();
+            xRecordDeletedMessage();
+            return false;
+        } catch (const RecordChanged&) {
+            m_table->endChange();
+            // The stored record is what the question is about.
+            m_table->go(m_table->recNo());
+            showEntry();
+            if (m_grid) m_grid->refresh();
+            if (!xChangedDeleteQuestion()) return false;
+        }
+    }
 }
 
 void TxListForm::SearchRecords() {
@@ -545,8 +612,14 @@ void TxListForm::GoLast() {
     ShowCurrent();
 }
 
+void TxListForm::showEntry() {
+    LoadEntry();
+    // What a delete in browse checks: the record as the window shows it.
+    m_shown = m_table ? m_table->shownRecord() : ShownRecord();
+}
+
 void TxListForm::ShowCurrent() {
-    if (!editing()) LoadEntry();
+    if (!editing()) showEntry();
     if (m_counter) m_counter->setText(CounterText());
     if (m_grid) m_grid->syncToCursor();
 }

@@ -33,6 +33,7 @@
 // leaves the window in its edit state with the record unlocked and, on a real
 // table, as it was.
 
+#include "core/kit/TxCursor.h"
 #include "core/kit/TxForm.h"
 #include "core/kit/TxSortDialog.h"
 
@@ -45,6 +46,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class TxEdit;
 
 namespace qb::kit {
 
@@ -123,6 +125,13 @@ class TxListForm : public TxForm {
 
     // ---- inputs bound to fields
     void bindField(QWidget* input, const QString& field, bool trimmed = false);
+    // A box a save needs filled (a record's number, its day): a save while it
+    // is blank or holds only its mask is refused, naming `caption`, and the
+    // box takes the focus. `newOnly`: only a new record needs it (a stored
+    // record may have been kept without it).
+    void requireInput(TxEdit* box, const QString& caption, bool newOnly);
+    // False, with the message, when a box requireInput named is not filled.
+    bool RequiredInputsFilled();
     void bindCheck(QCheckBox* box, const QString& field, const QString& checkedValue,
                    const QString& uncheckedValue = QString(), CheckRule rule = CheckRule::CheckedWhenEqual);
 
@@ -223,6 +232,13 @@ class TxListForm : public TxForm {
     };
 
     void blankInputs();
+    // LoadEntry, and the record shown kept for a delete's check.
+    void showEntry();
+    // The window's delete of the current record, checked against the record
+    // as shown: one that another user changed meanwhile is deleted only when
+    // the user answers the question again, one deleted meanwhile is reported.
+    // True when DeleteCurrent ran.
+    bool deleteShown();
     void colourInputs(bool editable);
     static Right roleRight(ListButton role);
     void runRole(ListButton role);
@@ -236,6 +252,12 @@ class TxListForm : public TxForm {
     QList<Binding> m_bindings;
     QPointer<QGroupBox> m_entryBox;
     QPointer<QLabel> m_counter;
+    struct Required {
+        QPointer<TxEdit> box;
+        QString caption;
+        bool newOnly = false;
+    };
+    QList<Required> m_required;
     ListState m_state = ListState::Browse;
     std::function<std::unique_ptr<TxSortDialog>()> m_newSort;
     QList<SortChoice> m_sortChoices;
@@ -243,6 +265,7 @@ class TxListForm : public TxForm {
     int m_sortTop = 0;
     int m_sortLeft = 0;
     int m_sortColumns = 1;
+    ShownRecord m_shown; // the record the inputs show in browse
     mutable qint64 m_rows = -1; // the rows of the list for the counter; -1: to be counted
     mutable qint64 m_rowsOf = 0; // the records of the table when they were counted
 };

@@ -5,6 +5,8 @@
 // event that raised it. Expected failures are not exceptions: they are
 // results, reported where they happen.
 
+#include "platform/fs/wholefile.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -33,6 +35,12 @@ class RecordChanged : public Error {
     using Error::Error;
 };
 } // namespace kit
+
+// A file that could not be written (platform/fs/wholefile.h) raised as an
+// error that names it and why.
+inline void raiseIfNotWritten(const fileio::Written& written) {
+    if (!written) throw Error(written.message());
+}
 
 // What the user reads when the engine refuses a lock: what happened and what
 // to do, the engine's own words after them in brackets ("Record Lock

@@ -121,7 +121,12 @@ class InFront : public QObject {
     explicit InFront(QWidget* window) : QObject(window), m_window(window) {
         setObjectName(QStringLiteral("qb_in_front"));
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
-            if (focus) setAbove(ownsFocus(focus));
+            if (!focus) return;
+            const bool mine = ownsFocus(focus);
+            setAbove(mine);
+            // A window it opened has the keys: that one stays in front of it,
+            // whether it was just raised or the manager put a new window under it.
+            if (mine && focus != m_window->windowHandle()) focus->raise();
         });
         connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
             if (state != Qt::ApplicationActive) setAbove(false);

@@ -855,7 +855,11 @@ void TxEdit::inputMethodEvent(QInputMethodEvent* e) {
 }
 
 void TxEdit::focusInEvent(QFocusEvent* e) {
-    if (!isControlFocusChange(e->reason())) {
+    // The window coming back gives the focus back to the box that had it:
+    // no new entry. A box that was not entered when the focus comes to it
+    // that way (a message closed after the box was left, or the window's
+    // first activation) is entered now, so that leaving it applies its exit.
+    if (!isControlFocusChange(e->reason()) && m_entered) {
         QLineEdit::focusInEvent(e);
         return;
     }

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace qb::kit {
 namespace {
@@ -90,6 +91,27 @@ bool xMessage(const QString& text) {
     return true;
 }
 
+void xNotice(const QString& text) {
+    QString shown = text;
+    shown.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (handler()) {
+        handler()(BoxKind::Message, shown);
+        return;
+    }
+    if (!qb::kit::canShowWindows()) {
+        qWarning().noquote() << "xNotice:" << shown;
+        return;
+    }
+    static QPointer<TFormZNMessage> open;
+    if (open) open->close();
+    auto* form = new TFormZNMessage;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setModal(false);
+    form->Message = shown;
+    form->show();
+    open = form;
+}
+
 bool xMessageYN(const QString& text) {
     if (handler()) return handler()(BoxKind::Question, text);
     if (!qb::kit::canShowWindows()) {
@@ -142,13 +164,29 @@ bool xRecordChangedReload() {
     return xMessageYN(xRecordChangedText());
 }
 
+QString xRecordDeletedText() {
+    return QStringLiteral("다른 사용자가 이 자료를 삭제하였습니다");
+}
+
+bool xRecordDeletedMessage() {
+    return xMessage(xRecordDeletedText());
+}
+
+QString xChangedDeleteText() {
+    return QStringLiteral("다른 사용자가 그 사이에 이 자료를 고쳤습니다. 그래도 삭제하시겠습니까?");
+}
+
+bool xChangedDeleteQuestion() {
+    return xMessageYN(xChangedDeleteText());
+}
+
 namespace qb::kit {
 
 ShownSave saveShown(const std::function<void()>& save) {
     try {
         save();
     } catch (const RecordDeleted&) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         return ShownSave::Deleted;
     } catch (const RecordChanged&) {
         return xRecordChangedReload() ? ShownSave::Reload : ShownSave::Keep;

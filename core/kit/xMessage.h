@@ -10,6 +10,11 @@
 
 // Shows the text in the message window (every "\" shown as "/"); always true.
 bool xMessage(const QString& text);
+// Shows the text in the message window without waiting for it: the program
+// goes on while it is open (the calls that come meanwhile are shown). One
+// such window at a time; a later text takes the place of the one open.
+// Tests script it as a message.
+void xNotice(const QString& text);
 // Asks the text in the yes/no window; true for yes. No and the close box are no.
 bool xMessageYN(const QString& text);
 // The table-problem message. With ask, the question to go on is appended and
@@ -19,6 +24,11 @@ bool xDBErrorMessage(bool ask);
 // change: says so and asks whether to load the stored record (true; what was
 // typed is dropped) or to stay in the window with what was typed (false).
 bool xRecordChangedReload();
+// A record the window showed that another user deleted meanwhile; always true.
+bool xRecordDeletedMessage();
+// A delete of a record that another user changed since the window showed it:
+// true when the user deletes it all the same.
+bool xChangedDeleteQuestion();
 // A settings file that could not be written: says so, naming the file, and
 // answers `written`. A settings window that gets false stays open with what
 // was typed; a print's choices still serve the print at hand.
@@ -36,6 +46,8 @@ void xSystemMessage(const QString& text, const QString& caption);
 // The fixed texts, for callers and tests that compare them.
 QString xDBErrorText();
 QString xRecordChangedText();
+QString xRecordDeletedText();
+QString xChangedDeleteText();
 QString xNoSupText();
 QString xNoCosText();
 QString xSettingsNotWrittenText(const QString& file);

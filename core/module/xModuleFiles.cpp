@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QRegularExpression>
 
 namespace cp = qb::cp949;
@@ -49,12 +48,10 @@ bool xSaveMemo(QPlainTextEdit* memo, const QString& fileName) {
     return xSaveMemoText(memo->toPlainText(), fileName);
 }
 
-bool xSaveMemoText(const QString& text, const QString& fileName) {
-    if (text.isEmpty()) return false;
-    const QString path = paths::native(fileName);
-    const QString folder = QFileInfo(path).path();
-    if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
+namespace {
 
+// A memo's text as its file holds it: CP949 lines, each ended by CR LF.
+QByteArray memoBytes(const QString& text) {
     QString plain = text;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -63,20 +60,30 @@ bool xSaveMemoText(const QString& text, const QString& fileName) {
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += cp::encode(line) + "\r\n";
-    // Written beside the file and put in its place when complete: a failed
-    // write (a full disk, a lost share) leaves the memo that was there.
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(bytes);
-    return f.commit();
+    return bytes;
 }
 
-bool xStoreMemo(const QString& text, const QString& fileName) {
-    if (!text.isEmpty()) return xSaveMemoText(text, fileName);
+// Written whole beside the file and put in its place: a failed write (a full
+// disk, a lost share) leaves the memo that was there.
+qb::fileio::Written writeMemo(const QString& text, const QString& fileName) {
     const QString path = paths::native(fileName);
-    if (!QFileInfo::exists(path)) return true;
-    QSaveFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.commit();
+    const QString folder = QFileInfo(path).path();
+    if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
+    return qb::fileio::writeWhole(path, memoBytes(text));
+}
+
+} // namespace
+
+bool xSaveMemoText(const QString& text, const QString& fileName) {
+    if (text.isEmpty()) return false;
+    return writeMemo(text, fileName).ok();
+}
+
+qb::fileio::Written xStoreMemo(const QString& text, const QString& fileName) {
+    if (!text.isEmpty()) return writeMemo(text, fileName);
+    const QString path = paths::native(fileName);
+    if (!QFileInfo::exists(path)) return {path, 0};
+    return qb::fileio::writeWhole(path, {});
 }
 
 bool xLoadMemo(QPlainTextEdit* memo, const QString& fileName) {

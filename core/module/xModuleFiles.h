@@ -6,6 +6,8 @@
 // as every PC of a shop writes them; file names may be given in the Windows
 // form and are found case-insensitively.
 
+#include "platform/fs/wholefile.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,8 +32,9 @@ bool xSaveMemo(QPlainTextEdit* memo, const QString& fileName);
 bool xSaveMemoText(const QString& text, const QString& fileName);
 // A card's memo as the user left it: the text written as xSaveMemoText
 // writes it, and a memo the user cleared empties its existing file (without
-// one nothing is written). False when the file cannot be written.
-bool xStoreMemo(const QString& text, const QString& fileName);
+// one nothing is written). A file that cannot be written stays as it was;
+// the outcome names it and why.
+qb::fileio::Written xStoreMemo(const QString& text, const QString& fileName);
 // Loads the file into the memo, or empties the memo when there is no file.
 bool xLoadMemo(QPlainTextEdit* memo, const QString& fileName);
 // Loads the file's lines; true when there is at least one. No file: empty, false.

@@ -402,13 +402,15 @@ QString xPhoneFormat(const QString& text) {
     const QString dash = QStringLiteral("-");
     if (L <= 8) return text;
     if (L == 9 && d.startsWith(QLatin1String("01"))) return part(1, 3) + dash + part(4, 6) + dash + part(7, 9);
+    // Digits past the groups stay in the last one: dropped, they would leave
+    // another, valid-looking number.
     if (d.startsWith(QLatin1String("02"))) {
         if (L == 9) return QStringLiteral("02  -") + part(3, 5) + dash + part(6, 9);
-        return QStringLiteral("02  -") + part(3, 6) + dash + part(7, 10);
+        return QStringLiteral("02  -") + part(3, 6) + dash + from(7);
     }
     if (d.startsWith(QLatin1String("01"))) {
         if (L == 10) return part(1, 3) + dash + part(4, 6) + dash + part(7, 10);
-        return part(1, 3) + dash + part(4, 7) + dash + part(8, 11);
+        return part(1, 3) + dash + part(4, 7) + dash + from(8);
     }
     if (L <= 10) return part(1, 3) + QStringLiteral(" -") + part(4, 6) + dash + from(7);
     if (L == 11) return part(1, 3) + QStringLiteral(" -") + part(4, 7) + dash + from(8);

@@ -112,6 +112,11 @@ TxAddressGroup* TxCardForm::addressGroup(const AddressFields& fields, QWidget* p
     return group;
 }
 
+void TxCardForm::setCardBoxes(CardBoxes boxes) {
+    m_cardBoxes = std::move(boxes);
+    requireInput(m_cardBoxes.Number, m_def.NumberCaption, false);
+}
+
 void TxCardForm::setTableLinks(TableLink sort, TableLink all, TableLink print) {
     m_sort = std::move(sort);
     m_all = std::move(all);
@@ -263,8 +268,9 @@ bool TxCardForm::SaveClick() {
     // What lists the records shows what the card did, saved or not.
     const auto refresh = qScopeGuard([this] { RecordsChanged(); });
     const bool isNew = state() == ListState::New;
+    if (isNew) TidyNumber();
+    if (!RequiredInputsFilled()) return false;
     if (isNew) {
-        TidyNumber();
         // Sought right before the append: another PC may have taken the number meanwhile.
         while (m_def.Records.NumberTaken(m_folder, number())) {
             if (!xMessageYN(m_def.Records.DuplicateNumberQuestion)) return false;
@@ -336,11 +342,15 @@ void TxCardForm::NewFromPhone(const QString& phone, const QString& cidKey) {
     }
     NewRecord();
     // A withheld call ("발신자표시제한") has no number, and the telephone boxes
-    // hold digits only: they stay empty rather than take a cut word.
+    // hold digits only: they stay empty rather than take a cut word. A number
+    // longer than the box holds stays out too: cut, it would be another one.
     if (std::any_of(phone.begin(), phone.end(), [](QChar c) { return c.isDigit(); })) {
         const QString typed = xTrim(phone);
-        (typed.startsWith(QLatin1String("01")) ? m_cardBoxes.CallerMobile : m_cardBoxes.CallerPhone)
-            ->SetText(xPhoneFormat(typed));
+        TxEdit* box =
+            typed.startsWith(QLatin1String("01")) ? m_cardBoxes.CallerMobile : m_cardBoxes.CallerPhone;
+        const QString before = box->Text();
+        box->SetText(xPhoneFormat(typed));
+        if (xDigits(box->Text()) != xDigits(typed)) box->SetText(before);
     }
     m_cidKey = cidKey;
 }

@@ -14,7 +14,8 @@
 //     received call that located the record, kept while it is read again;
 //   - a new record: the next number (its last one in the labels), today's
 //     date, "01" in the mobiles, empty addresses and memo;
-//   - the save: the number checked right before the append (another PC may
+//   - the save: a blank number refused; the number checked right before
+//     the append (another PC may
 //     have taken it meanwhile, then the next one is offered), the two-PC check
 //     of the list base, the call linked on the save; the delete;
 //   - what other windows call: the locate by number (a pending input saved
@@ -90,6 +91,8 @@ struct CardDef {
     QString (*OrderName)(int order) = nullptr;
     CardRecords Records;
     QString NumberField;
+    // The caption of the number box, for the save's word when it is blank.
+    QString NumberCaption;
     // "신규등록[F2]" follows the rights like the other buttons; otherwise it is
     // at hand in browse whatever they say.
     bool NewFollowsRights = false;
@@ -162,7 +165,8 @@ class TxCardForm : public qb::kit::TxListForm {
                              qb::kit::Right right);
     // An address group whose boxes move on with Enter.
     TxAddressGroup* addressGroup(const AddressFields& fields, QWidget* parent);
-    void setCardBoxes(CardBoxes boxes) { m_cardBoxes = std::move(boxes); }
+    // The boxes; the number becomes an input a save needs.
+    void setCardBoxes(CardBoxes boxes);
     // The sort, full list and print of the card's data set; the buttons follow.
     void setTableLinks(TableLink sort, TableLink all, TableLink print);
 

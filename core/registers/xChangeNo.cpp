@@ -8,6 +8,7 @@
 #include "core/tables/DataSet.h"
 #include "core/tables/uZNEvent.h"
 #include "core/module/xModule.h"
+#include "platform/text/cp949.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -81,6 +82,8 @@ TxChangeNoDialog::TxChangeNoDialog(QWidget* parent) : TxForm(parent) {
     setModal(true);
     xEditOldNo = numberBox(this, "xEditOldNo", true);
     xEditNewNo = numberBox(this, "xEditNewNo", false);
+    // A longer text is told, not cut into another number.
+    xEditNewNo->SetMaxLength(0);
     LabelMessage = new QLabel(this);
     LabelMessage->setObjectName(QStringLiteral("LabelMessage"));
     LabelMessage->setStyleSheet(QStringLiteral("color: red"));
@@ -127,10 +130,23 @@ void TxChangeNoDialog::FormShow() {
     xEditNewNo->setFocus();
 }
 
+QString TxChangeNoDialog::unfitText() {
+    return QStringLiteral("고유번호는 빈칸이나 \\ / : * ? \" < > | 없이 %1바이트까지입니다 (한글은 2바이트).")
+        .arg(kNoWidth);
+}
+
 void TxChangeNoDialog::OkClick() {
     const QString number = xChangeNoText(xEditNewNo->Text());
     if (xIsBlank(number)) {
         LabelMessage->setText(blankText());
+        return;
+    }
+    // Only a number the field holds whole; the memo and picture files are named after it.
+    const QString typed = xTrim(xEditNewNo->Text());
+    static const QString unfit = QStringLiteral("\\/:*?\"<>|");
+    if (qb::cp949::byteLength(typed) > kNoWidth ||
+        std::any_of(typed.begin(), typed.end(), [](QChar c) { return c.isSpace() || c.unicode() < 0x20 || unfit.contains(c); })) {
+        LabelMessage->setText(unfitText());
         return;
     }
     NewNo = number;

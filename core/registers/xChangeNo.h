@@ -106,10 +106,13 @@ class TxChangeNoDialog : public qb::kit::TxForm {
     QPushButton* ButtonOK = nullptr;
     QPushButton* ButtonCancel = nullptr;
 
-    // "확인[F12]": a blank number is refused on the message line.
+    // "확인[F12]": a blank number, or one the field cannot hold whole (longer
+    // than ten bytes, with a blank or a character no file name holds), is
+    // refused on the message line.
     void OkClick();
 
     static QString blankText();
+    static QString unfitText();
 
   protected:
     void FormShow() override;

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace qb::report {
 
 namespace {
@@ -88,25 +90,41 @@ void TxDBReport2::PrintDoc(bool all) {
 }
 
 void TxDBReport2::PrintPass(bool all) {
-    const StatusPass pass(StatusForm, Title);
-    const qint64 from = Table->recNo();
-    const int copies = std::max(PrtOn->Copies, 1);
-    for (int copy = 1; copy <= copies && !cancelled(); ++copy) {
-        if (all) {
-            Table->go(from);
-            while (!Table->eof() && !cancelled()) {
-                status();
-                callReportEvent(OnPrepare);
-                callReportEvent(OnPrint);
-                Table->skip(1);
-            }
-        } else {
-            status();
-            if (cancelled()) break;
+    TxPrtOn& p = *PrtOn;
+    // A file the user named in the dialog is written, not asked for in vain.
+    PassDocument = ((p.Target == QLatin1String("PRT") && p.Device.pdf) || p.Target == QLatin1String("TXT")) &&
+                   openOutput(p, Title);
+    try {
+        const StatusPass pass(StatusForm, Title);
+        const qint64 from = Table->recNo();
+        const int copies = std::max(p.Copies, 1);
+        bool printed = false;
+        const auto print = [&] {
             callReportEvent(OnPrepare);
+            if (PassDocument && printed) p.NewPage();
+            printed = true;
             callReportEvent(OnPrint);
+        };
+        for (int copy = 1; copy <= copies && !cancelled(); ++copy) {
+            if (all) {
+                Table->go(from);
+                while (!Table->eof() && !cancelled()) {
+                    status();
+                    print();
+                    Table->skip(1);
+                }
+            } else {
+                status();
+                if (cancelled()) break;
+                print();
+            }
         }
+        callReportEvent(OnPassEnd);
+    } catch (...) {
+        if (std::exchange(PassDocument, false)) p.CloseOutput();
+        throw;
     }
+    if (std::exchange(PassDocument, false)) finishOutput(p, JobName);
 }
 
 } // namespace qb::report

@@ -9,8 +9,11 @@
 // the one that was current when Execute began, "현재위치" that record alone
 // (once per copy, a page each, without moving). Targets printer, preview and
 // text file; no Excel. In PassMode the print class writes its own output (raw
-// lines to a label printer) inside OnPrint: no target is opened, nothing is
-// filtered and no page is broken.
+// lines to a label printer) inside OnPrint, and OnPassEnd comes after the
+// last record of an output: nothing is filtered, and no target is opened
+// unless the dialog named a file for it (the PDF printer, a text file). That
+// file is written then: PassDocument is true while OnPrint may print the
+// record's page into PrtOn too, a page each.
 
 #include "core/report/xReportRun.h"
 
@@ -31,6 +34,9 @@ class TxDBReport2 : public TxReportDriver {
     std::function<void()> OnPrint;   // prints the current record, its whole page
     std::function<void()> OnPrepare; // before each record, before the filter
     std::function<bool()> OnFilter;  // true = print this record
+    std::function<void()> OnPassEnd; // PassMode: after the records of an output
+    // PassMode: the output the dialog named a file for is open (see above).
+    bool PassDocument = false;
 
     void Execute();
     // One output: all = from the current record to the end, else the current

@@ -15,6 +15,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewWidget>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -66,7 +67,7 @@ TxFormPreview::TxFormPreview(const QString& pdfName, QWidget* parent) : TxForm(p
 
     connect(PreviewWidget, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
         QPainter painter(p);
-        paintPages(painter, *p);
+        paintPages(painter, *p, p->resolution());
     });
     onClick(ButtonPrint, [this] { printChosen(); });
     onClick(ButtonClose, [this] { close(); });
@@ -93,15 +94,30 @@ void TxFormPreview::FormShow() {
     });
 }
 
-void TxFormPreview::paintPages(QPainter& painter, QPrinter& printer) const {
-    PainterCanvas canvas(&painter, &printer);
+void TxFormPreview::paintPages(QPainter& painter, QPagedPaintDevice& device, int resolution) const {
+    PainterCanvas canvas(&painter, &device);
     for (int page = 0; page < pageCount(); ++page) {
         if (page > 0) canvas.newPage();
-        PaintPage(canvas, page, printer.resolution());
+        PaintPage(canvas, page, resolution);
     }
 }
 
 bool TxFormPreview::PrintTo(const PrtDevice& device) {
+    if (device.pdf) {
+        // Made in memory and written whole (a file that cannot be written raises, naming it).
+        PdfFile pdf(device);
+        pdf.writer().setTitle(windowTitle().trimmed());
+        pdf.writer().setPageLayout(formPreviewPage());
+        QPainter painter;
+        if (!painter.begin(&pdf.writer())) {
+            xMessage(QStringLiteral("프린터를 사용할 수 없습니다"));
+            return false;
+        }
+        paintPages(painter, pdf.writer(), pdf.writer().resolution());
+        painter.end();
+        pdf.finish();
+        return true;
+    }
     QPrinter printer(QPrinter::HighResolution);
     configurePrinter(printer, device);
     printer.setDocName(windowTitle().trimmed());
@@ -111,7 +127,7 @@ bool TxFormPreview::PrintTo(const PrtDevice& device) {
         xMessage(QStringLiteral("프린터를 사용할 수 없습니다"));
         return false;
     }
-    paintPages(painter, printer);
+    paintPages(painter, printer, printer.resolution());
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QPainter;
+class QPagedPaintDevice;
 class QPrinter;
 class QPrintPreviewWidget;
 class QPushButton;
@@ -34,7 +35,8 @@ class TxFormPreview : public kit::TxForm {
     virtual void PaintPage(PrtCanvas& canvas, int page, double dotsPerInch) const = 0;
 
     // Prints every page to a printer or a PDF file; false when the device
-    // cannot start a document.
+    // cannot start a document. A PDF file is written whole: one that cannot
+    // be written raises qb::Error, naming it and why.
     bool PrintTo(const PrtDevice& device);
 
     QPrintPreviewWidget* PreviewWidget = nullptr;
@@ -46,7 +48,7 @@ class TxFormPreview : public kit::TxForm {
     void FormShow() override;
 
   private:
-    void paintPages(QPainter& painter, QPrinter& printer) const;
+    void paintPages(QPainter& painter, QPagedPaintDevice& device, int resolution) const;
     void printChosen();
 
     QString m_pdfName;

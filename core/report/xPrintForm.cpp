@@ -4,6 +4,7 @@
 #include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/text/cp949.h"
 
 #include <QDir>
@@ -97,18 +98,10 @@ bool xInstallPrintForm(const QString& fileName) {
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     if (!paths::makeDir(QFileInfo(target).absolutePath())) return false;
-    // Written beside and renamed, so that another PC never reads half a file
-    // and an existing layout is never replaced.
-    QFile out(target + QStringLiteral(".new"));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray bytes = cp::encode(text);
-    const bool written = out.write(bytes) == bytes.size();
-    out.close();
-    if (!written || !QFile::rename(out.fileName(), target)) {
-        QFile::remove(out.fileName());
-        return QFileInfo::exists(target);
-    }
-    return true;
+    // Written whole, so that another PC never reads half a file; one that
+    // installed the same layout meanwhile has it already.
+    if (QFileInfo::exists(target)) return true;
+    return qb::fileio::writeWhole(target, cp::encode(text)).ok() || QFileInfo::exists(target);
 }
 
 bool xLoadPrintForm(const QString& fileName, QStringList& lines, int lastIndex) {
@@ -143,6 +136,10 @@ int xPrintFormWidth(const QString& fileName) {
     return printFormLoadedWidths().value(paths::native(fileName));
 }
 
+aReplaceItem xSeqItem(qint64 seq, int width) {
+    return {QStringLiteral(".SEQ"), QStringLiteral("%1").arg(seq, width), QStringLiteral("순번"), true};
+}
+
 QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool blank) {
     QString text = line;
     for (const aReplaceItem& e : entries) {
@@ -164,7 +161,11 @@ QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool b
                 while (blanks < extra && hit + taken + blanks < text.size() &&
                        text[hit + taken + blanks] == QLatin1Char(' '))
                     ++blanks;
-                if (blanks == extra) taken += extra;
+                if (blanks == extra) {
+                    const qsizetype after = hit + taken + blanks;
+                    const bool apart = e.Apart && after < text.size() && text[after] != QLatin1Char(' ');
+                    taken += apart ? extra - 1 : extra;
+                }
             }
             QString value;
             if (blank) {

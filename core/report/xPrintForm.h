@@ -16,8 +16,16 @@ struct aReplaceItem {
     QString Placeholder;
     QString Value;
     QString Caption;
+    // A number grown wider than its keyword (a sequence number past its
+    // column) keeps one blank before the text right after it, rather than
+    // taking the last blank and running into that text.
+    bool Apart = false;
 };
 using aReplaceItems = QList<aReplaceItem>;
+
+// The ".SEQ" entry of a list's row: the number right-aligned in `width`
+// columns, and as wide as it needs to be beyond them (Apart).
+aReplaceItem xSeqItem(qint64 seq, int width);
 
 // The longest template line kept from the file, and the longest line after a
 // directive code was appended to it (bytes).
@@ -42,8 +50,9 @@ bool xLoadPrintForm(const QString& fileName, QStringList& lines, int lastIndex);
 
 // The template line with the entries applied in order (case-insensitive
 // keywords). A shorter value is padded to the keyword's width; a longer one
-// takes the blanks after the keyword when there are enough, else the rest of
-// the line shifts right. With `blank` every keyword becomes blanks.
+// takes the blanks after the keyword when there are enough (all but one
+// before text for an entry kept Apart), else the rest of the line shifts
+// right. With `blank` every keyword becomes blanks.
 QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool blank = false);
 
 // Templates of the program's own live as resources under PrintFormResources;

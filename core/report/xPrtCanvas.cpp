@@ -1,7 +1,12 @@
 // Page canvases of the printer target.
 #include "core/report/xPrtCanvas.h"
 
+#include "core/kit/error.h"
+#include "platform/fs/wholefile.h"
 #include "platform/text/cp949.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
 
 #include <QFile>
 #include <QFontDatabase>
@@ -80,17 +85,33 @@ QString pdfTargetName() {
     return QStringLiteral("PDF 파일");
 }
 
+namespace {
+constexpr int kPdfDpi = 600;
+
+// The page of a PDF file: A4 with margins of 6 mm in the device's
+// orientation, or a label's own size drawn from its corner.
+QPageLayout pdfPage(const PrtDevice& device) {
+    if (!device.labelMm.isEmpty())
+        return QPageLayout(
+            QPageSize(device.labelMm, QPageSize::Millimeter, QStringLiteral("Label"), QPageSize::ExactMatch),
+            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       device.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
+}
+} // namespace
+
 void configurePrinter(QPrinter& printer, const PrtDevice& device) {
     if (device.pdf) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(device.pdfFileName);
-        printer.setResolution(600);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageMargins(QMarginsF(6, 6, 6, 6), QPageLayout::Millimeter);
-    } else {
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        if (!device.printerName.isEmpty()) printer.setPrinterName(device.printerName);
+        printer.setResolution(kPdfDpi);
+        printer.setPageLayout(pdfPage(device));
+        printer.setFullPage(!device.labelMm.isEmpty());
+        return;
     }
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    if (!device.printerName.isEmpty()) printer.setPrinterName(device.printerName);
     printer.setFullPage(false);
     printer.setPageOrientation(device.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!device.labelMm.isEmpty()) {
@@ -353,11 +374,27 @@ double PainterCanvas::dotsPerInch() const {
     return m_device ? m_device->logicalDpiY() : PrtCanvas::dotsPerInch();
 }
 
-PrinterCanvas::PrinterCanvas(const PrtDevice& device)
-    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    configurePrinter(*m_printer, device);
+PdfFile::PdfFile(const PrtDevice& device) : m_path(device.pdfFileName), m_bytes(std::make_unique<QBuffer>()) {
+    m_bytes->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_bytes.get());
+    m_writer->setResolution(kPdfDpi);
+    m_writer->setPageLayout(pdfPage(device));
+}
+
+PdfFile::~PdfFile() = default;
+
+void PdfFile::finish() {
+    raiseIfNotWritten(fileio::writeWhole(m_path, m_bytes->data()));
+}
+
+PrinterCanvas::PrinterCanvas(const PrtDevice& device) {
     font = device.font;
-    if (device.pdf) m_pdfFile = device.pdfFileName;
+    if (device.pdf) {
+        m_pdf = std::make_unique<PdfFile>(device);
+    } else {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        configurePrinter(*m_printer, device);
+    }
 }
 
 PrinterCanvas::~PrinterCanvas() {
@@ -365,30 +402,41 @@ PrinterCanvas::~PrinterCanvas() {
 }
 
 bool PrinterCanvas::beginDoc(const QString& title) {
-    m_printer->setDocName(title);
+    QPagedPaintDevice* target = m_printer.get();
+    if (m_printer) {
+        m_printer->setDocName(title);
+    } else {
+        m_pdf->writer().setTitle(title);
+        target = &m_pdf->writer();
+    }
     m_ownPainter = std::make_unique<QPainter>();
     m_painter = m_ownPainter.get();
-    m_device = m_printer.get();
-    return m_painter->begin(m_printer.get());
+    m_device = target;
+    return m_painter->begin(target);
 }
 
 void PrinterCanvas::endDoc() {
     if (active()) m_painter->end();
+    if (!m_pdf) return;
+    // A PDF file exists only whole.
+    m_device = nullptr;
+    const std::unique_ptr<PdfFile> pdf = std::move(m_pdf);
+    pdf->finish();
 }
 
 bool PrinterCanvas::aborted() const {
-    return m_printer->printerState() == QPrinter::Aborted;
+    return m_printer && m_printer->printerState() == QPrinter::Aborted;
 }
 
 void PrinterCanvas::abortDoc() {
     if (!m_painter || !m_painter->isActive()) return;
-    m_printer->abort();
+    if (m_printer) m_printer->abort();
     if (m_painter->isActive()) m_painter->end();
-    if (!m_pdfFile.isEmpty()) QFile::remove(m_pdfFile);
+    m_pdf.reset(); // nothing of it was written
 }
 
 double PrinterCanvas::dotsPerInch() const {
-    return m_printer->resolution();
+    return m_printer ? m_printer->resolution() : kPdfDpi;
 }
 
 void RecordingCanvas::record(Op op) {

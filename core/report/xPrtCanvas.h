@@ -19,6 +19,8 @@
 
 class QPagedPaintDevice;
 class QPrinter;
+class QBuffer;
+class QPdfWriter;
 class QPainter;
 
 namespace qb::report {
@@ -152,6 +154,28 @@ QString pdfTargetName();
 // is the geometry printed.
 void configurePrinter(QPrinter& printer, const PrtDevice& device);
 
+// A PDF file of a device, made in memory and written whole when it is done:
+// a full disk or a folder that went away leaves no half a file behind, and
+// an existing file of that name stays until the new one is complete.
+class PdfFile {
+  public:
+    explicit PdfFile(const PrtDevice& device);
+    ~PdfFile();
+    PdfFile(const PdfFile&) = delete;
+    PdfFile& operator=(const PdfFile&) = delete;
+    // The device to paint on, set up as configurePrinter sets a printer up
+    // for the PDF target.
+    QPdfWriter& writer() { return *m_writer; }
+    // Writes the file once painting ended; raises qb::Error naming it and
+    // why when it cannot be written.
+    void finish();
+
+  private:
+    QString m_path;
+    std::unique_ptr<QBuffer> m_bytes;
+    std::unique_ptr<QPdfWriter> m_writer;
+};
+
 // The printable page of a device: resolution and the printable area in dots,
 // and the sheet it lies on with the area's place on it (drawing starts at the
 // area's top-left corner). With no printer at all the A4 page of a 600-dpi
@@ -212,9 +236,9 @@ class PrinterCanvas : public PainterCanvas {
     double dotsPerInch() const override;
 
   private:
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_printer; // a printer's; none for a PDF file
+    std::unique_ptr<PdfFile> m_pdf;      // a PDF file's
     std::unique_ptr<QPainter> m_ownPainter;
-    QString m_pdfFile; // the PDF file written, when the device is one
 };
 
 class RecordingCanvas : public PrtCanvas {

@@ -148,10 +148,7 @@ QString TxPrtOn::StripCodes(const QString& line) {
 
 TxPrtOn::TxPrtOn() = default;
 
-TxPrtOn::~TxPrtOn() {
-    if (RecordFile.isOpen()) RecordFile.close();
-    if (TextFile.isOpen()) TextFile.close();
-}
+TxPrtOn::~TxPrtOn() = default;
 
 int TxPrtOn::LineToY(int line) const {
     if (LinesPerPage <= 0) return 0;
@@ -275,20 +272,22 @@ bool TxPrtOn::OpenOutput(const QString& title) {
         FitScale = 1;
         return Canvas->beginDoc(title);
     }
-    QFile* file = nullptr;
+    std::unique_ptr<fileio::WholeFile>* file = nullptr;
+    QString path;
     if (Target == QLatin1String("SCR") || Target == QLatin1String("EXC")) {
         file = &RecordFile;
-        file->setFileName(workfile::path());
+        path = workfile::path();
     } else if (Target == QLatin1String("TXT")) {
         file = &TextFile;
-        file->setFileName(paths::native(TextFileName));
+        path = paths::native(TextFileName);
     } else {
         return true;
     }
-    if (file->isOpen()) file->close();
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw qb::Error(QStringLiteral("파일을 만들 수 없습니다: ") + file->fileName() +
-                        QStringLiteral("\r") + file->errorString());
+    // The work file is the program's own: what it holds is shown or exported at once.
+    *file = std::make_unique<fileio::WholeFile>(path, file == &RecordFile ? fileio::Sync::Flushed
+                                                                          : fileio::Sync::Durable);
+    if (!(*file)->write({}))
+        throw qb::Error(QStringLiteral("파일을 만들 수 없습니다.\r\r") + (*file)->status().detail());
     if (Target == QLatin1String("SCR")) writeRecord({QByteArrayLiteral(".TopPage")});
     return true;
 }
@@ -300,30 +299,30 @@ void TxPrtOn::CloseOutput() {
             if (!WiderThanPage) Canvas->endDoc();
         }
     } else if (Target == QLatin1String("SCR")) {
-        if (RecordFile.isOpen()) writeRecord({QByteArrayLiteral(".EndPage")});
-        RecordFile.close();
-    } else if (Target == QLatin1String("EXC")) {
-        RecordFile.close();
-    } else if (Target == QLatin1String("TXT")) {
-        TextFile.close();
+        if (RecordFile) writeRecord({QByteArrayLiteral(".EndPage")});
+    }
+    // Each file takes its place whole; what follows (the preview, the sheet,
+    // the word that the file is there) only when it did.
+    for (std::unique_ptr<fileio::WholeFile>* file : {&RecordFile, &TextFile}) {
+        if (!*file) continue;
+        const std::unique_ptr<fileio::WholeFile> done = std::move(*file);
+        raiseIfNotWritten(done->commit());
     }
 }
 
 namespace {
-// Writes the bytes whole or raises the file's error.
-void writeAll(QFile& file, const QByteArray& bytes) {
-    if (file.write(bytes) != bytes.size())
-        throw qb::Error(QStringLiteral("파일에 쓸 수 없습니다: ") + file.fileName() + QStringLiteral("\r") +
-                        file.errorString());
+// Writes the bytes or raises the file's error (the file and why).
+void writeAll(fileio::WholeFile& file, const QByteArray& bytes) {
+    if (!file.write(bytes)) raiseIfNotWritten(file.status());
 }
 } // namespace
 
 void TxPrtOn::writeRecord(const QList<QByteArray>& parts) {
-    if (RecordFile.isOpen()) writeAll(RecordFile, workfile::makeRecord(parts));
+    if (RecordFile) writeAll(*RecordFile, workfile::makeRecord(parts));
 }
 
 void TxPrtOn::writeTextLine(const QString& text) {
-    if (TextFile.isOpen()) writeAll(TextFile, cp::encode(text) + QByteArrayLiteral("\r\n"));
+    if (TextFile) writeAll(*TextFile, cp::encode(text) + QByteArrayLiteral("\r\n"));
 }
 
 void TxPrtOn::output(int line, int column, const QString& text, Via via, int dy, int dx, double lf,
@@ -532,7 +531,7 @@ QList<QByteArray> TxPrtOn::RowSlots(const QStringList& cells) {
 }
 
 void TxPrtOn::PrtRow(const aReplaceItems& entries, int lastIndex) {
-    if (Target != QLatin1String("EXC") || !RecordFile.isOpen()) return;
+    if (Target != QLatin1String("EXC") || !RecordFile) return;
     const qsizetype count =
         lastIndex < 0 ? entries.size() : std::min<qsizetype>(lastIndex + 1, entries.size());
     QStringList captions, values;
@@ -547,7 +546,7 @@ void TxPrtOn::PrtRow(const aReplaceItems& entries, int lastIndex) {
         captions.append(e.Caption);
         values.append(e.Value);
     }
-    if (RecordFile.pos() == 0) writeRecord(RowSlots(captions));
+    if (RecordFile->size() == 0) writeRecord(RowSlots(captions));
     writeRecord(RowSlots(values));
 }
 

@@ -32,6 +32,7 @@
 #include "core/report/xPrintForm.h"
 #include "core/report/xPrtCanvas.h"
 #include "core/report/xPrtPageSetUpState.h"
+#include "platform/fs/wholefile.h"
 
 #include <QFile>
 #include <QString>
@@ -102,8 +103,10 @@ class TxPrtOn {
     int CharsPerLine = 0;
     int LinesPerPage = 0;
     int LastLine = 0;
-    QFile RecordFile;
-    QFile TextFile;
+    // The work file and the text file while they are written: each takes its
+    // place whole when the output closes (platform/fs/wholefile.h).
+    std::unique_ptr<fileio::WholeFile> RecordFile;
+    std::unique_ptr<fileio::WholeFile> TextFile;
     QString RepeatMenu = QStringLiteral("N");
     bool Landscape = false;
     bool RangeFree = false;

@@ -66,6 +66,10 @@ void YearMemoNewDay(qb::tables::DataSet& ds, const QString& day, const QString& 
     ds.append([&](qb::tables::DataSet& d) {
         d.setField(QStringLiteral("DATE"), day);
         d.setField(QStringLiteral("LUNAR"), lunarDay);
+        // Empty slots as the planner writes them, so that its first
+        // appointment does not rewrite the other slots of the day.
+        for (int n = 1; n <= 30; ++n)
+            d.setField(QStringLiteral("H%1").arg(n, 2, 10, QLatin1Char('0')), QStringLiteral("  :  "));
     });
 }
 

@@ -56,7 +56,8 @@ bool UpdateYearMemo(const QString& dataFolder, const YearMemoLine& line);
 // Puts `ds` on the live row of `day` ("YYYY.MM.DD"); false when there is none.
 bool YearMemoSeekDay(qb::tables::DataSet& ds, const QString& day);
 // Appends the row of `day` with its lunar date (`lunar`, or xCalendarPick of
-// the day when blank); it becomes current.
+// the day when blank) and its 30 slots empty ("  :  " and no text); it
+// becomes current.
 void YearMemoNewDay(qb::tables::DataSet& ds, const QString& day, const QString& lunar = QString());
 // The memo without its lines equal to `text` (trimmed, letter case ignored),
 // each taken with its line break; a longer line holding the text stays.

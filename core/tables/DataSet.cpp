@@ -11,6 +11,7 @@
 #include "platform/xbase/table_orders.h"
 
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -161,6 +162,13 @@ QString DataSet::indexPath() const {
 
 void DataSet::needOpen() const {
     if (!m_table->isOpen()) throw Error(QStringLiteral("The table %1 is not open").arg(tableName()));
+}
+
+void DataSet::needThere() const {
+    needOpen();
+    // The open file would still take the write; the other PCs would not see it.
+    if (!QFileInfo::exists(m_table->path()))
+        check({xbase::ErrorCode::NotFound, QStringLiteral("%1: no such file").arg(m_table->path())});
 }
 
 // ---------------------------------------------------------------- index
@@ -371,6 +379,12 @@ void DataSet::setField(const QString& name, const QString& value) {
     if (m_setMode == SetMode::Check) return check(fits(name, value, nullptr, nullptr), name, value);
     check(m_table->setString(fieldName(name), value), name, value);
     if (!m_shown.isEmpty()) m_written.append(name);
+    if (m_cutWatch && fieldType(name) == 'C') {
+        qsizetype end = value.size();
+        while (end > 0 && value[end - 1] == u' ')
+            --end;
+        if (cp949::byteLength(QStringView(value).first(end)) > fieldWidth(name)) m_cutWatch(name, value);
+    }
 }
 
 void DataSet::setInteger(const QString& name, qint64 value) {
@@ -440,12 +454,12 @@ bool DataSet::deleted() const {
 // ---------------------------------------------------------------- records and locks
 
 void DataSet::appendBlank() {
-    needOpen();
+    needThere();
     check(m_table->appendBlank());
 }
 
 void DataSet::lock() {
-    needOpen();
+    needThere();
     check(m_table->beginEdit());
     m_written.clear();
     // A writer of its own that changes a record shown earlier: every field counts.
@@ -499,7 +513,7 @@ RecordImage DataSet::image(const QStringList& files) const {
 }
 
 bool DataSet::beginChange(const QStringList& files) {
-    needOpen();
+    needThere();
     if (m_table->eof()) return false;
     m_shown.remove(m_table->recNo());
     check(m_table->refresh());
@@ -516,6 +530,17 @@ void DataSet::keepShown(const RecordImage& image) {
     if (image.recNo > 0) m_shown.insert(image.recNo, image);
 }
 
+kit::ShownRecord DataSet::shownRecord() const {
+    if (!m_table->isOpen()) return {};
+    return image();
+}
+
+void DataSet::keepShownRecord(const kit::ShownRecord& shown) {
+    RecordImage image;
+    static_cast<kit::ShownRecord&>(image) = shown;
+    keepShown(image);
+}
+
 void DataSet::keepShownRow(const RecordImage& shown, bool found) {
     needOpen();
     if (shown.recNo == 0) {
@@ -525,14 +550,14 @@ void DataSet::keepShownRow(const RecordImage& shown, bool found) {
     if (!found) {
         // Gone from its key: deleted, or given another key.
         if (go(shown.recNo) && !deleted()) throw kit::RecordChanged(xRecordChangedText());
-        throw kit::RecordDeleted(xDBErrorText());
+        throw kit::RecordDeleted(xRecordDeletedText());
     }
     if (recNo() != shown.recNo) throw kit::RecordChanged(xRecordChangedText());
     keepShown(shown);
 }
 
 bool DataSet::lockForWrite(const Writer& write) {
-    needOpen();
+    needThere();
     check(m_table->beginEdit());
     m_written.clear();
     if (m_table->deleted() && !m_shown.contains(m_table->recNo()) &&
@@ -572,7 +597,7 @@ void DataSet::checkShown(const Writer* write, bool deletedCounts, const QStringL
     const auto shown = m_shown.constFind(rec);
     if (m_table->deleted() && (deletedCounts || shown != m_shown.cend())) {
         m_table->unlockRecord(std::uint32_t(rec));
-        throw kit::RecordDeleted(xDBErrorText());
+        throw kit::RecordDeleted(xRecordDeletedText());
     }
     if (shown == m_shown.cend()) return;
 
@@ -627,6 +652,7 @@ void DataSet::keepWritten(qint64 recNo) {
 // ---------------------------------------------------------------- the write discipline
 
 void DataSet::writeLocked(const Writer& write, bool appended, bool commit, const QStringList* checked) {
+    if (!appended) needThere();
     const std::uint32_t rec = m_table->recNo();
     check(m_table->beginEdit());
     m_written.clear();
@@ -673,11 +699,21 @@ void DataSet::change(const Writer& write, const QStringList& checked) {
 }
 
 void DataSet::append(const Writer& write) {
-    needOpen();
-    // A value the record cannot take is refused before a record is added for it.
+    needThere();
+    // A value the record cannot take, or a file beside it that cannot be
+    // written, is refused before a record is added for it.
     checkValues(write);
+    const QScopedValueRollback<bool> written(m_besideWritten, true);
     check(m_table->appendBlank());
     writeLocked(write, true, true);
+}
+
+void DataSet::writeBeside(const std::function<fileio::Written()>& write) {
+    // A new record's files are written by the check that runs before the
+    // record is added, so that a file that cannot be written leaves no record
+    // behind; a change's with its fields.
+    if (m_setMode == SetMode::Note || (m_setMode == SetMode::Write && m_besideWritten)) return;
+    raiseIfNotWritten(write());
 }
 
 void DataSet::writeRecord(bool appendNew, const std::function<void()>& write) {
@@ -704,19 +740,18 @@ bool DataSet::holdsKey(const QString& key) const {
 }
 
 bool DataSet::save(const QString& key, const Writer& write) {
-    needOpen();
+    needThere();
     seek(key);
     const bool appendNew = !holdsKey(key);
-    if (appendNew) {
-        checkValues(write);
-        check(m_table->appendBlank());
-    }
+    if (appendNew) checkValues(write);
+    const QScopedValueRollback<bool> written(m_besideWritten, appendNew);
+    if (appendNew) check(m_table->appendBlank());
     writeLocked(write, appendNew, true);
     return appendNew;
 }
 
 bool DataSet::removeKey(const QString& key) {
-    needOpen();
+    needThere();
     seek(key);
     if (!holdsKey(key)) return false;
     const std::uint32_t rec = m_table->recNo();
@@ -730,7 +765,7 @@ bool DataSet::removeKey(const QString& key) {
 }
 
 qint64 DataSet::bulkChange(const QString& query, const Writer& write) {
-    needOpen();
+    needThere();
     const QByteArray condition = cp949::encode(query);
     xbase::Expression test;
     if (!condition.trimmed().isEmpty()) {

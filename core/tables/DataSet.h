@@ -14,6 +14,10 @@
 // the default handler shows it. Expected outcomes (not found, end of file) are
 // results.
 //
+// A write, or a change begun, while the table's file is gone from its folder
+// (the data folder renamed away, a share that dropped) is refused as a
+// missing table, though the file held open would still take it.
+//
 // Writing. Every writer follows one order: lock the record, write the fields,
 // unlock, commit. The operations below (change, append, save, removeKey,
 // bulkChange) do exactly that, so that no window spells it out. Texts are cut
@@ -22,7 +26,7 @@
 // runs twice, first without writing: writers only set fields), so a refused
 // value leaves no record behind. A change finds the record afresh under its
 // lock; one that another user deleted meanwhile is not written: the change
-// raises kit::RecordDeleted, whose text is xDBErrorMessage's.
+// raises kit::RecordDeleted, whose text is xRecordDeletedMessage's.
 //
 // Changes of a record shown earlier. A window that edits a record it has
 // shown begins the change (beginChange): the record is read afresh, so the
@@ -41,6 +45,7 @@
 // A DataSet is also the kit's TxCursor, so list windows and grids run on it.
 
 #include "core/kit/TxCursor.h"
+#include "platform/fs/wholefile.h"
 #include "platform/xbase/table.h"
 
 #include <QByteArray>
@@ -67,10 +72,9 @@ struct EngineContext;
 QByteArray shownFile(const QString& path);
 void checkShownFile(const QString& path, const QByteArray& shown);
 
-// A record as a change began from it.
-struct RecordImage {
-    qint64 recNo = 0;
-    QHash<QString, QString> fields;   // by upper-case field name, as field() reads them
+// A record as a change began from it: its fields (kit::ShownRecord) and the
+// files beside it.
+struct RecordImage : kit::ShownRecord {
     QHash<QString, QByteArray> files; // by path; empty for a missing file
 };
 
@@ -164,6 +168,11 @@ class DataSet : public kit::TxCursor {
     // Delete: seek `key` exactly in the current order, lock, mark deleted, unlock,
     // commit. False when no record holds the key.
     bool removeKey(const QString& key);
+    // A file beside the record (a card's memo, a picture), written by a
+    // writer with the record's fields, once: for a new record before the
+    // record is added, for a change with its fields. A file that cannot be
+    // written raises, naming it and why, and nothing of the record is stored.
+    void writeBeside(const std::function<fileio::Written()>& write);
     // Bulk change: every record that passes `query` (all records for an empty
     // one) and is not marked deleted is locked, written and unlocked in speed mode,
     // with one commit at the end. The records are chosen before the first is
@@ -181,6 +190,8 @@ class DataSet : public kit::TxCursor {
     // Keeps an image that another data set on the same table took when it
     // showed the record, for a writer that opens its own data set.
     void keepShown(const RecordImage& image);
+    kit::ShownRecord shownRecord() const override;
+    void keepShownRecord(const kit::ShownRecord& shown) override;
     bool hasShown(qint64 recNo) const { return m_shown.contains(recNo); }
     // For a writer that finds the row a window showed by its key, in a data
     // set of its own: `shown` is the row as shown (recNo 0: the window showed
@@ -237,6 +248,11 @@ class DataSet : public kit::TxCursor {
     // As the table catalogue names them (TableDef::phones).
     bool isPhoneField(const QString& name) const override;
     void setField(const QString& name, const QString& value) override;
+    // Told of every text that setField stores cut to its field (trailing
+    // blanks aside), with the field and the whole text; a sheet import
+    // lists them. None by default.
+    using CutWatch = std::function<void(const QString& field, const QString& text)>;
+    void setCutWatch(CutWatch watch) { m_cutWatch = std::move(watch); }
     bool deleted() const override;
     void appendBlank() override;
     void lock() override;
@@ -256,6 +272,9 @@ class DataSet : public kit::TxCursor {
     enum class SetMode { Write, Check, Note };
 
     void needOpen() const;
+    // Open, and its file still where the data folder keeps it: a folder that
+    // went away (a share that dropped, a folder renamed) takes no write.
+    void needThere() const;
     // Raises a failed engine status in the program's words, naming this
     // table's file (or its index or memo file) and the field.
     EngineContext context(const QString& field = {}, const QString& value = {}) const;
@@ -288,6 +307,8 @@ class DataSet : public kit::TxCursor {
     std::unique_ptr<xbase::TableOrders> m_orders;
     int m_order = 0; // the order selected at open (until the index is there)
     SetMode m_setMode = SetMode::Write;
+    CutWatch m_cutWatch;
+    bool m_besideWritten = false; // the files beside a new record went with its check
     QStringList m_noted;   // the fields a writer set while noting; "*" for a delete
     QStringList m_written; // the fields written since the lock, while images are kept
     QHash<qint64, RecordImage> m_shown;

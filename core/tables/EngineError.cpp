@@ -118,6 +118,8 @@ QString engineErrorText(const xbase::Status& s, const EngineContext& where) {
 }
 
 void raiseEngineError(const xbase::Status& s, const EngineContext& where) {
+    if (s.code() == xbase::ErrorCode::BadValue && !where.field.isEmpty())
+        throw UnfitValue(engineErrorText(s, where), where, s.message().contains(QLatin1String("not a number")));
     throw Error(engineErrorText(s, where));
 }
 

@@ -18,6 +18,7 @@
 // in brackets (lockFailureText); states the program itself got wrong (an operation on a closed table, a
 // query that does not parse) keep the engine's text as well.
 
+#include "core/kit/error.h"
 #include "platform/xbase/status.h"
 
 #include <QString>
@@ -34,6 +35,18 @@ struct EngineContext {
 };
 
 QString engineErrorText(const xbase::Status& s, const EngineContext& where);
+
+// A value the field cannot hold (no number for a numeric field, a number
+// wider than the field), raised with its field, so that a caller that knows
+// the field by another name (the sheet import: the column's caption) can say
+// it so.
+class UnfitValue : public Error {
+  public:
+    UnfitValue(const QString& text, const EngineContext& where, bool notNumber)
+        : Error(text), where(where), notNumber(notNumber) {}
+    EngineContext where;
+    bool notNumber = false;
+};
 [[noreturn]] void raiseEngineError(const xbase::Status& s, const EngineContext& where);
 [[noreturn]] void raiseEngineError(const xbase::Status& s, const QString& file, const QString& field = {});
 

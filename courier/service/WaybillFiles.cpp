@@ -1,10 +1,10 @@
 #include "courier/service/WaybillFiles.h"
 
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/text/cp949.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -94,12 +94,9 @@ QByteArray WaybillJobFile::encode() const {
 }
 
 bool WaybillJobFile::write(const QString& path, QString* error) const {
-    QSaveFile f(paths::native(path));
-    if (!f.open(QIODevice::WriteOnly) || f.write(encode()) < 0 || !f.commit()) {
-        if (error) *error = f.errorString() + QStringLiteral(": ") + path;
-        return false;
-    }
-    return true;
+    const fileio::Written written = fileio::writeWhole(paths::native(path), encode());
+    if (!written && error) *error = written.message();
+    return written.ok();
 }
 
 WaybillJobFile::Lines WaybillJobFile::parse(QByteArrayView bytes) {

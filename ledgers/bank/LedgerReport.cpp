@@ -86,7 +86,7 @@ LedgerListReport::LedgerListReport(const Shape& shape, OpenRoutine open, QList<L
 
 void LedgerListReport::record() {
     ++m_seq;
-    aReplaceItems fields = {{QStringLiteral(".SEQ"), QStringLiteral("%1").arg(m_seq, 3), QStringLiteral("순번")}};
+    aReplaceItems fields = {xSeqItem(m_seq, 3)};
     for (const ListColumn& c : std::as_const(m_columns)) {
         const QString field = QLatin1String(c.field);
         const QString value =

@@ -21,11 +21,20 @@ void TZNBankimport::Execute(QWidget* parent) {
 
 qb::excel::RowOutcome TZNBankimport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     using qb::excel::NumberCell;
+    // The columns as the ledger's export names them.
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("ZNB01"), QStringLiteral("적요일")}, {QStringLiteral("ZNB02"), QStringLiteral("적요")},
+        {QStringLiteral("ZNB03"), QStringLiteral("거래은행")}, {QStringLiteral("ZNB12"), QStringLiteral("출금액")},
+        {QStringLiteral("ZNB11"), QStringLiteral("입금액")}, {QStringLiteral("ZNB13"), QStringLiteral("잔액")},
+        {QStringLiteral("ZNB04"), QStringLiteral("비고")},   {QStringLiteral("ZNB05"), QStringLiteral("기타사항")}};
+    run.setCaptions(captions);
     if (xIsBlank(cells[0])) return run.blank();
     run.nameRow(xTrim(cells[0]) + QLatin1Char(' ') + xTrim(cells[1]));
-    const QString day = qb::excel::DateCell(cells[0], QStringLiteral("일자"));
+    const QString day = qb::excel::DateCell(cells[0], QStringLiteral("적요일"));
     if (day.isEmpty())
-        throw qb::excel::RowRefused(QStringLiteral("일자 \"") + xTrim(cells[0]) + QStringLiteral("\" : 날짜가 아닙니다"));
+        throw qb::excel::RowRefused(QStringLiteral("적요일 \"") + xTrim(cells[0]) + QStringLiteral("\" : 날짜가 아닙니다"));
+    // Every entry belongs to an account: the balances are kept by account.
+    if (xIsBlank(cells[2])) throw qb::excel::RowRefused(QStringLiteral("거래은행이 비어 있습니다"));
     const QString description = cells[1];
     const QString account = cells[2];
     const qint64 withdrawal = NumberCell(cells[3], QStringLiteral("출금액"));

@@ -6,8 +6,8 @@
 // that an exported ledger reads back.
 //
 // A row whose day is blank is blank; a day that is no real day once read by
-// xParseDate ("2024.02.30", "내일") refuses the row, as does an amount that is
-// no number or too wide. The key of a row is description, day and account,
+// xParseDate ("2024.02.30", "내일") refuses the row, as do a row without its
+// account (거래은행) and an amount that is no number or too wide. The key of a row is description, day and account,
 // each as its field holds it; rows go through the import rule
 // (ImportRule.h), so that the same description on one day in two accounts,
 // or twice in one account, stays two rows. The sheet's balances are stored

@@ -45,7 +45,7 @@ void TZNPrt94::PrintGroup() {
     m_pageDeposits += m_deposits;
     m_pageWithdrawals += m_withdrawals;
     const aReplaceItems fields = {
-        {QStringLiteral(".SEQ"), QStringLiteral("%1").arg(m_seq, 3), QStringLiteral("순번")},
+        xSeqItem(m_seq, 3),
         {QStringLiteral(".CNT"), Figure(m_count, kPrt94Count), QStringLiteral("건수")},
         {QStringLiteral(".T01"), m_key, QStringLiteral("적요")},
         {QStringLiteral(".T11"), Figure(m_deposits, kPrt94Amount), QStringLiteral("입금")},

@@ -507,6 +507,7 @@ void TFormCoinMain::PrintRecords() {
 void TFormCoinMain::ImportSheet() {
     TZNCoinImport import;
     import.Table = &m_table;
+    import.Month = m_month;
     import.Execute(this);
     if (!m_table.active()) return;
     RefreshList();

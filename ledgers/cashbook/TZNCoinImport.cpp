@@ -3,6 +3,7 @@
 #include "core/kit/TxCursor.h"
 #include "core/tables/DataSet.h"
 #include "core/module/xModule.h"
+#include "ledgers/cashbook/CoinRecords.h"
 
 #include <QScopeGuard>
 
@@ -40,13 +41,22 @@ void TZNCoinImport::Execute(QWidget* parent) {
 
 qb::excel::RowOutcome TZNCoinImport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     using qb::excel::NumberCell;
+    // The columns as the ledger's export names them.
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("ZNB01"), QStringLiteral("일자")},   {QStringLiteral("ZNB02"), QStringLiteral("적요")},
+        {QStringLiteral("ZNB03"), QStringLiteral("비고")},   {QStringLiteral("ZNB12"), QStringLiteral("지출")},
+        {QStringLiteral("ZNB11"), QStringLiteral("수입")},   {QStringLiteral("ZNB13"), QStringLiteral("잔액")},
+        {QStringLiteral("ZNB14"), QStringLiteral("부가세")}, {QStringLiteral("ZNB04"), QStringLiteral("기타사항")}};
+    run.setCaptions(captions);
     if (xIsBlank(cells[0] + cells[1])) return run.blank();
     run.nameRow(xTrim(cells[0]) + QLatin1Char(' ') + xTrim(cells[1]));
+    // A day of the month the ledger shows, as its entry box takes it.
     const QString day = xTrim(cells[0]);
-    bool ok = false;
-    const int dayNo = day.toInt(&ok);
-    if (!ok || dayNo < 1 || dayNo > 31)
-        throw qb::excel::RowRefused(QStringLiteral("일자 \"") + day + QStringLiteral("\" : 날짜가 아닙니다"));
+    const int last = Month.lastDay().right(2).toInt();
+    const int dayNo = day.size() <= 2 && xIsDigits(day) ? day.toInt() : 0;
+    if (dayNo < 1 || dayNo > last)
+        throw qb::excel::RowRefused(QStringLiteral("일자 \"%1\" : %2년 %3월은 1일부터 %4일까지입니다")
+                                        .arg(day, Month.yearText(), QString::number(Month.month), QString::number(last)));
     const QString summary = xTrim(cells[1]);
     const QString remark = cells[2];
     const qint64 expense = NumberCell(cells[3], QStringLiteral("지출"));

@@ -8,12 +8,14 @@
 // that of tag ZNB02: summary, remark and day (padded with "0" to two), each
 // as its field holds it; rows go through the import rule (ImportRule.h), so
 // two entries of one key are two rows. A day that is none of the month's
-// (1 to 31) or an amount that is no number or too wide refuses the row.
+// (1 to 28, 29, 30 or 31 as the month has them) or an amount that is no
+// number or too wide refuses the row.
 // The VAT mark is not in the sheet: a new entry has none, an overwritten one
 // keeps its own. The sheet's balances are stored as they are; the ledger
 // recomputes them with F7, not here.
 
 #include "core/excel/TFormExcel2DBF.h"
+#include "ledgers/cashbook/CoinRecords.h"
 
 class QWidget;
 
@@ -32,6 +34,7 @@ void RunLedgerImport(tables::DataSet* table, const QString& tag, const QString& 
 class TZNCoinImport {
   public:
     tables::DataSet* Table = nullptr; // the ledger's month
+    CoinMonth Month;                  // which month that is
 
     // Runs the import window modally; the table's order is put back.
     void Execute(QWidget* parent);

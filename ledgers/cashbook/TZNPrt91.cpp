@@ -143,7 +143,7 @@ void TZNPrt91::record() {
     ++m_seq;
     const bool noBalance = NoBalance == QLatin1String("Y");
     const aReplaceItems fields = {
-        {QStringLiteral(".SEQ"), QStringLiteral("%1").arg(m_seq, 3), QStringLiteral("순번")},
+        xSeqItem(m_seq, 3),
         {QStringLiteral(".ZNB01"), date, QStringLiteral("적요일")},
         {QStringLiteral(".ZNB02"), xTrim(m_months.field(QStringLiteral("ZNB02"))), QStringLiteral("적요")},
         {QStringLiteral(".ZNB03"), xTrim(m_months.field(QStringLiteral("ZNB03"))), QStringLiteral("비고")},

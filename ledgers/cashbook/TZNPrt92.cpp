@@ -38,7 +38,7 @@ void TZNPrt92::groupLine() {
     m_totalIncome += m_income;
     m_totalExpense += m_expense;
     const aReplaceItems fields = {
-        {QStringLiteral(".SEQ"), QStringLiteral("%1").arg(m_seq, 3), QStringLiteral("순번")},
+        xSeqItem(m_seq, 3),
         {QStringLiteral(".CNT"), Figure(m_count, kTotalsCount), QStringLiteral("건수")},
         {QStringLiteral(".T01"), xTrim(m_group), QStringLiteral("적요")},
         {QStringLiteral(".T11"), Figure(m_income, kTotalsAmount), QStringLiteral("수입")},

@@ -119,6 +119,8 @@ void TxLedgerForm::WriteEntry() {
 TxEdit* TxLedgerForm::dayBox(const QString& name, QToolButton*& caption, const QString& captionText) {
     TxEdit* box = entryBox(GroupBoxItem, name, 10, QStringLiteral("9999.99.99"));
     caption = clickableCaption(GroupBoxItem, QStringLiteral("StaticText") + name.mid(5), captionText);
+    // A starred day is the row's own: a new row is not saved without it.
+    if (captionText.startsWith(QLatin1Char('*'))) requireInput(box, captionText.mid(1), true);
     onClick(caption, [this, box] { pickDay(box); });
     box->OnKeyDown = [this, box](int& key, Qt::KeyboardModifiers) {
         if (!isLedgerEnter(key) || !ledgerHoldsNoDay(box->Text())) return;

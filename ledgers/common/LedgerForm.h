@@ -153,7 +153,8 @@ class TxLedgerForm : public kit::TxListForm {
     void WriteEntry() override;
 
     // A caption and a day box ("9999.99.99"): a click on the caption, or Enter
-    // while the box holds only its empty mask, opens the calendar.
+    // while the box holds only its empty mask, opens the calendar. A starred
+    // caption ("*적요일자") makes the day one a new row needs.
     TxEdit* dayBox(const QString& name, QToolButton*& caption, const QString& captionText);
     // Enter in `box` while it is blank runs `pick` (a pick list) instead.
     void onEnterWhenBlank(TxEdit* box, std::function<void()> pick);

@@ -17,7 +17,7 @@ void TZNPrt31::record() {
     ++m_seq;
     const bool solar = xTrim(Table->field(QStringLiteral("ZNMS03"))) == QStringLiteral("양");
     const aReplaceItems fields = {
-        {QStringLiteral(".SEQ"), QStringLiteral("%1").arg(m_seq, 3), QStringLiteral("순번")},
+        xSeqItem(m_seq, 3),
         {QStringLiteral(".S02"), Table->field(QStringLiteral("ZNMS02M")), QStringLiteral("기념일자")},
         {QStringLiteral(".S03"), solar ? QStringLiteral(" 양") : QStringLiteral("*음"),
          QStringLiteral("구분")},

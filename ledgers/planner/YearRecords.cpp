@@ -97,13 +97,18 @@ bool StoreYearSlotChanges(tables::DataSet& ds, const QList<YearSlot>& shown, con
     if (changed.isEmpty()) return false;
     ds.change(
         [&](tables::DataSet& d) {
-            QList<YearSlot> day = ReadYearSlots(d);
+            const QList<YearSlot> stored = ReadYearSlots(d);
+            QList<YearSlot> day = stored;
             for (const int n : std::as_const(changed))
                 day[n - 1] = {time(typed.value(n - 1).time), xTrim(typed.value(n - 1).text)};
             const QList<YearSlot> sorted = sort ? SortYearSlots(day) : day;
             for (int n = 1; n <= kYearSlotCount; ++n) {
-                // Unsorted, only the changed slots are written.
+                // Unsorted, only the changed slots are written; sorted, the
+                // slots the sort moved too. A slot that stays as it is stored
+                // (an empty one stored blank included) is not written, so
+                // that another user's change of it still counts as theirs.
                 if (!sort && !changed.contains(n)) continue;
+                if (sort && !changed.contains(n) && sorted[n - 1] == stored[n - 1]) continue;
                 d.setField(YearTimeField(n), sorted[n - 1].time);
                 d.setField(YearTextField(n), sorted[n - 1].text);
             }

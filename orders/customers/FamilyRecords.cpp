@@ -1,6 +1,7 @@
 #include "orders/customers/FamilyRecords.h"
 
 #include "core/tables/DataSet.h"
+#include "core/tables/RowLocks.h"
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
 #include "orders/desk/RecordDeletion.h"
@@ -13,6 +14,8 @@ using tables::DataSet;
 namespace {
 
 const QString kBirthday = QStringLiteral("생일기념");
+const QString kAnniversaryTag = QStringLiteral("ZNMS01+ZNMS04+ZNMS07");
+const QString kFamilyTag = QStringLiteral("ZNFAM01+ZNFAM02");
 const QString kDeleteDate = QStringLiteral("0000.00.00");
 
 bool isDeleteDate(const QString& date) {
@@ -79,8 +82,14 @@ FamilyRows FamilyRecords::Load() {
     FamilyRows rows;
     DataSet fam;
     openFamily(m_folder, fam);
+    DataSet ms;
+    openAnniversaries(m_folder, ms);
     for (int n = 1; n <= kFamilyRows; ++n) {
-        if (!seekKey(fam, m_owner + familyRowLetter(n), QStringLiteral("ZNFAM01+ZNFAM02"))) continue;
+        m_family[size_t(n - 1)] = {};
+        m_anniversaries[size_t(n - 1)] = {};
+        if (seekKey(ms, anniversaryKey(n), kAnniversaryTag)) m_anniversaries[size_t(n - 1)] = ms.image();
+        if (!seekKey(fam, m_owner + familyRowLetter(n), kFamilyTag)) continue;
+        m_family[size_t(n - 1)] = fam.image();
         FamilyRow& r = rows[size_t(n - 1)];
         r.Relation = xTrim(fam.field(QStringLiteral("ZNFAM03")));
         r.Birthday = fam.field(QStringLiteral("ZNFAM04"));
@@ -96,18 +105,50 @@ void FamilyRecords::Save(const FamilyRows& read, const FamilyRows& now) {
     for (int n = 1; n <= kFamilyRows; ++n)
         if (!(read[size_t(n - 1)] == now[size_t(n - 1)])) changed << n;
     if (changed.isEmpty()) return;
-    const QString anniversaryTag = QStringLiteral("ZNMS01+ZNMS04+ZNMS07");
 
     DataSet ms;
     openAnniversaries(m_folder, ms);
-    // This year's planner: the member's old line out, the new one in.
+    DataSet fam;
+    openFamily(m_folder, fam);
+    // Every stored row the save writes is found by its key, locked and
+    // checked against the row as shown before any is written.
+    tables::RowLocks locks;
+    const auto remove = [](DataSet& d) { d.remove(); };
+    QList<int> newAnniversaries;
+    QList<int> newMembers;
+    QList<YearMemoLine> oldLines; // this year's planner lines of the anniversaries rewritten
     for (const int n : changed) {
         const FamilyRow& r = now[size_t(n - 1)];
-        const bool remove = isDeleteDate(r.Birthday);
-        if (!remove && xIsBlank(r.Birthday)) continue;
-        if (seekKey(ms, anniversaryKey(n), anniversaryTag))
-            UpdateYearMemo(m_folder, storedLine(ms, QStringLiteral("D")));
-        if (remove) continue;
+        const bool drop = isDeleteDate(r.Birthday);
+        if (drop || !xIsBlank(r.Birthday)) {
+            const bool there = seekKey(ms, anniversaryKey(n), kAnniversaryTag);
+            ms.keepShownRow(m_anniversaries[size_t(n - 1)], there);
+            if (there) {
+                oldLines << storedLine(ms, QStringLiteral("D"));
+                if (drop)
+                    locks.add(ms, {ms.recNo()}, remove);
+                else
+                    locks.add(ms, {ms.recNo()}, [this, &r, n](DataSet& d) { writeAnniversary(d, n, r); });
+            } else if (!drop) {
+                newAnniversaries << n;
+            }
+        }
+        const bool there = seekKey(fam, m_owner + familyRowLetter(n), kFamilyTag);
+        fam.keepShownRow(m_family[size_t(n - 1)], there);
+        if (there)
+            locks.add(fam, {fam.recNo()}, drop ? tables::RowLocks::Writer(remove)
+                                               : [&r](DataSet& d) { writeMember(d, r); });
+        else if (!drop && !xIsBlank(r.Relation + r.Name))
+            newMembers << n;
+    }
+    locks.lockAll();
+
+    // This year's planner: the members' old lines out, the new ones in.
+    for (const YearMemoLine& line : std::as_const(oldLines))
+        UpdateYearMemo(m_folder, line);
+    for (const int n : changed) {
+        const FamilyRow& r = now[size_t(n - 1)];
+        if (isDeleteDate(r.Birthday) || xIsBlank(r.Birthday)) continue;
         YearMemoLine add;
         add.Mode = QStringLiteral("A");
         add.Date = thisYearsDay(r.Birthday);
@@ -118,59 +159,36 @@ void FamilyRecords::Save(const FamilyRows& read, const FamilyRows& now) {
         UpdateYearMemo(m_folder, add);
     }
 
-    // The anniversary rows.
-    for (const int n : changed) {
-        const FamilyRow& r = now[size_t(n - 1)];
-        const QString key = anniversaryKey(n);
-        if (isDeleteDate(r.Birthday)) {
-            if (seekKey(ms, key, anniversaryTag)) ms.change([](DataSet& d) { d.remove(); });
-            continue;
-        }
-        if (xIsBlank(r.Birthday)) continue;
-        const auto write = [&](DataSet& d) {
-            d.setField(QStringLiteral("ZNMS01"), m_owner);
-            d.setField(QStringLiteral("ZNMS02"), r.Birthday);
-            d.setField(QStringLiteral("ZNMS02M"), xCopyPad(r.Birthday, 6, 5));
-            d.setField(QStringLiteral("ZNMS03"), r.Calendar);
-            d.setField(QStringLiteral("ZNMS04"), kBirthday);
-            d.setField(QStringLiteral("ZNMS05"), QStringLiteral("Y"));
-            d.setField(QStringLiteral("ZNMS06"), m_ownerName);
-            d.setField(QStringLiteral("ZNMS07"), familyRowLetter(n));
-            d.setField(QStringLiteral("ZNMS08"), r.Relation);
-        };
-        if (seekKey(ms, key, anniversaryTag))
-            ms.change(write);
-        else
-            ms.append(write);
-    }
+    // The anniversary rows, then the family rows.
+    locks.writeAll();
+    for (const int n : std::as_const(newAnniversaries))
+        ms.append([&](DataSet& d) { writeAnniversary(d, n, now[size_t(n - 1)]); });
+    for (const int n : std::as_const(newMembers))
+        fam.append([&](DataSet& d) {
+            d.setField(QStringLiteral("ZNFAM01"), m_owner);
+            d.setField(QStringLiteral("ZNFAM02"), familyRowLetter(n));
+            writeMember(d, now[size_t(n - 1)]);
+        });
+}
 
-    // The family rows.
-    DataSet fam;
-    openFamily(m_folder, fam);
-    for (const int n : changed) {
-        const FamilyRow& r = now[size_t(n - 1)];
-        const bool there = seekKey(fam, m_owner + familyRowLetter(n), QStringLiteral("ZNFAM01+ZNFAM02"));
-        if (isDeleteDate(r.Birthday)) {
-            if (there) fam.change([](DataSet& d) { d.remove(); });
-            continue;
-        }
-        const auto write = [&](DataSet& d) {
-            d.setField(QStringLiteral("ZNFAM03"), r.Relation);
-            d.setField(QStringLiteral("ZNFAM04"), r.Birthday);
-            d.setField(QStringLiteral("ZNFAM05"), r.Calendar);
-            d.setField(QStringLiteral("ZNFAM06"), r.Note);
-            d.setField(QStringLiteral("ZNFAM07"), r.Name);
-        };
-        if (there) {
-            fam.change(write);
-        } else if (!xIsBlank(r.Relation + r.Name)) {
-            fam.append([&](DataSet& d) {
-                d.setField(QStringLiteral("ZNFAM01"), m_owner);
-                d.setField(QStringLiteral("ZNFAM02"), familyRowLetter(n));
-                write(d);
-            });
-        }
-    }
+void FamilyRecords::writeAnniversary(DataSet& d, int n, const FamilyRow& r) const {
+    d.setField(QStringLiteral("ZNMS01"), m_owner);
+    d.setField(QStringLiteral("ZNMS02"), r.Birthday);
+    d.setField(QStringLiteral("ZNMS02M"), xCopyPad(r.Birthday, 6, 5));
+    d.setField(QStringLiteral("ZNMS03"), r.Calendar);
+    d.setField(QStringLiteral("ZNMS04"), kBirthday);
+    d.setField(QStringLiteral("ZNMS05"), QStringLiteral("Y"));
+    d.setField(QStringLiteral("ZNMS06"), m_ownerName);
+    d.setField(QStringLiteral("ZNMS07"), familyRowLetter(n));
+    d.setField(QStringLiteral("ZNMS08"), r.Relation);
+}
+
+void FamilyRecords::writeMember(DataSet& d, const FamilyRow& r) {
+    d.setField(QStringLiteral("ZNFAM03"), r.Relation);
+    d.setField(QStringLiteral("ZNFAM04"), r.Birthday);
+    d.setField(QStringLiteral("ZNFAM05"), r.Calendar);
+    d.setField(QStringLiteral("ZNFAM06"), r.Note);
+    d.setField(QStringLiteral("ZNFAM07"), r.Name);
 }
 
 void FamilyRecords::DeleteAll() {

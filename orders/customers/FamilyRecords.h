@@ -5,18 +5,20 @@
 // row "생일기념" of the owner in ZNMS.DBF and a line in this year's planner,
 // so that the anniversary list and the direct-mail labels see it. A birthday
 // "0000.00.00" deletes the member.
+//
+// Two PCs may show the same family. Load keeps each member's rows as read,
+// and Save checks the rows it writes against them under their locks: a
+// member another PC changed, added or deleted since stops the save before
+// anything is written (kit::RecordChanged, kit::RecordDeleted).
 
 #include "core/requests/xYearMemo.h"
+#include "core/tables/DataSet.h"
 
 #include <QList>
 #include <QString>
 
 #include <array>
 #include <memory>
-
-namespace qb::tables {
-class DataSet;
-}
 
 namespace qb::orders {
 
@@ -43,15 +45,18 @@ class FamilyRecords {
     FamilyRecords(QString dataFolder, QString ownerKey, QString ownerName);
 
     // The rows as stored: relation, note and name trimmed; empty rows for
-    // members that are not there.
+    // members that are not there. The family and anniversary rows read are
+    // kept as the start of a change (see above).
     FamilyRows Load();
     // Writes the rows that differ from `read` (the rows as loaded), in row
     // order: first this year's planner lines (the old line out, the new one
     // in), then the anniversary rows, then the family rows. A blank birthday
     // keeps the member without anniversary; "0000.00.00" deletes the member
     // with its anniversary and line; a row without relation and name that is
-    // not stored is passed over. A record another user holds locked raises the
-    // engine's error and stops there.
+    // not stored is passed over. Every stored row it writes is locked and
+    // checked against the last Load first: a record another user holds
+    // locked raises the engine's error, one another user changed, added or
+    // deleted since raises as above; nothing is written then.
     void Save(const FamilyRows& read, const FamilyRows& now);
     // Removes every anniversary row of the owner (with its planner line) and
     // every family row; all are locked first, so a row another user holds
@@ -64,9 +69,16 @@ class FamilyRecords {
     QString anniversaryKey(int row) const;
 
   private:
+    // The fields a member's anniversary row and family row are written with.
+    void writeAnniversary(tables::DataSet& d, int row, const FamilyRow& r) const;
+    static void writeMember(tables::DataSet& d, const FamilyRow& r);
+
     QString m_folder;
     QString m_owner;
     QString m_ownerName;
+    // Each member's rows as Load read them (record 0: none was there).
+    std::array<tables::RecordImage, kFamilyRows> m_family;
+    std::array<tables::RecordImage, kFamilyRows> m_anniversaries;
 };
 
 // The anniversary rows (ZNMS.DBF) and family rows (ZNFAM.DBF) of an owner,

@@ -71,12 +71,15 @@ QStringList GuestRecords::MoveGuestLinks(const QString& OldNo, const QString& Ne
     else
         rows.add(saup, oldSaup, keySetter("HJDOC01", newNo));
 
+    // The files first: one that cannot move stops the change before a row is
+    // locked; a row that cannot be locked puts them back.
+    OwnerFileMoves files;
+    for (const QString& note : {files.move(MemoPath(oldNo), MemoPath(newNo), QStringLiteral("메모파일")),
+                                files.move(ImagePath(oldNo), ImagePath(newNo), QStringLiteral("그림파일"))})
+        if (!note.isEmpty()) notes << note;
     rows.lockAll();
     rows.writeAll();
-
-    for (const QString& note : {moveOwnerFile(MemoPath(oldNo), MemoPath(newNo), QStringLiteral("메모파일")),
-                                moveOwnerFile(ImagePath(oldNo), ImagePath(newNo), QStringLiteral("그림파일"))})
-        if (!note.isEmpty()) notes << note;
+    files.keep();
     return notes;
 }
 

@@ -132,6 +132,7 @@ void GuestRecords::SaveGuest(DataSet& qbm, SaveMode mode, const GuestInput& in, 
         d.setField(QStringLiteral("ZNM49"), textFlag(in.TextMessage));
         d.setField(QStringLiteral("QBM07"), in.Receipt);
         xStoreAddressForm(d, guestAddressFields(), in.Address);
+        writeMemo(d, number, in.Memo);
     };
     if (isNew)
         qbm.append(write);
@@ -145,8 +146,8 @@ void GuestRecords::SaveGuest(DataSet& qbm, SaveMode mode, const GuestInput& in, 
         AddZNEvent(kModule, isNew ? QStringLiteral("입력") : QStringLiteral("수정"), number, log);
     }
     if (follow) followMailingRows(number, in);
-    xLinkCallLog(m_folder, cidKey, QStringLiteral("M"), number, in.Name, in.Address.Address, in.Address.Detail);
-    saveMemo(number, in.Memo);
+    xLinkCallLog(m_folder, cidKey, QStringLiteral("M"), number, in.Name, in.Address.Address,
+                 in.Address.Detail);
 }
 
 void GuestRecords::followMailingRows(const QString& number, const GuestInput& in) {
@@ -178,8 +179,8 @@ void GuestRecords::followMailingRows(const QString& number, const GuestInput& in
     }
 }
 
-void GuestRecords::saveMemo(const QString& number, const QString& memo) {
-    xStoreMemo(memo, MemoPath(number));
+void GuestRecords::writeMemo(DataSet& d, const QString& number, const QString& memo) {
+    d.writeBeside([&] { return xStoreMemo(memo, MemoPath(number)); });
 }
 
 // ---------------------------------------------------------------- the order window's writes
@@ -214,6 +215,7 @@ void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receip
     const auto write = [&](DataSet& d) {
         writeParticulars(d, in);
         d.setField(QStringLiteral("QBM07"), receiptKind);
+        writeMemo(d, number, in.Memo);
     };
     qbm.seek(number);
     const bool found = !qbm.eof() && !qbm.deleted() && qbm.field(QBM01) == number;
@@ -225,7 +227,6 @@ void GuestRecords::SaveOrderer(const GuestParticulars& in, const QString& receip
             write(d);
             writeNewGuestFlags(d);
         });
-    saveMemo(number, in.Memo);
 }
 
 bool GuestRecords::UpdateRecipient(const GuestParticulars& in) {
@@ -234,8 +235,10 @@ bool GuestRecords::UpdateRecipient(const GuestParticulars& in) {
     const QString number = GuestNo(in.Number);
     qbm.seek(number);
     if (qbm.eof() || qbm.deleted() || qbm.field(QBM01) != number) return false;
-    qbm.change([&](DataSet& d) { writeParticulars(d, in); });
-    saveMemo(number, in.Memo);
+    qbm.change([&](DataSet& d) {
+        writeParticulars(d, in);
+        writeMemo(d, number, in.Memo);
+    });
     return true;
 }
 
@@ -246,8 +249,8 @@ void GuestRecords::RegisterRecipient(const GuestParticulars& in, const QString& 
         writeParticulars(d, in);
         writeNewGuestFlags(d);
         d.setField(QStringLiteral("QBM06"), ordererNo);
+        writeMemo(d, GuestNo(in.Number), in.Memo);
     });
-    saveMemo(GuestNo(in.Number), in.Memo);
 }
 
 // ---------------------------------------------------------------- deletion

@@ -97,16 +97,18 @@ class GuestRecords {
     // New: a record is appended to `qbm` with the input; Change: the record
     // `qbm` stands on is rewritten. The address keeps its previous form, the
     // mailing rows of the customer follow a new name or postcode, a received
-    // call (cidKey) is linked to the customer, the memo is written (a cleared
-    // memo empties its file) and an audit row "입력" or "수정" follows the
-    // stored record. `qbm` stands on the customer afterwards. A lock refused
-    // on the customer record leaves everything as it was.
+    // call (cidKey) is linked to the customer, the memo is written with the
+    // record (a cleared memo empties its file) and an audit row "입력" or
+    // "수정" follows the stored record. `qbm` stands on the customer
+    // afterwards. A lock refused on the customer record, or a memo file that
+    // cannot be written, leaves everything as it was.
     void SaveGuest(tables::DataSet& qbm, SaveMode mode, const GuestInput& input, const QString& cidKey);
 
     // ---- the order window's writes
     // Each writes the particulars with the telephone key, the address kept in
     // its previous form on a switch, and QBM05 moved on to today when today is
-    // later; then the memo (a cleared memo empties its file).
+    // later, and the memo with them (a cleared memo empties its file; one
+    // that cannot be written leaves the record as it was).
     // The orderer: the customer with the number, appended when there is none
     // (with the mail and text flags on, as on a new card); the receipt kind
     // QBM07 is written too.
@@ -173,7 +175,9 @@ class GuestRecords {
     };
     OwnOrders ownOrders(const QString& number, tables::DataSet& orders, tables::DataSet& deliveries);
     void followMailingRows(const QString& number, const GuestInput& input);
-    void saveMemo(const QString& number, const QString& memo);
+    // The memo written with the record (DataSet::writeBeside): a cleared memo
+    // empties its file; one that cannot be written leaves the record as it was.
+    void writeMemo(tables::DataSet& d, const QString& number, const QString& memo);
     void writeParticulars(tables::DataSet& d, const GuestParticulars& in);
     static void writeNewGuestFlags(tables::DataSet& d);
 

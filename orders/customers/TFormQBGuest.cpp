@@ -74,6 +74,7 @@ TFormQBGuest::TFormQBGuest(QWidget* parent)
                   .Records = cardRecords<GuestRecords>(GuestRecords::GuestNo, GuestRecords::NextGuestNo,
                                                        &GuestRecords::LastGuestNo),
                   .NumberField = QStringLiteral("QBM01"),
+                  .NumberCaption = QStringLiteral("고객번호"),
                   .DeleteCaption = QStringLiteral("자료삭제"),
                   .SpeedWidth = 76},
                  parent) {

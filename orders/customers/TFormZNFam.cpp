@@ -2,6 +2,7 @@
 
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
+#include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
 #include "core/codes/xTable.h"
 #include "core/module/xModule.h"
@@ -111,11 +112,15 @@ TFormZNFam::TFormZNFam(QWidget* parent) : TxForm(parent) {
 TFormZNFam::~TFormZNFam() = default;
 
 void TFormZNFam::FormShow() {
-    FamilyRecords records(xServerName(), OwnerKey, OwnerName);
-    showRows(records.Load());
+    m_records = std::make_unique<FamilyRecords>(xServerName(), OwnerKey, OwnerName);
+    loadRows();
+    if (!Rows.isEmpty()) Rows.first().Name->setFocus();
+}
+
+void TFormZNFam::loadRows() {
+    showRows(m_records->Load());
     // What the boxes show now is what counts as unchanged.
     m_read = Current();
-    if (!Rows.isEmpty()) Rows.first().Name->setFocus();
 }
 
 void TFormZNFam::showRows(const FamilyRows& rows) {
@@ -168,11 +173,15 @@ void TFormZNFam::backFromChoice(TxEdit* box, bool chosen) {
 }
 
 void TFormZNFam::SaveClick() {
-    {
-        qb::kit::WaitCursor wait;
-        FamilyRecords(xServerName(), OwnerKey, OwnerName).Save(m_read, Current());
-    }
-    accept();
+    if (!m_records || !leaveFocusedBox()) return;
+    // Another PC's change of the members shown: the stored rows, or the input kept.
+    const bool saved = qb::kit::saveShown(
+        [this] {
+            qb::kit::WaitCursor wait;
+            m_records->Save(m_read, Current());
+        },
+        [this] { loadRows(); });
+    if (saved) accept();
 }
 
 void TFormZNFam::DeleteAll() {

@@ -2,7 +2,9 @@
 // TFormZNFam (" 가족사항"): the family members of one customer, up to 20 rows
 // of name, relation, birthday, solar or lunar calendar and a note. The card
 // opens it modally with OwnerKey ("M" + customer number) and OwnerName;
-// "자료저장[F12]" writes the changed rows (FamilyRecords) and closes with OK,
+// "자료저장[F12]" writes the changed rows (FamilyRecords) and closes with OK;
+// members another PC changed since the window showed them are not written
+// over: the kit's stale-save message offers the stored rows or the input.
 // "저장취소[Esc]" closes without writing. Enter in an empty relation box picks
 // from the family-relation list, in an empty calendar box asks solar or lunar.
 // DeleteAll works without showing it.
@@ -53,10 +55,13 @@ class TFormZNFam : public qb::kit::TxForm {
 
   private:
     void showRows(const qb::orders::FamilyRows& rows);
+    // The stored rows into the boxes, as the start of the change.
+    void loadRows();
     void pickCalendar(TxEdit* box);
     // Enter in an empty relation box: the family-relation list (code list XJ032).
     void pickRelation(TxEdit* box);
     void backFromChoice(TxEdit* box, bool chosen);
 
+    std::unique_ptr<qb::orders::FamilyRecords> m_records;
     qb::orders::FamilyRows m_read; // as shown when the window opened
 };

@@ -5,6 +5,7 @@
 #include "core/tables/DataSet.h"
 #include "core/module/xModule.h"
 #include "orders/customers/GuestRecords.h"
+#include "orders/customers/TFormQBGuestRep.h"
 #include "orders/desk/OrderRecords.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
@@ -43,8 +44,28 @@ QString dateAsCard(const QString& cell, const QString& caption) {
     return qb::excel::MaskedValue(qb::excel::DateCell(cell, caption), kDateMask);
 }
 
-QString phoneAsCard(const QString& cell, const QString& mask) {
-    return qb::excel::MaskedValue(xPhoneFormat(cell), mask);
+// The columns by the fields they are stored in, as the register's export
+// names them (layout "2" has its own four).
+const QHash<QString, QString>& captions(const QString& format) {
+    static const QHash<QString, QString> full = [] {
+        QHash<QString, QString> out;
+        for (const auto& [field, caption] : TFormQBGuestRep::ExportColumns())
+            out.insert(field, caption);
+        return out;
+    }();
+    static const QHash<QString, QString> short_ = {{QStringLiteral("QBM03"), QStringLiteral("고객명")},
+                                                   {QStringLiteral("QBM24"), QStringLiteral("전화번호")},
+                                                   {QStringLiteral("QBM25"), QStringLiteral("휴대폰")},
+                                                   {QStringLiteral("QBM22"), QStringLiteral("주소")},
+                                                   {QStringLiteral("QBM23"), QStringLiteral("주소")}};
+    return format == QLatin1String("2") ? short_ : full;
+}
+
+// The two lines of an address as the sheet has them; a whole address in the
+// first cell, too long for its line, is split as the card splits it.
+std::pair<QString, QString> addressLines(const QString& first, const QString& second, int width) {
+    if (!xTrim(second).isEmpty() || xLength(xTrim(first)) <= width) return {xTrim(first), xTrim(second)};
+    return {xSplitAddress(xTrim(first), 1), xSplitAddress(xTrim(first), 2)};
 }
 
 } // namespace
@@ -100,16 +121,21 @@ bool TQBMimport::find(const QString& tag, const QString& key) {
 
 qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
     using qb::excel::DateCell;
+    run.setCaptions(captions(QStringLiteral("1")));
     if (xIsBlank(cell(cells, 1))) return run.blank();
     run.nameRow(xTrim(cell(cells, 1)) + QLatin1Char(' ') + xTrim(cell(cells, 3)));
     const QString number = GuestRecords::GuestNo(cell(cells, 1));
-    const QString joined = dateAsCard(cell(cells, 2), QStringLiteral("등록일자"));
-    const QString lastTrade = dateAsCard(cell(cells, 5), QStringLiteral("최종거래"));
-    const qint64 sales = qb::excel::NumberCell(cell(cells, 13), QStringLiteral("매출액"));
-    const qint64 count = qb::excel::NumberCell(cell(cells, 14), QStringLiteral("매출횟수"));
-    const QString phone = phoneAsCard(cell(cells, 10), kPhoneMask);
-    const QString mobile1 = phoneAsCard(cell(cells, 11), kMobileMask);
-    const QString mobile2 = phoneAsCard(cell(cells, 12), kMobileMask);
+    const QString joined = dateAsCard(cells[1], run.caption(QStringLiteral("QBM02")));
+    const QString lastTrade = dateAsCard(cells[4], run.caption(QStringLiteral("QBM05")));
+    const qint64 sales = qb::excel::NumberCell(cells[12], run.caption(QStringLiteral("QBM41")));
+    const qint64 count = qb::excel::NumberCell(cells[13], run.caption(QStringLiteral("QBM42")));
+    const auto phoneAsCard = [&](int n, const QString& mask, const QString& field) {
+        return qb::excel::MaskedPhone(run, qb::excel::PhoneCell(cells[size_t(n - 1)], run.caption(field)), mask, field);
+    };
+    const QString phone = phoneAsCard(10, kPhoneMask, QStringLiteral("QBM24"));
+    const QString mobile1 = phoneAsCard(11, kMobileMask, QStringLiteral("QBM25"));
+    const QString mobile2 = phoneAsCard(12, kMobileMask, QStringLiteral("QBM26"));
+    const auto [line1, line2] = addressLines(cell(cells, 8), cell(cells, 9), m_table.fieldWidth(QStringLiteral("QBM22")));
     const qb::excel::RowKey key{
         kMimportNumber, 1, {{kMimportNumber, cell(cells, 1), true, true, ' ', QStringLiteral("고객번호")}}, true};
     return run.store(
@@ -121,10 +147,12 @@ qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TF
             d.setField(QStringLiteral("QBM03"), xTrim(cell(cells, 3)));
             d.setField(QStringLiteral("QBM04"), xTrim(cell(cells, 4)));
             d.setField(QStringLiteral("QBM05"), lastTrade);
-            d.setField(QStringLiteral("QBM06"), GuestRecords::GuestNo(cell(cells, 6)));
+            d.setField(QStringLiteral("QBM06"),
+                       GuestRecords::GuestNo(qb::excel::CodeCell(cells[5], d.fieldWidth(QStringLiteral("QBM06")),
+                                                                 run.caption(QStringLiteral("QBM06")))));
             d.setField(QStringLiteral("QBM21"), xTrim(valueOrEmpty(cell(cells, 7))));
-            d.setField(QStringLiteral("QBM22"), xTrim(cell(cells, 8)));
-            d.setField(QStringLiteral("QBM23"), xTrim(cell(cells, 9)));
+            d.setField(QStringLiteral("QBM22"), line1);
+            d.setField(QStringLiteral("QBM23"), line2);
             d.setField(QStringLiteral("QBM24"), phone);
             d.setField(QStringLiteral("QBM25"), mobile1);
             d.setField(QStringLiteral("QBM26"), mobile2);
@@ -151,15 +179,17 @@ qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TF
 }
 
 qb::excel::RowOutcome TQBMimport::ImportRow2(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+    run.setCaptions(captions(QStringLiteral("2")));
     const QString name = xTrim(cell(cells, 1));
     if (name.isEmpty()) return run.blank();
-    QString phone = xPhoneFormat(cell(cells, 2));
-    QString mobile = xPhoneFormat(cell(cells, 3));
+    run.nameRow(name);
+    QString phone = xPhoneFormat(qb::excel::PhoneCell(cells[1], QStringLiteral("전화번호")));
+    QString mobile = xPhoneFormat(qb::excel::PhoneCell(cells[2], QStringLiteral("휴대폰")));
     const QString address = xTrim(cell(cells, 4));
     // A mobile number in the telephone column goes where it belongs.
     if (phone.startsWith(QLatin1String("01")) && !mobile.startsWith(QLatin1String("01"))) std::swap(phone, mobile);
-    phone = phoneAsCard(phone, kPhoneMask);
-    mobile = phoneAsCard(mobile, kMobileMask);
+    phone = qb::excel::MaskedPhone(run, phone, kPhoneMask, QStringLiteral("QBM24"));
+    mobile = qb::excel::MaskedPhone(run, mobile, kMobileMask, QStringLiteral("QBM25"));
     // A customer of the same telephone or mobile from before the import; rows
     // of one sheet sharing a number are all added.
     for (const auto& [tag, number] : {std::pair{QStringLiteral("QBM24"), phone}, std::pair{QStringLiteral("QBM25"), mobile}}) {

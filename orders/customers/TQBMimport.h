@@ -13,7 +13,10 @@
 // one a row above in the sheet has already, is refused; under "skip" (and
 // "init") a number that a customer holds already is left alone, under "over"
 // that customer is rewritten. An impossible date or a sales figure that is
-// no number refuses the row. Layout "2": a row without a name is blank; a
+// no number refuses the row. A whole address in the first address cell, too
+// long for its line, is split into the two lines as the card splits it.
+// Telephones that the sheet kept as numbers get their leading 0 back
+// (PhoneCell); texts cut to their fields are listed (ImportRule.h). Layout "2": a row without a name is blank; a
 // row whose telephone or mobile a customer had before the import is left
 // alone. The import window lists each row left alone or refused, with its
 // reason, in the log DVERR.TXT (code page 949, CR LF), written anew.

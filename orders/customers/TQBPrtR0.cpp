@@ -54,9 +54,8 @@ void TQBPrtR0::Run(const QString& title) {
     };
     r.OnRecord = [&] {
         ++seq;
-        const QString number = QStringLiteral("%1").arg(seq, 3);
         aReplaceItems items = GuestPrintItems(Table);
-        items.prepend({QStringLiteral(".SEQ"), number, QStringLiteral("순번")});
+        items.prepend(xSeqItem(seq, 3));
         if (!firstOnPage && !NoLine) line(kSeparator);
         line(kGuestLine, items);
         line(kGuestLine + 1, items);

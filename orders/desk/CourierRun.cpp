@@ -5,10 +5,10 @@
 #include "courier/service/TarvoEdi.h"
 #include "orders/desk/OrderRules.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/seams/clock.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace qb::orders {
 namespace {
@@ -290,9 +290,7 @@ void writeWaybillTestResult(const QString& jobPath, const QString& resultPath) {
         const QString number = Clock::now().toString(QStringLiteral("HHmm-ss-zzz"));
         out += courier::WaybillResultFile::line(xTrim(line).left(courier::kWaybillKeyWidth), number);
     }
-    QSaveFile result(paths::native(resultPath));
-    if (!result.open(QIODevice::WriteOnly) || result.write(out) < 0 || !result.commit())
-        throw Error(result.errorString() + QStringLiteral(": ") + resultPath);
+    raiseIfNotWritten(fileio::writeWhole(paths::native(resultPath), out));
 }
 
 } // namespace qb::orders

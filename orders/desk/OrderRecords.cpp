@@ -133,7 +133,7 @@ bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues&
     const bool found = seekExact(qbd, QBD77, deliveryKey);
     if (shown) qbd.keepShownRow(*shown, found);
     if (!found) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         return false;
     }
     qbd.change([&](DataSet& d) { writeFields(d, fields, QBD77); });
@@ -147,7 +147,7 @@ bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues&
         DataSet qbd;
         openDeliveries(qbd);
         if (!seekExact(qbd, QBD77, deliveryKey)) {
-            xDBErrorMessage(false);
+            xRecordDeletedMessage();
             return false;
         }
         if (!isState(qbd.field(QStringLiteral("QBD02")), state::Received)) return false;
@@ -223,7 +223,7 @@ OrderRecords::HeaderSave OrderRecords::SaveHeader(const QString& orderKey, const
     const bool found = seekExact(qbh, QBH01, orderKey);
     if (shown) qbh.keepShownRow(*shown, found);
     if (!found) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         return HeaderSave::Missing;
     }
     const QString* chosen = valueOf(header, QStringLiteral("QBH02"));

@@ -56,8 +56,8 @@ class OrderRecords {
     // again by its key and filled with `fields` (which may set another state).
     // Empty, with the message shown, when no free key was found.
     QString CreateDelivery(const FieldValues& fields);
-    // Writes the fields into the delivery; false (with the table-problem
-    // message) when it is gone.
+    // Writes the fields into the delivery; false (with the message that
+    // another user deleted it) when it is gone.
     bool ChangeDelivery(const QString& deliveryKey, const FieldValues& fields,
                         const tables::RecordImage* shown = nullptr);
     // Cancels a delivery that is still "접수" and recomputes its order's
@@ -83,8 +83,8 @@ class OrderRecords {
     // fields are written, and the receipt state follows the receipt kind being
     // saved. With the totals of the deliveries a blank order date and time
     // become now and a blank state "접수"; typed totals are stored as typed,
-    // until the next totals run. A missing order shows the table-problem
-    // message.
+    // until the next totals run. A missing order shows the message that
+    // another user deleted it.
     HeaderSave SaveHeader(const QString& orderKey, const FieldValues& header,
                           Totals totals = Totals::FromDeliveries, const tables::RecordImage* shown = nullptr);
     // The totals run after a delivery was saved or cancelled: the header as

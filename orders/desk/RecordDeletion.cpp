@@ -1,5 +1,7 @@
 #include "orders/desk/RecordDeletion.h"
 
+#include "core/kit/error.h"
+
 #include "core/tables/DataSet.h"
 #include "core/module/xModule.h"
 
@@ -40,13 +42,27 @@ tables::RowLocks::Writer keySetter(const QString& field, const QString& value) {
     return [field, value](tables::DataSet& d) { d.setField(field, value); };
 }
 
-QString moveOwnerFile(const QString& from, const QString& to, const QString& what) {
+OwnerFileMoves::~OwnerFileMoves() {
+    putBack();
+}
+
+void OwnerFileMoves::putBack() {
+    for (auto it = m_moved.crbegin(); it != m_moved.crend(); ++it)
+        QFile::rename(it->second, it->first);
+    m_moved.clear();
+}
+
+QString OwnerFileMoves::move(const QString& from, const QString& to, const QString& what) {
     if (!QFileInfo::exists(from)) return QString();
     if (QFileInfo::exists(to))
         return QStringLiteral("새 번호의 %1이 이미 있어서 이전 번호의 %1(%2)은 그대로 두었습니다.")
             .arg(what, QFileInfo(from).fileName());
-    if (!QFile::rename(from, to))
-        return QStringLiteral("%1(%2)을 새 번호로 옮기지 못했습니다.").arg(what, QFileInfo(from).fileName());
+    if (!QFile::rename(from, to)) {
+        putBack();
+        throw qb::Error(QStringLiteral("%1(%2)을 새 번호로 옮기지 못해서 번호를 바꾸지 않았습니다.")
+                            .arg(what, QFileInfo(from).fileName()));
+    }
+    m_moved.append({from, to});
     return QString();
 }
 

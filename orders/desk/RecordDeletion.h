@@ -52,10 +52,27 @@ bool keyFieldIs(const tables::DataSet& ds, const QString& field, const QString& 
 std::function<bool(const tables::DataSet&)> rowsHolding(const QString& field, const QString& key);
 tables::RowLocks::Writer keySetter(const QString& field, const QString& value);
 
-// A renumbered owner's file (memo, picture) renamed to the new number's name.
-// A file of the new number is never replaced. Returns the note to show when
-// the old file stays ("what" names the kind of file); empty when it moved or
-// there was none.
-QString moveOwnerFile(const QString& from, const QString& to, const QString& what);
+// The files of a renumbered owner (memo, picture) moved as one piece of work with its rows:
+// moved before the rows are written, and put back when the change goes no
+// further (the object is destroyed before keep()). A file of the new number
+// is never replaced: the old one stays, with a note.
+class OwnerFileMoves {
+  public:
+    OwnerFileMoves() = default;
+    ~OwnerFileMoves();
+    OwnerFileMoves(const OwnerFileMoves&) = delete;
+    OwnerFileMoves& operator=(const OwnerFileMoves&) = delete;
+    // Renames `from` to `to`; the note to show when the old file stays
+    // ("what" names the kind of file), empty when it moved or there was none. A
+    // file that cannot be renamed raises qb::Error, the files moved before
+    // put back, so that the number is not changed without it.
+    QString move(const QString& from, const QString& to, const QString& what);
+    // The change is stored: the files stay where they went.
+    void keep() { m_moved.clear(); }
+
+  private:
+    void putBack();
+    QList<std::pair<QString, QString>> m_moved; // from, to
+};
 
 } // namespace qb::orders

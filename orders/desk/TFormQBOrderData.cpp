@@ -961,7 +961,7 @@ bool TFormQBOrderData::LoadGuest(const QString& number) {
     OpenQBM(m_folder, qbm, false, false);
     qbm.setOrderTag(QStringLiteral("QBM01"));
     if (!qb::orders::seekExact(qbm, QStringLiteral("QBM01"), GuestRecords::GuestNo(number))) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         return false;
     }
     const auto f = [&](const char* name) { return qbm.field(QLatin1String(name)); };
@@ -1075,7 +1075,7 @@ void TFormQBOrderData::headerDefaults() {
 bool TFormQBOrderData::LoadHeader(const QString& orderKey) {
     const std::optional<FieldRow> order = OrderRecords(m_folder).ReadOrder(orderKey);
     if (!order) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         return false;
     }
     const FieldRow& h = *order;
@@ -1134,7 +1134,7 @@ bool TFormQBOrderData::SaveHeader() {
                 saved = OrderRecords(m_folder).SaveHeader(
                     m_orderKey, headerValues(), OrderRecords::Totals::AsTyped, shownOrNone(m_headerShown));
             },
-            [this] { LoadHeader(m_orderKey); }))
+            [this] { reloadOrder(); }))
         return false;
     if (saved == OrderRecords::HeaderSave::Refused) selectWord(ComboBoxQBH02, m_loadedState);
     // Refused, or the order is gone: the header stays as typed, in edit state.
@@ -1146,6 +1146,13 @@ bool TFormQBOrderData::SaveHeader() {
     setHeaderEditable(false);
     setButtons(ButtonSet::Browse);
     return true;
+}
+
+void TFormQBOrderData::reloadOrder() {
+    // The header as stored, and the deliveries that hang on it.
+    const int row = AdvStringGrid1->currentDataRow();
+    const QString selected = row > 0 ? AdvStringGrid1->cell(row, SKey) : QString();
+    if (LoadHeader(m_orderKey)) ListDeliveries(selected);
 }
 
 void TFormQBOrderData::CancelHeader() {
@@ -1169,7 +1176,7 @@ bool TFormQBOrderData::saveTotals() {
         return false;
     }
     if (!saved) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         return false;
     }
     return LoadHeader(m_orderKey);
@@ -1237,7 +1244,7 @@ void TFormQBOrderData::clearSong() {
 bool TFormQBOrderData::LoadDelivery(const QString& deliveryKey, const QString& recipientNo) {
     const std::optional<FieldRow> found = OrderRecords(m_folder).ReadDelivery(deliveryKey);
     if (!found) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         return false;
     }
     const FieldRow& d = *found;
@@ -1415,7 +1422,13 @@ bool TFormQBOrderData::SaveDelivery(bool next) {
                     changed =
                         orders.ChangeDelivery(m_changeKey, deliveryValues(), shownOrNone(m_deliveryShown));
                 },
-                [this] { LoadDelivery(m_changeKey, xEditQBD05->Text()); }))
+                [this] {
+                    // The list shows the stored deliveries; the change goes on from the one stored.
+                    const QString key = m_changeKey;
+                    ListDeliveries(key);
+                    LoadDelivery(key, xEditQBD05->Text());
+                    xEditQBD31->setFocus();
+                }))
             return false;
         if (!changed) return false;
         m_songKey = m_changeKey;

@@ -88,10 +88,13 @@ class TFormQBOrderData : public qb::kit::TxForm {
     const QString& LoadedState() const { return m_loadedState; }
 
     // ---- the operations (the buttons, keys and pop-up items run these)
-    // The orderer into the customer part; false (with the table-problem message) when missing.
+    // The orderer into the customer part; false (with the message that
+    // another user deleted it) when missing.
     bool LoadGuest(const QString& number);
     // The order into the header; false (with the message) when missing.
     bool LoadHeader(const QString& orderKey);
+    // The stored order again: its header and its deliveries.
+    void reloadOrder();
     // The order's deliveries into the list; selects the row of `selectKey`, or the last.
     void ListDeliveries(const QString& selectKey = QString());
     // A listed delivery (and its recipient's date, grade and memo) into the delivery part.

@@ -936,7 +936,7 @@ void TFormQBSong::TraceDelivery() {
         return;
     }
     if (!OrderRecords(m_folder).StoreWaybillNumber(key, *number)) {
-        xDBErrorMessage(false);
+        xRecordDeletedMessage();
         return;
     }
     AdvStringGrid2->setCell(row, AWaybill, *number);

@@ -66,10 +66,6 @@ TFormQBSongEnt::TFormQBSongEnt(QWidget* parent)
     bindKey(Qt::Key_Escape, ButtonClose);
 }
 
-QString TFormQBSongEnt::unreadableText() {
-    return QStringLiteral("해당 엑셀파일이 존재하지 않습니다.");
-}
-
 void TFormQBSongEnt::FormShow() {
     m_folder = xServerName();
     QList<TxColumn> columns;
@@ -97,7 +93,7 @@ bool TFormQBSongEnt::LoadFile(const QString& path) {
     const qb::xls::ReadResult sheet = qb::xls::readXls(qb::paths::native(path));
     if (!sheet.ok()) {
         qWarning("Approval sheet %s not read: %s", qPrintable(path), qPrintable(sheet.error));
-        xMessage(unreadableText());
+        xMessage(qb::excel::UnreadableSheetText(sheet));
         return false;
     }
     // Column A and sheet row 1 stay where the user sees them, whatever is blank.
@@ -143,6 +139,6 @@ void TFormQBSongEnt::SaveClicked() {
             });
         }
     }
-    xMessage(run.closingText());
+    xMessage(run.finish());
     done(1);
 }

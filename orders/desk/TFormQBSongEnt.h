@@ -38,8 +38,6 @@ class TFormQBSongEnt : public qb::kit::TxForm {
     // F12: the rows applied, the closing message, the window closed.
     void SaveClicked();
 
-    static QString unreadableText();
-
     // The import log; DVERR.TXT in the user's home folder unless set.
     QString LogFile;
 

@@ -79,7 +79,7 @@ void TFormQBSongTak::SaveExcel() {
         sheet.columnWidths << AdvStringGrid1->columnWidth(c);
     const qb::xls::WriteResult result = qb::xls::writeXls(path, sheet);
     if (!result.ok()) {
-        xExcelWriteFailed(path, result.error);
+        xExcelWriteFailed(path, result);
         return;
     }
     xExcelWritten(path);

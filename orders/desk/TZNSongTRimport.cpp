@@ -37,20 +37,34 @@ void TZNSongTRimport::Run(QWidget* parent) {
 }
 
 qb::excel::RowOutcome TZNSongTRimport::ImportRow(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+    // The columns as the window's export names them.
+    static const QHash<QString, QString> captions = {
+        {kPost, QStringLiteral("우편번호")},           {QStringLiteral("DONG"), QStringLiteral("행정구역")},
+        {QStringLiteral("TCODE"), QStringLiteral("지점코드")}, {QStringLiteral("TNAME"), QStringLiteral("지점명")},
+        {QStringLiteral("BCODE"), QStringLiteral("분류코드")}, {QStringLiteral("TCODE2"), QStringLiteral("항공")},
+        {QStringLiteral("TCODE3"), QStringLiteral("도서")}};
+    run.setCaptions(captions);
     for (size_t i = 0; i < Cells.size(); ++i)
         Cells[i] = cells[i];
     if (xIsBlank(Cells[0])) return run.blank();
     const QString post = xTrim(Cells[0]);
+    run.nameRow(post);
+    // Codes are kept whole or not at all: a cut one would send parcels elsewhere.
+    const auto code = [&](const QString& field, size_t n) {
+        return qb::excel::CodeCell(cells[n], m_table.fieldWidth(field), run.caption(field));
+    };
+    const QString branch = code(QStringLiteral("TCODE"), 2), sorting = code(QStringLiteral("BCODE"), 4),
+                  air = code(QStringLiteral("TCODE2"), 5), island = code(QStringLiteral("TCODE3"), 6);
     const QString etc =
         QStringList({post, xTrim(Cells[1]), xTrim(Cells[3]), xTrim(Cells[4])}).join(QLatin1Char(','));
     return run.store(m_table, {kPost, 1, {{kPost, post, true}}}, [&] {
         m_table.setField(kPost, post);
         m_table.setField(QStringLiteral("DONG"), Cells[1]);
-        m_table.setField(QStringLiteral("TCODE"), Cells[2]);
+        m_table.setField(QStringLiteral("TCODE"), branch);
         m_table.setField(QStringLiteral("TNAME"), Cells[3]);
-        m_table.setField(QStringLiteral("BCODE"), Cells[4]);
-        m_table.setField(QStringLiteral("TCODE2"), Cells[5]);
-        m_table.setField(QStringLiteral("TCODE3"), Cells[6]);
+        m_table.setField(QStringLiteral("BCODE"), sorting);
+        m_table.setField(QStringLiteral("TCODE2"), air);
+        m_table.setField(QStringLiteral("TCODE3"), island);
         m_table.setField(QStringLiteral("ETC"), etc);
     });
 }

@@ -260,7 +260,7 @@ void OrderReportRun::PrintLine(int n, const aReplaceItems& items) {
 }
 
 aReplaceItems OrderReportRun::NextRecord() {
-    return {{QStringLiteral(".SEQ"), xIntToStrPad(++Count, 3), QStringLiteral("순번")}};
+    return {xSeqItem(++Count, 3)};
 }
 
 void OrderReportRun::PrintRecord(const aReplaceItems& items, const tables::DataSet& amounts,

@@ -32,7 +32,7 @@ aReplaceItems rowValues(const tables::DataSet& t, int seq) {
                                 ? xTrim(f("ZNDM22")) + QLatin1Char(' ') + xTrim(f("ZNDM23"))
                                 : xTrim(f("ZNDM32")) + QLatin1Char(' ') + xTrim(f("ZNDM33"));
     return {
-        {QStringLiteral(".SEQ"), QString::asprintf("%3d", seq), QStringLiteral("순번")},
+        xSeqItem(seq, 3),
         {QStringLiteral(".D01"), f("ZNMS06"), QStringLiteral("성명")},
         {QStringLiteral(".D02"), f("ZNDM02"), QStringLiteral("성")},
         {QStringLiteral(".D03"), f("ZNMS04"), QStringLiteral("참고")},

@@ -143,10 +143,9 @@ QString mailErrorListPath() {
     return QDir::home().filePath(QStringLiteral("DVERR.TXT"));
 }
 
-MailErrorList::MailErrorList(const QString& path) : m_file(path) {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw qb::Error(
-            QStringLiteral("오류목록 파일을 만들 수 없습니다.\r\r%1\r%2").arg(path, m_file.errorString()));
+MailErrorList::MailErrorList(const QString& path) : m_file(path, qb::fileio::Sync::Flushed) {
+    if (!m_file.write({}))
+        throw qb::Error(QStringLiteral("오류목록 파일을 만들 수 없습니다.\r\r") + m_file.status().detail());
 }
 
 void MailErrorList::writeLine(const QString& line) {
@@ -159,10 +158,10 @@ void MailErrorList::addFailure(int row, const QString& name, const QString& addr
     writeLine(QString());
 }
 
-void MailErrorList::finish(const QString& summary) {
+qb::fileio::Written MailErrorList::finish(const QString& summary) {
     writeLine(summary);
     writeLine(QString());
-    m_file.close();
+    return m_file.commit();
 }
 
 QString mailSummary(int sent, int failed, int blank) {

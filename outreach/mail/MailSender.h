@@ -5,6 +5,7 @@
 // desktop's mail program. The e-mail window and the account window bind
 // their controls to these.
 
+#include "platform/fs/wholefile.h"
 #include "platform/net/outcome.h"
 
 #include <QFile>
@@ -73,17 +74,19 @@ QString mailErrorListPath();
 
 class MailErrorList {
   public:
-    // Creates or empties the file; raises qb::Error when it cannot.
+    // Begins the new file beside the old one; raises qb::Error, naming the
+    // file and why, when it cannot.
     explicit MailErrorList(const QString& path);
     // "[실패] " + the row right-aligned in 5 + " " + name + " - " + address, and an empty line.
     void addFailure(int row, const QString& name, const QString& address);
-    // The summary and an empty line; closes the file.
-    void finish(const QString& summary);
-    QString path() const { return m_file.fileName(); }
+    // The summary and an empty line; the file takes the old one's place,
+    // whole, or the old one stays and the outcome says why.
+    qb::fileio::Written finish(const QString& summary);
+    QString path() const { return m_file.path(); }
 
   private:
     void writeLine(const QString& line);
-    QFile m_file;
+    qb::fileio::WholeFile m_file;
 };
 
 // "<sent>명에게 성공적으로 메일을 보냈습니다", then "실패 : <n>" and "공백 : <n>"

@@ -218,8 +218,9 @@ void TFormZNMailSend::FormClose() {
         for (const QString& line : text.split(QLatin1Char('\n')))
             bytes += qb::cp949::encode(line) + "\r\n";
     paths::makeDir(paths::native(xProgramLogDir()));
-    QFile f(paths::native(keptTextFile()));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
+    // The window is closing: a text that cannot be kept is said, and the old one stays.
+    if (const qb::fileio::Written w = qb::fileio::writeWhole(paths::native(keptTextFile()), bytes); !w)
+        xMessage(QStringLiteral("작성중인 메일 내용을 보관할 수 없습니다.\r\r") + w.detail());
     xWriteString(kMailSendSection, QStringLiteral("Title"), EditTitle->Text());
 }
 
@@ -360,6 +361,7 @@ void TFormZNMailSend::SendSmtp() {
     commitCell();
     int sent = 0, failed = 0, blank = 0;
     QString summary;
+    qb::fileio::Written listed;
     {
         qb::kit::WaitCursor wait;
         m_errors = std::make_unique<qb::outreach::MailErrorList>(ErrorListFile);
@@ -375,8 +377,13 @@ void TFormZNMailSend::SendSmtp() {
                 ++failed;
         }
         summary = qb::outreach::mailSummary(sent, failed, blank);
-        m_errors->finish(summary);
+        listed = m_errors->finish(summary);
         m_errors.reset();
+    }
+    if (failed > 0 && !listed) {
+        // The failures cannot be listed: the summary says how many, the list why not.
+        xMessage(summary + QStringLiteral("\r\r오류목록을 저장할 수 없습니다.\r\r") + listed.detail());
+        return;
     }
     if (failed > 0) {
         xShellOpen(ErrorListFile);

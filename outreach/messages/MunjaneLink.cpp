@@ -6,6 +6,7 @@
 #include "core/kit/TxGrid.h"
 #include "core/module/xModule.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/net/multipart.h"
 #include "platform/seams/clock.h"
 
@@ -274,8 +275,7 @@ QString TSmsMunjaneLink::UploadPicture(const QString& file) const {
         upload = qb::paths::join(folder, now.toString(QStringLiteral("yyMMddHHmmss")) +
                                              now.toString(QStringLiteral("mm")) +
                                              (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
-        QFile::remove(upload);
-        if (!QFile::copy(file, upload)) return QString();
+        if (!qb::fileio::copyWhole(file, upload, qb::fileio::Sync::Flushed)) return QString();
     }
     const QString address = host();
     if (address.isEmpty()) return QString();

@@ -467,8 +467,10 @@ void TFormZNSmsCall::KeepMessage() {
             // An emptied box keeps nothing: the next start-up must not bring back an old text.
             if (MemoMessage->toPlainText().isEmpty())
                 QFile::remove(xProgramLogFile(kMessageText));
-            else
-                xSaveMemo(MemoMessage, xProgramLogFile(kMessageText));
+            else if (const qb::fileio::Written w =
+                         xStoreMemo(MemoMessage->toPlainText(), xProgramLogFile(kMessageText));
+                     !w)
+                xMessage(QStringLiteral("작성중인 메시지를 보관할 수 없습니다.\r\r") + w.detail());
         }
     }
 }

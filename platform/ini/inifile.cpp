@@ -1,7 +1,7 @@
 #include "platform/ini/inifile.h"
 
-#include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/text/cp949.h"
 
 #include <QFileInfo>
@@ -48,9 +48,13 @@ public:
         return data;
     }
 
-    bool replaceAll(const QByteArray& data) {
-        return fileio::writeFully(m_fd, data.constData(), data.size(), 0) &&
-               ::ftruncate(m_fd, off_t(data.size())) == 0;
+    // Whether the path still names the file this holds: a writer that got the
+    // lock after another one put a new file in its place holds the old one.
+    bool isCurrent(const QString& path) const {
+        struct stat held {
+        }, named{};
+        return ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+               held.st_dev == named.st_dev && held.st_ino == named.st_ino;
     }
 
 private:
@@ -164,14 +168,23 @@ QByteArray readFile(const QString& path) {
 }
 
 // Applies `edit` to the file under an exclusive lock; writes only on change.
+// The new text replaces the file whole (a full disk leaves the old one), and
+// the lock is held over the file the path names when the write begins.
 template <typename Edit> bool modifyFile(const QString& path, Edit edit) {
     const QString p = paths::native(path);
-    LockedFile f(p, true);
-    if (!f.ok()) return false;
-    const QByteArray before = f.readAll();
-    QByteArray after = edit(before);
-    if (after == before) return true;
-    return f.replaceAll(after);
+    for (int tries = 0;; ++tries) {
+        LockedFile f(p, true);
+        if (!f.ok()) return false;
+        if (!f.isCurrent(p) && tries < 100) continue;
+        const QByteArray before = f.readAll();
+        QByteArray after = edit(before);
+        if (after == before) return true;
+        // Settings: written whole, not synced (a writer whose record depends on
+        // a value syncs the file itself, as the courier's slip numbers do).
+        const fileio::Written w = fileio::writeWhole(p, after, fileio::Sync::Flushed);
+        if (!w) errno = w.error();
+        return w.ok();
+    }
 }
 
 QByteArray cleanValue(const QString& value) {

@@ -189,6 +189,18 @@ StreamRead readStream(QByteArrayView file, QStringView name, QByteArray* out) {
             return true;
         }))
         return StreamRead::Damaged;
+    if (dir.size() < 128) return StreamRead::Damaged;
+    // Reads `size` bytes of a chain of regular sectors into `into`.
+    auto readChain = [&](quint32 start, quint64 size, QByteArray* into) {
+        if (size > quint64(sectors) * sectorSize) return false;
+        into->clear();
+        into->reserve(qsizetype(size));
+        const bool ok = chain(start, [&](const char* p, qsizetype len) {
+            into->append(p, std::min<qsizetype>(len, qsizetype(size) - into->size()));
+            return into->size() < qsizetype(size);
+        });
+        return ok && into->size() == qsizetype(size);
+    };
     for (qsizetype e = 0; e + 128 <= dir.size(); e += 128) {
         const char* d = dir.constData() + e;
         const quint16 nameBytes = qFromLittleEndian<quint16>(d + 64);
@@ -198,15 +210,29 @@ StreamRead readStream(QByteArrayView file, QStringView name, QByteArray* out) {
             entry.append(QChar(qFromLittleEndian<quint16>(d + i)));
         if (entry.compare(name, Qt::CaseInsensitive) != 0) continue;
         const quint32 size = qFromLittleEndian<quint32>(d + 120);
-        if (size < u32(56)) return StreamRead::Small;
-        if (size > quint64(sectors) * sectorSize) return StreamRead::Damaged;
+        const quint32 start = qFromLittleEndian<quint32>(d + 116);
+        if (size >= u32(56)) return readChain(start, size, out) ? StreamRead::Found : StreamRead::Damaged;
+        // A small stream lives in 64-byte pieces of the mini stream, which the
+        // root entry holds; the mini allocation table chains the pieces.
+        const qsizetype miniSize = qsizetype(1) << u16(32);
+        if (miniSize != 64) return StreamRead::Damaged;
+        const char* root = dir.constData();
+        QByteArray mini, miniFatBytes;
+        if (!readChain(qFromLittleEndian<quint32>(root + 116), qFromLittleEndian<quint32>(root + 120), &mini) ||
+            !readChain(u32(60), quint64(u32(64)) * sectorSize, &miniFatBytes))
+            return StreamRead::Damaged;
+        const qsizetype pieces = miniFatBytes.size() / 4;
+        std::vector<bool> seen(size_t(pieces), false);
         out->clear();
         out->reserve(size);
-        const bool ok = chain(qFromLittleEndian<quint32>(d + 116), [&](const char* p, qsizetype len) {
-            out->append(p, std::min<qsizetype>(len, size - out->size()));
-            return out->size() < qsizetype(size);
-        });
-        return ok && out->size() == qsizetype(size) ? StreamRead::Found : StreamRead::Damaged;
+        for (quint32 id = start; out->size() < qsizetype(size); id = qFromLittleEndian<quint32>(miniFatBytes.constData() + 4 * qsizetype(id))) {
+            if (id >= quint32(pieces) || seen[id] || (qsizetype(id) + 1) * miniSize > mini.size())
+                return StreamRead::Damaged;
+            seen[id] = true;
+            out->append(mini.constData() + qsizetype(id) * miniSize,
+                        std::min<qsizetype>(miniSize, qsizetype(size) - out->size()));
+        }
+        return StreamRead::Found;
     }
     return StreamRead::Missing;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The OLE2 compound file that holds a legacy Excel workbook. We write version 3
 // files (512-byte sectors) with a single stream under the root; the reading
-// side only serves to look at a workbook's stream before FreeXL opens it.
+// side reads a workbook's stream, small ones from the mini stream too, for
+// what FreeXL does not read of it.
 
 #include <QByteArray>
 #include <QString>
@@ -18,7 +19,6 @@ QByteArray compoundFile(const QString& name, QByteArray stream);
 
 enum class StreamRead {
     Found,   // *out holds the stream
-    Small,   // the stream lives in the mini stream (under 4,096 bytes); not read
     Missing, // no stream of that name
     Damaged, // not a compound file, or its tables do not hold together
 };

@@ -3,6 +3,7 @@
 #include "platform/xls/xlsreader.h"
 #include "platform/xls/xls_calls.h"
 
+#include "platform/xls/biffcells.h"
 #include "platform/xls/compound.h"
 #include "platform/xls/xlscells.h"
 
@@ -148,13 +149,22 @@ ReadResult readXls(const QString& path) {
         out.rows.clear();
         return out;
     };
+    // What FreeXL gives no value of: formulas' results, booleans and errors.
+    QHash<std::pair<unsigned, unsigned>, BiffCell> formulas;
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) return fail(openError(FREEXL_FILE_NOT_FOUND));
         QByteArray stream;
         const QByteArray bytes = file.readAll();
-        if (readStream(bytes, u"Workbook", &stream) == StreamRead::Found && !sharedStringsFitFreeXL(stream))
-            return fail(QStringLiteral("파일에 너무 긴 글자가 있어서 읽을 수 없습니다."));
+        if (bytes.isEmpty()) return fail(QStringLiteral("빈 파일입니다."));
+        if (readStream(bytes, u"Workbook", &stream) == StreamRead::Found) {
+            if (!sharedStringsFitFreeXL(stream))
+                return fail(QStringLiteral("파일에 너무 긴 글자가 있어서 읽을 수 없습니다."));
+        } else if (readStream(bytes, u"Book", &stream) != StreamRead::Found) {
+            stream.clear();
+        }
+        for (const BiffCell& c : formulaCells(stream))
+            formulas.insert({c.row, c.column}, c);
     }
     Handle xls;
     const QByteArray name = QFile::encodeName(path);
@@ -175,16 +185,29 @@ ReadResult readXls(const QString& path) {
     if (freexl_worksheet_dimensions(xls.h, &rows, &cols) != FREEXL_OK)
         return fail(QStringLiteral("시트를 읽을 수 없습니다."));
 
+    // A cell's text, FreeXL's or, where it has none, the workbook's own.
+    int rc = FREEXL_OK;
+    const auto cell = [&](unsigned int r, unsigned short c, CellFlag* flag) {
+        *flag = CellFlag::None;
+        FreeXL_CellValue v;
+        if (rc = freexl_get_cell_value(xls.h, r, c, &v); rc != FREEXL_OK) return QString();
+        if (v.type == FREEXL_CELL_NULL)
+            if (const auto it = formulas.constFind({r, c}); it != formulas.cend()) {
+                *flag = it->flag;
+                return it->text;
+            }
+        return cellText(v);
+    };
     // First the used range, then its cells: a sheet may claim far more rows
     // and columns than it fills.
     unsigned int top = rows, bottom = 0;
     unsigned short left = cols, right = 0;
     for (unsigned int r = 0; r < rows; ++r) {
         for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue v;
-            if (const int rc = freexl_get_cell_value(xls.h, r, c, &v); rc != FREEXL_OK)
-                return fail(openError(rc));
-            if (cellText(v).isEmpty()) continue;
+            CellFlag flag;
+            const QString text = cell(r, c, &flag);
+            if (rc != FREEXL_OK) return fail(openError(rc));
+            if (text.isEmpty()) continue;
             top = std::min(top, r);
             bottom = std::max(bottom, r);
             left = std::min(left, c);
@@ -199,10 +222,10 @@ ReadResult readXls(const QString& path) {
         QStringList row;
         row.reserve(right - left + 1);
         for (unsigned int c = left; c <= right; ++c) {
-            FreeXL_CellValue v;
-            if (const int rc = freexl_get_cell_value(xls.h, r, quint16(c), &v); rc != FREEXL_OK)
-                return fail(openError(rc));
-            row.append(cellText(v));
+            CellFlag flag;
+            row.append(cell(r, quint16(c), &flag));
+            if (rc != FREEXL_OK) return fail(openError(rc));
+            if (flag != CellFlag::None) out.flags.insert({int(r - top), int(c - left)}, flag);
         }
         out.rows.append(std::move(row));
     }

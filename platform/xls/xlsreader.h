@@ -11,10 +11,15 @@
 //   shows for a date typed in Korea, and what the import callers turn into a
 //   table date by dropping the dashes); date-times as "YYYY-MM-DD HH:MM:SS",
 //   times as "HH:MM:SS";
-// - empty cells, and cells FreeXL holds no value for (errors, booleans), empty.
+// - a formula as its stored result, in the same forms; a number rounded to
+//   the 15 digits a spreadsheet shows ("1101.1" for =1001*1.1);
+// - booleans "TRUE" and "FALSE", errors by their name ("#DIV/0!"), both
+//   flagged, so that a reader wanting a number or any value can refuse them;
+//   a formula whose result is an empty text "" and flagged Empty;
+// - empty cells empty.
 //
 // The used range is the smallest rectangle holding every cell that has a
-// value; blank rows inside it are kept, blank rows and columns around it are
+// value (a formula's empty text is none); blank rows inside it are kept, blank rows and columns around it are
 // not.
 //
 // FreeXL cannot read a text that runs over more than two records of the
@@ -22,11 +27,20 @@
 // error before FreeXL sees it. Our writer never makes one for texts up to
 // 8,221 Korean or 16,444 Latin characters.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace qb::xls {
+
+// What a cell held when that was not a plain number, text or date.
+enum class CellFlag : quint8 {
+    None,
+    Boolean, // TRUE or FALSE
+    Error,   // an error value, such as a formula's division by zero
+    Empty,   // a formula without a value: its stored result is an empty text
+};
 
 struct ReadResult {
     QString error;           // empty on success; otherwise what went wrong, for the log
@@ -36,6 +50,9 @@ struct ReadResult {
     // sheet column ("column A") rather than by the range.
     int firstRow = 0;
     int firstColumn = 0;
+    // The flagged cells by their place in `rows` (row, column).
+    QHash<std::pair<int, int>, CellFlag> flags;
+    CellFlag flag(int row, int column) const { return flags.value({row, column}, CellFlag::None); }
     bool ok() const { return error.isEmpty(); }
 };
 

@@ -1,10 +1,11 @@
 #include "platform/xls/xlswriter.h"
 
+#include "platform/fs/wholefile.h"
+
 #include "platform/xls/compound.h"
 #include "platform/xls/xlscells.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -431,16 +432,8 @@ WriteResult writeXls(const QString& path, const Sheet& sheet, const WriteProgres
     QString error;
     const QByteArray bytes = workbookBytes(sheet, &error, progress);
     if (bytes.isEmpty()) return {error};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {QStringLiteral("%1 파일을 만들 수 없습니다: %2").arg(path, file.errorString())};
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return {QStringLiteral("%1 파일에 쓸 수 없습니다: %2").arg(path, why)};
-    }
-    if (!file.commit())
-        return {QStringLiteral("%1 파일을 저장할 수 없습니다: %2").arg(path, file.errorString())};
+    const fileio::Written written = fileio::writeWhole(path, bytes);
+    if (!written) return {written.detail(), written.error()};
     return {};
 }
 

@@ -35,7 +35,10 @@ struct Sheet {
 };
 
 struct WriteResult {
-    QString error; // empty on success; otherwise says what went wrong, for the log
+    // Empty on success; otherwise what went wrong: the sheet that does not
+    // fit the format, or the file and the reason it could not be written.
+    QString error;
+    int fileError = 0; // the system's error number when the file could not be written
     bool ok() const { return error.isEmpty(); }
 };
 
@@ -47,9 +50,8 @@ using WriteProgress = std::function<void(int rowsDone)>;
 QByteArray workbookBytes(const Sheet& sheet, QString* error, const WriteProgress& progress = {});
 
 // Writes the workbook to `path` (a native path; its folder must exist),
-// replacing a file of that name. The bytes go to a file beside the target that
-// is renamed over it only when complete, so a failed write leaves the old file
-// or none, never a partial one.
+// replacing a file of that name, whole or not at all (platform/fs/wholefile.h):
+// a failed write leaves the old file or none, never a partial one.
 WriteResult writeXls(const QString& path, const Sheet& sheet, const WriteProgress& progress = {});
 
 } // namespace qb::xls

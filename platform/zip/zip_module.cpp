@@ -4,6 +4,7 @@
 #include "platform/zip/zip_calls.h"
 
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/text/cp949.h"
 
 #include <QFile>
@@ -76,7 +77,11 @@ Code codeOf(int zipError) {
 }
 
 Status failure(const QString& archive, zip_error_t* error) {
-    return {codeOf(zip_error_code_zip(error)), archive + QStringLiteral(": ") + errorText(error)};
+    // A refusal of the system (a full disk, no right to write) in the user's words.
+    const QString why = zip_error_system_type(error) == ZIP_ET_SYS && zip_error_code_system(error) != 0
+                            ? fileio::failureReason(zip_error_code_system(error))
+                            : errorText(error);
+    return {codeOf(zip_error_code_zip(error)), archive + QStringLiteral(": ") + why};
 }
 
 Status openForReading(const QString& archive, Archive& out) {
@@ -344,15 +349,21 @@ Status extract(const QString& archive, const QByteArray& password,
                    [&](zip_t* za, const Entry& e, const std::function<bool(qint64)>& advance) -> Status {
                        const QString path = target(e);
                        if (path.isEmpty()) return advance(e.size) ? Status{} : Status{Code::Cancelled, {}};
-                       QFile out(path);
-                       if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                           return {Code::Io, path + QStringLiteral(": ") + out.errorString()};
+                       // Each file whole or not at all, on the disk before it is used.
+                       fileio::WholeFile out(path);
+                       const auto refused = [&](const fileio::Written& w) {
+                           return Status{Code::Io, w.path() + QStringLiteral(": ") + w.reason()};
+                       };
+                       if (!out.write({})) return refused(out.status());
                        Status s = readEntry(
                            za, e, password, archive,
-                           [&out](const char* data, qint64 n) { return out.write(data, n) == n; }, advance);
-                       if (s && !out.flush()) s = {Code::Io, path + QStringLiteral(": ") + out.errorString()};
-                       out.close();
-                       if (!s) out.remove();
+                           [&out](const char* data, qint64 n) { return out.write(QByteArrayView(data, n)); },
+                           advance);
+                       if (!s) {
+                           if (!out.status()) s = refused(out.status());
+                           return s;
+                       }
+                       if (const fileio::Written w = out.commit(); !w) return refused(w);
                        return s;
                    });
 }

@@ -4,11 +4,15 @@
 // only there to fail a test that hangs.
 #include "common/tempdir.h"
 
+#include "apps/QBCaller/CallerInstance.h"
+#include "core/kit/xMessage.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -39,12 +43,16 @@ struct CallerCopies : ::testing::Test {
             p->waitForFinished(kBoundMs);
         }
     }
+    // The temporary and runtime folders the copies are started with.
+    QString tmpDir;
+    QString runDir;
+
     QProcess* start() {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("TMPDIR", dir.path());
-        env.insert("XDG_RUNTIME_DIR", dir.filePath("run"));
+        env.insert("TMPDIR", tmpDir.isEmpty() ? dir.path() : tmpDir);
+        env.insert("XDG_RUNTIME_DIR", runDir.isEmpty() ? dir.filePath("run") : runDir);
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(program, {});
@@ -69,6 +77,28 @@ struct CallerCopies : ::testing::Test {
                 return true;
         }
         return false;
+    }
+    // The address a copy listens on, as the kernel lists its accepting
+    // sockets ("@" and the name for an abstract one); empty while it has none.
+    static QString listenAddress(const QProcess* copy) {
+        QSet<QByteArray> inodes;
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(copy->processId());
+        for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            char target[128] = {};
+            const QByteArray link = QFile::encodeName(fds + '/' + fd);
+            if (::readlink(link.constData(), target, sizeof target - 1) <= 0) continue;
+            const QByteArray t(target); // "socket:[inode]"
+            if (t.startsWith("socket:[")) inodes.insert(t.mid(8).chopped(1));
+        }
+        QFile table(QStringLiteral("/proc/net/unix"));
+        if (!table.open(QIODevice::ReadOnly)) return {};
+        for (const QByteArray& line : table.readAll().split('\n')) {
+            const QList<QByteArray> cols = line.simplified().split(' ');
+            // Num RefCount Protocol Flags Type St Inode Path; flag 0x10000 is "accepting".
+            if (cols.size() >= 8 && (cols[3].toUInt(nullptr, 16) & 0x10000) && inodes.contains(cols[6]))
+                return QFile::decodeName(cols[7]);
+        }
+        return {};
     }
     static bool waitUntil(const std::function<bool()>& done, int msecs = kBoundMs) {
         QElapsedTimer t;
@@ -120,4 +150,57 @@ TEST_F(CallerCopies, AKilledCopyDoesNotStopTheNextStart) {
     QProcess* next = start();
     expectServing(next);
     expectHandOver(next);
+}
+
+// A temporary folder so long that no socket address holds a path in it: the
+// copy listens in the runtime folder, or, when that is as long, on the
+// abstract name, and a second start still finds it.
+TEST_F(CallerCopies, ALongTemporaryFolderStillHandsOver) {
+    const QString longName = QString(100, 'x');
+    struct Case {
+        const char* name;
+        bool longRuntime;
+        const char* listensAt; // the start of the address
+    } cases[] = {
+        {"runtime folder", false, "run/"},
+        {"abstract name", true, "@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmpDir = dir.filePath(longName);
+        ASSERT_TRUE(QDir().mkpath(tmpDir));
+        ASSERT_GT(QFile::encodeName(tmpDir).size(), 100);
+        runDir = c.longRuntime ? dir.filePath(longName + "/run") : dir.filePath("run");
+        QDir().mkpath(runDir);
+        QFile::setPermissions(runDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess* first = start();
+        QString address;
+        ASSERT_TRUE(waitUntil([&] {
+            address = listenAddress(first);
+            return !address.isEmpty() || first->state() != QProcess::Running;
+        })) << first->readAll().constData();
+        const QString expected = QString(c.listensAt) == "@" ? "@" : dir.filePath(c.listensAt);
+        EXPECT_TRUE(address.startsWith(expected)) << address.toStdString();
+        expectHandOver(first);
+        first->kill();
+        first->waitForFinished(kBoundMs);
+    }
+}
+
+// Nobody answers on any of the places (a copy that hangs, or one that could
+// make no socket): a second start says so and ends with a status that tells
+// it, rather than ending as if the copy had come forward.
+TEST(CallerSecondStart, ThatReachesNobodySaysSoAndTellsItsStatus) {
+    QTemporaryDir dir;
+    const QByteArray tmp = qgetenv("TMPDIR");
+    const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+    qb::kit::MessageScript messages;
+    const int status = CallerInstance::SecondStart(200);
+    tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
+    run.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", run);
+    EXPECT_EQ(status, CallerInstance::ExitNotReached);
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(messages.texts(), QStringList({CallerInstance::NotReachedText()}));
 }

@@ -10,6 +10,8 @@
 #include "apps/QBCaller/TFormMainQBCaller.h"
 #include "callerid/engine/CidPorts.h"
 #include "callerid/engine/TFormZNCallerMain.h"
+#include "callerid/windows/TFormZNCallerBig.h"
+#include "callerid/windows/TFormZNCallerYN.h"
 #include "company/card/TFormCorpMain.h"
 #include "company/counselling/TFormZNFront.h"
 #include "core/kit/TxGrid.h"
@@ -463,6 +465,50 @@ TEST_F(UnderWindowManager, TheCardOpensInFrontOfTheStayOnTopWindows) {
     EXPECT_FALSE(card->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     card->hide();
     tax->hide();
+}
+
+// The caller's card, an order window opened from it, then a call whose
+// auto-close question is answered "n", then the pop-up closed: the window
+// that takes the keys is the one in front, the order window the user was
+// working in, not one under the card.
+TEST_F(UnderWindowManager, AfterThePopUpClosesTheActiveWindowIsInFront) {
+    NEED_WINDOW_MANAGER();
+    writeCallerIni(path("LOG/ZNCALLER.INI"), "AUTGO=Y\r\nBIGON=Y\r\nSCRON=N\r\n");
+    start();
+    addCustomer("42", "홍길동", "02-1234-5678");
+    engine()->IncomingCall(1, 1, QString(), "2025.03.01 10:20", "0212345678", QString(), QString());
+    auto* card = window<TFormQBGuest>("FormQBGuest");
+    QWidget* big = WindowRegistry::instance().find("FormZNCallerBig");
+    auto* yn = window<qb::callerid::TFormZNCallerYN>("FormZNCallerYN");
+    big->close();
+    engine()->raise();
+    engine()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(engine(), 10000));
+    engine()->Row1.Info->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(card, 10000));
+    card->ButtonOrderAdd->click();
+    QWidget* order = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            order = QApplication::activeWindow();
+            return order && order != card && order->objectName().startsWith("QBOrder");
+        },
+        10000));
+    ASSERT_TRUE(qbtest::framed(order));
+    ASSERT_TRUE(qbtest::stackedAboveSettled(order, {card}));
+
+    engine()->IncomingCall(1, 1, QString(), "2025.03.01 10:21", "0212345678", QString(), QString());
+    ASSERT_TRUE(qbtest::framed(big));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(yn, 10000));
+    yn->AdvSmoothButtonNo->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(big, 10000));
+    static_cast<qb::callerid::TFormZNCallerBig*>(big)->ButtonClose->click();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(order, 10000));
+    EXPECT_TRUE(qbtest::stackedAboveSettled(order, {card}))
+        << "the card lies over the window that takes the keys";
+    EXPECT_EQ(QApplication::activeWindow(), order);
+    order->close();
+    card->hide();
 }
 
 // The large pop-up's place is shared by the PCs: one saved on a wider screen

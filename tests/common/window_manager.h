@@ -37,18 +37,31 @@ inline QList<WId> stacking() {
     return ids;
 }
 
-// True once `above` is stacked over every window of `below` (each managed).
+// Whether `above` is stacked over every window of `below` now (each managed).
+inline bool isStackedAbove(QWidget* above, const QList<QWidget*>& below) {
+    const QList<WId> order = stacking();
+    const qsizetype at = order.indexOf(above->winId());
+    if (at < 0) return false;
+    for (QWidget* w : below) {
+        const qsizetype other = order.indexOf(w->winId());
+        if (other < 0 || other > at) return false;
+    }
+    return true;
+}
+
+// True once `above` is stacked over every window of `below`.
 inline bool stackedAbove(QWidget* above, const QList<QWidget*>& below, int timeoutMs = 10000) {
+    return QTest::qWaitFor([&] { return isStackedAbove(above, below); }, timeoutMs);
+}
+
+// As stackedAbove, and still so at ten looks in a row: a window that the
+// manager restacks a moment after the focus moved is caught doing so.
+inline bool stackedAboveSettled(QWidget* above, const QList<QWidget*>& below, int timeoutMs = 10000) {
+    int still = 0;
     return QTest::qWaitFor(
         [&] {
-            const QList<WId> order = stacking();
-            const qsizetype at = order.indexOf(above->winId());
-            if (at < 0) return false;
-            for (QWidget* w : below) {
-                const qsizetype other = order.indexOf(w->winId());
-                if (other < 0 || other > at) return false;
-            }
-            return true;
+            still = isStackedAbove(above, below) ? still + 1 : 0;
+            return still >= 10;
         },
         timeoutMs);
 }

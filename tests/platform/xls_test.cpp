@@ -170,8 +170,8 @@ TEST(XlsCompound, ReadsBackWhatItWrote) {
     const quint32 fatSector = qFromLittleEndian<quint32>(file.constData() + 76);
     qToLittleEndian<quint32>(0, loop.data() + 512 * (1 + fatSector)); // sector 0 follows itself
     EXPECT_EQ(readStream(loop, u"Workbook", &back), StreamRead::Damaged);
-    qToLittleEndian<quint32>(20000, small.data() + 56); // a cutoff above the stream's size
-    EXPECT_EQ(readStream(small, u"Workbook", &back), StreamRead::Small);
+    qToLittleEndian<quint32>(20000, small.data() + 56); // a small stream, but no mini stream to hold it
+    EXPECT_EQ(readStream(small, u"Workbook", &back), StreamRead::Damaged);
     EXPECT_EQ(readStream(file.left(511), u"Workbook", &back), StreamRead::Damaged);
     EXPECT_EQ(readStream(QByteArray(4096, 'x'), u"Workbook", &back), StreamRead::Damaged);
 }
@@ -433,6 +433,28 @@ TEST(XlsReader, WorkbookFromAnotherProgram) {
     expectSameRows(r.rows, want);
     EXPECT_EQ(r.firstRow, 1);
     EXPECT_EQ(r.firstColumn, 1);
+}
+
+// Sheets as LibreOffice saves them (BIFF8) and as Gnumeric saves the same
+// (BIFF5), their workbook streams small enough to live in the mini stream:
+// formulas read as their stored results, booleans and errors flagged, an
+// empty text flagged as no value, a date result as a date.
+TEST(XlsReader, FormulasReadAsTheirResults) {
+    using F = CellFlag;
+    const QStringList texts = {"300", "가나다", "TRUE", "#DIV/0!", "", "2024-02-29", "1101.1", "#N/A", "330000"};
+    const QList<CellFlag> flags = {F::None, F::None, F::Boolean, F::Error, F::Empty, F::None, F::None, F::Error, F::None};
+    for (const char* file : {"lo_formulas.xls", "lo_formulas_biff5.xls"}) {
+        SCOPED_TRACE(file);
+        const ReadResult r = readXls(QStringLiteral(QB_FIXTURES_DIR "/xls/") + file);
+        ASSERT_TRUE(r.ok()) << r.error.toStdString();
+        ASSERT_EQ(r.rows.size(), 3);
+        EXPECT_EQ(r.rows[0], QStringList({"수", "글", "논리", "오류", "빈값", "날짜", "곱", "없음", "참조"}));
+        EXPECT_EQ(r.rows[1], texts);
+        for (int c = 0; c < flags.size(); ++c)
+            EXPECT_EQ(r.flag(1, c), flags[c]) << c;
+        EXPECT_EQ(r.rows[2], QStringList({"12", "해솔", "", "", "", "", "-7.5", "", ""}));
+        EXPECT_EQ(r.flags.size(), 4);
+    }
 }
 
 TEST(XlsReader, DamagedAndForeignFilesAreErrors) {

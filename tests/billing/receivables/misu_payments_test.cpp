@@ -223,6 +223,11 @@ TEST(MisuImport, AmountsAsSheetsAndPeopleWriteThem) {
         {QStringLiteral("٥٠٠٠"), 0, AmountFault::OtherDigits},
         {"", 0, AmountFault::NoDigits},
         {QStringLiteral("없음"), 0, AmountFault::NoDigits},
+        // Commas only between thousands.
+        {"1,234,567", 1234567, AmountFault::None},
+        {"1,2,3", 0, AmountFault::Grouping},
+        {"12,34", 0, AmountFault::Grouping},
+        {QStringLiteral("2,60,00원"), 0, AmountFault::Grouping},
     };
     for (const auto& c : cases) {
         const PaymentAmount a = OrderPayments::paymentAmount(c.text);

@@ -267,7 +267,7 @@ TEST(MisuWindow, APaymentTickedAndClearedAndOneTypedIntoThePartlyPaidList) {
     EXPECT_EQ(f.messages.count(), 0);
 }
 
-// An order another PC deleted meanwhile: the table-problem message, nothing written.
+// An order another PC deleted meanwhile: the message that another user deleted it, nothing written.
 TEST(MisuWindow, APaymentForAnOrderThatIsGoneIsReported) {
     MisuWindowFixture f;
     f.open();
@@ -280,7 +280,7 @@ TEST(MisuWindow, APaymentForAnOrderThatIsGoneIsReported) {
     }
     const QByteArray before = f.ordersChecksum();
     f.toggle(1, C::ColPay);
-    EXPECT_EQ(f.messages.texts(), QStringList({xDBErrorText()}));
+    EXPECT_EQ(f.messages.texts(), QStringList({xRecordDeletedText()}));
     EXPECT_EQ(f.ordersChecksum(), before);
     EXPECT_EQ(f.cell(1, C::ColPaid), "26,000"); // the grid keeps what was filled
 }
@@ -456,7 +456,9 @@ TEST(MisuWindow, ImportOfAFileThatIsNoWorkbookChangesNothing) {
         ent.show();
         EXPECT_FALSE(ent.ButtonSave->isEnabled());
         EXPECT_FALSE(ent.LoadFile(path));
-        EXPECT_EQ(f.messages.texts(), QStringList({TFormQBMisuEnt::unreadableText()}));
+        // The file named with the reason it cannot be read.
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().startsWith("엑셀파일을 열 수 없습니다.\r\r" + path + ": ")) << qPrintable(f.messages.last());
         EXPECT_EQ(ent.AdvStringGrid1->rowCount(), 1);
         EXPECT_EQ(ent.AdvStringGrid1->colCount(), 18);
         ent.SaveClicked();

@@ -7,6 +7,7 @@
 
 #include "billing/taxdocs/TZNPrt3S.h"
 #include "billing/taxdocs/TZNPrt3T.h"
+#include "common/unwritable_file.h"
 #include "core/report/xPrtOn.h"
 
 #include <QFileInfo>
@@ -234,12 +235,13 @@ TEST_F(TaxPrint, InvoiceOffsetsOnThePrinter) {
 TEST_F(TaxPrint, StatementTemplateThatCannotBeInstalled) {
     const QString sys = path("sys");
     QDir().mkpath(sys);
-    QFile::setPermissions(sys, QFile::ReadOwner | QFile::ExeOwner);
-    // Root writes into read-only folders: a folder where the new file would
-    // go blocks it there as well.
-    QDir().mkpath(sys + "/ZNPRT#T4.TXT.new");
-    const QString text = statement("3");
-    QFile::setPermissions(sys, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QString text;
+    {
+        // A folder nobody may write into, root included.
+        UnwritableFile locked(sys);
+        if (!locked.ok()) GTEST_SKIP() << "no folder can be locked here";
+        text = statement("3");
+    }
     EXPECT_EQ(script.dialogs, 0);
     EXPECT_TRUE(text.isEmpty());
     ASSERT_EQ(messages.count(), 1);

@@ -179,6 +179,19 @@ TEST_F(ServiceEngine, TheMissedCheckImportsEachEntryOnceAndAcknowledgesAll) {
     EXPECT_TRUE(w->NewestBox()->toPlainText().isEmpty());
 }
 
+// A missed call listed without its number is logged as a live one would be,
+// and is not looked up: the mark "P" is in many a company's name.
+TEST_F(ServiceEngine, AMissedCallWithoutANumberNamesNobody) {
+    addCompany("5", "PC나라", "0311112222");
+    start();
+    kt.calls = {{"31", "P", "07011112222", "2025-02-28 09:05:41", {}},
+                {"32", "O", "07011112222", "2025-02-28 09:06:00", {}}};
+    w->MenuMissed->trigger();
+    EXPECT_EQ(calls({"CIDSNUM", "CIDTELE", "CIDDATA", "CIDMODE", "CIDSERI"}),
+              QStringList({"q32|발신번호 없음||P|", "q31|발신자표시제한||P|"}));
+    EXPECT_EQ(lookups, 0);
+}
+
 // ---------------------------------------------------------------- LG U+
 
 namespace {

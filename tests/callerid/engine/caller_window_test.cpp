@@ -1,7 +1,9 @@
 // The caller-ID engine window, offscreen: a test source calls IncomingCall;
 // the caller bar's hooks are the lookup on the fixture's tables and recorders.
 #include "../callerid_support.h"
+#include "common/full_disk.h"
 #include "core/kit/kit_test_util.h"
+#include "core/kit/uZNMessage.h"
 
 #include "callerid/engine/TFormZNCallerMain.h"
 #include "core/excel/TFormDBF2Excel.h"
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -124,8 +127,18 @@ TEST_F(CallerWindow, NumbersAreFilteredBeforeTheyAreLogged) {
     } cases[] = {
         {"", false, false, false, 1, "발신자표시제한|||회선2x1|P"},
         {"", true, false, false, 1, ""},
-        {"?", false, false, false, 1, "?|?||회선2x1|P"},
+        {"?", false, false, false, 1, "발신자표시제한|||회선2x1|P"},
         {"?", true, false, false, 1, ""},
+        // The marks terminals send for a withheld ("P") or unavailable ("O") number.
+        {"P", false, false, false, 1, "발신자표시제한|||회선2x1|P"},
+        {"O", false, false, false, 1, "발신번호 없음|||회선2x1|P"},
+        {"P", true, false, false, 1, ""},
+        {"O", true, false, true, 1, ""},
+        // Every digit of a long number is shown; past the field's width, bare.
+        {"010123456789012", false, false, false, 1, "010-1234-56789012|010123456789012||회선2x1|P"},
+        {"0212345678901234", false, false, false, 1, "02  -1234-5678901234|0212345678901234||회선2x1|P"},
+        {"02123456789012345678", false, false, false, 1,
+         "02123456789012345678|02123456789012345678||회선2x1|P"},
         {"12", false, true, false, 1, ""},
         {"12", false, false, false, 1, "12|12||회선2x1|P"}, // never looked up: "12" is in every number
         {"5557777", false, false, true, 1, "5557777|5557777|스팸|회선2x1|P"},
@@ -509,10 +522,15 @@ TEST_F(CallerWindow, TheShownTextAndTheAlerts) {
         const char* info;
         const char* text;
     } cases[] = {
-        {"S", "01012345678", "", " 문자수신 : 010-1234-5678  ( 10:20 )\r\n\r\n 등록 안된 곳에서 문자가 왔습니다."},
+        {"S", "01012345678", "",
+         " 문자수신 : 010-1234-5678  ( 10:20 )\r\n\r\n 등록 안된 곳에서 문자가 왔습니다."},
         {"T", "", "", " 발신자표시제한 : ---------  ( 10:20 )\r\n\r\n 등록 안된 곳에서 전화가 걸려왔습니다."},
         {"T", "?", "x", " 발신자표시제한 : ---------  ( 10:20 )\r\n\r\nx"},
         {"T", "발신자표시제한", "x", " 발신자표시제한 : ---------  ( 10:20 )\r\n\r\nx"},
+        {"T", "P", "x", " 발신자표시제한 : ---------  ( 10:20 )\r\n\r\nx"},
+        {"T", "O", "x", " 발신번호 없음 : ---------  ( 10:20 )\r\n\r\nx"},
+        {"T", "발신번호 없음", "x", " 발신번호 없음 : ---------  ( 10:20 )\r\n\r\nx"},
+        {"T", "010123456789012", "x", " 수신번호 : 010-1234-56789012  ( 10:20 )\r\n\r\nx"},
         {"T", "0212345678", "정보", " 수신번호 : 02  -1234-5678  ( 10:20 )\r\n\r\n정보"},
     };
     for (const Case& c : cases)
@@ -630,4 +648,67 @@ TEST(ExtractMobile, TakesTheLastPrefixAndKeepsBlanksAndDashes) {
         EXPECT_EQ(mobile, c.mobile);
         EXPECT_EQ(rest, c.rest);
     }
+}
+
+// The call log on a full disk: the call is shown on the bar, in the pop-up
+// and in the grid all the same, the user is told in a window that does not
+// wait (the next call is shown while it is open), and the calls are logged
+// in the order they came once there is space.
+TEST_F(CallerWindow, ACallTheLogCannotTakeIsShownKeptAndLoggedLater) {
+    QB_ON_FULL_DISK();
+    addCustomer("7", "홍길동", "02  -1234-5678");
+    Engine e(*this);
+    RecordingBig big;
+    e.w.BigView = &big;
+    e.w.Settings.BIGON = true;
+    e.w.Settings.TOPON = true;
+    e.call("0211110001");
+    {
+        fulldisk::Full full(data());
+        e.call("0212345678", 2, 3, {}, {}, "2025.03.01 10:21");
+        EXPECT_EQ(e.bar.caption, "02  -1234-5678\r\n홍길동/VIP");
+        ASSERT_EQ(big.shown.size(), 2);
+        EXPECT_EQ(big.shown.last().Phone, "02  -1234-5678");
+        ASSERT_EQ(e.rows(), 2);
+        EXPECT_EQ(e.last(TFormZNCallerMain::ColData), "0212345678");
+        EXPECT_TRUE(e.last(TFormZNCallerMain::ColRecNo).isEmpty());
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().startsWith("전화 수신내역을 저장할 수 없습니다."))
+            << qPrintable(messages.last());
+
+        // Without the script: the window that says so does not wait.
+        const qb::kit::MessageHandler scripted = qb::kit::setMessageHandler({});
+        bool waited = false;
+        QTimer modal;
+        modal.setSingleShot(true);
+        QObject::connect(&modal, &QTimer::timeout, [&] {
+            if (QWidget* m = QApplication::activeModalWidget()) {
+                waited = true;
+                m->close();
+            }
+        });
+        modal.start(0);
+        e.call("0319998888", 2, 3, {}, {}, "2025.03.01 10:22");
+        EXPECT_FALSE(waited);
+        EXPECT_EQ(big.shown.size(), 3);
+        EXPECT_EQ(e.rows(), 3);
+        QList<TFormZNMessage*> open;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<TFormZNMessage*>(top); m && m->isVisible()) open << m;
+        ASSERT_EQ(open.size(), 1);
+        EXPECT_TRUE(open.first()->Message.contains("2건")) << qPrintable(open.first()->Message);
+        open.first()->close();
+        qb::kit::setMessageHandler(scripted);
+        EXPECT_EQ(calls({"CIDDATA"}), QStringList{"0211110001"});
+    }
+    // Space again: the calls kept go into the log in the order they came, once.
+    e.w.TimerNetworkTick();
+    EXPECT_EQ(calls({"CIDDATA", "CIDDATE", "CIDTIME"}),
+              QStringList({"0211110001|2025.03.01|10:20", "0212345678|2025.03.01|10:21",
+                           "0319998888|2025.03.01|10:22"}));
+    EXPECT_EQ(e.cell(2, TFormZNCallerMain::ColRecNo), "2");
+    EXPECT_EQ(e.cell(3, TFormZNCallerMain::ColRecNo), "3");
+    e.w.TimerNetworkTick();
+    EXPECT_EQ(e.rows(), 3);
+    EXPECT_EQ(messages.count(), 1);
 }

@@ -222,6 +222,93 @@ TEST_F(EngineStart, TheCallKeeperOpensSlowerAndTakesItsTestFromTheNextFrame) {
     EXPECT_TRUE(calls({"CIDDATA"}).isEmpty());
 }
 
+// A terminal that sends a mark in place of the number (a withheld or an
+// unavailable call) logs and shows the call as a blank number is, never the
+// mark as a number; with NOBAL such calls are dropped.
+TEST_F(EngineStart, WithheldAndUnavailableMarksOfEachModelAreNoNumbers) {
+    PtyPair pty(path());
+    if (!pty.ready()) GTEST_SKIP() << "socat is not installed";
+    struct RecordingBig : TCallerBigView {
+        QStringList numbers;
+        void ShowCaller(const TCallerPopupArgs& a) override { numbers << a.Number; }
+    } big;
+    // A Call Keeper frame, scrambled as the terminal does.
+    const auto keeper = [](const QByteArray& plain) {
+        QByteArray frame("\x80\x81", 2);
+        frame.append(char(plain.size()));
+        for (qsizetype i = 0; i < plain.size(); ++i)
+            frame.append(char(static_cast<unsigned char>(plain[i]) ^ kCallKeeperKey[size_t(i % 5)]));
+        return frame;
+    };
+    const QString withheld = "발신자표시제한";
+    const QString unavailable = "발신번호 없음";
+    struct Case {
+        const char* model;
+        QByteArray frame;
+        QString shown;
+        QByteArray call; // a call of 0212345678 from the same model
+    };
+    const QByteArray callStar = "SI1050112300212345678E";
+    const QByteArray usb = "\x02"
+                           "1I0212345678\x03";
+    const QByteArray ldk = "\x07"
+                           "003   0212345678\n";
+    const QByteArray keeperCall = keeper(QByteArray("1\x02\x0a", 3) + "0212345678XY");
+    const Case cases[] = {
+        {"7", "SI105011230P          E", withheld, callStar},
+        {"7", "SI105011230OE", unavailable, callStar},
+        {"8",
+         "\x02"
+         "1IP" +
+             QByteArray(17, ' ') + "\x03",
+         withheld, usb},
+        {"8",
+         "\x02"
+         "2IO\x03",
+         unavailable, usb},
+        {"9",
+         "\x07"
+         "001   P          \r\n",
+         withheld, ldk},
+        {"9",
+         "\x07"
+         "002   O\r\n",
+         unavailable, ldk},
+        // The Call Keeper's own report of a call without a number.
+        {"5", keeper("1ABCDEF"), unavailable, keeperCall},
+    };
+    for (const bool nobal : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.model) + " " + c.shown.toStdString() + (nobal ? " NOBAL" : ""));
+            callerIni(QByteArray("CIDIS=") + c.model + "\r\nCIDDEV1=" + pty.printer.toUtf8() +
+                      "\r\nBIGON=Y\r\nSCRON=N\r\nTOPON=Y\r\nNOBAL=" + (nobal ? "Y" : "N") + "\r\n");
+            w->LoadCallerSettings();
+            w->BigView = &big;
+            w->StartCallerId(false);
+            pty.take(100); // the start's request to the terminal
+            const qsizetype before = calls({"CIDSNUM"}).size();
+            const qsizetype shown = big.numbers.size();
+            ASSERT_TRUE(pty.send(c.frame));
+            if (nobal) {
+                // The call after it is logged, and it alone.
+                ASSERT_TRUE(pty.send(c.call));
+                ASSERT_TRUE(waitFor([&] { return calls({"CIDSNUM"}).size() > before; }));
+                EXPECT_EQ(calls({"CIDDATA"}).mid(before), QStringList({"0212345678"}));
+                EXPECT_EQ(big.numbers.size(), shown + 1);
+                continue;
+            }
+            ASSERT_TRUE(waitFor([&] { return calls({"CIDSNUM"}).size() == before + 1; }));
+            EXPECT_EQ(calls({"CIDTELE", "CIDDATA"}).last(), c.shown + "|");
+            EXPECT_EQ(w->NewestBox()->toPlainText().section('\n', 0, 0).section("  (", 0, 0),
+                      " " + c.shown + " : ---------");
+            ASSERT_EQ(big.numbers.size(), shown + 1);
+            EXPECT_EQ(big.numbers.last(), c.shown);
+            EXPECT_EQ(w->LastCall().Phone, c.shown);
+        }
+    }
+    w->StopCallerId();
+}
+
 TEST_F(EngineStart, AMissingDeviceIsReportedAndTheNextPortStillOpens) {
     PtyPair pty(path());
     if (!pty.ready()) GTEST_SKIP() << "socat is not installed";

@@ -2,6 +2,10 @@
 // boxes, settings, quick search, duplicate check and notepad.
 #include "orders/guest_support.h"
 
+#include "common/files.h"
+#include "common/full_disk.h"
+#include "common/gone_folder.h"
+
 #include "company/card/CorpCardSettings.h"
 #include "company/card/TFormCorpDupe.h"
 #include "company/card/TFormCorpMain.h"
@@ -26,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTextCursor>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -237,7 +242,9 @@ TEST(CorpCard, ANewCompanyFromACallTakesItsNumberButNeverAWithheldCallsWord) {
     const Case cases[] = {{"01012345678", "01012345678", ""},
                           {"0212345678", "", "0212345678"},
                           // The telephone boxes take digits only: they stay as a new company has them.
-                          {"발신자표시제한", "", ""}};
+                          {"발신자표시제한", "", ""},
+                          // Longer than the box holds: left out rather than cut to another number.
+                          {"010123456789012", "", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phone);
         w.NewCorpFromPhone(QString::fromUtf8(c.phone), "c1");
@@ -631,6 +638,9 @@ TEST(CorpCard, AChangeNeverWritesOverWhatAnotherPCChanged) {
     EXPECT_EQ(w.GroupBoxFields->title(), "수정");
     EXPECT_EQ(w.Box("ZNM01")->Text(), "가나무역");
     EXPECT_NE(xDigits(w.Box("ZNM12")->Text()), "01022223333");
+    // The number, read only in a change, still looks it.
+    EXPECT_TRUE(w.xEditZNM05->isReadOnly());
+    EXPECT_EQ(corpBoxColor(w.xEditZNM05), "ebebeb");
     w.Box("ZNM12")->SetText("010-2222-3333");
     f.messages.clear();
     pressKey(&w, Qt::Key_F12);
@@ -650,6 +660,45 @@ TEST(CorpCard, AChangeNeverWritesOverWhatAnotherPCChanged) {
     EXPECT_EQ(f.fileText("MEMO/ZNC-1.TXT"), "다른 PC의 메모\r\n");
     f.messages.answer(true);
     pressKey(&w, Qt::Key_Escape);
+    w.close();
+}
+
+// Two PCs on one company, deleting. A company another PC changed since the
+// card showed it is deleted only when asked again: "아니오" keeps it and
+// shows it as stored, "예" deletes it. One another PC deleted meanwhile is
+// reported as such.
+TEST(CorpCard, ADeleteOfACompanyAnotherPCChangedAsksAgain) {
+    CorpCardFixture f;
+    f.sample();
+    f.open();
+    TFormCorpMain& w = *f.card;
+    w.GoFirst();
+    ASSERT_EQ(w.Box("ZNM01")->Text(), "가나상사");
+    f.changeElsewhere(OpenZNC, 1, {{"ZNM01", "가나무역"}});
+    f.messages.answers({true, false});
+    pressKey(&w, Qt::Key_F4);
+    EXPECT_EQ(f.messages.texts(), QStringList({CorpRecords::deleteQuestion(), xChangedDeleteText()}));
+    EXPECT_EQ(f.rows(OpenZNC, {"ZNM05", "ZNM01"}), QStringList({"         1|가나무역", "         2|다라물산"}));
+    EXPECT_EQ(w.Box("ZNM01")->Text(), "가나무역");
+    EXPECT_EQ(f.events(), QStringList());
+
+    f.changeElsewhere(OpenZNC, 1, {{"ZNM01", "가나상회"}});
+    f.messages.clear();
+    f.messages.answers({true, true});
+    pressKey(&w, Qt::Key_F4);
+    EXPECT_EQ(f.messages.texts(), QStringList({CorpRecords::deleteQuestion(), xChangedDeleteText()}));
+    EXPECT_EQ(f.rows(OpenZNC, {"ZNM05", "ZNM01"}), QStringList({"         2|다라물산"}));
+    EXPECT_EQ(f.events(), QStringList({"ZNC|삭제|         1"}));
+
+    // Deleted meanwhile.
+    ASSERT_EQ(w.Box("ZNM01")->Text(), "다라물산");
+    f.changeElsewhere(OpenZNC, 2, {});
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F4);
+    EXPECT_EQ(f.messages.texts(), QStringList({CorpRecords::deleteQuestion(), xRecordDeletedText()}));
+    EXPECT_EQ(f.events(), QStringList({"ZNC|삭제|         1"}));
+    EXPECT_EQ(w.LabelCount->text(), "0 / 0");
     w.close();
 }
 
@@ -694,4 +743,101 @@ TEST(CorpCard, ARenumberingElsewhereIsNeverUndoneByAStaleCard) {
     EXPECT_EQ(xDigits(f.field(1, "ZNM12")), "01050505050");
     EXPECT_EQ(f.rows(OpenZNLST, {"ZNLST01"}), QStringList{"        60C"});
     w.close();
+}
+
+// ---------------------------------------------------------------- a full disk, a folder that goes away
+
+// A changed memo on a full disk: the file and the reason are said, the input
+// stays, the memo the shop had is kept byte for byte; with space the same F12 saves.
+TEST(CorpCard, AMemoOnAFullDiskIsNeitherLostNorEmptied) {
+    QB_ON_FULL_DISK();
+    CorpCardFixture f;
+    f.sample();
+    const QByteArray memo = qb::cp949::encode(u"거래처 메모\r\n");
+    QDir().mkpath(f.path("MEMO"));
+    writeFile(f.path("MEMO/ZNC-2.TXT"), memo);
+    f.open();
+    TFormCorpMain& w = *f.card;
+    ASSERT_EQ(w.xEditZNM05->Text(), "         2");
+    pressKey(&w, Qt::Key_F3);
+    w.Box("ZNM01")->SetText("바뀐 물산");
+    w.MemoCorp->setFocus();
+    w.MemoCorp->moveCursor(QTextCursor::End);
+    w.MemoCorp->insertPlainText("더함");
+    const QString typed = w.MemoCorp->toPlainText();
+    {
+        fulldisk::Full full(f.path("MEMO"));
+        pressKey(&w, Qt::Key_F12);
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().contains(f.path("MEMO/ZNC-2.TXT"))) << f.messages.last().toStdString();
+        EXPECT_TRUE(f.messages.last().contains("디스크 공간 부족")) << f.messages.last().toStdString();
+        EXPECT_EQ(w.GroupBoxFields->title(), "수정");
+        EXPECT_EQ(fileBytes(f.path("MEMO/ZNC-2.TXT")), memo);
+        EXPECT_EQ(f.field(2, "ZNM01"), "다라물산");
+    }
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+    EXPECT_EQ(f.field(2, "ZNM01"), "바뀐 물산");
+    ASSERT_TRUE(typed.contains("거래처 메모")) << typed.toStdString();
+    EXPECT_EQ(f.fileText("MEMO/ZNC-2.TXT"), QString(typed).replace("\n", "\r\n") + "\r\n");
+}
+
+// The data folder goes away while the card is open: New and Change cannot
+// begin, a save begun before it went keeps the input until it is back, and no
+// company is stored without its number.
+TEST(CorpCard, ADataFolderThatGoesAwayNeverGetsACompanyWithoutANumber) {
+    CorpCardFixture f;
+    const QString server = f.path("SERVER");
+    f.messages.answer(true);
+    ASSERT_FALSE(xPrepareDataFolder(server).isEmpty());
+    QDir().mkpath(f.path("LOG"));
+    ASSERT_TRUE(qb::IniFile(f.path("LOG/ZNUSER.INI")).writeString("SERVER", "ServerName", server));
+    const auto companies = [&] {
+        DataSet znc;
+        OpenZNC(server, znc, false, false);
+        QStringList out;
+        for (qint64 rec = 1; rec <= znc.recCount(); ++rec) {
+            znc.go(rec);
+            out << (znc.deleted() ? "*" : "") + znc.field("ZNM05") + "|" + xTrim(znc.field("ZNM01"));
+        }
+        return out;
+    };
+    f.open();
+    TFormCorpMain& w = *f.card;
+    pressKey(&w, Qt::Key_F2);
+    typeText(w.Box("ZNM01"), "가나상사");
+    pressKey(&w, Qt::Key_F12);
+    ASSERT_EQ(companies(), QStringList{"         1|가나상사"});
+    f.messages.clear();
+
+    for (const int key : {Qt::Key_F2, Qt::Key_F3}) {
+        SCOPED_TRACE(key == Qt::Key_F2 ? "new" : "change");
+        {
+            GoneFolder gone(server);
+            pressKey(&w, key);
+            ASSERT_EQ(f.messages.count(), 1);
+            EXPECT_TRUE(f.messages.last().startsWith("자료파일이 없습니다."))
+                << f.messages.last().toStdString();
+            EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+        }
+        pressKey(&w, Qt::Key_F12);
+        f.messages.clear();
+    }
+    for (const int key : {Qt::Key_F3, Qt::Key_F2}) {
+        SCOPED_TRACE(key == Qt::Key_F2 ? "new, saved while away" : "change, saved while away");
+        pressKey(&w, key);
+        w.Box("ZNM01")->SetText("다라물산");
+        {
+            GoneFolder gone(server);
+            pressKey(&w, Qt::Key_F12);
+            ASSERT_EQ(f.messages.count(), 1);
+            EXPECT_TRUE(f.messages.last().startsWith("자료파일이 없습니다."))
+                << f.messages.last().toStdString();
+            EXPECT_EQ(w.GroupBoxFields->title(), key == Qt::Key_F2 ? "입력" : "수정");
+        }
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+        f.messages.clear();
+    }
+    EXPECT_EQ(companies(), QStringList({"         1|다라물산", "         2|다라물산"}));
 }

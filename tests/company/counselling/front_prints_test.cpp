@@ -89,7 +89,7 @@ struct FrontPrints : FrontFixture {
         open(ds);
         ds.setOrder(1);
         ds.goTop();
-        chosen = path("slip.pdf"); // the driver's own output, which gets nothing
+        chosen = path("slip.pdf"); // the PDF the dialog asks for
         TZNPrt3L s;
         s.Table = &ds;
         s.AskRange = true;
@@ -115,6 +115,18 @@ TEST_F(FrontPrints, ReportLayoutsToATextFile) {
         EXPECT_TRUE(QFile::exists(data() + "/sys/" + name)) << name;
 }
 
+// From the 10,000th record on the number is wider than its column: it keeps
+// a blank before the date.
+TEST_F(FrontPrints, ANumberWiderThanItsColumnKeepsApartFromTheDate) {
+    DataSet ds;
+    open(ds);
+    ds.goTop();
+    TZNPrt3F r;
+    r.Table = &ds;
+    const QString line = xReplaceFields(" .SEQ .F01       .F02  .F03", r.RecordFields(10000, {}));
+    EXPECT_TRUE(line.startsWith(" 10000 2024.03.04 10:20 김갑을")) << qPrintable(line);
+}
+
 // The report to PDF carries the Korean font and the texts.
 TEST_F(FrontPrints, ReportToPdf) {
     for (const char* tool : {"pdffonts", "pdftotext"})
@@ -129,8 +141,8 @@ TEST_F(FrontPrints, ReportToPdf) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << qPrintable(text.left(600));
 }
 
-// The slip on a file standing for LPT1 is the golden byte stream; the
-// driver's own output gets nothing. Without the device: the message and no file.
+// The slip on a file standing for LPT1 is the golden byte stream. Without
+// the device: the message and no file.
 TEST_F(FrontPrints, SlipOnLpt1) {
     const QString lpt = path("lp0");
     writeFile(lpt, "old");
@@ -153,6 +165,42 @@ TEST_F(FrontPrints, SlipOnLpt1) {
     slip();
     EXPECT_EQ(messages.texts(), QStringList({"LPT1 프린터가 연결되지 않습니다"}));
     EXPECT_FALSE(QFile::exists(path("lp9")));
+}
+
+// "처음부터" from the window: a slip of every record of the list, in its
+// order, whichever row is selected, all of them on the port; the PDF file
+// named in the dialog holds the three slips' lines, a page each.
+TEST_F(FrontPrints, SlipsFromTheFirstRecordOfTheList) {
+    for (const char* tool : {"pdfinfo", "pdftotext"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+    add({{{"ZNFRONT01", "2024.03.06"}, {"ZNFRONT04", "마바"}, {"ZNFRONT06", "배송 문의"}}});
+    const QString lpt = path("lp0");
+    writeFile(lpt, "old");
+    setLpt(lpt);
+    TFormZNFront w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Table().goTop();
+    w.Table().skip(1);
+    w.ShowCurrent();
+    ASSERT_EQ(w.Table().fieldTrim("ZNFRONT04"), "다라");
+    chosen = path("slips.pdf");
+    script.steps = {ReportScript::answer(Qt::Key_F5, "처음부터")};
+    w.PrintSlip();
+    w.close();
+
+    const QString out = qb::cp949::decode(fileBytes(lpt));
+    EXPECT_EQ(out.count(QString::fromLatin1("\x1D\x56\x01")), 3);
+    const qsizetype first = out.indexOf("가나 상사"), second = out.indexOf("다라"), third = out.indexOf("마바");
+    EXPECT_TRUE(first >= 0 && first < second && second < third) << first << ' ' << second << ' ' << third;
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('|'));
+
+    ASSERT_TRUE(QFile::exists(chosen));
+    EXPECT_TRUE(toolOutput("pdfinfo", {chosen}).contains(QRegularExpression("Pages:\\s+3\\b")));
+    const QString text = toolOutput("pdftotext", {"-layout", chosen, "-"}).remove(QRegularExpression("\\s"));
+    for (const char* s : {"상담내역", "가나상사", "반품문의", "배송문의", "상담내용5번째줄"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s << "\n" << qPrintable(text.left(600));
+    EXPECT_FALSE(text.contains(".R2C2"));
 }
 
 // A slip template shorter than 13 lines sends the missing lines empty; the

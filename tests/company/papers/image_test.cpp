@@ -3,6 +3,7 @@
 #include "../company_support.h"
 
 #include "common/files.h"
+#include "common/full_disk.h"
 #include "company/papers/OwnerImage.h"
 #include "company/papers/TFormZNImage.h"
 #include "core/kit/xLauncher.h"
@@ -160,6 +161,34 @@ TEST_F(ImageWindow, AFileItCannotReadOrWriteIsLeftAlone) {
     EXPECT_TRUE(messages.last().startsWith("그림파일을 저장할 수 없습니다."));
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(QFile::exists(file()));
+}
+
+// A picture saved on a full disk: the message names the file and why, the
+// picture the shop had stays byte for byte and the window stays open; with
+// space again the same F12 stores the new one.
+TEST_F(ImageWindow, APictureOnAFullDiskKeepsTheOldOne) {
+    QB_ON_FULL_DISK();
+    const QByteArray old = encoded(picture(4, 4, Qt::red), "PNG");
+    writeFile(file(), old);
+    open();
+    w.CheckBoxFit->setChecked(false); // the picture is saved as shown, the setting with it
+    {
+        fulldisk::Full full(path("IMAGE"));
+        pressKey(&w, Qt::Key_F12);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().startsWith("그림파일을 저장할 수 없습니다."))
+            << qPrintable(messages.last());
+        EXPECT_TRUE(messages.last().contains(file())) << qPrintable(messages.last());
+        EXPECT_TRUE(messages.last().contains("디스크 공간 부족")) << qPrintable(messages.last());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(fileBytes(file()), old);
+        EXPECT_EQ(qb::IniFile(path("IMAGE/ZNIMAGE.INI")).readString("STAT", "C12"), "");
+    }
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_TRUE(samePixels(ReadOwnerImage(file()), picture(4, 4, Qt::red)));
+    EXPECT_EQ(qb::IniFile(path("IMAGE/ZNIMAGE.INI")).readString("STAT", "C12"), "C");
 }
 
 // "편집[F8]" hands a PNG work file to the desktop; what the editor saves comes

@@ -502,7 +502,7 @@ TEST_F(QuoteWindow, ASaveNeverWritesOverAnotherPCsChangeOrDelete) {
     });
     key(Qt::Key_F3);
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(messages.texts(), QStringList{xDBErrorText()});
+    EXPECT_EQ(messages.texts(), QStringList{xRecordDeletedText()});
     EXPECT_EQ(rowsStored(), QStringList());
     DataSet h;
     OpenZNGJ(data(), h, false, false);

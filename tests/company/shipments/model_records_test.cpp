@@ -75,9 +75,11 @@ TEST_F(ModelRecords, ImportRows) {
         {"skip", {"A-1", "A-99", "2024.04.04", "다른 모델"}, RowOutcome::Skipped},
         // "over" replaces the row of that number, all nine fields.
         {"over", {"A-10", "A-19", "2024/3/6", "바뀐 모델", "", "", "", "3", "마바"}, RowOutcome::Updated},
-        // A first serial number past its field meets its stored, cut copy.
-        {"skip", {longFirst, "", "2024.03.07"}, RowOutcome::Added},
-        {"skip", {longFirst, "", "2024.03.07"}, RowOutcome::Skipped},
+        // A serial number past its field is refused, never cut into another
+        // range's number; under "over" no record is rewritten.
+        {"skip", {longFirst, "", "2024.03.07"}, RowOutcome::Refused},
+        {"over", {"SN-" + QString(10, QChar(u'가')) + "1", "", "2024.03.07"}, RowOutcome::Refused},
+        {"skip", {"C-1", "SN-" + QString(20, QChar(u'0')), "2024.03.07"}, RowOutcome::Refused},
         {"skip", {"B-1", "", "2024.02.30"}, RowOutcome::Refused},
         {"skip", {"B-2", "", "", "", "", "", "", "12345678901"}, RowOutcome::Refused},
     };
@@ -86,13 +88,13 @@ TEST_F(ModelRecords, ImportRows) {
         EXPECT_EQ(import(run, ds, r.cells), r.outcome) << r.mode << r.cells.join('|').toStdString();
     }
     ds.close();
-    EXPECT_EQ(stored("ZNMODEL01"), QStringList({"A-10", "A-1", qb::cp949::left(longFirst, 22)}));
-    EXPECT_EQ(stored("ZNMODEL02"), QStringList({"A-19", "A-9", ""}));
-    EXPECT_EQ(stored("ZNMODEL03"), QStringList({"2024.03.06", "2024.03.05", "2024.03.07"}));
-    EXPECT_EQ(stored("ZNMODEL04"), QStringList({"바뀐 모델", "새 모델", ""}));
-    EXPECT_EQ(stored("ZNMODEL07"), QStringList({"         3", "        12", ""}));
-    EXPECT_EQ(stored("ZNMODEL08"), QStringList({"마바", "다라 상사", ""}));
-    EXPECT_EQ(stored("ZNMODEL09"), QStringList({"", "M1", ""}));
+    EXPECT_EQ(stored("ZNMODEL01"), QStringList({"A-10", "A-1"}));
+    EXPECT_EQ(stored("ZNMODEL02"), QStringList({"A-19", "A-9"}));
+    EXPECT_EQ(stored("ZNMODEL03"), QStringList({"2024.03.06", "2024.03.05"}));
+    EXPECT_EQ(stored("ZNMODEL04"), QStringList({"바뀐 모델", "새 모델"}));
+    EXPECT_EQ(stored("ZNMODEL07"), QStringList({"         3", "        12"}));
+    EXPECT_EQ(stored("ZNMODEL08"), QStringList({"마바", "다라 상사"}));
+    EXPECT_EQ(stored("ZNMODEL09"), QStringList({"", "M1"}));
     // The two-digit dealer code matches the company of that number, and the
     // imported row is found by every part of its search text.
     EXPECT_EQ(matching(ModelCompanyQuery("        12")), QStringList({"A-1"}));

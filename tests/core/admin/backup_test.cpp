@@ -12,14 +12,17 @@
 #include "core/kit/xFileDialog.h"
 #include "core/module/xModule.h"
 #include "core/tables/uZNEvent.h"
+#include "core/tables/xDataFolder.h"
 #include "core/module/xModuleShell.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 #include "platform/zip/zip.h"
 
 #include "common/fake_http_server.h"
+#include "common/full_disk.h"
 #include "common/ftp_server.h"
 #include "common/loopback.h"
+#include "common/unwritable_file.h"
 
 #include <QAction>
 #include <QDir>
@@ -378,6 +381,49 @@ TEST(BackupRun, ALocalBackupHoldsTheDataFolderAndIsRecordedAndReported) {
     EXPECT_EQ(post.header("User-Agent"),
               "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0; .NET CLR 2.0.50727; .NET CLR 1.1.4322)");
     EXPECT_EQ(f.messages.count(), 0) << "an accepted report says nothing";
+}
+
+// The copies of the tables wait in the system's temporary folder: a program
+// folder nobody may write into stops no backup of a data folder elsewhere,
+// and leaves nothing behind.
+TEST(BackupRun, AProgramFolderThatCannotBeWrittenStopsNoBackup) {
+    BackupFolder f;
+    const QString server = f.path("SERVER");
+    f.messages.answer(true); // a new data folder is made
+    ASSERT_FALSE(xPrepareDataFolder(server).isEmpty());
+    ASSERT_TRUE(qb::IniFile(xProgramLogFile("ZNUSER.INI")).writeString("SERVER", "ServerName", server));
+    f.messages.clear();
+    const QStringList before = QDir(QDir::tempPath()).entryList({"qb-backup-*"}, QDir::Dirs);
+    {
+        UnwritableFile program(f.dir.path());
+        if (!program.ok()) GTEST_SKIP() << "no folder can be locked here";
+        TFormZNBackDone b = f.backup(true);
+        ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << b.LastError().toStdString();
+    }
+    EXPECT_TRUE(unzipTests(f.path("SERVER/dolven-2024-03-05-0907.zip"), "60918245"));
+    EXPECT_FALSE(QFileInfo::exists(f.path("BackUp")));
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({"qb-backup-*"}, QDir::Dirs), before);
+    EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('\n').toStdString();
+}
+
+// A target folder on a full disk: no archive is stored or recorded, nothing
+// is left there, and the message names the archive and why.
+TEST(BackupRun, AFullDiskStoresNoArchiveAndSaysWhy) {
+    QB_ON_FULL_DISK();
+    BackupFolder f;
+    const QString target = f.path("TARGET");
+    QDir().mkpath(target);
+    qb::admin::setBackupDirectory(target + '/');
+    {
+        fulldisk::Full full(target, 4096);
+        TFormZNBackDone b = f.backup(true);
+        EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Failed);
+    }
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().contains(target + "/dolven-2024-03-05-0907.zip")) << f.messages.last().toStdString();
+    EXPECT_TRUE(f.messages.last().contains("디스크 공간 부족")) << f.messages.last().toStdString();
+    EXPECT_TRUE(QDir(target).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(f.history().isEmpty());
 }
 
 // The report is the maker's affair: offline, refused or not wanted, the

@@ -3,6 +3,8 @@
 #include "core/print_qstring.h"
 #include "core/tables/tables_support.h"
 
+#include "common/elsewhere.h"
+
 #include "core/kit/kit_test_util.h"
 
 #include "core/main/TFormMainQB.h"
@@ -221,6 +223,96 @@ TEST_F(UsersWindowTest, ATableThatCannotBeOpenedIsNotOverwritten) {
     EXPECT_EQ(messages.count(), 1);
     EXPECT_FALSE(shared().valueExists("PASS", "PassNoUse"));
     EXPECT_FALSE(QFile::exists(fx.path("ZNPASS21.DBF")));
+    w.hide();
+}
+
+// Two PCs with the window open on one users table. A store writes only the
+// rows this PC changed: another PC's new user stays. A row both changed, or
+// rows another PC added to a table this window showed short, are not written
+// over: the stale-save message, "아니오" keeps the input, "예" shows what is
+// stored. F12 stores from the ID box as the button does.
+TEST_F(UsersWindowTest, UsersAnotherPCStoredMeanwhileStay) {
+    addRecord({"", "admin", "1", kAllGranted});
+    for (int r = 2; r <= 30; ++r)
+        addRecord({"", "", "", kNothing});
+    const auto elsewhere = [&](int row, const Stored& user) {
+        ASSERT_TRUE(runElsewhere([&] {
+            DataSet ds;
+            OpenZNPASS21(fx.data(), ds, true, false);
+            ds.go(row);
+            ds.change([&](DataSet& d) {
+                d.setField("UserName", user.name);
+                d.setField("UserID", user.id);
+            });
+        }));
+    };
+    {
+        Form w;
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        elsewhere(2, {"김둘", "kim02", "", {}});
+        w.xEditUserName[2]->SetText(QStringLiteral("박셋"));
+        w.xEditUserID[2]->setFocus();
+        typeText(w.xEditUserID[2], "park03");
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(w.result(), Form::ResultOK);
+    }
+    QList<Stored> list = records();
+    ASSERT_EQ(list.size(), 30);
+    EXPECT_EQ(list[1].name + '/' + list[1].id, QStringLiteral("김둘/kim02"));
+    EXPECT_EQ(list[2].name + '/' + list[2].id, QStringLiteral("박셋/park03"));
+
+    Form w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    elsewhere(4, {"최넷", "choi04", "", {}});
+    w.xEditUserName[3]->SetText(QStringLiteral("정넷"));
+    w.xEditUserID[1]->SetText(QStringLiteral("kim2"));
+    messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.xEditUserName[3]->Text(), QStringLiteral("정넷"));
+    list = records();
+    EXPECT_EQ(list[3].name, QStringLiteral("최넷"));
+    EXPECT_EQ(list[1].id, QStringLiteral("kim02")) << "nothing written";
+
+    messages.clear();
+    messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.xEditUserName[3]->Text(), QStringLiteral("최넷"));
+    EXPECT_EQ(w.xEditUserID[1]->Text(), QStringLiteral("kim02"));
+    w.xEditUserPass[3]->SetText(QStringLiteral("pw4"));
+    messages.clear();
+    w.ButtonOK->click();
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(w.result(), Form::ResultOK);
+    list = records();
+    EXPECT_EQ(list[3].name + '/' + list[3].id + '/' + list[3].pass, QStringLiteral("최넷/choi04/pw4"));
+}
+
+// Both PCs store their first users into an empty table: the second store
+// finds the records the first added and writes nothing over them.
+TEST_F(UsersWindowTest, RecordsAnotherPCAddedToAnEmptyTableStay) {
+    Form w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(runElsewhere([&] {
+        for (int r = 1; r <= 30; ++r)
+            addRecord({r == 2 ? "김둘" : "", r == 2 ? "kim02" : "", "", kNothing});
+    }));
+    w.xEditUserID[2]->SetText(QStringLiteral("park03"));
+    messages.answer(false);
+    w.ButtonOK->click();
+    EXPECT_EQ(messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_TRUE(w.isVisible());
+    const QList<Stored> list = records();
+    ASSERT_EQ(list.size(), 30);
+    EXPECT_EQ(list[1].id, QStringLiteral("kim02"));
+    EXPECT_EQ(list[2].id, QString());
     w.hide();
 }
 

@@ -1,5 +1,6 @@
 // The Excel export window: tables, filled grids and report rows into .XLS
 // files that FreeXL (and LibreOffice, where installed) read back intact.
+#include "common/full_disk.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
@@ -226,7 +227,9 @@ TEST_F(ExportTest, AFailedWriteIsReportedAndLeavesNoFile) {
     const QString path = prog.path("blocker/out.xls");
     auto w = tableWindow("QBM", path);
     w->SaveClicked();
-    EXPECT_EQ(messages.texts(), QStringList{kFailed});
+    // The file and why it could not be written follow the message.
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith(kFailed + "\r\r" + path + "\r")) << qPrintable(messages.last());
     EXPECT_TRUE(launched.opened().isEmpty());
 
     // A text too long for a cell: the writer refuses the sheet, the old file stays.
@@ -243,9 +246,37 @@ TEST_F(ExportTest, AFailedWriteIsReportedAndLeavesNoFile) {
     messages.clear();
     messages.answer(true); // overwrite
     m.SaveClicked();
-    EXPECT_EQ(messages.last(), kFailed);
+    EXPECT_TRUE(messages.last().startsWith(kFailed + "\r\r" + kept + "\r")) << qPrintable(messages.last());
     EXPECT_EQ(fileBytes(kept), "previous export");
     EXPECT_EQ(QDir(prog.path()).entryList({"*.xls*"}, QDir::Files), QStringList{"kept.xls"});
+}
+
+// On a full disk no success is said: the message names the file and why, the
+// old file stays byte for byte; with space again the same save succeeds.
+TEST_F(ExportTest, AFullDiskSaysWhichFileAndKeepsTheOldOne) {
+    QB_ON_FULL_DISK();
+    QDir().mkpath(prog.path("OUT"));
+    const QString path = prog.path("OUT/CUSTOMERS.XLS");
+    writeFile(path, "previous export");
+    auto w = tableWindow("QBGuest", path);
+    {
+        fulldisk::Full full(prog.path("OUT"), 4096);
+        messages.answer(true); // overwrite
+        w->SaveClicked();
+        ASSERT_EQ(messages.count(), 2);
+        EXPECT_TRUE(messages.last().startsWith(kFailed)) << qPrintable(messages.last());
+        EXPECT_TRUE(messages.last().contains(path)) << qPrintable(messages.last());
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("디스크 공간 부족")))
+            << qPrintable(messages.last());
+        EXPECT_EQ(fileBytes(path), "previous export");
+        EXPECT_EQ(QDir(prog.path("OUT")).entryList(QDir::Files | QDir::Hidden), QStringList{"CUSTOMERS.XLS"});
+        EXPECT_TRUE(launched.opened().isEmpty());
+    }
+    messages.clear();
+    messages.answers({true, false}); // overwrite, then do not open
+    w->SaveClicked();
+    EXPECT_EQ(readBack(path), padded(customerSheet()));
+    EXPECT_TRUE(messages.last().startsWith(kDone)) << qPrintable(messages.last());
 }
 
 // The scan follows the caller's order and query, leaves deleted records out,

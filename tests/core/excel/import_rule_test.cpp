@@ -1,7 +1,11 @@
 // The one import rule every sheet import goes through: keys compared as they
 // are stored, rows of one key matched to the records of that key in turn,
 // refused rows counted and logged while the import goes on.
+#include "common/files.h"
+#include "common/full_disk.h"
 #include "core/tables/tables_support.h"
+
+#include <QFileInfo>
 #include "core/excel/ImportRule.h"
 #include "core/module/xModule.h"
 #include "core/tables/uLibQB.h"
@@ -139,12 +143,13 @@ TEST_F(ImportRuleTest, RefusedRowsAreLoggedAndTheImportGoesOn) {
     add("식대", kDay, "국민", 8000);
     {
         ImportRun run("skip", log());
+        run.setCaptions({{"ZNB11", "입금액"}});
         EXPECT_EQ(row(run, "식대", kDay, "국민", "8,000"), RowOutcome::Skipped);
         EXPECT_EQ(row(run, "식대", kDay, "국민", "1,000,000,000"), RowOutcome::Refused);
         EXPECT_EQ(row(run, "식대", kDay, "국민", "약 20명"), RowOutcome::Refused);
         EXPECT_EQ(row(run, "비품", kDay, "국민", "-5,000"), RowOutcome::Added);
         EXPECT_EQ(run.row(9, [&] { return run.blank(); }), RowOutcome::Blank);
-        const QString text = run.closingText();
+        const QString text = run.finish();
         EXPECT_TRUE(text.startsWith(
             "전체 자료갯수 5중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 제외된 자료가 "
             "2개 이고\r기존에 존재하는 자료라서 제외된 자료가 1개 입니다.\r\r새로 추가된 자료가 1개, 덮어쓴 "
@@ -161,8 +166,27 @@ TEST_F(ImportRuleTest, RefusedRowsAreLoggedAndTheImportGoesOn) {
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], "   1  [중복] 2행 식대 / 2024.03.07 / 국민 - 이미 있는 자료입니다");
     EXPECT_TRUE(lines[1].startsWith("   2  [오류] 3행 식대 / 2024.03.07 / 국민 - ")) << qPrintable(lines[1]);
-    EXPECT_TRUE(lines[1].contains("ZNB11")) << qPrintable(lines[1]);
+    // The column by its caption, never the field's code or the data file.
+    EXPECT_TRUE(lines[1].endsWith("입금액 \"1000000000\" : 9자리까지입니다")) << qPrintable(lines[1]);
     EXPECT_EQ(lines[2], "   3  [오류] 4행 입금액 \"약 20명\" : 숫자가 아닙니다");
+}
+
+// A log the full disk cannot take: the closing text says so with the file and
+// why instead of pointing at it, and the last run's log stays as it was.
+TEST_F(ImportRuleTest, ALogTheDiskCannotTakeIsSaidWithItsFile) {
+    QB_ON_FULL_DISK();
+    writeFile(log(), "the last run's log");
+    ImportRun run("skip", log());
+    EXPECT_EQ(row(run, "식대", kDay, "국민", "약 20명"), RowOutcome::Refused);
+    QString text;
+    {
+        fulldisk::Full full(folder.data());
+        text = run.finish();
+    }
+    EXPECT_TRUE(text.contains("제외된 자료와 그 사유를 저장할 수 없습니다.\r" + log())) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("디스크 공간 부족"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(" 에 있습니다.")) << qPrintable(text);
+    EXPECT_EQ(fileBytes(log()), "the last run's log");
 }
 
 // A number that names one record: longer than its field it is refused, never
@@ -218,7 +242,11 @@ TEST(ImportCells, DatesNumbersAndCodes) {
         bool refused;
     } numbers[] = {{"", 0, false},          {"1,200,000", 1200000, false}, {" -3 ", -3, false},
                    {"3000000000", 3000000000LL, false}, {"12.0", 12, false}, {"12.5", 0, true},
-                   {"1.5억", 0, true},     {"약 20명", 0, true},         {"-", 0, true}};
+                   {"1.5억", 0, true},     {"약 20명", 0, true},         {"-", 0, true},
+                   // Commas only between thousands.
+                   {"-1,000", -1000, false}, {"1,200.00", 1200, false}, {"1,2,3", 0, true},
+                   {"12,34", 0, true},      {"1234,567", 0, true},     {",123", 0, true},
+                   {"1 000", 0, true}};
     for (const auto& n : numbers) {
         SCOPED_TRACE(n.cell);
         if (n.refused)
@@ -231,4 +259,81 @@ TEST(ImportCells, DatesNumbersAndCodes) {
     EXPECT_EQ(*qb::excel::StoredKey({"F", "가나다", false, true, '0'}, 8), "00가나다");
     EXPECT_EQ(*qb::excel::StoredKey({"F", "가나다라", false}, 7), "가나다 ");
     EXPECT_FALSE(qb::excel::StoredKey({"F", "가나다라", true}, 7));
+}
+
+// Cells the sheet held as no plain value: an error refuses every reader, a
+// formula without a value and a boolean refuse a number, a date and a code,
+// while a text reader takes them as they show.
+TEST(ImportCells, FlaggedCellsAreRefusedWhereAValueIsNeeded) {
+    using qb::excel::RowRefused;
+    using qb::excel::SheetCell;
+    using F = qb::xls::CellFlag;
+    const auto why = [](auto read) -> QString {
+        try {
+            read();
+        } catch (const RowRefused& e) {
+            return e.text();
+        }
+        return "taken";
+    };
+    const SheetCell error("#DIV/0!", F::Error), empty("", F::Empty), boolean("TRUE", F::Boolean);
+    EXPECT_EQ(why([&] { qb::excel::NumberCell(error, "금액"); }), "금액 \"#DIV/0!\" : 오류 값 #DIV/0!");
+    EXPECT_EQ(why([&] { qb::excel::NumberCell(empty, "금액"); }), "금액 \"\" : 수식의 값이 없습니다");
+    EXPECT_EQ(why([&] { qb::excel::NumberCell(boolean, "금액"); }), "금액 \"TRUE\" : 숫자가 아닙니다");
+    EXPECT_EQ(why([&] { qb::excel::DateCell(boolean, "일자"); }), "일자 \"TRUE\" : 날짜가 아닙니다");
+    EXPECT_EQ(why([&] { qb::excel::DateCell(empty, "일자"); }), "일자 \"\" : 수식의 값이 없습니다");
+    EXPECT_EQ(why([&] { qb::excel::CodeCell(empty, 5, "코드"); }), "코드 \"\" : 수식의 값이 없습니다");
+    EXPECT_EQ(why([&] { qb::excel::CodeCell("123456", 5, "코드"); }),
+              "코드 \"123456\" : 5바이트까지입니다 (한글은 2바이트)");
+}
+
+// Telephones: digits a spreadsheet kept as a number get their leading 0 back
+// when they then make a Korean number; a local or nationwide number stays;
+// digits that make none refuse the row; typed numbers stay as typed.
+TEST(ImportCells, PhonesFromNumberCells) {
+    const struct {
+        const char* cell;
+        const char* phone; // nullptr: refused
+    } cases[] = {
+        {"212345678", "0212345678"},   {"21234567", "021234567"},   {"1012345678", "01012345678"},
+        {"311234567", "0311234567"},   {"7012345678", "07012345678"}, {"3212345", "3212345"},
+        {"15881234", "15881234"},      {"0212345678", "0212345678"}, {"02-123-4567", "02-123-4567"},
+        {"", ""},                      {"12345", nullptr},          {"91234567890", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        if (c.phone)
+            EXPECT_EQ(qb::excel::PhoneCell(c.cell, "전화"), c.phone);
+        else
+            EXPECT_THROW(qb::excel::PhoneCell(c.cell, "전화"), qb::excel::RowRefused);
+    }
+}
+
+// A text longer than its field is stored cut on a character boundary and
+// listed with the column's caption and the whole text; the closing text
+// counts the row as cut. A field that is no column (no caption) is not
+// listed. The log holds the present run only.
+TEST_F(ImportRuleTest, CutTextsAreListedAndCounted) {
+    const QString longText = "가나다라마바사"; // 14 bytes in a field of 12
+    {
+        ImportRun run("skip", log());
+        run.setCaptions({{"ZNB02", "적요"}});
+        EXPECT_EQ(row(run, longText, kDay, "국민", "1"), RowOutcome::Added);
+        EXPECT_EQ(run.cutRows(), 1);
+        EXPECT_TRUE(run.closingText().contains("그 중 1개는 글자가 칸보다 길어서 잘린 채 저장되었습니다 (잘림)."))
+            << qPrintable(run.closingText());
+    }
+    EXPECT_EQ(records(), QStringList({"가나다라마바|" + kDay + "|국민|1"}));
+    QFile f(log());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(qb::cp949::decode(f.readAll()),
+              "   1  [잘림] 2행 가나다라마바사 / 2024.03.07 / 국민 - 적요 \"가나다라마바사\" : 12바이트까지만 "
+              "저장되었습니다 (한글은 2바이트)\r\n\r\n");
+    f.close();
+
+    // A clean run leaves no line of the one before.
+    ImportRun clean("skip", log());
+    EXPECT_EQ(row(clean, "교통비", kDay, "국민", "2"), RowOutcome::Added);
+    EXPECT_FALSE(clean.closingText().contains("잘림"));
+    EXPECT_EQ(QFileInfo(log()).size(), 0);
 }

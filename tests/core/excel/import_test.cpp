@@ -16,7 +16,7 @@
 namespace {
 
 const QString kFixture = QStringLiteral(QB_FIXTURES_DIR "/xls/from_xlwt.xls");
-const QString kUnreadable = QStringLiteral("엑셀(Excel)이 설치되어있지 않거나 파일을 열수 없습니다.");
+const QString kUnreadable = QStringLiteral("엑셀파일을 열 수 없습니다.");
 const QString kInitQuestion =
     QStringLiteral("기존 자료를 모두 삭제하고 초기화합니다.\r\r확실히 진행하겠습니까 ?");
 
@@ -42,7 +42,7 @@ struct Importer {
     qb::excel::RowOutcome operator()(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
         seen.append(cells);
         modes.append(run.choice());
-        const QString key = cells[0].trimmed();
+        const QString key = cells[0].text().trimmed();
         if (key.isEmpty()) return run.blank();
         const bool found = table.seek(key) && table.field("CODE").trimmed() == key;
         if (found && run.choice() == "skip") return qb::excel::RowOutcome::Skipped;
@@ -168,7 +168,10 @@ TEST_F(ImportTest, AnUnreadableFileChangesNothing) {
     writeFile(prog.path("bad.xls"), "코드,상호\r\n0001,해솔\r\n");
     auto w = window();
     EXPECT_FALSE(w->LoadFile(prog.path("bad.xls")));
-    EXPECT_EQ(messages.texts(), QStringList{kUnreadable});
+    // The file is named with the reason it cannot be read.
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith(kUnreadable + "\r\r" + prog.path("bad.xls") + ": ")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("XLS")) << qPrintable(messages.last());
     // Nothing to store: "init" cannot empty the table for a sheet that was never read.
     EXPECT_FALSE(w->ButtonSave->isEnabled());
 

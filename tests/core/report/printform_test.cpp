@@ -152,6 +152,19 @@ TEST(ReplaceFields, KeepsTheColumns) {
     }
 }
 
+// A sequence number grown past its column keeps a blank before the date
+// after it; below that it keeps its width, and a unit written right after an
+// amount stays there.
+TEST(ReplaceFields, ASequenceNumberTakesTheWidthItNeeds) {
+    const QString line = " .SEQ .DATE";
+    const aReplaceItem date{".DATE", "2024.03.04", {}};
+    EXPECT_EQ(xReplaceFields(line, {xSeqItem(9999, 4), date}), " 9999 2024.03.04");
+    EXPECT_EQ(xReplaceFields(line, {xSeqItem(12, 3), date}), "  12  2024.03.04");
+    EXPECT_EQ(xReplaceFields(line, {xSeqItem(10000, 4), date}), " 10000 2024.03.04");
+    EXPECT_EQ(xReplaceFields(line, {xSeqItem(123456, 3), date}), " 123456 2024.03.04");
+    EXPECT_EQ(xReplaceFields("합계.SUM     원", {{".SUM", "   11,000", {}}}), "합계   11,000원");
+}
+
 TEST(ReplaceFields, EntriesApplyInOrder) {
     // A later entry finds what an earlier one inserted; the shorter keyword
     // ".D1" would eat ".D10" if it came first, so the print units list longer

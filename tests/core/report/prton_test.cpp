@@ -1,6 +1,7 @@
 // The text-report output object: grid geometry, inline codes, paging and its
 // four targets.
 #include "common/files.h"
+#include "common/full_disk.h"
 #include "common/tools.h"
 #include "common/tempdir.h"
 #include "core/kit/error.h"
@@ -291,6 +292,48 @@ TEST_F(PrtOnTest, FilesThatCannotBeWrittenAreReported) {
     grid("TXT");
     p.TextFileName = prog.path("no/such/folder/report.txt");
     EXPECT_THROW(p.OpenOutput("t"), qb::Error);
+}
+
+// A text file or a PDF printed on a full disk: an error that names the file
+// and why, the earlier print left byte for byte; with space again the same
+// print is written.
+TEST_F(PrtOnTest, AFullDiskLeavesTheEarlierPrintAndSaysWhy) {
+    QB_ON_FULL_DISK();
+    for (const char* name : {"report.txt", "report.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString file = prog.path(name);
+        writeFile(file, "the earlier print");
+        const auto print = [&] {
+            if (file.endsWith(".txt")) {
+                grid("TXT");
+                p.TextFileName = file;
+            } else {
+                p.Canvas.reset();
+                p.Target = "PRT";
+                p.Device.pdf = true;
+                p.Device.pdfFileName = file;
+            }
+            ASSERT_TRUE(p.OpenOutput("t"));
+            p.PrtText(1, 1, QStringLiteral("합계 1,000"));
+            p.CloseOutput();
+        };
+        {
+            fulldisk::Full full(prog.path());
+            try {
+                print();
+                ADD_FAILURE() << "written without a word";
+            } catch (const qb::Error& e) {
+                EXPECT_TRUE(e.text().contains(file)) << qPrintable(e.text());
+                EXPECT_TRUE(e.text().contains(QStringLiteral("디스크 공간 부족"))) << qPrintable(e.text());
+            }
+            EXPECT_EQ(fileBytes(file), "the earlier print");
+        }
+        print();
+        const QByteArray written = fileBytes(file);
+        EXPECT_TRUE(file.endsWith(".txt") ? written.startsWith(cp::encode(u"합계 1,000"))
+                                          : written.startsWith("%PDF"))
+            << written.left(20).toStdString();
+    }
 }
 
 TEST_F(PrtOnTest, ExcelRows) {

@@ -158,7 +158,7 @@ TEST(ShownChanges, ASaveOverAnotherUsersChangeAsksAndWritesNothing) {
     w.name->setText("국광");
     messages.clear();
     qb::kit::guarded([&] { w.SaveRecord(); });
-    EXPECT_EQ(messages.texts(), QStringList{xDBErrorText()});
+    EXPECT_EQ(messages.texts(), QStringList{xRecordDeletedText()});
     EXPECT_EQ(w.state(), qb::kit::ListState::Change);
     EXPECT_EQ(g.stored(1, "QBG02"), "홍옥");
 }

@@ -370,7 +370,7 @@ TEST(TablesDataSet, AnEditOfARecordDeletedMeanwhileIsNotWritten) {
 
     qb::kit::MessageScript messages;
     qb::kit::guarded([&] { w.SaveRecord(); });
-    EXPECT_EQ(messages.texts(), QStringList{xDBErrorText()});
+    EXPECT_EQ(messages.texts(), QStringList{xRecordDeletedText()});
     EXPECT_EQ(w.state(), qb::kit::ListState::Change);
     EXPECT_EQ(w.name->text(), "감");
     EXPECT_EQ(w.price->text(), "3000");
@@ -385,7 +385,7 @@ TEST(TablesDataSet, AnEditOfARecordDeletedMeanwhileIsNotWritten) {
 
     // A procedure's change of it fails alike, with the same words.
     g.ds.go(1);
-    EXPECT_EQ(errorOf([&] { g.ds.change([](DataSet& d) { d.setField("QBG02", "귤"); }); }), xDBErrorText());
+    EXPECT_EQ(errorOf([&] { g.ds.change([](DataSet& d) { d.setField("QBG02", "귤"); }); }), xRecordDeletedText());
 }
 
 // The engine's failures as the user reads them: in Korean, naming the file or

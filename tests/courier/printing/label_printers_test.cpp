@@ -178,11 +178,11 @@ TEST(LabelPrinters, EachLabelIsItsOwnPdfAndAnAbandonedSheetLeavesNone) {
     EXPECT_EQ(QDir(prog.path("DOC")).entryList(QDir::Files, QDir::Name),
               (QStringList{"WAYBILL-60512345678-LabelTSC-2.PDF", "WAYBILL-60512345678-LabelTSC-3.PDF",
                            "WAYBILL-60512345678-LabelTSC.PDF"}));
-    // A sheet begun and given up: its file goes.
+    // A sheet begun and given up leaves no file: one is written only whole.
     {
         WaybillPrinter sheet(waybillDevice("PDF 파일"), "ABANDONED");
         EXPECT_FALSE(sheet.print(100, 100, "begun").failed());
-        EXPECT_TRUE(QFile::exists(prog.path("DOC/ABANDONED.PDF")));
+        EXPECT_FALSE(QFile::exists(prog.path("DOC/ABANDONED.PDF")));
     }
     EXPECT_FALSE(QFile::exists(prog.path("DOC/ABANDONED.PDF")));
 }

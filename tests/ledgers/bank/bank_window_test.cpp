@@ -4,12 +4,15 @@
 // window and the bank list.
 #include "../bank_support.h"
 
+#include "common/gone_folder.h"
+
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
 #include "ledgers/common/LedgerFound.h"
 #include "ledgers/common/LedgerSeek.h"
 #include "ledgers/bank/TFormBankMain.h"
+#include "platform/ini/inifile.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -202,4 +205,66 @@ TEST_F(BankWindow, BankListAddsABank) {
     DataSet g;
     OpenZNG(data(), g, false, false);
     EXPECT_EQ(columnOf(g, "ZNG03"), QStringList{"123-45"});
+}
+
+// The data folder goes away while the ledger is open and comes back: a
+// change cannot begin, an entry saved meanwhile keeps the input until the
+// folder is back, and no row is stored without its day.
+TEST_F(BankWindow, ADataFolderThatGoesAwayNeverGetsARowWithoutItsDay) {
+    const QString server = path("SERVER");
+    messages.answer(true);
+    ASSERT_FALSE(xPrepareDataFolder(server).isEmpty());
+    QDir().mkpath(path("LOG"));
+    ASSERT_TRUE(qb::IniFile(path("LOG/ZNUSER.INI")).writeString("SERVER", "ServerName", server));
+    messages.clear();
+    {
+        DataSet ds;
+        OpenZNBANK(server, ds, true, false);
+        ds.append([](DataSet& d) {
+            qb::ledgers::WriteBankEntry(d, bankEntryOf({"2024.05.02", "입금", "하나", 0, 3000}));
+        });
+    }
+    const auto rows = [&] {
+        DataSet ds;
+        OpenZNBANK(server, ds, false, false);
+        QStringList out;
+        for (qint64 rec = 1; rec <= ds.recCount(); ++rec) {
+            ds.go(rec);
+            out << (ds.deleted() ? "*" : "") + ds.field("ZNB01") + ' ' + xTrim(ds.field("ZNB02"));
+        }
+        return out;
+    };
+    open();
+    {
+        GoneFolder gone(server);
+        key(Qt::Key_F3);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().startsWith("자료파일이 없습니다.")) << qPrintable(messages.last());
+        EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
+    }
+    messages.clear();
+    key(Qt::Key_F2);
+    w->xEditZNB02->SetText(QStringLiteral("이자"));
+    w->xEditZNB11->SetText("100");
+    {
+        GoneFolder gone(server);
+        key(Qt::Key_F12);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().startsWith("자료파일이 없습니다.")) << qPrintable(messages.last());
+        EXPECT_EQ(w->GroupBoxItem->title(), "신규입력");
+    }
+    key(Qt::Key_F12);
+    EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
+    EXPECT_EQ(rows(), QStringList({"2024.05.02 입금", "2024.05.20 이자"}));
+
+    // A new row's day left blank: refused by name, the input kept.
+    messages.clear();
+    key(Qt::Key_F2);
+    w->xEditZNB01->SetText("    .  .  ");
+    w->xEditZNB02->SetText(QStringLiteral("수수료"));
+    key(Qt::Key_F12);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith("적요일자가 공백이므로")) << qPrintable(messages.last());
+    EXPECT_EQ(w->GroupBoxItem->title(), "신규입력");
+    EXPECT_EQ(rows().size(), 2);
 }

@@ -69,6 +69,10 @@ struct CoinImport : CoinFixture {
     }
 };
 
+struct CoinMonthOf {
+    int year, month;
+};
+
 TFormExcel2DBF::Cells row(const QStringList& values) {
     TFormExcel2DBF::Cells cells;
     for (qsizetype i = 0; i < values.size(); ++i)
@@ -144,6 +148,7 @@ TEST_F(CoinImport, RowsAsStored) {
     open();
     TZNCoinImport import;
     import.Table = &w->Table();
+    import.Month = {2024, 5};
     qb::excel::ImportRun run("skip", path("DVERR.TXT"));
     const auto put = [&](const QStringList& cells) {
         return run.row(run.rows() + 2, [&] { return import.ImportRow(run, row(cells)); });
@@ -159,4 +164,33 @@ TEST_F(CoinImport, RowsAsStored) {
     activate(w.get());
     pressKey(w.get(), Qt::Key_F7);
     EXPECT_EQ(balances({2024, 5}), QStringList({"07 매출 5000", "08 식대 3000"}));
+}
+
+// A day is one of the month the ledger shows: 29 in February 2024, not 30;
+// 29 not in February 2023; 31 in May. The refusal says the month's days.
+TEST_F(CoinImport, DaysOfTheMonth) {
+    open();
+    TZNCoinImport import;
+    import.Table = &w->Table();
+    const struct {
+        CoinMonthOf month;
+        const char* day;
+        qb::excel::RowOutcome outcome;
+    } cases[] = {
+        {{2024, 2}, "29", qb::excel::RowOutcome::Added}, {{2024, 2}, "30", qb::excel::RowOutcome::Refused},
+        {{2023, 2}, "29", qb::excel::RowOutcome::Refused}, {{2024, 5}, "31", qb::excel::RowOutcome::Added},
+        {{2024, 4}, "31", qb::excel::RowOutcome::Refused}, {{2024, 5}, "1일", qb::excel::RowOutcome::Refused},
+        {{2024, 5}, "123", qb::excel::RowOutcome::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        import.Month = {c.month.year, c.month.month};
+        qb::excel::ImportRun run("skip", path("DVERR.TXT"));
+        EXPECT_EQ(run.row(2, [&] { return import.ImportRow(run, row({c.day, "식대", QString(c.day) + "일"})); }),
+                  c.outcome);
+    }
+    qb::excel::ImportRun run("skip", path("DVERR.TXT"));
+    import.Month = {2024, 2};
+    run.row(2, [&] { return import.ImportRow(run, row({"30", "식대"})); });
+    EXPECT_TRUE(run.closingText().contains("일자 \"30\" : 2024년 2월은 1일부터 29일까지입니다")) << qPrintable(run.closingText());
 }

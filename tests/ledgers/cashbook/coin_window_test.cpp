@@ -340,3 +340,78 @@ TEST_F(CoinWindow, AnEntryAnotherPCChangedIsNotOverwritten) {
     EXPECT_EQ(balances({2024, 5}), QStringList({"02 이월 3000", "10 식대 -6000"}));
     EXPECT_EQ(w->Table().fieldTrim("ZNB03"), "회식");
 }
+
+// Two PCs on one month, deleting. An entry another PC changed since this
+// window showed it is deleted only when asked again: "아니오" keeps it and
+// shows it as stored, "예" deletes it. One another PC deleted meanwhile is
+// reported as such, for a delete and for a save; the list then shows what is
+// stored, the entry gone and the balances as the other PC left them.
+TEST_F(CoinWindow, ADeleteOfAnEntryAnotherPCChangedAsksAgain) {
+    fill({2024, 5}, {{"02", "이월", "", 0, 3000}, {"10", "식대", "점심", 8000, 0}, {"12", "교통", "", 2000, 0}},
+         {3000, -5000, -7000});
+    const auto elsewhere = [&](qint64 recNo, const char* field, const QString& value) {
+        ASSERT_TRUE(runElsewhere([&] {
+            DataSet ds;
+            qb::ledgers::OpenCoinMonth(data(), ds, {2024, 5}, true);
+            ds.go(recNo);
+            if (field) {
+                ds.change([&](DataSet& d) { d.setField(field, value); });
+                qb::ledgers::RecomputeCoinMonth(ds);
+            } else {
+                qb::ledgers::DeleteCoinEntry(ds);
+            }
+        }));
+    };
+    const auto listed = [&] {
+        QStringList rows;
+        const QAbstractItemModel* m = w->DBGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            rows << m->index(r, 1).data().toString().trimmed() + ' ' + m->index(r, 5).data().toString().trimmed();
+        return rows;
+    };
+    open();
+    w->GoFirst();
+    w->MoveBy(1);
+    ASSERT_EQ(current(), "식대");
+    elsewhere(2, "ZNB12", "9000");
+    messages.answers({true, false});
+    key(Qt::Key_F4);
+    ASSERT_EQ(messages.count(), 2);
+    EXPECT_EQ(messages.last(), xChangedDeleteText());
+    EXPECT_EQ(balances({2024, 5}), QStringList({"02 이월 3000", "10 식대 -6000", "12 교통 -8000"}));
+    EXPECT_EQ(current(), "식대");
+    EXPECT_EQ(w->xEditZNB12->Text().trimmed(), "9,000");
+    EXPECT_EQ(listed(), QStringList({"이월 3,000", "식대 -6,000", "교통 -8,000"}));
+
+    messages.clear();
+    elsewhere(2, "ZNB03", "저녁");
+    messages.answers({true, true});
+    key(Qt::Key_F4);
+    EXPECT_EQ(messages.last(), xChangedDeleteText());
+    EXPECT_EQ(balances({2024, 5}), QStringList({"02 이월 3000", "12 교통 1000"}));
+    EXPECT_EQ(listed(), QStringList({"이월 3,000", "교통 1,000"}));
+
+    // Deleted meanwhile: the delete says so.
+    ASSERT_EQ(current(), "교통");
+    elsewhere(3, nullptr, {});
+    messages.clear();
+    messages.answer(true);
+    key(Qt::Key_F4);
+    EXPECT_EQ(messages.last(), xRecordDeletedText());
+    EXPECT_EQ(listed(), QStringList({"이월 3,000"}));
+
+    // A change saved over an entry deleted meanwhile: nothing written, the
+    // list without it.
+    fill({2024, 5}, {{"20", "문구", "", 1000, 0}}, {2000});
+    w->RefreshList();
+    w->GoLast();
+    ASSERT_EQ(current(), "문구");
+    key(Qt::Key_F3);
+    w->xEditZNB12->SetText("1500");
+    elsewhere(4, nullptr, {});
+    messages.clear();
+    key(Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList{xRecordDeletedText()});
+    EXPECT_EQ(listed(), QStringList({"이월 3,000"}));
+    EXPECT_EQ(balances({2024, 5}), QStringList({"02 이월 3000"}));
+}

@@ -9,6 +9,7 @@
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
+#include "core/kit/uZNMessageYN.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xFileDialog.h"
 #include "core/report/report_script.h"
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace year_test;
 using qb::ledgers::TFormDateAdd;
@@ -62,6 +64,32 @@ struct PlannerWindow : YearFixture {
         if (!memo.isEmpty()) qb::ledgers::StoreYearMemo(ds, memo);
     }
     QString current() const { return w->Table().eof() ? QString() : w->Table().fieldTrim("DATE"); }
+    // Another PC's change of a slot of a day.
+    void slotElsewhere(const QString& date, int n, const QString& time, const QString& text) {
+        ASSERT_TRUE(runElsewhere([&] {
+            DataSet ds;
+            OpenTIMEZN(data(), ds, true, false, date.left(4).toInt());
+            ds.setOrderTag("DATE");
+            ds.seek(date);
+            ds.change([&](DataSet& d) {
+                d.setField(qb::ledgers::YearTimeField(n), time);
+                d.setField(qb::ledgers::YearTextField(n), text);
+            });
+        }));
+    }
+    // The first three slots of a day as stored.
+    QList<qb::ledgers::YearSlot> stored(const QString& date) {
+        DataSet ds;
+        OpenTIMEZN(data(), ds, false, false, date.left(4).toInt());
+        ds.setOrderTag("DATE");
+        ds.seek(date);
+        return qb::ledgers::ReadYearSlots(ds).mid(0, 3);
+    }
+    // The focus moved to a box as Tab or a click moves it.
+    static void leaveTo(QWidget* box) {
+        box->setFocus();
+        QCoreApplication::processEvents();
+    }
 };
 
 } // namespace
@@ -367,32 +395,10 @@ TEST_F(PlannerWindow, SlotsAnotherPCChangedMeanwhileStay) {
     day("2025.03.10");
     open();
     ASSERT_EQ(current(), "2025.03.10");
-    const auto slotElsewhere = [&](int n, const QString& time, const QString& text) {
-        ASSERT_TRUE(runElsewhere([&] {
-            DataSet ds;
-            OpenTIMEZN(data(), ds, true, false, 2025);
-            ds.setOrderTag("DATE");
-            ds.seek("2025.03.10");
-            ds.change([&](DataSet& d) {
-                d.setField(qb::ledgers::YearTimeField(n), time);
-                d.setField(qb::ledgers::YearTextField(n), text);
-            });
-        }));
-    };
-    const auto stored = [&] {
-        DataSet ds;
-        OpenTIMEZN(data(), ds, false, false, 2025);
-        ds.setOrderTag("DATE");
-        ds.seek("2025.03.10");
-        return qb::ledgers::ReadYearSlots(ds).mid(0, 3);
-    };
-    const auto leaveTo = [&](QWidget* box) {
-        box->setFocus();
-        QCoreApplication::processEvents();
-    };
+    const QString today = "2025.03.10";
     activate(w.get());
     leaveTo(w->xEditH[0]);
-    slotElsewhere(1, "10:00", "거래처 방문");
+    slotElsewhere(today, 1, "10:00", "거래처 방문");
     // Through the first slot untouched, into the second.
     leaveTo(w->xEditT[0]);
     leaveTo(w->xEditH[1]);
@@ -401,18 +407,18 @@ TEST_F(PlannerWindow, SlotsAnotherPCChangedMeanwhileStay) {
     w->xEditT[1]->SetText("회의");
     leaveTo(w->xEditH[2]);
     EXPECT_EQ(messages.count(), 0) << messages.texts().join('|').toStdString();
-    EXPECT_EQ(stored(),
+    EXPECT_EQ(stored(today),
               QList<qb::ledgers::YearSlot>({{"10:00", "거래처 방문"}, {"14:00", "회의"}, {"  :  ", ""}}));
     EXPECT_EQ(w->xEditT[0]->Text(), "거래처 방문");
 
     // Both change the first slot's text.
-    slotElsewhere(1, "10:00", "방문 취소");
+    slotElsewhere(today, 1, "10:00", "방문 취소");
     leaveTo(w->xEditT[0]);
     w->xEditT[0]->SetText("방문 연기");
     messages.answer(false);
     leaveTo(w->xEditT[2]);
     EXPECT_EQ(messages.texts(), QStringList{xRecordChangedText()});
-    EXPECT_EQ(stored()[0], qb::ledgers::YearSlot({"10:00", "방문 취소"}));
+    EXPECT_EQ(stored(today)[0], qb::ledgers::YearSlot({"10:00", "방문 취소"}));
     EXPECT_EQ(w->xEditT[0]->Text(), "방문 연기");
     messages.clear();
     messages.answer(true);
@@ -420,5 +426,90 @@ TEST_F(PlannerWindow, SlotsAnotherPCChangedMeanwhileStay) {
     leaveTo(w->xEditT[2]);
     EXPECT_EQ(messages.texts(), QStringList{xRecordChangedText()});
     EXPECT_EQ(w->xEditT[0]->Text(), "방문 취소");
-    EXPECT_EQ(stored()[0], qb::ledgers::YearSlot({"10:00", "방문 취소"}));
+    EXPECT_EQ(stored(today)[0], qb::ledgers::YearSlot({"10:00", "방문 취소"}));
+}
+
+// Two PCs on a day not used yet: the first appointment of each, in different
+// slots, merge without a question, on a day made with "일자추가" as on one an
+// The stale-save message in its own window takes the focus from the planner;
+// after "아니오" it is back in a box, which counts as entered: typed into and
+// The stale-save message in its own window takes the focus from the planner.
+// A time left with Tab meets another PC's change of its slot; after "아니오"
+// the focus is back in the slot's text box, which counts as entered: typed
+// into and left, it stores or asks again, never neither.
+TEST_F(PlannerWindow, TheBoxTheFocusReturnsToAfterAMessageCountsAsEntered) {
+    day("2025.03.10");
+    open();
+    const QString today = "2025.03.10";
+    activate(w.get());
+    leaveTo(w->xEditH[0]);
+    slotElsewhere(today, 1, "09:00", "callX");
+    typeText(w->xEditH[0], "1000");
+
+    const qb::kit::MessageHandler script = qb::kit::setMessageHandler({});
+    const auto restore = qScopeGuard([&] { qb::kit::setMessageHandler(script); });
+    QStringList asked;
+    const auto tabAnsweringNo = [&](QWidget* box) {
+        whenModalOf<TFormZNMessageYN>([&](TFormZNMessageYN* m) {
+            asked << m->Message;
+            m->ButtonNo->click();
+        });
+        QTest::keyClick(box, Qt::Key_Tab);
+        activate(w.get());
+        QCoreApplication::processEvents();
+    };
+    tabAnsweringNo(w->xEditH[0]);
+    ASSERT_EQ(asked, QStringList{xRecordChangedText()});
+    ASSERT_EQ(QApplication::focusWidget(), w->xEditT[0]);
+
+    typeText(w->xEditT[0], "callB");
+    tabAnsweringNo(w->xEditT[0]);
+    EXPECT_EQ(asked.size(), 2) << "leaving the box asked again";
+    EXPECT_EQ(stored(today)[0], qb::ledgers::YearSlot({"09:00", "callX"}));
+    EXPECT_EQ(w->xEditT[0]->Text(), "callB");
+}
+
+// earlier version stored with its times blank.
+TEST_F(PlannerWindow, FirstAppointmentsOfTwoPCsOnANewDayMerge) {
+    {
+        DataSet ds;
+        OpenTIMEZN(data(), ds, true, false, 2025);
+        ds.append([](DataSet& d) {
+            d.setField("DATE", "2025.04.02");
+            d.setField("LUNAR", "2025.03.05");
+        });
+    }
+    open();
+    whenModalOf<TFormDateAdd>([](TFormDateAdd* d) {
+        d->xEditMonth->SetText("04");
+        d->xEditDay->SetText("01");
+        pressKey(d, Qt::Key_F12);
+    });
+    key(Qt::Key_F2);
+    ASSERT_EQ(current(), "2025.04.01");
+    for (const QString date : {"2025.04.01", "2025.04.02"}) {
+        SCOPED_TRACE(date.toStdString());
+        if (current() != date) {
+            w->Table().seek(date);
+            w->ShowCurrent();
+        }
+        // The other PC's first appointment, as its window stores it.
+        ASSERT_TRUE(runElsewhere([&] {
+            DataSet ds;
+            OpenTIMEZN(data(), ds, true, false, 2025);
+            ds.setOrderTag("DATE");
+            ds.seek(date);
+            ds.beginChange();
+            const QList<qb::ledgers::YearSlot> shown = qb::ledgers::ReadYearSlots(ds);
+            QList<qb::ledgers::YearSlot> typed = shown;
+            typed[0] = {"10:00", "방문"};
+            qb::ledgers::StoreYearSlotChanges(ds, shown, typed, true);
+        }));
+        activate(w.get());
+        leaveTo(w->xEditH[2]);
+        w->xEditH[2]->SetText("14:00");
+        leaveTo(w->xEditT[2]);
+        EXPECT_EQ(messages.count(), 0) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(stored(date), QList<qb::ledgers::YearSlot>({{"10:00", "방문"}, {"14:00", ""}, {"  :  ", ""}}));
+    }
 }

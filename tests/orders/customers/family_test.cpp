@@ -2,6 +2,7 @@
 // anniversary rows and planner lines, and the family window.
 #include "../guest_support.h"
 
+#include "common/elsewhere.h"
 #include "common/files.h"
 
 #include "core/kit/kit_test_util.h"
@@ -35,6 +36,14 @@ struct FamilyFixture : GuestFixture {
 FamilyRow member(const QString& name, const QString& relation, const QString& birthday,
                  const QString& calendar = "양", const QString& note = {}) {
     return {name, relation, birthday, calendar, note};
+}
+
+// The family window of kOwner, shown and active.
+bool showFamily(TFormZNFam& w) {
+    w.OwnerKey = kOwner;
+    w.OwnerName = "홍길동";
+    w.show();
+    return QTest::qWaitForWindowActive(&w);
 }
 
 QString solarThisYear(const QString& lunarMonthDay) {
@@ -168,10 +177,7 @@ TEST(FamilyWindow, TypedRowsAreSavedWithF12AndTheCalendarIsChosen) {
     f.records.Save(read, now);
 
     TFormZNFam w;
-    w.OwnerKey = kOwner;
-    w.OwnerName = "홍길동";
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(showFamily(w));
     EXPECT_EQ(w.windowTitle(), " 가족사항");
     EXPECT_EQ(w.Rows[1].Name->Text(), "김영희");
     EXPECT_EQ(w.LabelHint->text(), FamilyRecords::deleteHint());
@@ -207,14 +213,95 @@ TEST(FamilyWindow, TypedRowsAreSavedWithF12AndTheCalendarIsChosen) {
 
     // Esc writes nothing.
     TFormZNFam again;
-    again.OwnerKey = kOwner;
-    again.OwnerName = "홍길동";
-    again.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+    ASSERT_TRUE(showFamily(again));
     again.Rows[1].Name->SetText("바뀐이름");
     pressKey(&again, Qt::Key_Escape);
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(f.family().first(), kOwner + "|2|딸|1992.05.01|양||김영희");
+}
+
+// Two PCs with the family window open on one customer. A member another PC
+// changed since the window showed it is not written over, nor is a member it
+// added in a row this window shows empty, nor a member's anniversary row it
+// changed: the stale-save message, "아니오" keeps the input, "예" shows what
+// is stored, and nothing is written until the user saves again.
+TEST(FamilyWindow, MembersAnotherPCChangedMeanwhileStay) {
+    FamilyFixture f;
+    FamilyRows read = f.records.Load();
+    FamilyRows now = read;
+    now[0] = member("김철수", "아들", "1990.03.05");
+    f.records.Save(read, now);
+    const auto elsewhere = [&](int row, const FamilyRow& m) {
+        ASSERT_TRUE(runElsewhere([&] {
+            FamilyRecords other(f.folder(), kOwner, "홍길동");
+            const FamilyRows before = other.Load();
+            FamilyRows after = before;
+            after[size_t(row)] = m;
+            other.Save(before, after);
+        }));
+    };
+    TFormZNFam w;
+    ASSERT_TRUE(showFamily(w));
+
+    // A rename there, a note here.
+    elsewhere(0, member("김철호", "아들", "1990.03.05"));
+    w.Rows[0].Note->SetText("장남");
+    f.messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Rows[0].Note->Text(), "장남");
+    EXPECT_EQ(f.family(), QStringList({kOwner + "|1|아들|1990.03.05|양||김철호"}));
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.Rows[0].Name->Text(), "김철호");
+    EXPECT_EQ(w.Rows[0].Note->Text(), "");
+
+    // Both add a member in row 3.
+    elsewhere(2, member("이웃", "조카", "    .  .  ", ""));
+    w.Rows[2].Name->SetText("박셋");
+    w.Rows[2].Relation->SetText("손녀");
+    w.Rows[0].Note->SetText("장남");
+    f.messages.clear();
+    f.messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(f.family(), QStringList({kOwner + "|1|아들|1990.03.05|양||김철호", kOwner + "|3|조카|    .  .|||이웃"}));
+
+    // The birthday's anniversary row changed there (no longer a yearly
+    // event), the birthday here: nothing written, the planner line as it was.
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.Rows[2].Name->Text(), "이웃");
+    ASSERT_TRUE(runElsewhere([&] {
+        DataSet ms;
+        OpenZNMS(f.data(), ms, true, false);
+        ms.goTop();
+        ms.change([](DataSet& d) { d.setField("ZNMS05", "N"); });
+    }));
+    w.Rows[0].Birthday->SetText("1990.03.06");
+    f.messages.clear();
+    f.messages.answer(false);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordChangedText()});
+    EXPECT_EQ(f.anniversaries(), QStringList({kOwner + "|1990.03.05|03.05|양|생일기념|N|홍길동|1|아들"}));
+    EXPECT_EQ(f.family().first(), kOwner + "|1|아들|1990.03.05|양||김철호");
+    EXPECT_EQ(f.planner("2026.03.05"), "(생일기념/아들)홍길동");
+    EXPECT_EQ(f.planner("2026.03.06"), "<none>");
+
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    w.Rows[0].Birthday->SetText("1990.03.06");
+    f.messages.clear();
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('|').toStdString();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(f.anniversaries(), QStringList({kOwner + "|1990.03.06|03.06|양|생일기념|Y|홍길동|1|아들"}));
+    EXPECT_EQ(f.planner("2026.03.06"), "(생일기념/아들)홍길동");
+    EXPECT_EQ(f.planner("2026.03.05"), "<none>");
 }
 
 TEST(FamilyWindow, EnterInAnEmptyRelationPicksFromTheRelationList) {
@@ -222,10 +309,7 @@ TEST(FamilyWindow, EnterInAnEmptyRelationPicksFromTheRelationList) {
     for (const char* relation : {"아버지", "어머니", "아들"})
         f.add(OpenZNWITH, {{"XJ032", relation}, {"ZNM04", "분류"}});
     TFormZNFam w;
-    w.OwnerKey = kOwner;
-    w.OwnerName = "홍길동";
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(showFamily(w));
     typeText(w.Rows[0].Name, "김철수");
     pressKey(&w, Qt::Key_Return);
     ASSERT_TRUE(w.Rows[0].Relation->hasFocus());

@@ -1,5 +1,8 @@
 // The customer card, driven with keys on a complete data folder.
 #include "../guest_support.h"
+#include "common/files.h"
+#include "common/full_disk.h"
+#include "common/gone_folder.h"
 
 #include "core/address/xAddressGroup.h"
 #include "core/kit/TFormZNCalendar.h"
@@ -21,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -558,4 +562,184 @@ TEST(GuestCard, AChangeNeverWritesOverWhatAnotherPCChanged) {
     f.messages.answer(true);
     pressKey(&w, Qt::Key_Escape);
     w.close();
+}
+
+// ---------------------------------------------------------------- a full disk, a folder that goes away
+
+namespace {
+// The data folder on a share of its own (<program>/SERVER), as a shop keeps it.
+QString shareDataFolder(GuestFixture& f) {
+    const QString server = f.path("SERVER");
+    f.messages.answer(true); // a new data folder is made
+    EXPECT_FALSE(xPrepareDataFolder(server).isEmpty());
+    QDir().mkpath(f.path("LOG"));
+    EXPECT_TRUE(qb::IniFile(f.path("LOG/ZNUSER.INI")).writeString("SERVER", "ServerName", server));
+    f.messages.clear();
+    return server;
+}
+
+// Number, date and name of every record of the customer table, deleted ones marked "*".
+QStringList guestRecords(const QString& folder) {
+    DataSet ds;
+    OpenQBM(folder, ds, false, false);
+    ds.setOrder(0);
+    QStringList out;
+    for (qint64 rec = 1; rec <= ds.recCount(); ++rec) {
+        ds.go(rec);
+        out << (ds.deleted() ? "*" : "") + ds.field("QBM01") + "|" + ds.field("QBM02") + "|" +
+                   xTrim(ds.field("QBM03"));
+    }
+    return out;
+}
+
+void appendToMemo(QPlainTextEdit* memo, const QString& line) {
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    memo->insertPlainText("\n" + line);
+}
+} // namespace
+
+// A memo changed or entered on a full disk: the save says which file and
+// why, the card keeps what was typed, the memo the shop had stays byte for
+// byte and nothing of the customer is stored; once there is space the same
+// F12 saves it all.
+TEST(GuestCard, AMemoOnAFullDiskIsNeitherLostNorEmptied) {
+    QB_ON_FULL_DISK();
+    CardFixture f;
+    f.sample();
+    const QByteArray memo = qb::cp949::encode(u"첫 메모\r\n");
+    QDir().mkpath(f.path("MEMO"));
+    writeFile(f.path("MEMO/QBM-2.TXT"), memo);
+    f.open();
+    TFormQBGuest& w = *f.card;
+    ASSERT_EQ(w.xEditQBM01->Text(), "         2");
+
+    pressKey(&w, Qt::Key_F3);
+    appendToMemo(w.MemoGuest, "둘째 줄");
+    const QString typed = w.MemoGuest->toPlainText();
+    ASSERT_TRUE(typed.endsWith("첫 메모\n둘째 줄")) << typed.toStdString();
+    {
+        fulldisk::Full full(f.path("MEMO"));
+        pressKey(&w, Qt::Key_F12);
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().contains(f.path("MEMO/QBM-2.TXT"))) << f.messages.last().toStdString();
+        EXPECT_TRUE(f.messages.last().contains("디스크 공간 부족")) << f.messages.last().toStdString();
+        EXPECT_EQ(w.GroupBoxFields->title(), "수정");
+        EXPECT_EQ(w.MemoGuest->toPlainText(), typed);
+        EXPECT_EQ(fileBytes(f.path("MEMO/QBM-2.TXT")), memo);
+        EXPECT_TRUE(f.events().isEmpty());
+    }
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.count(), 1) << f.messages.texts().join('|').toStdString();
+    EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+    EXPECT_EQ(f.fileText("MEMO/QBM-2.TXT"), QString(typed).replace("\n", "\r\n") + "\r\n");
+
+    // A new customer with a memo: nothing stored on the full disk, no
+    // record left behind for it; then stored under its number.
+    f.messages.clear();
+    pressKey(&w, Qt::Key_F2);
+    ASSERT_EQ(w.xEditQBM01->Text(), "         3");
+    typeText(w.xEditQBM03, "박새봄");
+    appendToMemo(w.MemoGuest, "새 손님");
+    const QString newMemo = w.MemoGuest->toPlainText();
+    {
+        fulldisk::Full full(f.path("MEMO"));
+        pressKey(&w, Qt::Key_F12);
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().contains(f.path("MEMO/QBM-3.TXT"))) << f.messages.last().toStdString();
+        EXPECT_EQ(w.GroupBoxFields->title(), "입력");
+        EXPECT_FALSE(QFile::exists(f.path("MEMO/QBM-3.TXT")));
+        EXPECT_EQ(guestRecords(f.data()).size(), 2) << guestRecords(f.data()).join('\n').toStdString();
+    }
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+    EXPECT_EQ(guestRecords(f.data()).last(), "         3|2026.12.12|박새봄");
+    EXPECT_EQ(f.fileText("MEMO/QBM-3.TXT"), QString(newMemo).replace("\n", "\r\n") + "\r\n");
+}
+
+// The data folder goes away while the card is open and comes back: a new
+// record or a change the card cannot set up leaves it browsing, a save while
+// the folder is away keeps the input, and no customer is ever stored without
+// his number and date.
+TEST(GuestCard, ADataFolderThatGoesAwayNeverGetsACustomerWithoutANumber) {
+    CardFixture f;
+    const QString server = shareDataFolder(f);
+    {
+        DataSet qbm;
+        OpenQBM(server, qbm, true, false);
+        qbm.append([](DataSet& d) {
+            d.setField("QBM01", "         1");
+            d.setField("QBM02", "2026.01.02");
+            d.setField("QBM03", "홍길동");
+        });
+    }
+    f.open();
+    TFormQBGuest& w = *f.card;
+    ASSERT_EQ(w.xEditQBM03->Text(), "홍길동");
+
+    for (const int key : {Qt::Key_F2, Qt::Key_F3}) {
+        SCOPED_TRACE(key == Qt::Key_F2 ? "new" : "change");
+        {
+            GoneFolder gone(server);
+            pressKey(&w, key);
+            ASSERT_EQ(f.messages.count(), 1);
+            EXPECT_TRUE(f.messages.last().startsWith("자료파일이 없습니다."))
+                << f.messages.last().toStdString();
+            EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+        }
+        pressKey(&w, Qt::Key_F12); // the folder is back; the card has nothing to save
+        EXPECT_EQ(guestRecords(server), QStringList{"         1|2026.01.02|홍길동"});
+        f.messages.clear();
+    }
+
+    // Begun before the folder went: the save waits for it with the input.
+    pressKey(&w, Qt::Key_F3);
+    appendToMemo(w.MemoGuest, "바뀐 메모");
+    {
+        GoneFolder gone(server);
+        pressKey(&w, Qt::Key_F12);
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().startsWith("자료파일이 없습니다.")) << f.messages.last().toStdString();
+        EXPECT_EQ(w.GroupBoxFields->title(), "수정");
+    }
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+    EXPECT_EQ(f.fileText("SERVER/MEMO/QBM-1.TXT"), "\r\n바뀐 메모\r\n");
+
+    f.messages.clear();
+    pressKey(&w, Qt::Key_F2);
+    typeText(w.xEditQBM03, "김영희");
+    {
+        GoneFolder gone(server);
+        pressKey(&w, Qt::Key_F12);
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().startsWith("자료파일이 없습니다.")) << f.messages.last().toStdString();
+        EXPECT_EQ(w.GroupBoxFields->title(), "입력");
+        EXPECT_EQ(w.xEditQBM01->Text(), "         2");
+    }
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+    EXPECT_EQ(guestRecords(server),
+              QStringList({"         1|2026.01.02|홍길동", "         2|2026.12.12|김영희"}));
+}
+
+// A new customer whose number was left blank is refused by name; the card
+// keeps the input (a blank registration date is the user's to leave).
+TEST(GuestCard, ANewCustomerNeedsHisNumber) {
+    CardFixture f;
+    f.open();
+    TFormQBGuest& w = *f.card;
+    pressKey(&w, Qt::Key_F2);
+    typeText(w.xEditQBM03, "홍길동");
+    w.xEditQBM01->SetText(QString());
+    pressKey(&w, Qt::Key_F12);
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().startsWith("고객번호가 공백이므로")) << f.messages.last().toStdString();
+    EXPECT_EQ(w.GroupBoxFields->title(), "입력");
+    EXPECT_EQ(w.xEditQBM03->Text(), "홍길동");
+    EXPECT_TRUE(guestRecords(f.data()).isEmpty());
+    w.xEditQBM01->SetText("7");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(w.GroupBoxFields->title(), "조회");
+    EXPECT_EQ(guestRecords(f.data()), QStringList{"         7|2026.12.12|홍길동"});
 }

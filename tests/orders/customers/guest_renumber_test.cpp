@@ -2,6 +2,7 @@
 // the customers' orders, deliveries, rows and files following the new number.
 #include "../guest_support.h"
 
+#include "common/unwritable_file.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xProgressTerm.h"
@@ -192,6 +193,14 @@ TEST(GuestRenumbering, WhatTheSingleChangeRefusesOrLeaves) {
          false,
          "홍길동"},
         {"cancelled at once", {}, false, {}, false, "홍길동"},
+        // Only a number the field holds whole: a pasted path, eleven digits,
+        // six Hangul syllables and a blank inside are told, never cut.
+        {"numbers the field cannot hold, then cancel",
+         {"/home/user/고객.xls", "12345678901", "가나다라마바", "1 2", "a:b"},
+         false,
+         QStringList(5, TxChangeNoDialog::unfitText()),
+         false,
+         "홍길동"},
         {"a number only a deleted customer had", {"9"}, false, {"closed"}, true, "홍길동"},
         {"a number in use, then a free one, moving on",
          {"2", "5"},
@@ -263,6 +272,22 @@ TEST(GuestRenumbering, ARowHeldByAnotherUserChangesNothing) {
         EXPECT_TRUE(f.audit().isEmpty());
         EXPECT_FALSE(f.qbm.controlsDisabled());
     }
+}
+
+// The customer, its rows and its files move together or not at all: a
+// picture that cannot be renamed leaves the number, the rows and the memo
+// moved before it where they were.
+TEST(GuestRenumbering, AFileThatCannotMoveChangesNothing) {
+    Renumbering f;
+    const QStringList keys = f.keys(), files = f.files();
+    UnwritableFile stuck(f.path("IMAGE/M1.OLE"));
+    if (!stuck.ok()) GTEST_SKIP() << "this file system cannot make a file immutable";
+    SingleAnswers a({"7"});
+    answerSingle(a);
+    EXPECT_TRUE(errorOf([&] { xChangeNo(f.change); }).startsWith("그림파일(M1.OLE)을 새 번호로 옮기지 못해서"));
+    EXPECT_EQ(f.keys(), keys);
+    EXPECT_EQ(f.files(), files);
+    EXPECT_TRUE(f.audit().isEmpty());
 }
 
 TEST(GuestRenumbering, WhatTheNewNumberHasAlreadyIsKept) {

@@ -11,6 +11,7 @@
 #include "core/report/xPrintForm.h"
 #include "core/report/xPrtPageSetUpState.h"
 #include "core/kit/xEdit.h"
+#include "core/address/xModuleAddress.h"
 #include "orders/customers/TFormQBPrtRSet.h"
 #include "orders/customers/TQBMimport.h"
 #include "platform/xls/xlswriter.h"
@@ -123,8 +124,8 @@ TEST(GuestImport, ANumberLongerThanTenCharactersIsRefusedAndListed) {
         const QStringList log = f.logText().split("\r\n\r\n", Qt::SkipEmptyParts);
         ASSERT_EQ(log.size(), 2) << f.logText().toStdString();
         EXPECT_TRUE(log[0].startsWith("   1  [오류] ")) << log[0].toStdString();
-        EXPECT_TRUE(log[0].endsWith("12345678901 긴번호 - 고객번호 \"12345678901\" : 10자까지입니다")) << log[0].toStdString();
-        EXPECT_TRUE(log[1].endsWith("가나다라마바 한글번호 - 고객번호 \"가나다라마바\" : 10자까지입니다")) << log[1].toStdString();
+        EXPECT_TRUE(log[0].endsWith("12345678901 긴번호 - 고객번호 \"12345678901\" : 10바이트까지입니다 (한글은 2바이트)")) << log[0].toStdString();
+        EXPECT_TRUE(log[1].endsWith("가나다라마바 한글번호 - 고객번호 \"가나다라마바\" : 10바이트까지입니다 (한글은 2바이트)")) << log[1].toStdString();
         EXPECT_TRUE(f.messages.texts().join('\n').startsWith(
             "전체 자료갯수 3중에 \r자료가 공백이라서 제외된 자료가 0개 이고\r자료가 맞지 않아 제외된 자료가 2개 "
             "이고\r기존에 존재하는 자료라서 제외된 자료가 0개 입니다.\r\r새로 추가된 자료가 1개, 덮어쓴 자료가 0개로\r"
@@ -151,6 +152,53 @@ TEST(GuestImport, RowsACustomerCannotTakeAreRefused) {
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}), QStringList({registerIoNo(30) + "|첫째", registerIoNo(33) + "|넷째"}));
     EXPECT_TRUE(f.messages.texts().join('\n').contains("자료가 맞지 않아 제외된 자료가 3개")) << f.messages.texts().join('\n').toStdString();
     EXPECT_TRUE(f.logText().contains("3행 30 둘째 - 2행과 같은 번호입니다")) << f.logText().toStdString();
+}
+
+// A sheet LibreOffice saved: sales summed by a formula are stored as their
+// result, one whose result has a fraction is refused; telephones typed
+// without dashes (numbers to the spreadsheet) get their leading 0 back; a
+// name longer than its field is stored cut and listed with its whole text.
+TEST(GuestImport, ASheetFromLibreOffice) {
+    ImportFixture f;
+    f.import(QStringLiteral(QB_FIXTURES_DIR "/xls/lo_guests.xls"), "1", "skip");
+    const QStringList g = f.rows(OpenQBM, {"QBM01", "QBM03", "QBM24", "QBM25", "QBM41", "ZNM55"});
+    ASSERT_EQ(g.size(), 2) << g.join('\n').toStdString();
+    EXPECT_EQ(g[0], registerIoNo(1) + "|김해솔|02  -1234-5678|010-1234-5678|      5500|0212345678,01012345678,");
+    EXPECT_EQ(g[1].section('|', 0, 1), registerIoNo(3) + "|가나다라마바사아자차");
+    const QString log = f.logText();
+    EXPECT_TRUE(log.contains("[오류] 3행 2 박다온 - 판매금액 \"1101.1\" : 숫자가 아닙니다")) << log.toStdString();
+    EXPECT_TRUE(log.contains("[잘림] 4행 3 가나다라마바사아자차카타파하 - 고객명 \"가나다라마바사아자차카타파하\" : "
+                             "20바이트까지만 저장되었습니다 (한글은 2바이트)"))
+        << log.toStdString();
+    EXPECT_TRUE(f.messages.texts().join('\n').contains("그 중 1개는 글자가 칸보다 길어서 잘린 채 저장되었습니다 (잘림)."))
+        << f.messages.texts().join('\n').toStdString();
+}
+
+// Texts longer than their fields: a whole address in the first address cell
+// is split into the two lines as the card splits it; a telephone with more
+// digits than its box and a detail line past its field are stored cut and
+// listed; no row is refused for it.
+TEST(GuestImport, LongTextsAreSplitOrCutAndListed) {
+    ImportFixture f;
+    const QString sheet = f.path("long.xls");
+    const QString address = "경기도 성남시 분당구 정자동 178-1 정자아이파크 101동 1502호"; // past 40 bytes
+    const QString detail = QString(26, QChar(u'상'));                                    // 52 bytes of 50
+    qb::xls::Sheet s;
+    s.rows = {{"번호", "등록일", "이름", "", "", "", "", "주소", "상세", "전화"},
+              {"40", "2024.01.02", "분당손님", "", "", "", "", address},
+              {"41", "2024.01.02", "긴손님", "", "", "", "", "서울 중구", detail, "02-1234-5678-9012"}};
+    ASSERT_TRUE(qb::xls::writeXls(sheet, s).ok());
+    f.import(sheet, "1", "over");
+    const QStringList g = f.rows(OpenQBM, {"QBM01", "QBM22", "QBM23", "QBM24"});
+    ASSERT_EQ(g.size(), 2) << g.join('\n').toStdString();
+    EXPECT_EQ(g[0], registerIoNo(40) + "|" + xSplitAddress(address, 1) + "|" + xSplitAddress(address, 2) + "|");
+    EXPECT_FALSE(xSplitAddress(address, 2).isEmpty());
+    EXPECT_EQ(g[1].section('|', 2, 2), QString(25, QChar(u'상')));
+    const QString log = f.logText();
+    EXPECT_EQ(log.count("[잘림] 3행 41 긴손님"), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains("주소(상세주소) \"" + detail + "\" : 50바이트까지만")) << log.toStdString();
+    EXPECT_TRUE(log.contains("전화번호 \"02-1234-5678-9012\" : 14바이트까지만")) << log.toStdString();
+    EXPECT_FALSE(log.contains("[오류]")) << log.toStdString();
 }
 
 // "init" empties the customers first: the sheet's rows are all there is.
@@ -184,6 +232,22 @@ TEST(GuestImport, ShortLayoutNumbersOnPastNumbersInUseAndSwapsAMobileInThePhoneC
     EXPECT_EQ(log.count("[중복]"), 2) << log.toStdString();
     EXPECT_TRUE(log.contains("051 -777-8888")) << log.toStdString();
     EXPECT_TRUE(log.contains("010-5555-6666")) << log.toStdString();
+}
+
+// Layout "2" read back with "over": the customers it added are found by
+// their telephones, so a second read changes nothing, byte for byte.
+TEST(GuestImport, ShortLayoutReadBackOverChangesNothing) {
+    ImportFixture f;
+    f.import(kShort, "2", "over");
+    const QByteArray before = fileBytes(f.path("QBM.DBF"));
+    const QStringList guests = f.guests();
+    ASSERT_EQ(guests.size(), 4) << guests.join('\n').toStdString();
+    f.messages.clear();
+    f.import(kShort, "2", "over");
+    EXPECT_EQ(f.guests(), guests);
+    EXPECT_EQ(fileBytes(f.path("QBM.DBF")), before);
+    EXPECT_TRUE(f.messages.texts().join('\n').contains("기존에 존재하는 자료라서 제외된 자료가 4개"))
+        << f.messages.texts().join('\n').toStdString();
 }
 
 TEST(GuestImport, ANonExcelFileChangesNothing) {

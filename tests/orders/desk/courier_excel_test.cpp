@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace qb::kit;
@@ -247,7 +249,8 @@ TEST(CourierExcel, ADeclinedOrFailedSaveLeavesNoFileBehind) {
     const QString nowhere = f.home("missing/sheet.XLS");
     f.files.answer(nowhere);
     f.exportWith([](TFormQBSongTak* t) { pressKey(t, Qt::Key_F12); });
-    EXPECT_EQ(f.messages.texts(), QStringList({"문제가 발생하여 자료를 저장할 수 없습니다."}));
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_EQ(f.messages.last(), "문제가 발생하여 자료를 저장할 수 없습니다.\r\r" + nowhere + "\r사유 : 폴더 없음");
     EXPECT_FALSE(QFileInfo::exists(nowhere));
     EXPECT_TRUE(f.launched.opened().isEmpty());
 
@@ -291,7 +294,7 @@ TEST(CourierExcel, TheApprovalSheetAppliesTheKeysFound) {
          "입금",
          {"자료가 맞지 않아 제외된 자료가 7개", "덮어쓴 자료가 2개로", "261212-40000000 - 고유번호를 찾을 수 없습니다",
           "999999-999999999 - 고유번호를 찾을 수 없습니다",
-          "261212-4000000021 - 고유번호 \"261212-4000000021\" : 16자까지입니다",
+          "261212-4000000021 - 고유번호 \"261212-4000000021\" : 16바이트까지입니다 (한글은 2바이트)",
           "261212-400000002 - 운송장번호가 올바르지 않습니다 (저장되어 있던 운송장번호는 그대로입니다): Not Found",
           "261212-400000004 - 운송장번호가 올바르지 않습니다 (저장되어 있던 운송장번호는 그대로입니다): 조회불가",
           "261212-400000005 - 운송장번호가 올바르지 않습니다 (저장되어 있던 운송장번호는 그대로입니다): "
@@ -357,7 +360,10 @@ TEST(CourierExcel, ASheetThatCannotBeReadChangesNothing) {
             saveOn = e->ButtonSave->isEnabled();
             pressKey(e, Qt::Key_F12); // off: nothing happens
         });
-        EXPECT_EQ(f.messages.texts(), QStringList({"해당 엑셀파일이 존재하지 않습니다."}));
+        // The file named with the reason it cannot be read.
+        ASSERT_EQ(f.messages.count(), 1);
+        EXPECT_TRUE(f.messages.last().startsWith("엑셀파일을 열 수 없습니다.\r\r")) << qPrintable(f.messages.last());
+        EXPECT_TRUE(f.messages.last().contains(QFileInfo(file).fileName() + ": ")) << qPrintable(f.messages.last());
         EXPECT_EQ(rows, 1);
         EXPECT_FALSE(saveOn);
     }

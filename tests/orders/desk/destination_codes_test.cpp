@@ -7,6 +7,7 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xFileDialog.h"
+#include "common/sheet_rows.h"
 #include "orders/desk/CourierRun.h"
 #include "orders/desk/TFormZNSongTR.h"
 #include "orders/desk/TZNSongTRimport.h"
@@ -49,8 +50,8 @@ struct CodesFixture : GuestFixture {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     // "엑셀을 붙여넣기" with the sheet and a choice of the import window.
-    void import(const QString& choice) {
-        files.answer(kSheet);
+    void import(const QString& choice, const QString& sheet = kSheet) {
+        files.answer(sheet);
         whenModal([choice](QWidget* m) {
             auto* x = qobject_cast<TFormExcel2DBF*>(m);
             const auto close = qScopeGuard([m] {
@@ -137,6 +138,37 @@ TEST(DestinationCodes, TheWindowMakesAnEmptyListImportsTheSheetAndTheLookupFinds
     pressKey(&w, Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(xTrim(qb::IniFile(f.path("LOG/ZNSTRING.INI")).readString("SongTR2", "SORT")), "1");
+}
+
+// The list exported and read back with "over" is the list it was, byte for
+// byte; a postcode or a code longer than its field is refused, never cut into
+// another row's, and rewrites nothing.
+TEST(DestinationCodes, AnExportReadBackOverChangesNothingAndLongCodesAreRefused) {
+    CodesFixture f;
+    f.open();
+    f.import("skip");
+    const QString before = f.codes();
+    const QString file = f.path("codes.xls");
+    f.files.answer(file);
+    f.messages.answer(false); // not opened afterwards
+    whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
+        pressKey(x, Qt::Key_F6);
+        pressKey(x, Qt::Key_Escape);
+    });
+    f.window->ButtonExport->click();
+    ASSERT_TRUE(QFile::exists(file));
+    f.messages.clear();
+    f.import("over", file);
+    EXPECT_EQ(f.shown(), summary(3, 0, 0, 0, 3));
+    EXPECT_EQ(f.codes(), before);
+
+    appendSheetRows(file, {{"1640012", "경기 수원시", "401"}, {"16400", "경기 수원시", "4019"}, {"06236", "서울", "101", "강남", "A12", "YY"}});
+    f.messages.clear();
+    f.import("over", file);
+    EXPECT_TRUE(f.shown().contains("자료가 맞지 않아 제외된 자료가 3개")) << f.shown().toStdString();
+    EXPECT_TRUE(f.shown().contains("지점코드 \"4019\" : 3바이트까지입니다 (한글은 2바이트)")) << f.shown().toStdString();
+    EXPECT_TRUE(f.shown().contains("우편번호 \"1640012\" : 6바이트까지입니다")) << f.shown().toStdString();
+    EXPECT_EQ(f.codes(), before);
 }
 
 TEST(DestinationCodes, TheSearchWalksTheSearchTexts) {

@@ -68,9 +68,9 @@ TEST(OrderRecords, HeaderSaveWritesTotalsDefaultsAndTheReceiptState) {
     ASSERT_EQ(r.SaveHeader(O1, {{"QBH07", "발행안함"}}), OrderRecords::HeaderSave::Saved);
     EXPECT_EQ(f.order(O1, "QBH10"), "승인제외");
 
-    // An order that is gone: the table-problem message, nothing written.
+    // An order that is gone: the message that another user deleted it, nothing written.
     EXPECT_EQ(r.SaveHeader(O3, {{"QBH02", "입금"}}), OrderRecords::HeaderSave::Missing);
-    EXPECT_EQ(f.messages.last(), xDBErrorText());
+    EXPECT_EQ(f.messages.last(), xRecordDeletedText());
     EXPECT_EQ(f.rows(u"QBH"), 1);
 }
 

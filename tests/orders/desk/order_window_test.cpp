@@ -7,6 +7,7 @@
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
+#include "orders/desk/OrderRecords.h"
 #include "orders/desk/OrderRules.h"
 #include "orders/customers/TFormQBGuest.h"
 #include "orders/customers/TFormQBGuestSeek.h"
@@ -437,7 +438,7 @@ TEST(OrderWindow, AnOrderOfACustomerOrAnOrderThatIsGoneOpensWithItsButtonsOff) {
         SCOPED_TRACE(c.name);
         OrderFixture f;
         TFormQBOrderData& w = f.open(c.mode, c.guest, c.order);
-        EXPECT_EQ(f.shown(), xDBErrorText());
+        EXPECT_EQ(f.shown(), xRecordDeletedText());
         EXPECT_EQ(OrderFixture::enabled(w), "");
         w.close();
     }
@@ -751,4 +752,29 @@ TEST(OrderWindow, ASaveNeverWritesOverWhatAnotherPCChanged) {
     f.messages.answer(true);
     pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(xTrim(w.xEditQBD33->Text()), "50,000");
+}
+
+// Another PC adds a delivery to the order while this window changes its
+// header: after "예" the window shows the stored header with every delivery
+// that hangs on it, the new one listed too.
+TEST(OrderWindow, AfterYesTheStoredOrderShowsWithItsDeliveries) {
+    OrderFixture f;
+    f.order1("후불", {{"261201-100000001", "접수", "곶감(1)", "30000", "선불", "4000"}});
+    const QString key = "261201-100000000";
+    TFormQBOrderData& w = f.open("REP", "         1", key);
+    ASSERT_EQ(w.AdvStringGrid1->rowCount(), 2);
+    pressKey(&w, Qt::Key_F5);
+    ASSERT_TRUE(runElsewhere([&] {
+        f.add(OpenQBD, {{"QBD77", "261201-100000002"}, {"QBD01", key}, {"QBD02", "접수"}, {"QBD03", "이웃"},
+                        {"QBD05", "         1"}, {"QBD31", "대추(1)"}, {"QBD32", "1"}, {"QBD33", "20000"}});
+        OrderRecords(f.folder()).RecomputeTotals(key);
+    }));
+    w.xEditQBH06->SetText("최");
+    f.messages.clear();
+    f.messages.answer(true);
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), xRecordChangedText());
+    EXPECT_EQ(w.xEditQBH06->Text(), "김");
+    ASSERT_EQ(w.AdvStringGrid1->rowCount(), 3);
+    EXPECT_EQ(w.AdvStringGrid1->cell(2, 3), "대추(1)");
 }

@@ -1,0 +1,212 @@
+#include "platform/fs/wholefile.h"
+
+#include "platform/fs/fileio.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qb::fileio {
+
+namespace {
+
+// The folder's entry of a renamed file reaches the disk with it.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd); // the file is in place already; a folder that cannot be synced changes nothing
+    ::close(fd);
+}
+
+// The path a write replaces: a link is followed to the file it names, so that
+// the link stays.
+QString targetOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink()) return path;
+    const QString target = info.canonicalFilePath();
+    return target.isEmpty() ? info.symLinkTarget() : target;
+}
+
+} // namespace
+
+QString failureReason(int error) {
+    switch (error) {
+    case 0:
+        return QString();
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("디스크 공간 부족");
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return QStringLiteral("쓰기 권한 없음");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("폴더 없음");
+    default:
+        return errorText(error);
+    }
+}
+
+QString Written::reason() const {
+    return failureReason(m_error);
+}
+
+QString Written::detail() const {
+    return m_path + QStringLiteral("\r사유 : ") + reason();
+}
+
+QString Written::message() const {
+    return QStringLiteral("파일을 저장할 수 없습니다.\r\r") + detail();
+}
+
+// ---------------------------------------------------------------- WholeFile
+
+WholeFile::WholeFile(QString path, Sync sync) : m_path(std::move(path)), m_sync(sync) {}
+
+WholeFile::~WholeFile() {
+    if (!m_done) cancel();
+}
+
+bool WholeFile::start() {
+    m_started = true;
+    const QString target = targetOf(m_path);
+    const QFileInfo info(target);
+    struct stat st {};
+    const QByteArray targetName = QFile::encodeName(target);
+    const bool existing = ::stat(targetName.constData(), &st) == 0;
+    if (existing && S_ISDIR(st.st_mode)) {
+        fail(EISDIR);
+        return false;
+    }
+    // A name of its own beside the target, hidden from file lists.
+    for (int tries = 0; tries < 100; ++tries) {
+        m_part =
+            info.path() + QStringLiteral("/.") + info.fileName() +
+            QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+        m_fd = ::open(QFile::encodeName(m_part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      existing ? (st.st_mode & 0777) : 0666);
+        if (m_fd >= 0 || errno != EEXIST) break;
+    }
+    if (m_fd < 0) {
+        const int err = errno;
+        m_part.clear();
+        fail(err);
+        return false;
+    }
+    // The file keeps the rights it had (the creation mask may have taken some).
+    if (existing) (void)::fchmod(m_fd, st.st_mode & 07777);
+    return true;
+}
+
+void WholeFile::fail(int error) {
+    if (m_error == 0) m_error = error ? error : EIO;
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_part.isEmpty()) {
+        ::unlink(QFile::encodeName(m_part).constData());
+        m_part.clear();
+    }
+}
+
+bool WholeFile::write(QByteArrayView bytes) {
+    if (m_done || m_error) return false;
+    if (!m_started && !start()) return false;
+    const char* data = bytes.data();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(errno);
+            return false;
+        }
+        if (n == 0) {
+            fail(EIO); // nothing written and no error: it would never finish
+            return false;
+        }
+        data += n;
+        left -= n;
+        m_size += n;
+    }
+    return true;
+}
+
+Written WholeFile::commit() {
+    if (m_done) return {m_path, m_error ? m_error : EINVAL};
+    if (!m_started && !start()) {
+        m_done = true;
+        return {m_path, m_error};
+    }
+    m_done = true;
+    if (m_error) return {m_path, m_error};
+    if (m_sync == Sync::Durable && ::fsync(m_fd) != 0) {
+        fail(errno);
+        return {m_path, m_error};
+    }
+    // A network file system reports a write it could not make at the latest here.
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR) {
+        fail(errno);
+        return {m_path, m_error};
+    }
+    const QString target = targetOf(m_path);
+    if (::rename(QFile::encodeName(m_part).constData(), QFile::encodeName(target).constData()) != 0) {
+        fail(errno);
+        return {m_path, m_error};
+    }
+    m_part.clear();
+    if (m_sync == Sync::Durable) syncFolder(QFileInfo(target).path());
+    return {m_path, 0};
+}
+
+void WholeFile::cancel() {
+    m_done = true;
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (!m_part.isEmpty()) ::unlink(QFile::encodeName(m_part).constData());
+    m_part.clear();
+}
+
+// ---------------------------------------------------------------- at once
+
+Written writeWhole(const QString& path, QByteArrayView bytes, Sync sync) {
+    WholeFile f(path, sync);
+    f.write(bytes);
+    return f.commit();
+}
+
+Written copyWhole(const QString& from, const QString& to, Sync sync) {
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return {from, errno};
+    WholeFile out(to, sync);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    int readError = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            readError = errno;
+            break;
+        }
+        if (n == 0 || !out.write(QByteArrayView(buffer.constData(), n))) break;
+    }
+    ::close(in);
+    if (readError) {
+        out.cancel();
+        return {from, readError};
+    }
+    return out.commit();
+}
+
+} // namespace qb::fileio
