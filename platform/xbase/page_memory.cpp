@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <mutex>
 #include <utility>
+#include <vector>
 #include <sys/mman.h>
 
 namespace qb::xbase::page_memory {
@@ -16,6 +17,10 @@ constexpr std::size_t kHeaderBytes = 64;
 // Regions a process holds before new ones are asked for in large pages: a
 // program that decodes a few pages does not hold whole large pages for them.
 constexpr std::size_t kLargeAfter = 4;
+// Empty regions kept for the pages decoded next (64 MB): an index opened
+// again after another one closed takes memory already touched, as it took
+// it from the heap before, without the process holding more than that.
+constexpr std::size_t kSpareRegions = 32;
 
 // Block sizes, each about half as large again as the one before (at most a
 // third of a block unused).
@@ -42,7 +47,7 @@ static_assert(sizeof(Region) <= kHeaderBytes);
 struct Arena {
     std::mutex lock;
     std::array<Region*, kClasses.size()> open{}; // regions with room, by class
-    Region* spare = nullptr;                     // an empty region kept for the next need
+    std::vector<Region*> spares;                 // empty regions kept for the next needs
     std::size_t regions = 0, largeRegions = 0;
 };
 
@@ -115,7 +120,12 @@ void* allocate(std::size_t bytes) {
     std::lock_guard<std::mutex> guard(a.lock);
     Region* r = a.open[std::size_t(c)];
     if (!r) {
-        r = a.spare ? std::exchange(a.spare, nullptr) : mapRegion(a);
+        if (!a.spares.empty()) {
+            r = a.spares.back();
+            a.spares.pop_back();
+        } else {
+            r = mapRegion(a);
+        }
         if (!r) throw std::bad_alloc();
         const bool large = r->large;
         *r = Region();
@@ -153,8 +163,8 @@ void release(void* block, std::size_t bytes) noexcept {
     --r->live;
     if (r->live == 0) {
         if (r->listed) unlink(a, r);
-        if (!a.spare)
-            a.spare = r;
+        if (a.spares.size() < kSpareRegions)
+            a.spares.push_back(r);
         else
             unmapRegion(a, r);
         return;

@@ -8,10 +8,10 @@
 // and, on a virtual machine, often the hypervisor's work for each 4 KB page
 // as well: on some guests far more than reading the page from the file. So
 // once the process holds several regions, new regions are asked for in
-// large pages (one fault for 2 MB). A region with nothing left in it goes
-// back to the system (one spare is kept, so that a page decoded and let go
-// over and over does not map and unmap a region each time); memory a
-// process gave up is not held for the pages of a later index.
+// large pages (one fault for 2 MB). A region with nothing left in it is
+// kept for the pages decoded next, up to 64 MB of such regions (an index
+// opened again, or the next one, takes memory already touched); beyond that
+// it goes back to the system.
 //
 // Blocks larger than the largest class come from the ordinary heap. Safe to
 // use from several threads.
@@ -27,8 +27,8 @@ namespace page_memory {
 void* allocate(std::size_t bytes);
 void release(void* block, std::size_t bytes) noexcept;
 
-// For tests: regions mapped now, and how many of them were asked for in
-// large pages.
+// For tests: regions mapped now (empty ones kept included), and how many of
+// them were asked for in large pages.
 struct Stats {
     std::size_t regions = 0;
     std::size_t largeRegions = 0;

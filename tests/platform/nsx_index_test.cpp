@@ -633,35 +633,38 @@ TEST(NsxSeek, SeeksOverALargeTagReadItsLeavesInRuns) {
 
 // The memory of decoded pages: blocks of every size are distinct and
 // aligned, and once they are all given back the regions they came from go
-// back to the system (one kept).
+// back to the system, but for the few kept for the next pages.
 TEST(NsxPageMemory, BlocksComeBackAndEmptyRegionsGoBackToTheSystem) {
     const std::size_t regionsBefore = page_memory::stats().regions;
     struct Block {
         unsigned char* p;
         std::size_t size;
-        unsigned char fill;
+        unsigned char mark;
     };
     std::vector<Block> blocks;
-    unsigned char fill = 1;
-    for (const std::size_t size : {1, 16, 17, 100, 1000, 1024, 1500, 5000, 65536, 65537, 200000}) {
-        for (int i = 0; i < 200; ++i, ++fill) {
+    unsigned char mark = 1;
+    const auto take = [&](std::size_t size, int count) {
+        for (int i = 0; i < count; ++i, ++mark) {
             auto* p = static_cast<unsigned char*>(page_memory::allocate(size));
             ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << size;
-            std::memset(p, fill, size);
-            blocks.push_back({p, size, fill});
+            p[0] = p[size - 1] = mark;
+            blocks.push_back({p, size, mark});
         }
-    }
-    EXPECT_GT(page_memory::stats().regions, regionsBefore + 4);
+    };
+    for (const std::size_t size : {1, 16, 17, 100, 1000, 1024, 1500, 5000, 65537, 200000})
+        take(size, 200);
+    take(65536, 3000); // some 200 MB, more regions than are kept empty
+    EXPECT_GT(page_memory::stats().regions, regionsBefore + 64);
     // Every other one back first, then the rest: none was handed out twice.
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = std::size_t(round); i < blocks.size(); i += 2) {
             const Block& b = blocks[i];
-            ASSERT_EQ(b.p[0], b.fill);
-            ASSERT_EQ(b.p[b.size - 1], b.fill);
+            ASSERT_EQ(b.p[0], b.mark);
+            ASSERT_EQ(b.p[b.size - 1], b.mark);
             page_memory::release(b.p, b.size);
         }
     }
-    EXPECT_LE(page_memory::stats().regions, regionsBefore + 1);
+    EXPECT_LE(page_memory::stats().regions, regionsBefore + 32);
 }
 
 // ---- two handles in shared use ---------------------------------------------------------
