@@ -253,8 +253,10 @@ struct Raw {
             got += std::size_t(r);
         }
         bytes = QByteArray::fromRawData(at, qsizetype(size)); // kept to the end of the run
-        header = int(std::uint8_t(bytes[8])) | (int(std::uint8_t(bytes[9])) << 8);
-        reclen = int(std::uint8_t(bytes[10])) | (int(std::uint8_t(bytes[11])) << 8);
+        // Read through constData: a write access would copy the bytes off the large pages.
+        const char* b = bytes.constData();
+        header = int(std::uint8_t(b[8])) | (int(std::uint8_t(b[9])) << 8);
+        reclen = int(std::uint8_t(b[10])) | (int(std::uint8_t(b[11])) << 8);
     }
     // Field offsets in the record: QBM21 at 1+76, QBM22 at 1+83, QBM41 at 1+229.
     static int offsetOf(int field) {
