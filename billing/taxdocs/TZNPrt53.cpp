@@ -30,7 +30,10 @@ void TZNPrt53::record() {
                               xTrim(m_docs.field(QStringLiteral("ZNTAX04")))) +
                lineFields(false);
     m_lineNo = 0;
-    m_lines.setQuery(QStringLiteral("ZNTAXB01 = ") + xQuoted(qb::billing::TaxNumberKey(number)));
+    // The document's lines lie together in this order: read them, not the table.
+    const QString key = qb::billing::TaxNumberKey(number);
+    m_lines.setScope(key, key);
+    m_lines.setQuery(QStringLiteral("ZNTAXB01 = ") + xQuoted(key));
 }
 
 aReplaceItems TZNPrt53::lineFields(bool fromLine) const {

@@ -120,6 +120,12 @@ bool CallLog::Read(qint64 recNo, TCallRow& row) {
     return true;
 }
 
+bool CallLog::ReadShown(qint64 recNo, TCallRow& row) {
+    if (recNo <= 0 || recNo > m_table.recCount() || !m_table.go(recNo)) return false;
+    row = readCurrent();
+    return true;
+}
+
 qint64 CallLog::Append(const TCallRow& row) {
     m_table.append([&row](tables::DataSet& d) {
         d.setField(QStringLiteral("CIDDATE"), row.Date);
@@ -193,6 +199,18 @@ QList<TCallRow> CallLog::Latest(int max) {
     }
     std::reverse(rows.begin(), rows.end());
     return rows;
+}
+
+QList<qint64> CallLog::LatestRecNos(int max) {
+    CallLogPlace place(m_table);
+    m_table.setOrderTag(QStringLiteral("CIDDATE"));
+    QList<qint64> recNos;
+    for (m_table.goBottom(); !m_table.bof() && !m_table.eof() && recNos.size() < max;) {
+        recNos.append(m_table.recNo());
+        if (m_table.skip(-1) == 0) break;
+    }
+    std::reverse(recNos.begin(), recNos.end());
+    return recNos;
 }
 
 QList<TCallRow> CallLog::RowsAfter(qint64 after, const QSet<qint64>& skip) {

@@ -78,6 +78,9 @@ class CallLog {
     qint64 FindKey(const QString& key);
     // The record as a row; false when it does not exist or is deleted.
     bool Read(qint64 recNo, TCallRow& row);
+    // The same for a record deleted since too: a list shows what was there
+    // when it was made. False when the record does not exist.
+    bool ReadShown(qint64 recNo, TCallRow& row);
     // Appends the row (its RecNo is ignored) and returns the new record number.
     qint64 Append(const TCallRow& row);
     // Changes the missed mark of a record; false when the record is gone.
@@ -94,6 +97,8 @@ class CallLog {
 
     // The latest `max` rows in date order (CIDDATE+CIDTIME), the newest last.
     QList<TCallRow> Latest(int max);
+    // Their record numbers alone, in the same order.
+    QList<qint64> LatestRecNos(int max);
     // Rows with a record number above `after`, in record order, except
     // those in `skip` and deleted ones.
     QList<TCallRow> RowsAfter(qint64 after, const QSet<qint64>& skip);

@@ -15,16 +15,15 @@ namespace {
 
 using HistoryOpener = void (*)(const QString&, tables::DataSet&, bool, bool);
 
-QList<THistoryRow> historyTail(const QString& folder, HistoryOpener open, QChar table, int max) {
-    QList<THistoryRow> rows;
-    if (max <= 0) return rows;
+QList<THistoryRef> historyTail(const QString& folder, HistoryOpener open, QChar table, int max) {
+    QList<THistoryRef> refs;
+    if (max <= 0) return refs;
     tables::DataSet ds;
     open(folder, ds, false, false);
-    ds.setSpeedMode(true);
     CallLog log(ds);
-    for (TCallRow& r : log.Latest(max))
-        rows.append({std::move(r), table});
-    return rows;
+    for (qint64 recNo : log.LatestRecNos(max))
+        refs.append({table, recNo});
+    return refs;
 }
 
 // The year's rows of one table in date-and-time order.
@@ -48,11 +47,11 @@ void readYear(const QString& folder, HistoryOpener open, int year, QList<TVolume
 
 } // namespace
 
-QList<THistoryRow> LoadCallHistory(const QString& dataFolder, int max) {
-    QList<THistoryRow> recent = historyTail(dataFolder, OpenZNCIDT, QLatin1Char('T'), max);
-    QList<THistoryRow> rows = historyTail(dataFolder, OpenZNCID, QLatin1Char('D'), max - int(recent.size()));
-    rows.append(recent);
-    return rows;
+QList<THistoryRef> CallHistoryRefs(const QString& dataFolder, int max) {
+    const QList<THistoryRef> recent = historyTail(dataFolder, OpenZNCIDT, QLatin1Char('T'), max);
+    QList<THistoryRef> refs = historyTail(dataFolder, OpenZNCID, QLatin1Char('D'), max - int(recent.size()));
+    refs.append(recent);
+    return refs;
 }
 
 bool RecheckCallOwner(CallLog& log, qint64 recNo, const QString& number, const TLookupEvent& lookup,

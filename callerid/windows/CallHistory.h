@@ -14,15 +14,16 @@
 
 namespace qb::callerid {
 
-// A row of either table: Table 'D' history, 'T' recent.
-struct THistoryRow {
-    TCallRow Row;
+// Where a call of either table lies: Table 'D' history, 'T' recent.
+struct THistoryRef {
     QChar Table;
+    qint64 RecNo = 0;
 };
 
 // The newest `max` calls, history rows first (date order within each): the
-// recent calls are kept whole before older history rows are left out.
-QList<THistoryRow> LoadCallHistory(const QString& dataFolder, int max);
+// recent calls are kept whole before older history rows are left out. Only
+// their places: a list of many calls reads a call when it shows it.
+QList<THistoryRef> CallHistoryRefs(const QString& dataFolder, int max);
 
 // The re-check of a call logged before its number was registered: a number
 // of 8 characters or more that names a caller is looked up again, and a

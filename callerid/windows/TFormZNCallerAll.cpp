@@ -14,6 +14,8 @@
 #include "platform/seams/clock.h"
 
 #include <QApplication>
+
+#include <malloc.h>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -96,8 +98,47 @@ TFormZNCallerAll::TFormZNCallerAll(QWidget* parent) : TxForm(parent) {
     resize(1000, 560);
 }
 
+TFormZNCallerAll::~TFormZNCallerAll() = default;
+
 void TFormZNCallerAll::FormShow() {
     LoadCalls();
+}
+
+void TFormZNCallerAll::FormClose() {
+    Grid->clearRows();
+    m_calls = QList<THistoryRef>();
+    m_history.reset();
+    m_recent.reset();
+    // The list's rows were many small pieces: the heap they leave goes back
+    // to the system, not only to the allocator.
+    malloc_trim(0);
+}
+
+QStringList TFormZNCallerAll::rowCells(int r) {
+    const THistoryRef& at = m_calls.at(r - 1);
+    const bool recent = at.Table == QLatin1Char('T');
+    std::unique_ptr<tables::DataSet>& table = recent ? m_recent : m_history;
+    if (!table) {
+        table = std::make_unique<tables::DataSet>();
+        openHistoryTable(at.Table, *table);
+    }
+    CallLog log(*table);
+    TCallRow c;
+    if (!log.ReadShown(at.RecNo, c)) c = TCallRow();
+    return {xIntToStrPad(r, 6),
+            c.Date + QLatin1Char(' ') + c.Time,
+            xTrim(c.Tele),
+            xTrim(c.Line),
+            xTrim(c.Seri),
+            xTrim(c.Name),
+            xTrim(c.Addr),
+            xTrim(c.Data),
+            xTrim(c.SNum),
+            c.Mode,
+            c.Buff,
+            c.Stat,
+            QString(at.Table),
+            QString::number(at.RecNo)};
 }
 
 void TFormZNCallerAll::LoadCalls() {
@@ -105,26 +146,19 @@ void TFormZNCallerAll::LoadCalls() {
     ButtonDelete->setEnabled(xRightDel());
     ButtonBulk->setEnabled(xRightDel());
     ButtonExcel->setEnabled(xRightPrt());
-    const QList<THistoryRow> rows = LoadCallHistory(xServerName(), RowLimit);
-    QList<QStringList> cells;
-    cells.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const TCallRow& r = rows[i].Row;
-        cells.append({xIntToStrPad(i + 1, 6), r.Date + QLatin1Char(' ') + r.Time, xTrim(r.Tele), xTrim(r.Line),
-                      xTrim(r.Seri), xTrim(r.Name), xTrim(r.Addr), xTrim(r.Data), xTrim(r.SNum), r.Mode, r.Buff,
-                      r.Stat, QString(rows[i].Table), QString::number(r.RecNo)});
-    }
-    Grid->loadRows(std::move(cells));
-    for (int i = 0; i < rows.size(); ++i) {
-        const int r = i + 1;
-        if (rows[i].Row.Buff == QLatin1String("B")) {
-            Grid->setCellColors(r, ColTele, Qt::black, kHistoryYellow);
-            Grid->setCellColors(r, ColSeq, Qt::black, kHistoryYellow);
-        } else {
-            Grid->setCellColors(r, ColTele, Qt::black, r % 2 ? QColor(Qt::white) : kHistoryGrey);
-            Grid->setCellColors(r, ColSeq, Qt::black, kHistoryGrey);
-        }
-    }
+    m_history.reset();
+    m_recent.reset();
+    m_calls = CallHistoryRefs(xServerName(), RowLimit);
+    kit::TxRowModel::RowSource source;
+    source.rows = int(m_calls.size());
+    source.read = [this](int r) { return rowCells(r); };
+    source.colors = [](int r, int c, const QStringList& cells) -> QPair<QColor, QColor> {
+        if (c != ColTele && c != ColSeq) return {};
+        if (cells.value(ColBuff) == QLatin1String("B")) return {Qt::black, kHistoryYellow};
+        if (c == ColSeq) return {Qt::black, kHistoryGrey};
+        return {Qt::black, r % 2 ? QColor(Qt::white) : kHistoryGrey};
+    };
+    Grid->setRowSource(std::move(source));
     fitColumns();
     const int last = Grid->rowCount() - 1;
     if (last >= 1) {

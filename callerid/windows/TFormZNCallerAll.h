@@ -4,6 +4,8 @@
 // all). From it the user opens the caller's record, deletes a call (its row
 // stays, in red), bulk-deletes a range of the history, fills in the callers
 // of numbers registered since, and exports the grid to Excel. Modal.
+// The grid holds where each call lies and reads the calls it shows; closing
+// the window gives the memory of the list back to the system.
 //
 // TFormZNCallerComp (" 일괄삭제", the kit's bulk delete by days): deletes
 // every call of a day range and says how many went: "T" from the recent
@@ -11,11 +13,17 @@
 // history. A blank end deletes nothing. Modal.
 
 #include "callerid/engine/CallerViews.h"
+#include "callerid/windows/CallHistory.h"
 #include "core/kit/TxDaysDeleteDialog.h"
 #include "core/kit/TxForm.h"
 
+#include <memory>
+
 namespace qb::kit {
 class TxStringGrid;
+}
+namespace qb::tables {
+class DataSet;
 }
 
 class QPushButton;
@@ -46,6 +54,7 @@ class TFormZNCallerAll : public kit::TxForm {
     static constexpr int MaxRows = 200000;
 
     explicit TFormZNCallerAll(QWidget* parent = nullptr);
+    ~TFormZNCallerAll() override;
 
     // ---- set by the opener
     QString LookupFlag; // ADDNO, handed to the lookup
@@ -73,12 +82,17 @@ class TFormZNCallerAll : public kit::TxForm {
 
   protected:
     void FormShow() override;
+    void FormClose() override;
 
   private:
+    // The cells of a data row (from 1) as the call reads now.
+    QStringList rowCells(int r);
     void selectRow(int r);
     void markDeleted(int r);
     void fitColumns();
     int m_lastRow = 0;
+    QList<THistoryRef> m_calls;
+    std::unique_ptr<tables::DataSet> m_history, m_recent; // open while the list shows them
 };
 
 class TFormZNCallerComp : public kit::TxDaysDeleteDialog {

@@ -307,6 +307,8 @@ void TFormZNLstMain::OpenTables() {
     m_dataFolder = xServerName();
     OpenZNLST(m_dataFolder, m_table, true, false);
     m_table.setOrderTag(QStringLiteral("ZNLST01"));
+    // The owner's rows lie together in this order: the list reads them, not the table.
+    m_table.setScope(OwnerKey(), OwnerKey());
     m_table.setQuery(qb::company::LstOwnerFilter(OwnerKey()));
     takeTable();
 }

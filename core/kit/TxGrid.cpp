@@ -661,15 +661,47 @@ static quint64 cellKey(int row, int column) {
 }
 
 int TxRowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : dataRows();
+}
+
+int TxRowModel::dataRows() const {
+    return m_source ? m_source->rows : int(m_rows.size());
+}
+
+const QStringList& TxRowModel::sourceRow(int row) const {
+    const auto kept = m_sourceRows.constFind(row);
+    if (kept != m_sourceRows.constEnd()) return *kept;
+    if (m_sourceOrder.size() >= kSourceRowsKept) m_sourceRows.remove(m_sourceOrder.takeFirst());
+    m_sourceOrder.append(row);
+    return *m_sourceRows.insert(row, m_source->read ? m_source->read(row) : QStringList());
+}
+
+void TxRowModel::forgetCells() {
+    m_source.reset();
+    m_sourceRows.clear();
+    m_sourceOrder.clear();
+    m_sourceSet.clear();
+    m_colors.clear();
+    m_checks.clear();
+}
+
+void TxRowModel::setRowSource(RowSource source) {
+    beginResetModel();
+    m_rows.clear();
+    forgetCells();
+    m_source = std::move(source);
+    endResetModel();
 }
 
 void TxRowModel::setRows(int rows) {
     const int want = std::max(0, rows - 1);
-    const int have = int(m_rows.size());
+    const int have = dataRows();
     if (want < have) {
         beginRemoveRows({}, want, have - 1);
-        m_rows.resize(want);
+        if (m_source)
+            m_source->rows = want;
+        else
+            m_rows.resize(want);
         endRemoveRows();
         for (auto it = m_colors.begin(); it != m_colors.end();)
             it = int(it.key() >> 32) > want ? m_colors.erase(it) : std::next(it);
@@ -677,7 +709,10 @@ void TxRowModel::setRows(int rows) {
             it = int(it.key() >> 32) > want ? m_checks.erase(it) : std::next(it);
     } else if (want > have) {
         beginInsertRows({}, have, want - 1);
-        m_rows.resize(want);
+        if (m_source)
+            m_source->rows = want;
+        else
+            m_rows.resize(want);
         endInsertRows();
     }
     for (auto it = m_checks.begin(); it != m_checks.end();)
@@ -686,15 +721,13 @@ void TxRowModel::setRows(int rows) {
 
 void TxRowModel::clearRows() {
     setRows(1);
-    m_colors.clear();
-    m_checks.clear();
+    forgetCells();
 }
 
 void TxRowModel::loadRows(QList<QStringList> rows) {
     beginResetModel();
     m_rows = std::move(rows);
-    m_colors.clear();
-    m_checks.clear();
+    forgetCells();
     endResetModel();
 }
 
@@ -713,7 +746,7 @@ std::optional<double> numberOf(const QString& text) {
 } // namespace
 
 void TxRowModel::sortRows(int column, Qt::SortOrder order) {
-    if (column < m_fixedColumns || column >= m_columns.size() || m_rows.size() < 2) return;
+    if (m_source || column < m_fixedColumns || column >= m_columns.size() || m_rows.size() < 2) return;
     QList<int> at(m_rows.size());
     std::iota(at.begin(), at.end(), 0);
     const auto less = [&](int a, int b) {
@@ -770,7 +803,11 @@ void TxRowModel::sortRows(int column, Qt::SortOrder order) {
 QString TxRowModel::cell(int row, int column) const {
     if (column < 0 || column >= m_columns.size()) return {};
     if (row == 0) return m_columns[column].title;
-    if (row < 1 || row > m_rows.size()) return {};
+    if (row < 1 || row > dataRows()) return {};
+    if (m_source) {
+        const auto set = m_sourceSet.constFind(cellKey(row, column));
+        return set != m_sourceSet.constEnd() ? *set : sourceRow(row).value(column);
+    }
     return m_rows[row - 1].value(column);
 }
 
@@ -782,7 +819,13 @@ void TxRowModel::setCell(int row, int column, const QString& text) {
         return;
     }
     if (row < 1) return;
-    if (row > m_rows.size()) setRows(row + 1);
+    if (row > dataRows()) setRows(row + 1);
+    if (m_source) {
+        m_sourceSet.insert(cellKey(row, column), text);
+        const QModelIndex i = index(row - 1, column);
+        emit dataChanged(i, i, {Qt::DisplayRole});
+        return;
+    }
     QStringList& r = m_rows[row - 1];
     while (r.size() <= column)
         r.append(QString());
@@ -794,7 +837,7 @@ void TxRowModel::setCell(int row, int column, const QString& text) {
 void TxRowModel::setCellColors(int row, int column, const QColor& font, const QColor& background) {
     if (row < 1) return;
     m_colors.insert(cellKey(row, column), {font, background});
-    if (row <= m_rows.size()) {
+    if (row <= dataRows()) {
         const QModelIndex i = index(row - 1, column);
         emit dataChanged(i, i, {Qt::ForegroundRole, Qt::BackgroundRole});
     }
@@ -803,14 +846,14 @@ void TxRowModel::setCellColors(int row, int column, const QColor& font, const QC
 void TxRowModel::setCellCheck(int row, int column, bool checked) {
     if (row < 1 || column < 0) return;
     m_checks.insert(cellKey(row, column), checked);
-    if (row <= m_rows.size()) {
+    if (row <= dataRows()) {
         const QModelIndex i = index(row - 1, column);
         emit dataChanged(i, i, {Qt::CheckStateRole});
     }
 }
 
 void TxRowModel::removeCellCheck(int row, int column) {
-    if (!m_checks.remove(cellKey(row, column)) || row > m_rows.size()) return;
+    if (!m_checks.remove(cellKey(row, column)) || row > dataRows()) return;
     const QModelIndex i = index(row - 1, column);
     emit dataChanged(i, i, {Qt::CheckStateRole});
 }
@@ -832,11 +875,15 @@ QVariant TxRowModel::data(const QModelIndex& index, int role) const {
         if (box == m_checks.constEnd()) return {};
         return *box ? Qt::Checked : Qt::Unchecked;
     }
-    const auto colors = m_colors.constFind(cellKey(row, index.column()));
-    if (role == Qt::ForegroundRole && colors != m_colors.constEnd() && colors->first.isValid())
-        return colors->first;
+    const auto set = m_colors.constFind(cellKey(row, index.column()));
+    QPair<QColor, QColor> colors;
+    if (set != m_colors.constEnd())
+        colors = *set;
+    else if (m_source && m_source->colors && (role == Qt::ForegroundRole || role == Qt::BackgroundRole))
+        colors = m_source->colors(row, index.column(), sourceRow(row));
+    if (role == Qt::ForegroundRole && colors.first.isValid()) return colors.first;
     if (role == Qt::BackgroundRole) {
-        if (colors != m_colors.constEnd() && colors->second.isValid()) return colors->second;
+        if (colors.second.isValid()) return colors.second;
         const QVariant fixed = columnRole(index.column(), role);
         if (fixed.isValid()) return fixed;
         if (m_bands) return row % 2 == 0 ? kGrey : kWhite;

@@ -26,6 +26,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 struct GridLayout;
 class QMenu;
@@ -276,7 +277,7 @@ class TxRowModel : public TxGridModel {
     void setEditableColumns(QList<int> columns) { m_editableColumns = std::move(columns); }
 
     // Rows as the window counts them: row 0 the headings, data from row 1.
-    int rows() const { return int(m_rows.size()) + 1; }
+    int rows() const { return dataRows() + 1; }
     void setRows(int rows);
     QString cell(int row, int column) const;
     void setCell(int row, int column, const QString& text);
@@ -297,7 +298,22 @@ class TxRowModel : public TxGridModel {
     // thousands separators) by value, other texts as text; rows that compare
     // equal keep their order. The fixed columns stay in place (the row
     // numbers), every other cell moves with its row, its colours and box too.
+    // (Rows of a source are not sorted.)
     void sortRows(int column, Qt::SortOrder order);
+
+    // Rows read when they are wanted instead of held: a list of as many rows
+    // as a table holds keeps only the few it was asked for lately. `read`
+    // gives the cells of a data row (counted from 1), `colors` the font and
+    // background of a cell of it (invalid colours: none). Cells and colours
+    // set afterwards are kept as set. loadRows and clearRows end it.
+    struct RowSource {
+        int rows = 0;
+        std::function<QStringList(int row)> read;
+        std::function<QPair<QColor, QColor>(int row, int column, const QStringList& cells)> colors;
+    };
+    void setRowSource(RowSource source);
+    // Rows of a source kept at most.
+    static constexpr int kSourceRowsKept = 1024;
 
   signals:
     // The user ticked or unticked the box of a cell (row counted from 1).
@@ -306,7 +322,17 @@ class TxRowModel : public TxGridModel {
     void cellEdited(int row, int column);
 
   private:
+    // The cells of a data row of the source, read once and kept a while.
+    const QStringList& sourceRow(int row) const;
+    int dataRows() const;
+    // Drops the source, the cells set over it, the colours and the boxes.
+    void forgetCells();
+
     QList<QStringList> m_rows;
+    std::optional<RowSource> m_source;
+    mutable QHash<int, QStringList> m_sourceRows;
+    mutable QList<int> m_sourceOrder;    // the rows kept, oldest first
+    QHash<quint64, QString> m_sourceSet; // cells set over the source's
     QHash<quint64, QPair<QColor, QColor>> m_colors;
     QHash<quint64, bool> m_checks; // a cell's box: ticked or not
     QList<int> m_editableColumns;
@@ -341,6 +367,8 @@ class TxStringGrid : public TxGridView {
     void clearRows() { m_model->clearRows(); }
     // Replaces every data row at once (rows[0] becomes row 1).
     void loadRows(QList<QStringList> rows) { m_model->loadRows(std::move(rows)); }
+    // Rows read when they are shown (TxRowModel::setRowSource).
+    void setRowSource(TxRowModel::RowSource source) { m_model->setRowSource(std::move(source)); }
     // The selected data row (from 1); 0 when none.
     int currentDataRow() const;
     // Cells outside the fixed columns are typed into (a key or a double-click

@@ -33,6 +33,12 @@ void buildProgressWindow(TxForm* form, QGroupBox*& box, QProgressBar*& bar, QLab
     form->resize(420, 130);
 }
 
+bool ProgressPace::due(int value, int max) {
+    if (m_shown.isValid() && value < max && m_shown.elapsed() < kIntervalMs) return false;
+    m_shown.start();
+    return true;
+}
+
 } // namespace qb::kit
 
 static QString titleText(const QString& title) {
@@ -58,9 +64,11 @@ void TFormProgress::SetTitle(const QString& title) {
 void TFormProgress::SetMax(int n) {
     AdvSmoothProgressBar1->setRange(0, std::max(0, n));
     if (n <= 100) LabelCnt->clear();
+    m_pace.restart();
 }
 
 void TFormProgress::SetPosition(int n) {
+    if (!m_pace.due(n, AdvSmoothProgressBar1->maximum())) return;
     QCoreApplication::processEvents();
     AdvSmoothProgressBar1->setValue(n);
     if (AdvSmoothProgressBar1->maximum() > 100) LabelCnt->setText(QString::number(n));
@@ -94,6 +102,7 @@ void TFormProgressTerm::SetTitle(const QString& title) {
 
 void TFormProgressTerm::SetMax(int n) {
     AdvSmoothProgressBar1->setRange(0, std::max(0, n));
+    m_pace.restart();
 }
 
 void TFormProgressTerm::SetCount(int n) {
@@ -102,15 +111,17 @@ void TFormProgressTerm::SetCount(int n) {
 
 void TFormProgressTerm::Step() {
     ++Count;
-    LabelCnt->setText(QString::number(Count) + QStringLiteral(" / ") +
-                      QString::number(AdvSmoothProgressBar1->maximum()));
-    AdvSmoothProgressBar1->setValue(Count);
-    QCoreApplication::processEvents();
+    showValue(Count);
 }
 
 void TFormProgressTerm::SetPosition(int n) {
-    AdvSmoothProgressBar1->setValue(n);
+    showValue(n);
+}
+
+void TFormProgressTerm::showValue(int n) {
+    if (!m_pace.due(n, AdvSmoothProgressBar1->maximum())) return;
     LabelCnt->setText(QString::number(n) + QStringLiteral(" / ") +
                       QString::number(AdvSmoothProgressBar1->maximum()));
+    AdvSmoothProgressBar1->setValue(n);
     QCoreApplication::processEvents();
 }

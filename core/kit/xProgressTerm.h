@@ -3,9 +3,10 @@
 // The caller creates it, shows it (not modally), drives it and frees it:
 //   show(); SetTitle(...); SetMax(n); for each item: Step() and stop when Cancelled.
 // Step and SetPosition let pending window messages run, so the window paints
-// and its stop button works while the loop runs.
+// and its stop button works while the loop runs; they show the count at most
+// a few times a second (ProgressPace), and always the last step.
 
-#include "core/kit/TxForm.h"
+#include "core/kit/xProgress.h"
 
 class QGroupBox;
 class QLabel;
@@ -33,4 +34,8 @@ class TFormProgressTerm : public qb::kit::TxForm {
 
   protected:
     void FormShow() override;
+
+  private:
+    void showValue(int n);
+    qb::kit::ProgressPace m_pace;
 };

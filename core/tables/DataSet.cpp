@@ -15,6 +15,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 #include <utility>
 
 namespace qb::tables {
@@ -267,12 +269,12 @@ bool DataSet::found() const {
 
 void DataSet::setScope(const QString& top, const QString& bottom) {
     check(m_orders->setScope(cp949::encode(top), cp949::encode(bottom)));
-    if (!m_scopedOrders.contains(order())) m_scopedOrders << order();
+    m_scopes.insert(order(), {top, bottom});
 }
 
 void DataSet::clearScope() {
     check(m_orders->clearScope());
-    m_scopedOrders.removeAll(order());
+    m_scopes.remove(order());
 }
 
 qint64 DataSet::recNo() const {
@@ -296,12 +298,64 @@ qint64 DataSet::count() {
 }
 
 qint64 DataSet::countBound() {
-    if (!m_orders->query().isEmpty() || m_scopedOrders.contains(order())) return -1;
+    if (!m_orders->query().isEmpty() || m_scopes.contains(order())) return -1;
     return recCount();
 }
 
 qint64 DataSet::queryCount() {
     return value(m_orders->queryCount());
+}
+
+QList<qint64> DataSet::recordsInRange(const QString& tag, const QString& top, const QString& bottom,
+                                      const QString& orderTag) {
+    needOpen();
+    const int target = orderOfTag(orderTag);
+    if (target == 0) check(m_orders->setOrder(QByteArrayView(orderTag.trimmed().toLatin1())));
+    const xbase::TagDesc desc = m_orders->tagDesc(target);
+    const xbase::Schema& schema = m_table->schema();
+    const xbase::Expression key = value(xbase::Expression::parseKey(desc.keyExpr, schema));
+    std::optional<xbase::Expression> cond;
+    if (!desc.forExpr.isEmpty()) cond = value(xbase::Expression::parseCondition(desc.forExpr, schema));
+
+    struct Found {
+        QByteArray key;
+        qint64 recNo;
+    };
+    std::vector<Found> found;
+    const int saved = order();
+    setOrderTag(tag);
+    const std::optional<std::pair<QString, QString>> tagScope =
+        m_scopes.contains(order()) ? std::optional(m_scopes.value(order())) : std::nullopt;
+    xbase::Status s = m_orders->setScope(cp949::encode(top), cp949::encode(bottom));
+    if (s)
+        s = m_orders->forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
+            if (!cond || cond->test(rec.data())) found.push_back({key.key(rec.data()), qint64(recno)});
+            return true;
+        });
+    // Put back what was there, the failure of the pass being the one to raise.
+    xbase::Status back =
+        tagScope ? m_orders->setScope(cp949::encode(tagScope->first), cp949::encode(tagScope->second))
+                 : m_orders->clearScope();
+    if (back) back = m_orders->setOrder(saved);
+    m_order = m_orders->order();
+    check(s);
+    check(back);
+    // Equal keys come in record order; a descending tag is the ascending one read backwards.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.recNo < b.recNo;
+    });
+    if (desc.descending) std::reverse(found.begin(), found.end());
+    QList<qint64> recNos;
+    recNos.reserve(qsizetype(found.size()));
+    for (const Found& f : found)
+        recNos << f.recNo;
+    return recNos;
+}
+
+QList<qint64> DataSet::recordsHolding(const QString& field, const QString& value, const QString& orderTag) {
+    const QString key = cp949::fit(value, fieldWidth(field));
+    return recordsInRange(field, key, key, orderTag);
 }
 
 qint64 DataSet::position() {

@@ -141,6 +141,20 @@ class DataSet : public kit::TxCursor {
     // Records that pass the query in the whole table (deleted ones hidden).
     qint64 queryCount();
 
+    // ---- a few records of a large table --------------------------------------
+    // The numbers of the visible records whose keys in tag `tag` lie from
+    // `top` to `bottom` (as setScope takes them), in the order a walk of tag
+    // `orderTag` meets them (that tag's FOR condition applies too). Only the
+    // tag's range and those records are read, never the whole table: a window
+    // lists one customer's orders, or one day's, in an order other than the
+    // one that finds them. The current order, its scope and the record stay.
+    QList<qint64> recordsInRange(const QString& tag, const QString& top, const QString& bottom,
+                                 const QString& orderTag);
+    // The same for the records that `"value" = FIELD` lets through (the
+    // field equal to the value cut or padded to its width), found through
+    // the tag named after the field, whose key begins with it.
+    QList<qint64> recordsHolding(const QString& field, const QString& value, const QString& orderTag);
+
     // ---- fields ---------------------------------------------------------------------
     QString fieldTrim(const QString& name) const; // field() without trailing blanks
     qint64 integer(const QString& name) const;
@@ -312,7 +326,8 @@ class DataSet : public kit::TxCursor {
     QStringList m_noted;   // the fields a writer set while noting; "*" for a delete
     QStringList m_written; // the fields written since the lock, while images are kept
     QHash<qint64, RecordImage> m_shown;
-    QList<int> m_scopedOrders; // orders that had a scope set and not cleared since
+    // Orders that had a scope set and not cleared since, with its bounds.
+    QHash<int, std::pair<QString, QString>> m_scopes;
 };
 
 } // namespace qb::tables

@@ -7,6 +7,7 @@
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
+#include "core/kit/xWaitCursor.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
@@ -455,11 +456,15 @@ void TFormQBGuest::LoadOrderHistory() {
     QList<QStringList> rows;
     QList<const qb::orders::TStatTable*> colours;
     if (!folder().isEmpty()) {
+        WaitCursor wait;
         DataSet qbh;
         OpenQBH(folder(), qbh, false, false);
-        qbh.setOrderTag(QStringLiteral("QBH01"));
-        qbh.setQuery(xQuoted(number()) + QStringLiteral(" = QBH05"));
-        for (qbh.goTop(); !qbh.eof() && rows.size() < kMaxOrders; qbh.skip(1)) {
+        // The customer's orders through the customer-number tag, in order-number order.
+        const QList<qint64> found =
+            qbh.recordsHolding(QStringLiteral("QBH05"), number(), QStringLiteral("QBH01"));
+        for (qint64 recNo : found) {
+            if (rows.size() >= kMaxOrders) break;
+            qbh.go(recNo);
             const auto f = [&](const char* name) { return xTrimRight(qbh.field(QLatin1String(name))); };
             QStringList row;
             row << xPadLeft(QString::number(rows.size() + 1), 4) << f("QBH02") << f("QBH06") << f("QBH31")

@@ -37,9 +37,12 @@ void TQBPrt01::Run(const QString& title) {
         for (int i = 0; i < kCardLines; ++i)
             p.PrtText(i + 1, 1, xReplaceFields(form[i], guest));
         // The customer's orders, newest first, while the page has room.
-        orders.setQuery(xQuoted(Table.field(QStringLiteral("QBM01"))) + QStringLiteral(" = QBH05"));
-        for (orders.goBottom(); !orders.eof() && !orders.bof(); orders.skip(-1)) {
+        // Found through the customer-number tag: a card reads its own orders, not all.
+        const QList<qint64> found = orders.recordsHolding(
+            QStringLiteral("QBH05"), Table.field(QStringLiteral("QBM01")), QStringLiteral("QBH01"));
+        for (auto at = found.crbegin(); at != found.crend(); ++at) {
             if (p.CurLine() > p.LastLine - kSpare) break;
+            orders.go(*at);
             p.PrtText(p.CurLine() + 1, 1, xReplaceFields(form[kOrderLine], OrderPrintItems(orders)));
         }
         for (int i = kOrderLine + 1; i <= kOrderLine + 2; ++i)

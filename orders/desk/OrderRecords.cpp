@@ -23,6 +23,7 @@ namespace {
 const QString QBH01 = QStringLiteral("QBH01");
 const QString QBD01 = QStringLiteral("QBD01");
 const QString QBD77 = QStringLiteral("QBD77");
+const QString QBD38 = QStringLiteral("QBD38");
 
 // Every field of the current record, as shown (a telephone's bare mask blank).
 FieldRow readRow(DataSet& ds) {
@@ -271,9 +272,11 @@ QList<PendingRow> OrderRecords::PendingDeliveries() {
     openDeliveries(qbd, QBD01);
     openOrders(qbh);
     // No sent date: a blank date, or the empty mask, sorts before "0".
-    qbd.setQuery(QStringLiteral("( QBD38 <= \"0\" )"));
+    const QList<qint64> unsent = qbd.recordsInRange(QBD38, QString(), QStringLiteral("0"), QBD01);
     QList<PendingRow> rows;
-    for (; !qbd.eof() && rows.size() < kCourierListRows; qbd.skip(1)) {
+    for (qint64 recNo : unsent) {
+        if (rows.size() >= kCourierListRows) break;
+        qbd.go(recNo);
         std::optional<QString> orderState;
         if (seekExact(qbh, QBH01, qbd.field(QBD01))) orderState = qbh.field(QStringLiteral("QBH02"));
         if (!isDueForCourier(qbd.field(QStringLiteral("QBD42")), qbd.field(QStringLiteral("QBD02")),
@@ -566,9 +569,11 @@ QList<OrderRecords::ApprovedRow> OrderRecords::ApprovedDeliveries() {
     qbm.setOrderTag(QStringLiteral("QBM01"));
     openDeliveries(qbd, QStringLiteral("QBD37"));
     openOrders(qbh);
-    qbd.setQuery(QStringLiteral("QBD38 = ") + xQuoted(xDateStr(today)));
+    const QList<qint64> found = qbd.recordsHolding(QBD38, xDateStr(today), QStringLiteral("QBD37"));
     QList<ApprovedRow> rows;
-    for (qbd.goTop(); !qbd.eof() && rows.size() < kCourierListRows; qbd.skip(1)) {
+    for (qint64 recNo : found) {
+        if (rows.size() >= kCourierListRows) break;
+        qbd.go(recNo);
         ApprovedRow row;
         row.delivery = readRow(qbd);
         addOrderFields(row.delivery, qbh);
@@ -594,9 +599,15 @@ QList<FieldRow> OrderRecords::ReservedDeliveries() {
     DataSet qbd, qbh;
     openDeliveries(qbd, QBD01);
     openOrders(qbh);
-    qbd.setQuery(QStringLiteral("QBD42 > ") + xQuoted(xDateStr(Clock::today())));
+    // After today: from the first key above today's, which is today's with its
+    // last character raised (the keys are dates of one width).
+    QString after = xDateStr(Clock::today());
+    after.back() = QChar(after.back().unicode() + 1);
+    const QList<qint64> found = qbd.recordsInRange(QStringLiteral("QBD42"), after, QString(), QBD01);
     QList<FieldRow> rows;
-    for (qbd.goTop(); !qbd.eof() && rows.size() < kCourierListRows; qbd.skip(1)) {
+    for (qint64 recNo : found) {
+        if (rows.size() >= kCourierListRows) break;
+        qbd.go(recNo);
         FieldRow row = readRow(qbd);
         addOrderFields(row, qbh);
         rows << row;

@@ -17,6 +17,8 @@
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -218,6 +220,22 @@ void TFormQBOrder::ListGuestOrders(const QString& guestNo) {
     listOrders(guestNo, true);
 }
 
+namespace {
+
+// The last `max` of the visible records in the data set's order, in that
+// order: a walk back from the end that stops once it has them.
+QList<qint64> lastRecords(DataSet& ds, int max) {
+    QList<qint64> found;
+    for (ds.goBottom(); !ds.eof() && found.size() < max;) {
+        found << ds.recNo();
+        if (ds.skip(-1) == 0) break;
+    }
+    std::reverse(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
 void TFormQBOrder::listOrders(const QString& filter, bool guestNo) {
     WaitCursor wait;
     DataSet qbh, qbm;
@@ -225,22 +243,25 @@ void TFormQBOrder::listOrders(const QString& filter, bool guestNo) {
     qbh.setOrderTag(QStringLiteral("QBH01"));
     OpenQBM(m_folder, qbm, false, false);
     qbm.setOrderTag(QStringLiteral("QBM01"));
-    if (guestNo)
-        qbh.setQuery(xQuoted(xPadLeft(xTrim(filter), 10)) + QStringLiteral(" = QBH05"));
-    else if (filter == kToday)
-        qbh.setQuery(xQuoted(m_today) + QStringLiteral(" = QBH03"));
-    else if (filter != kAll && !filter.isEmpty())
-        qbh.setQuery(xQuoted(filter) + QStringLiteral(" = QBH02"));
-    // The most recent orders when there are more than the list holds.
-    if (qbh.queryCount() > kMaxRows) {
-        qbh.goBottom();
-        qbh.skip(-(kMaxRows - 1));
+    // In order-number order, the most recent when there are more than the list
+    // holds. A customer's orders and a day's are found through their tags.
+    const auto holding = [&](const QString& field, const QString& value) {
+        const QList<qint64> all = qbh.recordsHolding(field, value, QStringLiteral("QBH01"));
+        return all.mid(std::max<qsizetype>(0, all.size() - kMaxRows));
+    };
+    QList<qint64> found;
+    if (guestNo) {
+        found = holding(QStringLiteral("QBH05"), xPadLeft(xTrim(filter), 10));
+    } else if (filter == kToday) {
+        found = holding(QStringLiteral("QBH03"), m_today);
     } else {
-        qbh.goTop();
+        if (filter != kAll && !filter.isEmpty()) qbh.setQuery(xQuoted(filter) + QStringLiteral(" = QBH02"));
+        found = lastRecords(qbh, kMaxRows);
     }
     QList<QStringList> rows;
     QList<const qb::orders::TStatTable*> colours;
-    for (; !qbh.eof() && rows.size() < kMaxRows; qbh.skip(1)) {
+    for (qint64 recNo : found) {
+        qbh.go(recNo);
         const auto h = [&](const char* name) { return xTrimRight(qbh.field(QLatin1String(name))); };
         const bool guest = qbm.seek(qbh.field(QStringLiteral("QBH05"))) && !qbm.eof() &&
                            qbm.field(QStringLiteral("QBM01")) == qbh.field(QStringLiteral("QBH05"));

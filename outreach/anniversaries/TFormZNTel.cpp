@@ -5,6 +5,7 @@
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xWaitCursor.h"
 #include "core/tables/DataSet.h"
+#include "platform/text/cp949.h"
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
 #include "core/module/xModuleQuery.h"
@@ -82,7 +83,11 @@ void TFormZNTel::readCalls(void (*open)(const QString&, tables::DataSet&, bool, 
                            QList<int>& marked) const {
     tables::DataSet ds;
     open(xServerName(), ds, false, false);
-    ds.setOrderTag(QStringLiteral("CIDDATE"));
+    // The owner's calls lie together in the number's tag, in date and time
+    // order there as in the date tag: the window reads them, not the log.
+    ds.setOrderTag(QStringLiteral("CIDSERI"));
+    const QString owner = cp949::fit(OwnerNo, ds.fieldWidth(QStringLiteral("CIDSERI")));
+    ds.setScope(owner, owner);
     ds.setQuery(CallFilter());
     const auto text = [&ds](const char* field) { return ds.fieldTrim(QString::fromLatin1(field)); };
     for (ds.goTop(); !ds.eof() && rows.size() < MaxCalls; ds.skip(1)) {

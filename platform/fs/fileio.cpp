@@ -1,9 +1,22 @@
 #include "platform/fs/fileio.h"
 
+#include <atomic>
 #include <cstring>
 #include <unistd.h>
 
 namespace qb::fileio {
+
+namespace {
+std::atomic<qint64> g_bytesRead{0};
+}
+
+qint64 bytesRead() {
+    return g_bytesRead.load(std::memory_order_relaxed);
+}
+
+void countRead(qint64 n) {
+    g_bytesRead.fetch_add(n, std::memory_order_relaxed);
+}
 
 qint64 readFully(int fd, void* buf, qint64 n, qint64 offset) {
     char* out = static_cast<char*>(buf);
@@ -17,6 +30,7 @@ qint64 readFully(int fd, void* buf, qint64 n, qint64 offset) {
         if (r == 0) break;
         done += r;
     }
+    countRead(done);
     return done;
 }
 

@@ -16,6 +16,13 @@ qint64 readFully(int fd, void* buf, qint64 n, qint64 offset);
 // True when all `n` bytes were written; false on an error (errno tells which).
 bool writeFully(int fd, const void* buf, qint64 n, qint64 offset);
 
+// Bytes read from files since the program started, through readFully and
+// the table engine's mapped record reads: what a window costs where the data
+// folder lies on a network share, for the benchmarks. Never reset.
+qint64 bytesRead();
+// Adds to that count (a read that does not go through readFully).
+void countRead(qint64 n);
+
 // The system's text for an error number.
 QString errorText(int err = errno);
 

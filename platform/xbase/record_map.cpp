@@ -1,5 +1,6 @@
 #include "platform/xbase/record_map.h"
 
+#include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
 #include "platform/xbase/environment.h"
 
@@ -169,6 +170,7 @@ bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
         if (!makeMap(fd) || offset + n > m_length) return false;
     }
     if (!guardedCopy(out, m_base + offset, n)) return false;
+    fileio::countRead(qint64(n));
     // Zeros at either end are what a file cut short shows inside its last page.
     return n == 0 || (out[0] != 0 && out[n - 1] != 0);
 }

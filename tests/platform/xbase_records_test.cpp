@@ -2,7 +2,9 @@
 // tables created from field lists.
 #include "xbase_support.h"
 
+#include "platform/fs/fileio.h"
 #include "platform/xbase/create.h"
+#include "platform/xbase/record_map.h"
 #include "platform/xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -373,4 +375,32 @@ TEST(XbaseCreate, AMonthLedgerTableIsCreatedEmptyWithItsMemoFile) {
     const Status again = createTable(path, fields);
     EXPECT_EQ(again.code(), ErrorCode::Open);
     EXPECT_EQ(fileBytes(path), dbf);
+}
+
+// The benchmarks' count of bytes read: every record read from the file counts,
+// whether it came by a file read or, once the table mapped its file, by a copy.
+TEST(XbaseRecords, EveryRecordReadCountsInTheBytesRead) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    const int records = 4 * RecordMap::kReadsBeforeMap;
+    {
+        Table t;
+        ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
+        for (int i = 1; i <= records; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            ASSERT_TRUE(t.setInteger("QTY", i));
+        }
+        ASSERT_TRUE(t.close());
+    }
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Shared));
+    const qint64 before = qb::fileio::bytesRead();
+    std::int64_t sum = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 1; i <= records; ++i) {
+            ASSERT_TRUE(t.go(std::uint32_t(i)));
+            sum += t.getInteger("QTY").value();
+        }
+    EXPECT_EQ(sum, std::int64_t(records) * (records + 1));
+    EXPECT_GE(qb::fileio::bytesRead() - before, qint64(2) * records * t.recordLength());
 }

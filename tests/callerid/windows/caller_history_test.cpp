@@ -114,6 +114,42 @@ TEST_F(CallHistory, BrowserKeepsTheNewestCallsOverItsLimit) {
               QStringList({"2025.02.28 11:00", "2025.03.01 08:00", "2025.03.01 09:00"}));
 }
 
+// A history longer than the rows the grid keeps is listed whole, each row
+// read from its table when shown; closed, the window lets the list go.
+TEST_F(CallHistory, ALongHistoryIsListedWholeAndLetGoOnClose) {
+    const int calls = 2 * qb::kit::TxRowModel::kSourceRowsKept + 5;
+    history.setSpeedMode(true);
+    for (int i = 0; i < calls; ++i)
+        call(history,
+             QDate(2024, 1, 1).addDays(i / 20).toString("yyyy.MM.dd") +
+                 QString(" %1:%2").arg(9 + i % 20 / 10, 2, 10, QChar('0')).arg(i % 10, 2, 10, QChar('0')),
+             QString("010 -%1-0000").arg(1000 + i),
+             i == 1500 ? CallerFields{{"CIDBUFF", "B"}} : CallerFields{});
+    history.setSpeedMode(false);
+    call(recent, "2025.03.01 08:00", "031 -777-1111");
+    TFormZNCallerAll w;
+    w.show();
+    ASSERT_EQ(w.Grid->rowCount(), calls + 2);
+    QStringList expected;
+    for (int i = 0; i < calls; ++i)
+        expected << QString("010 -%1-0000").arg(1000 + i);
+    expected << "031 -777-1111";
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_EQ(column(w, TFormZNCallerAll::ColTele), expected);
+    EXPECT_EQ(w.Grid->cell(1501, TFormZNCallerAll::ColSeq), "  1501");
+    EXPECT_EQ(w.Grid->cell(calls + 1, TFormZNCallerAll::ColTable), "T");
+    const auto background = [&w](int r) {
+        return w.Grid->model()
+            ->data(w.Grid->model()->index(r - 1, TFormZNCallerAll::ColTele), Qt::BackgroundRole)
+            .value<QColor>();
+    };
+    EXPECT_EQ(background(1501), QColor(255, 255, 0));
+    EXPECT_EQ(background(1502), QColor(0xEB, 0xEB, 0xEB));
+    EXPECT_EQ(background(1503), QColor(Qt::white));
+    w.close();
+    EXPECT_EQ(w.Grid->rowCount(), 1);
+}
+
 TEST_F(CallHistory, RecheckFillsCallersFromTheSelectedRowOn) {
     sample();
     addCustomer("21", "김철수", "010-5555-6666");

@@ -322,6 +322,7 @@ TEST_F(ImportRuleTest, CutTextsAreListedAndCounted) {
         EXPECT_EQ(run.cutRows(), 1);
         EXPECT_TRUE(run.closingText().contains("그 중 1개는 글자가 칸보다 길어서 잘린 채 저장되었습니다 (잘림)."))
             << qPrintable(run.closingText());
+        run.finish();
     }
     EXPECT_EQ(records(), QStringList({"가나다라마바|" + kDay + "|국민|1"}));
     QFile f(log());
@@ -334,6 +335,6 @@ TEST_F(ImportRuleTest, CutTextsAreListedAndCounted) {
     // A clean run leaves no line of the one before.
     ImportRun clean("skip", log());
     EXPECT_EQ(row(clean, "교통비", kDay, "국민", "2"), RowOutcome::Added);
-    EXPECT_FALSE(clean.closingText().contains("잘림"));
+    EXPECT_FALSE(clean.finish().contains("잘림"));
     EXPECT_EQ(QFileInfo(log()).size(), 0);
 }

@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -44,8 +45,8 @@ TEST(ProgressTerm, CountsStepsAndStopsOnTheButtonOrF12) {
     p.Step();
     EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("6 / 40"));
     EXPECT_EQ(p.AdvSmoothProgressBar1->value(), 6);
-    p.SetPosition(12);
-    EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("12 / 40"));
+    p.SetPosition(40); // the last step is always shown
+    EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("40 / 40"));
     EXPECT_FALSE(p.Cancelled);
 
     QTest::keyClick(p.ButtonStop, Qt::Key_F12);
@@ -56,6 +57,39 @@ TEST(ProgressTerm, CountsStepsAndStopsOnTheButtonOrF12) {
     q.show();
     QTest::mouseClick(q.ButtonStop, Qt::LeftButton);
     EXPECT_TRUE(q.Cancelled);
+}
+
+// A loop of many short steps is shown a few times a second, not at every
+// step: each showing repaints the window. The bound follows the time the
+// loop took, so a slow machine allows more showings, never fewer.
+TEST(ProgressTerm, ShowsALongLoopAFewTimesASecondAndItsLastStep) {
+    ProgramDirFixture dir;
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } paints;
+    TFormProgressTerm p;
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    p.LabelCnt->installEventFilter(&paints);
+    const int steps = 20000;
+    QElapsedTimer took;
+    took.start();
+    p.SetMax(steps);
+    for (int i = 0; i < steps - 1; ++i) {
+        p.Step();
+        if (i == 0) EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("1 / 20000")) << "the first step is shown";
+    }
+    const qint64 ms = took.elapsed();
+    EXPECT_LE(paints.n, ms / qb::kit::ProgressPace::kIntervalMs + 2);
+    EXPECT_EQ(p.Count, steps - 1);
+    p.Step();
+    EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("20000 / 20000"));
+    EXPECT_EQ(p.AdvSmoothProgressBar1->value(), steps);
+    EXPECT_GE(paints.n, 1) << "the window was painted at all";
 }
 
 TEST(Progress, ShowsTheCounterOnlyBeyondAHundredSteps) {

@@ -221,6 +221,61 @@ TEST(StringGrid, RowZeroHoldsTheHeadingsAndCellsKeepTheirColumnsWhenMoved) {
     EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).isValid());
 }
 
+// Rows of a source are read when a cell of theirs is wanted and only the
+// latest are kept: a list as long as a table holds no copy of it. Cells and
+// colours set over them stay as set; loading rows ends the source.
+TEST(StringGrid, RowsOfASourceAreReadWhenWantedAndFewAreKept) {
+    TxStringGrid grid;
+    grid.setColumns({{{}, QStringLiteral("순번"), 40}, {{}, QStringLiteral("전화번호"), 90}});
+    const int rows = 3 * TxRowModel::kSourceRowsKept;
+    QList<int> reads;
+    TxRowModel::RowSource source;
+    source.rows = rows;
+    source.read = [&reads](int r) {
+        reads << r;
+        return QStringList{QString::number(r), QStringLiteral("010-%1").arg(r)};
+    };
+    source.colors = [](int r, int c, const QStringList& cells) -> QPair<QColor, QColor> {
+        if (c != 1) return {};
+        return {Qt::black,
+                cells.value(0).endsWith('7') ? QColor(Qt::yellow) : QColor(r % 2 ? Qt::white : Qt::gray)};
+    };
+    grid.setRowSource(source);
+    EXPECT_EQ(grid.rowCount(), rows + 1);
+    EXPECT_TRUE(reads.isEmpty());
+    const auto background = [&](int r, int c) {
+        return grid.model()->data(grid.model()->index(r - 1, c), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(grid.cell(17, 1), QStringLiteral("010-17"));
+    EXPECT_EQ(background(17, 1), QColor(Qt::yellow));
+    EXPECT_EQ(background(18, 1), QColor(Qt::gray));
+    EXPECT_EQ(grid.cell(17, 0), QStringLiteral("17"));
+    EXPECT_EQ(reads, QList<int>({17, 18})) << "a row is read once while it is kept";
+
+    // Every row once, as an export reads them: the first are no longer kept.
+    for (int r = 1; r <= rows; ++r)
+        ASSERT_EQ(grid.cell(r, 0), QString::number(r));
+    reads.clear();
+    EXPECT_EQ(grid.cell(rows, 1), QStringLiteral("010-%1").arg(rows));
+    EXPECT_EQ(grid.cell(1, 1), QStringLiteral("010-1"));
+    EXPECT_EQ(reads, QList<int>({1}));
+
+    // What the window sets stays over what the source reads.
+    grid.setCell(5, 1, QStringLiteral("고침"));
+    grid.setCellColors(5, 1, Qt::red, Qt::white);
+    for (int r = rows; r > rows - TxRowModel::kSourceRowsKept - 10; --r)
+        grid.cell(r, 0);
+    EXPECT_EQ(grid.cell(5, 1), QStringLiteral("고침"));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(4, 1), Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::red));
+    EXPECT_EQ(grid.cell(6, 1), QStringLiteral("010-6"));
+
+    grid.loadRows({{QStringLiteral("1"), QStringLiteral("02-1")}});
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.cell(1, 1), QStringLiteral("02-1"));
+    EXPECT_FALSE(background(1, 1).isValid());
+}
+
 // A tick box in a cell: the user's Space or click tells the window; what the
 // window sets tells nothing; boxes go with the rows they stood in.
 TEST(StringGrid, TickBoxesInCells) {

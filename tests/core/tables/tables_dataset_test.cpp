@@ -699,3 +699,77 @@ TEST(TablesDataSet, TheDataGridOpensWithoutCountingTheTable) {
     grid.refresh();
     EXPECT_EQ(rows(), 0) << "every record deleted: the first block finds none";
 }
+
+// A few records of a large table found through one tag and listed in the
+// order of another come as a walk of that other order would meet them:
+// equal keys in record order, a descending tag backwards, deleted records
+// left out; the data set stays where it stood.
+TEST(DataSetRange, RecordsOfATagsRangeComeInTheOrderOfAnother) {
+    Goods g;
+    const char* items[] = {"배", "사과", "배", "감", "사과", "배", "귤", "사과"};
+    int no = 0;
+    for (const char* item : items) {
+        no = (no * 5 + 3) % 11; // numbers out of record order, one repeated
+        g.add(QString::number(no).rightJustified(3, '0'), QString::fromUtf8(item), 100 * (8 - no % 4));
+    }
+    g.add(QString(), QString()); // no number, no item
+    g.ds.go(6);
+    g.ds.change([](DataSet& d) { d.remove(); });
+
+    // The reference: the other order walked whole, the range checked per record.
+    const auto walked = [&](const QString& tag, const QString& top, const QString& bottom,
+                            const QString& by) {
+        DataSet ref;
+        OpenQBG(g.data(), ref, false, false);
+        ref.setOrderTag(by);
+        const qb::xbase::Expression key =
+            qb::xbase::Expression::parseKey(ref.orders().tagDesc(ref.orderOfTag(tag)).keyExpr,
+                                            ref.table().schema())
+                .value();
+        QList<qint64> out;
+        for (ref.goTop(); !ref.eof(); ref.skip(1)) {
+            const QByteArray k = key.key(ref.table().recordBytes().data());
+            const QByteArray t = qb::cp949::encode(top), b = qb::cp949::encode(bottom);
+            if ((t.isEmpty() || k.left(t.size()) >= t) && (b.isEmpty() || k.left(b.size()) <= b))
+                out << ref.recNo();
+        }
+        return out;
+    };
+    struct Case {
+        const char *tag, *top, *bottom, *by;
+    };
+    const Case cases[] = {{"QBG02", "사과", "사과", "QBG01"}, {"QBG02", "배", "배", "QBG01"},
+                          {"QBG02", "", "배", "QBG01"},       {"QBG01", "003", "008", "QBG02"},
+                          {"QBG01", "005", "", "QBG01"},      {"QBG02", "없음", "없음", "QBG01"}};
+    g.ds.setOrderTag("QBG02");
+    g.ds.setScope("감", "귤");
+    g.ds.goTop();
+    const qint64 at = g.ds.recNo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(
+            (QString::fromUtf8(c.tag) + " " + QString::fromUtf8(c.top) + ".." + QString::fromUtf8(c.bottom))
+                .toStdString());
+        const QList<qint64> got = g.ds.recordsInRange(QString::fromUtf8(c.tag), QString::fromUtf8(c.top),
+                                                      QString::fromUtf8(c.bottom), QString::fromUtf8(c.by));
+        EXPECT_EQ(got, walked(c.tag, c.top, c.bottom, c.by));
+        EXPECT_FALSE(got.contains(6));
+    }
+    EXPECT_EQ(g.ds.recordsInRange("QBG02", "배", "배", "QBG01").size(), 2);
+    EXPECT_EQ(g.ds.tagName(g.ds.order()), "QBG02");
+    EXPECT_EQ(g.ds.recNo(), at);
+    EXPECT_EQ(columnOf(g.ds, "QBG02"), QStringList({"감", "귤"})) << "the scope of the order stays";
+
+    // A descending tag: equal keys in descending record order.
+    g.create(u"QBM");
+    DataSet qbm;
+    OpenQBM(g.data(), qbm, true, false);
+    const int sales[] = {300, 100, 300, 200, 100};
+    for (int i = 0; i < 5; ++i)
+        qbm.append([&](DataSet& d) {
+            d.setField("QBM01", QString::number(i + 1).rightJustified(10));
+            d.setField("QBM04", i % 2 ? "VIP" : "일반");
+            d.setInteger("QBM41", sales[i]);
+        });
+    EXPECT_EQ(qbm.recordsInRange("QBM01", "", "", "QBM41"), QList<qint64>({3, 1, 4, 5, 2}));
+    EXPECT_EQ(qbm.recordsInRange("QBM04", "일반", "일반", "QBM41"), QList<qint64>({3, 1, 5}));
+}

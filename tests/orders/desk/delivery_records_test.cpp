@@ -381,6 +381,47 @@ TEST(DeliveryLists, ReservationsAreTheDeliveriesPlannedAfterToday) {
     EXPECT_EQ(pending, QStringList({D3, "261212-100000004"}));
 }
 
+// Each list keeps its order however the deliveries lie in the file: due and
+// planned ones by order number, sent ones by waybill number; a deleted
+// delivery is in none.
+TEST(DeliveryLists, EachListKeepsItsOrderWhateverTheFileOrder) {
+    OrdersFixture f;
+    f.create(u"QBT");
+    const QString later = "261212-200000000", earlier = "261211-100000000";
+    f.addOrder(later, "입금");
+    f.addOrder(earlier, "후불");
+    const Fields sent = {{"QBD38", "2026.12.12"}};
+    f.addDelivery("261212-300000001", later, "접수", {{"QBD42", "2026.12.12"}});
+    f.addDelivery("261212-300000002", earlier, "완료", sent + Fields{{"QBD37", "B-1"}});
+    f.addDelivery("261212-300000003", earlier, "접수", {{"QBD42", "2026.12.20"}});
+    f.addDelivery("261212-300000004", later, "완료", sent + Fields{{"QBD37", "A-9"}});
+    f.addDelivery("261212-300000005", earlier, "접수", {{"QBD38", "    .  .  "}});
+    f.addDelivery("261212-300000006", later, "접수", {{"QBD42", "2026.12.13"}});
+    f.addDelivery("261212-300000007", earlier, "접수", {{"QBD42", "2026.12.12"}});
+    f.addDelivery("261212-300000008", earlier, "접수", {{"QBD42", "2026.12.12"}});
+    f.addDelivery("261212-300000009", earlier, "완료", sent + Fields{{"QBD37", "A-1"}});
+    f.addDelivery("261212-300000010", earlier, "접수", {{"QBD42", "2026.12.14"}});
+    for (const char* gone : {"261212-300000008", "261212-300000009", "261212-300000010"}) {
+        DataSet qbd;
+        OpenQBD(f.data(), qbd, true, false);
+        qbd.setOrderTag("QBD77");
+        ASSERT_TRUE(qbd.seek(gone));
+        qbd.change([](DataSet& d) { d.remove(); });
+    }
+    OrderRecords r(f.data());
+    const auto keys = [](const auto& rows, const auto& delivery) {
+        QStringList out;
+        for (const auto& row : rows)
+            out << xTrim(delivery(row)["QBD77"]).right(2);
+        return out;
+    };
+    EXPECT_EQ(keys(r.PendingDeliveries(), [](const PendingRow& p) { return p.delivery; }),
+              QStringList({"05", "07", "01"}));
+    EXPECT_EQ(keys(r.ApprovedDeliveries(), [](const OrderRecords::ApprovedRow& a) { return a.delivery; }),
+              QStringList({"04", "02"}));
+    EXPECT_EQ(keys(r.ReservedDeliveries(), [](const FieldRow& d) { return d; }), QStringList({"03", "06"}));
+}
+
 TEST(DeliveryNotices, TheTextAndOneLogRowPerCustomerAndDay) {
     FieldRow d;
     d.values = {{"QBD03", "이영희   "},

@@ -234,3 +234,27 @@ TEST(OrderDesk, APaymentSavedElsewhereShowsAtOnce) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.listed(CState).last() == "입금"; }, 5000));
     EXPECT_EQ(f.listed(COrderNo).size(), 3);
 }
+
+// The lists come in order-number order however the orders lie in the file,
+// a deleted order left out: the day's, a state's and a customer's.
+TEST(OrderDesk, ListsAreInOrderNumberOrderWhateverTheFileOrder) {
+    DeskFixture f;
+    f.order("261212-080000000", "입금", "2026.12.12", "         2");
+    f.order("261210-070000000", "입금", "2026.12.10", "        12");
+    f.order("261212-085000000", "입금", "2026.12.12", "        12");
+    {
+        DataSet qbh;
+        OpenQBH(f.data(), qbh, true, false);
+        qbh.setOrderTag("QBH01");
+        ASSERT_TRUE(qbh.seek("261212-085000000"));
+        qbh.change([](DataSet& d) { d.remove(); });
+    }
+    TFormQBOrder& w = f.open();
+    EXPECT_EQ(f.listed(COrderNo),
+              QStringList({"261212-080000000", "261212-090000000", "261212-100000000", "261212-110000000"}));
+    w.ComboBoxQBH02->setCurrentText("입금");
+    EXPECT_EQ(f.listed(COrderNo), QStringList({"261210-070000000", "261212-080000000", "261212-090000000"}));
+    f.search("/12");
+    pressKey(&w, Qt::Key_F3);
+    EXPECT_EQ(f.listed(COrderNo), QStringList({"261210-070000000", "261211-090000000", "261212-090000000"}));
+}
