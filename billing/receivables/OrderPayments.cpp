@@ -253,24 +253,31 @@ PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows, excel::Import
     const excel::KeyPart number{QBH01, QString(), true, true, ' ', QStringLiteral("접수번호")};
     for (const PaymentRow& row : rows) {
         ++result.rows;
-        const QString key = xTrim(row.key);
+        // The key as the sheet shows it names the row, an error value too.
+        const QString shown = xTrim(row.key.shown());
         run.row(result.rows + 1, [&] {
-            if (key.isEmpty()) return run.blank();
-            run.nameRow(key);
+            if (shown.isEmpty()) return run.blank();
+            run.nameRow(shown);
             excel::KeyPart part = number;
-            part.value = key;
-            // A longer text cut to the width could be another order's number.
-            const std::optional<QString> stored = excel::StoredKey(part, kOrderKeyWidth);
-            if (!stored || !seekExact(qbh, QBH01, *stored)) {
-                result.unmatched << key;
-                return run.refuse(key, QStringLiteral("고유번호를 찾을 수 없습니다"));
-            }
+            std::optional<Payment> payment;
             QString why;
-            const std::optional<Payment> payment = paymentOf(row, why);
+            try {
+                part.value = xTrim(row.key);
+                // A longer text cut to the width could be another order's number.
+                const std::optional<QString> stored = excel::StoredKey(part, kOrderKeyWidth);
+                if (!stored || !seekExact(qbh, QBH01, *stored)) {
+                    result.unmatched << shown;
+                    return run.refuse(shown, QStringLiteral("고유번호를 찾을 수 없습니다"));
+                }
+                payment = paymentOf(row, why);
+            } catch (const excel::RowRefused& e) {
+                // A cell holding an error value.
+                why = e.text();
+            }
             if (!payment) {
-                result.refused << key;
+                result.refused << shown;
                 result.reasons << why;
-                return run.refuse(key, why);
+                return run.refuse(shown, why);
             }
             run.updateKey(part, kOrderKeyWidth);
             bool settled = false;

@@ -18,15 +18,13 @@
 // record another user holds locked is raised as qb::Error for the default
 // handler.
 
+#include "core/excel/ImportRule.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-namespace qb::excel {
-class ImportRun;
-}
 
 namespace qb::tables {
 class DataSet;
@@ -93,13 +91,14 @@ struct PaymentAmount {
     bool ok() const { return fault == AmountFault::None; }
 };
 
-// A row of an imported sheet, its columns A to E as the sheet shows them.
+// A row of an imported sheet, its columns A to E as the sheet shows them,
+// each with what the sheet held (an error value refuses the row).
 struct PaymentRow {
-    QString key;    // the order number
-    QString amount; // any text with the digits of the amount ("26,000")
-    QString date;   // a date as people write it ("2024-05-01", "5/1", ...)
-    QString bank;
-    QString payer;
+    excel::SheetCell key;    // the order number
+    excel::SheetCell amount; // any text with the digits of the amount ("26,000")
+    excel::SheetCell date;   // a date as people write it ("2024-05-01", "5/1", ...)
+    excel::SheetCell bank;
+    excel::SheetCell payer;
 };
 
 // What an import did. Rows with a blank key are passed over silently.
@@ -107,7 +106,7 @@ struct PaymentImport {
     int rows = 0;          // data rows looked at (blank keys included)
     int written = 0;       // orders written
     QStringList unmatched; // keys no order holds (trimmed), in sheet order
-    QStringList refused;   // keys of rows whose amount or date is not usable
+    QStringList refused;   // keys of rows whose amount or date is not usable, or hold an error value
     QStringList reasons;   // why each of them was refused, in the same order
     int completed = 0;     // orders that became "완결"
 };

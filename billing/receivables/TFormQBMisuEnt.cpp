@@ -105,11 +105,8 @@ bool TFormQBMisuEnt::LoadFile(const QString& path) {
         return false;
     }
     // The cells where they lie on the sheet: A1 is the top left corner.
-    QList<QStringList> rows;
-    for (int r = 0; r < sheet.firstRow; ++r)
-        rows.append(QStringList());
-    for (const QStringList& row : sheet.rows)
-        rows.append(QStringList(sheet.firstColumn, QString()) + row);
+    QList<QStringList> rows = qb::xls::rowsFromA1(sheet);
+    m_flags = qb::xls::flagsFromA1(sheet);
     int width = 1;
     for (const QStringList& row : std::as_const(rows))
         width = std::max(width, int(row.size()));
@@ -126,10 +123,15 @@ bool TFormQBMisuEnt::LoadFile(const QString& path) {
 }
 
 void TFormQBMisuEnt::SaveClicked() {
+    // Each cell with what the sheet held, named as the window names the columns.
+    static const char* const captions[] = {"접수번호", "입금액", "입금일자", "입금은행", "입금자명"};
+    const auto cell = [this](int r, int c) {
+        return qb::excel::SheetCell(AdvStringGrid1->cell(r, c), m_flags.value({r, c}),
+                                    QString::fromUtf8(captions[c]));
+    };
     QList<PaymentRow> rows;
     for (int r = 1; r < AdvStringGrid1->rowCount(); ++r)
-        rows.append({AdvStringGrid1->cell(r, 0), AdvStringGrid1->cell(r, 1), AdvStringGrid1->cell(r, 2),
-                     AdvStringGrid1->cell(r, 3), AdvStringGrid1->cell(r, 4)});
+        rows.append({cell(r, 0), cell(r, 1), cell(r, 2), cell(r, 3), cell(r, 4)});
     qb::excel::ImportRun run(QStringLiteral("over"), LogFile);
     {
         qb::kit::WaitCursor wait;

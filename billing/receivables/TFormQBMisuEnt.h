@@ -14,6 +14,7 @@
 
 #include "billing/receivables/OrderPayments.h"
 #include "core/kit/TxForm.h"
+#include "platform/xls/xlsreader.h"
 
 class QLabel;
 class QPushButton;
@@ -50,4 +51,5 @@ class TFormQBMisuEnt : public qb::kit::TxForm {
 
   private:
     QString m_folder;
+    qb::xls::CellFlags m_flags; // of the sheet's cells, from A1
 };

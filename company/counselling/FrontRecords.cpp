@@ -7,6 +7,7 @@
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace qb::company {
@@ -31,9 +32,14 @@ qb::IniFile frontIni(const QString& name) {
 const QString kFrontIni = QStringLiteral("ZNFRONT.INI");
 const QString kFrontIniSection = QStringLiteral("ZNFRONT");
 
-// A time cell that Excel wrote as text behind a double quote: its characters 2 to 6.
+// A time cell that Excel wrote as text behind a double quote: its characters
+// 2 to 6. A time a spreadsheet keeps as a time of day comes with its seconds
+// ("14:30:00"): the field holds the minute.
 QString frontImportTime(const QString& cell) {
-    return cell.startsWith(QLatin1Char('"')) ? cell.mid(1, 5) : cell;
+    if (cell.startsWith(QLatin1Char('"'))) return cell.mid(1, 5);
+    static const QRegularExpression withSeconds(QStringLiteral("^\\s*(\\d\\d:\\d\\d):\\d\\d\\s*$"));
+    const QRegularExpressionMatch m = withSeconds.match(cell);
+    return m.hasMatch() ? m.captured(1) : cell;
 }
 
 } // namespace
@@ -265,11 +271,14 @@ qb::excel::RowOutcome ImportFrontRow(qb::excel::ImportRun& run, tables::DataSet&
     e.memo = cells[17];
     if (!e.memo.contains(QStringLiteral("\r\n"))) e.memo.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QString state = xTrim(cells[16]);
-    const qb::excel::RowKey key{kFrontDayTag,
-                                3,
-                                {{QStringLiteral("ZNFRONT01"), day},
-                                 {QStringLiteral("ZNFRONT02"), time},
-                                 {QStringLiteral("ZNFRONT03"), xTrim(cells[2])}}};
+    // The time is a code of its field's width: a longer one cut would meet
+    // another session's record.
+    const qb::excel::RowKey key{
+        kFrontDayTag,
+        3,
+        {{QStringLiteral("ZNFRONT01"), day},
+         {QStringLiteral("ZNFRONT02"), time, true, false, ' ', QStringLiteral("상담시간")},
+         {QStringLiteral("ZNFRONT03"), xTrim(cells[2])}}};
     return run.store(table, key, [&] {
         WriteFrontEntry(table, e);
         table.setField(QStringLiteral("ZNFRONT77"), state);

@@ -63,7 +63,7 @@ namespace {
 // Refuses a cell that holds an error or a formula without a value.
 void refuseFlagged(const SheetCell& cell, const QString& caption) {
     if (const QString why = FlagReason(cell); !why.isEmpty())
-        throw RowRefused(named(caption, cell) + QStringLiteral(" : ") + why);
+        throw RowRefused(named(caption, cell.shown()) + QStringLiteral(" : ") + why);
 }
 
 bool allDigits(QStringView t) {
@@ -101,10 +101,18 @@ QString ByteLimitText(int width) {
     return QStringLiteral("%1바이트까지입니다 (한글은 2바이트)").arg(width);
 }
 
+const QString& SheetCell::text() const {
+    if (m_flag == xls::CellFlag::Error) {
+        const QString why = FlagReason(*this);
+        throw RowRefused(m_caption.isEmpty() ? why : named(m_caption, m_text) + QStringLiteral(" : ") + why);
+    }
+    return m_text;
+}
+
 QString FlagReason(const SheetCell& cell) {
     switch (cell.flag()) {
     case xls::CellFlag::Error:
-        return QStringLiteral("오류 값 ") + cell.text();
+        return QStringLiteral("오류 값 ") + cell.shown();
     case xls::CellFlag::Empty:
         return QStringLiteral("수식의 값이 없습니다");
     default:
@@ -115,7 +123,7 @@ QString FlagReason(const SheetCell& cell) {
 QString DateCell(const SheetCell& cell, const QString& caption) {
     refuseFlagged(cell, caption);
     if (cell.flag() == xls::CellFlag::Boolean)
-        throw RowRefused(named(caption, cell) + QStringLiteral(" : 날짜가 아닙니다"));
+        throw RowRefused(named(caption, cell.shown()) + QStringLiteral(" : 날짜가 아닙니다"));
     if (!hasDigit(cell)) return QString();
     QString d = xParseDate(cell);
     if (d.size() >= 10 && (d[4] == QLatin1Char('-') || d[4] == QLatin1Char('/')) && d[7] == d[4]) {

@@ -89,23 +89,32 @@ struct RowKey {
     bool unique = false;
 };
 
-// One cell of a sheet row: its text as the sheet reader gives it and what it
+// One cell of a sheet row: its text as the sheet reader gives it, what it
 // held when that was no plain value (a boolean, an error, a formula without
-// a value: xlsreader.h).
+// a value: xlsreader.h), and its column's caption. An error is no value any
+// field can take: reading the text of an error cell refuses the row, naming
+// the column, so that an error in a column the importer reads refuses its
+// row while one in a column it leaves alone does not.
 class SheetCell {
   public:
     SheetCell() = default;
-    SheetCell(QString text, xls::CellFlag flag = xls::CellFlag::None) : m_text(std::move(text)), m_flag(flag) {}
+    SheetCell(QString text, xls::CellFlag flag = xls::CellFlag::None, QString caption = {})
+        : m_text(std::move(text)), m_caption(std::move(caption)), m_flag(flag) {}
     SheetCell(const char* text) : m_text(QString::fromUtf8(text)) {}
-    const QString& text() const { return m_text; }
-    operator const QString&() const { return m_text; }
-    bool isEmpty() const { return m_text.isEmpty(); }
+    // The text; RowRefused for an error cell.
+    const QString& text() const;
+    operator const QString&() const { return text(); }
+    // The text as the sheet shows it, whatever the cell held.
+    const QString& shown() const { return m_text; }
+    bool isEmpty() const { return text().isEmpty(); }
     xls::CellFlag flag() const { return m_flag; }
-    friend bool operator==(const SheetCell& a, const QString& b) { return a.m_text == b; }
-    friend bool operator==(const SheetCell& a, const char* b) { return a.m_text == QString::fromUtf8(b); }
+    const QString& caption() const { return m_caption; }
+    friend bool operator==(const SheetCell& a, const QString& b) { return a.text() == b; }
+    friend bool operator==(const SheetCell& a, const char* b) { return a.text() == QString::fromUtf8(b); }
 
   private:
     QString m_text;
+    QString m_caption;
     xls::CellFlag m_flag = xls::CellFlag::None;
 };
 

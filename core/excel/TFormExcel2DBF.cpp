@@ -136,22 +136,20 @@ void TFormExcel2DBF::StoreRows(const QString& choice) {
             QApplication::restoreOverrideCursor();
         });
         const int columns = std::min(AdvStringGrid1->colCount(), CellCount - 1);
+        // A cell names its column by the sheet's caption, or by its place.
+        QStringList captions;
+        for (int c = 0; c < columns; ++c) {
+            const QString caption = xTrim(AdvStringGrid1->cell(0, c));
+            captions << (caption.isEmpty() ? QStringLiteral("%1번째 칸").arg(c + 1) : caption);
+        }
         for (int r = 1; r < rows; ++r) {
             QCoreApplication::processEvents();
             AdvProgress1->setValue(r);
             Cells cells;
             for (int c = 0; c < columns; ++c)
-                cells[size_t(c)] = qb::excel::SheetCell(AdvStringGrid1->cell(r, c), m_flags.value({r, c}));
-            run.row(m_firstRow + r + 1, [&] {
-                for (int c = 0; c < columns; ++c)
-                    if (cells[size_t(c)].flag() == qb::xls::CellFlag::Error) {
-                        const QString caption = xTrim(AdvStringGrid1->cell(0, c));
-                        throw qb::excel::RowRefused(
-                            (caption.isEmpty() ? QStringLiteral("%1번째 칸").arg(c + 1) : caption) +
-                            QStringLiteral(" : ") + qb::excel::FlagReason(cells[size_t(c)]));
-                    }
-                return OnImportRow(run, cells);
-            });
+                cells[size_t(c)] =
+                    qb::excel::SheetCell(AdvStringGrid1->cell(r, c), m_flags.value({r, c}), captions[c]);
+            run.row(m_firstRow + r + 1, [&] { return OnImportRow(run, cells); });
         }
     }
     xMessage(run.finish());

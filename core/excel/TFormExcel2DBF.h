@@ -15,8 +15,10 @@
 // callback gets the run and the row's cells from the sheet's first used
 // column on (entry 0 is the grid's first, fixed column; entry 100 always
 // empty) and answers with the run's blank() or store(), or throws RowRefused.
-// A row with an error value in any of its cells ("#DIV/0!") is refused with
-// it before the callback sees it; the other flags travel with the cells.
+// Each cell carries what the sheet held (a boolean, an error, a formula
+// without a value) and its column's caption: a row is refused for an error
+// value ("#DIV/0!") in a cell the callback reads, not for one in a column it
+// leaves alone.
 // The run's closing text is shown after the last row, whatever the rows were.
 
 #include "core/excel/ImportRule.h"
@@ -77,5 +79,5 @@ class TFormExcel2DBF : public qb::kit::TxForm {
 
   private:
     int m_firstRow = 0; // the sheet row of the grid's header row, from 0
-    QHash<std::pair<int, int>, qb::xls::CellFlag> m_flags; // of the grid's cells
+    qb::xls::CellFlags m_flags; // of the grid's cells
 };

@@ -27,4 +27,11 @@ QList<QStringList> rowsFromA1(const ReadResult& read) {
     return rows;
 }
 
+CellFlags flagsFromA1(const ReadResult& read) {
+    CellFlags flags;
+    for (auto it = read.flags.cbegin(); it != read.flags.cend(); ++it)
+        flags.insert({it.key().first + read.firstRow, it.key().second + read.firstColumn}, it.value());
+    return flags;
+}
+
 } // namespace qb::xls

@@ -42,6 +42,9 @@ enum class CellFlag : quint8 {
     Empty,   // a formula without a value: its stored result is an empty text
 };
 
+// Flagged cells by their place (row, column), from 0.
+using CellFlags = QHash<std::pair<int, int>, CellFlag>;
+
 struct ReadResult {
     QString error;           // empty on success; otherwise what went wrong, for the log
     QList<QStringList> rows; // every row as wide as the used range
@@ -51,7 +54,7 @@ struct ReadResult {
     int firstRow = 0;
     int firstColumn = 0;
     // The flagged cells by their place in `rows` (row, column).
-    QHash<std::pair<int, int>, CellFlag> flags;
+    CellFlags flags;
     CellFlag flag(int row, int column) const { return flags.value({row, column}, CellFlag::None); }
     bool ok() const { return error.isEmpty(); }
 };
@@ -65,5 +68,7 @@ ReadResult readXls(const QString& path);
 // rows above and columns left of the used range put back, every row as wide
 // as the used range's right edge.
 QList<QStringList> rowsFromA1(const ReadResult& read);
+// The flags of a read by the cells' places in rowsFromA1.
+CellFlags flagsFromA1(const ReadResult& read);
 
 } // namespace qb::xls

@@ -18,6 +18,8 @@
 #include "core/requests/xSMSRequest.h"
 #include "orders/desk/TFormQBOrderData.h"
 #include "platform/ini/inifile.h"
+#include "platform/xls/xlsreader.h"
+#include "platform/xls/xlswriter.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -436,6 +438,105 @@ TEST(MisuWindow, ImportFromASheet) {
     QFile log(QDir::home().filePath("DVERR.TXT"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
     EXPECT_TRUE(log.readAll().contains("261201-900000001"));
+}
+
+// A sheet LibreOffice saved: an amount and a date by formulas are written as
+// their results, an error in a column the import does not read leaves its row
+// alone; an error as an amount or a bank, and commas that are no thousands'
+// groups, refuse their rows and write nothing.
+TEST(MisuWindow, ImportFromALibreOfficeSheet) {
+    MisuWindowFixture f;
+    f.open();
+    qb::kit::FileDialogScript files;
+    files.answer(kFixtures + "lo_payments.xls");
+    whenModal([&](QWidget* m) {
+        QCoreApplication::processEvents(); // the file dialog comes up with the window
+        pressKey(m, Qt::Key_F12);
+    });
+    f.key(Qt::Key_F5);
+    EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|농협|홍길동|26000|완결"));
+    EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("|||0|미결"));
+    EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("|||5000|미결"));
+    EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("|||2000|미결"));
+    ASSERT_EQ(f.messages.count(), 1);
+    const QString closing = f.messages.last();
+    for (const char* refused : {"3행 261201-100000002 - 입금액 \"#DIV/0!\" : 오류 값 #DIV/0!",
+                                "4행 261201-100000003 - 입금은행 \"#N/A\" : 오류 값 #N/A",
+                                "5행 261201-100000004 - 입금액의 쉼표가 천 단위가 아닙니다"})
+        EXPECT_TRUE(closing.contains(QString::fromUtf8(refused))) << refused << "\n" << qPrintable(closing);
+    EXPECT_TRUE(closing.contains("새로 추가된 자료가 0개, 덮어쓴 자료가 1개로")) << qPrintable(closing);
+}
+
+// The export of the partly paid list and the import read different sheets:
+// a shop takes the export, keeps the order numbers and the four payment
+// columns in the import's order A to E, and reads it back. Every order keeps
+// its payment and its state, byte for byte.
+TEST(MisuWindow, ThePartlyPaidListExportedAndReadBackChangesNothing) {
+    MisuWindowFixture f;
+    f.addOrder("261201-100000006", QStringLiteral("미결"), "2", 1500000, 6000, 1000000,
+               {{"QBH41", "2026.12.03"},
+                {"QBH42", QStringLiteral("농협")},
+                {"QBH43", QStringLiteral("김갑동 외 1")}});
+    // The fixture's partly paid orders as an import leaves them, with a day.
+    for (const char* key : {"261201-100000003", "261201-100000004"}) {
+        DataSet ds;
+        OpenQBH(f.data(), ds, true, false);
+        ds.setOrderTag("QBH01");
+        ASSERT_TRUE(ds.seek(key));
+        ds.change([](DataSet& d) {
+            d.setField("QBH41", "2026.12.02");
+            d.setField("QBH42", QStringLiteral("국민"));
+        });
+    }
+    TFormQBMisu& w = f.open();
+    w.PageControl1->setCurrentIndex(1);
+    ASSERT_EQ(f.rows({C::ColOrderNo}).size(), 3);
+    whenModal([](QWidget* x) {
+        QTest::keyClick(x, Qt::Key_F6);
+        QTest::keyClick(x, Qt::Key_Escape);
+    });
+    f.messages.answer(false); // not opened afterwards
+    w.Tab2.ActionExcel->trigger();
+    const qb::xls::ReadResult exported = qb::xls::readXls(f.path("DOC/DOLVEN-부분미결-26-12-12.XLS"));
+    ASSERT_TRUE(exported.ok()) << qPrintable(exported.error);
+
+    QList<int> columns;
+    for (const char* caption : {"접수번호", "입금액", "입금일자", "입금은행", "입금자명"}) {
+        columns << int(exported.rows.value(0).indexOf(QString::fromUtf8(caption)));
+        ASSERT_GE(columns.last(), 0) << caption;
+    }
+    qb::xls::Sheet sheet;
+    for (const QStringList& row : exported.rows) {
+        QStringList cells;
+        for (int c : columns)
+            cells << row.value(c);
+        sheet.rows << cells;
+    }
+    ASSERT_EQ(sheet.rows.size(), 4);
+    EXPECT_EQ(sheet.rows[3].mid(1), QStringList({"1,000,000", "2026.12.03", "농협", "김갑동 외 1"}));
+    const QString file = f.path("payments.xls");
+    ASSERT_TRUE(qb::xls::writeXls(file, sheet).ok());
+
+    const QByteArray before = f.ordersChecksum();
+    const QStringList payments = {f.payment("261201-100000003"), f.payment("261201-100000004"),
+                                  f.payment("261201-100000006")};
+    w.PageControl1->setCurrentIndex(0);
+    f.messages.clear();
+    qb::kit::FileDialogScript files;
+    files.answer(file);
+    whenModal([](QWidget* m) {
+        QCoreApplication::processEvents(); // the file dialog comes up with the window
+        pressKey(m, Qt::Key_F12);
+    });
+    f.key(Qt::Key_F5);
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().contains("자료가 맞지 않아 제외된 자료가 0개"))
+        << qPrintable(f.messages.last());
+    EXPECT_TRUE(f.messages.last().contains("덮어쓴 자료가 3개로")) << qPrintable(f.messages.last());
+    EXPECT_EQ(QStringList({f.payment("261201-100000003"), f.payment("261201-100000004"),
+                           f.payment("261201-100000006")}),
+              payments);
+    EXPECT_EQ(f.ordersChecksum(), before);
 }
 
 // A file the reader does not take: the message, the grid as it was, nothing written.

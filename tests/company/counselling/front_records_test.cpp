@@ -198,6 +198,21 @@ TEST_F(FrontRecords, ImportRows) {
     EXPECT_EQ(stored("ZNFRONT77"), QStringList({"완료", "완료"}));
     EXPECT_EQ(stored("ZNFRONT99"), QStringList({"good", "good"}));
     EXPECT_EQ(stored("ZNFRONT65").first(), "홍길동배송문의0315551234,01055556666");
+
+    // Under "over" a time longer than its field is refused, never cut into
+    // the key of the 10:21 session; a time of day with its seconds (a
+    // spreadsheet's time cell) is that minute's.
+    qb::excel::ImportRun over("over", path("DVERR.TXT"));
+    const auto again = [&](const TFormExcel2DBF::Cells& cells) {
+        return over.row(over.rows() + 2, [&] { return ImportFrontRow(over, ds, cells); });
+    };
+    EXPECT_EQ(again(sheetRow("2024-03-05", "10:215", "김갑을", "1", "긴 시간")), RowOutcome::Refused);
+    EXPECT_EQ(again(sheetRow("2024-03-05", "10:21:00", "김갑을", "1234567890", "시각")), RowOutcome::Updated);
+    EXPECT_EQ(stored("ZNFRONT02"), QStringList({"10:20", "10:21"}));
+    EXPECT_EQ(stored("ZNFRONT88"), QStringList({"하나\r\n둘", "시각"}));
+    EXPECT_EQ(over.cutRows(), 0);
+    EXPECT_TRUE(over.closingText().contains("상담시간 \"10:215\" : 5바이트까지입니다"))
+        << qPrintable(over.closingText());
 }
 
 // Bulk delete: one day with the end left blank, a range whose start lies

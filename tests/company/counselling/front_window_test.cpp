@@ -442,11 +442,12 @@ TEST_F(FrontWindow, SheetImportAndExport) {
     w->ButtonSearch->click();
     EXPECT_EQ(current("ZNFRONT04"), "다라");
 
+    // Every field, the search key and the marker the sheet does not carry too.
     auto snapshot = [&] {
         QStringList all;
         for (const auto& c : qb::company::FrontExcelColumns())
             all << stored(c.field.toLatin1().constData()).join('|');
-        return all;
+        return all << stored("ZNFRONT65").join('|') << stored("ZNFRONT99").join('|');
     };
     const QStringList before = snapshot();
     const QString out = path("out.xls");

@@ -242,6 +242,7 @@ void asTheCardSaves(DataSet& d) {
 TEST(CorpImport, RowsOfTheSheet) {
     using qb::excel::RowOutcome;
     CorpRegister f;
+    f.add(OpenZNC, Fields{{"ZNM05", "9876543210"}, {"ZNM01", "원래상사"}});
     DataSet znc;
     OpenZNC(f.data(), znc, true, false);
     TZNCimport import(znc);
@@ -272,6 +273,14 @@ TEST(CorpImport, RowsOfTheSheet) {
     }
     qb::excel::ImportRun over("over", f.path("DVERR.TXT"));
     EXPECT_EQ(import.ImportRow(over, corpRow({{1, "3"}, {2, "2026.03.01"}, {4, "바뀐상사"}})), RowOutcome::Updated);
+    // Under "over" too: the company whose number is the first ten characters
+    // of a longer one keeps its record.
+    EXPECT_EQ(over.row(3,
+                       [&] {
+                           return import.ImportRow(over, corpRow({{1, "98765432101"}, {4, "덮어쓰기"}}));
+                       }),
+              RowOutcome::Refused);
+    EXPECT_EQ(f.rows(OpenZNC, {"ZNM05", "ZNM01"}, "\"98765\" $ ZNM05"), QStringList({"9876543210|원래상사"}));
     const auto corp = [&](int n, const char* field) {
         DataSet ds;
         OpenZNC(f.data(), ds, false, false);
@@ -305,6 +314,46 @@ TEST(CorpImport, RowsOfTheSheet) {
     });
     EXPECT_EQ(seek.exec(), QDialog::Accepted);
     EXPECT_EQ(seek.ResultName, "새업체");
+}
+
+// A company's texts longer than their fields are stored cut and listed with
+// the column's caption and the whole text; a telephone a spreadsheet kept as
+// a number gets its leading 0 back, and digits that make no telephone refuse
+// the row.
+TEST(CorpImport, LongTextsAndTelephonesKeptAsNumbers) {
+    using qb::excel::RowOutcome;
+    CorpRegister f;
+    DataSet znc;
+    OpenZNC(f.data(), znc, true, false);
+    TZNCimport import(znc);
+    const QString name = QString(16, QChar(u'가')); // 32 bytes of 30
+    {
+        qb::excel::ImportRun run("skip", f.path("DVERR.TXT"));
+        EXPECT_EQ(run.row(2,
+                          [&] {
+                              return import.ImportRow(run, corpRow({{1, "20"},
+                                                                    {4, name.toUtf8().constData()},
+                                                                    {23, "212345678"},
+                                                                    {24, "1012345678"}}));
+                          }),
+                  RowOutcome::Added);
+        EXPECT_EQ(run.row(3,
+                          [&] {
+                              return import.ImportRow(run, corpRow({{1, "21"}, {23, "12345"}}));
+                          }),
+                  RowOutcome::Refused);
+        const QString closing = run.finish();
+        EXPECT_TRUE(closing.contains("그 중 1개는 글자가 칸보다 길어서 잘린 채 저장되었습니다 (잘림)."))
+            << qPrintable(closing);
+    }
+    const QStringList g = f.rows(OpenZNC, {"ZNM05", "ZNM01", "ZNM27", "ZNM29"}, "\"20\" $ ZNM05");
+    ASSERT_EQ(g.size(), 1) << qPrintable(g.join('\n'));
+    EXPECT_EQ(g[0], corpNo(20) + "|" + QString(15, QChar(u'가')) + "|02  -1234-5678|010 -1234-5678");
+    const QString log = qb::cp949::decode(fileBytes(f.path("DVERR.TXT")));
+    EXPECT_TRUE(log.contains("[잘림] 2행 20 " + name + " - 업 체 명 \"" + name +
+                             "\" : 30바이트까지만 저장되었습니다"))
+        << qPrintable(log);
+    EXPECT_TRUE(log.contains("[오류] 3행 21  - 사업전화 \"12345\" : 전화번호가 아닙니다")) << qPrintable(log);
 }
 
 // Companies exported and imported into a fresh data folder come back as the

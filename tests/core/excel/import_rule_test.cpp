@@ -285,6 +285,10 @@ TEST(ImportCells, FlaggedCellsAreRefusedWhereAValueIsNeeded) {
     EXPECT_EQ(why([&] { qb::excel::CodeCell(empty, 5, "코드"); }), "코드 \"\" : 수식의 값이 없습니다");
     EXPECT_EQ(why([&] { qb::excel::CodeCell("123456", 5, "코드"); }),
               "코드 \"123456\" : 5바이트까지입니다 (한글은 2바이트)");
+    // Read as a text: an error names its column; the others show as they are.
+    EXPECT_EQ(why([] { (void)QString(SheetCell("#N/A", F::Error, "비고")); }),
+              "비고 \"#N/A\" : 오류 값 #N/A");
+    EXPECT_EQ(QString(boolean) + "|" + QString(empty), "TRUE|");
 }
 
 // Telephones: digits a spreadsheet kept as a number get their leading 0 back

@@ -173,24 +173,36 @@ TEST_F(BankImport, RowsAsStored) {
         SCOPED_TRACE(s.cells.join('|').toStdString());
         EXPECT_EQ(run.row(run.rows() + 2, [&] { return import.ImportRow(run, bankCells(s.cells)); }), s.outcome);
     }
+    // A day longer than its field is no day: under "over" it rewrites nothing.
+    qb::excel::ImportRun over("over", path("DVERR.TXT"));
+    EXPECT_EQ(
+        over.row(2,
+                 [&] {
+                     return import.ImportRow(over, bankCells({"2024.03.051", "입금", "국민", "0", "9"}));
+                 }),
+        RowOutcome::Refused);
     EXPECT_EQ(rows(), QStringList({"2024.03.05|입금|국민|0|1000|1000|비고|기타|메모",
                                    "2024.03.06|ABCDEFGHIJKL|국민|5|0|0|||"}));
 }
 
 // A sheet LibreOffice saved: an amount summed by a formula is stored as its
-// result, a text formula's digits as the number; a division by zero, an
-// amount with commas that are no thousands' groups and a row without its
+// result, a text formula's digits as the number, and an error in a column the
+// ledger does not read leaves its row alone; an error in an amount or a note,
+// an amount with commas that are no thousands' groups and a row without its
 // account are refused with the column's caption, and listed.
 TEST_F(BankImport, ASheetFromLibreOffice) {
     open();
     importLedger(QStringLiteral(QB_FIXTURES_DIR "/xls/lo_bank.xls"), "skip");
     ASSERT_EQ(messages.count(), 1);
-    EXPECT_TRUE(messages.last().contains("자료가 맞지 않아 제외된 자료가 3개")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().contains("자료가 맞지 않아 제외된 자료가 4개"))
+        << qPrintable(messages.last());
     EXPECT_TRUE(messages.last().contains("새로 추가된 자료가 2개")) << qPrintable(messages.last());
     EXPECT_EQ(rows(), QStringList({"2024.03.01|입금|국민|0|300|0|||", "2024.03.05|이체|하나|2500|0|0|||"}));
     const QString log = qb::cp949::decode(fileBytes(qb::excel::ImportRun::defaultLogFile()));
-    for (const char* line : {"3행 출금액 : 오류 값 #DIV/0!",
+    for (const char* line : {"3행 2024.03.02 수수료 - 출금액 \"#DIV/0!\" : 오류 값 #DIV/0!",
                              "4행 2024.03.03 입금 - 입금액 \"1,2,3\" : 숫자가 아닙니다",
-                             "5행 2024.03.04 입금 - 거래은행이 비어 있습니다"})
+                             "5행 2024.03.04 입금 - 거래은행이 비어 있습니다",
+                             "7행 입금 / 2024.03.06 / 국민 - 비고 \"#N/A\" : 오류 값 #N/A"})
         EXPECT_TRUE(log.contains(line)) << line << "\n" << qPrintable(log);
+    EXPECT_FALSE(log.contains("검산")) << qPrintable(log);
 }

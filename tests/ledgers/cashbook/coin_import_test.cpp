@@ -157,6 +157,13 @@ TEST_F(CoinImport, RowsAsStored) {
     EXPECT_EQ(put({"7", " 매출", "현금", "0", "5,000", "123", "0", "기타", "첫줄\n둘째줄"}), qb::excel::RowOutcome::Added);
     EXPECT_EQ(put({"8", "식대", "", "2000", "0", "-77", "0"}), qb::excel::RowOutcome::Added);
     EXPECT_EQ(put({"0", "식대", "", "2000"}), qb::excel::RowOutcome::Refused);
+    // A day longer than its field is refused: under "over" it rewrites nothing.
+    qb::excel::ImportRun over("over", path("DVERR.TXT"));
+    EXPECT_EQ(over.row(2,
+                       [&] {
+                           return import.ImportRow(over, row({"008", "식대", "", "9999"}));
+                       }),
+              qb::excel::RowOutcome::Refused);
     EXPECT_EQ(entries(), QStringList({"07|매출|현금|0|5000|123|0||기타|첫줄\r\n둘째줄", "08|식대||2000|0|-77|0|||"}));
 
     w->RefreshList();

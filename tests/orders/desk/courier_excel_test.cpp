@@ -16,6 +16,7 @@
 #include "platform/fs/paths.h"
 #include "platform/ini/inifile.h"
 #include "platform/xls/xlsreader.h"
+#include "platform/xls/xlswriter.h"
 
 #include <QDir>
 #include <QLabel>
@@ -339,6 +340,52 @@ TEST(CourierExcel, TheApprovalSheetAppliesTheKeysFound) {
         EXPECT_EQ(QStringList({f.orderState(OC), f.orderState(OD)}), QStringList({c.orderC, c.orderD}));
         EXPECT_EQ(f.pendingKeys(), c.pending);
     }
+}
+
+// The courier's sheet and the export of today's approved list are different
+// sheets: a shop takes the export, keeps the keys and the waybill numbers in
+// the approval's order A and B, and reads it back. The deliveries and their
+// orders stay as the first approval left them, byte for byte.
+TEST(CourierExcel, TheApprovedListExportedAndReadBackChangesNothing) {
+    CourierExcelFixture f;
+    f.approvalData();
+    f.approveWith(kFixtures + "courier_approval_row1_blank.xls",
+                  [](TFormQBSongEnt* e) { pressKey(e, Qt::Key_F12); });
+    ASSERT_EQ(QStringList({f.field(DC1, "QBD02"), f.field(DD1, "QBD02")}), QStringList({"완료", "완료"}));
+
+    TFormQBSong& w = f.open();
+    w.PageControl1->setCurrentIndex(1);
+    whenModal([](QWidget* x) {
+        QTest::keyClick(x, Qt::Key_F6);
+        QTest::keyClick(x, Qt::Key_Escape);
+    });
+    f.messages.answer(false); // not opened afterwards
+    w.AdvStringGrid2->popupMenu()->actions().first()->trigger();
+    const qb::xls::ReadResult exported = qb::xls::readXls(f.path("DOC/DOLVEN-승인자료-26-12-12.XLS"));
+    ASSERT_TRUE(exported.ok()) << qPrintable(exported.error);
+    const qsizetype key = exported.rows.value(0).indexOf("고유번호"),
+                    number = exported.rows.value(0).indexOf("택배송장번호");
+    ASSERT_GE(key, 0);
+    ASSERT_GE(number, 0);
+    qb::xls::Sheet sheet;
+    for (const QStringList& row : exported.rows)
+        sheet.rows << QStringList({row.value(key), row.value(number)});
+    ASSERT_EQ(sheet.rows.size(), 3);
+    const QString file = f.home("approved.xls");
+    ASSERT_TRUE(qb::xls::writeXls(file, sheet).ok());
+
+    const QByteArray deliveries = fileBytes(f.data() + "/QBD.DBF"), orders = fileBytes(f.data() + "/QBH.DBF");
+    w.PageControl1->setCurrentIndex(0); // F6 approves on the pending list
+    f.messages.clear();
+    f.approveWith(file, [](TFormQBSongEnt* e) { pressKey(e, Qt::Key_F12); });
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().contains("자료가 맞지 않아 제외된 자료가 0개"))
+        << qPrintable(f.messages.last());
+    EXPECT_TRUE(f.messages.last().contains("덮어쓴 자료가 2개로")) << qPrintable(f.messages.last());
+    EXPECT_EQ(fileBytes(f.data() + "/QBD.DBF"), deliveries);
+    EXPECT_EQ(fileBytes(f.data() + "/QBH.DBF"), orders);
+    EXPECT_EQ(QStringList({f.field(DC1, "QBD37"), f.field(DD1, "QBD37")}),
+              QStringList({"61234567806", "61234567805"}));
 }
 
 TEST(CourierExcel, ASheetThatCannotBeReadChangesNothing) {
