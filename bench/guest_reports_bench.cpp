@@ -513,10 +513,13 @@ int main(int argc, char** argv) {
     std::printf("guest lists and reports vs SQLite %s, %lld orders, median of %d (ms)\n",
                 sqlite3_libversion(), static_cast<long long>(orders), args.repeats);
     std::printf("%-8s %-46s %10s %10s %7s  %s\n", "op", "work", "ours", "sqlite", "ratio", "check");
-    const auto print = [](const char* id, const char* what, const Timing& t, const std::string& v) {
+    const auto print = [&](const char* id, const char* what, const Timing& t, const std::string& v) {
         std::printf("%-8s %-46s %10.1f %10.1f %7.2f  %s\n", id, what, t.ours, t.theirs, t.ours / t.theirs,
                     v.c_str());
         std::fflush(stdout);
+        // "flat" compares two runs of ours, not SQLite.
+        bench_figures::print("guest_reports_bench", orders, id, what, t.oursRuns, t.theirsRuns,
+                             std::string(id) == "flat" ? "ours, fewer customers" : "SQLite");
     };
     Timing best;
     if (args.wanted("best") || args.wanted("flat")) {

@@ -149,6 +149,16 @@ class TxCursor {
     // every locked write of it compare with it from then on.
     virtual void keepShownRecord(const ShownRecord& shown) { (void)shown; }
 
+    // ---- a block of records read as one
+    // A grid reads the rows it shows a block at a time. Between beginBlock()
+    // and endBlock() (calls nest) the moves may take what the first of them
+    // learnt of other users' changes as current: the block's rows are as the
+    // table stood when its reading began, and what changed after that shows
+    // at the next block. Where learning that costs a read of the data
+    // folder, a block costs one instead of one per row.
+    virtual void beginBlock() {}
+    virtual void endBlock() {}
+
     // ---- the table as a whole
     // The table's file name ("QBM.DBF"), for the names of exports; empty when
     // the cursor is not over a table file.
@@ -187,6 +197,18 @@ class TxCursor {
 
   private:
     std::shared_ptr<Controls> m_controls = std::make_shared<Controls>();
+};
+
+// A block of records read as one (TxCursor::beginBlock) for a scope.
+class BlockRead {
+  public:
+    explicit BlockRead(TxCursor& cursor) : m_cursor(cursor) { m_cursor.beginBlock(); }
+    ~BlockRead() { m_cursor.endBlock(); }
+    BlockRead(const BlockRead&) = delete;
+    BlockRead& operator=(const BlockRead&) = delete;
+
+  private:
+    TxCursor& m_cursor;
 };
 
 // Suspends the grids of a cursor for a scope.

@@ -815,6 +815,14 @@ qint64 DataSet::position() {
     return qint64(value(m_orders->orderPosition()));
 }
 
+void DataSet::beginBlock() {
+    m_orders->beginLook();
+}
+
+void DataSet::endBlock() {
+    m_orders->endLook();
+}
+
 void DataSet::setQuery(const QString& expression) {
     needOpen();
     check(m_orders->setQueryText(expression));

@@ -293,6 +293,9 @@ class DataSet : public kit::TxCursor {
     // narrows what is let through (only deleted records are hidden then).
     qint64 countBound() override;
     qint64 position() override;
+    // One look at the index for the block (TableOrders::beginLook).
+    void beginBlock() override;
+    void endBlock() override;
     void setQuery(const QString& expression) override;
     QString query() const override;
     bool hasField(const QString& name) const override;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -827,12 +829,26 @@ Status TableOrders::syncCursor() {
     return m_index->seekEntry(tagIndex(), bytesOf(key), m_table.recNo(), m_cursor);
 }
 
+// ---- looks ----------------------------------------------------------------------------------
+
+void TableOrders::takeLook() {
+    // Through a map (or alone with the file) every operation looks for free.
+    m_lookIndex = m_index && m_index->shared() && !m_index->headerMapped() ? m_index.get() : nullptr;
+    if (m_lookIndex) m_lookIndex->beginLook();
+}
+
+void TableOrders::leaveLook() {
+    if (m_lookIndex == m_index.get()) m_lookIndex->endLook();
+    m_lookIndex = nullptr;
+}
+
 // ---- moves ----------------------------------------------------------------------------------
 
 Status TableOrders::goTop() {
     m_found = false;
     Status s = ensureIndex();
     if (!s) return s;
+    const LookHold look(*this);
     if (m_order == 0) {
         s = m_table.goTop();
         while (s && !m_table.eof() && !visibleRecord(m_table.recordBytes()))
@@ -858,6 +874,7 @@ Status TableOrders::goBottom() {
     m_found = false;
     Status s = ensureIndex();
     if (!s) return s;
+    const LookHold look(*this);
     if (m_order == 0) {
         s = m_table.goBottom();
         while (s && !m_table.eof() && !m_table.bof() && !visibleRecord(m_table.recordBytes()))
@@ -884,6 +901,10 @@ Status TableOrders::goBottom() {
 
 Status TableOrders::skip(std::int64_t n) {
     m_found = false;
+    // One look at the index for the whole move, however many entries it
+    // steps over or leaves it reads (taken before ensureIndex, which the
+    // step within a leaf passes by and which then opens no other index).
+    const LookHold look(*this);
     if ((n == 1 || n == -1) && m_order > 0 && m_index && m_cursor.valid && !m_inWrite && !m_openedForCheck &&
         m_index->tagsGeneration() == m_tagsGeneration && m_cursor.tag == tagIndex()) {
         // The step of a walk, with nothing for ensureIndex() to do: the next
@@ -1033,6 +1054,7 @@ Status TableOrders::seek(double number, SeekOptions options) {
 }
 
 Status TableOrders::seekBytes(const QByteArray& key, SeekOptions options) {
+    const LookHold look(*this);
     const bool soft = options.soft.value_or(environment().softSeek);
     const int tag = tagIndex();
     bool match = false, ok = false;
@@ -1106,16 +1128,19 @@ struct TableFileRecords {
     static constexpr qint64 kChunkBytes = qint64(256) << 10;
 
     enum class End { Done, Stopped, Foreign };
+    using Buffer = std::unique_ptr<char[]>;
     // Visits records [from, to) (from 0) a buffer at a time as
     // `visit(first, records, count)`, `first` the number (from 0) of the
     // first of them, which returns false to stop. Foreign: a record was met
     // whose first byte is neither flag (stored encrypted); everything before
-    // it was visited.
+    // it was visited. `keep`: the buffer of a caller that makes several
+    // passes (made at the first).
     template <class VisitChunk>
-    Status chunks(std::uint32_t from, std::uint32_t to, VisitChunk&& visit, End& end) const {
+    Status chunks(std::uint32_t from, std::uint32_t to, VisitChunk&& visit, End& end, Buffer* keep = nullptr) const {
         const std::uint32_t perChunk = std::uint32_t(std::max<qint64>(1, kChunkBytes / reclen));
-        const auto buffer =
-            std::make_unique_for_overwrite<char[]>(std::size_t(perChunk) * std::size_t(reclen));
+        Buffer own;
+        Buffer& buffer = keep ? *keep : own;
+        if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(std::size_t(perChunk) * std::size_t(reclen));
         end = End::Done;
         for (std::uint32_t at = from; at < to;) {
             const std::uint32_t want = std::min(perChunk, to - at);
@@ -1152,14 +1177,19 @@ struct TableFileRecords {
     }
 };
 
-// A count over a table at least this large runs on two workers at once: one
-// core alone is bound by copying the bytes.
-constexpr qint64 kTwoPartCountBytes = qint64(16) << 20;
+// A count over a table at least this large runs on several workers at once,
+// one for each core the process may use up to four: one core alone is bound
+// by copying the bytes, and a few together by the memory.
+constexpr qint64 kPartedCountBytes = qint64(16) << 20;
+constexpr int kMostCountWorkers = 4;
 
 } // namespace
 
 int TableOrders::countWorkers(std::int64_t recordBytes) {
-    return recordBytes >= kTwoPartCountBytes ? 2 : 1;
+    if (recordBytes < kPartedCountBytes) return 1;
+    cpu_set_t cpus;
+    const int usable = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
+    return std::clamp(usable, 2, kMostCountWorkers);
 }
 
 Result<TableOrders::ScanSource> TableOrders::scanSource() {
@@ -1214,20 +1244,23 @@ Result<std::uint32_t> TableOrders::queryCount() {
         if (!src) return src.status();
         const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path()};
         const std::uint32_t total = src.value().records;
-        if (total > 0 && countWorkers(qint64(total) * file.reclen) == 2) {
-            // Two workers, this thread and one of its own, each take the next
-            // stretch of the table until none is left: one that the machine
-            // holds back (other work on its core) leaves more to the other
-            // instead of holding up the count. The test reads the record and
-            // the query only.
+        const int workers = total > 0 ? countWorkers(qint64(total) * file.reclen) : 1;
+        if (workers > 1) {
+            // The workers, this thread and threads of their own, each take the
+            // next stretch of the table until none is left: one that the
+            // machine holds back (other work on its core) leaves more to the
+            // others instead of holding up the count. The test reads the
+            // record and the query only.
             const std::uint64_t stretch =
                 std::uint64_t(std::max<qint64>(1, 16 * TableFileRecords::kChunkBytes / file.reclen));
             std::atomic<std::uint64_t> next{0};
-            std::uint32_t n[2] = {0, 0};
-            Status s[2];
-            bool done[2] = {true, true};
-            const auto part = [&](int i) {
+            const std::size_t parts = std::size_t(workers);
+            std::vector<std::uint32_t> n(parts, 0);
+            std::vector<Status> s(parts);
+            std::vector<char> done(parts, 1);
+            const auto part = [&](std::size_t i) {
                 std::vector<std::uint32_t> places;
+                TableFileRecords::Buffer buffer; // one for all its stretches
                 for (;;) {
                     const std::uint64_t from = next.fetch_add(stretch);
                     if (from >= total) return;
@@ -1248,7 +1281,7 @@ Result<std::uint32_t> TableOrders::queryCount() {
                         }
                         mine += q ? q->testMany(recs, std::size_t(file.reclen), places.data(), kept) : kept;
                         return true;
-                    }, end);
+                    }, end, &buffer);
                     n[i] += mine;
                     if (!s[i] || end != TableFileRecords::End::Done) {
                         done[i] = false;
@@ -1257,17 +1290,21 @@ Result<std::uint32_t> TableOrders::queryCount() {
                     }
                 }
             };
-            std::thread second;
-            try {
-                second = std::thread(part, 1);
-            } catch (const std::system_error&) {
-                // No thread to be had: this one takes every stretch.
+            std::vector<std::thread> others;
+            for (std::size_t i = 1; i < parts; ++i) {
+                try {
+                    others.emplace_back(part, i);
+                } catch (const std::system_error&) {
+                    break; // no more threads to be had: the ones there take every stretch
+                }
             }
             part(0);
-            if (second.joinable()) second.join();
+            for (std::thread& t : others)
+                t.join();
             for (const Status& st : s)
                 if (!st) return st;
-            if (done[0] && done[1]) return n[0] + n[1];
+            if (std::find(done.begin(), done.end(), 0) == done.end())
+                return std::accumulate(n.begin(), n.end(), std::uint32_t(0));
             // A record stored encrypted: counted below through the table.
         }
         std::uint32_t n = 0;
@@ -1299,6 +1336,7 @@ Result<std::uint32_t> TableOrders::count() {
     Status s = ensureIndex();
     if (!s) return s;
     if (m_order == 0 || !m_scopes[std::size_t(m_order)].active()) return queryCount();
+    const LookHold look(*this); // one for the whole count
     const std::uint32_t at = m_table.recNo();
     const bool wasEof = m_table.eof();
     std::uint32_t n = 0;
@@ -1646,6 +1684,8 @@ Result<std::uint64_t> TableOrders::orderPosition() {
         if (!s) return s;
         return n;
     }
+    // One look at the index for the whole count.
+    const LookHold look(*this);
     if (!hasFilter() && !m_scopes[std::size_t(m_order)].active()) {
         if (!(s = syncCursor())) return s;
         return cursorPlace();

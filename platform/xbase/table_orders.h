@@ -177,6 +177,20 @@ class TableOrders final : public IndexMaintainer {
     // nor the order moves.
     Result<std::vector<bool>> anyInRanges(const QList<QPair<QByteArray, QByteArray>>& ranges);
 
+    // ---- one look at the index for several moves --------------------------------
+    // Between beginLook() and endLook() (calls nest) the index's change
+    // counter, where it has to be read from the file (files other computers
+    // change), is read once for all the moves and seeks in between, instead
+    // of once for each (NsxIndex::beginLook says why that is as current):
+    // for a block of rows read as one. Each move, seek and count takes such a
+    // look of its own.
+    void beginLook() {
+        if (m_lookDepth++ == 0) takeLook();
+    }
+    void endLook() {
+        if (m_lookDepth > 0 && --m_lookDepth == 0 && m_lookIndex) leaveLook();
+    }
+
     // ---- position ------------------------------------------------------------------
     // 1-based place of the current record among the visible records of the
     // current order (the record number in record order without filters).
@@ -213,6 +227,25 @@ class TableOrders final : public IndexMaintainer {
     void tableClosing(Table& table) override;
 
   private:
+    // A look held for the scope of a move (see beginLook).
+    class LookHold {
+      public:
+        explicit LookHold(TableOrders& orders) : m_orders(orders) { m_orders.beginLook(); }
+        ~LookHold() { m_orders.endLook(); }
+        LookHold(const LookHold&) = delete;
+        LookHold& operator=(const LookHold&) = delete;
+
+      private:
+        TableOrders& m_orders;
+    };
+    void takeLook();
+    void leaveLook();
+    // The index the outermost beginLook() took its look on (none where the
+    // look costs no read): the look is let go on it only while it is still
+    // the one open.
+    NsxIndex* m_lookIndex = nullptr;
+    int m_lookDepth = 0;
+
     struct TagRuntime {
         Expression key;
         Expression forCond;

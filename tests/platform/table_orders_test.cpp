@@ -1233,6 +1233,151 @@ int childWork(const QString& dir, int worker, int rounds) {
     return t.close() ? 0 : 12;
 }
 
+// On files other computers change, the index's change counter is read from
+// the file: a walk reads it once a step, however many entries the step
+// passes over (records hidden as deleted here), and a block of moves read as
+// one reads it once.
+TEST(TableOrdersNetworkFiles, AStepOrABlockReadsTheChangeCounterOnce) {
+    ProgramEnvironment env;
+    ForcedNetworkFiles network(true);
+    QTemporaryDir tmp;
+    {
+        Table t;
+        newTable(t, tmp, "W.DBF", {{"WHO", 'C', 10, 0}}, std::vector<int>(600), [&](int, int i) {
+            ASSERT_TRUE(t.setString("WHO", QStringLiteral("K%1").arg(i + 1, 4, 10, QLatin1Char('0'))));
+            if (i % 5 != 0) {
+                ASSERT_TRUE(t.deleteRecord());
+            }
+        });
+        TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"WHO", "WHO"}}));
+        ASSERT_TRUE(t.close());
+    }
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "W.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(o.setOrder("WHO"));
+    NsxIndex& index = *o.index();
+    ASSERT_FALSE(index.headerMapped());
+    std::uint64_t before = index.counterReads();
+    int steps = 0;
+    for (Status s = o.goTop(); s && !o.eof(); s = o.skip(1)) {
+        ASSERT_EQ(t.recNo() % 5, 1u);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 120);
+    EXPECT_LE(index.counterReads() - before, std::uint64_t(steps) + 1);
+
+    // A block: the moves to its first row, its rows and the way back.
+    before = index.counterReads();
+    o.beginLook();
+    ASSERT_TRUE(o.goTop());
+    ASSERT_TRUE(o.skip(40));
+    for (int row = 0; row < 30; ++row)
+        ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(t.recNo(), 351u);
+    ASSERT_TRUE(o.go(6));
+    o.endLook();
+    EXPECT_EQ(index.counterReads() - before, 1u);
+    // Past the block each move looks again.
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(index.counterReads() - before, 2u);
+}
+
+// A step that reads the change counter less often still sees what another
+// process changed before it: the next move after another process's change
+// finds the new key beside the cursor, and a page read under a look taken
+// before another process's change is not taken with the pages cached before
+// it.
+TEST(TableOrdersNetworkFiles, AStepSeesWhatAnotherProcessChangedBeforeIt) {
+    ProgramEnvironment env;
+    ForcedNetworkFiles network(true);
+    QTemporaryDir tmp;
+    {
+        Table t;
+        newTable(t, tmp, "W.DBF", {{"WHO", 'C', 10, 0}}, std::vector<int>(3000), [&](int, int i) {
+            ASSERT_TRUE(t.setString("WHO", QStringLiteral("K%1").arg(10 * (i + 1), 5, 10, QLatin1Char('0'))));
+        });
+        TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"WHO", "WHO"}}));
+        ASSERT_TRUE(t.close());
+    }
+    // The other process adds a record with the key it is sent, each when told.
+    int toChild[2], toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(toChild[1]);
+        ::close(toParent[0]);
+        char key[6];
+        while (::read(toChild[0], key, sizeof key) == qint64(sizeof key)) {
+            Table w;
+            char rc = w.open(tmp.path(), "W.DBF", OpenMode::Shared) ? 0 : 1;
+            TableOrders wo(w);
+            if (rc == 0 && !(wo.openIndex() && w.appendBlank() && w.setString("WHO", QString::fromLatin1(key, 6)) &&
+                             w.unlockRecord(w.recNo()) && w.close()))
+                rc = 2;
+            if (::write(toParent[1], &rc, 1) != 1) ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(toParent[1]);
+    struct OtherProcess {
+        pid_t pid;
+        int to, from;
+        ~OtherProcess() {
+            ::close(to);
+            ::close(from);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } other{pid, toChild[1], toParent[0]};
+    const auto add = [&](const char (&key)[7]) {
+        char rc = 99;
+        return ::write(other.to, key, 6) == 6 && ::read(other.from, &rc, 1) == 1 ? int(rc) : 98;
+    };
+
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "W.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(o.setOrder("WHO"));
+    ASSERT_FALSE(o.index()->headerMapped());
+    const auto who = [&] { return t.getString("WHO").value().trimmed(); };
+    ASSERT_TRUE(o.goTop());
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00020");
+    // Between two steps, in the leaf the cursor stands in.
+    ASSERT_EQ(add("K00025"), 0);
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00025");
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00030");
+
+    // Under a look taken before the change, a seek into a leaf this handle
+    // has not read yet finds the key the other process added after the look.
+    o.beginLook();
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00040");
+    ASSERT_EQ(add("K29995"), 0);
+    ASSERT_TRUE(o.seek(QByteArray("K29995")));
+    EXPECT_TRUE(o.found());
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K30000");
+    o.endLook();
+
+    // And the block after a change sees it, wherever it lies.
+    ASSERT_EQ(add("K00035"), 0);
+    o.beginLook();
+    ASSERT_TRUE(o.goTop());
+    ASSERT_TRUE(o.skip(3));
+    EXPECT_EQ(who(), "K00030");
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00035");
+    o.endLook();
+    tableOrdersExpectConsistent(o);
+}
+
 // Both ways of looking at the index's change counter: through a memory map
 // (a local disk) and by reading the file (a network file system).
 class TableOrdersProcesses : public ::testing::TestWithParam<bool> {

@@ -18,6 +18,7 @@
 #include "platform/text/cp949.h"
 #include "platform/xbase/create.h"
 #include "platform/xbase/intent_log.h"
+#include "platform/xbase/nsx_index.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -628,6 +629,39 @@ TEST(TablesDataSet, TheDataGridRunsOnIt) {
     grid.refresh();
     EXPECT_EQ(grid.model()->rowCount(), 11);
     EXPECT_EQ(cell(10, 1), "품목99X");
+}
+
+// Where the data folder lies on another computer, a grid reads each block of
+// rows it shows under one look at the index's change counter (a read of the
+// index file), not one for each row and each record passed over.
+TEST(TablesDataSet, TheDataGridLooksAtTheIndexOnceABlock) {
+    Goods g;
+    for (int i = 1; i <= 600; ++i)
+        g.add(QString::number(i).rightJustified(3, u'0'), QStringLiteral("품목%1").arg(1000 - i), i);
+    for (int rec = 1; rec <= 600; rec += 2) {
+        g.ds.go(rec);
+        g.ds.change([](DataSet& d) { d.remove(); });
+    }
+    qb::xbase::environment().networkFiles = true; // the fixture puts it back
+    g.ds.close();
+    OpenQBG(g.data(), g.ds, true, false);
+    g.ds.setOrder(2);
+    g.ds.goTop();
+    const qb::xbase::NsxIndex& index = *g.ds.orders().index();
+    ASSERT_FALSE(index.headerMapped());
+    qb::kit::TxDBGrid grid;
+    grid.setColumns({{"QBG01", "순번", 40}, {"QBG02", "품목", 120}});
+    grid.resize(400, 300);
+    grid.setCursor(&g.ds);
+    grid.show();
+    QCoreApplication::processEvents();
+    const auto cell = [&](int row) { return grid.model()->data(grid.model()->index(row, 0)).toString(); };
+    EXPECT_EQ(cell(0), "600");
+    for (const int row : {150, 299, 10}) {
+        const std::uint64_t before = index.counterReads();
+        EXPECT_EQ(cell(row), QString::number(600 - 2 * row).rightJustified(3, u'0')) << row;
+        EXPECT_EQ(index.counterReads() - before, 1u) << row;
+    }
 }
 
 // A grid opens on the table's record count, which costs no reading, and cuts
