@@ -400,8 +400,7 @@ struct Lite {
         sqlite3_stmt* st = prepare(sql);
         const int g = column(st, goods), f = column(st, freight);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            aReplaceItems items{
-                {QStringLiteral(".SEQ"), xIntToStrPad(out.count() + 1, 3), QStringLiteral("순번")}};
+            aReplaceItems items{xSeqItem(out.count() + 1, 3)};
             fill(st, items);
             out.record(items, sqlite3_column_int64(st, g), sqlite3_column_int64(st, f));
         }
@@ -513,10 +512,13 @@ int main(int argc, char** argv) {
     std::printf("guest lists and reports vs SQLite %s, %lld orders, median of %d (ms)\n",
                 sqlite3_libversion(), static_cast<long long>(orders), args.repeats);
     std::printf("%-8s %-46s %10s %10s %7s  %s\n", "op", "work", "ours", "sqlite", "ratio", "check");
-    const auto print = [](const char* id, const char* what, const Timing& t, const std::string& v) {
+    const auto print = [&](const char* id, const char* what, const Timing& t, const std::string& v) {
         std::printf("%-8s %-46s %10.1f %10.1f %7.2f  %s\n", id, what, t.ours, t.theirs, t.ours / t.theirs,
                     v.c_str());
         std::fflush(stdout);
+        // "flat" compares two runs of ours, not SQLite.
+        bench_figures::print("guest_reports_bench", orders, id, what, t.oursRuns, t.theirsRuns,
+                             std::string(id) == "flat" ? "ours, fewer customers" : "SQLite");
     };
     Timing best;
     if (args.wanted("best") || args.wanted("flat")) {
@@ -541,9 +543,14 @@ int main(int argc, char** argv) {
             [&](std::int64_t& c) { return lite.dormant(c); }, args.repeats);
         print("dormant", "dormant customers, every date", t, verdict(t, kGuests - kOrdering));
     }
+    // Both sides must write the same report text; a difference fails the run.
+    bool reportsDiffer = false;
     const auto sameFile = [&](const char* ours, const char* theirs) {
         QFile a(dir + "/" + ours), b(dir + "/" + theirs);
-        return a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+        const bool same =
+            a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly) && a.readAll() == b.readAll();
+        reportsDiffer = reportsDiffer || !same;
+        return same;
     };
     if (args.wanted("rep33")) {
         const Timing t = timeBoth(
@@ -568,5 +575,5 @@ int main(int argc, char** argv) {
     }
     qb::report::setPrinterSource({});
     qb::kit::setFileDialogHandler({});
-    return 0;
+    return reportsDiffer ? 1 : 0;
 }

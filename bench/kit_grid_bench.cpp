@@ -10,6 +10,8 @@
 // our time as a ratio to SQLite's, and our open beside the target that it
 // does not grow with the table. Run by hand:
 //   build/bin/kit_grid_bench [records]
+#include "figures.h"
+
 #include "core/kit/TxGrid.h"
 #include "core/kit/error.h"
 #include "core/tables/DataSet.h"
@@ -357,5 +359,10 @@ int main(int argc, char** argv) {
                 ours.jumpMs / lite.jumpMs);
     std::printf("per page:      ours %8.3f ms   sqlite %8.3f ms\n", ours.pageMs / double(std::max<qint64>(1, ours.pages)),
                 lite.pageMs / double(std::max<qint64>(1, lite.pages)));
+    bench_figures::print("kit_grid_bench", n, "open", "a grid opened on the first record", {ours.openMs}, {lite.openMs});
+    bench_figures::print("kit_grid_bench", n, "end", "Ctrl+End and Ctrl+Home", {ours.jumpMs}, {lite.jumpMs});
+    bench_figures::print("kit_grid_bench", n, "page", "paged to the end, a page",
+                         {ours.pageMs / double(std::max<qint64>(1, ours.pages))},
+                         {lite.pageMs / double(std::max<qint64>(1, lite.pages))});
     return 0;
 }

@@ -6,6 +6,8 @@
 // operations both time alike, the command line, and timing each operation on
 // both sides with a check value. Header-only, for the benchmark programs.
 
+#include "figures.h"
+
 #include "platform/xbase/create.h"
 #include "platform/xbase/fieldcodec.h"
 #include "platform/xbase/table.h"
@@ -179,6 +181,7 @@ struct Args {
     std::int64_t n = 100000;
     int repeats = 3;
     QString keep;
+    QString data; // a folder of prepared files kept between runs (--data=DIR)
     QStringList only;
     QStringList flags; // the program's own switches that were given
     QString child;     // the one piece of work of a child process
@@ -194,6 +197,8 @@ inline Args parseArgs(const QCoreApplication& app, const QStringList& knownFlags
     for (const QString& arg : app.arguments().mid(1)) {
         if (arg.startsWith("--keep-dir="))
             a.keep = arg.mid(11);
+        else if (arg.startsWith("--data="))
+            a.data = arg.mid(7);
         else if (arg.startsWith("--only="))
             a.only = arg.mid(7).split(',');
         else if (arg.startsWith("--child="))
@@ -280,6 +285,7 @@ inline void childDone(const QString& dir, const QString& what, double ms = -1) {
 struct Timing {
     double ours = 0, theirs = 0;
     double firstOurs = 0, firstTheirs = 0; // the first run of each
+    std::vector<double> oursRuns, theirsRuns; // every run, in turn
     std::int64_t checkOurs = 0, checkTheirs = 0;
 };
 
@@ -291,6 +297,8 @@ inline Timing timeBoth(const std::function<double(std::int64_t&)>& ours,
         a.push_back(ours(t.checkOurs));
         b.push_back(theirs(t.checkTheirs));
     }
+    t.oursRuns = a;
+    t.theirsRuns = b;
     t.ours = median(a);
     t.theirs = median(b);
     t.firstOurs = a.front();

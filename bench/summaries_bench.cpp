@@ -514,9 +514,10 @@ struct Line {
     std::int64_t want;
 };
 
-void print(const Line& l) {
+void print(const Line& l, std::int64_t orders) {
     std::printf("%-8s %-46s ours %9.2f ms  sqlite %9.2f ms  ratio %6.2f  %s\n", l.id, l.what, l.t.ours, l.t.theirs,
                 l.t.ours / l.t.theirs, verdict(l.t, l.want).c_str());
+    bench_figures::print("summaries_bench", orders, l.id, l.what, l.t.oursRuns, l.t.theirsRuns);
 }
 
 std::int64_t oursOf(const std::function<std::int64_t()>& f, double& msOut) {
@@ -555,7 +556,7 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
         if (!args.wanted(id)) return;
         Line l{id, what, timeBoth(a, b, repeats), 0};
         l.want = l.t.checkTheirs;
-        print(l);
+        print(l, orders);
         out.emplace(id, l);
     };
     run("count-d", "a month of deliveries counted",

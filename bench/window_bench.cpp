@@ -13,12 +13,15 @@
 // Each window is opened cold (the folder's files dropped from the page
 // cache) and warm (ROUNDS times, 3 by default); for each the benchmark
 // prints the time to its settled state, the bytes the program read from the
-// files (the engine's own count), the resident memory it added at its peak
+// files (the engine's own count; warm, and at the first, cold open), the resident memory it added at its peak
 // and what stayed after it closed (before it was destroyed). Its check: a window whose bytes read grow
 // with the tables rather than with the rows it shows fails, and the program
 // exits 1. No SQLite side: what is compared is the window on two folders.
+#include "billing/taxdocs/TFormZNTaxPri.h"
 #include "callerid/windows/TFormZNCallerAll.h"
 #include "callerid/windows/TFormZNCallerSum.h"
+#include "company/counselling/TFormZNFront.h"
+#include "company/shipments/TFormZNModelMain.h"
 #include "company/transactions/TFormZNLstMain.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
@@ -44,7 +47,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <fcntl.h>
@@ -70,6 +75,12 @@ constexpr int kTodayOrders = 300; // 450 deliveries: 200 sent, 150 due, 100 plan
 constexpr int kSentToday = 200, kDueToday = 150;
 constexpr int kCorp = 7; // the company with 15 transactions
 constexpr int kCorpRows = 15;
+constexpr int kCorpDocs = 20;      // its tax documents
+constexpr int kCorpShipments = 40; // its serial-number shipments
+constexpr int kOpenCounsels = 60;  // counselling records not finished yet
+// Every hundredth customer and counselling record is deleted, as in a shop's
+// tables: a counter that hides them cannot take the file's record count.
+constexpr int kDeletedEvery = 100;
 constexpr int kRecentCalls = 50; // the recent-calls table
 const QDate kToday(2025, 6, 30);
 const QDate kFirstDay = kToday.addYears(-5).addDays(1);
@@ -113,6 +124,7 @@ struct Writer {
     void add() { check(t.appendBlank(), "append"); }
     void put(const char* field, const QString& v) { check(t.setBytes(QByteArrayView(field), cp(v)), field); }
     void num(const char* field, qint64 v) { check(t.setInteger(QByteArrayView(field), v), field); }
+    void remove() { check(t.deleteRecord(), "delete"); }
     ~Writer() { check(t.close(), "close"); }
 };
 
@@ -120,15 +132,29 @@ struct Writer {
 
 struct Size {
     const char* name;
-    qint64 customers, orders, companies, transactions, calls;
+    qint64 customers, orders, companies, transactions, calls, taxDocs, shipments, counsels;
 };
-const Size kLarge{"large", 100000, 1000000, 20000, 300000, 200000};
-const Size kSmall{"small", 1000, 10000, 200, 3000, 2000};
+const Size kLarge{"large", 100000, 1000000, 20000, 300000, 200000, 100000, 200000, 100000};
+const Size kSmall{"small", 1000, 10000, 200, 3000, 2000, 1000, 2000, 1000};
+
+bool deletedRow(qint64 n) {
+    return n % kDeletedEvery == kDeletedEvery / 2;
+}
 
 // A customer of the other orders: any but the one with 500.
 int otherGuest(qint64 i, const Size& s) {
     const int g = 1 + int((i * 7919) % (s.customers - 1));
     return g >= kGuest ? g + 1 : g;
+}
+
+QString bizNo(int corp) {
+    return QStringLiteral("107-81-%1").arg(corp, 5, 10, QLatin1Char('0'));
+}
+
+// Another company than the one the windows show.
+int otherCorp(qint64 i, const Size& s) {
+    const int corp = 1 + int((i * 104729) % (s.companies - 1));
+    return corp >= kCorp ? corp + 1 : corp;
 }
 
 void makeOrders(const QString& dir, const Size& s) {
@@ -147,6 +173,7 @@ void makeOrders(const QString& dir, const Size& s) {
                   QStringLiteral("02  -%1-%2").arg(1000 + n % 9000).arg(n % 10000, 4, 10, QLatin1Char('0')));
             m.put("QBM25",
                   QStringLiteral("010-%1-%2").arg(2000 + n % 8000).arg(n % 10000, 4, 10, QLatin1Char('0')));
+            if (deletedRow(n) && n != kGuest && n != kGuest + 1) m.remove();
         }
     }
     Writer h(dir, u"QBH"), dv(dir, u"QBD");
@@ -250,10 +277,90 @@ void makeCompanies(const QString& dir, const Size& s) {
     for (int dd = 0; dd < kDays; ++dd) {
         const QDate d = kFirstDay.addDays(dd);
         for (int n = onDay(others, dd); n > 0; --n) {
-            const int corp = 1 + int((i * 104729) % (s.companies - 1));
-            row(d, corp >= kCorp ? corp + 1 : corp);
+            row(d, otherCorp(i, s));
         }
         if (onDay(kCorpRows, dd)) row(d, kCorp);
+    }
+}
+
+void makeTaxDocs(const QString& dir, const Size& s) {
+    Writer t(dir, u"ZNTAX");
+    qint64 i = 0;
+    const auto doc = [&](const QDate& d, int corp) {
+        ++i;
+        t.add();
+        t.put("ZNTAX01", QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')));
+        t.put("ZNTAX02", day(d));
+        t.put("ZNTAX03", number(corp));
+        t.put("ZNTAX04", bizNo(corp));
+        t.put("ZNTAX05", QStringLiteral("업체%1").arg(corp));
+        t.put("ZNTAX06", QStringLiteral("대표%1").arg(corp % 100));
+        t.put("ZNTAX07", QStringLiteral("서울시 중구 %1").arg(corp % 300));
+        t.num("ZNTAX13", 100000 + i % 50 * 1000);
+        t.num("ZNTAX14", 10000 + i % 50 * 100);
+        t.num("ZNTAX15", 110000 + i % 50 * 1100);
+        t.put("ZNTAX29", QStringLiteral("발행"));
+    };
+    for (int dd = 0; dd < kDays; ++dd) {
+        const QDate d = kFirstDay.addDays(dd);
+        for (int n = onDay(s.taxDocs - kCorpDocs, dd); n > 0; --n)
+            doc(d, otherCorp(i, s));
+        if (onDay(kCorpDocs, dd)) doc(d, kCorp);
+    }
+}
+
+void makeShipments(const QString& dir, const Size& s) {
+    Writer m(dir, u"ZNMODEL");
+    qint64 i = 0;
+    const auto shipment = [&](const QDate& d, int corp) {
+        ++i;
+        m.add();
+        // Serial numbers in another order than the days.
+        const qint64 serial = (i * 7877) % 100000000;
+        m.put("ZNMODEL01", QStringLiteral("SN%1").arg(serial, 10, 10, QLatin1Char('0')));
+        m.put("ZNMODEL02", QStringLiteral("SN%1").arg(serial + 9, 10, 10, QLatin1Char('0')));
+        m.put("ZNMODEL03", day(d));
+        m.put("ZNMODEL04", QStringLiteral("모델%1").arg(i % 70));
+        m.put("ZNMODEL05", QStringLiteral("사양%1").arg(i % 9));
+        m.put("ZNMODEL06", QStringLiteral("수입원%1").arg(i % 5));
+        m.put("ZNMODEL07", number(corp));
+        m.put("ZNMODEL08", QStringLiteral("업체%1").arg(corp));
+        m.put("ZNMODEL09", QStringLiteral("M%1").arg(i, 8, 10, QLatin1Char('0')));
+    };
+    for (int dd = 0; dd < kDays; ++dd) {
+        const QDate d = kFirstDay.addDays(dd);
+        for (int n = onDay(s.shipments - kCorpShipments, dd); n > 0; --n)
+            shipment(d, otherCorp(i, s));
+        if (onDay(kCorpShipments, dd)) shipment(d, kCorp);
+    }
+}
+
+// The counselling log: finished but for the last few, every hundredth deleted.
+void makeCounsels(const QString& dir, const Size& s) {
+    Writer f(dir, u"ZNFRONT");
+    qint64 i = 0;
+    for (int dd = 0; dd < kDays; ++dd) {
+        const QDate d = kFirstDay.addDays(dd);
+        for (int n = onDay(s.counsels, dd); n > 0; --n) {
+            ++i;
+            const int guest = 1 + int((i * 7919) % s.customers);
+            f.add();
+            f.put("ZNFRONT01", day(d));
+            f.put("ZNFRONT02", QStringLiteral("%1:%2")
+                                   .arg(9 + i % 9, 2, 10, QLatin1Char('0'))
+                                   .arg(i % 60, 2, 10, QLatin1Char('0')));
+            f.put("ZNFRONT03", QStringLiteral("상담%1").arg(i % 4));
+            f.put("ZNFRONT04", QStringLiteral("고객%1").arg(guest));
+            f.put("ZNFRONT05", QStringLiteral("02-%1-%2").arg(1000 + guest % 9000).arg(guest % 10000));
+            f.put("ZNFRONT06", QStringLiteral("문의 %1").arg(i % 30));
+            f.put("ZNFRONT10", number(guest));
+            if (i <= s.counsels - kOpenCounsels) {
+                f.put("ZNFRONT07", day(d));
+                f.put("ZNFRONT09", QStringLiteral("처리%1").arg(i % 3));
+                f.put("ZNFRONT77", QStringLiteral("완료"));
+            }
+            if (deletedRow(i)) f.remove();
+        }
     }
 }
 
@@ -295,13 +402,16 @@ QString folder(const QString& root, const Size& s) {
     t.start();
     makeOrders(dir, s);
     makeCompanies(dir, s);
+    makeTaxDocs(dir, s);
+    makeShipments(dir, s);
+    makeCounsels(dir, s);
     makeCalls(dir, s);
     // The open routines build the indexes; the other tables come empty.
     for (auto open : {OpenQBM, OpenQBH, OpenQBD}) {
         qb::tables::DataSet ds;
         open(dir, ds, false, false);
     }
-    for (auto open : {OpenZNC, OpenZNLST, OpenZNCID, OpenZNCIDT}) {
+    for (auto open : {OpenZNC, OpenZNLST, OpenZNCID, OpenZNCIDT, OpenZNTAX, OpenZNMODEL, OpenZNFRONT}) {
         qb::tables::DataSet ds;
         open(dir, ds, false, false);
     }
@@ -395,6 +505,14 @@ Figures measure(const Step& step, const QString& dir, bool cold) {
     return f;
 }
 
+// The rows a grid shows in its view.
+qint64 viewRows(QTableView* g) {
+    const int top = g->rowAt(0);
+    if (top < 0) return 0;
+    const int bottom = g->rowAt(g->viewport()->height() - 1);
+    return (bottom < 0 ? g->model()->rowCount() - 1 : bottom) - top + 1;
+}
+
 int gridRows(qb::kit::TxStringGrid* g) {
     return g->rowCount() - 1;
 }
@@ -452,6 +570,44 @@ QList<Step> steps() {
                      return o;
                  },
                  {}};
+    list << Step{QStringLiteral("serial shipments"),
+                 [] {
+                     auto w = std::make_unique<TFormZNModelMain>();
+                     w->CorpNo = number(kCorp);
+                     w->CorpName = QStringLiteral("업체%1").arg(kCorp);
+                     TFormZNModelMain* p = w.get();
+                     Opened o{shown(std::move(w)), 0};
+                     o.rows = p->DBGrid1->model()->rowCount();
+                     return o;
+                 },
+                 {}};
+    list << Step{QStringLiteral("tax documents of a company"),
+                 [] {
+                     auto w = std::make_unique<TFormZNTaxPri>();
+                     w->CorpNo = bizNo(kCorp);
+                     w->CorpName = QStringLiteral("업체%1").arg(kCorp);
+                     TFormZNTaxPri* p = w.get();
+                     Opened o{shown(std::move(w)), 0};
+                     p->ShowCompany();
+                     settle();
+                     o.rows = p->DBGrid1->model()->rowCount();
+                     return o;
+                 },
+                 {}};
+    // The log's last rows: what the grid shows of it.
+    const auto counsels = [] {
+        auto w = std::make_unique<TFormZNFront>();
+        TFormZNFront* p = w.get();
+        Opened o{shown(std::move(w)), 0};
+        o.rows = viewRows(p->DBGrid1);
+        return o;
+    };
+    list << Step{QStringLiteral("counselling log"), counsels, {}};
+    list << Step{QStringLiteral("counselling log, open only"), counsels, [](QWidget* w) {
+                     auto* p = static_cast<TFormZNFront*>(w);
+                     p->ButtonOpen->click();
+                     return qint64(p->DBGrid1->model()->rowCount());
+                 }};
     list << Step{QStringLiteral("call history"), [] { return openWith(&TFormZNCallerAll::Grid); }, {}};
     list << Step{QStringLiteral("call volume of the year"),
                  [] {
@@ -508,8 +664,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("\n%-30s %6s | %-8s %14s %9s %9s %9s | %s\n", "window", "rows", "folder", "warm ms",
-                "cold ms", "read", "peak", "check");
+    std::printf("\n%-30s %6s | %-8s %14s %9s %9s %9s %9s | %s\n", "window", "rows", "folder", "warm ms",
+                "cold ms", "read", "cold read", "peak", "check");
     bool failed = false;
     for (int i = 0; i < all.size(); ++i) {
         const Result& small = results[i][0];
@@ -522,10 +678,11 @@ int main(int argc, char** argv) {
         failed = failed || !ok;
         for (int size = 0; size < 2; ++size) {
             const Result& r = results[i][size];
-            std::printf("%-30s %6lld | %-8s %6.0f-%-7.0f %9.0f %9s %6lld MB | %s\n",
+            std::printf("%-30s %6lld | %-8s %6.0f-%-7.0f %9.0f %9s %9s %6lld MB | %s\n",
                         size == 0 ? qPrintable(all[i].name) : "", static_cast<long long>(r.cold.rows),
                         size == 0 ? "small" : "large", r.warmMin.ms, r.warmMax.ms, r.cold.ms,
-                        qPrintable(kb(r.warmMax.bytes)), static_cast<long long>(r.warmMax.peakKb / 1024),
+                        qPrintable(kb(r.warmMax.bytes)), qPrintable(kb(r.cold.bytes)),
+                        static_cast<long long>(r.warmMax.peakKb / 1024),
                         size == 0 ? ""
                         : ok      ? "ok"
                                   : "FAILS: reads grow with the table");

@@ -4,7 +4,12 @@
 // than SQLite), next to the ratio the note gives for an independent engine of
 // the same family.
 //
-//   xbase_index_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a,b,c,d,e,f,g,h,i1,i2,j] [--exclusive]
+//   xbase_index_bench [N] [REPEATS] [--keep-dir=DIR | --data=DIR] [--only=a,b,c,d,e,f,g,h,i1,i2,j]
+//                     [--exclusive] [--network-files]
+//
+// --data=DIR: the table, its index and the SQLite database of N records are
+// made in DIR once and used again by the next runs with the same N (making
+// them takes far longer than the operations at 4,000,000 records).
 //
 // a   append records 1..N with the 12 tags open, table exclusive, then close
 // b   build the 12 tags on a table of N records, exclusive, then close
@@ -19,6 +24,12 @@
 // i1  count QBM22 $ "대한민국" over all records in record order
 // i2  count QBM21 >= "3" .and. QBM41 > 50000000 over all records
 // j   1,000 x open shared with the production index, go to 1, read QBM01, close
+//
+// --network-files: the files are handled as files other computers change
+// (each index operation looks at the index's change counter in the file).
+//
+// Every operation that reads the files made before it starts with them read
+// through once (not timed): both sides' files in the page cache.
 //
 // c to g, i1 and i2 run on the table opened shared (--exclusive: exclusive)
 // with its production index open, deleted records visible (nothing is
@@ -202,6 +213,21 @@ struct Engine {
     double opens() { return engineOpens(dir, true); }
 };
 
+// Reads the files through once (not timed), so that an operation finds them
+// in the page cache on both sides: where the system pages out file pages
+// left idle for a while (this machine's DAMON does after a minute), a large
+// table read minutes after the operation before would otherwise be read
+// from the disk in part, by one side more than the other.
+void warmFiles(const QStringList& paths) {
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (const QString& path : paths) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        while (f.read(buffer.data(), qint64(buffer.size())) > 0) {
+        }
+    }
+}
+
 // ---- the raw limit of i1 and i2 ------------------------------------------------------------------
 
 struct Raw {
@@ -227,8 +253,10 @@ struct Raw {
             got += std::size_t(r);
         }
         bytes = QByteArray::fromRawData(at, qsizetype(size)); // kept to the end of the run
-        header = int(std::uint8_t(bytes[8])) | (int(std::uint8_t(bytes[9])) << 8);
-        reclen = int(std::uint8_t(bytes[10])) | (int(std::uint8_t(bytes[11])) << 8);
+        // Read through constData: a write access would copy the bytes off the large pages.
+        const char* b = bytes.constData();
+        header = int(std::uint8_t(b[8])) | (int(std::uint8_t(b[9])) << 8);
+        reclen = int(std::uint8_t(b[10])) | (int(std::uint8_t(b[11])) << 8);
     }
     // Field offsets in the record: QBM21 at 1+76, QBM22 at 1+83, QBM41 at 1+229.
     static int offsetOf(int field) {
@@ -474,9 +502,9 @@ struct Lite {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const Args args = parseArgs(app, {"--exclusive"},
-                                "usage: xbase_index_bench [N] [REPEATS] [--keep-dir=DIR] "
-                                "[--only=a,b,c,d,e,f,g,h,i1,i2,j] [--exclusive]");
+    const Args args = parseArgs(app, {"--exclusive", "--network-files"},
+                                "usage: xbase_index_bench [N] [REPEATS] [--keep-dir=DIR | --data=DIR] "
+                                "[--only=a,b,c,d,e,f,g,h,i1,i2,j] [--exclusive] [--network-files]");
     const std::int64_t n = args.n;
     if (!args.child.isEmpty()) {
         // A process of its own for one piece of work, whose peak memory (and
@@ -500,9 +528,17 @@ int main(int argc, char** argv) {
     const bool exclusive = args.flags.contains("--exclusive");
     loadWords(QB_WORDS_FILE);
     environment().hideDeleted = false;
+    if (args.flags.contains("--network-files")) environment().networkFiles = true;
     QTemporaryDir tmp(keep.isEmpty() ? QDir::tempPath() + "/xibench-XXXXXX" : keep + "/xibench-XXXXXX");
     if (!keep.isEmpty()) tmp.setAutoRemove(false); // the files stay for a look
-    const QString dir = tmp.path();
+    if (!args.data.isEmpty() && !QDir().mkpath(args.data)) die("cannot make", args.data);
+    const QString dir = args.data.isEmpty() ? tmp.path() : QDir(args.data).absolutePath();
+    // What a run with --data made before: the record count, once everything was made.
+    const QString preparedMark = dir + "/prepared";
+    const auto prepared = [&] {
+        QFile f(preparedMark);
+        return !args.data.isEmpty() && f.open(QIODevice::ReadOnly) && f.readAll().trimmed().toLongLong() == n;
+    }();
     Engine eng{dir, n, exclusive};
     Lite lite{(dir + "/qbm.sqlite").toStdString(), n};
     Raw raw{dir + "/QBM.DBF", {}, 0, 0};
@@ -511,8 +547,9 @@ int main(int argc, char** argv) {
     };
     const bool big = n >= 1000000;
 
-    std::printf("index engine vs SQLite %s, N = %lld, median of %d (ms), reads %s\n", sqlite3_libversion(),
-                static_cast<long long>(n), repeats, exclusive ? "exclusive" : "shared");
+    std::printf("index engine vs SQLite %s, N = %lld, median of %d (ms), reads %s%s\n", sqlite3_libversion(),
+                static_cast<long long>(n), repeats, exclusive ? "exclusive" : "shared",
+                args.flags.contains("--network-files") ? ", network files" : "");
     std::printf("%-3s %-46s %9s %9s %7s %7s  %s\n", "op", "work", "engine", "sqlite", "ratio", "note",
                 "check");
     struct Op {
@@ -562,14 +599,26 @@ int main(int argc, char** argv) {
          [&](std::int64_t&) { return lite.opens(); }, -1, big ? 0.27 : 0.26},
     };
     // The table of N records and its index, and the same in SQLite (not timed).
-    eng.prepareTable();
-    lite.prepareTable();
-    if (!args.wanted("b")) {
-        eng.build();
-        lite.build();
+    if (!prepared) {
+        QFile::remove(preparedMark);
+        eng.prepareTable();
+        lite.prepareTable();
+        if (!args.wanted("b") || !args.data.isEmpty()) { // else b builds them
+            eng.build();
+            lite.build();
+        }
+        if (!args.data.isEmpty()) {
+            QFile f(preparedMark);
+            if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray::number(qlonglong(n))) < 0)
+                die("cannot write", preparedMark);
+        }
     }
     for (const Op& op : ops) {
         if (!args.wanted(op.id)) continue;
+        // The operations that read the tables made before them start with
+        // the files in the page cache (a, b and h make their own).
+        if (std::string("abh").find(op.id[0]) == std::string::npos)
+            warmFiles({dir + "/QBM.DBF", dir + "/QBM.NSX", dir + "/qbm.sqlite", dir + "/qbm.sqlite-wal"});
         const Timing t = timeBoth(op.ours, op.theirs, repeats);
         const std::string id = op.id;
         std::string v = "-";
@@ -577,6 +626,7 @@ int main(int argc, char** argv) {
             v = verdict(t, op.want != -1 ? op.want : t.checkTheirs);
         std::printf("%-3s %-46s %9.1f %9.1f %7.2f %7.2f  %s\n", op.id, op.what, t.ours, t.theirs,
                     t.ours / t.theirs, op.note, v.c_str());
+        std::vector<double> rawRuns; // c, i1, i2: the pass over the bytes, below
         if (id == "b") {
             // Peak memory of a process doing nothing but b (the program's own
             // libraries included), each engine in a process of its own.
@@ -600,6 +650,7 @@ int main(int argc, char** argv) {
                 for (int r = 0; r < repeats; ++r)
                     rr.push_back(id == "c" ? raw.scan(cr) : id == "i1" ? raw.count1(cr, flags) : raw.count2(cr, flags));
                 const double mr = median(rr);
+                if (!flags) rawRuns = rr;
                 std::printf("%-3s %-46s %9.1f %9s %7.2f %7s  engine/raw %.2f%s\n", "",
                             flags ? "  raw limit + deletion byte (bytes in memory)" : "  raw limit (bytes in memory)",
                             mr, "", mr / t.theirs, "", t.ours / mr, cr == t.checkOurs ? "" : "  MISMATCH");
@@ -608,6 +659,10 @@ int main(int argc, char** argv) {
             std::printf("%-3s %-46s %9d %9d %7s %7s  threads (the raw passes: 1)\n", "", "  threads", workers, 1,
                         "", "");
         }
+        bench_figures::print(exclusive ? "xbase_index_bench --exclusive"
+                             : args.flags.contains("--network-files") ? "xbase_index_bench --network-files"
+                                                                      : "xbase_index_bench",
+                             n, op.id, op.what, t.oursRuns, t.theirsRuns, "SQLite", op.note, rawRuns);
         std::fflush(stdout);
     }
     return 0;

@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         if (op.want100k) v = verdict(t, n == 100000 ? op.want100k : (n == 1000000 ? op.want1m : t.checkOurs));
         std::printf("%-4s %-44s %10.1f %10.1f %7.2f  %s\n", op.id, op.what, t.ours, t.theirs,
                     t.ours / t.theirs, v.c_str());
+        bench_figures::print("xbase_table_bench", n, op.id, op.what, t.oursRuns, t.theirsRuns);
         std::fflush(stdout);
     }
     return 0;

@@ -358,6 +358,8 @@ void TFormZNTaxBaro::FormShow() {
 
 void TFormZNTaxBaro::OpenTables() {
     OpenZNTAX(Service().dataFolder(), m_table, false, false);
+    // The documents to send, or to ask about, are found through the state's tag.
+    m_table.setQueriesThroughTags(true);
     OpenZNTAXB(Service().dataFolder(), m_lines, false, false);
     m_lines.setOrderTag(QStringLiteral("ZNTAXB01"));
     setTable(&m_table);

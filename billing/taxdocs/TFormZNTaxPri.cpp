@@ -75,6 +75,9 @@ TFormZNTaxPri::~TFormZNTaxPri() = default;
 
 void TFormZNTaxPri::OpenTables() {
     OpenZNTAX(xServerName(), m_table, false, false);
+    // A company's documents are found through the company's tag and shown
+    // by date: the list reads them, not the table.
+    m_table.setQueriesThroughTags(true);
     m_table.setOrderTag(QStringLiteral("ZNTAX02"));
     m_count = m_table.count();
     setTable(&m_table);

@@ -204,13 +204,7 @@ QList<TCallRow> CallLog::Latest(int max) {
 QList<qint64> CallLog::LatestRecNos(int max) {
     CallLogPlace place(m_table);
     m_table.setOrderTag(QStringLiteral("CIDDATE"));
-    QList<qint64> recNos;
-    for (m_table.goBottom(); !m_table.bof() && !m_table.eof() && recNos.size() < max;) {
-        recNos.append(m_table.recNo());
-        if (m_table.skip(-1) == 0) break;
-    }
-    std::reverse(recNos.begin(), recNos.end());
-    return recNos;
+    return m_table.lastRecNos(max);
 }
 
 QList<TCallRow> CallLog::RowsAfter(qint64 after, const QSet<qint64>& skip) {

@@ -323,6 +323,8 @@ void TFormZNFront::layOut(QWidget* navigator) {
 void TFormZNFront::OpenTables() {
     m_dataFolder = xServerName();
     OpenZNFRONT(m_dataFolder, m_table, false, false);
+    // The open or finished records are found through the state's tag.
+    m_table.setQueriesThroughTags(true);
     takeTable();
     m_filterCount = 0;
     m_knownRecCount = m_table.recCount();

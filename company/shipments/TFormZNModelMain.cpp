@@ -186,6 +186,9 @@ void TFormZNModelMain::layOut(QWidget* navigator) {
 void TFormZNModelMain::OpenTables() {
     m_folder = xServerName();
     OpenZNMODEL(m_folder, m_table, xAutoSave(), false);
+    // A company's shipments are found through the company's tag and shown
+    // in the order chosen: the list reads them, not the table.
+    m_table.setQueriesThroughTags(true);
     takeTable();
     m_query = qb::company::ModelCompanyQuery(CorpNo);
     m_table.setQuery(m_query);

@@ -78,6 +78,10 @@ class TxCursor {
     // only count() can tell. A grid shows that many rows until it meets the
     // end, so that opening it does not read the whole table.
     virtual qint64 countBound() { return -1; }
+    // Bytes that change whenever the records change, here or in another
+    // program (empty when not known): a count taken stays right while they
+    // stay the same.
+    virtual QByteArray changeMark() const { return {}; }
     // Position (from 1) of the current record among the records let through;
     // 0 when none is current. May scan the table when a query is set.
     virtual qint64 position() = 0;
@@ -145,6 +149,16 @@ class TxCursor {
     // every locked write of it compare with it from then on.
     virtual void keepShownRecord(const ShownRecord& shown) { (void)shown; }
 
+    // ---- a block of records read as one
+    // A grid reads the rows it shows a block at a time. Between beginBlock()
+    // and endBlock() (calls nest) the moves may take what the first of them
+    // learnt of other users' changes as current: the block's rows are as the
+    // table stood when its reading began, and what changed after that shows
+    // at the next block. Where learning that costs a read of the data
+    // folder, a block costs one instead of one per row.
+    virtual void beginBlock() {}
+    virtual void endBlock() {}
+
     // ---- the table as a whole
     // The table's file name ("QBM.DBF"), for the names of exports; empty when
     // the cursor is not over a table file.
@@ -183,6 +197,18 @@ class TxCursor {
 
   private:
     std::shared_ptr<Controls> m_controls = std::make_shared<Controls>();
+};
+
+// A block of records read as one (TxCursor::beginBlock) for a scope.
+class BlockRead {
+  public:
+    explicit BlockRead(TxCursor& cursor) : m_cursor(cursor) { m_cursor.beginBlock(); }
+    ~BlockRead() { m_cursor.endBlock(); }
+    BlockRead(const BlockRead&) = delete;
+    BlockRead& operator=(const BlockRead&) = delete;
+
+  private:
+    TxCursor& m_cursor;
 };
 
 // Suspends the grids of a cursor for a scope.

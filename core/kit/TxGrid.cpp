@@ -496,6 +496,8 @@ void TxCursorModel::positionAt(qint64 row) {
 }
 
 bool TxCursorModel::readBlock(qint64 start, qint64 limit) {
+    // The moves there, the rows and the way back: one look at other users' changes.
+    const BlockRead block(*m_cursor);
     const bool hadRecord = !m_cursor->eof();
     const qint64 saved = m_cursor->recNo();
     QList<qint64> recNos;

@@ -632,10 +632,13 @@ void TxListForm::RefreshList() {
 QString TxListForm::CounterText() const {
     if (!m_table) return QString();
     const qint64 pos = m_table->eof() ? 0 : m_table->position();
-    // The rows the list shows: a deleted record is no row. Counting them reads
-    // the table: once per refresh of the list, or when a record was added.
-    if (m_rows < 0 || m_rowsOf != m_table->recCount()) {
+    // The rows the list shows: a deleted record is no row. Counting them may
+    // read the table: once per refresh of the list, or when the records
+    // changed, here or in another program.
+    const QByteArray mark = m_table->changeMark();
+    if (m_rows < 0 || m_rowsOf != m_table->recCount() || m_rowsMark != mark) {
         m_rowsOf = m_table->recCount();
+        m_rowsMark = mark;
         m_rows = m_table->count();
     }
     return QString::number(pos) + QStringLiteral(" / ") + QString::number(m_rows);

@@ -265,9 +265,10 @@ class TxListForm : public TxForm {
     int m_sortTop = 0;
     int m_sortLeft = 0;
     int m_sortColumns = 1;
-    ShownRecord m_shown; // the record the inputs show in browse
-    mutable qint64 m_rows = -1; // the rows of the list for the counter; -1: to be counted
-    mutable qint64 m_rowsOf = 0; // the records of the table when they were counted
+    ShownRecord m_shown;           // the record the inputs show in browse
+    mutable qint64 m_rows = -1;    // the rows of the list for the counter; -1: to be counted
+    mutable qint64 m_rowsOf = 0;   // the records of the table when they were counted
+    mutable QByteArray m_rowsMark; // and its change mark
 };
 
 } // namespace qb::kit

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -140,21 +141,78 @@ aReplaceItem xSeqItem(qint64 seq, int width) {
     return {QStringLiteral(".SEQ"), QStringLiteral("%1").arg(seq, width), QStringLiteral("순번"), true};
 }
 
+namespace {
+
+bool isAscii(QStringView s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 128; });
+}
+
+// Whether the ASCII keyword `key` stands at `at`, letters compared as QString's
+// case-insensitive search compares them (by case folding: a letter outside
+// ASCII may fold to one inside).
+bool asciiKeywordAt(QStringView text, qsizetype at, QStringView key) {
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t t = text[at + i].unicode(), k = key[i].unicode();
+        if (t == k) continue;
+        if (t < 128) {
+            if ((t | 0x20) != (k | 0x20) || (k | 0x20) < u'a' || (k | 0x20) > u'z') return false;
+        } else if (QChar::toCaseFolded(t) != QChar::toCaseFolded(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where `key` stands in `text` from `from` on, letters compared without regard
+// to case, as QString::indexOf with Qt::CaseInsensitive finds it. A keyword
+// begins with a mark that has no case (".", "#"): only the places of that
+// mark are compared, which spares folding the case of the whole line for
+// each keyword.
+qsizetype findKeyword(QStringView text, QStringView key, qsizetype from) {
+    const QChar first = key.front();
+    if (first.unicode() >= 128 || first.isLetter() || !isAscii(key))
+        return text.indexOf(key, from, Qt::CaseInsensitive);
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at + key.size() <= text.size();
+         at = text.indexOf(first, at + 1))
+        if (asciiKeywordAt(text, at, key)) return at;
+    return -1;
+}
+
+} // namespace
+
 QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool blank) {
     QString text = line;
+    // The places of "." in the text as it stands, kept through the
+    // replacements: a keyword that begins with "." (as every keyword of our
+    // templates does) is compared at those places alone.
+    QVarLengthArray<qsizetype, 64> dots, moved;
+    for (qsizetype i = text.indexOf(QLatin1Char('.')); i >= 0; i = text.indexOf(QLatin1Char('.'), i + 1))
+        dots.append(i);
+    struct Hit {
+        qsizetype at, taken;
+    };
+    QVarLengthArray<Hit, 16> hits;
     for (const aReplaceItem& e : entries) {
         const QString& key = e.Placeholder;
         if (key.isEmpty()) continue;
+        const bool atDots = key.front() == QLatin1Char('.') && isAscii(key);
+        qsizetype dot = 0; // the next place in `dots` to look at
+        // Where the keyword stands next from `from` on, -1 where it does not.
+        const auto next = [&](qsizetype from) -> qsizetype {
+            if (!atDots) return findKeyword(text, key, from);
+            for (; dot < dots.size() && dots[dot] + key.size() <= text.size(); ++dot)
+                if (dots[dot] >= from && asciiKeywordAt(text, dots[dot], key)) return dots[dot++];
+            return -1;
+        };
+        qsizetype hit = next(0);
+        if (hit < 0) continue;
         const qsizetype keyBytes = cp::byteLength(key);
         const qsizetype valueBytes = cp::byteLength(e.Value);
         const qsizetype extra = valueBytes - keyBytes;
         // One pass from left to right: text that this entry inserted is not
         // searched again for its own keyword.
-        QString out;
-        qsizetype pos = 0;
-        for (;;) {
-            const qsizetype hit = text.indexOf(key, pos, Qt::CaseInsensitive);
-            if (hit < 0) break;
+        hits.clear();
+        for (qsizetype pos = 0; hit >= 0; hit = next(pos)) {
             qsizetype taken = key.size();
             if (extra > 0) {
                 qsizetype blanks = 0;
@@ -167,20 +225,38 @@ QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool b
                     taken += apart ? extra - 1 : extra;
                 }
             }
-            QString value;
-            if (blank) {
-                value = QString(cp::byteLength(QStringView(text).mid(hit, taken)), QLatin1Char(' '));
-            } else {
-                value = e.Value;
-                if (extra < 0) value += QString(-extra, QLatin1Char(' '));
-            }
-            out += QStringView(text).mid(pos, hit - pos);
-            out += value;
+            hits.append({hit, taken});
             pos = hit + taken;
         }
-        if (pos == 0 && out.isEmpty()) continue;
-        out += QStringView(text).mid(pos);
+        QString out;
+        out.reserve(text.size() + hits.size() * std::max<qsizetype>(0, e.Value.size() - key.size()));
+        moved.clear();
+        qsizetype pos = 0, d = 0;
+        // The text from `pos` to `end` as it was, with its dots.
+        const auto keep = [&](qsizetype end) {
+            for (; d < dots.size() && dots[d] < end; ++d)
+                moved.append(out.size() + dots[d] - pos);
+            out += QStringView(text).mid(pos, end - pos);
+        };
+        for (const Hit& h : hits) {
+            keep(h.at);
+            while (d < dots.size() && dots[d] < h.at + h.taken)
+                ++d;
+            if (blank) {
+                out.resize(out.size() + cp::byteLength(QStringView(text).mid(h.at, h.taken)),
+                           QLatin1Char(' '));
+            } else {
+                for (qsizetype i = e.Value.indexOf(QLatin1Char('.')); i >= 0;
+                     i = e.Value.indexOf(QLatin1Char('.'), i + 1))
+                    moved.append(out.size() + i);
+                out += e.Value;
+                if (extra < 0) out.resize(out.size() - extra, QLatin1Char(' '));
+            }
+            pos = h.at + h.taken;
+        }
+        keep(text.size());
         text = out;
+        std::swap(dots, moved);
     }
     return text;
 }

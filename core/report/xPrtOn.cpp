@@ -115,6 +115,8 @@ std::optional<Code> codeOfKind(const QString& line, QChar kind) {
 // The code drawn first: the one that stands first in the line, so that every
 // piece keeps its place whatever the mix of kinds.
 std::optional<Code> firstCode(const QString& line) {
+    // Most lines hold no code at all.
+    if (!line.contains(QLatin1Char('#'))) return std::nullopt;
     std::optional<Code> best;
     for (QChar k : Kinds) {
         auto c = codeOfKind(line, k);

@@ -45,6 +45,11 @@ void TFormPrtStat::FormShow() {
 }
 
 void TFormPrtStat::SetStat(const QString& text) {
+    // A report calls this for every record, and a repaint costs more than
+    // most records: the window catches up (and hears its cancel button) at
+    // the first call and then at most five times a second.
+    if (m_shown.isValid() && m_shown.elapsed() < kStatIntervalMs) return;
+    m_shown.start();
     QCoreApplication::processEvents();
     LabelStat->setText(text);
 }

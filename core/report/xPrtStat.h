@@ -5,6 +5,8 @@
 
 #include "core/kit/TxForm.h"
 
+#include <QElapsedTimer>
+
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -18,8 +20,10 @@ class TFormPrtStat : public qb::kit::TxForm {
     bool Cancelled = false;
 
     // Lets pending window messages run (so that the cancel button works),
-    // then shows the text ("현재 인쇄중인 페이지 : <n>").
+    // then shows the text ("현재 인쇄중인 페이지 : <n>"): at the first call,
+    // then at most once in kStatIntervalMs (calls between do nothing).
     void SetStat(const QString& text);
+    static constexpr int kStatIntervalMs = 200;
 
     QGroupBox* GroupBoxTitle = nullptr;
     QLabel* LabelStat = nullptr;
@@ -27,4 +31,7 @@ class TFormPrtStat : public qb::kit::TxForm {
 
   protected:
     void FormShow() override;
+
+  private:
+    QElapsedTimer m_shown; // since the window last caught up
 };

@@ -1,11 +1,14 @@
 #include "core/tables/DataSet.h"
 
 #include "core/kit/error.h"
+#include "core/tables/DeletedRecords.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/EngineError.h"
 #include "core/tables/TableCatalogue.h"
+#include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
 #include "platform/text/cp949.h"
+#include "platform/xbase/environment.h"
 #include "platform/xbase/expr.h"
 #include "platform/xbase/fieldcodec.h"
 #include "platform/xbase/table_orders.h"
@@ -15,6 +18,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <optional>
 #include <vector>
 #include <utility>
@@ -31,6 +36,153 @@ xbase::Status badValue(const char* what) {
     return {xbase::ErrorCode::BadValue, QString::fromLatin1(what)};
 }
 
+// A part of a query joined to the others with .and.: a text field compared
+// with a text, not equal, or equal to one of a few texts (parts joined with
+// .or.).
+struct QueryPart {
+    QByteArray field;
+    QList<QByteArray> texts;
+    bool equal = true;
+};
+
+// The pieces of `text` between the operator `op` (".and.", ".or.") where it
+// stands outside quotes and parentheses.
+QList<QByteArray> splitOutside(const QByteArray& text, const QByteArray& op) {
+    QList<QByteArray> pieces;
+    int depth = 0;
+    char quote = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && c == '.' && text.mid(i, op.size()).toLower() == op) {
+            pieces << text.mid(from, i - from);
+            from = i + op.size();
+            i += op.size() - 1;
+        }
+    }
+    pieces << text.mid(from);
+    return pieces;
+}
+
+// The text without the parentheses that enclose all of it.
+QByteArray withoutOuterParens(QByteArray p) {
+    for (p = p.trimmed(); p.startsWith('(') && p.endsWith(')');) {
+        int depth = 0;
+        char quote = 0;
+        bool whole = true;
+        for (qsizetype i = 0; i + 1 < p.size() && whole; ++i) {
+            const char c = p[i];
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                --depth;
+            }
+            whole = depth > 0 || quote; // the first parenthesis closes at the end only
+        }
+        if (!whole) break;
+        p = p.mid(1, p.size() - 2).trimmed();
+    }
+    return p;
+}
+
+// `FIELD = "text"` or `FIELD <> "text"` (the text in double or single
+// quotes); nothing for another shape.
+std::optional<QueryPart> comparison(const QByteArray& piece) {
+    const QByteArray p = withoutOuterParens(piece);
+    qsizetype i = 0;
+    while (i < p.size() && (std::isalnum(std::uint8_t(p[i])) || p[i] == '_'))
+        ++i;
+    QueryPart part;
+    part.field = p.left(i);
+    QByteArray rest = p.mid(i).trimmed();
+    if (part.field.isEmpty() || std::isdigit(std::uint8_t(part.field[0]))) return std::nullopt;
+    if (rest.startsWith("<>")) {
+        part.equal = false;
+        rest = rest.mid(2).trimmed();
+    } else if (rest.startsWith('=')) {
+        rest = rest.mid(1).trimmed();
+    } else {
+        return std::nullopt;
+    }
+    if (rest.size() < 2 || (rest[0] != '"' && rest[0] != '\'') || !rest.endsWith(rest[0])) return std::nullopt;
+    const char q = rest[0];
+    QByteArray text = rest.mid(1, rest.size() - 2);
+    if (q == '"' && text.contains('"')) return std::nullopt;
+    if (q == '\'') {
+        // '' inside single quotes stands for one quote.
+        QByteArray plain;
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            if (text[k] == '\'') {
+                if (k + 1 >= text.size() || text[k + 1] != '\'') return std::nullopt;
+                ++k;
+            }
+            plain += text[k];
+        }
+        text = plain;
+    }
+    part.texts = {text};
+    return part;
+}
+
+// The query's parts of the shapes above, each alone or in parentheses;
+// parts of other shapes are left out.
+QList<QueryPart> queryParts(const QByteArray& query) {
+    // .and. binds closer than .or.: a query with .or. outside parentheses is
+    // one part.
+    const QByteArray whole = withoutOuterParens(query);
+    const QList<QByteArray> parts =
+        splitOutside(whole, ".or.").size() > 1 ? QList<QByteArray>{whole} : splitOutside(whole, ".and.");
+    QList<QueryPart> out;
+    for (const QByteArray& p : parts) {
+        std::optional<QueryPart> part;
+        for (const QByteArray& alternative : splitOutside(withoutOuterParens(p), ".or.")) {
+            const std::optional<QueryPart> one = comparison(alternative);
+            // Alternatives limit the records only as equalities on one field.
+            if (!one || (part && (!part->equal || !one->equal ||
+                                  part->field.compare(one->field, Qt::CaseInsensitive) != 0))) {
+                part.reset();
+                break;
+            }
+            if (part)
+                part->texts += one->texts;
+            else
+                part = one;
+        }
+        if (part) out << *part;
+    }
+    return out;
+}
+
+// Whether a key expression ("A", "A+B") begins with the field.
+bool keyLeadsWith(const QByteArray& keyExpr, const QByteArray& field) {
+    return keyExpr.split('+').value(0).trimmed().compare(field, Qt::CaseInsensitive) == 0;
+}
+
+// The ranges that hold every key but those beginning with `key`: keys that
+// begin as the key does up to a byte, which is smaller or greater.
+QList<KeyRange> rangesOtherThan(const QByteArray& key) {
+    QList<KeyRange> ranges;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const QByteArray head = key.left(i);
+        const auto b = std::uint8_t(key[i]);
+        if (b > 0) ranges.append({head, head + char(b - 1)});
+        if (b < 0xFF) ranges.append({head + char(b + 1), head});
+    }
+    return ranges;
+}
+
 } // namespace
 
 QByteArray shownFile(const QString& path) {
@@ -41,6 +193,29 @@ QByteArray shownFile(const QString& path) {
 void checkShownFile(const QString& path, const QByteArray& shown) {
     if (shownFile(path) != shown) throw kit::RecordChanged(xRecordChangedText());
 }
+
+// The rows of a query found through its ranges (setQueryRanges).
+struct DataSet::QueryRows {
+    QByteArray query;
+    bool known = false;
+    int order = -1;
+    xbase::FileStamp stamp; // of the file before they were found
+    bool settled = false;   // the stamp can be trusted to change with the file
+    bool textKeys = true;   // the order's keys are texts: a seek runs over the rows
+    bool descending = false;
+    std::vector<Found> rows; // in the order
+    QHash<qint64, qint64> rowOf;
+    bool bof = false;
+};
+
+struct DataSet::DeletedKeys {
+    std::shared_ptr<const DeletedRecords> marks;
+    int order = 0;
+    QByteArray keyExpr, forExpr;
+    xbase::Expression key;
+    // The keys and numbers of the deleted records the tag holds, ascending.
+    std::vector<std::pair<QByteArray, std::uint32_t>> entries;
+};
 
 EngineContext DataSet::context(const QString& field, const QString& value) const {
     EngineContext c;
@@ -84,6 +259,8 @@ QString DataSet::databaseName() const {
 }
 void DataSet::setTableName(const QString& fileName) {
     check(m_table->setFileName(fileName));
+    m_queryRanges.clear();
+    m_rows.reset();
 }
 QString DataSet::tableName() const {
     return m_table->fileName();
@@ -134,6 +311,9 @@ void DataSet::open() {
 
 void DataSet::close() {
     if (!m_table->isOpen()) return;
+    m_rows.reset();
+    m_queryRanges.clear(); // the tags may be others at the next open
+    m_deletedKeys.reset();
     m_order = m_orders->order();
     check(m_table->close());
 }
@@ -218,14 +398,80 @@ void DataSet::setOrder(int order) {
 // ---------------------------------------------------------------- moves and seek
 
 void DataSet::goTop() {
+    if (QueryRows* r = queryRows(true)) {
+        goRow(*r, 0);
+        r->bof = r->rows.empty();
+        return;
+    }
+    m_rowsSeek = false;
     check(m_orders->goTop());
 }
 
 void DataSet::goBottom() {
+    if (QueryRows* r = queryRows(true)) {
+        goRow(*r, qint64(r->rows.size()) - 1);
+        r->bof = r->rows.empty();
+        return;
+    }
+    m_rowsSeek = false;
     check(m_orders->goBottom());
 }
 
+void DataSet::goRow(QueryRows& rows, qint64 row) {
+    m_rowsSeek = false;
+    const bool in = row >= 0 && row < qint64(rows.rows.size());
+    check(m_orders->go(in ? std::uint32_t(rows.rows[std::size_t(row)].recNo) : 0));
+}
+
 qint64 DataSet::skip(qint64 n) {
+    m_rowsSeek = false;
+    if (QueryRows* r = queryRows(false)) {
+        // Where the current record stands among the rows: on one, or (a
+        // record the query does not let through) between two, after those
+        // that come before it in the order.
+        const qint64 size = qint64(r->rows.size());
+        qint64 at = size; // past the end
+        bool on = false;
+        if (!m_table->eof()) {
+            const auto it = r->rowOf.constFind(m_table->recNo());
+            on = it != r->rowOf.constEnd();
+            if (on) {
+                at = it.value();
+            } else if (r->order > 0) {
+                const xbase::TagDesc desc = m_orders->tagDesc(r->order);
+                const xbase::Expression key =
+                    value(xbase::Expression::parseKey(desc.keyExpr, m_table->schema()));
+                const Found here{key.key(m_table->recordBytes().data()), m_table->recNo()};
+                at = std::partition_point(r->rows.begin(), r->rows.end(),
+                                          [&](const Found& f) {
+                                              const int c = f.key.compare(here.key);
+                                              const bool less = c != 0 ? c < 0 : f.recNo < here.recNo;
+                                              return r->descending ? !less : less;
+                                          }) -
+                     r->rows.begin();
+            } else {
+                at = std::partition_point(r->rows.begin(), r->rows.end(),
+                                          [&](const Found& f) { return f.recNo < m_table->recNo(); }) -
+                     r->rows.begin();
+            }
+        }
+        if (n > 0) {
+            // From a record between rows the first step lands on the next
+            // row, or past the end as the walk does.
+            const qint64 from = on || m_table->eof() ? at : at - 1;
+            const qint64 moved = std::min(n, size - from);
+            goRow(*r, from + moved);
+            r->bof = false;
+            return moved;
+        }
+        if (n < 0) {
+            const qint64 back = std::min(-n, at);
+            r->bof = back < -n;
+            goRow(*r, size == 0 ? 0 : std::max<qint64>(0, at - back));
+            return -back;
+        }
+        return 0;
+    }
     // One step at a time: the engine's skip walks record by record as well, and
     // the caller learns how far it came.
     qint64 moved = 0;
@@ -248,15 +494,39 @@ bool DataSet::eof() const {
 }
 
 bool DataSet::bof() const {
-    return !m_table->isOpen() || m_orders->bof();
+    if (!m_table->isOpen()) return true;
+    if (m_throughTags && m_rows && m_rows->known && m_rows->query == m_orders->query()) return m_rows->bof;
+    return m_orders->bof();
 }
 
 bool DataSet::seek(const QString& key) {
+    if (QueryRows* r = queryRows(true); r && r->textKeys) {
+        // The first row in the order whose key, compared on the length of
+        // the text, is not before it.
+        const QByteArray k = cp949::encode(key);
+        const auto side = [&](const Found& f) {
+            const qsizetype n = std::min(f.key.size(), k.size());
+            const int c = std::memcmp(f.key.constData(), k.constData(), std::size_t(n));
+            return c != 0 ? c : f.key.size() < k.size() ? -1 : 0;
+        };
+        const qint64 at =
+            std::partition_point(r->rows.begin(), r->rows.end(),
+                                 [&](const Found& f) { return r->descending ? side(f) > 0 : side(f) < 0; }) -
+            r->rows.begin();
+        const bool found = at < qint64(r->rows.size()) && side(r->rows[std::size_t(at)]) == 0;
+        goRow(*r, found || xbase::environment().softSeek ? at : qint64(r->rows.size()));
+        r->bof = false;
+        m_rowsSeek = true;
+        m_rowsFound = found;
+        return found;
+    }
+    m_rowsSeek = false;
     check(m_orders->seek(cp949::encode(key)));
     return m_orders->found();
 }
 
 bool DataSet::seekLast(const QString& key) {
+    m_rowsSeek = false;
     xbase::SeekOptions options;
     options.last = true;
     check(m_orders->seek(cp949::encode(key), options));
@@ -264,7 +534,7 @@ bool DataSet::seekLast(const QString& key) {
 }
 
 bool DataSet::found() const {
-    return m_orders->found();
+    return m_rowsSeek ? m_rowsFound : m_orders->found();
 }
 
 void DataSet::setScope(const QString& top, const QString& bottom) {
@@ -284,7 +554,9 @@ qint64 DataSet::recNo() const {
 bool DataSet::go(qint64 recNo) {
     needOpen();
     if (recNo < 1 || recNo > 0xFFFFFFFFLL) recNo = 0;
+    m_rowsSeek = false;
     check(m_orders->go(std::uint32_t(recNo)));
+    if (m_rows) m_rows->bof = false;
     return !m_table->eof();
 }
 
@@ -293,45 +565,68 @@ qint64 DataSet::recCount() const {
     return value(m_table->recordCount());
 }
 
+bool DataSet::wholeTable() const {
+    return m_table->isOpen() && !m_table->exclusive() && xbase::environment().hideDeleted &&
+           m_orders->query().isEmpty() && !m_scopes.contains(order());
+}
+
 qint64 DataSet::count() {
+    if (QueryRows* r = queryRows(true)) return qint64(r->rows.size());
+    if (wholeTable()) {
+        // The records less those marked deleted, which are known while the
+        // file stays as it was.
+        check(m_table->flushRecord());
+        if (const auto marks = deletedRecords(*m_table)) return marks->live();
+    }
     return value(m_orders->count());
 }
 
+QByteArray DataSet::changeMark() const {
+    if (!m_table->isOpen()) return {};
+    const xbase::Result<xbase::FileStamp> stamp = m_table->fileStamp();
+    if (!stamp) return {};
+    return QByteArray(reinterpret_cast<const char*>(&stamp.value()), sizeof(xbase::FileStamp));
+}
+
 qint64 DataSet::countBound() {
+    if (QueryRows* r = queryRows(true)) return qint64(r->rows.size());
     if (!m_orders->query().isEmpty() || m_scopes.contains(order())) return -1;
     return recCount();
 }
 
 qint64 DataSet::queryCount() {
+    if (QueryRows* r = queryRows(true); r && !m_scopes.contains(order())) return qint64(r->rows.size());
     return value(m_orders->queryCount());
 }
 
-QList<qint64> DataSet::recordsInRange(const QString& tag, const QString& top, const QString& bottom,
-                                      const QString& orderTag) {
+std::vector<DataSet::Found> DataSet::findInRanges(const QString& tag, const QList<KeyRange>& ranges,
+                                                  int order) {
     needOpen();
-    const int target = orderOfTag(orderTag);
-    if (target == 0) check(m_orders->setOrder(QByteArrayView(orderTag.trimmed().toLatin1())));
-    const xbase::TagDesc desc = m_orders->tagDesc(target);
-    const xbase::Schema& schema = m_table->schema();
-    const xbase::Expression key = value(xbase::Expression::parseKey(desc.keyExpr, schema));
-    std::optional<xbase::Expression> cond;
-    if (!desc.forExpr.isEmpty()) cond = value(xbase::Expression::parseCondition(desc.forExpr, schema));
-
-    struct Found {
-        QByteArray key;
-        qint64 recNo;
-    };
+    std::optional<xbase::Expression> key, cond;
+    bool descending = false;
+    if (order > 0) {
+        const xbase::TagDesc desc = m_orders->tagDesc(order);
+        const xbase::Schema& schema = m_table->schema();
+        key = value(xbase::Expression::parseKey(desc.keyExpr, schema));
+        if (!desc.forExpr.isEmpty()) cond = value(xbase::Expression::parseCondition(desc.forExpr, schema));
+        descending = desc.descending;
+    }
     std::vector<Found> found;
-    const int saved = order();
+    const int saved = this->order();
     setOrderTag(tag);
     const std::optional<std::pair<QString, QString>> tagScope =
-        m_scopes.contains(order()) ? std::optional(m_scopes.value(order())) : std::nullopt;
-    xbase::Status s = m_orders->setScope(cp949::encode(top), cp949::encode(bottom));
-    if (s)
-        s = m_orders->forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
-            if (!cond || cond->test(rec.data())) found.push_back({key.key(rec.data()), qint64(recno)});
-            return true;
-        });
+        m_scopes.contains(this->order()) ? std::optional(m_scopes.value(this->order())) : std::nullopt;
+    xbase::Status s;
+    for (const KeyRange& range : ranges) {
+        s = m_orders->setScope(range.top, range.bottom);
+        if (s)
+            s = m_orders->forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
+                if (!cond || cond->test(rec.data()))
+                    found.push_back({key ? key->key(rec.data()) : QByteArray(), qint64(recno)});
+                return true;
+            });
+        if (!s) break;
+    }
     // Put back what was there, the failure of the pass being the one to raise.
     xbase::Status back =
         tagScope ? m_orders->setScope(cp949::encode(tagScope->first), cp949::encode(tagScope->second))
@@ -340,15 +635,29 @@ QList<qint64> DataSet::recordsInRange(const QString& tag, const QString& top, co
     m_order = m_orders->order();
     check(s);
     check(back);
-    // Equal keys come in record order; a descending tag is the ascending one read backwards.
+    // Equal keys come in record order; a descending tag is the ascending one
+    // read backwards. A record two ranges found comes once.
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         const int c = a.key.compare(b.key);
         return c != 0 ? c < 0 : a.recNo < b.recNo;
     });
-    if (desc.descending) std::reverse(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const Found& a, const Found& b) { return a.recNo == b.recNo; }),
+                found.end());
+    if (descending) std::reverse(found.begin(), found.end());
+    return found;
+}
+
+QList<qint64> DataSet::recordsInRange(const QString& tag, const QString& top, const QString& bottom,
+                                      const QString& orderTag) {
+    needOpen();
+    int target = orderOfTag(orderTag);
+    if (target == 0) {
+        check(m_orders->setOrder(QByteArrayView(orderTag.trimmed().toLatin1())));
+        target = orderOfTag(orderTag);
+    }
     QList<qint64> recNos;
-    recNos.reserve(qsizetype(found.size()));
-    for (const Found& f : found)
+    for (const Found& f : findInRanges(tag, {KeyRange{cp949::encode(top), cp949::encode(bottom)}}, target))
         recNos << f.recNo;
     return recNos;
 }
@@ -358,9 +667,160 @@ QList<qint64> DataSet::recordsHolding(const QString& field, const QString& value
     return recordsInRange(field, key, key, orderTag);
 }
 
+QList<qint64> DataSet::lastRecNos(int max) {
+    needOpen();
+    QList<qint64> recNos;
+    if (max <= 0) return recNos;
+    if (wholeTable()) {
+        check(m_table->flushRecord());
+        if (const std::shared_ptr<const DeletedRecords> marks = deletedRecords(*m_table)) {
+            check(m_orders->forEachEntry(
+                [&](std::uint32_t recno) {
+                    if (!std::binary_search(marks->numbers.begin(), marks->numbers.end(), recno))
+                        recNos.append(recno);
+                    return recNos.size() < max;
+                },
+                true));
+            std::reverse(recNos.begin(), recNos.end());
+            check(m_orders->go(0));
+            return recNos;
+        }
+    }
+    for (goBottom(); !bof() && !eof() && recNos.size() < max;) {
+        recNos.append(recNo());
+        if (skip(-1) == 0) break;
+    }
+    std::reverse(recNos.begin(), recNos.end());
+    go(0);
+    return recNos;
+}
+
+void DataSet::setQueriesThroughTags(bool on) {
+    m_throughTags = on;
+    m_rows.reset();
+}
+
+std::optional<DataSet::QueryRanges> DataSet::rangesOfQuery(const QByteArray& query) const {
+    for (const QueryPart& part : queryParts(query)) {
+        const int f = m_table->fieldIndex(part.field);
+        if (f < 0) continue;
+        const xbase::FieldDesc& field = m_table->schema().fields[f];
+        // An empty text matches every record (and `<>` none): no range.
+        if (field.type != 'C' || std::any_of(part.texts.begin(), part.texts.end(), [&](const QByteArray& t) {
+                return t.isEmpty() || t.size() > field.length;
+            }))
+            continue;
+        for (int order = 1; order <= m_orders->tagCount(); ++order) {
+            const xbase::TagDesc desc = m_orders->tagDesc(order);
+            if (desc.unique || !desc.forExpr.isEmpty() || !keyLeadsWith(desc.keyExpr, part.field)) continue;
+            QList<KeyRange> ranges;
+            if (part.equal)
+                for (const QByteArray& t : part.texts)
+                    ranges.append({t, t});
+            else
+                ranges = rangesOtherThan(part.texts.first());
+            // A descending tag's scope runs from its greater bound.
+            if (desc.descending)
+                for (KeyRange& r : ranges)
+                    std::swap(r.top, r.bottom);
+            return QueryRanges{QString::fromLatin1(desc.name), ranges};
+        }
+    }
+    return std::nullopt;
+}
+
+DataSet::QueryRows* DataSet::queryRows(bool strict) {
+    if (!m_throughTags || !m_table->isOpen()) return nullptr;
+    const QByteArray query = m_orders->query();
+    if (query.isEmpty()) return nullptr;
+    auto known = m_queryRanges.find(query);
+    if (known == m_queryRanges.end()) known = m_queryRanges.insert(query, rangesOfQuery(query));
+    const std::optional<QueryRanges>& ranges = known.value();
+    if (!ranges) return nullptr;
+    if (!m_rows || m_rows->query != query) {
+        m_rows = std::make_unique<QueryRows>();
+        m_rows->query = query;
+    }
+    QueryRows& r = *m_rows;
+    // This handle's own change goes to the file before the file is looked at.
+    check(m_table->flushRecord());
+    const xbase::FileStamp stamp = value(m_table->fileStamp());
+    if (r.known && r.order == order() && r.stamp == stamp && (r.settled || !strict)) return &r;
+    const bool bof = r.bof;
+    r.rows = findInRanges(ranges->tag, ranges->ranges, order());
+    r.known = true;
+    r.order = order();
+    r.stamp = stamp;
+    r.settled = settledStamp(stamp.mtimeNs);
+    r.descending = false;
+    r.textKeys = true;
+    if (r.order > 0) {
+        const xbase::TagDesc desc = m_orders->tagDesc(r.order);
+        r.descending = desc.descending;
+        r.textKeys = value(xbase::Expression::parseKey(desc.keyExpr, m_table->schema())).keyType() ==
+                     xbase::KeyType::Char;
+    }
+    r.rowOf.clear();
+    r.rowOf.reserve(qsizetype(r.rows.size()));
+    for (std::size_t i = 0; i < r.rows.size(); ++i)
+        r.rowOf.insert(r.rows[i].recNo, qint64(i));
+    r.bof = bof;
+    return &r;
+}
+
+std::optional<qint64> DataSet::wholeTablePosition() {
+    if (!wholeTable() || m_table->eof()) return std::nullopt;
+    check(m_table->flushRecord());
+    if (m_table->deleted()) return std::nullopt;
+    const std::shared_ptr<const DeletedRecords> marks = deletedRecords(*m_table);
+    if (!marks) return std::nullopt;
+    const std::uint32_t rec = m_table->recNo();
+    const int ord = order();
+    if (ord == 0) return qint64(rec) - qint64(marks->before(rec));
+    // The entry's place among all entries of the tag, less the deleted
+    // records whose entries come before it.
+    if (marks->numbers.empty()) return qint64(value(m_orders->entryPosition()));
+    const xbase::TagDesc desc = m_orders->tagDesc(ord);
+    if (!marks->hasBytes() || desc.unique) return std::nullopt;
+    if (!m_deletedKeys || m_deletedKeys->marks != marks || m_deletedKeys->order != ord ||
+        m_deletedKeys->keyExpr != desc.keyExpr || m_deletedKeys->forExpr != desc.forExpr) {
+        auto k = std::make_unique<DeletedKeys>();
+        k->marks = marks;
+        k->order = ord;
+        k->keyExpr = desc.keyExpr;
+        k->forExpr = desc.forExpr;
+        const xbase::Schema& schema = m_table->schema();
+        k->key = value(xbase::Expression::parseKey(desc.keyExpr, schema));
+        std::optional<xbase::Expression> cond;
+        if (!desc.forExpr.isEmpty()) cond = value(xbase::Expression::parseCondition(desc.forExpr, schema));
+        for (std::size_t i = 0; i < marks->numbers.size(); ++i) {
+            const char* bytes = marks->bytes[i].constData();
+            if (!cond || cond->test(bytes)) k->entries.push_back({k->key.key(bytes), marks->numbers[i]});
+        }
+        std::sort(k->entries.begin(), k->entries.end());
+        m_deletedKeys = std::move(k);
+    }
+    const auto& entries = m_deletedKeys->entries;
+    const std::pair<QByteArray, std::uint32_t> here{m_deletedKeys->key.key(m_table->recordBytes().data()),
+                                                    rec};
+    const qint64 below = std::lower_bound(entries.begin(), entries.end(), here) - entries.begin();
+    const qint64 before = desc.descending ? qint64(entries.size()) - below : below;
+    return qint64(value(m_orders->entryPosition())) - before;
+}
+
 qint64 DataSet::position() {
     if (eof()) return 0;
+    if (QueryRows* r = queryRows(true)) return r->rowOf.value(m_table->recNo(), -1) + 1;
+    if (const std::optional<qint64> p = wholeTablePosition()) return *p;
     return qint64(value(m_orders->orderPosition()));
+}
+
+void DataSet::beginBlock() {
+    m_orders->beginLook();
+}
+
+void DataSet::endBlock() {
+    m_orders->endLook();
 }
 
 void DataSet::setQuery(const QString& expression) {
@@ -382,6 +842,32 @@ bool DataSet::hasField(const QString& name) const {
 QString DataSet::field(const QString& name) const {
     needOpen();
     return value(m_table->getString(fieldName(name)), name);
+}
+
+int DataSet::fieldPlace(const QString& name) const {
+    needOpen();
+    const int i = m_table->fieldIndex(fieldName(name));
+    if (i < 0) (void)field(name); // raises the missing field as a read by name does
+    return i;
+}
+
+QString DataSet::fieldAt(int place) const {
+    needOpen();
+    xbase::Result<QString> r = m_table->getString(place);
+    if (!r) check(r.status(), placeName(place));
+    return std::move(r.value());
+}
+
+qint64 DataSet::integerAt(int place) const {
+    needOpen();
+    const xbase::Result<std::int64_t> r = m_table->getLong(place);
+    if (!r) check(r.status(), placeName(place));
+    return r.value();
+}
+
+QString DataSet::placeName(int place) const {
+    const QList<xbase::FieldDesc>& fields = m_table->schema().fields;
+    return place >= 0 && place < fields.size() ? QString::fromLatin1(fields[place].name) : QString();
 }
 
 bool DataSet::isPhoneField(const QString& name) const {
@@ -461,9 +947,10 @@ xbase::Status DataSet::fits(const QString& name, const QString& text, const qint
     const xbase::FieldDesc& f = m_table->schema().fields[i];
     if (f.type != 'N' && f.type != 'F') return xbase::Status::ok();
     QByteArray buf(f.length, ' ');
-    if (integer) return xbase::codec::formatInteger(*integer, f.decimals, buf.data(), f.length)
-                            ? xbase::Status::ok()
-                            : badValue("Data width error");
+    if (integer)
+        return xbase::codec::formatInteger(*integer, f.decimals, buf.data(), f.length)
+                   ? xbase::Status::ok()
+                   : badValue("Data width error");
     double v = 0;
     if (number) {
         v = *number;
@@ -475,7 +962,7 @@ xbase::Status DataSet::fits(const QString& name, const QString& text, const qint
         v = *parsed;
     }
     return xbase::codec::formatNumber(v, f.decimals, buf.data(), f.length) ? xbase::Status::ok()
-                                                                            : badValue("Data width error");
+                                                                           : badValue("Data width error");
 }
 
 void DataSet::runAs(SetMode mode, const Writer& write) {

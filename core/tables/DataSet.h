@@ -55,6 +55,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace qb::xbase {
 class TableOrders;
@@ -76,6 +78,12 @@ void checkShownFile(const QString& path, const QByteArray& shown);
 // files beside it.
 struct RecordImage : kit::ShownRecord {
     QHash<QString, QByteArray> files; // by path; empty for a missing file
+};
+
+// A key range of a tag in the table's bytes (CP949), each bound compared on
+// its own length as DataSet::setScope compares them; an empty bound is open.
+struct KeyRange {
+    QByteArray top, bottom;
 };
 
 class DataSet : public kit::TxCursor {
@@ -154,6 +162,31 @@ class DataSet : public kit::TxCursor {
     // field equal to the value cut or padded to its width), found through
     // the tag named after the field, whose key begins with it.
     QList<qint64> recordsHolding(const QString& field, const QString& value, const QString& orderTag);
+    // The numbers of the last `max` records a walk of the current order
+    // meets (deleted ones hidden), in that order. With no query, from the
+    // tag and the deleted records kept for the file (DeletedRecords.h): no
+    // record is read while the file stays as it was. The record is left at
+    // the end of file.
+    QList<qint64> lastRecNos(int max);
+
+    // ---- queries found through a tag ------------------------------------------
+    // With this on, a query that compares a text field with a text, alone
+    // or as one part of parts joined with .and. (`FIELD = "text"`, `FIELD <>
+    // "text"`), where a tag's key begins with that field (and the tag holds
+    // every record: no FOR condition, not unique), is served through the
+    // tag: the records it lets through are found in the tag's ranges of
+    // keys that such a comparison allows, reading those ranges and those
+    // records only, instead of walking the order over the whole table.
+    // Moves, seeks, counts and positions then run over them in the current
+    // order, as a walk of the order meets them. They are found again when
+    // the order changes, and whenever the table's file changed since (a
+    // write here or on another PC) before a move to the top or the bottom,
+    // a seek, a count or a position. For a list window whose rows are a few
+    // of a large table, shown in an order other than the tag that finds
+    // them. Off by default: a walk that writes as it goes would find them
+    // again at every step.
+    void setQueriesThroughTags(bool on);
+    bool queriesThroughTags() const { return m_throughTags; }
 
     // ---- fields ---------------------------------------------------------------------
     QString fieldTrim(const QString& name) const; // field() without trailing blanks
@@ -161,6 +194,13 @@ class DataSet : public kit::TxCursor {
     double number(const QString& name) const;
     void setInteger(const QString& name, qint64 value);
     void setNumber(const QString& name, double value);
+    // A field's place in the table, for reading one field of many records by
+    // place (a report's lines): the name is looked up once. A name the table
+    // lacks raises as field() does. A place holds while the table stays open.
+    int fieldPlace(const QString& name) const;
+    // field() and integer() of the field at a place.
+    QString fieldAt(int place) const;
+    qint64 integerAt(int place) const;
     // Field widths and types as the file has them.
     int fieldWidth(const QString& name) const;
     char fieldType(const QString& name) const;
@@ -248,10 +288,14 @@ class DataSet : public kit::TxCursor {
     bool go(qint64 recNo) override;
     qint64 recCount() const override;
     qint64 count() override;
+    QByteArray changeMark() const override; // the file's stamp
     // The records in the file, while no query or scope of the current order
     // narrows what is let through (only deleted records are hidden then).
     qint64 countBound() override;
     qint64 position() override;
+    // One look at the index for the block (TableOrders::beginLook).
+    void beginBlock() override;
+    void endBlock() override;
     void setQuery(const QString& expression) override;
     QString query() const override;
     bool hasField(const QString& name) const override;
@@ -295,7 +339,8 @@ class DataSet : public kit::TxCursor {
         return std::move(r.value());
     }
     // Whether the value fits the field, as the engine would answer (nothing written).
-    xbase::Status fits(const QString& name, const QString& text, const qint64* integer, const double* number) const;
+    xbase::Status fits(const QString& name, const QString& text, const qint64* integer,
+                       const double* number) const;
     // Runs a writer with the setters only checking their values.
     void checkValues(const Writer& write);
     // Runs a writer with the setters doing as `mode` says, then writing again.
@@ -311,8 +356,45 @@ class DataSet : public kit::TxCursor {
     void keepWritten(qint64 recNo);
     // Lock, write, unlock, commit; a failing writer leaves the record as it was.
     void writeLocked(const Writer& write, bool appended, bool commit, const QStringList* checked = nullptr);
+    // The name of the field at a place, for an error's text.
+    QString placeName(int place) const;
     // The current record's key in the current order equals `key` padded.
     bool holdsKey(const QString& key) const;
+
+    // A record found through a tag, with its key in the order it is listed in.
+    struct Found {
+        QByteArray key;
+        qint64 recNo;
+    };
+    // The visible records whose keys in `tag` lie in `ranges`, each once, in
+    // the order of index order `order` (record order for 0).
+    std::vector<Found> findInRanges(const QString& tag, const QList<KeyRange>& ranges, int order);
+    // The tag and its ranges that serve a query, when one does.
+    struct QueryRanges {
+        QString tag;
+        QList<KeyRange> ranges;
+    };
+    std::optional<QueryRanges> rangesOfQuery(const QByteArray& query) const;
+    // The rows of the current query when a tag serves it, found again where
+    // they may be stale (`strict`: also where the file's stamp was too young
+    // to trust); null when no tag serves the query.
+    struct QueryRows;
+    QueryRows* queryRows(bool strict);
+    void goRow(QueryRows& rows, qint64 row);
+    // No query, no scope, deleted records hidden, shared: the list is the
+    // whole table, whose deleted records are known (DeletedRecords.h).
+    bool wholeTable() const;
+    std::optional<qint64> wholeTablePosition();
+
+    bool m_throughTags = false;
+    QHash<QByteArray, std::optional<QueryRanges>> m_queryRanges; // by query text (CP949), once worked out
+    std::unique_ptr<QueryRows> m_rows;
+    bool m_rowsSeek = false;  // the last seek ran over the rows
+    bool m_rowsFound = false; // and found its key
+    // The keys in the current order of the deleted records, while the same
+    // marks and order hold.
+    struct DeletedKeys;
+    std::unique_ptr<DeletedKeys> m_deletedKeys;
 
     std::unique_ptr<xbase::Table> m_table;
     std::unique_ptr<xbase::TableOrders> m_orders;
@@ -320,8 +402,8 @@ class DataSet : public kit::TxCursor {
     SetMode m_setMode = SetMode::Write;
     CutWatch m_cutWatch;
     bool m_besideWritten = false; // the files beside a new record went with its check
-    QStringList m_noted;   // the fields a writer set while noting; "*" for a delete
-    QStringList m_written; // the fields written since the lock, while images are kept
+    QStringList m_noted;          // the fields a writer set while noting; "*" for a delete
+    QStringList m_written;        // the fields written since the lock, while images are kept
     QHash<qint64, RecordImage> m_shown;
     // Orders that had a scope set and not cleared since, with its bounds.
     QHash<int, std::pair<QString, QString>> m_scopes;

@@ -8,15 +8,19 @@
 #include "platform/text/cp949.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/fieldcodec.h"
+#include "platform/xbase/table_orders.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qb::orders {
@@ -210,10 +214,10 @@ struct FieldPlace {
 };
 
 // Every record the environment shows, in record order, read in large blocks.
-void eachRecord(DataSet& ds, const std::function<void(QByteArrayView)>& visit) {
+void eachRecord(DataSet& ds, const std::function<void(std::uint32_t recno, QByteArrayView)>& visit) {
     const bool hideDeleted = xbase::environment().hideDeleted;
-    const xbase::Status s = ds.table().forEachRecord([&](std::uint32_t, QByteArrayView record) {
-        if (!hideDeleted || record[0] != '*') visit(record);
+    const xbase::Status s = ds.table().forEachRecord([&](std::uint32_t recno, QByteArrayView record) {
+        if (!hideDeleted || record[0] != '*') visit(recno, record);
         return true;
     });
     if (!s) tables::raiseEngineError(s, ds.path());
@@ -253,20 +257,50 @@ class NumberSet {
     std::vector<quint32> m_slots; // 1-based places in m_bytes; 0: empty
 };
 
-// The customers with an order from `first` to `last`. A seek of a customer's
-// number and the from date on the QBH05 tag reaches that customer's key with
-// a date not after the to date exactly when there is such an order; one pass
-// over the orders answers it for every customer at once.
-NumberSet customersWithOrders(const QString& folder, const QByteArray& first, const QByteArray& last) {
-    DataSet qbh;
-    OpenQBH(folder, qbh, false, false);
+// The customers with an order from `first` to `last`, by one pass over
+// every order.
+NumberSet customersWithOrders(DataSet& qbh, const QByteArray& first, const QByteArray& last) {
     const FieldPlace number(qbh, "QBH05"), date(qbh, "QBH03");
     NumberSet active(number.length);
-    eachRecord(qbh, [&](QByteArrayView record) {
+    eachRecord(qbh, [&](std::uint32_t, QByteArrayView record) {
         const QByteArrayView d = date.in(record);
         if (d >= QByteArrayView(first) && d <= QByteArrayView(last)) active.insert(number.in(record));
     });
     return active;
+}
+
+// Whether each of `numbers` (customer numbers as stored) has an order from
+// `first` to `last`, or nothing where the orders' tags cannot tell. A seek
+// of a customer's number and the from date on the QBH05 tag (the number
+// followed by the order date) reaches that customer's key with a date not
+// after the to date exactly when there is such an order: the seeks of every
+// customer are made at once, which reads the tag and only so much of the
+// orders as shows each such order is still there.
+std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const QList<QByteArray>& numbers,
+                                             const QByteArray& first, const QByteArray& last) {
+    const int tag = qbh.orderOfTag(QStringLiteral("QBH05"));
+    if (tag <= 0) return std::nullopt;
+    QByteArray expression = qbh.orders().tagDesc(tag).keyExpr.toUpper();
+    expression.replace(' ', QByteArray());
+    const FieldPlace number(qbh, "QBH05"), date(qbh, "QBH03");
+    // The key must be the number and the date as stored, the bounds as wide as the date.
+    if (expression != "QBH05+QBH03" || first.size() != date.length || last.size() != date.length)
+        return std::nullopt;
+    QList<QPair<QByteArray, QByteArray>> ranges;
+    ranges.reserve(numbers.size());
+    for (const QByteArray& n : numbers) {
+        if (n.size() != number.length) return std::nullopt;
+        QByteArray top(n.size() + first.size(), Qt::Uninitialized), bottom(top.size(), Qt::Uninitialized);
+        std::memcpy(top.data(), n.constData(), size_t(n.size()));
+        std::memcpy(top.data() + n.size(), first.constData(), size_t(first.size()));
+        std::memcpy(bottom.data(), n.constData(), size_t(n.size()));
+        std::memcpy(bottom.data() + n.size(), last.constData(), size_t(last.size()));
+        ranges.append({std::move(top), std::move(bottom)});
+    }
+    qbh.setOrderTag(QStringLiteral("QBH05"));
+    xbase::Result<std::vector<bool>> any = qbh.orders().anyInRanges(ranges);
+    if (!any) tables::raiseEngineError(any.status(), qbh.path());
+    return std::move(any.value());
 }
 
 } // namespace
@@ -274,37 +308,84 @@ NumberSet customersWithOrders(const QString& folder, const QByteArray& first, co
 // The customers come in the order of the QBM01 tag: by number as stored,
 // equal numbers by record number.
 GuestListRows DormantGuestRows(const QString& folder, const QString& from, const QString& to) {
-    const NumberSet active = customersWithOrders(folder, cp949::encode(from), cp949::encode(to));
     DataSet qbm;
     OpenQBM(folder, qbm, false, false);
     const FieldPlace number(qbm, "QBM01");
-    struct Dormant {
-        QByteArray number;
-        QByteArray record;
-    };
-    std::vector<Dormant> dormant;
-    eachRecord(qbm, [&](QByteArrayView record) {
-        const QByteArrayView no = number.in(record);
-        if (!active.contains(no)) dormant.push_back({no.toByteArray(), record.toByteArray()});
+    // The customers' numbers in one block, with their record numbers; only
+    // the records of the customers listed are read again for their columns.
+    QByteArray numbers;
+    std::vector<std::uint32_t> recnos;
+    const std::uint32_t count = qbm.table().recordCount().valueOr(0);
+    numbers.reserve(qsizetype(count) * number.length);
+    recnos.reserve(count);
+    eachRecord(qbm, [&](std::uint32_t recno, QByteArrayView record) {
+        numbers.append(number.in(record));
+        recnos.push_back(recno);
     });
-    std::stable_sort(dormant.begin(), dormant.end(),
-                     [](const Dormant& a, const Dormant& b) { return a.number < b.number; });
+    const qsizetype width = number.length;
+    const auto numberOf = [&](std::size_t i) { return QByteArrayView(numbers).sliced(qsizetype(i) * width, width); };
+    std::vector<std::size_t> byNumber(recnos.size());
+    std::iota(byNumber.begin(), byNumber.end(), std::size_t(0));
+    std::stable_sort(byNumber.begin(), byNumber.end(),
+                     [&](std::size_t a, std::size_t b) { return numberOf(a) < numberOf(b); });
+    QList<QByteArray> distinct; // the numbers, each once, in order
+    for (const std::size_t i : byNumber)
+        if (distinct.isEmpty() || QByteArrayView(distinct.constLast()) != numberOf(i))
+            distinct.append(numberOf(i).toByteArray());
+
+    const QByteArray first = cp949::encode(from), last = cp949::encode(to);
+    std::vector<bool> active(std::size_t(distinct.size()));
+    {
+        DataSet qbh;
+        OpenQBH(folder, qbh, false, false);
+        if (std::optional<std::vector<bool>> any = activeByTag(qbh, distinct, first, last)) {
+            active = std::move(*any);
+        } else {
+            const NumberSet withOrders = customersWithOrders(qbh, first, last);
+            for (qsizetype n = 0; n < distinct.size(); ++n)
+                active[std::size_t(n)] = withOrders.contains(distinct[n]);
+        }
+    }
+
+    // The dormant customers in order, as many as are listed, and whether more are.
+    std::vector<std::uint32_t> listed;
+    bool more = false;
+    qsizetype n = 0;
+    for (const std::size_t i : byNumber) {
+        while (QByteArrayView(distinct[n]) != numberOf(i))
+            ++n;
+        if (active[std::size_t(n)]) continue;
+        if (listed.size() >= std::size_t(kRankedGuests)) {
+            more = true;
+            break;
+        }
+        listed.push_back(recnos[i]);
+    }
+    std::unordered_map<std::uint32_t, QByteArray> records;
+    records.reserve(listed.size());
+    for (const std::uint32_t r : listed)
+        records.emplace(r, QByteArray());
+    eachRecord(qbm, [&](std::uint32_t recno, QByteArrayView record) {
+        if (const auto it = records.find(recno); it != records.end()) it->second = record.toByteArray();
+    });
 
     GuestListRows list;
     std::map<std::string_view, FieldPlace> places;
-    for (const Dormant& d : dormant) {
-        if (list.Rows.size() >= kRankedGuests) {
-            const QStringList& shown = list.Rows.constLast();
-            list.Notice = dormantGuestsCappedText(xTrim(shown[2]), shown[3]);
-            break;
-        }
+    for (const std::uint32_t recno : listed) {
+        const QByteArray& record = records[recno];
+        if (record.isEmpty()) continue; // gone since the first pass
         QStringList row{guestRankingRunningNumber(int(list.Rows.size()) + 1)};
-        row += guestColumns(cp949::decode(d.number), [&](const char* name) {
+        const auto text = [&](const char* name) {
             auto it = places.find(name);
             if (it == places.end()) it = places.emplace(name, FieldPlace(qbm, name)).first;
-            return xTrimRight(cp949::decode(it->second.in(d.record).toByteArray()));
-        });
+            return xTrimRight(cp949::decode(it->second.in(record).toByteArray()));
+        };
+        row += guestColumns(cp949::decode(number.in(record).toByteArray()), text);
         list.Rows.append(row);
+    }
+    if (more && !list.Rows.isEmpty()) {
+        const QStringList& shown = list.Rows.constLast();
+        list.Notice = dormantGuestsCappedText(xTrim(shown[2]), shown[3]);
     }
     return list;
 }

@@ -98,18 +98,45 @@ QString ReportAmount(qint64 value, const QString& mask) {
 
 void AppendReportItems(aReplaceItems& items, const tables::DataSet& ds, const QList<ReportField>& fields,
                        bool found) {
-    for (const ReportField& f : fields) {
+    ReportItems(ds, fields).append(items, found);
+}
+
+void ReportItems::resolve() const {
+    m_items.clear();
+    m_items.reserve(m_fields.size());
+    for (const ReportField& f : m_fields) {
         const QString name = QLatin1String(f.field);
+        Item item;
+        item.placeholder = QLatin1String(f.placeholder);
+        item.caption = QString::fromUtf8(f.caption);
+        item.mask = QLatin1String(f.mask);
+        item.place = m_ds->fieldPlace(name);
+        item.width = m_ds->fieldWidth(name);
+        item.phone = m_ds->isPhoneField(name);
+        item.kind = !f.mask                                       ? Item::Text
+                    : QLatin1String(f.mask) == QLatin1String("999") ? Item::Bundle
+                                                                    : Item::Amount;
+        m_items.append(item);
+    }
+    m_resolved = true;
+}
+
+void ReportItems::append(aReplaceItems& items, bool found) const {
+    if (!m_resolved) resolve();
+    for (const Item& f : m_items) {
         QString value;
-        if (!found)
-            value = xSpace(ds.fieldWidth(name)); // a blank keeps the columns after it in place
-        else if (!f.mask)
-            value = ds.shownField(name);
-        else if (QLatin1String(f.mask) == QLatin1String("999"))
-            value = xFormat(ds.field(name), QLatin1String(f.mask));
-        else
-            value = ReportAmount(ds.integer(name), QLatin1String(f.mask));
-        items.append({QLatin1String(f.placeholder), value, QString::fromUtf8(f.caption)});
+        if (!found) {
+            value = xSpace(f.width); // a blank keeps the columns after it in place
+        } else if (f.kind == Item::Text) {
+            value = m_ds->fieldAt(f.place);
+            // A bare telephone mask shows as blanks as wide as the field (TxCursor::shownField).
+            if (f.phone && xPhoneValue(value).isEmpty()) value = QString(value.size(), QLatin1Char(' '));
+        } else if (f.kind == Item::Bundle) {
+            value = xFormat(m_ds->fieldAt(f.place), f.mask);
+        } else {
+            value = ReportAmount(m_ds->integerAt(f.place), f.mask);
+        }
+        items.append({f.placeholder, value, f.caption});
     }
 }
 

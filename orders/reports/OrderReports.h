@@ -130,6 +130,30 @@ struct ReportField {
 void AppendReportItems(aReplaceItems& items, const tables::DataSet& ds, const QList<ReportField>& fields,
                        bool found = true);
 
+// The same for every record of a run: the fields are looked up in the table
+// once, at the first record, as a report reads the same fields of each. It
+// serves while the data set stays open on the same table.
+class ReportItems {
+  public:
+    ReportItems(const tables::DataSet& ds, const QList<ReportField>& fields) : m_ds(&ds), m_fields(fields) {}
+    void append(aReplaceItems& items, bool found = true) const;
+
+  private:
+    struct Item {
+        QString placeholder, caption, mask;
+        int place = 0;
+        int width = 0;
+        bool phone = false;
+        enum Kind { Text, Bundle, Amount } kind = Text;
+    };
+    void resolve() const;
+
+    const tables::DataSet* m_ds;
+    QList<ReportField> m_fields;
+    mutable QList<Item> m_items;
+    mutable bool m_resolved = false;
+};
+
 // The fields the reports print, in the order of their Excel columns.
 // The order's: all of them (31, 33), or without its customer and goods (32).
 const QList<ReportField>& OrderReportFields(bool withGoods);

@@ -15,10 +15,10 @@ void TQBPrt31::Execute(const QString& title) {
                          {QStringLiteral(".TELE"), GuestTele, {}},
                          {QStringLiteral(".ADDR"), GuestAddr, {}}};
     m_run.Execute(Layout, title, OpenQBH, SortNo, Filter, [this](TxDBReport& r) {
-        r.OnRecord = [this] {
+        r.OnRecord = [this, order = ReportItems(m_run.Table, OrderReportFields(true))] {
             DataSet& qbh = m_run.Table;
             aReplaceItems items = m_run.NextRecord();
-            AppendReportItems(items, qbh, OrderReportFields(true));
+            order.append(items);
             m_run.PrintRecord(items, qbh, "QBH33", "QBH34");
         };
     });

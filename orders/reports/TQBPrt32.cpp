@@ -19,9 +19,10 @@ void TQBPrt32::Execute(const QString& title) {
     m_run.Execute(Layout, title, OpenQBH, SortNo, Filter, [this](TxDBReport& r) {
         OpenQBD(xServerName(), m_deliveries, false, false);
         m_deliveries.setOrderTag(QStringLiteral("QBD01"));
-        r.OnRecord = [this] {
+        r.OnRecord = [this, orderItems = ReportItems(m_run.Table, OrderReportFields(false)),
+                      deliveryItems = ReportItems(m_deliveries, DeliveryReportFields(false))] {
             aReplaceItems order;
-            AppendReportItems(order, m_run.Table, OrderReportFields(false));
+            orderItems.append(order);
             // The order's deliveries by their key, each on the page it fits.
             const QString key = m_run.Table.field(QStringLiteral("QBH01"));
             if (xIsBlank(key)) return;
@@ -32,7 +33,7 @@ void TQBPrt32::Execute(const QString& title) {
                 if (m_run.PageFull()) m_run.BreakPage();
                 aReplaceItems items = m_run.NextRecord();
                 items += order;
-                AppendReportItems(items, m_deliveries, DeliveryReportFields(false));
+                deliveryItems.append(items);
                 // The deliveries of a page's first order go without separators.
                 m_run.PrintRecord(items, m_deliveries, "QBD33", "QBD34", false);
                 printed = true;

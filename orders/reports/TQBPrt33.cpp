@@ -18,13 +18,12 @@ void TQBPrt33::Execute(const QString& title) {
     m_run.Execute(Layout, title, OpenQBH, SortNo, Filter, [this](TxDBReport& r) {
         OpenQBM(xServerName(), m_guests, false, false);
         m_guests.setOrderTag(QStringLiteral("QBM01"));
-        r.OnRecord = [this] {
+        r.OnRecord = [this, order = ReportItems(m_run.Table, OrderReportFields(true)),
+                      guest = ReportItems(m_guests, GuestReportFields())] {
             DataSet& qbh = m_run.Table;
             aReplaceItems items = m_run.NextRecord();
-            AppendReportItems(items, qbh, OrderReportFields(true));
-            AppendReportItems(
-                items, m_guests, GuestReportFields(),
-                seekExact(m_guests, QStringLiteral("QBM01"), qbh.field(QStringLiteral("QBH05"))));
+            order.append(items);
+            guest.append(items, seekExact(m_guests, QStringLiteral("QBM01"), qbh.field(QStringLiteral("QBH05"))));
             m_run.PrintRecord(items, qbh, "QBH33", "QBH34");
         };
     });

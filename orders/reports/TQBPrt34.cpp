@@ -23,16 +23,18 @@ void TQBPrt34::Execute(const QString& title) {
         m_orders.setOrderTag(QStringLiteral("QBH01"));
         OpenQBM(xServerName(), m_guests, false, false);
         m_guests.setOrderTag(QStringLiteral("QBM01"));
-        r.OnRecord = [this] {
+        r.OnRecord = [this, delivery = ReportItems(m_run.Table, DeliveryReportFields(true)),
+                      orderDate = ReportItems(m_orders, {{".H03", "QBH03", "접수일자"}}),
+                      orderer = ReportItems(m_guests, OrdererReportFields())] {
             DataSet& qbd = m_run.Table;
             aReplaceItems items = m_run.NextRecord();
-            AppendReportItems(items, qbd, DeliveryReportFields(true));
+            delivery.append(items);
             const bool order =
                 seekExact(m_orders, QStringLiteral("QBH01"), qbd.field(QStringLiteral("QBD01")));
-            AppendReportItems(items, m_orders, {{".H03", "QBH03", "접수일자"}}, order);
+            orderDate.append(items, order);
             const bool guest = order && seekExact(m_guests, QStringLiteral("QBM01"),
                                                   m_orders.field(QStringLiteral("QBH05")));
-            AppendReportItems(items, m_guests, OrdererReportFields(), guest);
+            orderer.append(items, guest);
             m_run.PrintRecord(items, qbd, "QBD33", "QBD34");
         };
     });

@@ -539,6 +539,7 @@ Status NsxIndex::close() {
     ::close(m_fd);
     m_fd = -1;
     m_cache.clear();
+    forgetRawPages();
     m_dirty.clear();
     return s;
 }
@@ -569,6 +570,8 @@ Status NsxIndex::writeRaw(std::uint32_t offset, const std::uint8_t* bytes, std::
         Status s = m_writeHook();
         if (!s) return s;
     }
+    // Bytes kept from before the write may no longer be the file's.
+    forgetRawPages();
     if (!fileio::writeFully(m_fd, bytes, qint64(n), qint64(offset))) return ioError("Writing");
     return Status::ok();
 }
@@ -660,6 +663,7 @@ bool NsxIndex::readCounter(std::uint8_t (&out)[10]) {
         std::memcpy(out, m_map + 4, sizeof out);
         return true;
     }
+    ++m_counterReads;
     if (m_directFd >= 0) {
         // Uncached reads want an aligned buffer, offset and length: one read
         // of the first block (the file may be shorter).
@@ -713,6 +717,7 @@ Status NsxIndex::catchUp() {
 
 void NsxIndex::dropCache() {
     m_cache.clear();
+    forgetRawPages();
     m_cacheBytes = 0;
     m_dirty.clear();
     m_changeLeaves.clear();
@@ -727,7 +732,7 @@ template <class F> Status NsxIndex::readOp(F&& body) {
     if (m_fd < 0) return {ErrorCode::InvalidState, QStringLiteral("Index file %1 is closed").arg(m_path)};
     if (!m_opt.shared || m_writeLocked || m_readLocked) return body();
     Status s;
-    if (headerChangedCheap()) {
+    if (!m_lookFresh && headerChangedCheap()) {
         if (!(s = lockRead())) return s;
         m_readLocked = true;
         s = catchUp();
@@ -752,6 +757,19 @@ template <class F> Status NsxIndex::readOp(F&& body) {
         m_readLocked = false;
     }
     return s;
+}
+
+void NsxIndex::beginLook() {
+    if (m_lookDepth++ > 0) return;
+    m_lookFresh = false;
+    if (m_fd < 0 || !m_opt.shared || m_map || m_writeLocked || m_readLocked) return;
+    // The look every operation takes, once; when it fails, each operation
+    // looks again and reports what it meets.
+    m_lookFresh = readOp([] { return Status::ok(); }).isOk();
+}
+
+void NsxIndex::endLook() {
+    if (m_lookDepth > 0 && --m_lookDepth == 0) m_lookFresh = false;
 }
 
 // ---- page cache --------------------------------------------------------------------------
@@ -805,7 +823,7 @@ void NsxIndex::letWalkedLeafGo(PageP leaf) {
 }
 
 PageP NsxIndex::blankPage() {
-    if (m_sparePages.empty()) return std::make_shared<Page>();
+    if (m_sparePages.empty()) return std::allocate_shared<Page>(PageAllocator<Page>());
     PageP p = std::move(m_sparePages.back());
     m_sparePages.pop_back();
     p->reset();
@@ -885,6 +903,7 @@ Status NsxIndex::loadSiblings(int tag, const PageP& parent, int from) {
         if (m_aheadBytes.empty()) m_aheadBytes.resize(std::size_t(kNsxReadAhead) * kPage);
         std::uint8_t* bytes = m_aheadBytes.data();
         if (!(s = readRaw(first, bytes, std::size_t(end - k) * kPage))) return s;
+        ++m_pageReads;
         for (int j = k; j < end; ++j) {
             if (j == 0) continue; // its key before is not in this page: read alone when needed
             PageP page = blankPage();
@@ -895,11 +914,59 @@ Status NsxIndex::loadSiblings(int tag, const PageP& parent, int from) {
                 continue; // a damaged page is reported when it is read alone
             }
             page->readAhead = true;
+            m_rawPages.erase(off); // decoded now
             insertCache(tag, page);
         }
         k = end;
     }
     return Status::ok();
+}
+
+// A seek that has to read a page reads the children beside it in the file
+// too (a bulk-built tag has a branch's children side by side), with the one
+// system call, and keeps their bytes as they are: a later seek that wants
+// one of them decodes it without reading or locking anything. Seeks spread
+// over a large tag so read its leaves a run at a time instead of one each
+// time, and a seek that wants none of the others pays a slightly larger read.
+// The bytes are what the file held when the cache was, and go with it.
+Status NsxIndex::readBeside(const Page& parent, int slot) {
+    const std::vector<std::uint32_t>::size_type kids = parent.children.size();
+    const auto child = [&](int j) { return parent.children[std::size_t(j)]; };
+    const auto held = [&](std::uint32_t off) { return m_cache.contains(off) || m_rawPages.count(off) > 0; };
+    if (m_rawPages.count(child(slot)) > 0) return Status::ok(); // (the caller looked in the cache)
+    int lo = slot, hi = slot;
+    while (lo > 0 && slot - lo < kNsxReadAhead / 2 && child(lo - 1) + kPage == child(lo)) --lo;
+    while (std::size_t(hi) + 1 < kids && hi - lo + 1 < kNsxReadAhead && child(hi + 1) == child(hi) + kPage) ++hi;
+    const std::uint32_t first = child(lo);
+    if (hi == lo || first == 0 || first % kPage ||
+        std::uint64_t(first) + std::uint64_t(hi - lo + 1) * kPage > m_root.fileLength)
+        return Status::ok(); // the page alone, read (and its faults reported) as ever
+    Status s = readAccess();
+    if (!s) return s;
+    if (m_aheadBytes.empty()) m_aheadBytes.resize(std::size_t(kNsxReadAhead) * kPage);
+    if (!(s = readRaw(first, m_aheadBytes.data(), std::size_t(hi - lo + 1) * kPage))) return s;
+    ++m_pageReads;
+    for (int j = lo; j <= hi; ++j) {
+        const std::uint32_t off = child(j);
+        if (held(off)) continue;
+        const std::uint8_t* bytes = m_aheadBytes.data() + std::size_t(j - lo) * kPage;
+        m_rawPages.emplace(off, PageVector<std::uint8_t>(bytes, bytes + kPage));
+        m_rawOrder.push_back(off);
+    }
+    // The oldest go first; offsets already decoded (or gone) are passed over.
+    while (m_rawPages.size() > kNsxRawPagesKept && !m_rawOrder.empty()) {
+        m_rawPages.erase(m_rawOrder.front());
+        m_rawOrder.pop_front();
+    }
+    if (m_rawOrder.size() > 4 * kNsxRawPagesKept) {
+        std::erase_if(m_rawOrder, [&](std::uint32_t off) { return m_rawPages.count(off) == 0; });
+    }
+    return Status::ok();
+}
+
+void NsxIndex::forgetRawPages() {
+    m_rawPages.clear();
+    m_rawOrder.clear();
 }
 
 Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred, bool forChange) {
@@ -909,14 +976,22 @@ Result<PageP> NsxIndex::loadPage(int tag, std::uint32_t offset, const std::uint8
     }
     if (offset == 0 || offset % kPage || offset >= m_root.fileLength)
         return damaged(QStringLiteral("a page reference (%1) lies outside the file").arg(offset));
-    Status s = readAccess();
-    if (!s) return s;
+    Status s;
     std::uint8_t bytes[kPage];
-    s = readRaw(offset, bytes, kPage);
-    if (!s) return s;
+    const std::uint8_t* from = bytes;
+    PageVector<std::uint8_t> kept; // read beside a page wanted before, as the file is now
+    if (const auto it = m_rawPages.find(offset); it != m_rawPages.end()) {
+        kept = std::move(it->second);
+        m_rawPages.erase(it);
+        from = kept.data();
+    } else {
+        if (!(s = readAccess())) return s;
+        if (!(s = readRaw(offset, bytes, kPage))) return s;
+        ++m_pageReads;
+    }
     const Tag& t = m_tags[std::size_t(tag)];
     PageP page = blankPage();
-    s = nsx::decodePage(bytes, offset, t.keySize(), t.trail(), pred, m_root.fileLength, *page, forChange);
+    s = nsx::decodePage(from, offset, t.keySize(), t.trail(), pred, m_root.fileLength, *page, forChange);
     if (!s) return damaged(QStringLiteral("tag %1: %2").arg(QString::fromLatin1(t.name), s.message()));
     insertCache(tag, page);
     if (forChange && page->leaf && m_opt.shared) m_changeLeaves.push_back(offset);
@@ -1039,7 +1114,7 @@ Status NsxIndex::collectLivePages(std::unordered_set<std::uint32_t>& out) {
         kids.clear();
         if (const Cache::Entry* e = m_cache.find(off)) {
             leaf = e->page->leaf;
-            kids = e->page->children;
+            kids.assign(e->page->children.begin(), e->page->children.end());
             return Status::ok();
         }
         if (off == 0 || off % kPage || off >= m_root.fileLength)
@@ -1345,11 +1420,11 @@ Result<PageP> NsxIndex::growRoot(int tag, const PageP& left, const PageP& right,
                                  const std::vector<std::uint8_t>& sep, std::uint32_t sepRec) {
     Result<std::uint32_t> off = allocPage();
     if (!off) return off.status();
-    auto root = std::make_shared<Page>();
+    auto root = std::allocate_shared<Page>(PageAllocator<Page>());
     root->offset = off.value();
     root->leaf = false;
     root->children = {left->offset, right->offset};
-    root->keys = sep;
+    root->keys.assign(sep.begin(), sep.end());
     root->recnos = {sepRec};
     left->root = false;
     insertCache(tag, root);
@@ -1682,6 +1757,9 @@ Result<PageP> NsxIndex::descend(NsxCursor& c, const PageP& page, int i) {
     const int ks = m_tags[std::size_t(c.tag)].keySize();
     c.path.push_back({page, i});
     const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
+    if (!m_cache.contains(page->children[std::size_t(i)])) {
+        if (Status s = readBeside(*page, i); !s) return s;
+    }
     Result<PageP> r = loadPage(c.tag, page->children[std::size_t(i)], pred);
     if (!r) return r;
     if (c.path.size() > std::size_t(nsx::kMaxTreeDepth))
@@ -1867,12 +1945,30 @@ Status NsxIndex::step(NsxCursor& c, bool forward) {
     });
 }
 
+int NsxIndex::leafRest(const NsxCursor& c, const std::uint8_t*& keys, const std::uint32_t*& recnos) {
+    if (!c.valid || c.epoch != m_epoch || c.path.empty() || m_fd < 0) return 0;
+    const NsxCursor::Frame& f = c.path.back();
+    if (!f.page->leaf || f.index < 0 || f.index >= f.page->count()) return 0;
+    // What another process committed is seen at the next move.
+    if (m_opt.shared && !m_writeLocked && !m_readLocked && headerChangedCheap()) return 0;
+    const int ks = m_tags[std::size_t(c.tag)].keySize();
+    keys = f.page->key(f.index, ks);
+    recnos = f.page->recnos.data() + f.index;
+    return f.page->count() - f.index;
+}
+
+void NsxIndex::skipInLeaf(NsxCursor& c, int n) {
+    c.path.back().index += n;
+    fillCursor(c);
+}
+
 bool NsxIndex::stepInLeaf(NsxCursor& c, bool forward) {
     if (!c.valid || c.epoch != m_epoch || c.path.empty() || m_fd < 0) return false;
     NsxCursor::Frame& f = c.path.back();
     if (!f.page->leaf || (forward ? f.index + 1 >= f.page->count() : f.index <= 0)) return false;
-    // What another process committed is seen at the next move.
-    if (m_opt.shared && !m_writeLocked && !m_readLocked && headerChangedCheap()) return false;
+    // What another process committed is seen at the next move (under a
+    // look, at the next look).
+    if (m_opt.shared && !m_writeLocked && !m_readLocked && !m_lookFresh && headerChangedCheap()) return false;
     f.index += forward ? 1 : -1;
     fillCursor(c);
     return true;
@@ -1919,6 +2015,46 @@ Status NsxIndex::seekPrefix(int tag, const std::uint8_t* key, int len, bool last
 
 Status NsxIndex::seekFirst(int tag, const std::uint8_t* key, int len, NsxCursor& c) {
     return seekPrefix(tag, key, len, false, c);
+}
+
+Status NsxIndex::seekOnward(int tag, const std::uint8_t* key, int len, NsxCursor& c) {
+    // Leaves (and the branch entries between them) passed before the seek
+    // starts from the top instead.
+    constexpr int kOnwardSteps = 8;
+    const int ks = m_tags[std::size_t(tag)].keySize();
+    len = std::max(0, std::min(len, ks));
+    const auto before = [&](const std::uint8_t* k) { return std::memcmp(k, key, std::size_t(len)) < 0; };
+    for (int step = 0; step < kOnwardSteps; ++step) {
+        if (!c.valid || c.tag != tag || c.epoch != m_epoch || c.path.empty() || m_fd < 0) break;
+        // What another process committed is seen by a seek from the top.
+        if (m_opt.shared && !m_writeLocked && !m_readLocked && headerChangedCheap()) break;
+        NsxCursor::Frame& f = c.path.back();
+        const nsx::Page& page = *f.page;
+        if (f.index < 0 || f.index >= page.count()) break;
+        if (!before(page.key(f.index, ks))) return Status::ok(); // the cursor's entry is the one
+        if (page.leaf) {
+            if (!before(page.key(page.count() - 1, ks))) {
+                // In this leaf: the first key not before `key`.
+                int lo = f.index + 1, hi = page.count() - 1;
+                while (lo < hi) {
+                    const int mid = lo + (hi - lo) / 2;
+                    if (before(page.key(mid, ks)))
+                        lo = mid + 1;
+                    else
+                        hi = mid;
+                }
+                f.index = lo;
+                fillCursor(c);
+                return Status::ok();
+            }
+            // Past this leaf: its last entry, then on to the entry after it.
+            f.index = page.count() - 1;
+            fillCursor(c);
+        }
+        if (Status s = next(c); !s) return s;
+        if (!c.valid) return Status::ok(); // the tag ends before the key
+    }
+    return seekFirst(tag, key, len, c);
 }
 
 Status NsxIndex::seekLast(int tag, const std::uint8_t* key, int len, NsxCursor& c) {
@@ -2052,6 +2188,45 @@ Result<std::uint64_t> NsxIndex::position(NsxCursor& c) {
     });
     if (!s) return s;
     return pos;
+}
+
+Result<std::uint64_t> NsxIndex::entriesAfter(NsxCursor& c) {
+    if (!c.valid) return std::uint64_t(0);
+    std::uint64_t after = 0;
+    Status s = readOp([&]() -> Status {
+        if (c.epoch != m_epoch) {
+            bool moved;
+            Status st = reposition(c, true, moved);
+            if (!st) return st;
+            if (!c.valid) return Status::ok();
+        }
+        const int ks = m_tags[std::size_t(c.tag)].keySize();
+        after = 0;
+        for (std::size_t level = 0; level < c.path.size(); ++level) {
+            const NsxCursor::Frame& f = c.path[level];
+            const bool top = level + 1 == c.path.size();
+            const int n = f.page->count();
+            if (f.page->leaf) {
+                after += std::uint64_t(n - 1 - f.index);
+                continue;
+            }
+            // Children right of the followed one (for the current branch
+            // entry, right of it) and the entries between.
+            Bound lo, hi;
+            subtreeBounds(c.path, level, ks, lo, hi);
+            for (int k = f.index + 1; k <= n; ++k) {
+                const Bound before{f.page->key(k - 1, ks), f.page->recnos[std::size_t(k) - 1]};
+                const Bound next = k < n ? Bound{f.page->key(k, ks), f.page->recnos[std::size_t(k)]} : hi;
+                Result<std::uint64_t> sub = subtreeCount(c.tag, f.page.get(), k, before, next, int(level) + 1);
+                if (!sub) return sub.status();
+                after += sub.value();
+            }
+            after += std::uint64_t(top ? n - 1 - f.index : n - f.index);
+        }
+        return Status::ok();
+    });
+    if (!s) return s;
+    return after;
 }
 
 Status NsxIndex::checkTree(int tag, const std::function<void(const std::uint8_t*, std::uint32_t)>& visit) {

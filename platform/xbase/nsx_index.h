@@ -47,8 +47,11 @@
 
 namespace qb::xbase {
 
-// Leaves a forward walk reads at a time, when they lie side by side in the file.
+// Leaves a forward walk reads at a time, when they lie side by side in the
+// file; and pages a seek that has to read one reads with it.
 constexpr int kNsxReadAhead = 32;
+// Pages read beside those seeks wanted kept as the file holds them (1 KB each).
+constexpr std::size_t kNsxRawPagesKept = 32768;
 
 struct NsxOptions {
     bool shared = true;
@@ -190,6 +193,12 @@ class NsxIndex {
     Status seekFirst(int tag, const std::uint8_t* key, int len, NsxCursor& c);
     // The last entry whose first `len` bytes are <= `key`.
     Status seekLast(int tag, const std::uint8_t* key, int len, NsxCursor& c);
+    // seekFirst() where every entry before the cursor's is before `key` (seeks
+    // of rising keys, one after another): looked for in the cursor's leaf and the few
+    // leaves a forward walk reads after it, which a run of such seeks reads
+    // ahead as a walk does, and from the top of the tree only beyond them or
+    // when the cursor is not current.
+    Status seekOnward(int tag, const std::uint8_t* key, int len, NsxCursor& c);
     // Seek in the tag's own order (a descending tag read backwards): the
     // first entry in that order whose key begins with the `len` bytes of
     // `key`, or the last such entry with `last`. Without one, `found` is false
@@ -200,6 +209,14 @@ class NsxIndex {
     Status orderFirst(int tag, NsxCursor& c) { return descending(tag) ? this->last(tag, c) : first(tag, c); }
     Status orderLast(int tag, NsxCursor& c) { return descending(tag) ? first(tag, c) : this->last(tag, c); }
     Status orderNext(NsxCursor& c) { return descending(c.tag) ? prev(c) : next(c); }
+    // The entries of the cursor's leaf from the cursor's entry on, for a
+    // caller that looks at many entries in a row: their keys (key size bytes
+    // each) and record numbers, valid until the next operation on the
+    // index. 0 where the cursor does not stand on a leaf entry, or the cursor
+    // or the cache is not current (the caller then steps with next()).
+    int leafRest(const NsxCursor& c, const std::uint8_t*& keys, const std::uint32_t*& recnos);
+    // Moves the cursor `n` entries on inside its leaf (fewer than leafRest() gave).
+    void skipInLeaf(NsxCursor& c, int n);
     // One step in ascending order that stays inside the cursor's leaf, taken
     // only while the cursor and the cache are current (the file unchanged
     // since they were read): true when taken, false when the caller must
@@ -213,6 +230,9 @@ class NsxIndex {
     Status seekEntry(int tag, const std::uint8_t* key, std::uint32_t recno, NsxCursor& c);
     // 1-based place of the cursor's entry in ascending order.
     Result<std::uint64_t> position(NsxCursor& c);
+    // The entries after the cursor's entry in ascending order: the pages
+    // right of its path are read, as position() reads those left of it.
+    Result<std::uint64_t> entriesAfter(NsxCursor& c);
     Result<std::uint64_t> keyCount(int tag);
 
     // Walks the whole tree of `tag` and checks its structure: page types and
@@ -238,7 +258,32 @@ class NsxIndex {
     // (here, or by another process).
     const Status& damage() const { return m_damage; }
 
+    // ---- one look at the change counter for several operations
+    // Where the counter is read from the file (files other computers
+    // change, see the top of this file), every operation reads it: a walk's
+    // step, a seek. Between beginLook() and endLook() (calls nest) the
+    // counter is read once, at the first of them, and the operations after
+    // it take that look as current: a caller's step that moves the cursor
+    // several times, or a block of rows read as one, reads it once.
+    //
+    // What was read under the look is as current as what a single operation
+    // reads: every change another process made before the look began is
+    // seen (the look catches up with it, as an operation does), and a page
+    // that has to be read from the file later is read under the read lock
+    // after the header on disk is compared with the look (readAccess), so
+    // a change made after the look is never mixed with pages cached before
+    // it; the operation then starts over from the file as it is. A change
+    // made after the look is seen at the first operation after endLook().
+    // Where the counter is looked at through a map, every operation still
+    // looks (it costs no read).
+    void beginLook();
+    void endLook();
+
     // Statistics for tests.
+    // Reads of the change counter from the file (not through a map).
+    std::uint64_t counterReads() const { return m_counterReads; }
+    // Reads of tree pages from the file (one read may bring several).
+    std::uint64_t pageReads() const { return m_pageReads; }
     std::uint16_t version() const { return m_root.version; }
     std::uint32_t fileLength() const { return m_root.fileLength; }
     std::size_t cachedPages() const { return m_cache.size(); }
@@ -308,6 +353,11 @@ class NsxIndex {
     // `forChange`: a leaf read by a change keeps its bytes for splicing.
     Result<std::shared_ptr<nsx::Page>> loadPage(int tag, std::uint32_t offset, const std::uint8_t* pred,
                                                 bool forChange = false);
+    // Before a seek loads child `slot` of `parent`, not in the cache: when it
+    // has to be read, the children beside it in the file come with it (see
+    // nsx_index.cpp).
+    Status readBeside(const nsx::Page& parent, int slot);
+    void forgetRawPages();
     Status loadSiblings(int tag, const std::shared_ptr<nsx::Page>& parent, int from);
     // A leaf a forward walk read ahead and has now passed leaves the cache
     // once the walk is a run of leaves further: a walk over a whole tag holds
@@ -399,6 +449,10 @@ class NsxIndex {
     std::deque<std::uint32_t> m_walkedLeaves;
     // The bytes of the pages a walk reads ahead in one go.
     std::vector<std::uint8_t> m_aheadBytes;
+    // Pages read beside those seeks wanted, as the file holds them, until
+    // they are wanted (then decoded) or the cache goes; the oldest first.
+    std::unordered_map<std::uint32_t, PageVector<std::uint8_t>> m_rawPages;
+    std::deque<std::uint32_t> m_rawOrder;
     // The leaf the last step forward over a leaf's end entered, and how many
     // such steps in a row each left the leaf the one before entered: a walk
     // whose cursor is placed again between its steps (a grid reading a
@@ -414,6 +468,10 @@ class NsxIndex {
     bool m_writeLocked = false;
     bool m_readLocked = false;
     bool m_stale = false;
+    int m_lookDepth = 0;
+    bool m_lookFresh = false; // a look is held and the counter was read for it
+    std::uint64_t m_counterReads = 0;
+    std::uint64_t m_pageReads = 0;
     std::uint64_t m_syncs = 0;
     bool m_changed = false;                                    // something was written in the current update
     // Subtree key counts of this epoch, by page, with the parent and slot

@@ -353,8 +353,8 @@ void recomputeBodies(Page& leaf, int ks, std::uint8_t trail) {
 
 Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint8_t trail,
                   const std::uint8_t* pred, std::uint64_t fileSize, Page& out, bool keepRaw) {
-    std::vector<std::uint32_t> recnos = std::move(out.recnos);
-    std::vector<std::uint8_t> keys = std::move(out.keys);
+    PageVector<std::uint32_t> recnos = std::move(out.recnos);
+    PageVector<std::uint8_t> keys = std::move(out.keys);
     out.reset();
     out.offset = offset;
     const std::uint8_t type = p[0];

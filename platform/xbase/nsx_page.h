@@ -20,6 +20,7 @@
 // leftmost leaf.
 
 #include "platform/xbase/key.h"
+#include "platform/xbase/page_memory.h"
 #include "platform/xbase/status.h"
 
 #include <QByteArray>
@@ -155,9 +156,10 @@ struct Page {
     bool root = false;
     bool dirty = false;
     std::uint8_t recLen = 2;             // leaf
-    std::vector<std::uint32_t> recnos;   // per key
-    std::vector<std::uint8_t> keys;      // count * keySize
-    std::vector<std::uint32_t> children; // branch: count + 1, children[0] the lower page
+    // The lists a page holds while cached come from page memory.
+    PageVector<std::uint32_t> recnos;   // per key
+    PageVector<std::uint8_t> keys;      // count * keySize
+    PageVector<std::uint32_t> children; // branch: count + 1, children[0] the lower page
     // Leaf bookkeeping: body size of each entry (relative to the previous key,
     // the first one to `pred`) and the key that precedes the leaf in the tree.
     // Computed when the leaf is first changed (reading needs none of it).

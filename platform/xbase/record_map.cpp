@@ -17,6 +17,11 @@
 namespace qb::xbase {
 namespace {
 
+std::uintptr_t pageSize() {
+    static const long page = ::sysconf(_SC_PAGESIZE);
+    return std::uintptr_t(page > 0 ? page : 4096);
+}
+
 // A fault while copying from a mapping (the file was cut short under it)
 // returns to the copy, which then answers "not read". Faults elsewhere go
 // to whatever handled them before.
@@ -81,7 +86,7 @@ bool guardedCopy(char* out, const char* from, std::size_t n) {
 
 MappingGuard::MappingGuard(const char* begin, std::size_t length)
     : m_begin(reinterpret_cast<std::uintptr_t>(begin)), m_end(m_begin + length),
-      m_page(std::uintptr_t(::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096)), m_outer(t_guard) {
+      m_page(pageSize()), m_outer(t_guard) {
     installHandler();
     t_guard = this;
     std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -103,15 +108,17 @@ bool MappingGuard::zeroPageAt(std::uintptr_t address) {
 int RecordMap::readsBeforeMapOf(int fd) {
     // Each page first read through a mapping costs a fault, dearer than a
     // read of the file (how much dearer differs widely between machines: on
-    // a paravirtualized guest several times); it pays where the handle goes
-    // on to read the file's pages over and over. So a handle that reads
-    // records scattered over a large file, a few thousand of a million,
-    // never maps it: only one that has read as many records as a quarter of
-    // the file's pages.
+    // a paravirtualized guest four times and more); it pays where the handle
+    // goes on to read the file's pages over and over, or reads them in order
+    // (a page holds several records). So a handle maps the file once most of
+    // its reads found pages it had read before, or once it read in order;
+    // one that reads records scattered over a large file, even a hundred
+    // thousand of a million, never does, unless it reads more records than
+    // the file has pages.
     struct stat st;
-    const long page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
-    const std::int64_t pages = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) / page : 0;
-    return int(std::clamp<std::int64_t>(pages / 4, kReadsBeforeMap, std::int64_t(1) << 30));
+    const std::int64_t pages = ::fstat(fd, &st) == 0 ? std::int64_t(st.st_size) / std::int64_t(pageSize()) : 0;
+    m_seen.assign(std::size_t(std::min<std::int64_t>(pages, std::int64_t(1) << 30) / 64 + 1), 0);
+    return int(std::clamp<std::int64_t>(pages, kReadsBeforeMap, std::int64_t(1) << 30));
 }
 
 bool RecordMap::makeMap(int fd) {
@@ -139,7 +146,20 @@ bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
     if (!m_base) {
         if (m_refused) return false;
         if (m_readsBeforeMap == 0) m_readsBeforeMap = readsBeforeMapOf(fd);
-        if (++m_reads < m_readsBeforeMap || !makeMap(fd)) return false;
+        m_inOrder = offset >= m_lastEnd && offset <= m_lastEnd + pageSize() ? m_inOrder + 1 : 0;
+        m_lastEnd = offset + n;
+        const std::uint64_t page = offset / pageSize();
+        if (page / 64 < m_seen.size()) {
+            std::uint64_t& word = m_seen[std::size_t(page / 64)];
+            const std::uint64_t bit = std::uint64_t(1) << (page % 64);
+            m_again += (word & bit) ? 1 : 0;
+            word |= bit;
+        }
+        ++m_reads;
+        const bool worth = m_inOrder >= kReadsBeforeMap || (m_again >= kReadsBeforeMap && 2 * m_again >= m_reads) ||
+                           m_reads >= m_readsBeforeMap;
+        if (!worth || !makeMap(fd)) return false;
+        m_seen = {};
     }
     if (offset + n > m_length) {
         // Records appended since the mapping was made: the file for now, a
@@ -162,6 +182,10 @@ void RecordMap::drop() {
     m_fd = -1;
     m_reads = 0;
     m_readsBeforeMap = 0;
+    m_inOrder = 0;
+    m_lastEnd = 0;
+    m_again = 0;
+    m_seen = {};
     m_pastEnd = 0;
     m_refused = false;
 }

@@ -1377,6 +1377,12 @@ Result<QByteArray> Table::memoBytes(QByteArrayView name) {
 Result<QString> Table::getString(QByteArrayView name) {
     const int i = d->schema.indexOf(name);
     if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    return getString(i);
+}
+
+Result<QString> Table::getString(int i) {
+    if (i < 0 || i >= d->schema.fields.size())
+        return Status{ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(i + 1)};
     if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
     const FieldDesc& f = d->schema.fields[i];
@@ -1391,6 +1397,12 @@ Result<QString> Table::getString(QByteArrayView name) {
 Result<std::int64_t> Table::getLong(QByteArrayView name) const {
     const int i = d->schema.indexOf(name);
     if (i < 0) return Status{ErrorCode::NoField, noField(name)};
+    return getLong(i);
+}
+
+Result<std::int64_t> Table::getLong(int i) const {
+    if (i < 0 || i >= d->schema.fields.size())
+        return Status{ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(i + 1)};
     if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
     const FieldDesc& f = d->schema.fields[i];

@@ -215,10 +215,13 @@ public:
     // Text padded with blanks to the field's width (decoded from CP949). For a
     // memo field: the memo's text. For L: "T" or "F" (blank when blank).
     Result<QString> getString(QByteArrayView name);
+    // The same by field index (fieldIndex()), for reading one field of many records.
+    Result<QString> getString(int index);
     // Numbers: N fields by value (blank is 0); C fields by their leading number;
     // L fields 1 / 0. A value beyond the type's range is ErrorCode::BadValue.
     Result<std::int32_t> getInteger(QByteArrayView name) const;
     Result<std::int64_t> getLong(QByteArrayView name) const;
+    Result<std::int64_t> getLong(int index) const;
     Result<double> getDouble(QByteArrayView name) const;
     Result<bool> getLogical(QByteArrayView name) const;
     // Memo contents by field (raw bytes). An empty or blank memo is empty.

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <system_error>
 #include <thread>
 
@@ -827,12 +829,26 @@ Status TableOrders::syncCursor() {
     return m_index->seekEntry(tagIndex(), bytesOf(key), m_table.recNo(), m_cursor);
 }
 
+// ---- looks ----------------------------------------------------------------------------------
+
+void TableOrders::takeLook() {
+    // Through a map (or alone with the file) every operation looks for free.
+    m_lookIndex = m_index && m_index->shared() && !m_index->headerMapped() ? m_index.get() : nullptr;
+    if (m_lookIndex) m_lookIndex->beginLook();
+}
+
+void TableOrders::leaveLook() {
+    if (m_lookIndex == m_index.get()) m_lookIndex->endLook();
+    m_lookIndex = nullptr;
+}
+
 // ---- moves ----------------------------------------------------------------------------------
 
 Status TableOrders::goTop() {
     m_found = false;
     Status s = ensureIndex();
     if (!s) return s;
+    const LookHold look(*this);
     if (m_order == 0) {
         s = m_table.goTop();
         while (s && !m_table.eof() && !visibleRecord(m_table.recordBytes()))
@@ -858,6 +874,7 @@ Status TableOrders::goBottom() {
     m_found = false;
     Status s = ensureIndex();
     if (!s) return s;
+    const LookHold look(*this);
     if (m_order == 0) {
         s = m_table.goBottom();
         while (s && !m_table.eof() && !m_table.bof() && !visibleRecord(m_table.recordBytes()))
@@ -884,6 +901,10 @@ Status TableOrders::goBottom() {
 
 Status TableOrders::skip(std::int64_t n) {
     m_found = false;
+    // One look at the index for the whole move, however many entries it
+    // steps over or leaves it reads (taken before ensureIndex, which the
+    // step within a leaf passes by and which then opens no other index).
+    const LookHold look(*this);
     if ((n == 1 || n == -1) && m_order > 0 && m_index && m_cursor.valid && !m_inWrite && !m_openedForCheck &&
         m_index->tagsGeneration() == m_tagsGeneration && m_cursor.tag == tagIndex()) {
         // The step of a walk, with nothing for ensureIndex() to do: the next
@@ -1033,6 +1054,7 @@ Status TableOrders::seek(double number, SeekOptions options) {
 }
 
 Status TableOrders::seekBytes(const QByteArray& key, SeekOptions options) {
+    const LookHold look(*this);
     const bool soft = options.soft.value_or(environment().softSeek);
     const int tag = tagIndex();
     bool match = false, ok = false;
@@ -1106,16 +1128,19 @@ struct TableFileRecords {
     static constexpr qint64 kChunkBytes = qint64(256) << 10;
 
     enum class End { Done, Stopped, Foreign };
+    using Buffer = std::unique_ptr<char[]>;
     // Visits records [from, to) (from 0) a buffer at a time as
     // `visit(first, records, count)`, `first` the number (from 0) of the
     // first of them, which returns false to stop. Foreign: a record was met
     // whose first byte is neither flag (stored encrypted); everything before
-    // it was visited.
+    // it was visited. `keep`: the buffer of a caller that makes several
+    // passes (made at the first).
     template <class VisitChunk>
-    Status chunks(std::uint32_t from, std::uint32_t to, VisitChunk&& visit, End& end) const {
+    Status chunks(std::uint32_t from, std::uint32_t to, VisitChunk&& visit, End& end, Buffer* keep = nullptr) const {
         const std::uint32_t perChunk = std::uint32_t(std::max<qint64>(1, kChunkBytes / reclen));
-        const auto buffer =
-            std::make_unique_for_overwrite<char[]>(std::size_t(perChunk) * std::size_t(reclen));
+        Buffer own;
+        Buffer& buffer = keep ? *keep : own;
+        if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(std::size_t(perChunk) * std::size_t(reclen));
         end = End::Done;
         for (std::uint32_t at = from; at < to;) {
             const std::uint32_t want = std::min(perChunk, to - at);
@@ -1152,14 +1177,19 @@ struct TableFileRecords {
     }
 };
 
-// A count over a table at least this large runs on two workers at once: one
-// core alone is bound by copying the bytes.
-constexpr qint64 kTwoPartCountBytes = qint64(16) << 20;
+// A count over a table at least this large runs on several workers at once,
+// one for each core the process may use up to four: one core alone is bound
+// by copying the bytes, and a few together by the memory.
+constexpr qint64 kPartedCountBytes = qint64(16) << 20;
+constexpr int kMostCountWorkers = 4;
 
 } // namespace
 
 int TableOrders::countWorkers(std::int64_t recordBytes) {
-    return recordBytes >= kTwoPartCountBytes ? 2 : 1;
+    if (recordBytes < kPartedCountBytes) return 1;
+    cpu_set_t cpus;
+    const int usable = ::sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 2;
+    return std::clamp(usable, 2, kMostCountWorkers);
 }
 
 Result<TableOrders::ScanSource> TableOrders::scanSource() {
@@ -1214,20 +1244,23 @@ Result<std::uint32_t> TableOrders::queryCount() {
         if (!src) return src.status();
         const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path()};
         const std::uint32_t total = src.value().records;
-        if (total > 0 && countWorkers(qint64(total) * file.reclen) == 2) {
-            // Two workers, this thread and one of its own, each take the next
-            // stretch of the table until none is left: one that the machine
-            // holds back (other work on its core) leaves more to the other
-            // instead of holding up the count. The test reads the record and
-            // the query only.
+        const int workers = total > 0 ? countWorkers(qint64(total) * file.reclen) : 1;
+        if (workers > 1) {
+            // The workers, this thread and threads of their own, each take the
+            // next stretch of the table until none is left: one that the
+            // machine holds back (other work on its core) leaves more to the
+            // others instead of holding up the count. The test reads the
+            // record and the query only.
             const std::uint64_t stretch =
                 std::uint64_t(std::max<qint64>(1, 16 * TableFileRecords::kChunkBytes / file.reclen));
             std::atomic<std::uint64_t> next{0};
-            std::uint32_t n[2] = {0, 0};
-            Status s[2];
-            bool done[2] = {true, true};
-            const auto part = [&](int i) {
+            const std::size_t parts = std::size_t(workers);
+            std::vector<std::uint32_t> n(parts, 0);
+            std::vector<Status> s(parts);
+            std::vector<char> done(parts, 1);
+            const auto part = [&](std::size_t i) {
                 std::vector<std::uint32_t> places;
+                TableFileRecords::Buffer buffer; // one for all its stretches
                 for (;;) {
                     const std::uint64_t from = next.fetch_add(stretch);
                     if (from >= total) return;
@@ -1248,7 +1281,7 @@ Result<std::uint32_t> TableOrders::queryCount() {
                         }
                         mine += q ? q->testMany(recs, std::size_t(file.reclen), places.data(), kept) : kept;
                         return true;
-                    }, end);
+                    }, end, &buffer);
                     n[i] += mine;
                     if (!s[i] || end != TableFileRecords::End::Done) {
                         done[i] = false;
@@ -1257,17 +1290,21 @@ Result<std::uint32_t> TableOrders::queryCount() {
                     }
                 }
             };
-            std::thread second;
-            try {
-                second = std::thread(part, 1);
-            } catch (const std::system_error&) {
-                // No thread to be had: this one takes every stretch.
+            std::vector<std::thread> others;
+            for (std::size_t i = 1; i < parts; ++i) {
+                try {
+                    others.emplace_back(part, i);
+                } catch (const std::system_error&) {
+                    break; // no more threads to be had: the ones there take every stretch
+                }
             }
             part(0);
-            if (second.joinable()) second.join();
+            for (std::thread& t : others)
+                t.join();
             for (const Status& st : s)
                 if (!st) return st;
-            if (done[0] && done[1]) return n[0] + n[1];
+            if (std::find(done.begin(), done.end(), 0) == done.end())
+                return std::accumulate(n.begin(), n.end(), std::uint32_t(0));
             // A record stored encrypted: counted below through the table.
         }
         std::uint32_t n = 0;
@@ -1299,6 +1336,7 @@ Result<std::uint32_t> TableOrders::count() {
     Status s = ensureIndex();
     if (!s) return s;
     if (m_order == 0 || !m_scopes[std::size_t(m_order)].active()) return queryCount();
+    const LookHold look(*this); // one for the whole count
     const std::uint32_t at = m_table.recNo();
     const bool wasEof = m_table.eof();
     std::uint32_t n = 0;
@@ -1338,18 +1376,9 @@ Status TableOrders::forEachWithKeys(const QList<QByteArray>& keys,
     return forEachInRanges(ranges, visit);
 }
 
-Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
-                                    const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
-    // This handle's pending change goes to the file (and the tags) first.
-    Result<ScanSource> src = scanSource();
-    if (!src) return src.status();
-    if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
-    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
-
-    // The record numbers of the ranges' entries (with the range each came
-    // from), from the tag alone.
+Status TableOrders::entriesOfRanges(const std::vector<Scope>& ranges,
+                                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& found) {
     const bool forward = !m_index->descending(tagIndex());
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
     // The ranges in the order's direction: where the next one begins a few
     // entries after the last one ended, the cursor steps there instead of
     // seeking it from the top of the tree.
@@ -1391,6 +1420,61 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
         }
         if (!s) return s;
     }
+    return Status::ok();
+}
+
+namespace {
+
+// Records apart by at most this many bytes are read in one stretch: copying
+// the gap costs less than another read.
+constexpr qint64 kJoinGapBytes = qint64(32) << 10;
+
+// Records `first`..`last` of a table file, read in one go.
+class RecordStretch {
+  public:
+    RecordStretch(char* buffer, std::uint32_t first, qint64 reclen)
+        : m_bytes(buffer), m_first(first), m_reclen(reclen) {}
+    Status read(int fd, qint64 header, std::uint32_t last, const QString& path) {
+        const qint64 want = qint64(last - m_first + 1) * m_reclen;
+        m_got = fileio::readFully(fd, m_bytes, want, header + qint64(m_first - 1) * m_reclen);
+        return m_got < 0 ? ioError(path, "read") : Status::ok();
+    }
+    // Record `recno` of the stretch as plain bytes; empty past the end of the
+    // file. One stored encrypted is read through the table.
+    Result<QByteArrayView> record(Table& table, std::uint32_t recno) {
+        const qint64 at = qint64(recno - m_first) * m_reclen;
+        if (at + m_reclen > m_got) return QByteArrayView();
+        const char* rec = m_bytes + at;
+        if (rec[0] == ' ' || rec[0] == '*') return QByteArrayView(rec, m_reclen);
+        Result<QByteArray> plain = table.readRecord(recno);
+        if (!plain) return plain.status();
+        m_plain = plain.value();
+        return QByteArrayView(m_plain);
+    }
+
+  private:
+    char* m_bytes;
+    std::uint32_t m_first;
+    qint64 m_reclen;
+    qint64 m_got = 0;
+    QByteArray m_plain;
+};
+
+} // namespace
+
+Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
+                                    const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
+    // This handle's pending change goes to the file (and the tags) first.
+    Result<ScanSource> src = scanSource();
+    if (!src) return src.status();
+    if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
+    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
+
+    // The record numbers of the ranges' entries (with the range each came
+    // from), from the tag alone.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+    Status s = entriesOfRanges(ranges, found);
+    if (!s) return s;
     // Ascending record numbers, each once.
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
@@ -1420,9 +1504,6 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
         }
         return Status::ok();
     }
-    // Records apart by at most this many bytes are read in one stretch:
-    // copying the gap costs less than another read.
-    constexpr qint64 kJoinGapBytes = qint64(32) << 10;
     const qint64 rl = file.reclen;
     const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / rl));
     // The stretches, and a buffer for the longest.
@@ -1440,25 +1521,148 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
     }
     const KeptBuffer buffer(std::size_t(std::max<qint64>(longest, 1)));
     for (const auto& [from, to] : runs) {
-        const std::uint32_t first = found[from].first;
-        const qint64 want = qint64(found[to - 1].first - first + 1) * rl;
-        const qint64 got = fileio::readFully(file.fd, buffer.get(), want, file.header + qint64(first - 1) * rl);
-        if (got < 0) return ioError(m_table.path(), "read");
+        RecordStretch stretch(buffer.get(), found[from].first, rl);
+        if (!(s = stretch.read(file.fd, file.header, found[to - 1].first, m_table.path()))) return s;
         for (std::size_t i = from; i < to; ++i) {
-            const qint64 at = qint64(found[i].first - first) * rl;
-            if (at + rl > got) return Status::ok(); // past the end of the file
-            const char* rec = buffer.get() + at;
-            if (rec[0] != ' ' && rec[0] != '*') {
-                // Stored encrypted: the table reads it.
-                Result<QByteArray> plain = m_table.readRecord(found[i].first);
-                if (!plain) return plain.status();
-                if (!take(i, plain.value())) return Status::ok();
-                continue;
-            }
-            if (!take(i, QByteArrayView(rec, rl))) return Status::ok();
+            const Result<QByteArrayView> rec = stretch.record(m_table, found[i].first);
+            if (!rec) return rec.status();
+            if (rec.value().isEmpty()) return Status::ok(); // past the end of the file
+            if (!take(i, rec.value())) return Status::ok();
         }
     }
     return Status::ok();
+}
+
+Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray, QByteArray>>& bounds) {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (!(s = needOrder())) return s;
+    // This handle's pending change goes to the file (and the tags) first.
+    Result<ScanSource> src = scanSource();
+    if (!src) return src.status();
+    if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
+    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
+    std::vector<Scope> ranges;
+    ranges.reserve(std::size_t(bounds.size()));
+    for (const auto& [top, bottom] : bounds)
+        ranges.push_back({top, bottom});
+    std::vector<bool> any(ranges.size(), false);
+
+    // Each range's first entry, the ranges taken in the order's direction so
+    // that each seek goes on from where the one before stopped.
+    const bool forward = !m_index->descending(tagIndex());
+    std::vector<std::uint32_t> byTop(ranges.size());
+    for (std::uint32_t r = 0; r < byTop.size(); ++r)
+        byTop[r] = r;
+    const auto topFirst = [&](std::uint32_t a, std::uint32_t b) {
+        return forward ? ranges[a].top < ranges[b].top : ranges[b].top < ranges[a].top;
+    };
+    if (!std::is_sorted(byTop.begin(), byTop.end(), topFirst)) std::stable_sort(byTop.begin(), byTop.end(), topFirst);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> first; // record number, range
+    first.reserve(ranges.size());
+    NsxCursor c;
+    for (const std::uint32_t r : byTop) {
+        const Scope& range = ranges[r];
+        if (range.top.isEmpty()) {
+            s = m_index->orderFirst(tagIndex(), c);
+        } else if (forward) {
+            s = m_index->seekOnward(tagIndex(), bytesOf(range.top), int(range.top.size()), c);
+        } else {
+            bool match = false;
+            s = m_index->seekOrder(tagIndex(), bytesOf(range.top), int(range.top.size()), false, c, match);
+        }
+        if (!s) return s;
+        if (!c.valid || rangeSide(range, c.key) != 0) continue;
+        std::uint32_t lowest = c.recno;
+        if (forward && !range.bottom.isEmpty()) {
+            // Of the range's entries in the next few leaves, the one with the
+            // lowest record number: the records read below then lie close
+            // together where the file allows (a table of orders holds a
+            // customer's first orders early).
+            constexpr int kLowestLeaves = 16;
+            const NsxCursor start = c;
+            const std::size_t ks = c.key.size(), cmp = std::min<std::size_t>(ks, std::size_t(range.bottom.size()));
+            const auto beyond = [&](const std::uint8_t* k) { return std::memcmp(k, range.bottom.constData(), cmp) > 0; };
+            for (int leaves = 0; leaves < kLowestLeaves && c.valid;) {
+                const std::uint8_t* keys = nullptr;
+                const std::uint32_t* recnos = nullptr;
+                const int n = m_index->leafRest(c, keys, recnos);
+                if (n == 0) { // an entry of a branch page, or a change to catch up with
+                    if (beyond(c.key.data())) break;
+                    lowest = std::min(lowest, c.recno);
+                } else {
+                    int i = 0;
+                    while (i < n && !beyond(keys + std::size_t(i) * ks))
+                        lowest = std::min(lowest, recnos[i++]);
+                    if (i < n) break;
+                    m_index->skipInLeaf(c, n - 1);
+                    ++leaves;
+                }
+                if (!(s = m_index->next(c))) return s;
+            }
+            c = start; // the next range's seek goes on from here
+        }
+        first.push_back({lowest, r});
+    }
+    std::sort(first.begin(), first.end());
+
+    // The first entries' records, in record number order a stretch at a
+    // time: a range is there when its record is visible and its key, as the
+    // record stands on file now, still lies in the range.
+    std::vector<std::uint8_t> key(std::size_t(rt.key.isNull() ? 0 : std::max(0, rt.key.keySize())));
+    const bool rekey = rt.problem.isOk() && !key.empty();
+    const auto answers = [&](std::uint32_t r, QByteArrayView rec) {
+        if (!visibleRecord(rec)) return false;
+        if (rekey) {
+            rt.key.key(rec.data(), key.data());
+            if (rangeSide(ranges[r], key) != 0) return false;
+        }
+        return true;
+    };
+    std::vector<std::uint32_t> rest; // ranges whose first entry did not answer
+    const ScanSource file = src.value();
+    const qint64 rl = file.reclen;
+    const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / std::max<qint64>(rl, 1)));
+    const KeptBuffer buffer(file.fd < 0 ? 1 : std::size_t(perRead) * std::size_t(rl));
+    for (std::size_t i = 0; i < first.size();) {
+        std::size_t end = i + 1;
+        if (file.fd >= 0)
+            while (end < first.size() && first[end].first - first[i].first < perRead &&
+                   qint64(first[end].first - first[end - 1].first - 1) * rl <= kJoinGapBytes)
+                ++end;
+        RecordStretch stretch(buffer.get(), first[i].first, rl);
+        if (file.fd >= 0 && !(s = stretch.read(file.fd, file.header, first[end - 1].first, m_table.path()))) return s;
+        for (; i < end; ++i) {
+            QByteArray plain;
+            QByteArrayView rec;
+            if (file.fd < 0) {
+                // Encrypted records: the table decrypts them one by one.
+                Result<QByteArray> read = m_table.readRecord(first[i].first);
+                if (!read && read.status().code() != ErrorCode::BadValue) return read.status();
+                if (read) plain = read.value();
+                rec = plain;
+            } else {
+                const Result<QByteArrayView> read = stretch.record(m_table, first[i].first);
+                if (!read) return read.status();
+                rec = read.value();
+            }
+            const std::uint32_t r = first[i].second;
+            if (!rec.isEmpty() && answers(r, rec))
+                any[r] = true;
+            else
+                rest.push_back(r);
+        }
+    }
+    // The rare range whose first record is hidden (deleted, or changed
+    // since): every entry of it, until one answers.
+    for (const std::uint32_t r : rest) {
+        s = forEachInRanges({ranges[r]}, [&](std::uint32_t, QByteArrayView) {
+            any[r] = true;
+            return false;
+        });
+        if (!s) return s;
+    }
+    return any;
 }
 
 Result<std::uint64_t> TableOrders::orderPosition() {
@@ -1480,9 +1684,11 @@ Result<std::uint64_t> TableOrders::orderPosition() {
         if (!s) return s;
         return n;
     }
+    // One look at the index for the whole count.
+    const LookHold look(*this);
     if (!hasFilter() && !m_scopes[std::size_t(m_order)].active()) {
         if (!(s = syncCursor())) return s;
-        return m_index->orderPosition(m_cursor);
+        return cursorPlace();
     }
     // Count the visible records from the top of the order up to this one.
     std::uint64_t n = 0;
@@ -1500,6 +1706,78 @@ Result<std::uint64_t> TableOrders::orderPosition() {
         return std::uint64_t(0);
     }
     return n;
+}
+
+Result<std::uint64_t> TableOrders::entryPosition() {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (m_table.eof()) return std::uint64_t(0);
+    if (m_order == 0) return std::uint64_t(m_table.recNo());
+    if (!(s = syncCursor())) return s;
+    return cursorPlace();
+}
+
+Result<std::uint64_t> TableOrders::cursorPlace() {
+    if (!m_cursor.valid || m_cursor.path.empty()) return std::uint64_t(0);
+    const int t = tagIndex();
+    const bool descending = m_index->descending(t);
+    // A tag without a FOR condition that is not unique holds one entry for
+    // every record: its entries are the table's records, and the place can
+    // be counted from either end.
+    std::optional<std::uint64_t> total;
+    if (std::size_t(t) < m_tags.size() && m_tags[std::size_t(t)].forCond.isNull() && !m_index->tag(t).header.unique) {
+        Result<std::uint32_t> n = m_table.recordCount();
+        if (!n) return n.status();
+        total = n.value();
+    }
+    // Counting reads every page on its side of the entry: the side with
+    // less of the tree, as the root page tells.
+    const NsxCursor::Frame& root = m_cursor.path.front();
+    const bool rightHalf = 2 * root.index >= root.page->count();
+    if (rightHalf && (descending || total)) {
+        Result<std::uint64_t> after = m_index->entriesAfter(m_cursor);
+        if (!after) return after;
+        if (descending) return after.value() + 1;
+        if (*total > after.value()) return *total - after.value();
+    }
+    Result<std::uint64_t> pos = m_index->position(m_cursor);
+    if (!pos || !descending) return pos;
+    if (total && *total >= pos.value()) return *total - pos.value() + 1;
+    return m_index->orderPosition(m_cursor);
+}
+
+Status TableOrders::forEachEntry(const std::function<bool(std::uint32_t)>& visit, bool backward) {
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (m_order == 0) {
+        Result<std::uint32_t> n = m_table.recordCount();
+        if (!n) return n.status();
+        for (std::uint32_t k = 0; k < n.value(); ++k)
+            if (!visit(backward ? n.value() - k : k + 1)) break;
+        return Status::ok();
+    }
+    if (!(s = needOrder())) return s;
+    const Scope& sc = m_scopes[std::size_t(m_order)];
+    const int t = tagIndex();
+    NsxCursor c;
+    bool found = false;
+    if (!backward) {
+        s = sc.top.isEmpty() ? m_index->orderFirst(t, c)
+                             : m_index->seekOrder(t, bytesOf(sc.top), int(sc.top.size()), false, c, found);
+    } else if (!sc.bottom.isEmpty()) {
+        s = m_index->seekOrder(t, bytesOf(sc.bottom), int(sc.bottom.size()), true, c, found);
+        if (s && !found) s = c.valid ? m_index->orderPrev(c) : m_index->orderLast(t, c);
+    } else {
+        s = m_index->orderLast(t, c);
+    }
+    const bool forward = !backward != m_index->descending(t);
+    while (s && c.valid) {
+        const int side = rangeSide(sc, c.key);
+        if (backward ? side < 0 : side > 0) break;
+        if (side == 0 && !visit(c.recno)) break;
+        if (!m_index->stepInLeaf(c, forward)) s = forward ? m_index->next(c) : m_index->prev(c);
+    }
+    return s;
 }
 
 // ---- checking ----------------------------------------------------------------------------------

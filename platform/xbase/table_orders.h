@@ -43,10 +43,12 @@
 #include "platform/xbase/table.h"
 
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qb::xbase {
 
@@ -165,11 +167,46 @@ class TableOrders final : public IndexMaintainer {
     // many seeks at once, each record read once, in record number order.
     Status forEachWithKeys(const QList<QByteArray>& keys,
                            const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
+    // For each range (keys from `first` to `second` in the current order,
+    // each bound compared on its own length as a scope compares it), whether
+    // a visible record's key lies in it: many lookups of "is there one" at
+    // once. The tag is walked for the ranges' record numbers; the records
+    // are read from the file now, in record number order a stretch at a
+    // time, and only where a record can still answer a range not answered
+    // yet, so that most of a large table is never read. Neither the table
+    // nor the order moves.
+    Result<std::vector<bool>> anyInRanges(const QList<QPair<QByteArray, QByteArray>>& ranges);
+
+    // ---- one look at the index for several moves --------------------------------
+    // Between beginLook() and endLook() (calls nest) the index's change
+    // counter, where it has to be read from the file (files other computers
+    // change), is read once for all the moves and seeks in between, instead
+    // of once for each (NsxIndex::beginLook says why that is as current):
+    // for a block of rows read as one. Each move, seek and count takes such a
+    // look of its own.
+    void beginLook() {
+        if (m_lookDepth++ == 0) takeLook();
+    }
+    void endLook() {
+        if (m_lookDepth > 0 && --m_lookDepth == 0 && m_lookIndex) leaveLook();
+    }
 
     // ---- position ------------------------------------------------------------------
     // 1-based place of the current record among the visible records of the
     // current order (the record number in record order without filters).
     Result<std::uint64_t> orderPosition();
+    // 1-based place of the current record's entry among all entries of the
+    // current order, read from the tag alone: records marked deleted, the
+    // query and the scope are not looked at, and no record is read (the
+    // record number in order 0; 0 at the end of file). Where the tag's
+    // entries are as many as the records (no FOR condition, not unique), the
+    // tag is read from the end of the order nearer to the entry.
+    Result<std::uint64_t> entryPosition();
+    // The record numbers of the current order's entries inside its scope,
+    // in that order (from its end backwards with `backward`), read from the
+    // tag alone: no record is read, so records marked deleted and the query
+    // are not looked at. `visit` returns false to stop.
+    Status forEachEntry(const std::function<bool(std::uint32_t recno)>& visit, bool backward = false);
 
     // ---- checking ------------------------------------------------------------------
     // Walks every tag and compares it with keys computed from the records,
@@ -190,6 +227,25 @@ class TableOrders final : public IndexMaintainer {
     void tableClosing(Table& table) override;
 
   private:
+    // A look held for the scope of a move (see beginLook).
+    class LookHold {
+      public:
+        explicit LookHold(TableOrders& orders) : m_orders(orders) { m_orders.beginLook(); }
+        ~LookHold() { m_orders.endLook(); }
+        LookHold(const LookHold&) = delete;
+        LookHold& operator=(const LookHold&) = delete;
+
+      private:
+        TableOrders& m_orders;
+    };
+    void takeLook();
+    void leaveLook();
+    // The index the outermost beginLook() took its look on (none where the
+    // look costs no read): the look is let go on it only while it is still
+    // the one open.
+    NsxIndex* m_lookIndex = nullptr;
+    int m_lookDepth = 0;
+
     struct TagRuntime {
         Expression key;
         Expression forCond;
@@ -251,6 +307,10 @@ class TableOrders final : public IndexMaintainer {
     int rangeSide(const Scope& range, const std::vector<std::uint8_t>& key) const;
     Status forEachInRanges(const std::vector<Scope>& ranges,
                            const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
+    // The record numbers of the ranges' entries in the current order (with
+    // the range each came from), from the tag alone.
+    Status entriesOfRanges(const std::vector<Scope>& ranges,
+                           std::vector<std::pair<std::uint32_t, std::uint32_t>>& found);
     Status settleForward(bool& ok);
     Status settleBackward(bool& ok);
     Status settleStep(bool forward);
@@ -273,6 +333,8 @@ class TableOrders final : public IndexMaintainer {
     Status scanRecords(Visit&& visit);
     Status rebuildAll();
     Status uniqueChange(int tag, const QByteArray* oldKey, const QByteArray* newKey, std::uint32_t recno);
+    // The place of m_cursor's entry in the current order (see entryPosition).
+    Result<std::uint64_t> cursorPlace();
     QByteArray seekKeyFor(QByteArrayView key) const;
     Status seekBytes(const QByteArray& key, SeekOptions options);
 

@@ -5,6 +5,7 @@
 #include "platform/xbase/expr.h"
 #include "platform/xbase/nsx_index.h"
 #include "platform/xbase/page_cache.h"
+#include "platform/xbase/page_memory.h"
 #include "xbase_fixture.h"
 #include "xbase_support.h"
 
@@ -202,13 +203,13 @@ TEST(NsxLeafCode, RunsAndEscapesAnywhereInAKeyAreCoded) {
                 page.recLen = 2;
                 page.hasPred = shared > 0;
                 if (shared) page.pred = prev;
-                page.keys = key;
+                page.keys.assign(key.begin(), key.end());
                 page.recnos = {7};
                 std::uint8_t bytes[nsx::kPageSize];
                 nsx::encodePage(page, ks, ' ', bytes);
                 nsx::Page back;
                 ASSERT_TRUE(nsx::decodePage(bytes, 1024, ks, ' ', before, 1 << 20, back).isOk()) << where;
-                EXPECT_EQ(back.keys, key) << where;
+                EXPECT_EQ(std::vector<std::uint8_t>(back.keys.begin(), back.keys.end()), key) << where;
                 EXPECT_EQ(nsx::get16(bytes + 4), nsx::kLeafHeader + 2 + 2 + coded) << where;
             }
         }
@@ -567,6 +568,103 @@ TEST(NsxWalk, AWholeTagIsWalkedInAFewPagesOfMemory) {
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(other.key.data()), 8), "00033334");
     // Backwards from the end, read again where the walk let leaves go.
     EXPECT_EQ(walk(ix, 0, true).size(), std::size_t(n));
+}
+
+// Seeks spread over a large tag read its leaves a run at a time (those side
+// by side in the file come with the one a seek wants), and what this
+// handle's own change wrote is what the seeks after it find, not the bytes
+// read before it.
+TEST(NsxSeek, SeeksOverALargeTagReadItsLeavesInRuns) {
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("S.NSX"));
+    NsxOptions o;
+    constexpr std::uint32_t n = 90000;
+    {
+        Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
+        ASSERT_TRUE(r.isOk()) << r.status().message().toStdString();
+        nsx::TagHeader h;
+        h.keySize = 8;
+        h.keyExpr = "K";
+        NsxBuildData data;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const QByteArray k = QByteArray::number(i).rightJustified(8, '0');
+            data.keys.insert(data.keys.end(), k.begin(), k.end());
+            data.recnos.push_back(i + 1);
+        }
+        ASSERT_TRUE(r.value()->addTag("K", h, std::move(data)).isOk());
+        ASSERT_TRUE(r.value()->close().isOk());
+    }
+    Result<std::unique_ptr<NsxIndex>> r = NsxIndex::open(path, o);
+    ASSERT_TRUE(r.isOk());
+    NsxIndex& ix = *r.value();
+    const auto seek = [&](NsxIndex& in, std::uint32_t i, NsxCursor& c) {
+        bool found = false;
+        const QByteArray k = QByteArray::number(i).rightJustified(8, '0');
+        EXPECT_TRUE(in.seekOrder(0, key(k.constData()), 8, false, c, found).isOk());
+        return found;
+    };
+    std::mt19937 rng(11);
+    NsxCursor c;
+    for (int k = 0; k < 3000; ++k) {
+        const std::uint32_t i = rng() % n;
+        ASSERT_TRUE(seek(ix, i, c)) << i;
+        ASSERT_EQ(c.recno, i + 1);
+    }
+    // Several hundred leaves, a run of up to kNsxReadAhead of them a read.
+    EXPECT_LE(ix.pageReads(), std::uint64_t(2 * n / 100 / kNsxReadAhead + 40));
+
+    // On a handle of its own, a key in a leaf read beside another and not
+    // looked at since goes; the seeks after it, of both handles, find the
+    // file as that handle left it.
+    Result<std::unique_ptr<NsxIndex>> r2 = NsxIndex::open(path, o);
+    ASSERT_TRUE(r2.isOk());
+    NsxIndex& iy = *r2.value();
+    ASSERT_TRUE(seek(iy, 50000, c));
+    ASSERT_TRUE(iy.remove(0, key("00050400"), 50401).isOk());
+    for (NsxIndex* in : {&iy, &ix}) {
+        EXPECT_FALSE(seek(*in, 50400, c));
+        EXPECT_EQ(c.recno, 50402u);
+        EXPECT_TRUE(seek(*in, 50399, c));
+    }
+    ASSERT_TRUE(iy.insert(0, key("00050400"), 50401).isOk());
+    EXPECT_TRUE(seek(iy, 50400, c));
+    EXPECT_EQ(c.recno, 50401u);
+}
+
+// The memory of decoded pages: blocks of every size are distinct and
+// aligned, and once they are all given back the regions they came from go
+// back to the system, but for the few kept for the next pages.
+TEST(NsxPageMemory, BlocksComeBackAndEmptyRegionsGoBackToTheSystem) {
+    const std::size_t regionsBefore = page_memory::stats().regions;
+    struct Block {
+        unsigned char* p;
+        std::size_t size;
+        unsigned char mark;
+    };
+    std::vector<Block> blocks;
+    unsigned char mark = 1;
+    const auto take = [&](std::size_t size, int count) {
+        for (int i = 0; i < count; ++i, ++mark) {
+            auto* p = static_cast<unsigned char*>(page_memory::allocate(size));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % 16, 0u) << size;
+            p[0] = p[size - 1] = mark;
+            blocks.push_back({p, size, mark});
+        }
+    };
+    for (const std::size_t size : {1, 16, 17, 100, 1000, 1024, 1500, 5000, 65537, 200000})
+        take(size, 200);
+    take(65536, 3000); // some 200 MB, more regions than are kept empty
+    EXPECT_GT(page_memory::stats().regions, regionsBefore + 64);
+    // Every other one back first, then the rest: none was handed out twice.
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = std::size_t(round); i < blocks.size(); i += 2) {
+            const Block& b = blocks[i];
+            ASSERT_EQ(b.p[0], b.mark);
+            ASSERT_EQ(b.p[b.size - 1], b.mark);
+            page_memory::release(b.p, b.size);
+        }
+    }
+    EXPECT_LE(page_memory::stats().regions, regionsBefore + 32);
 }
 
 // ---- two handles in shared use ---------------------------------------------------------

@@ -653,6 +653,78 @@ TEST(TableOrdersScopedReads, GiveWhatAWalkMeetsInRecordOrder) {
     EXPECT_EQ(seen, 5);
 }
 
+// The entries of an order as the tag holds them, deleted records and the
+// query not looked at: each record's place, counted from either end of a
+// tree of several levels, and the record numbers of a scope both ways, as a
+// walk without filters meets them. A unique tag and one with a condition
+// hold fewer entries than records and are counted from the start.
+TEST(TableOrdersEntries, PlacesAndRecordNumbersAreThoseOfTheWholeTag) {
+    ProgramEnvironment env(false);
+    QTemporaryDir tmp;
+    Table t;
+    std::vector<int> rows(3000);
+    newTable(t, tmp, "E.DBF", {{"NAME", 'C', 4, 0}, {"NUM", 'N', 6, 0}, {"FLAG", 'L', 1, 0}}, rows, [&](int, int i) {
+        const int n = i + 1;
+        ASSERT_TRUE(t.setString("NAME", QStringLiteral("N%1").arg((n * 37) % 101, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(t.setInteger("NUM", (n * 7919) % 10007));
+        ASSERT_TRUE(t.setLogical("FLAG", n % 3 == 0));
+        if (n % 11 == 0) {
+            ASSERT_TRUE(t.deleteRecord());
+        }
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"NAME", "NAME"},
+                              {"NUMD", "NUM", true},
+                              {"NAMEU", "NAME", false, "", true},
+                              {"NUMF", "NUM", false, "FLAG"}}));
+    for (int order = 0; order <= 4; ++order) {
+        SCOPED_TRACE(order);
+        ASSERT_TRUE(o.setOrder(order));
+        // Without filters a walk meets every entry.
+        environment().hideDeleted = false;
+        ASSERT_TRUE(o.setQuery(""));
+        const std::vector<std::uint32_t> walk = tableOrdersWalk(o);
+        ASSERT_GT(walk.size(), 100u);
+        std::vector<std::uint32_t> forward, backward;
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t r) { return forward.push_back(r), true; }));
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t r) { return backward.push_back(r), true; }, true));
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(forward, walk);
+        EXPECT_EQ(backward, walk);
+        // With deleted records hidden and a query the places stay the tag's.
+        environment().hideDeleted = true;
+        ASSERT_TRUE(o.setQuery("NUM > 5000"));
+        for (std::size_t i = 0; i < walk.size(); i += (i < 40 || i + 40 > walk.size()) ? 1 : 7) {
+            ASSERT_TRUE(o.go(walk[i]));
+            ASSERT_EQ(o.entryPosition().value(), i + 1) << "record " << walk[i];
+        }
+        if (order == 0) continue;
+        // A scope, from either end, and one step short of the whole.
+        ASSERT_TRUE(o.setQuery(""));
+        environment().hideDeleted = false;
+        const QByteArray top = order == 2 ? "7000" : order == 4 ? "2000" : "N020";
+        const QByteArray bottom = order == 2 ? "3000" : order == 4 ? "6000" : "N060";
+        ASSERT_TRUE(o.setScope(top, bottom));
+        const std::vector<std::uint32_t> scoped = tableOrdersWalk(o);
+        ASSERT_FALSE(scoped.empty());
+        forward.clear();
+        backward.clear();
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t r) { return forward.push_back(r), true; }));
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t r) { return backward.push_back(r), forward.size() > 0; }, true));
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(forward, scoped);
+        EXPECT_EQ(backward, scoped);
+        int seen = 0;
+        ASSERT_TRUE(o.forEachEntry([&](std::uint32_t) { return ++seen < 3; }, true));
+        EXPECT_EQ(seen, 3);
+        ASSERT_TRUE(o.clearScope());
+    }
+    // At the end of file there is no place.
+    ASSERT_TRUE(o.go(0));
+    EXPECT_EQ(o.entryPosition().value(), 0u);
+}
+
 // Records are read from the file when the pass comes to them, never kept
 // from an earlier pass: a change another handle commits during the pass to a
 // record not read yet is seen, a record whose key left the scope meanwhile
@@ -721,6 +793,118 @@ TEST(TableOrdersScopedReads, NeverGiveARecordStale) {
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].first, 25u);
     ASSERT_TRUE(mine.unlockAll());
+}
+
+// Whether a range of keys holds a visible record, for many ranges at once,
+// as a scope on each range and a move to its top would answer: customers
+// whose records lie scattered over many leaves and over the file, some with
+// their first or every record deleted, some with none; ranges that overlap,
+// are open at an end or empty; an ascending and a descending tag; a query.
+TEST(TableOrdersScopedReads, AnyInRangesAnswersAsAScopeOnEachWould) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    Table t;
+    std::vector<int> rows(6000);
+    const auto cust = [](int c) { return QStringLiteral("C%1").arg(c, 4, 10, QLatin1Char('0')); };
+    newTable(t, tmp, "R.DBF", {{"CUST", 'C', 5, 0}, {"DAY", 'C', 10, 0}, {"PAD", 'C', 120, 0}}, rows, [&](int, int i) {
+        const int n = i + 1;
+        const int c = (n * 7919) % 400; // customer 0..399, scattered over the file
+        ASSERT_TRUE(t.setString("CUST", cust(c)));
+        ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.%1.%2")
+                                           .arg(1 + (n * 31) % 12, 2, 10, QLatin1Char('0'))
+                                           .arg(1 + n % 28, 2, 10, QLatin1Char('0'))));
+        // Every record of customers 7, 107, ... deleted; of others, some.
+        if (c % 100 == 7 || (c % 5 == 0 && n % 3 == 0)) {
+            ASSERT_TRUE(t.deleteRecord());
+        }
+    });
+    if (HasFatalFailure()) return;
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"CD", "CUST+DAY"}, {"CDD", "CUST+DAY", true}}));
+    const auto b = [](const QString& s) { return s.toLatin1(); };
+    QList<QPair<QByteArray, QByteArray>> ranges;
+    for (int c = 0; c < 420; c += 1) // customers 400.. have no records
+        ranges.append({b(cust(c) + "2024.03.01"), b(cust(c) + "2024.09.30")});
+    ranges.append({b(cust(12) + "2024.12"), b(cust(12) + "2024.12")}); // a month
+    ranges.append({b(cust(30)), b(cust(60))});                          // overlaps many
+    ranges.append({{}, b(cust(0) + "2024.01.15")});                     // open top
+    ranges.append({b(cust(399) + "2024.12.31"), {}});                   // open bottom
+    ranges.append({b(cust(50) + "2024.13"), b(cust(50) + "2024.14")});  // no such days
+    for (const char* tag : {"CD", "CDD"}) {
+        for (const char16_t* query : {u"", u"DAY >= \"2024.06\""}) {
+            SCOPED_TRACE(std::string(tag) + " " + QString::fromUtf16(query).toStdString());
+            const bool descending = std::strcmp(tag, "CDD") == 0;
+            // In a descending order a range runs from the larger key down.
+            QList<QPair<QByteArray, QByteArray>> inOrder = ranges;
+            if (descending)
+                for (auto& [top, bottom] : inOrder)
+                    std::swap(top, bottom);
+            ASSERT_TRUE(o.setOrder(QByteArrayView(tag)));
+            ASSERT_TRUE(o.setQueryText(QStringView(query)));
+            ASSERT_TRUE(o.go(17));
+            const Result<std::vector<bool>> any = o.anyInRanges(inOrder);
+            ASSERT_TRUE(any.isOk()) << any.status().message().toStdString();
+            ASSERT_EQ(any.value().size(), std::size_t(ranges.size()));
+            EXPECT_EQ(t.recNo(), 17u) << "the table stays where it stood";
+            int yes = 0;
+            for (qsizetype r = 0; r < ranges.size(); ++r) {
+                ASSERT_TRUE(o.setScope(inOrder[r].first, inOrder[r].second));
+                ASSERT_TRUE(o.goTop());
+                EXPECT_EQ(any.value()[std::size_t(r)], !o.eof()) << "range " << r;
+                yes += !o.eof();
+            }
+            ASSERT_TRUE(o.clearScope());
+            EXPECT_GT(yes, 100);
+            EXPECT_LT(yes, ranges.size());
+        }
+    }
+}
+
+// A seek of rising keys one after another, going on from where the last one
+// stopped, finds what a seek from the top of the tree finds: in the same
+// leaf, a few leaves on (past the entries of branch pages between them),
+// far beyond, past the last key, and after a change of the index.
+TEST(TableOrdersScopedReads, SeeksOnwardFindWhatSeeksFromTheTopFind) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    Table t;
+    std::vector<int> rows(5000);
+    newTable(t, tmp, "W.DBF", {{"KEY", 'C', 8, 0}}, rows, [&](int, int i) {
+        ASSERT_TRUE(t.setString("KEY", QStringLiteral("%1").arg((i * 7) % 20000, 8, 10, QLatin1Char('0'))));
+    });
+    if (HasFatalFailure()) return;
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"KEY", "KEY"}}));
+    ASSERT_TRUE(o.setOrder(1));
+    NsxIndex& index = *o.index();
+    const auto seekBoth = [&](NsxCursor& onward, const QByteArray& key) {
+        NsxCursor fresh;
+        const auto* k = reinterpret_cast<const std::uint8_t*>(key.constData());
+        ASSERT_TRUE(index.seekFirst(0, k, int(key.size()), fresh));
+        ASSERT_TRUE(index.seekOnward(0, k, int(key.size()), onward));
+        ASSERT_EQ(onward.valid, fresh.valid) << key.constData();
+        if (fresh.valid) {
+            EXPECT_EQ(onward.key, fresh.key) << key.constData();
+            EXPECT_EQ(onward.recno, fresh.recno) << key.constData();
+        }
+    };
+    NsxCursor c;
+    seekBoth(c, "000000"); // a shorter key first
+    int at = 0;
+    for (const int step : {0, 1, 3, 7, 7, 40, 150, 151, 600, 3, 2500, 9000, 100, 5000}) {
+        at += step;
+        seekBoth(c, QByteArray::number(at).rightJustified(8, '0'));
+        if (HasFatalFailure()) return;
+    }
+    // A change of the index between two seeks.
+    c = NsxCursor();
+    seekBoth(c, "00001000");
+    ASSERT_TRUE(t.go(3));
+    ASSERT_TRUE(t.setString("KEY", u"00001001"));
+    ASSERT_TRUE(t.flushRecord());
+    seekBoth(c, "00001001");
+    seekBoth(c, "99999999");
+    EXPECT_FALSE(c.valid);
 }
 
 // Tags of other engines can be unique (one record per key, the lowest) or
@@ -1047,6 +1231,151 @@ int childWork(const QString& dir, int worker, int rounds) {
         if (i % 10 == 0 && !o.seek(QByteArray("P"))) return 11;
     }
     return t.close() ? 0 : 12;
+}
+
+// On files other computers change, the index's change counter is read from
+// the file: a walk reads it once a step, however many entries the step
+// passes over (records hidden as deleted here), and a block of moves read as
+// one reads it once.
+TEST(TableOrdersNetworkFiles, AStepOrABlockReadsTheChangeCounterOnce) {
+    ProgramEnvironment env;
+    ForcedNetworkFiles network(true);
+    QTemporaryDir tmp;
+    {
+        Table t;
+        newTable(t, tmp, "W.DBF", {{"WHO", 'C', 10, 0}}, std::vector<int>(600), [&](int, int i) {
+            ASSERT_TRUE(t.setString("WHO", QStringLiteral("K%1").arg(i + 1, 4, 10, QLatin1Char('0'))));
+            if (i % 5 != 0) {
+                ASSERT_TRUE(t.deleteRecord());
+            }
+        });
+        TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"WHO", "WHO"}}));
+        ASSERT_TRUE(t.close());
+    }
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "W.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(o.setOrder("WHO"));
+    NsxIndex& index = *o.index();
+    ASSERT_FALSE(index.headerMapped());
+    std::uint64_t before = index.counterReads();
+    int steps = 0;
+    for (Status s = o.goTop(); s && !o.eof(); s = o.skip(1)) {
+        ASSERT_EQ(t.recNo() % 5, 1u);
+        ++steps;
+    }
+    EXPECT_EQ(steps, 120);
+    EXPECT_LE(index.counterReads() - before, std::uint64_t(steps) + 1);
+
+    // A block: the moves to its first row, its rows and the way back.
+    before = index.counterReads();
+    o.beginLook();
+    ASSERT_TRUE(o.goTop());
+    ASSERT_TRUE(o.skip(40));
+    for (int row = 0; row < 30; ++row)
+        ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(t.recNo(), 351u);
+    ASSERT_TRUE(o.go(6));
+    o.endLook();
+    EXPECT_EQ(index.counterReads() - before, 1u);
+    // Past the block each move looks again.
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(index.counterReads() - before, 2u);
+}
+
+// A step that reads the change counter less often still sees what another
+// process changed before it: the next move after another process's change
+// finds the new key beside the cursor, and a page read under a look taken
+// before another process's change is not taken with the pages cached before
+// it.
+TEST(TableOrdersNetworkFiles, AStepSeesWhatAnotherProcessChangedBeforeIt) {
+    ProgramEnvironment env;
+    ForcedNetworkFiles network(true);
+    QTemporaryDir tmp;
+    {
+        Table t;
+        newTable(t, tmp, "W.DBF", {{"WHO", 'C', 10, 0}}, std::vector<int>(3000), [&](int, int i) {
+            ASSERT_TRUE(t.setString("WHO", QStringLiteral("K%1").arg(10 * (i + 1), 5, 10, QLatin1Char('0'))));
+        });
+        TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"WHO", "WHO"}}));
+        ASSERT_TRUE(t.close());
+    }
+    // The other process adds a record with the key it is sent, each when told.
+    int toChild[2], toParent[2];
+    ASSERT_EQ(::pipe(toChild), 0);
+    ASSERT_EQ(::pipe(toParent), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(toChild[1]);
+        ::close(toParent[0]);
+        char key[6];
+        while (::read(toChild[0], key, sizeof key) == qint64(sizeof key)) {
+            Table w;
+            char rc = w.open(tmp.path(), "W.DBF", OpenMode::Shared) ? 0 : 1;
+            TableOrders wo(w);
+            if (rc == 0 && !(wo.openIndex() && w.appendBlank() && w.setString("WHO", QString::fromLatin1(key, 6)) &&
+                             w.unlockRecord(w.recNo()) && w.close()))
+                rc = 2;
+            if (::write(toParent[1], &rc, 1) != 1) ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ::close(toChild[0]);
+    ::close(toParent[1]);
+    struct OtherProcess {
+        pid_t pid;
+        int to, from;
+        ~OtherProcess() {
+            ::close(to);
+            ::close(from);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } other{pid, toChild[1], toParent[0]};
+    const auto add = [&](const char (&key)[7]) {
+        char rc = 99;
+        return ::write(other.to, key, 6) == 6 && ::read(other.from, &rc, 1) == 1 ? int(rc) : 98;
+    };
+
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "W.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    ASSERT_TRUE(o.setOrder("WHO"));
+    ASSERT_FALSE(o.index()->headerMapped());
+    const auto who = [&] { return t.getString("WHO").value().trimmed(); };
+    ASSERT_TRUE(o.goTop());
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00020");
+    // Between two steps, in the leaf the cursor stands in.
+    ASSERT_EQ(add("K00025"), 0);
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00025");
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00030");
+
+    // Under a look taken before the change, a seek into a leaf this handle
+    // has not read yet finds the key the other process added after the look.
+    o.beginLook();
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00040");
+    ASSERT_EQ(add("K29995"), 0);
+    ASSERT_TRUE(o.seek(QByteArray("K29995")));
+    EXPECT_TRUE(o.found());
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K30000");
+    o.endLook();
+
+    // And the block after a change sees it, wherever it lies.
+    ASSERT_EQ(add("K00035"), 0);
+    o.beginLook();
+    ASSERT_TRUE(o.goTop());
+    ASSERT_TRUE(o.skip(3));
+    EXPECT_EQ(who(), "K00030");
+    ASSERT_TRUE(o.skip(1));
+    EXPECT_EQ(who(), "K00035");
+    o.endLook();
+    tableOrdersExpectConsistent(o);
 }
 
 // Both ways of looking at the index's change counter: through a memory map

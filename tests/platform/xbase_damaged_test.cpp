@@ -140,6 +140,46 @@ TEST(XbaseDamaged, AMemoPointerPastTheEndSpoilsOnlyThatMemo) {
     EXPECT_TRUE(out.value().contains("\n1000 - "));
 }
 
+// Records read in file order come through a mapping of the file after a few
+// dozen reads (each page then serves the records it holds), and so do
+// records read again and again; read scattered over a large file, they are
+// read from the file until as many as the file has pages were read.
+TEST(XbaseMapping, RecordsReadInFileOrderComeThroughAMappingSoonScatteredOnesLate) {
+    ForcedNetworkFiles local(false);
+    QTemporaryDir tmp;
+    constexpr std::size_t reclen = 400, records = 40000; // 16 MB
+    {
+        QFile f(tmp.filePath("M.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(QByteArray(qsizetype(reclen * records), 'x')), qint64(reclen * records));
+    }
+    const int fd = ::open(QFile::encodeName(tmp.filePath("M.DAT")).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // The read from which on the mapping served, -1 when it never did.
+    const auto mappedFrom = [&](const std::function<std::uint64_t(int)>& recordOf) {
+        RecordMap map;
+        char out[reclen];
+        for (int k = 0; k < 3000; ++k) { // fewer than the file's 3,906 pages
+            if (map.read(fd, recordOf(k) * reclen, out, reclen)) {
+                EXPECT_EQ(out[0], 'x');
+                return k;
+            }
+        }
+        return -1;
+    };
+    const int inOrder = mappedFrom([](int k) { return std::uint64_t(k); });
+    EXPECT_GE(inOrder, 0);
+    EXPECT_LE(inOrder, RecordMap::kReadsBeforeMap);
+    // Every other record: still in order.
+    EXPECT_LE(mappedFrom([](int k) { return std::uint64_t(2 * k); }), RecordMap::kReadsBeforeMap);
+    EXPECT_EQ(mappedFrom([](int k) { return std::uint64_t(k) * 7919 % records; }), -1);
+    // A few hundred records all over the file, over and over.
+    const int again = mappedFrom([](int k) { return std::uint64_t(k % 300) * 7919 % records; });
+    EXPECT_GE(again, 300);
+    EXPECT_LE(again, 700);
+    ::close(fd);
+}
+
 // A handle that has read many records reads them through a mapping of the
 // file: a file cut short under it still gives errors, both inside the last
 // page (zeros there) and past it (a fault there).

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -78,6 +80,17 @@ TEST(XbaseFixtures, FieldValuesThroughTheTypedReaders) {
     EXPECT_EQ(missing.status().code(), ErrorCode::NoField);
     EXPECT_TRUE(missing.status().message().contains("NOPE"));
     EXPECT_EQ(t.setString("NOPE", u"x").code(), ErrorCode::NoField);
+    // By field index as by name, memos and logicals included; an index out of range is an error.
+    ASSERT_TRUE(t.go(4));
+    for (const char* name : {"name", "QTY", "AMT", "FLAG", "NOTE"}) {
+        const int i = t.fieldIndex(name);
+        EXPECT_EQ(t.getString(i).value(), t.getString(name).value()) << name;
+        if (std::strcmp(name, "NOTE") != 0) {
+            EXPECT_EQ(t.getLong(i).value(), t.getLong(name).value()) << name;
+        }
+    }
+    EXPECT_EQ(t.getString(t.fieldCount()).status().code(), ErrorCode::NoField);
+    EXPECT_EQ(t.getLong(-1).status().code(), ErrorCode::NoField);
 }
 
 TEST(XbaseFixtures, WrittenTableMatchesTheBulkFixtureByteForByte) {

@@ -253,12 +253,14 @@ TEST_F(FrontPrints, TheRefreshStandsStillWhileTheReportRuns) {
     chosen = path("report.txt");
     script.steps = {ReportScript::answer(Qt::Key_F7, "처음부터")};
     bool ticked = false, stood = false, appended = false;
-    // Between two records of the walk, as the refresh's timer would.
+    // While the walk stands on its first record, as the refresh's timer
+    // would (the status window lets events run at the first record, then a
+    // few times a second): a refresh that moved the table would skip the rest.
     QTimer during;
     during.setInterval(0);
     QObject::connect(&during, &QTimer::timeout, [&] {
         if (ticked || script.dialogs == 0 || QApplication::activeModalWidget()) return;
-        if (w.Table().eof() || w.Table().fieldTrim("ZNFRONT04") != "다라") return;
+        if (w.Table().eof() || w.Table().fieldTrim("ZNFRONT04") != "가나 상사") return;
         ticked = true;
         stood = !w.TimerFront->isActive();
         appended = runElsewhere([&] {

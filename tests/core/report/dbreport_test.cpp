@@ -292,23 +292,26 @@ TEST_F(Customers, LinesWiderThanThePageBringTheDialogBackInLandscape) {
     }
 }
 
+// The status window hears its cancel button when it catches up, a few times
+// a second: here the click comes while record 15 prints, and the run stops
+// before the next record.
 TEST_F(Customers, CancelStopsTheRun) {
     fill(20);
     CustomerList list(ds);
     int printed = 0;
     list.r.OnRecord = [&, record = list.r.OnRecord] {
         record();
-        if (++printed == 15) QTimer::singleShot(0, [&] { QTest::keyClick(list.r.StatusForm, Qt::Key_F12); });
+        if (++printed == 15) QTest::keyClick(list.r.StatusForm, Qt::Key_F12);
     };
     script.steps = {ReportScript::answer(Qt::Key_F6, {}, false, 3, 70)};
     list.r.Execute();
-    EXPECT_EQ(printed, 16);
+    EXPECT_EQ(printed, 15);
     EXPECT_EQ(list.starts, 1);
     EXPECT_EQ(messages.texts(), QStringList{"인쇄가 취소되었습니다."});
     ASSERT_EQ(script.previews.size(), 1);
     const QStringList pages = script.previews[0];
     ASSERT_EQ(pages.size(), 2);
-    EXPECT_TRUE(QString(pages[1]).remove(' ').endsWith("16이영희010-1016-511216,500"))
+    EXPECT_TRUE(QString(pages[1]).remove(' ').endsWith("15Kim010-1015-510515,500"))
         << qPrintable(pages[1]);
     EXPECT_EQ(workFileLines().last(), ".EndPage");
 }
@@ -590,15 +593,14 @@ TEST_F(Customers, OneRecordReportCancelledInItsFirstCopy) {
     Cards c(ds);
     c.r.OnPrint = [&, print = c.r.OnPrint] {
         print();
-        if (c.printed.size() == 2)
-            QTimer::singleShot(0, [&] { QTest::keyClick(c.r.StatusForm, Qt::Key_F12); });
+        if (c.printed.size() == 2) QTest::keyClick(c.r.StatusForm, Qt::Key_F12);
     };
     script.steps = {ReportScript::answer(Qt::Key_F6, "처음부터", false, 2)};
     c.r.Execute();
-    // The cancel is seen while the third card starts; that card is finished.
-    EXPECT_EQ(c.printed.join(' '), "가 나 다");
+    // The cancel comes while the second card prints: no third card, no second copy.
+    EXPECT_EQ(c.printed.join(' '), "가 나");
     ASSERT_EQ(script.previews.size(), 1);
-    EXPECT_EQ(script.previews[0].join('/'), "카드 가/카드 나/카드 다");
+    EXPECT_EQ(script.previews[0].join('/'), "카드 가/카드 나");
 }
 
 // On the printer: a failed start is reported; bold jobs of the line printers

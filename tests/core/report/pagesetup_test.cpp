@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,6 +347,36 @@ TEST_F(PageSetUp, StatusWindowCancels) {
     EXPECT_TRUE(stat.Cancelled);
     EXPECT_FALSE(stat.isVisible());
     EXPECT_EQ(messages.texts(), QStringList{"인쇄가 취소되었습니다."});
+}
+
+// A report tells the status window its page at every record: the window
+// catches up (paints, hears its button) at the first call and then a few
+// times a second, not at every call. The bound follows the time the calls
+// took, so a slow machine allows more paints, never fewer.
+TEST_F(PageSetUp, StatusWindowCatchesUpAFewTimesASecond) {
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } paints;
+    TFormPrtStat stat;
+    stat.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stat));
+    stat.LabelStat->installEventFilter(&paints);
+    QElapsedTimer took;
+    took.start();
+    for (int record = 0; record < 20000; ++record) {
+        stat.SetStat(QStringLiteral("현재 인쇄중인 페이지 : %1").arg(2 + record / 25));
+        if (record == 0) {
+            EXPECT_EQ(stat.LabelStat->text(), "현재 인쇄중인 페이지 : 2") << "the first call shows";
+        }
+    }
+    const qint64 ms = took.elapsed();
+    QCoreApplication::processEvents();
+    EXPECT_LE(paints.n, ms / TFormPrtStat::kStatIntervalMs + 2);
+    EXPECT_GE(paints.n, 1) << "the window was painted at all";
 }
 
 // Without a printer, automatic printing writes a dated PDF in <program>\DOC.

@@ -173,3 +173,63 @@ TEST(ReplaceFields, EntriesApplyInOrder) {
     EXPECT_EQ(xReplaceFields(".D10 .D1", items), "ten  eks");
     EXPECT_EQ(xReplaceFields(".D10 .D1", items, true), QString(8, ' '));
 }
+
+namespace {
+
+// The filling as it was first written: every entry in turn searched over the
+// whole line with QString's case-insensitive search. The filling of every
+// record of a report must come out the same as this does.
+QString plainReplace(const QString& line, const aReplaceItems& entries, bool blank) {
+    QString text = line;
+    for (const aReplaceItem& e : entries) {
+        const QString& key = e.Placeholder;
+        if (key.isEmpty()) continue;
+        const qsizetype extra = qb::cp949::byteLength(e.Value) - qb::cp949::byteLength(key);
+        QString out;
+        qsizetype pos = 0;
+        for (qsizetype hit; (hit = text.indexOf(key, pos, Qt::CaseInsensitive)) >= 0;) {
+            qsizetype taken = key.size();
+            if (extra > 0) {
+                qsizetype blanks = 0;
+                while (blanks < extra && hit + taken + blanks < text.size() && text[hit + taken + blanks] == ' ')
+                    ++blanks;
+                if (blanks == extra) taken += extra;
+            }
+            out += text.mid(pos, hit - pos);
+            out += blank ? QString(qb::cp949::byteLength(text.mid(hit, taken)), ' ')
+                         : e.Value + QString(std::max<qsizetype>(0, -extra), ' ');
+            pos = hit + taken;
+        }
+        if (pos == 0) continue;
+        text = out + text.mid(pos);
+    }
+    return text;
+}
+
+TEST(ReplaceFields, SameAsAPlainSearchOnMixedLines) {
+    // Lines of marks, letters of both cases, blanks, Hangul and a letter
+    // outside ASCII that folds to "k"; keywords that begin with a mark, with a
+    // letter, with Hangul, or hold a second mark; values that hold keywords,
+    // begin with blanks or are wider than their keyword.
+    const QStringList pieces{".", ".", "#", "A", "a", "b", "K", QString(QChar(0x212A)), " ", " ", "  ", "홍", "|"};
+    const QStringList keys{".A", ".AB", ".a", ".K", ".B.A", "#A", "A", "홍", ".Ab ", "."};
+    const QStringList values{"", "x", ".A", "  y", "홍길동", ".B", "long value", "#a", "   ", "k.k"};
+    quint32 seed = 12345;
+    const auto pick = [&seed](qsizetype n) {
+        seed = seed * 1103515245u + 12345u;
+        return qsizetype((seed >> 16) % quint32(n));
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString line;
+        for (int i = pick(24); i >= 0; --i)
+            line += pieces[pick(pieces.size())];
+        aReplaceItems items;
+        for (int i = pick(6); i >= 0; --i)
+            items.append({keys[pick(keys.size())], values[pick(values.size())], {}});
+        for (bool blank : {false, true})
+            ASSERT_EQ(xReplaceFields(line, items, blank), plainReplace(line, items, blank))
+                << qPrintable(line) << " round " << round << (blank ? " blank" : "");
+    }
+}
+
+} // namespace

@@ -2,6 +2,11 @@
 // window runs on, and the write discipline.
 #include "core/tables/tables_support.h"
 
+#include "common/elsewhere.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "core/kit/TxGrid.h"
 #include "core/kit/TxListForm.h"
 #include "core/kit/error.h"
@@ -9,9 +14,11 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/EngineError.h"
 #include "core/tables/uLibQB.h"
+#include "platform/fs/fileio.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/create.h"
 #include "platform/xbase/intent_log.h"
+#include "platform/xbase/nsx_index.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -130,6 +137,27 @@ TEST(TablesDataSet, EngineFailuresAreErrorsWithTheEngineText) {
     EXPECT_NE(
         errorOf([&] { OpenQBC(g.data(), missing, false, false); }).indexOf("QBC.DBF", 0, Qt::CaseInsensitive),
         -1);
+}
+
+// A report reads the same fields of every record by their places: what it
+// reads is what a read by name gives, and a field the table lacks is the
+// same error.
+TEST(TablesDataSet, FieldsReadByPlaceAsByName) {
+    Goods g;
+    g.add("001", "사과", 1500, "품절");
+    g.add("002", "배", -20);
+    const int item = g.ds.fieldPlace("qbg02"), price = g.ds.fieldPlace("QBG03");
+    int records = 0;
+    for (g.ds.goTop(); !g.ds.eof(); g.ds.skip(1), ++records) {
+        EXPECT_EQ(g.ds.fieldAt(item), g.ds.field("QBG02"));
+        EXPECT_EQ(g.ds.fieldAt(price), g.ds.field("QBG03"));
+        EXPECT_EQ(g.ds.integerAt(price), g.ds.integer("QBG03"));
+    }
+    EXPECT_EQ(records, 2);
+    EXPECT_EQ(g.ds.fieldAt(item), g.ds.field("QBG02")) << "at the end as by name";
+    const QString missing = errorOf([&] { g.ds.field("NOSUCH"); });
+    EXPECT_NE(missing, "");
+    EXPECT_EQ(errorOf([&] { g.ds.fieldPlace("NOSUCH"); }), missing);
 }
 
 // Widths count CP949 bytes and a double-byte character is never cut in two.
@@ -335,7 +363,8 @@ TEST(TablesDataSet, RefusedNewRecordsLeaveNothingBehind) {
     EXPECT_EQ(g.ds.recCount(), 1);
     EXPECT_EQ(g.items(), QStringList({"사과"}));
     ASSERT_EQ(messages.count(), 2);
-    EXPECT_TRUE(messages.last().startsWith("입력한 값이 QBG03 항목의 자리수(9자리)보다 커서")) << qPrintable(messages.last());
+    EXPECT_TRUE(messages.last().startsWith("입력한 값이 QBG03 항목의 자리수(9자리)보다 커서"))
+        << qPrintable(messages.last());
     EXPECT_TRUE(messages.last().contains("1250050000"));
 
     // The same values written for real go in.
@@ -384,7 +413,8 @@ TEST(TablesDataSet, AnEditOfARecordDeletedMeanwhileIsNotWritten) {
 
     // A procedure's change of it fails alike, with the same words.
     g.ds.go(1);
-    EXPECT_EQ(errorOf([&] { g.ds.change([](DataSet& d) { d.setField("QBG02", "귤"); }); }), xRecordDeletedText());
+    EXPECT_EQ(errorOf([&] { g.ds.change([](DataSet& d) { d.setField("QBG02", "귤"); }); }),
+              xRecordDeletedText());
 }
 
 // The engine's failures as the user reads them: in Korean, naming the file or
@@ -460,10 +490,10 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
     DataSet cutKey("CUTKEY.DBF");
     cutKey.setDatabaseName(g.data());
     const QList<Case> cases = {
-        {"a missing table", [&] { OpenQBC(g.data(), missing, false, false); }, "자료파일이 없습니다.", "QBC.DBF"},
+        {"a missing table", [&] { OpenQBC(g.data(), missing, false, false); }, "자료파일이 없습니다.",
+         "QBC.DBF"},
         {"a damaged file", [&] { damaged.open(); }, "자료파일이 손상되어 읽거나 저장할 수 없습니다.", broken},
-        {"a value too wide",
-         [&] { g.ds.change([](DataSet& d) { d.setInteger("QBG03", 1234567890LL); }); },
+        {"a value too wide", [&] { g.ds.change([](DataSet& d) { d.setInteger("QBG03", 1234567890LL); }); },
          "입력한 값이 QBG03 항목의 자리수(9자리)보다 커서 저장할 수 없습니다.", "1234567890"},
         {"text that is no number", [&] { g.ds.change([](DataSet& d) { d.setField("QBG03", "12a"); }); },
          "QBG03 항목에는 숫자만 저장할 수 있습니다.", qbg},
@@ -477,7 +507,9 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
          },
          "다른 사용자나 다른 작업이 자료파일을 사용중이므로 열 수 없습니다.", qbg},
         {"a read-only file",
-         [&] { qb::tables::raiseEngineError({qb::xbase::ErrorCode::ReadOnly, qbg + " is read-only"}, qbg); },
+         [&] {
+             qb::tables::raiseEngineError({qb::xbase::ErrorCode::ReadOnly, qbg + " is read-only"}, qbg);
+         },
          "읽기전용 자료파일이므로 저장할 수 없습니다.", qbg},
         {"an index tag the engine cannot evaluate",
          [&] {
@@ -498,7 +530,8 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
              cutKey.open();
              cutKey.setOrder(1);
          },
-         "색인(인덱스) 파일이 손상되어 자료를 찾거나 저장할 수 없습니다.", QDir::toNativeSeparators(g.path("CUTKEY.NSX"))},
+         "색인(인덱스) 파일이 손상되어 자료를 찾거나 저장할 수 없습니다.",
+         QDir::toNativeSeparators(g.path("CUTKEY.NSX"))},
     };
     for (const Case& c : cases) {
         const QString text = shown(c.act);
@@ -596,6 +629,39 @@ TEST(TablesDataSet, TheDataGridRunsOnIt) {
     grid.refresh();
     EXPECT_EQ(grid.model()->rowCount(), 11);
     EXPECT_EQ(cell(10, 1), "품목99X");
+}
+
+// Where the data folder lies on another computer, a grid reads each block of
+// rows it shows under one look at the index's change counter (a read of the
+// index file), not one for each row and each record passed over.
+TEST(TablesDataSet, TheDataGridLooksAtTheIndexOnceABlock) {
+    Goods g;
+    for (int i = 1; i <= 600; ++i)
+        g.add(QString::number(i).rightJustified(3, u'0'), QStringLiteral("품목%1").arg(1000 - i), i);
+    for (int rec = 1; rec <= 600; rec += 2) {
+        g.ds.go(rec);
+        g.ds.change([](DataSet& d) { d.remove(); });
+    }
+    qb::xbase::environment().networkFiles = true; // the fixture puts it back
+    g.ds.close();
+    OpenQBG(g.data(), g.ds, true, false);
+    g.ds.setOrder(2);
+    g.ds.goTop();
+    const qb::xbase::NsxIndex& index = *g.ds.orders().index();
+    ASSERT_FALSE(index.headerMapped());
+    qb::kit::TxDBGrid grid;
+    grid.setColumns({{"QBG01", "순번", 40}, {"QBG02", "품목", 120}});
+    grid.resize(400, 300);
+    grid.setCursor(&g.ds);
+    grid.show();
+    QCoreApplication::processEvents();
+    const auto cell = [&](int row) { return grid.model()->data(grid.model()->index(row, 0)).toString(); };
+    EXPECT_EQ(cell(0), "600");
+    for (const int row : {150, 299, 10}) {
+        const std::uint64_t before = index.counterReads();
+        EXPECT_EQ(cell(row), QString::number(600 - 2 * row).rightJustified(3, u'0')) << row;
+        EXPECT_EQ(index.counterReads() - before, 1u) << row;
+    }
 }
 
 // A grid opens on the table's record count, which costs no reading, and cuts
@@ -738,4 +804,264 @@ TEST(DataSetRange, RecordsOfATagsRangeComeInTheOrderOfAnother) {
         });
     EXPECT_EQ(qbm.recordsInRange("QBM01", "", "", "QBM41"), QList<qint64>({3, 1, 4, 5, 2}));
     EXPECT_EQ(qbm.recordsInRange("QBM04", "일반", "일반", "QBM41"), QList<qint64>({3, 1, 5}));
+}
+
+namespace {
+
+// What a list over the data set shows: the records from the top and from the
+// bottom, the position of each and the count, and whether the walk back
+// ended at the top.
+struct Listing {
+    QList<qint64> forward, backward, positions;
+    qint64 count = 0, bound = 0;
+    bool bofAtTop = false;
+    bool operator==(const Listing&) const = default;
+};
+
+Listing listingOf(DataSet& ds) {
+    Listing l;
+    l.count = ds.count();
+    l.bound = std::max<qint64>(ds.countBound(), l.count);
+    for (ds.goTop(); !ds.eof(); ds.skip(1)) {
+        l.forward << ds.recNo();
+        l.positions << ds.position();
+    }
+    for (ds.goBottom(); !ds.eof();) {
+        l.backward << ds.recNo();
+        if (ds.skip(-1) == 0) break;
+    }
+    l.bofAtTop = ds.bof();
+    return l;
+}
+
+std::ostream& operator<<(std::ostream& os, const Listing& l) {
+    const auto list = [](const QList<qint64>& v) {
+        QStringList s;
+        for (qint64 n : v)
+            s << QString::number(n);
+        return s.join(u',').toStdString();
+    };
+    return os << "count " << l.count << " forward " << list(l.forward) << " backward " << list(l.backward)
+              << " positions " << list(l.positions);
+}
+
+// Goods with a few items that repeat, some deleted, in a table of `n` records.
+void fillGoods(Goods& g, int n) {
+    const char* items[] = {"사과", "감", "사과나무", "귤", "사과", "감", "배추", "감"};
+    for (int i = 1; i <= n; ++i) {
+        const bool pear = i % 97 == 5;
+        g.add(QString::number((i * 37) % 1000).rightJustified(3, u'0'),
+              QString::fromUtf8(pear ? "배" : items[i % 8]), (i * 7919) % 1000, i % 3 ? "A1" : "B2");
+    }
+    for (int rec = 13; rec <= n; rec += 29) {
+        g.ds.go(rec);
+        g.ds.change([](DataSet& d) { d.remove(); });
+    }
+}
+
+} // namespace
+
+// A query over a field that leads a tag, served through the tag, lists what
+// a walk of the order over the whole table lists, in every order and both
+// ways, with the same positions, counts, seeks and steps; a query no tag
+// serves is walked as before. Served, it reads the range and its records,
+// not the table.
+TEST(DataSetThroughTags, AServedQueryListsWhatTheWalkLists) {
+    Goods g;
+    fillGoods(g, 1500);
+    DataSet walked;
+    OpenQBG(g.data(), walked, false, false);
+    g.ds.setQueriesThroughTags(true);
+    const char16_t* queries[] = {
+        u"QBG02 = \"사과\"",
+        u"( QBG02 = \"배\" ) .and. ( QBG03 > 300 )",
+        u"QBG03 > 300 .and. QBG02 = '사과나무'",
+        u"QBG02 <> \"사과\"",
+        u"QBG02 = \"사\"",
+        u"QBG02 = \"없음\"",
+        u"QBG02 = \"배\" .or. QBG02 = \"귤\"",
+        u"( ( QBG02 = \"사\" ) .or. ( QBG02 = '사과' ) ) .and. ( QBG03 > 300 )",
+        u"QBG02 = \"배\" .or. QBG04 = \"B2\"",
+        u"QBG02 = \"배\" .or. QBG02 <> \"귤\"",
+        u"QBG02 = \"배\" .or. QBG02 = \"감\" .and. QBG03 > 500",
+        u"QBG04 = \"B2\"",
+        u"QBG01 = \"05\" .and. QBG02 <> \"감\"",
+    };
+    for (const char16_t* q : queries) {
+        for (int order : {0, 1, 2}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 in order %2").arg(QString::fromUtf16(q)).arg(order).toStdString());
+            for (DataSet* ds : {&g.ds, &walked}) {
+                ds->setOrder(order);
+                ds->setQuery(QString::fromUtf16(q));
+            }
+            const Listing want = listingOf(walked);
+            EXPECT_EQ(listingOf(g.ds), want);
+            EXPECT_EQ(g.ds.queryCount(), walked.queryCount());
+            // Steps past either end, and back from the end of file.
+            for (DataSet* ds : {&g.ds, &walked})
+                ds->goTop();
+            EXPECT_EQ(g.ds.skip(7), walked.skip(7));
+            EXPECT_EQ(g.ds.recNo(), walked.recNo());
+            EXPECT_EQ(g.ds.skip(-1000), walked.skip(-1000));
+            EXPECT_EQ(g.ds.recNo(), walked.recNo());
+            EXPECT_EQ(g.ds.bof(), walked.bof());
+            EXPECT_EQ(g.ds.skip(100000), walked.skip(100000));
+            EXPECT_TRUE(g.ds.eof());
+            EXPECT_EQ(g.ds.skip(-1), walked.skip(-1));
+            EXPECT_EQ(g.ds.recNo(), walked.recNo());
+            // From a record the query does not let through.
+            for (DataSet* ds : {&g.ds, &walked})
+                ds->go(2);
+            EXPECT_EQ(g.ds.skip(1), walked.skip(1));
+            EXPECT_EQ(g.ds.recNo(), walked.recNo());
+            for (DataSet* ds : {&g.ds, &walked})
+                ds->go(2);
+            EXPECT_EQ(g.ds.skip(-1), walked.skip(-1));
+            EXPECT_EQ(g.ds.recNo(), walked.recNo());
+            // Seeks, exact and soft.
+            if (order == 0) continue;
+            for (const char* key : {"", "1", "37", "500", "999", "사", "배", "하"}) {
+                SCOPED_TRACE(key);
+                EXPECT_EQ(g.ds.seek(QString::fromUtf8(key)), walked.seek(QString::fromUtf8(key)));
+                EXPECT_EQ(g.ds.found(), walked.found());
+                EXPECT_EQ(g.ds.eof(), walked.eof());
+                EXPECT_EQ(g.ds.recNo(), walked.recNo());
+                EXPECT_EQ(g.ds.position(), walked.position());
+            }
+        }
+    }
+    // What the lists read: a few pears of the table, and the table.
+    const auto bytes = [](const std::function<void()>& act) {
+        const qint64 before = qb::fileio::bytesRead();
+        act();
+        return qb::fileio::bytesRead() - before;
+    };
+    // A file written a moment ago is looked at again at every question (its
+    // stamp might not show a write in the same tick); a shop's file lies still.
+    const QByteArray file = QFile::encodeName(g.ds.path());
+    const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), anHourAgo, 0), 0);
+    for (const char* pears : {"QBG02 = \"배\"", "( QBG02 = \"없음\" ) .or. ( QBG02 = \"배\" )"}) {
+        SCOPED_TRACE(pears);
+        for (DataSet* ds : {&g.ds, &walked}) {
+            ds->setOrder(1);
+            ds->setQuery(QString::fromUtf8(pears));
+        }
+        const qint64 table = bytes([&] { (void)listingOf(walked); });
+        const qint64 served = bytes([&] { (void)listingOf(g.ds); });
+        EXPECT_LT(served * 10, table) << served << " bytes against " << table;
+    }
+}
+
+// The rows of a served query follow what this data set and another program
+// change: a record written here, or added, changed or deleted elsewhere, is
+// listed or left out at the next move to the top or count.
+TEST(DataSetThroughTags, RowsFollowChangesHereAndElsewhere) {
+    Goods g;
+    fillGoods(g, 300);
+    g.ds.setQueriesThroughTags(true);
+    g.ds.setOrder(1);
+    g.ds.setQuery("QBG02 = \"배\"");
+    const auto numbers = [&] { return columnOf(g.ds, "QBG01"); };
+    const QStringList before = numbers();
+    ASSERT_GE(before.size(), 2);
+    EXPECT_EQ(g.ds.count(), before.size());
+
+    g.add("000", "배");
+    EXPECT_EQ(numbers(), QStringList({"000"}) + before) << "added here, first in the number order";
+    EXPECT_TRUE(runElsewhere([&] {
+        DataSet other;
+        OpenQBG(g.data(), other, true, false);
+        other.append([](DataSet& d) {
+            d.setField("QBG01", "999");
+            d.setField("QBG02", "배");
+        });
+        other.setOrderTag("QBG01");
+        other.seek("000");
+        other.change([](DataSet& d) { d.remove(); });
+        other.seek(before.first());
+        other.change([](DataSet& d) { d.setField("QBG02", "감"); });
+    }));
+    g.ds.goBottom();
+    EXPECT_EQ(g.ds.fieldTrim("QBG01"), "999");
+    EXPECT_EQ(g.ds.position(), before.size());
+    EXPECT_EQ(numbers(), before.mid(1) + QStringList({"999"}));
+    EXPECT_EQ(g.ds.count(), before.size());
+}
+
+// The count, the positions and the last records of a whole table, deleted
+// records hidden, come from the deleted records kept while the file stays as
+// it was: a second list on a file that lies still reads neither the table nor
+// a record per position; and they follow what another program adds and
+// deletes.
+TEST(DataSetWholeTable, CountAndPositionsFollowAnotherProgramWithoutReadingTheTable) {
+    Goods g;
+    fillGoods(g, 1500);
+    const QByteArray file = QFile::encodeName(g.ds.path());
+    const auto settle = [&] {
+        // Written a moment ago, the file is read again at every question.
+        const timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), anHourAgo, 0), 0);
+    };
+    const auto expectWalked = [](DataSet& ds) {
+        for (int order : {0, 1, 2}) {
+            SCOPED_TRACE(order);
+            ds.setOrder(order);
+            const Listing l = listingOf(ds);
+            EXPECT_EQ(l.count, l.forward.size());
+            QList<qint64> places;
+            for (qint64 p = 1; p <= l.forward.size(); ++p)
+                places << p;
+            EXPECT_EQ(l.positions, places);
+            for (int last : {1, 10, 5000})
+                EXPECT_EQ(ds.lastRecNos(last), l.forward.mid(std::max<qsizetype>(0, l.forward.size() - last)));
+        }
+    };
+    settle();
+    expectWalked(g.ds);
+
+    DataSet second;
+    OpenQBG(g.data(), second, true, false);
+    const qint64 before = qb::fileio::bytesRead();
+    for (int order : {0, 1, 2}) {
+        second.setOrder(order);
+        second.goBottom();
+        EXPECT_EQ(second.count(), g.ds.count());
+        EXPECT_EQ(second.position(), g.ds.count());
+        EXPECT_EQ(second.lastRecNos(5000).size(), second.count());
+    }
+    EXPECT_LT(qb::fileio::bytesRead() - before, 20 * 1024) << "the table is 1500 records of 31 bytes";
+
+    struct Counted : GoodsWindow {
+        using GoodsWindow::CounterText;
+        using GoodsWindow::GoodsWindow;
+    } window(second);
+    second.setOrder(1);
+    second.goBottom();
+    const qint64 shown = g.ds.count();
+    EXPECT_EQ(window.CounterText(), QStringLiteral("%1 / %1").arg(shown));
+    EXPECT_TRUE(runElsewhere([&] {
+        DataSet other;
+        OpenQBG(g.data(), other, true, false);
+        for (qint64 rec : {1, 700}) {
+            other.go(rec);
+            other.change([](DataSet& d) { d.remove(); });
+        }
+    }));
+    second.goBottom();
+    EXPECT_EQ(window.CounterText(), QStringLiteral("%1 / %1").arg(shown - 2)) << "two deleted elsewhere";
+    EXPECT_TRUE(runElsewhere([&] {
+        DataSet other;
+        OpenQBG(g.data(), other, true, false);
+        other.append([](DataSet& d) {
+            d.setField("QBG01", "000");
+            d.setField("QBG02", "가지");
+        });
+    }));
+    EXPECT_EQ(g.ds.count(), shown - 1);
+    EXPECT_EQ(second.count(), shown - 1);
+    expectWalked(second);
+    settle();
+    expectWalked(g.ds);
 }

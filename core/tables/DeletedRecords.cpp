@@ -1,0 +1,100 @@
+#include "core/tables/DeletedRecords.h"
+
+#include "platform/xbase/table.h"
+
+#include <QHash>
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+namespace qb::tables {
+
+namespace {
+
+// The bytes of deleted records kept for one table at most.
+constexpr std::size_t kKeptBytes = std::size_t(1) << 20;
+// Tables whose marks are kept at once; beyond, the oldest go.
+constexpr int kKeptTables = 32;
+// How old a file's last write must be for its stamp to be trusted: the
+// coarsest clock of the file systems a data folder lies on (network shares
+// and FAT among them) ticks every two seconds.
+constexpr std::int64_t kSettledNs = std::int64_t(3) * 1000 * 1000 * 1000;
+
+struct Kept {
+    xbase::FileStamp stamp;
+    std::shared_ptr<const DeletedRecords> marks;
+    std::uint64_t used = 0;
+};
+
+struct Store {
+    std::mutex lock;
+    QHash<QString, Kept> tables;
+    std::uint64_t clock = 0;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+} // namespace
+
+std::uint32_t DeletedRecords::before(std::uint32_t recno) const {
+    return std::uint32_t(std::lower_bound(numbers.begin(), numbers.end(), recno) - numbers.begin());
+}
+
+bool settledStamp(std::int64_t mtimeNs) {
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    return now - mtimeNs >= kSettledNs;
+}
+
+std::shared_ptr<const DeletedRecords> deletedRecords(xbase::Table& table) {
+    if (!table.isOpen() || table.exclusive()) return nullptr;
+    const xbase::Result<xbase::FileStamp> before = table.fileStamp();
+    if (!before) return nullptr;
+    const QString path = table.path();
+    Store& s = store();
+    {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        auto it = s.tables.find(path);
+        if (it != s.tables.end() && it->stamp == before.value()) {
+            it->used = ++s.clock;
+            return it->marks;
+        }
+    }
+    auto marks = std::make_shared<DeletedRecords>();
+    std::size_t bytes = 0;
+    bool keepBytes = true;
+    const xbase::Status read = table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+        marks->records = recno;
+        if (rec[0] != '*') return true;
+        marks->numbers.push_back(recno);
+        bytes += std::size_t(rec.size());
+        keepBytes = keepBytes && bytes <= kKeptBytes;
+        if (keepBytes)
+            marks->bytes.push_back(rec.toByteArray());
+        else
+            marks->bytes.clear();
+        return true;
+    });
+    if (!read) return nullptr;
+    // Kept only when nothing was written while it was read and the file's
+    // last write lies far enough back.
+    const xbase::Result<xbase::FileStamp> after = table.fileStamp();
+    if (after && after.value() == before.value() && settledStamp(before.value().mtimeNs)) {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        if (s.tables.size() >= kKeptTables && !s.tables.contains(path)) {
+            auto oldest = std::min_element(s.tables.begin(), s.tables.end(),
+                                           [](const Kept& a, const Kept& b) { return a.used < b.used; });
+            s.tables.erase(oldest);
+        }
+        s.tables.insert(path, Kept{before.value(), marks, ++s.clock});
+    }
+    return marks;
+}
+
+} // namespace qb::tables
