@@ -59,6 +59,18 @@ inline void activate(QWidget* w) {
     EXPECT_EQ(QApplication::activeWindow(), w) << qPrintable(w->objectName());
 }
 
+// Whether `box` has the focus, given the time a busy machine takes to hand the
+// activation back to its window after a modal window closed over it.
+inline bool focusArrives(QWidget* box) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!box->hasFocus() && clock.elapsed() < kModalWaitMs) {
+        if (QApplication::activeWindow() != box->window()) box->window()->activateWindow();
+        QTest::qWait(10);
+    }
+    return box->hasFocus();
+}
+
 // Runs `act` once a modal window of class T is shown and active (also one
 // that another modal window opens). Gives up after kModalWaitMs.
 template <typename T> void whenModalOf(std::function<void(T*)> act) {

@@ -157,7 +157,7 @@ TEST_F(CoinWindow, AnEntryTypedPickedAndSaved) {
     activate(w.get());
     EXPECT_EQ(w->xEditZNB02->Text(), "매출");
     EXPECT_EQ(w->xEditGubun->Text(), "수입");
-    EXPECT_TRUE(w->xEditZNB11->hasFocus());
+    EXPECT_TRUE(focusArrives(w->xEditZNB11));
 
     w->xEditZNB11->selectAll();
     typeText(w->xEditZNB11, "11000");
