@@ -3,7 +3,7 @@
 // Shift), clicks, double-clicks, drags, pastes and input-method commits, then
 // the box left with Tab. Nothing may crash; a digit typed takes the place the
 // rules give it; once left, what the box holds is the number (or date) it
-// shows. Each sequence has its seed, named on failure; QB_EDIT_SEED=<seed>
+// shows. Each sequence has its number, named on failure; QB_EDIT_PLAY=<number>
 // plays that one sequence alone.
 #include "core/print_qstring.h"
 #include "edit_seams.h"
@@ -67,11 +67,11 @@ QString shownNumber(const QString& text) {
 
 class Sequence {
   public:
-    Sequence(quint32 seed, TxEdit* before, TxEdit* box, TxEdit* after)
-        : m_seed(seed), m_gen(seed), m_before(before), m_box(box), m_after(after) {}
+    Sequence(quint32 play, TxEdit* before, TxEdit* box, TxEdit* after)
+        : m_play(play), m_gen(play), m_before(before), m_box(box), m_after(after) {}
 
     void run() {
-        const Kind& kind = kKinds[m_seed % std::size(kKinds)];
+        const Kind& kind = kKinds[m_play % std::size(kKinds)];
         m_format = QString::fromLatin1(kind.format);
         m_box->SetTextFormat(m_format);
         if (m_format.isEmpty()) m_box->SetMaxLength(kind.maxLength);
@@ -105,8 +105,8 @@ class Sequence {
 
     void note(const QString& what) { m_log << what; }
     std::string log() const {
-        return QStringLiteral("seed %1 (QB_EDIT_SEED=%1 plays it alone): %2")
-            .arg(m_seed)
+        return QStringLiteral("sequence %1 (QB_EDIT_PLAY=%1 plays it alone): %2")
+            .arg(m_play)
             .arg(m_log.join(QStringLiteral(" | ")))
             .toStdString();
     }
@@ -271,7 +271,7 @@ class Sequence {
         }
     }
 
-    quint32 m_seed;
+    quint32 m_play;
     QRandomGenerator m_gen;
     TxEdit* m_before;
     TxEdit* m_box;
@@ -305,16 +305,16 @@ TEST(TxEditProperty, RandomOperatorSequencesKeepWhatIsTypedWhatIsStored) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    QList<quint32> seeds;
-    if (const char* one = std::getenv("QB_EDIT_SEED")) {
-        seeds << quint32(std::strtoul(one, nullptr, 10));
+    QList<quint32> plays;
+    if (const char* one = std::getenv("QB_EDIT_PLAY")) {
+        plays << quint32(std::strtoul(one, nullptr, 10));
     } else {
         const quint32 base = QRandomGenerator::global()->generate();
         for (quint32 i = 0; i < 40 * std::size(kKinds); ++i)
-            seeds << base + i;
+            plays << base + i;
     }
-    for (quint32 seed : seeds) {
-        Sequence sequence(seed, before, box, after);
+    for (quint32 play : plays) {
+        Sequence sequence(play, before, box, after);
         sequence.run();
         if (::testing::Test::HasFailure()) break;
     }

@@ -214,10 +214,10 @@ TEST(ReplaceFields, SameAsAPlainSearchOnMixedLines) {
     const QStringList pieces{".", ".", "#", "A", "a", "b", "K", QString(QChar(0x212A)), " ", " ", "  ", "홍", "|"};
     const QStringList keys{".A", ".AB", ".a", ".K", ".B.A", "#A", "A", "홍", ".Ab ", "."};
     const QStringList values{"", "x", ".A", "  y", "홍길동", ".B", "long value", "#a", "   ", "k.k"};
-    quint32 seed = 12345;
-    const auto pick = [&seed](qsizetype n) {
-        seed = seed * 1103515245u + 12345u;
-        return qsizetype((seed >> 16) % quint32(n));
+    quint32 state = 12345;
+    const auto pick = [&state](qsizetype n) {
+        state = state * 1103515245u + 12345u;
+        return qsizetype((state >> 16) % quint32(n));
     };
     for (int round = 0; round < 3000; ++round) {
         QString line;
