@@ -47,13 +47,13 @@ struct QueryPart {
 
 // The pieces of `text` between the operator `op` (".and.", ".or.") where it
 // stands outside quotes and parentheses.
-QList<QByteArray> splitOutside(const QByteArray& text, const QByteArray& op) {
-    QList<QByteArray> pieces;
+// Where a scan of an expression stands: how deep in parentheses, and in
+// which quote if any.
+struct Nesting {
     int depth = 0;
     char quote = 0;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
+    // Takes `c`; false when `c` is a plain character outside any quote.
+    bool take(char c) {
         if (quote) {
             if (c == quote) quote = 0;
         } else if (c == '"' || c == '\'') {
@@ -62,7 +62,21 @@ QList<QByteArray> splitOutside(const QByteArray& text, const QByteArray& op) {
             ++depth;
         } else if (c == ')') {
             --depth;
-        } else if (depth == 0 && c == '.' && text.mid(i, op.size()).toLower() == op) {
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+
+QList<QByteArray> splitOutside(const QByteArray& text, const QByteArray& op) {
+    QList<QByteArray> pieces;
+    Nesting at;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (at.take(c)) continue;
+        if (at.depth == 0 && c == '.' && text.mid(i, op.size()).toLower() == op) {
             pieces << text.mid(from, i - from);
             from = i + op.size();
             i += op.size() - 1;
@@ -75,21 +89,11 @@ QList<QByteArray> splitOutside(const QByteArray& text, const QByteArray& op) {
 // The text without the parentheses that enclose all of it.
 QByteArray withoutOuterParens(QByteArray p) {
     for (p = p.trimmed(); p.startsWith('(') && p.endsWith(')');) {
-        int depth = 0;
-        char quote = 0;
+        Nesting at;
         bool whole = true;
         for (qsizetype i = 0; i + 1 < p.size() && whole; ++i) {
-            const char c = p[i];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '(') {
-                ++depth;
-            } else if (c == ')') {
-                --depth;
-            }
-            whole = depth > 0 || quote; // the first parenthesis closes at the end only
+            at.take(p[i]);
+            whole = at.depth > 0 || at.quote; // the first parenthesis closes at the end only
         }
         if (!whole) break;
         p = p.mid(1, p.size() - 2).trimmed();
