@@ -33,7 +33,7 @@ namespace {
 constexpr int kPage = nsx::kPageSize;
 
 int cmpEntry(const std::uint8_t* ka, std::uint32_t ra, const std::uint8_t* kb, std::uint32_t rb, int ks) {
-    const int c = std::memcmp(ka, kb, std::size_t(ks));
+    const int c = nsx::compareKeys(ka, kb, std::size_t(ks));
     if (c) return c;
     return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
@@ -56,7 +56,7 @@ int prefixBound(const Page& p, const std::uint8_t* key, int len, int ks, bool st
     int lo = 0, hi = p.count();
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        const int c = len ? std::memcmp(p.key(mid, ks), key, std::size_t(len)) : 0;
+        const int c = len ? nsx::compareKeys(p.key(mid, ks), key, std::size_t(len)) : 0;
         if (c < 0 || (strict && c == 0))
             lo = mid + 1;
         else
@@ -684,10 +684,7 @@ bool NsxIndex::readCounter(std::uint8_t (&out)[10]) {
     return fileio::readFully(m_fd, out, sizeof out, 4) == qint64(sizeof out);
 }
 
-bool NsxIndex::headerChangedCheap() {
-    if (m_map)
-        return nsx::get16(m_map + 4) != m_root.version || nsx::get32(m_map + 6) != m_root.freePage ||
-               nsx::get32(m_map + 10) != m_root.fileLength;
+bool NsxIndex::counterChangedOnDisk() {
     std::uint8_t now[10];
     if (!readCounter(now)) return true;
     return nsx::get16(now) != m_root.version || nsx::get32(now + 2) != m_root.freePage ||
@@ -1728,17 +1725,6 @@ Status NsxIndex::fixEmpty(int tag, std::vector<Frame>& path) {
 
 // ---- reading ---------------------------------------------------------------------------------
 
-void NsxIndex::fillCursor(NsxCursor& c) {
-    const NsxCursor::Frame& f = c.path.back();
-    const int ks = m_tags[std::size_t(c.tag)].keySize();
-    const std::uint8_t* k = f.page->key(f.index, ks);
-    if (c.key.size() != std::size_t(ks)) c.key.resize(std::size_t(ks));
-    nsx::copyShort(c.key.data(), k, std::size_t(ks));
-    c.recno = f.page->recnos[std::size_t(f.index)];
-    c.valid = true;
-    c.epoch = m_epoch;
-}
-
 namespace {
 // The key before the subtree of the page at path level `level`.
 const std::uint8_t* predOf(const NsxCursor& c, std::size_t level, int ks) {
@@ -1962,18 +1948,6 @@ void NsxIndex::skipInLeaf(NsxCursor& c, int n) {
     fillCursor(c);
 }
 
-bool NsxIndex::stepInLeaf(NsxCursor& c, bool forward) {
-    if (!c.valid || c.epoch != m_epoch || c.path.empty() || m_fd < 0) return false;
-    NsxCursor::Frame& f = c.path.back();
-    if (!f.page->leaf || (forward ? f.index + 1 >= f.page->count() : f.index <= 0)) return false;
-    // What another process committed is seen at the next move (under a
-    // look, at the next look).
-    if (m_opt.shared && !m_writeLocked && !m_readLocked && !m_lookFresh && headerChangedCheap()) return false;
-    f.index += forward ? 1 : -1;
-    fillCursor(c);
-    return true;
-}
-
 Status NsxIndex::next(NsxCursor& c) {
     return step(c, true);
 }
@@ -2023,7 +1997,7 @@ Status NsxIndex::seekOnward(int tag, const std::uint8_t* key, int len, NsxCursor
     constexpr int kOnwardSteps = 8;
     const int ks = m_tags[std::size_t(tag)].keySize();
     len = std::max(0, std::min(len, ks));
-    const auto before = [&](const std::uint8_t* k) { return std::memcmp(k, key, std::size_t(len)) < 0; };
+    const auto before = [&](const std::uint8_t* k) { return nsx::compareKeys(k, key, std::size_t(len)) < 0; };
     for (int step = 0; step < kOnwardSteps; ++step) {
         if (!c.valid || c.tag != tag || c.epoch != m_epoch || c.path.empty() || m_fd < 0) break;
         // What another process committed is seen by a seek from the top.

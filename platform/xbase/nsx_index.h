@@ -221,7 +221,7 @@ class NsxIndex {
     // only while the cursor and the cache are current (the file unchanged
     // since they were read): true when taken, false when the caller must
     // take the step through next() or prev().
-    bool stepInLeaf(NsxCursor& c, bool forward);
+    inline bool stepInLeaf(NsxCursor& c, bool forward);
     Status orderPrev(NsxCursor& c) { return descending(c.tag) ? next(c) : prev(c); }
     // 1-based place in the tag's own order.
     Result<std::uint64_t> orderPosition(NsxCursor& c);
@@ -336,7 +336,14 @@ class NsxIndex {
     void unlockRead();
     Status lockWrite();
     void unlockWrite();
-    bool headerChangedCheap();
+    // Inline where the counter is mapped (a walk's every step looks).
+    bool headerChangedCheap() {
+        if (m_map)
+            return nsx::get16(m_map + 4) != m_root.version || nsx::get32(m_map + 6) != m_root.freePage ||
+                   nsx::get32(m_map + 10) != m_root.fileLength;
+        return counterChangedOnDisk();
+    }
+    bool counterChangedOnDisk();
     bool sameCounter(const nsx::RootHeader& disk) const;
     // Under a lock: reads the header and tags again (dropping the cache) when
     // the file changed since they were read.
@@ -397,7 +404,7 @@ class NsxIndex {
     Status stepNext(NsxCursor& c);
     Status stepPrev(NsxCursor& c);
     Status reposition(NsxCursor& c, bool forward, bool& moved);
-    void fillCursor(NsxCursor& c);
+    inline void fillCursor(NsxCursor& c);
     Result<std::shared_ptr<nsx::Page>> followChild(int tag, std::vector<Frame>& path,
                                                    const std::shared_ptr<nsx::Page>& page, int i,
                                                    std::vector<std::uint8_t>& pred, bool& hasPred);
@@ -490,5 +497,28 @@ class NsxIndex {
     std::function<Status()> m_writeHook;
     mutable Status m_damage; // the first damage met (see damage())
 };
+
+// A walk's steps: inline, as they are most of what a walk does.
+inline void NsxIndex::fillCursor(NsxCursor& c) {
+    const NsxCursor::Frame& f = c.path.back();
+    const std::size_t ks = m_tags[std::size_t(c.tag)].header.keySize;
+    if (c.key.size() != ks) c.key.resize(ks);
+    nsx::copyShort(c.key.data(), f.page->key(f.index, int(ks)), ks);
+    c.recno = f.page->recnos[std::size_t(f.index)];
+    c.valid = true;
+    c.epoch = m_epoch;
+}
+
+inline bool NsxIndex::stepInLeaf(NsxCursor& c, bool forward) {
+    if (!c.valid || c.epoch != m_epoch || c.path.empty() || m_fd < 0) return false;
+    NsxCursor::Frame& f = c.path.back();
+    if (!f.page->leaf || (forward ? f.index + 1 >= f.page->count() : f.index <= 0)) return false;
+    // What another process committed is seen at the next move (under a
+    // look, at the next look).
+    if (m_opt.shared && !m_writeLocked && !m_readLocked && !m_lookFresh && headerChangedCheap()) return false;
+    f.index += forward ? 1 : -1;
+    fillCursor(c);
+    return true;
+}
 
 } // namespace qb::xbase

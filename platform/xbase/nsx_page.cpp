@@ -11,7 +11,7 @@ Status damaged(const QString& what) {
     return {ErrorCode::Damaged, what};
 }
 
-inline void fillShort(std::uint8_t* d, std::uint8_t c, std::size_t n) {
+[[gnu::always_inline]] inline void fillShort(std::uint8_t* d, std::uint8_t c, std::size_t n) {
     if (n >= 8) {
         if (n > 64) {
             std::memset(d, c, n);
@@ -22,10 +22,43 @@ inline void fillShort(std::uint8_t* d, std::uint8_t c, std::size_t n) {
         for (std::size_t i = 0; i < last; i += 8)
             std::memcpy(d + i, &w, 8);
         std::memcpy(d + last, &w, 8);
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            d[i] = c;
+    } else if (n >= 2) { // (a loop here becomes a call of memset)
+        const std::uint32_t w = 0x01010101u * c;
+        if (n >= 4) {
+            std::memcpy(d, &w, 4);
+            std::memcpy(d + n - 4, &w, 4);
+        } else {
+            std::memcpy(d, &w, 2);
+            std::memcpy(d + n - 2, &w, 2);
+        }
+    } else if (n == 1) {
+        d[0] = c;
     }
+}
+
+// Whether s[0, n) holds a 0xFF byte, a word at a time (never reading
+// outside the range).
+inline bool holdsFF(const std::uint8_t* s, int n) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const auto ff = [](std::uint64_t x) { return (~(((~x & low7) + low7) | ~x | low7)) != 0; };
+    if (n >= 8) {
+        std::uint64_t x;
+        for (int i = 0; i + 8 < n; i += 8) {
+            std::memcpy(&x, s + i, 8);
+            if (ff(x)) return true;
+        }
+        std::memcpy(&x, s + n - 8, 8);
+        return ff(x);
+    }
+    if (n >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + n - 4, 4);
+        return ff((std::uint64_t(a) << 32) | b);
+    }
+    for (int i = 0; i < n; ++i)
+        if (s[i] == 0xFF) return true;
+    return false;
 }
 
 // Run-length code of the key's rest: runs of four or more equal bytes become
@@ -395,16 +428,25 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
     out.keys.resize(std::size_t(count) * std::size_t(ks));
     int pos = kLeafHeader;
     const std::uint8_t* prev = pred;
-    for (int i = 0; i < count; ++i) {
+    const std::uint32_t recMask = R == 4 ? 0xFFFFFFFFu : (std::uint32_t(1) << (8 * R)) - 1;
+    std::uint32_t* recnoAt = out.recnos.data();
+    std::uint8_t* key = out.keys.data();
+    for (int i = 0; i < count; ++i, key += ks) {
         if (pos + R + 1 > used) return damaged(QStringLiteral("index leaf page %1 is cut short").arg(offset));
-        std::uint32_t rec = 0;
-        for (int k = R - 1; k >= 0; --k)
-            rec = (rec << 8) | p[pos + k];
+        // The record number's bytes and those after it (inside the page) in
+        // one load, the bytes past its width masked off.
+        std::uint32_t rec;
+        if (pos + 4 <= kPageSize) {
+            rec = get32(p + pos) & recMask;
+        } else {
+            rec = 0;
+            for (int k = R - 1; k >= 0; --k)
+                rec = (rec << 8) | p[pos + k];
+        }
         int size = p[pos + R];
         if (size == 0) size = 256;
         if (pos + size > used || size < R + 1)
             return damaged(QStringLiteral("index leaf page %1 has a bad entry").arg(offset));
-        std::uint8_t* key = out.keys.data() + std::size_t(i) * std::size_t(ks);
         if (size == R + 1) {
             if (!prev)
                 return damaged(
@@ -420,11 +462,7 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
             int k = dup;
             // A key of whole length holds no codes; most others hold none
             // either, and their bytes are copied at once too.
-            int plain = 0;
-            if (m + dup < ks)
-                while (plain < m && data[plain] != 0xFF)
-                    ++plain;
-            if (m + dup == ks || (m + dup < ks && plain == m)) {
+            if (m + dup == ks || (m + dup < ks && !holdsFF(data, m))) {
                 copyShort(key + dup, data, std::size_t(m));
                 k = dup + m;
             } else {
@@ -456,7 +494,7 @@ Status decodePage(const std::uint8_t* p, std::uint32_t offset, int ks, std::uint
             }
             if (k < ks) fillShort(key + k, trail, std::size_t(ks - k));
         }
-        out.recnos[std::size_t(i)] = rec;
+        recnoAt[i] = rec;
         pos += size;
         prev = key;
     }

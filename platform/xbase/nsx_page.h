@@ -98,7 +98,7 @@ inline void put32(std::uint8_t* p, std::uint32_t v) {
 // Keys are short: copies and fills of a few bytes done with word moves,
 // which start faster than the string instructions a variable-length
 // memcpy or memset turns into.
-inline void copyShort(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+[[gnu::always_inline]] inline void copyShort(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     if (n >= 8) {
         if (n > 64) {
             std::memcpy(d, s, n);
@@ -111,10 +111,54 @@ inline void copyShort(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     } else if (n >= 4) {
         std::memcpy(d, s, 4);
         std::memcpy(d + n - 4, s + n - 4, 4);
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            d[i] = s[i];
+    } else if (n >= 2) { // (a loop here becomes a call of memcpy)
+        std::memcpy(d, s, 2);
+        std::memcpy(d + n - 2, s + n - 2, 2);
+    } else if (n == 1) {
+        d[0] = s[0];
     }
+}
+
+// memcmp's order of two keys' first `n` bytes (negative, zero, positive),
+// a word at a time: keys are short, and a binary search in a page makes
+// several comparisons, each costing more as a library call than its bytes.
+[[gnu::always_inline]] inline int compareKeys(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    const auto order = [](std::uint64_t x, std::uint64_t y) {
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+            x = __builtin_bswap64(x);
+            y = __builtin_bswap64(y);
+        }
+        return x < y ? -1 : 1;
+    };
+    std::uint64_t x, y;
+    if (n >= 8) {
+        std::size_t i = 0;
+        for (; i + 8 < n; i += 8) {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y) return order(x, y);
+        }
+        // The last eight bytes (those before them are equal).
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return x == y ? 0 : order(x, y);
+    }
+    if (n >= 4) {
+        std::uint32_t a0, a1, b0, b1;
+        std::memcpy(&a0, a, 4);
+        std::memcpy(&a1, a + n - 4, 4);
+        std::memcpy(&b0, b, 4);
+        std::memcpy(&b1, b + n - 4, 4);
+        // The first four bytes, then the last four, as one word each side.
+        x = (std::uint64_t(a1) << 32) | a0;
+        y = (std::uint64_t(b1) << 32) | b0;
+        if (x == y) return 0;
+        if (a0 != b0) return order(a0, b0);
+        return order(a1, b1);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+    return 0;
 }
 
 // Root header. decodeRoot checks the signature, the flags, the tag count and

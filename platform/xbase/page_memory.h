@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qb::xbase {
@@ -47,6 +49,14 @@ template <class T> struct PageAllocator {
         return static_cast<T*>(page_memory::allocate(n * sizeof(T)));
     }
     void deallocate(T* p, std::size_t n) noexcept { page_memory::release(p, n * sizeof(T)); }
+    // A list grown to a page's size is written over at once by the decoding
+    // that grew it: its new elements are left as they come, not zeroed.
+    template <class U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <class U> bool operator==(const PageAllocator<U>&) const noexcept { return true; }
 };
 
