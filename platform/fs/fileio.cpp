@@ -8,6 +8,11 @@ namespace qb::fileio {
 
 namespace {
 std::atomic<qint64> g_bytesRead{0};
+std::atomic<std::uint64_t> g_writes{0};
+}
+
+std::uint64_t writesMade() {
+    return g_writes.load(std::memory_order_acquire);
 }
 
 qint64 bytesRead() {
@@ -35,6 +40,9 @@ qint64 readFully(int fd, void* buf, qint64 n, qint64 offset) {
 }
 
 bool writeFully(int fd, const void* buf, qint64 n, qint64 offset) {
+    // Counted before the bytes change: a reader that finds the count as it
+    // was after its read knows no write of this process began since.
+    g_writes.fetch_add(1, std::memory_order_acq_rel);
     const char* in = static_cast<const char*>(buf);
     qint64 done = 0;
     while (done < n) {

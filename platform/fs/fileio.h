@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace qb::fileio {
 
@@ -22,6 +23,11 @@ bool writeFully(int fd, const void* buf, qint64 n, qint64 offset);
 qint64 bytesRead();
 // Adds to that count (a read that does not go through readFully).
 void countRead(qint64 n);
+
+// Writes begun through writeFully in this process so far (never reset): a
+// pass that read records ahead of handing them out looks whether this
+// process wrote anything since.
+std::uint64_t writesMade();
 
 // The system's text for an error number.
 QString errorText(int err = errno);

@@ -2,6 +2,7 @@
 
 #include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/readmany.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/kept_buffer.h"
@@ -1432,13 +1433,9 @@ constexpr qint64 kJoinGapBytes = qint64(32) << 10;
 // Records `first`..`last` of a table file, read in one go.
 class RecordStretch {
   public:
-    RecordStretch(char* buffer, std::uint32_t first, qint64 reclen)
-        : m_bytes(buffer), m_first(first), m_reclen(reclen) {}
-    Status read(int fd, qint64 header, std::uint32_t last, const QString& path) {
-        const qint64 want = qint64(last - m_first + 1) * m_reclen;
-        m_got = fileio::readFully(fd, m_bytes, want, header + qint64(m_first - 1) * m_reclen);
-        return m_got < 0 ? ioError(path, "read") : Status::ok();
-    }
+    // The bytes `got` read into `buffer` from record `first` on.
+    RecordStretch(const char* buffer, std::uint32_t first, qint64 reclen, qint64 got)
+        : m_bytes(buffer), m_first(first), m_reclen(reclen), m_got(got) {}
     // Record `recno` of the stretch as plain bytes; empty past the end of the
     // file. One stored encrypted is read through the table.
     Result<QByteArrayView> record(Table& table, std::uint32_t recno) {
@@ -1453,12 +1450,78 @@ class RecordStretch {
     }
 
   private:
-    char* m_bytes;
+    const char* m_bytes;
     std::uint32_t m_first;
     qint64 m_reclen;
-    qint64 m_got = 0;
+    qint64 m_got;
     QByteArray m_plain;
 };
+
+// Records of a table file read where they lie: record `recnoOf(i)` for i in
+// [0, count), ascending, each once. Records close together are read as one
+// stretch, and stretches scattered over the file a batch at a time, handed
+// to the system together (fileio::readMany): a list of records spread over
+// a large table pays one system call for many of them, not one each.
+// `visit(i, record)` sees each (empty past the end of the file) and returns
+// false to stop. A stretch read ahead is read again before it is handed out
+// where this process wrote to a file since (a visit that changes records
+// further on through another handle sees its change, as where each stretch
+// is read when the pass comes to it).
+template <class RecnoOf, class Visit>
+Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, std::size_t count, RecnoOf recnoOf,
+                               Visit visit) {
+    const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / std::max<qint64>(rl, 1)));
+    std::vector<std::pair<std::size_t, std::size_t>> runs; // [first, end) of each stretch
+    for (std::size_t i = 0; i < count;) {
+        const std::uint32_t first = recnoOf(i);
+        std::size_t j = i + 1;
+        while (j < count && recnoOf(j) - first < perRead && qint64(recnoOf(j) - recnoOf(j - 1) - 1) * rl <= kJoinGapBytes)
+            ++j;
+        runs.push_back({i, j});
+        i = j;
+    }
+    const auto stretchBytes = [&](std::size_t run) {
+        return qint64(recnoOf(runs[run].second - 1) - recnoOf(runs[run].first) + 1) * rl;
+    };
+    std::vector<fileio::ReadRequest> reads;
+    for (std::size_t r0 = 0; r0 < runs.size();) {
+        std::size_t r1 = r0;
+        qint64 bytes = 0;
+        while (r1 < runs.size() && r1 - r0 < fileio::kRingDepth &&
+               (r1 == r0 || bytes + stretchBytes(r1) <= qint64(KeptBuffer::kKeptBytes)))
+            bytes += stretchBytes(r1++);
+        const KeptBuffer buffer(std::size_t(std::max<qint64>(bytes, 1)));
+        reads.clear();
+        qint64 at = 0;
+        for (std::size_t r = r0; r < r1; ++r) {
+            const qint64 want = stretchBytes(r);
+            reads.push_back({header + qint64(recnoOf(runs[r].first) - 1) * rl, want, buffer.get() + at});
+            at += want;
+        }
+        std::uint64_t readAfter = fileio::writesMade();
+        if (!fileio::readMany(fd, reads)) return ioError(table.path(), "read");
+        for (std::size_t r = r0; r < r1; ++r) {
+            const auto [from, to] = runs[r];
+            fileio::ReadRequest& read = reads[r - r0];
+            for (std::size_t i = from; i < to; ++i) {
+                if (fileio::writesMade() != readAfter) {
+                    // Written since: the rest of the batch is read again, this stretch now.
+                    readAfter = fileio::writesMade();
+                    for (fileio::ReadRequest& later : std::span(reads).subspan(r - r0))
+                        later.got = -2; // not read since
+                }
+                if (read.got == -2 && (read.got = fileio::readFully(fd, read.into, read.length, read.offset)) < 0)
+                    return ioError(table.path(), "read");
+                RecordStretch stretch(read.into, recnoOf(from), rl, read.got);
+                const Result<QByteArrayView> rec = stretch.record(table, recnoOf(i));
+                if (!rec) return rec.status();
+                if (!visit(i, rec.value())) return Status::ok();
+            }
+        }
+        r0 = r1;
+    }
+    return Status::ok();
+}
 
 } // namespace
 
@@ -1504,33 +1567,11 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
         }
         return Status::ok();
     }
-    const qint64 rl = file.reclen;
-    const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / rl));
-    // The stretches, and a buffer for the longest.
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    qint64 longest = 0;
-    for (std::size_t i = 0; i < found.size();) {
-        const std::uint32_t first = found[i].first;
-        std::size_t j = i + 1;
-        while (j < found.size() && found[j].first - first < perRead &&
-               qint64(found[j].first - found[j - 1].first - 1) * rl <= kJoinGapBytes)
-            ++j;
-        runs.push_back({i, j});
-        longest = std::max(longest, qint64(found[j - 1].first - first + 1) * rl);
-        i = j;
-    }
-    const KeptBuffer buffer(std::size_t(std::max<qint64>(longest, 1)));
-    for (const auto& [from, to] : runs) {
-        RecordStretch stretch(buffer.get(), found[from].first, rl);
-        if (!(s = stretch.read(file.fd, file.header, found[to - 1].first, m_table.path()))) return s;
-        for (std::size_t i = from; i < to; ++i) {
-            const Result<QByteArrayView> rec = stretch.record(m_table, found[i].first);
-            if (!rec) return rec.status();
-            if (rec.value().isEmpty()) return Status::ok(); // past the end of the file
-            if (!take(i, rec.value())) return Status::ok();
-        }
-    }
-    return Status::ok();
+    return readRecordsWhereTheyLie(m_table, file.fd, file.header, file.reclen, found.size(),
+                                   [&](std::size_t i) { return found[i].first; },
+                                   [&](std::size_t i, QByteArrayView rec) {
+                                       return !rec.isEmpty() && take(i, rec); // empty: past the end of the file
+                                   });
 }
 
 Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray, QByteArray>>& bounds) {
@@ -1621,37 +1662,28 @@ Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray,
     };
     std::vector<std::uint32_t> rest; // ranges whose first entry did not answer
     const ScanSource file = src.value();
-    const qint64 rl = file.reclen;
-    const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / std::max<qint64>(rl, 1)));
-    const KeptBuffer buffer(file.fd < 0 ? 1 : std::size_t(perRead) * std::size_t(rl));
-    for (std::size_t i = 0; i < first.size();) {
-        std::size_t end = i + 1;
-        if (file.fd >= 0)
-            while (end < first.size() && first[end].first - first[i].first < perRead &&
-                   qint64(first[end].first - first[end - 1].first - 1) * rl <= kJoinGapBytes)
-                ++end;
-        RecordStretch stretch(buffer.get(), first[i].first, rl);
-        if (file.fd >= 0 && !(s = stretch.read(file.fd, file.header, first[end - 1].first, m_table.path()))) return s;
-        for (; i < end; ++i) {
-            QByteArray plain;
-            QByteArrayView rec;
-            if (file.fd < 0) {
-                // Encrypted records: the table decrypts them one by one.
-                Result<QByteArray> read = m_table.readRecord(first[i].first);
-                if (!read && read.status().code() != ErrorCode::BadValue) return read.status();
-                if (read) plain = read.value();
-                rec = plain;
-            } else {
-                const Result<QByteArrayView> read = stretch.record(m_table, first[i].first);
-                if (!read) return read.status();
-                rec = read.value();
-            }
-            const std::uint32_t r = first[i].second;
-            if (!rec.isEmpty() && answers(r, rec))
+    if (file.fd < 0) {
+        // Encrypted records: the table decrypts them one by one.
+        for (const auto& [recno, r] : first) {
+            Result<QByteArray> read = m_table.readRecord(recno);
+            if (!read && read.status().code() != ErrorCode::BadValue) return read.status();
+            if (read && !read.value().isEmpty() && answers(r, read.value()))
                 any[r] = true;
             else
                 rest.push_back(r);
         }
+    } else {
+        s = readRecordsWhereTheyLie(m_table, file.fd, file.header, file.reclen, first.size(),
+                                    [&](std::size_t i) { return first[i].first; },
+                                    [&](std::size_t i, QByteArrayView rec) {
+                                        const std::uint32_t r = first[i].second;
+                                        if (!rec.isEmpty() && answers(r, rec))
+                                            any[r] = true;
+                                        else
+                                            rest.push_back(r);
+                                        return true;
+                                    });
+        if (!s) return s;
     }
     // The rare range whose first record is hidden (deleted, or changed
     // since): every entry of it, until one answers.

@@ -1,0 +1,40 @@
+#pragma once
+// Many reads of one file handed to the system together. Where a system call
+// is dear (a paravirtualized guest pays several microseconds for each), a
+// list that reads records scattered over a table pays more for the calls
+// than for the bytes: here up to kRingDepth reads go to the kernel's I/O
+// ring in one call, and the kernel reads them (from its page cache, where
+// they are) before the call returns. Each read sees the file as it is at
+// that moment, as a pread() would. Where the system has no ring (an old
+// kernel, one that forbids it), the reads are pread() calls one after
+// another, with the same results.
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <span>
+
+namespace qb::fileio {
+
+struct ReadRequest {
+    qint64 offset = 0;
+    qint64 length = 0;
+    char* into = nullptr;
+    // Bytes read: `length`, fewer where the file ends first, -1 on an error.
+    qint64 got = 0;
+};
+
+// Reads every request as readFully() would; false when one of them failed
+// (its `got` is -1 and errno tells why).
+bool readMany(int fd, std::span<ReadRequest> requests);
+
+// Reads a ring takes in one call.
+constexpr unsigned kRingDepth = 64;
+
+// For tests: whether reads may go through the ring (they do by default
+// where the system has one), and whether the last readMany() of this thread
+// used it.
+void allowRing(bool allowed);
+bool lastReadUsedRing();
+
+} // namespace qb::fileio

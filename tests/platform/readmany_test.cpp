@@ -1,0 +1,140 @@
+// Many reads of one file handed to the system together give what the same
+// reads one after another give: the bytes, a short count where the file
+// ends, an error for a handle that cannot be read; with the kernel's I/O
+// ring and without it, and in a child process after fork().
+#include "platform/fs/fileio.h"
+#include "platform/fs/readmany.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <vector>
+
+using namespace qb::fileio;
+
+namespace {
+
+class ReadMany : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        m_bytes.resize(300000);
+        std::mt19937 g(7);
+        for (char& c : m_bytes)
+            c = char(g());
+        m_path = m_dir.filePath("data.bin");
+        QFile f(m_path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(m_bytes.data(), qint64(m_bytes.size())), qint64(m_bytes.size()));
+        f.close();
+        m_fd = ::open(m_path.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(m_fd, 0);
+    }
+    void TearDown() override {
+        if (m_fd >= 0) ::close(m_fd);
+        allowRing(true);
+    }
+
+    // `count` reads scattered over the file (some running past its end,
+    // some wholly beyond it), compared with the file's bytes.
+    void readScattered(std::size_t count, unsigned seed) {
+        std::mt19937 g(seed);
+        std::vector<std::vector<char>> buffers(count);
+        std::vector<ReadRequest> reads(count);
+        const qint64 size = qint64(m_bytes.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            const qint64 length = 1 + qint64(g() % 5000);
+            const qint64 offset = i % 17 == 16 ? size + qint64(g() % 100) : qint64(g() % std::uint32_t(size));
+            buffers[i].assign(std::size_t(length), '\0');
+            reads[i] = {offset, length, buffers[i].data()};
+        }
+        ASSERT_TRUE(readMany(m_fd, reads));
+        for (std::size_t i = 0; i < count; ++i) {
+            const qint64 want = std::max<qint64>(0, std::min(reads[i].length, size - reads[i].offset));
+            ASSERT_EQ(reads[i].got, want) << "read " << i << " at " << reads[i].offset;
+            EXPECT_EQ(std::memcmp(buffers[i].data(), m_bytes.data() + reads[i].offset, std::size_t(want)), 0)
+                << "read " << i;
+        }
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::vector<char> m_bytes;
+    int m_fd = -1;
+};
+
+// The system offers the ring unless it was switched off for this kernel.
+bool systemOffersRing() {
+    QFile f(QStringLiteral("/proc/sys/kernel/io_uring_disabled"));
+    return !f.exists() || (f.open(QIODevice::ReadOnly) && f.readAll().trimmed() == "0");
+}
+
+} // namespace
+
+// One read, a batch of the ring's depth, several batches and a part of one,
+// through the ring and without it.
+TEST_F(ReadMany, GivesTheBytesAndShortCountsOfSeparateReads) {
+    for (const bool ring : {true, false}) {
+        allowRing(ring);
+        for (const std::size_t count : {std::size_t(1), std::size_t(kRingDepth), std::size_t(3 * kRingDepth + 5)}) {
+            SCOPED_TRACE(testing::Message() << (ring ? "ring" : "pread") << ", " << count << " reads");
+            readScattered(count, unsigned(count));
+            if (count > 1) {
+                EXPECT_EQ(lastReadUsedRing(), ring && systemOffersRing());
+            }
+        }
+    }
+}
+
+// A handle that cannot be read fails every read, with the ring and without.
+TEST_F(ReadMany, ReportsAHandleThatCannotBeRead) {
+    const int writeOnly = ::open(m_path.toLocal8Bit().constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writeOnly, 0);
+    for (const bool ring : {true, false}) {
+        allowRing(ring);
+        std::vector<char> a(100), b(100);
+        std::vector<ReadRequest> reads{{0, 100, a.data()}, {5000, 100, b.data()}};
+        errno = 0;
+        EXPECT_FALSE(readMany(writeOnly, reads)) << (ring ? "ring" : "pread");
+        EXPECT_EQ(errno, EBADF);
+        EXPECT_EQ(reads[0].got, -1);
+        EXPECT_EQ(reads[1].got, -1);
+    }
+    ::close(writeOnly);
+}
+
+// A child process reads through a ring of its own, not the one it inherited
+// from its parent: the two read at the same time, and each gets its own
+// bytes (through one shared ring their reads would mix).
+TEST_F(ReadMany, AChildAfterForkReadsThroughItsOwnRing) {
+    readScattered(2 * kRingDepth, 1);
+    const auto readRounds = [&](unsigned seed, int rounds) {
+        std::vector<char> buffer(kRingDepth * 100);
+        std::vector<ReadRequest> reads(kRingDepth);
+        std::mt19937 g(seed);
+        for (int round = 0; round < rounds; ++round) {
+            for (unsigned i = 0; i < kRingDepth; ++i)
+                reads[i] = {qint64(g() % 290000), 100, buffer.data() + i * 100};
+            if (!readMany(m_fd, reads)) return false;
+            for (const ReadRequest& r : reads)
+                if (r.got != 100 || std::memcmp(r.into, m_bytes.data() + r.offset, 100) != 0) return false;
+        }
+        return true;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(readRounds(3, 2000) ? 0 : 1);
+    EXPECT_TRUE(readRounds(4, 2000));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    readScattered(2 * kRingDepth, 2);
+}
