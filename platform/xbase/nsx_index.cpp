@@ -1775,8 +1775,15 @@ Status NsxIndex::firstIn(PageP page, NsxCursor& c, bool leftmost) {
 }
 
 Result<PageP> NsxIndex::startAt(int tag, NsxCursor& c) {
-    c = NsxCursor();
+    // A fresh cursor that keeps the memory of its path and key (seeks one
+    // after another reuse it).
+    c.path.clear();
+    c.key.clear();
     c.tag = tag;
+    c.epoch = 0;
+    c.valid = false;
+    c.recno = 0;
+    c.run = 0;
     return loadPage(tag, m_tags[std::size_t(tag)].header.rootPage, nullptr);
 }
 
