@@ -337,7 +337,7 @@ class NsxIndex {
     Status lockWrite();
     void unlockWrite();
     // Inline where the counter is mapped (a walk's every step looks).
-    bool headerChangedCheap() {
+    [[gnu::always_inline]] bool headerChangedCheap() {
         if (m_map)
             return nsx::get16(m_map + 4) != m_root.version || nsx::get32(m_map + 6) != m_root.freePage ||
                    nsx::get32(m_map + 10) != m_root.fileLength;
@@ -499,7 +499,7 @@ class NsxIndex {
 };
 
 // A walk's steps: inline, as they are most of what a walk does.
-inline void NsxIndex::fillCursor(NsxCursor& c) {
+[[gnu::always_inline]] inline void NsxIndex::fillCursor(NsxCursor& c) {
     const NsxCursor::Frame& f = c.path.back();
     const std::size_t ks = m_tags[std::size_t(c.tag)].header.keySize;
     if (c.key.size() != ks) c.key.resize(ks);
@@ -509,7 +509,7 @@ inline void NsxIndex::fillCursor(NsxCursor& c) {
     c.epoch = m_epoch;
 }
 
-inline bool NsxIndex::stepInLeaf(NsxCursor& c, bool forward) {
+[[gnu::always_inline]] inline bool NsxIndex::stepInLeaf(NsxCursor& c, bool forward) {
     if (!c.valid || c.epoch != m_epoch || c.path.empty() || m_fd < 0) return false;
     NsxCursor::Frame& f = c.path.back();
     if (!f.page->leaf || (forward ? f.index + 1 >= f.page->count() : f.index <= 0)) return false;
