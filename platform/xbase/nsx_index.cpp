@@ -947,7 +947,12 @@ Status NsxIndex::readBeside(const Page& parent, int slot) {
         const std::uint32_t off = child(j);
         if (held(off)) continue;
         const std::uint8_t* bytes = m_aheadBytes.data() + std::size_t(j - lo) * kPage;
-        m_rawPages.emplace(off, PageVector<std::uint8_t>(bytes, bytes + kPage));
+        // Sized (not zeroed) and copied in one go: a copy through the
+        // list's allocator would go a byte at a time.
+        PageVector<std::uint8_t> raw;
+        raw.resize(kPage);
+        std::memcpy(raw.data(), bytes, kPage);
+        m_rawPages.emplace(off, std::move(raw));
         m_rawOrder.push_back(off);
     }
     // The oldest go first; offsets already decoded (or gone) are passed over.
