@@ -1484,10 +1484,13 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
         return qint64(recnoOf(runs[run].second - 1) - recnoOf(runs[run].first) + 1) * rl;
     };
     std::vector<fileio::ReadRequest> reads;
-    for (std::size_t r0 = 0; r0 < runs.size();) {
+    // The first batch is one stretch, and each after it larger: a pass that
+    // stops at its first records reads little more than they take.
+    std::size_t batch = 1;
+    for (std::size_t r0 = 0; r0 < runs.size(); batch = std::min<std::size_t>(4 * batch, fileio::kRingDepth)) {
         std::size_t r1 = r0;
         qint64 bytes = 0;
-        while (r1 < runs.size() && r1 - r0 < fileio::kRingDepth &&
+        while (r1 < runs.size() && r1 - r0 < batch &&
                (r1 == r0 || bytes + stretchBytes(r1) <= qint64(KeptBuffer::kKeptBytes)))
             bytes += stretchBytes(r1++);
         const KeptBuffer buffer(std::size_t(std::max<qint64>(bytes, 1)));

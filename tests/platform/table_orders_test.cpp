@@ -795,6 +795,61 @@ TEST(TableOrdersScopedReads, NeverGiveARecordStale) {
     ASSERT_TRUE(mine.unlockAll());
 }
 
+// A pass reads records scattered over the file ahead of handing them out. A
+// change this process writes meanwhile (through another handle) to a record
+// read ahead but not handed out yet is seen when the pass comes to it:
+// changes at the first visits and later ones, to the next record and to
+// records further on.
+TEST(TableOrdersScopedReads, SeeAChangeToARecordReadAhead) {
+    ProgramEnvironment env;
+    QTemporaryDir tmp;
+    {
+        Table t;
+        std::vector<int> rows(400);
+        // Records of one day lie apart (separate reads), 20 a day.
+        newTable(t, tmp, "C.DBF", {{"DAY", 'C', 10, 0}, {"NUM", 'N', 6, 0}, {"P1", 'C', 254, 0}, {"P2", 'C', 254, 0}, {"P3", 'C', 254, 0},
+                                   {"P4", 'C', 254, 0}, {"P5", 'C', 254, 0}, {"P6", 'C', 254, 0}, {"P7", 'C', 254, 0}},
+                 rows, [&](int, int i) {
+            ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.01.%1").arg(1 + i % 20, 2, 10, QLatin1Char('0'))));
+            ASSERT_TRUE(t.setInteger("NUM", i + 1));
+        });
+        if (HasFatalFailure()) return;
+        TableOrders o(t);
+        ASSERT_TRUE(o.createTags({{"DAY", "DAY"}}));
+        ASSERT_TRUE(t.close());
+    }
+    struct Case {
+        int at;    // the visit during which the other handle changes a record
+        int ahead; // how many of the day's records after the visited one it changes
+    } cases[] = {{1, 1}, {2, 1}, {2, 3}, {3, 2}, {6, 5}, {10, 1}, {17, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "change at visit " << c.at << ", " << c.ahead << " ahead");
+        Table mine, other;
+        ASSERT_TRUE(mine.open(tmp.path(), "C.DBF", OpenMode::Shared));
+        ASSERT_TRUE(other.open(tmp.path(), "C.DBF", OpenMode::Shared));
+        TableOrders o(mine);
+        ASSERT_TRUE(o.setOrder("DAY"));
+        ASSERT_TRUE(o.setScope("2024.01.05", "2024.01.05")); // records 5, 25, 45, ... 385
+        const int value = 900000 + 10 * c.at + c.ahead;
+        std::uint32_t target = 0;
+        std::map<std::uint32_t, int> nums;
+        int visits = 0;
+        ASSERT_TRUE(o.forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
+            nums[recno] = QByteArray(rec.data() + 11, 6).trimmed().toInt();
+            if (++visits == c.at) {
+                target = recno + 20 * std::uint32_t(c.ahead);
+                EXPECT_TRUE(other.go(target));
+                EXPECT_TRUE(other.lockRecord(target));
+                EXPECT_TRUE(other.setInteger("NUM", value));
+                EXPECT_TRUE(other.unlockRecord(target));
+            }
+            return true;
+        }));
+        EXPECT_EQ(visits, 20);
+        EXPECT_EQ(nums[target], value);
+    }
+}
+
 // Whether a range of keys holds a visible record, for many ranges at once,
 // as a scope on each range and a move to its top would answer: customers
 // whose records lie scattered over many leaves and over the file, some with
