@@ -13,8 +13,9 @@
 // first grid of a process pays for code run for the first time). Prints both
 // times and our time as a ratio to SQLite's, and our open beside the target
 // that it does not grow with the table; fails (exit 1) when the two sides
-// show other rows. Run by hand:
-//   build/bin/kit_grid_bench [records] [rounds]
+// show other rows. --data=DIR makes the files once in DIR and uses them again
+// in later runs of the same size. Run by hand:
+//   build/bin/kit_grid_bench [records] [rounds] [--data=DIR]
 #include "figures.h"
 
 #include "core/kit/TxGrid.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QProcess>
@@ -437,9 +439,11 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     int n = 100000, rounds = 3, pos = 0;
-    QString side, in;
+    QString side, in, data;
     for (const QString& arg : app.arguments().mid(1)) {
-        if (arg.startsWith(QLatin1String("--side=")))
+        if (arg.startsWith(QLatin1String("--data=")))
+            data = arg.mid(7);
+        else if (arg.startsWith(QLatin1String("--side=")))
             side = arg.mid(7);
         else if (arg.startsWith(QLatin1String("--in=")))
             in = arg.mid(5);
@@ -449,14 +453,27 @@ int main(int argc, char** argv) {
             rounds = arg.toInt();
     }
     if (n < 1 || rounds < 1 || (!side.isEmpty() && (in.isEmpty() || (side != "ours" && side != "sqlite")))) {
-        std::fprintf(stderr, "usage: kit_grid_bench [records] [rounds]\n");
+        std::fprintf(stderr, "usage: kit_grid_bench [records] [rounds] [--data=DIR]\n");
         return 2;
     }
     if (!side.isEmpty()) return runSide(side, in, n);
 
-    QTemporaryDir dir;
-    makeTable(dir.path(), n);
-    makeDatabase(dir.path() + "/grid.db", n);
+    // The table and the database, made in a scratch folder, or once in DIR
+    // for the later runs of the same size.
+    QTemporaryDir scratch;
+    const QString dir = data.isEmpty() ? scratch.path() : data + "/grid-" + QString::number(n);
+    const QString made = dir + "/made";
+    if (!QFile::exists(made)) {
+        QDir().mkpath(dir);
+        QFile::remove(dir + "/grid.db");
+        makeTable(dir, n);
+        makeDatabase(dir + "/grid.db", n);
+        QFile mark(made);
+        if (!mark.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(made));
+            return 1;
+        }
+    }
     int rowsPerPage = 0;
     std::vector<double> open[2], jump[2], page[2];
     std::printf("records %d, the same grid on both cursors, each side in a process of its own\n", n);
@@ -465,9 +482,9 @@ int main(int argc, char** argv) {
         // Which side goes first alternates: neither finds the machine as the other left it every time.
         const bool oursFirst = round % 2 == 0;
         Result ours, lite;
-        if (oursFirst) ours = sideInProcess("ours", dir.path(), n, rowsPerPage);
-        lite = sideInProcess("sqlite", dir.path(), n, rowsPerPage);
-        if (!oursFirst) ours = sideInProcess("ours", dir.path(), n, rowsPerPage);
+        if (oursFirst) ours = sideInProcess("ours", dir, n, rowsPerPage);
+        lite = sideInProcess("sqlite", dir, n, rowsPerPage);
+        if (!oursFirst) ours = sideInProcess("ours", dir, n, rowsPerPage);
         if (ours.lastRow != lite.lastRow || ours.pages != lite.pages) {
             std::fprintf(stderr, "the sides differ: rows %s / %s, pages %lld / %lld\n",
                          qPrintable(ours.lastRow), qPrintable(lite.lastRow), ours.pages, lite.pages);
