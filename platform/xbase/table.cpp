@@ -1334,9 +1334,10 @@ Status Table::forEachBlock(const std::function<bool(std::uint32_t, std::uint32_t
         const std::uint32_t have = std::uint32_t(got / rl);
         // Encrypted records are handed plain; without the password the
         // records before the first of them are handed, then the error.
+        char* const records = buf.data();
         std::uint32_t plain = 0;
         for (; plain < have; ++plain) {
-            char* r = buf.data() + qint64(plain) * rl;
+            char* r = records + qint64(plain) * rl;
             if (r[0] != 'E' && r[0] != 'D') continue;
             if (!d->cipher) break;
             const bool del = r[0] == 'D';
