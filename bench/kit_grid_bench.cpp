@@ -506,6 +506,6 @@ int main(int argc, char** argv) {
     std::printf("rows on a screen %d; target of the open: ours below 10 ms at any size\n", rowsPerPage);
     bench_figures::print("kit_grid_bench", n, "open", "a grid opened on the first record", open[0], open[1]);
     bench_figures::print("kit_grid_bench", n, "end", "Ctrl+End and Ctrl+Home", jump[0], jump[1]);
-    bench_figures::print("kit_grid_bench", n, "page", "paged to the end, a page", page[0], page[1]);
+    bench_figures::print("kit_grid_bench", n, "page", "paged through the first rows, a page", page[0], page[1]);
     return 0;
 }
