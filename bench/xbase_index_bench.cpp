@@ -213,21 +213,6 @@ struct Engine {
     double opens() { return engineOpens(dir, true); }
 };
 
-// Reads the files through once (not timed), so that an operation finds them
-// in the page cache on both sides: where the system pages out file pages
-// left idle for a while (this machine's DAMON does after a minute), a large
-// table read minutes after the operation before would otherwise be read
-// from the disk in part, by one side more than the other.
-void warmFiles(const QStringList& paths) {
-    std::vector<char> buffer(std::size_t(1) << 20);
-    for (const QString& path : paths) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        while (f.read(buffer.data(), qint64(buffer.size())) > 0) {
-        }
-    }
-}
-
 // ---- the raw limit of i1 and i2 ------------------------------------------------------------------
 
 struct Raw {
@@ -618,7 +603,7 @@ int main(int argc, char** argv) {
         // The operations that read the tables made before them start with
         // the files in the page cache (a, b and h make their own).
         if (std::string("abh").find(op.id[0]) == std::string::npos)
-            warmFiles({dir + "/QBM.DBF", dir + "/QBM.NSX", dir + "/qbm.sqlite", dir + "/qbm.sqlite-wal"});
+            bench_figures::readThrough({dir + "/QBM.DBF", dir + "/QBM.NSX", dir + "/qbm.sqlite", dir + "/qbm.sqlite-wal"});
         const Timing t = timeBoth(op.ours, op.theirs, repeats);
         const std::string id = op.id;
         std::string v = "-";

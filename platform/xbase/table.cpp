@@ -1307,6 +1307,15 @@ void Table::refuseWrites(const Status& why) {
 }
 
 Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
+    return forEachBlock([&](std::uint32_t first, std::uint32_t count, QByteArrayView bytes) {
+        const qsizetype rl = bytes.size() / qsizetype(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (!visit(first + i, bytes.sliced(qsizetype(i) * rl, rl))) return false;
+        return true;
+    });
+}
+
+Status Table::forEachBlock(const std::function<bool(std::uint32_t, std::uint32_t, QByteArrayView)>& visit) {
     if (!d->isOpen()) return d->notOpen();
     Status s = d->flush();
     if (s) s = d->drain();
@@ -1323,17 +1332,22 @@ Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayVi
         const qint64 got = readFully(d->fd, buf.data(), want, d->offsetOf(first));
         if (got < 0) return ioError(d->path, "read");
         const std::uint32_t have = std::uint32_t(got / rl);
-        for (std::uint32_t i = 0; i < have; ++i) {
-            char* r = buf.data() + qint64(i) * rl;
-            if (r[0] == 'E' || r[0] == 'D') {
-                if (!d->cipher)
-                    return {ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
-                const bool del = r[0] == 'D';
-                d->cipher->decrypt(reinterpret_cast<std::uint8_t*>(r + 1), size_t(rl - 1));
-                r[0] = del ? '*' : ' ';
-            }
-            if (!visit(first + i, QByteArrayView(r, rl))) return Status::ok();
+        // Encrypted records are handed plain; without the password the
+        // records before the first of them are handed, then the error.
+        char* const records = buf.data();
+        std::uint32_t plain = 0;
+        for (; plain < have; ++plain) {
+            char* r = records + qint64(plain) * rl;
+            if (r[0] != 'E' && r[0] != 'D') continue;
+            if (!d->cipher) break;
+            const bool del = r[0] == 'D';
+            d->cipher->decrypt(reinterpret_cast<std::uint8_t*>(r + 1), size_t(rl - 1));
+            r[0] = del ? '*' : ' ';
         }
+        if (plain > 0 && !visit(first, plain, QByteArrayView(buf.constData(), qsizetype(plain) * rl)))
+            return Status::ok();
+        if (plain < have)
+            return {ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
         if (have < n) break; // the file ends early (shared: it may have shrunk)
     }
     return Status::ok();

@@ -404,3 +404,59 @@ TEST(XbaseRecords, EveryRecordReadCountsInTheBytesRead) {
     EXPECT_EQ(sum, std::int64_t(records) * (records + 1));
     EXPECT_GE(qb::fileio::bytesRead() - before, qint64(2) * records * t.recordLength());
 }
+
+// A pass over the file a block at a time hands every record once, in order,
+// with its deletion mark where it stands, across the blocks' edges; one
+// record at a time sees the same; either stops when asked.
+TEST(XbaseRecords, BlockPassesHandEveryRecordOnceAcrossTheBlocksEdges) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
+    ASSERT_TRUE(t.setSpeedMode(true));
+    const std::uint32_t perBlock = (1u << 20) / std::uint32_t(t.recordLength());
+    const std::uint32_t records = 2 * perBlock + 7;
+    const QList<std::uint32_t> deleted{1, perBlock, perBlock + 1, 2 * perBlock, records};
+    for (std::uint32_t i = 1; i <= records; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setInteger("QTY", i % 100000));
+        if (deleted.contains(i)) {
+            ASSERT_TRUE(t.deleteRecord());
+        }
+    }
+    ASSERT_TRUE(t.close());
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Shared));
+    const int rl = t.recordLength();
+
+    std::uint32_t next = 1, blocks = 0;
+    QList<std::uint32_t> marked, markedOneByOne;
+    ASSERT_TRUE(t.forEachBlock([&](std::uint32_t first, std::uint32_t count, QByteArrayView bytes) {
+        EXPECT_EQ(first, next);
+        EXPECT_EQ(bytes.size(), qsizetype(count) * rl);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (bytes[qsizetype(i) * rl] == '*') marked.append(first + i);
+            EXPECT_EQ(bytes.sliced(qsizetype(i) * rl + 19, 5).trimmed().toInt(), int((first + i) % 100000));
+        }
+        next = first + count;
+        ++blocks;
+        return true;
+    }));
+    EXPECT_EQ(next, records + 1);
+    EXPECT_EQ(blocks, 3u);
+    EXPECT_EQ(marked, deleted);
+    ASSERT_TRUE(t.forEachRecord([&](std::uint32_t recno, QByteArrayView bytes) {
+        if (bytes[0] == '*') markedOneByOne.append(recno);
+        return true;
+    }));
+    EXPECT_EQ(markedOneByOne, deleted);
+
+    blocks = 0;
+    std::uint32_t last = 0;
+    ASSERT_TRUE(t.forEachBlock([&](std::uint32_t, std::uint32_t, QByteArrayView) { return ++blocks < 2; }));
+    ASSERT_TRUE(t.forEachRecord([&](std::uint32_t recno, QByteArrayView) {
+        last = recno;
+        return recno < perBlock + 2;
+    }));
+    EXPECT_EQ(blocks, 2u);
+    EXPECT_EQ(last, perBlock + 2);
+}
