@@ -4,6 +4,7 @@
 
 #include "platform/fs/fileio.h"
 #include "platform/xbase/create.h"
+#include "platform/xbase/fieldcodec.h"
 #include "platform/xbase/record_map.h"
 #include "platform/xbase/table.h"
 
@@ -102,6 +103,30 @@ TEST(XbaseFields, WritesAreFittedToTheFieldAsTheFamilyStoresThem) {
     ASSERT_TRUE(t.setString("AMT", u""));
     EXPECT_EQ(t.getDouble("AMT").value(), 0.0);
     EXPECT_EQ(t.getInteger("QTY").value(), 0);
+}
+
+TEST(XbaseFields, WholeNumbersReadUpToTheLimitsOfSixtyFourBits) {
+    // Numbers read by value stop at the 64-bit limits, where the family's
+    // widest N fields (20 digits) reach past them.
+    struct Case {
+        const char* field;
+        std::optional<std::int64_t> value;
+    };
+    const QList<Case> cases = {
+        {"  9223372036854775807", INT64_MAX},
+        {" 9223372036854775808", std::nullopt},
+        {"-9223372036854775808", INT64_MIN},
+        {"-9223372036854775809", std::nullopt},
+        {"00009223372036854775807", INT64_MAX},
+        {"92233720368547758070", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {" 922337203685477579", 922337203685477579LL},
+        {"-922337203685477580 ", -922337203685477580LL},
+        {"   +42.75", 42},
+        {"          ", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(codec::parseInteger(c.field), c.value) << c.field;
 }
 
 TEST(XbaseRecords, EveryWriteReachesTheIndexHookOnceWithBeforeAndAfter) {
