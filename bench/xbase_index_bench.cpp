@@ -213,21 +213,6 @@ struct Engine {
     double opens() { return engineOpens(dir, true); }
 };
 
-// Reads the files through once (not timed), so that an operation finds them
-// in the page cache on both sides: where the system pages out file pages
-// left idle for a while (this machine's DAMON does after a minute), a large
-// table read minutes after the operation before would otherwise be read
-// from the disk in part, by one side more than the other.
-void warmFiles(const QStringList& paths) {
-    std::vector<char> buffer(std::size_t(1) << 20);
-    for (const QString& path : paths) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        while (f.read(buffer.data(), qint64(buffer.size())) > 0) {
-        }
-    }
-}
-
 // ---- the raw limit of i1 and i2 ------------------------------------------------------------------
 
 struct Raw {
