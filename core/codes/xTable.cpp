@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <map>
@@ -190,13 +191,17 @@ bool CodeList::Search(const QString& text, bool fromNext, bool beginning) {
     return false;
 }
 
-void CodeList::Import(const QList<QStringList>& entries, const std::function<void(int row)>& progress) {
+qsizetype CodeList::Import(const QList<QStringList>& entries, const std::function<void(int row)>& progress,
+                           const CutNote& cut) {
     const QList<qint64> recs = records();
     const qsizetype existing = std::min(recs.size(), entries.size());
-    int row = 0;
+    int row = 0; // the entries written so far: the one being written is entries[row]
     const auto step = [&] {
-        if (progress) progress(++row);
+        ++row;
+        if (progress) progress(row);
     };
+    if (cut) m_table.setCutWatch([&](const QString& field, const QString& text) { cut(row, field, text); });
+    const auto unwatch = qScopeGuard([&] { m_table.setCutWatch({}); });
     rewrite(
         recs.mid(0, existing), [&] { return entries.mid(0, existing); }, step);
     // The rest in new records, appended (each locked as it is added) and
@@ -209,6 +214,7 @@ void CodeList::Import(const QList<QStringList>& entries, const std::function<voi
         step();
     }
     fast.commit();
+    return existing;
 }
 
 QList<kit::TxColumn> xCodeListColumns(const QStringList& columns) {
@@ -221,14 +227,19 @@ QList<kit::TxColumn> xCodeListColumns(const QStringList& columns) {
     return grid;
 }
 
-QList<QStringList> xCodeListEntries(const QList<QStringList>& sheetRows, int columns, int limit) {
+QList<QStringList> xCodeListEntries(const QList<QStringList>& sheetRows, int columns, int limit,
+                                    int* firstRow) {
     QList<QStringList> entries;
+    if (firstRow) *firstRow = 1;
     for (int r = 0; r < sheetRows.size() && entries.size() < limit; ++r) {
         QStringList values;
         for (int c = 0; c < columns; ++c)
             values << sheetRows[r].value(c);
         // Our own export begins with its caption row, blank in the list's columns.
-        if (r == 0 && xIsBlank(values.join(QString()))) continue;
+        if (r == 0 && xIsBlank(values.join(QString()))) {
+            if (firstRow) *firstRow = 2;
+            continue;
+        }
         entries << values;
     }
     return entries;

@@ -92,9 +92,14 @@ class CodeList {
 
     // Writes the entries (each one or two texts) into records 1, 2, ...,
     // appending records when the table has fewer; later records keep their
-    // entries. Entries are cut to their column's width. The existing records
-    // written are locked first, as InsertBlank. `progress` is told each row.
-    void Import(const QList<QStringList>& entries, const std::function<void(int row)>& progress = {});
+    // entries. Entries are cut to their column's width; `cut` is told each
+    // text kept only in part (the entry's index, its column's field, the whole
+    // text). The existing records written are locked first, as InsertBlank.
+    // `progress` is told each row. Returns how many entries went into records
+    // the list had (the rest were appended).
+    using CutNote = std::function<void(int entry, const QString& field, const QString& text)>;
+    qsizetype Import(const QList<QStringList>& entries, const std::function<void(int row)>& progress = {},
+                     const CutNote& cut = {});
 
   private:
     // The entry of the current record, one text per column.
@@ -116,7 +121,9 @@ QList<kit::TxColumn> xCodeListColumns(const QStringList& columns);
 // Import: the entries of a sheet read by the .XLS reader, by sheet column A
 // (and B for two columns) from the sheet's first row; a first row blank there
 // (the caption row of our own export) is passed over; at most `limit` entries.
-QList<QStringList> xCodeListEntries(const QList<QStringList>& sheetRows, int columns, int limit);
+// `firstRow`, when given, is told the sheet row (from 1) of the first entry.
+QList<QStringList> xCodeListEntries(const QList<QStringList>& sheetRows, int columns, int limit,
+                                    int* firstRow = nullptr);
 
 } // namespace qb
 

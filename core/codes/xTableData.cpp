@@ -1,6 +1,7 @@
 // The list editor and the import window of the code lists.
 #include "core/codes/xTable.h"
 
+#include "core/excel/ImportRule.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/error.h"
@@ -289,17 +290,42 @@ void TFormZNTableImport::OpenFile() {
 }
 
 void TFormZNTableImport::SaveRows() {
-    const QList<QStringList> entries = qb::xCodeListEntries(m_rows, int(m_columns.size()), MaxRows);
+    int firstRow = 1;
+    const QList<QStringList> entries =
+        qb::xCodeListEntries(m_rows, int(m_columns.size()), MaxRows, &firstRow);
     ProgressBar->setRange(0, int(entries.size()));
     ProgressBar->setValue(0);
     ProgressBar->setVisible(true);
+    QHash<int, QList<std::pair<QString, QString>>> cuts; // by entry: field, whole text
+    qsizetype rewritten = 0;
     {
         qb::kit::WaitCursor wait;
         qb::kit::ControlsDisabled still(m_table);
-        qb::CodeList(m_table, m_columns).Import(entries, [this](int row) {
-            ProgressBar->setValue(row);
-            if (row % 50 == 0) QCoreApplication::processEvents();
-        });
+        rewritten = qb::CodeList(m_table, m_columns)
+                        .Import(
+                            entries,
+                            [this](int row) {
+                                ProgressBar->setValue(row);
+                                if (row % 50 == 0) QCoreApplication::processEvents();
+                            },
+                            [&](int entry, const QString& field, const QString& text) {
+                                cuts[entry].append({field, text});
+                            });
+    }
+    // Nothing is cut without a line in the import log: the rows kept only in
+    // part are listed there, and the user is told.
+    if (!cuts.isEmpty()) {
+        qb::excel::ImportRun run(QStringLiteral("over"));
+        QHash<QString, QString> captions{{m_columns.first(), QStringLiteral("내용")}};
+        if (m_columns.size() > 1) captions.insert(m_columns[1], QStringLiteral("구분"));
+        run.setCaptions(captions);
+        for (int i = 0; i < entries.size(); ++i)
+            run.row(firstRow + i, [&] {
+                for (const auto& [field, text] : cuts.value(i))
+                    run.noteCut(field, text);
+                return run.written(m_table, i >= rewritten, entries[i].value(0).trimmed());
+            });
+        xMessage(run.finish());
     }
     accept();
 }

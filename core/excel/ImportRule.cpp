@@ -340,12 +340,16 @@ RowOutcome ImportRun::store(tables::DataSet& table, const RowKey& key, const std
     } catch (const qb::Error& e) {
         return refuse(name, e.text());
     }
+    return written(table, !present, name);
+}
+
+RowOutcome ImportRun::written(const tables::DataSet& table, bool added, const QString& what) {
     for (const auto& [field, text] : std::as_const(m_cuts))
-        log(QString::fromUtf8(kCutKind), name,
+        log(QString::fromUtf8(kCutKind), what,
             named(m_captions.value(field), text) + QStringLiteral(" : ") +
                 QStringLiteral("%1바이트까지만 저장되었습니다 (한글은 2바이트)").arg(table.fieldWidth(field)));
     if (!m_cuts.isEmpty()) ++m_cutRows;
-    return present ? RowOutcome::Updated : RowOutcome::Added;
+    return added ? RowOutcome::Added : RowOutcome::Updated;
 }
 
 void ImportRun::noteCut(const QString& field, const QString& text) {

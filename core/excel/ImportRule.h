@@ -194,6 +194,10 @@ class ImportRun {
     // write discipline. `what` names the row in the log (the key when empty).
     RowOutcome store(tables::DataSet& table, const RowKey& key, const std::function<void()>& write,
                      const QString& what = {});
+    // A row an importer wrote itself, by its place rather than by a key (a
+    // code list): lists the texts noted as cut (noteCut) under `what` and
+    // counts the row as added or updated.
+    RowOutcome written(const tables::DataSet& table, bool added, const QString& what);
     // While a row is read or written: `text` of the column stored in `field`
     // is kept only in part (a writer that shapes the text itself, as a telephone's
     // mask does); the fields' own cuts are noted without it.

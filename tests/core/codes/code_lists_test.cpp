@@ -2,6 +2,7 @@
 // import from a sheet, driven with keys on a real table.
 #include "core/tables/tables_support.h"
 
+#include "core/excel/ImportRule.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
@@ -11,6 +12,9 @@
 #include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
 #include "core/codes/xTable.h"
+#include "common/files.h"
+#include "platform/text/cp949.h"
+#include "platform/xls/xlswriter.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -492,4 +496,43 @@ TEST(CodeListImport, ExportThenImportGivesTheSameList) {
         importFile(f, w, sheet);
         EXPECT_EQ(f.everything(), before);
     }
+}
+
+TEST(CodeListImport, ATextLongerThanItsColumnIsListedInTheLogAndTheUserIsTold) {
+    CodeListFixture f;
+    // Below a blank first row (as our export's): an entry longer than its 12
+    // bytes, a kind longer than its 4; they go over the first two entries.
+    const QString sheet = f.path("ledger.xls");
+    qb::xls::Sheet rows;
+    rows.rows = {{"", ""}, {"점심식사비용지원금", "지출"}, {"교통비", "기타지출"}};
+    ASSERT_TRUE(qb::xls::writeXls(sheet, rows).ok());
+    TFormZNTableData w({"ZNB0211", "ZNB0212"});
+    w.show();
+
+    whenModalOf<TFormZNTableImport>([](TFormZNTableImport* i) { pressKey(i, Qt::Key_F12); });
+    f.messages.clear();
+    importFile(f, w, sheet);
+    EXPECT_EQ(f.ledger().mid(0, 3), QStringList({"점심식사비용|지출", "교통비|기타", "교통비|지출"}));
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().contains("그 중 2개는 글자가 칸보다 길어서 잘린 채 저장되었습니다"))
+        << qPrintable(f.messages.last());
+    const QString log = qb::cp949::decode(fileBytes(qb::excel::ImportRun::defaultLogFile()));
+    for (const char* line :
+         {"2행 점심식사비용지원금 - 내용 \"점심식사비용지원금\" : 12바이트까지만 저장되었습니다",
+          "3행 교통비 - 구분 \"기타지출\" : 4바이트까지만 저장되었습니다"})
+        EXPECT_TRUE(log.contains(line)) << line << "\n" << qPrintable(log);
+
+    // An import that cuts nothing says nothing and leaves the log alone.
+    const QString clean = f.path("clean.xls");
+    f.dialogs.answer(clean);
+    whenModalOf<TFormDBF2Excel>([](TFormDBF2Excel* x) {
+        x->ButtonSave->click();
+        x->ButtonClose->click();
+    });
+    w.ExportList();
+    f.messages.clear();
+    whenModalOf<TFormZNTableImport>([](TFormZNTableImport* i) { pressKey(i, Qt::Key_F12); });
+    importFile(f, w, clean);
+    EXPECT_EQ(f.messages.count(), 0);
+    EXPECT_EQ(qb::cp949::decode(fileBytes(qb::excel::ImportRun::defaultLogFile())), log);
 }
