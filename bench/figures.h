@@ -11,6 +11,9 @@
 // round, separated by commas; REFERENCE is the ratio to SQLite an independent
 // engine of the same file family reaches. "-" where there is none.
 
+#include <QFile>
+#include <QStringList>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,6 +47,21 @@ inline void print(const char* program, long long size, const char* op, const cha
     std::printf("@figure\t%s\t%lld\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", program, size, op, what,
                 list(ours).c_str(), list(beside).c_str(), besideName, ref, list(raw).c_str());
     std::fflush(stdout);
+}
+
+// Reads the files through once (not timed), so that an operation finds them
+// in the page cache on both sides: where the system pages out file pages
+// left idle for a while (this machine's DAMON does after a minute), a large
+// table read minutes after the operation before would otherwise be read
+// from the disk in part, by one side more than the other.
+inline void readThrough(const QStringList& paths) {
+    std::vector<char> buffer(std::size_t(1) << 20);
+    for (const QString& path : paths) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        while (f.read(buffer.data(), qint64(buffer.size())) > 0) {
+        }
+    }
 }
 
 } // namespace bench_figures

@@ -603,7 +603,7 @@ int main(int argc, char** argv) {
         // The operations that read the tables made before them start with
         // the files in the page cache (a, b and h make their own).
         if (std::string("abh").find(op.id[0]) == std::string::npos)
-            warmFiles({dir + "/QBM.DBF", dir + "/QBM.NSX", dir + "/qbm.sqlite", dir + "/qbm.sqlite-wal"});
+            bench_figures::readThrough({dir + "/QBM.DBF", dir + "/QBM.NSX", dir + "/qbm.sqlite", dir + "/qbm.sqlite-wal"});
         const Timing t = timeBoth(op.ours, op.theirs, repeats);
         const std::string id = op.id;
         std::string v = "-";

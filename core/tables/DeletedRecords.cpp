@@ -69,18 +69,24 @@ std::shared_ptr<const DeletedRecords> deletedRecords(xbase::Table& table) {
     auto marks = std::make_shared<DeletedRecords>();
     std::size_t bytes = 0;
     bool keepBytes = true;
-    const xbase::Status read = table.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
-        marks->records = recno;
-        if (rec[0] != '*') return true;
-        marks->numbers.push_back(recno);
-        bytes += std::size_t(rec.size());
-        keepBytes = keepBytes && bytes <= kKeptBytes;
-        if (keepBytes)
-            marks->bytes.push_back(rec.toByteArray());
-        else
-            marks->bytes.clear();
-        return true;
-    });
+    // A block at a time: most records are live, and only their first byte is looked at.
+    const xbase::Status read =
+        table.forEachBlock([&](std::uint32_t first, std::uint32_t count, QByteArrayView block) {
+            const qsizetype rl = block.size() / qsizetype(count);
+            const char* p = block.data();
+            marks->records = first + count - 1;
+            for (std::uint32_t i = 0; i < count; ++i, p += rl) {
+                if (*p != '*') continue;
+                marks->numbers.push_back(first + i);
+                bytes += std::size_t(rl);
+                keepBytes = keepBytes && bytes <= kKeptBytes;
+                if (keepBytes)
+                    marks->bytes.push_back(QByteArray(p, rl));
+                else
+                    marks->bytes.clear();
+            }
+            return true;
+        });
     if (!read) return nullptr;
     // Kept only when nothing was written while it was read and the file's
     // last write lies far enough back.

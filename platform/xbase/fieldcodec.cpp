@@ -128,9 +128,12 @@ std::optional<std::int64_t> parseInteger(QByteArrayView f) {
     if (i < n && (f[i] == '-' || f[i] == '+')) neg = f[i++] == '-';
     std::uint64_t v = 0;
     const std::uint64_t limit = neg ? std::uint64_t(INT64_MAX) + 1 : std::uint64_t(INT64_MAX);
+    // Below this no digit can take the value past the limit: the division
+    // of the exact check is paid only by numbers of 19 digits and more.
+    constexpr std::uint64_t kSafe = std::uint64_t(INT64_MAX) / 10 - 1;
     for (; i < n && f[i] >= '0' && f[i] <= '9'; ++i) {
         const unsigned d = unsigned(f[i] - '0');
-        if (v > (limit - d) / 10) return std::nullopt;
+        if (v >= kSafe && v > (limit - d) / 10) return std::nullopt;
         v = v * 10 + d;
     }
     if (neg) return v == std::uint64_t(INT64_MAX) + 1 ? INT64_MIN : -std::int64_t(v);

@@ -25,6 +25,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace qb::xbase {
@@ -707,8 +708,10 @@ struct Table::Impl {
     // record known to exist is read at its first use, so a lock taken right
     // after the move reads it once, after the lock.
     Status goTo(std::uint32_t n) {
-        Status s = flush();
-        if (!s) return s;
+        if (dirty) {
+            Status s = flush();
+            if (!s) return s;
+        }
         editing = false;
         appended = false;
         bof = false;
@@ -736,9 +739,11 @@ struct Table::Impl {
         return Status::ok();
     }
 
-    // Reads the current record when the move left it unread.
-    Status ensureLoaded() {
-        if (loaded) return Status::ok();
+    // Reads the current record when the move left it unread. The check is
+    // made at every field read; the read itself apart, so that the check is
+    // all a caller holds.
+    Status ensureLoaded() { return loaded ? Status::ok() : loadCurrent(); }
+    [[gnu::noinline]] Status loadCurrent() {
         loaded = true;
         Result<bool> r = load(recno);
         if (!r) {
@@ -1307,6 +1312,15 @@ void Table::refuseWrites(const Status& why) {
 }
 
 Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
+    return forEachBlock([&](std::uint32_t first, std::uint32_t count, QByteArrayView bytes) {
+        const qsizetype rl = bytes.size() / qsizetype(count);
+        for (std::uint32_t i = 0; i < count; ++i)
+            if (!visit(first + i, bytes.sliced(qsizetype(i) * rl, rl))) return false;
+        return true;
+    });
+}
+
+Status Table::forEachBlock(const std::function<bool(std::uint32_t, std::uint32_t, QByteArrayView)>& visit) {
     if (!d->isOpen()) return d->notOpen();
     Status s = d->flush();
     if (s) s = d->drain();
@@ -1323,17 +1337,22 @@ Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayVi
         const qint64 got = readFully(d->fd, buf.data(), want, d->offsetOf(first));
         if (got < 0) return ioError(d->path, "read");
         const std::uint32_t have = std::uint32_t(got / rl);
-        for (std::uint32_t i = 0; i < have; ++i) {
-            char* r = buf.data() + qint64(i) * rl;
-            if (r[0] == 'E' || r[0] == 'D') {
-                if (!d->cipher)
-                    return {ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
-                const bool del = r[0] == 'D';
-                d->cipher->decrypt(reinterpret_cast<std::uint8_t*>(r + 1), size_t(rl - 1));
-                r[0] = del ? '*' : ' ';
-            }
-            if (!visit(first + i, QByteArrayView(r, rl))) return Status::ok();
+        // Encrypted records are handed plain; without the password the
+        // records before the first of them are handed, then the error.
+        char* const records = buf.data();
+        std::uint32_t plain = 0;
+        for (; plain < have; ++plain) {
+            char* r = records + qint64(plain) * rl;
+            if (r[0] != 'E' && r[0] != 'D') continue;
+            if (!d->cipher) break;
+            const bool del = r[0] == 'D';
+            d->cipher->decrypt(reinterpret_cast<std::uint8_t*>(r + 1), size_t(rl - 1));
+            r[0] = del ? '*' : ' ';
         }
+        if (plain > 0 && !visit(first, plain, QByteArrayView(buf.constData(), qsizetype(plain) * rl)))
+            return Status::ok();
+        if (plain < have)
+            return {ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
         if (have < n) break; // the file ends early (shared: it may have shrunk)
     }
     return Status::ok();
@@ -1342,10 +1361,13 @@ Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayVi
 // ---- field reads ---------------------------------------------------------------
 
 QByteArrayView Table::fieldView(int index) const {
-    if (index < 0 || index >= d->schema.fields.size()) return {};
+    // Read for every field of every record a pass visits: the record is
+    // loaded once, the rest is a look-up.
+    const Impl& t = *d;
+    if (index < 0 || index >= t.schema.fields.size()) return {};
     (void)d->ensureLoaded();
-    const FieldDesc& f = d->schema.fields[index];
-    return QByteArrayView(d->rec.constData() + f.offset, f.length);
+    const FieldDesc& f = t.schema.fields[index];
+    return QByteArrayView(t.rec.constData() + f.offset, f.length);
 }
 
 Result<QByteArray> Table::fieldBytes(QByteArrayView name) const {
@@ -1360,7 +1382,7 @@ Result<QByteArray> Table::memoBytes(int index) {
     if (!d->isOpen()) return d->notOpen();
     if (index < 0 || index >= d->schema.fields.size())
         return Status{ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(index + 1)};
-    const FieldDesc& f = d->schema.fields[index];
+    const FieldDesc& f = std::as_const(d->schema.fields)[index];
     if (f.type != 'M')
         return Status{ErrorCode::BadValue, QStringLiteral("Field %1 is not a memo").arg(QString::fromLatin1(f.name))};
     if (d->eof) return QByteArray();
@@ -1385,7 +1407,7 @@ Result<QString> Table::getString(int i) {
         return Status{ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(i + 1)};
     if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
-    const FieldDesc& f = d->schema.fields[i];
+    const FieldDesc& f = std::as_const(d->schema.fields)[i];
     if (f.type == 'M') {
         Result<QByteArray> m = memoBytes(i);
         if (!m) return m.status();
@@ -1405,7 +1427,7 @@ Result<std::int64_t> Table::getLong(int i) const {
         return Status{ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(i + 1)};
     if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
-    const FieldDesc& f = d->schema.fields[i];
+    const FieldDesc& f = std::as_const(d->schema.fields)[i];
     const QByteArrayView v = fieldView(i);
     if (f.type == 'L') return std::int64_t(codec::isTrue(v[0]) ? 1 : 0);
     std::optional<std::int64_t> n = codec::parseInteger(v);
@@ -1430,7 +1452,7 @@ Result<double> Table::getDouble(QByteArrayView name) const {
     if (Status l = d->ensureLoaded(); !l) return l;
     if (d->unreadable) return Status{ErrorCode::Password, QStringLiteral("%1 is encrypted: a password is needed").arg(d->path)};
     const QByteArrayView v = fieldView(i);
-    if (d->schema.fields[i].type == 'L') return codec::isTrue(v[0]) ? 1.0 : 0.0;
+    if (std::as_const(d->schema.fields)[i].type == 'L') return codec::isTrue(v[0]) ? 1.0 : 0.0;
     return codec::parseDouble(v);
 }
 
@@ -1449,7 +1471,7 @@ Status Table::setBytes(int index, QByteArrayView bytes) {
     if (!s) return s;
     if (index < 0 || index >= d->schema.fields.size())
         return {ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(index + 1)};
-    const FieldDesc& f = d->schema.fields[index];
+    const FieldDesc& f = std::as_const(d->schema.fields)[index];
     if (f.type == 'M') return setMemo(index, bytes);
     // Cut on a character boundary, pad with blanks.
     const qsizetype used = bytes.size() <= f.length ? bytes.size() : cp949::boundary(bytes, f.length);
@@ -1473,7 +1495,7 @@ Status Table::setBytes(QByteArrayView name, QByteArrayView bytes) {
 Status Table::setString(QByteArrayView name, QStringView text) {
     const int i = d->schema.indexOf(name);
     if (i < 0) return {ErrorCode::NoField, noField(name)};
-    const FieldDesc& f = d->schema.fields[i];
+    const FieldDesc& f = std::as_const(d->schema.fields)[i];
     const QByteArray bytes = cp949::encode(text);
     switch (f.type) {
     case 'N':
@@ -1500,7 +1522,7 @@ Status Table::setString(QByteArrayView name, QStringView text) {
 Status Table::setInteger(QByteArrayView name, std::int64_t value) {
     const int i = d->schema.indexOf(name);
     if (i < 0) return {ErrorCode::NoField, noField(name)};
-    const FieldDesc& f = d->schema.fields[i];
+    const FieldDesc& f = std::as_const(d->schema.fields)[i];
     if (f.type == 'L') return setLogical(name, value != 0);
     if (f.type != 'N' && f.type != 'F') return setBytes(i, QByteArray::number(qlonglong(value)));
     Status s = d->canChange();
@@ -1518,7 +1540,7 @@ Status Table::setInteger(QByteArrayView name, std::int64_t value) {
 Status Table::setDouble(QByteArrayView name, double value) {
     const int i = d->schema.indexOf(name);
     if (i < 0) return {ErrorCode::NoField, noField(name)};
-    const FieldDesc& f = d->schema.fields[i];
+    const FieldDesc& f = std::as_const(d->schema.fields)[i];
     if (f.type == 'L') return setLogical(name, value != 0);
     QByteArray buf(f.length, ' ');
     bool fits = true;
@@ -1546,7 +1568,7 @@ Status Table::setMemo(int index, QByteArrayView bytes) {
     if (!s) return s;
     if (index < 0 || index >= d->schema.fields.size())
         return {ErrorCode::NoField, QStringLiteral("Field number %1 not found").arg(index + 1)};
-    const FieldDesc& f = d->schema.fields[index];
+    const FieldDesc& f = std::as_const(d->schema.fields)[index];
     if (f.type != 'M') return setBytes(index, bytes);
     // The pointer the field holds now: the file's, or one this change made
     // earlier, whose blocks nobody else points at.

@@ -206,6 +206,10 @@ public:
     // builds and bulk reads, not for records being changed). Stops early when
     // `visit` returns false.
     Status forEachRecord(const std::function<bool(std::uint32_t recno, QByteArrayView bytes)>& visit);
+    // The same a block at a time: `count` records from `first` on, one after
+    // the other in `bytes`, for a pass that looks at few bytes of each.
+    Status forEachBlock(
+        const std::function<bool(std::uint32_t first, std::uint32_t count, QByteArrayView bytes)>& visit);
 
     // ---- fields: read ----------------------------------------------------------
     // Raw bytes of a field of the current record (CP949 as stored, padded to

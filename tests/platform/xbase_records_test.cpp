@@ -4,6 +4,7 @@
 
 #include "platform/fs/fileio.h"
 #include "platform/xbase/create.h"
+#include "platform/xbase/fieldcodec.h"
 #include "platform/xbase/record_map.h"
 #include "platform/xbase/table.h"
 
@@ -102,6 +103,30 @@ TEST(XbaseFields, WritesAreFittedToTheFieldAsTheFamilyStoresThem) {
     ASSERT_TRUE(t.setString("AMT", u""));
     EXPECT_EQ(t.getDouble("AMT").value(), 0.0);
     EXPECT_EQ(t.getInteger("QTY").value(), 0);
+}
+
+TEST(XbaseFields, WholeNumbersReadUpToTheLimitsOfSixtyFourBits) {
+    // Numbers read by value stop at the 64-bit limits, where the family's
+    // widest N fields (20 digits) reach past them.
+    struct Case {
+        const char* field;
+        std::optional<std::int64_t> value;
+    };
+    const QList<Case> cases = {
+        {"  9223372036854775807", INT64_MAX},
+        {" 9223372036854775808", std::nullopt},
+        {"-9223372036854775808", INT64_MIN},
+        {"-9223372036854775809", std::nullopt},
+        {"00009223372036854775807", INT64_MAX},
+        {"92233720368547758070", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {" 922337203685477579", 922337203685477579LL},
+        {"-922337203685477580 ", -922337203685477580LL},
+        {"   +42.75", 42},
+        {"          ", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(codec::parseInteger(c.field), c.value) << c.field;
 }
 
 TEST(XbaseRecords, EveryWriteReachesTheIndexHookOnceWithBeforeAndAfter) {
@@ -403,4 +428,60 @@ TEST(XbaseRecords, EveryRecordReadCountsInTheBytesRead) {
         }
     EXPECT_EQ(sum, std::int64_t(records) * (records + 1));
     EXPECT_GE(qb::fileio::bytesRead() - before, qint64(2) * records * t.recordLength());
+}
+
+// A pass over the file a block at a time hands every record once, in order,
+// with its deletion mark where it stands, across the blocks' edges; one
+// record at a time sees the same; either stops when asked.
+TEST(XbaseRecords, BlockPassesHandEveryRecordOnceAcrossTheBlocksEdges) {
+    QTemporaryDir tmp;
+    makeTable(tmp);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
+    ASSERT_TRUE(t.setSpeedMode(true));
+    const std::uint32_t perBlock = (1u << 20) / std::uint32_t(t.recordLength());
+    const std::uint32_t records = 2 * perBlock + 7;
+    const QList<std::uint32_t> deleted{1, perBlock, perBlock + 1, 2 * perBlock, records};
+    for (std::uint32_t i = 1; i <= records; ++i) {
+        ASSERT_TRUE(t.appendBlank());
+        ASSERT_TRUE(t.setInteger("QTY", i % 100000));
+        if (deleted.contains(i)) {
+            ASSERT_TRUE(t.deleteRecord());
+        }
+    }
+    ASSERT_TRUE(t.close());
+    ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Shared));
+    const int rl = t.recordLength();
+
+    std::uint32_t next = 1, blocks = 0;
+    QList<std::uint32_t> marked, markedOneByOne;
+    ASSERT_TRUE(t.forEachBlock([&](std::uint32_t first, std::uint32_t count, QByteArrayView bytes) {
+        EXPECT_EQ(first, next);
+        EXPECT_EQ(bytes.size(), qsizetype(count) * rl);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (bytes[qsizetype(i) * rl] == '*') marked.append(first + i);
+            EXPECT_EQ(bytes.sliced(qsizetype(i) * rl + 19, 5).trimmed().toInt(), int((first + i) % 100000));
+        }
+        next = first + count;
+        ++blocks;
+        return true;
+    }));
+    EXPECT_EQ(next, records + 1);
+    EXPECT_EQ(blocks, 3u);
+    EXPECT_EQ(marked, deleted);
+    ASSERT_TRUE(t.forEachRecord([&](std::uint32_t recno, QByteArrayView bytes) {
+        if (bytes[0] == '*') markedOneByOne.append(recno);
+        return true;
+    }));
+    EXPECT_EQ(markedOneByOne, deleted);
+
+    blocks = 0;
+    std::uint32_t last = 0;
+    ASSERT_TRUE(t.forEachBlock([&](std::uint32_t, std::uint32_t, QByteArrayView) { return ++blocks < 2; }));
+    ASSERT_TRUE(t.forEachRecord([&](std::uint32_t recno, QByteArrayView) {
+        last = recno;
+        return recno < perBlock + 2;
+    }));
+    EXPECT_EQ(blocks, 2u);
+    EXPECT_EQ(last, perBlock + 2);
 }
