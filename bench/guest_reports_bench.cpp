@@ -3,7 +3,10 @@
 // (QBD), each beside SQLite doing the same work on the same data in the same
 // run, printed as a ratio to it (below 1: faster than SQLite).
 //
-//   guest_reports_bench [ORDERS] [REPEATS] [--keep-dir=DIR] [--only=best,flat,dormant,rep33,rep34]
+//   guest_reports_bench [ORDERS] [REPEATS] [--keep-dir=DIR | --data=DIR] [--only=best,flat,dormant,rep33,rep34]
+//
+// --data=DIR: the tables and the SQLite database of ORDERS orders are made
+// in DIR/guest-reports-ORDERS at the first run and used again by later ones.
 //
 // best     the best customers over every order date: the scan through the date
 //          tag, the totals per customer, the exchange rule's order, the rows
@@ -462,14 +465,19 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Args args = parseArgs(app, {},
-                          "usage: guest_reports_bench [ORDERS] [REPEATS] [--keep-dir=DIR] "
+                          "usage: guest_reports_bench [ORDERS] [REPEATS] [--keep-dir=DIR | --data=DIR] "
                           "[--only=best,flat,dormant,rep33,rep34]");
     const std::int64_t orders = args.n;
     loadWords(QB_WORDS_FILE);
     QTemporaryDir tmp(args.keep.isEmpty() ? QDir::tempPath() + "/gbench-XXXXXX"
                                           : args.keep + "/gbench-XXXXXX");
-    const QString dir = tmp.path(), wide = dir + "/wide";
-    QDir().mkpath(wide);
+    const QString dir = args.data.isEmpty()
+                            ? tmp.path()
+                            : QDir(args.data).absoluteFilePath(QStringLiteral("guest-reports-%1").arg(orders)),
+                  wide = dir + "/wide", madeMark = dir + "/made";
+    // The files a run with --data made before, once everything was made.
+    const bool made = !args.data.isEmpty() && QFile::exists(madeMark);
+    if (!QDir().mkpath(wide)) die("cannot make", wide);
     qb::paths::setProgramDir(dir); // the data folder is the program's own
     qb::xbase::Environment& env = qb::xbase::environment();
     env.hideDeleted = true;
@@ -477,25 +485,36 @@ int main(int argc, char** argv) {
     qb::kit::MessageScript messages; // the text files' messages
     qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
 
-    std::printf("making %d customers, %lld orders, %lld deliveries ...\n", kGuests,
-                static_cast<long long>(orders), static_cast<long long>(2 * orders));
-    std::fflush(stdout);
-    writeTable(dir, "QBM", kGuests, guest);
-    writeTable(dir, "QBH", orders, order);
-    writeTable(dir, "QBD", 2 * orders, delivery);
-    // The same orders with 100,000 more customers who never order.
-    writeTable(wide, "QBM", kGuests + kExtraGuests, guest);
-    writeTable(wide, "QBH", orders, order);
     Lite lite;
     lite.dir = dir;
-    lite.db = liteOpen((dir + "/orders.sqlite").toStdString());
-    liteTable(lite.db, "QBM", kGuests, guest);
-    liteTable(lite.db, "QBH", orders, order);
-    liteTable(lite.db, "QBD", 2 * orders, delivery);
-    for (const char* index : {"CREATE INDEX qbm01 ON qbm(qbm01)", "CREATE INDEX qbh01 ON qbh(qbh01)",
-                              "CREATE INDEX qbh03 ON qbh(qbh03)", "CREATE INDEX qbh05 ON qbh(qbh05, qbh03)",
-                              "CREATE INDEX qbd01 ON qbd(qbd01)", "ANALYZE"})
-        sq(sqlite3_exec(lite.db, index, nullptr, nullptr, nullptr), lite.db, index);
+    if (made) {
+        std::printf("using the files made before in %s\n", qPrintable(dir));
+        lite.db = liteOpen((dir + "/orders.sqlite").toStdString());
+    } else {
+        std::printf("making %d customers, %lld orders, %lld deliveries ...\n", kGuests,
+                    static_cast<long long>(orders), static_cast<long long>(2 * orders));
+        std::fflush(stdout);
+        QFile::remove(madeMark);
+        writeTable(dir, "QBM", kGuests, guest);
+        writeTable(dir, "QBH", orders, order);
+        writeTable(dir, "QBD", 2 * orders, delivery);
+        // The same orders with 100,000 more customers who never order.
+        writeTable(wide, "QBM", kGuests + kExtraGuests, guest);
+        writeTable(wide, "QBH", orders, order);
+        liteRemove((dir + "/orders.sqlite").toStdString());
+        lite.db = liteOpen((dir + "/orders.sqlite").toStdString());
+        liteTable(lite.db, "QBM", kGuests, guest);
+        liteTable(lite.db, "QBH", orders, order);
+        liteTable(lite.db, "QBD", 2 * orders, delivery);
+        for (const char* index : {"CREATE INDEX qbm01 ON qbm(qbm01)", "CREATE INDEX qbh01 ON qbh(qbh01)",
+                                  "CREATE INDEX qbh03 ON qbh(qbh03)", "CREATE INDEX qbh05 ON qbh(qbh05, qbh03)",
+                                  "CREATE INDEX qbd01 ON qbd(qbd01)", "ANALYZE"})
+            sq(sqlite3_exec(lite.db, index, nullptr, nullptr, nullptr), lite.db, index);
+        if (!args.data.isEmpty()) {
+            QFile mark(madeMark);
+            if (!mark.open(QIODevice::WriteOnly)) die("cannot write", madeMark);
+        }
+    }
 
     const QString from = QStringLiteral("2000.01.01"), to = QStringLiteral("2099.12.31");
     const auto ourBest = [&](const QString& folder, std::int64_t& check) {
@@ -512,6 +531,13 @@ int main(int argc, char** argv) {
     std::printf("guest lists and reports vs SQLite %s, %lld orders, median of %d (ms)\n",
                 sqlite3_libversion(), static_cast<long long>(orders), args.repeats);
     std::printf("%-8s %-46s %10s %10s %7s  %s\n", "op", "work", "ours", "sqlite", "ratio", "check");
+    // Before each operation both sides' files are read through once (not
+    // timed): a table made minutes before would otherwise come partly from
+    // the disk at the first run, for one side more than the other.
+    const auto warm = [&] {
+        warmFolder(dir);
+        warmFolder(wide);
+    };
     const auto print = [&](const char* id, const char* what, const Timing& t, const std::string& v) {
         std::printf("%-8s %-46s %10.1f %10.1f %7.2f  %s\n", id, what, t.ours, t.theirs, t.ours / t.theirs,
                     v.c_str());
@@ -522,18 +548,21 @@ int main(int argc, char** argv) {
     };
     Timing best;
     if (args.wanted("best") || args.wanted("flat")) {
+        warm();
         best = timeBoth([&](std::int64_t& c) { return ourBest(dir, c); },
                         [&](std::int64_t& c) { return lite.best(c); }, args.repeats);
         if (args.wanted("best"))
             print("best", "best customers, every date", best, verdict(best, best.checkOurs));
     }
     if (args.wanted("flat")) {
+        warm();
         const Timing flat = timeBoth([&](std::int64_t& c) { return ourBest(wide, c); },
                                      [&](std::int64_t& c) { return ourBest(dir, c); }, args.repeats);
         // Both columns are ours here: the wider customer table, then the usual one.
         print("flat", "best, 100,000 more idle customers (ours/ours)", flat, verdict(flat, best.checkOurs));
     }
     if (args.wanted("dormant")) {
+        warm();
         const Timing t = timeBoth(
             [&](std::int64_t& c) {
                 const auto t0 = Clock::now();
@@ -553,6 +582,7 @@ int main(int argc, char** argv) {
         return same;
     };
     if (args.wanted("rep33")) {
+        warm();
         const Timing t = timeBoth(
             [&](std::int64_t& c) {
                 TQBPrt33 p;
@@ -563,6 +593,7 @@ int main(int argc, char** argv) {
               verdict(t, t.checkOurs) + (sameFile("ours33.txt", "lite33.txt") ? " identical" : " DIFFERENT"));
     }
     if (args.wanted("rep34")) {
+        warm();
         const Timing t = timeBoth(
             [&](std::int64_t& c) {
                 TQBPrt34 p;

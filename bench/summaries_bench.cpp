@@ -4,7 +4,10 @@
 // the same run. Each line prints both medians and our time as a ratio to
 // SQLite's (below 1: faster than SQLite).
 //
-//   summaries_bench [N] [REPEATS] [--keep-dir=DIR] [--only=list-d,history,...]
+//   summaries_bench [N] [REPEATS] [--keep-dir=DIR | --data=DIR] [--only=list-d,history,...]
+//
+// --data=DIR: each folder and its SQLite database are made in DIR at the
+// first run and used again by later runs of the same size.
 //
 // count-d   a month of deliveries counted (sent, cancelled, planned)    program: CountDeliveries
 // count-o   a month of orders counted by state line                     program: CountOrders
@@ -16,6 +19,10 @@
 // history-o the same on a table (and a database) kept open
 // scan-d    every delivery read in record order (the raw scan)
 // scan-o    every order read in record order
+//
+// Before each operation both sides' files are read through once (not
+// timed): a table made minutes before would otherwise come partly from the
+// disk at the first run, for one side more than the other.
 //
 // Both sides make each list's rows as the program shows them (numbers
 // grouped and aligned, date and time and the two address lines joined), and
@@ -530,18 +537,31 @@ std::int64_t oursOf(const std::function<std::int64_t()>& f, double& msOut) {
 // The operations on one folder of `orders` orders; the lines printed.
 std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, int repeats, bool all,
                                       const Args& args) {
+    const bool keepData = !args.data.isEmpty();
     std::printf("-- %lld orders, %lld deliveries, %d customers (%d orders a day)\n", static_cast<long long>(orders),
                 static_cast<long long>(2 * orders), kCustomers, kOrdersPerDay);
-    auto t0 = Clock::now();
-    makeFolder(dir, orders);
-    const double madeOurs = ms(Clock::now() - t0);
+    // A folder made by an earlier run with --data is used again.
+    const QString madeMark = dir + "/made";
+    const bool made = keepData && QFile::exists(madeMark);
     Lite lite;
     lite.path = (dir + "/summaries.db").toStdString();
-    liteRemove(lite.path);
-    lite.db = liteOpen(lite.path);
-    t0 = Clock::now();
-    liteFolder(lite.db, orders);
-    std::printf("   made in %.0f ms (ours, with the indexes) and %.0f ms (SQLite)\n", madeOurs, ms(Clock::now() - t0));
+    if (made) {
+        lite.db = liteOpen(lite.path);
+        std::printf("   using the files made before in %s\n", qPrintable(dir));
+    } else {
+        QFile::remove(madeMark);
+        auto t0 = Clock::now();
+        makeFolder(dir, orders);
+        const double madeOurs = ms(Clock::now() - t0);
+        liteRemove(lite.path);
+        lite.db = liteOpen(lite.path);
+        t0 = Clock::now();
+        liteFolder(lite.db, orders);
+        std::printf("   made in %.0f ms (ours, with the indexes) and %.0f ms (SQLite)\n", madeOurs,
+                    ms(Clock::now() - t0));
+        QFile mark(madeMark);
+        if (keepData && !mark.open(QIODevice::WriteOnly)) die("cannot write", madeMark);
+    }
 
     const auto timed = [&](std::function<std::int64_t()> f) {
         return [f](std::int64_t& check) {
@@ -554,6 +574,8 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
     const auto run = [&](const char* id, const char* what, std::function<double(std::int64_t&)> a,
                          std::function<double(std::int64_t&)> b) {
         if (!args.wanted(id)) return;
+        // Both sides' files in the page cache, however long they lay idle.
+        warmFolder(dir);
         Line l{id, what, timeBoth(a, b, repeats), 0};
         l.want = l.t.checkTheirs;
         print(l, orders);
@@ -621,7 +643,7 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
             [&](std::int64_t& c) { return lite.scan("qbh", c); });
     }
     sqlite3_close(lite.db);
-    liteRemove(lite.path);
+    if (!keepData) liteRemove(lite.path);
     return out;
 }
 
@@ -630,17 +652,22 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     loadWords(QB_WORDS_FILE);
-    const Args a = parseArgs(app, {}, "usage: summaries_bench [N] [REPEATS] [--keep-dir=DIR] [--only=ID,...]");
+    const Args a = parseArgs(app, {}, "usage: summaries_bench [N] [REPEATS] [--keep-dir=DIR | --data=DIR] [--only=ID,...]");
     // The table environment the program runs with.
     qb::xbase::Environment& env = qb::xbase::environment();
     env.hideDeleted = true;
     env.softSeek = true;
     QTemporaryDir temp;
     const QString dir = a.keep.isEmpty() ? temp.path() : a.keep;
-    QDir().mkpath(dir);
+    // With --data each size has a folder of its own, kept.
+    const auto folder = [&](std::int64_t orders) {
+        const QString d = a.data.isEmpty() ? dir : QDir(a.data).absoluteFilePath(QStringLiteral("summaries-%1").arg(orders));
+        if (!QDir().mkpath(d)) die("cannot make", d);
+        return d;
+    };
 
-    const auto small = runFolder(dir, a.n / 10, a.repeats, false, a);
-    const auto large = runFolder(dir, a.n, a.repeats, true, a);
+    const auto small = runFolder(folder(a.n / 10), a.n / 10, a.repeats, false, a);
+    const auto large = runFolder(folder(a.n), a.n, a.repeats, true, a);
     std::printf("-- targets\n");
     const auto both = [&](const char* id) { return small.count(id) && large.count(id); };
     for (const char* id : {"count-d", "count-o"})

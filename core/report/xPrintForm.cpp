@@ -197,11 +197,21 @@ QString xReplaceFields(const QString& line, const aReplaceItems& entries, bool b
         if (key.isEmpty()) continue;
         const bool atDots = key.front() == QLatin1Char('.') && isAscii(key);
         qsizetype dot = 0; // the next place in `dots` to look at
+        // The keyword's letter after its ".": most places are passed over at
+        // it, as asciiKeywordAt would pass them.
+        const char16_t second = key.size() > 1 ? key[1].unicode() : 0;
+        const bool secondLetter = (second | 0x20) >= u'a' && (second | 0x20) <= u'z';
+        const auto passedAtSecond = [&](qsizetype at) {
+            if (second == 0) return false;
+            const char16_t t = text.constData()[at + 1].unicode();
+            return t != second && t < 128 && (!secondLetter || (t | 0x20) != (second | 0x20));
+        };
         // Where the keyword stands next from `from` on, -1 where it does not.
         const auto next = [&](qsizetype from) -> qsizetype {
             if (!atDots) return findKeyword(text, key, from);
             for (; dot < dots.size() && dots[dot] + key.size() <= text.size(); ++dot)
-                if (dots[dot] >= from && asciiKeywordAt(text, dots[dot], key)) return dots[dot++];
+                if (dots[dot] >= from && !passedAtSecond(dots[dot]) && asciiKeywordAt(text, dots[dot], key))
+                    return dots[dot++];
             return -1;
         };
         qsizetype hit = next(0);

@@ -16,10 +16,8 @@
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <map>
 #include <numeric>
 #include <optional>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -276,7 +274,7 @@ NumberSet customersWithOrders(DataSet& qbh, const QByteArray& first, const QByte
 // after the to date exactly when there is such an order: the seeks of every
 // customer are made at once, which reads the tag and only so much of the
 // orders as shows each such order is still there.
-std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const QList<QByteArray>& numbers,
+std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const std::vector<QByteArrayView>& numbers,
                                              const QByteArray& first, const QByteArray& last) {
     const int tag = qbh.orderOfTag(QStringLiteral("QBH05"));
     if (tag <= 0) return std::nullopt;
@@ -287,13 +285,13 @@ std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const QList<QByteArra
     if (expression != "QBH05+QBH03" || first.size() != date.length || last.size() != date.length)
         return std::nullopt;
     QList<QPair<QByteArray, QByteArray>> ranges;
-    ranges.reserve(numbers.size());
-    for (const QByteArray& n : numbers) {
+    ranges.reserve(qsizetype(numbers.size()));
+    for (const QByteArrayView n : numbers) {
         if (n.size() != number.length) return std::nullopt;
         QByteArray top(n.size() + first.size(), Qt::Uninitialized), bottom(top.size(), Qt::Uninitialized);
-        std::memcpy(top.data(), n.constData(), size_t(n.size()));
+        std::memcpy(top.data(), n.data(), size_t(n.size()));
         std::memcpy(top.data() + n.size(), first.constData(), size_t(first.size()));
-        std::memcpy(bottom.data(), n.constData(), size_t(n.size()));
+        std::memcpy(bottom.data(), n.data(), size_t(n.size()));
         std::memcpy(bottom.data() + n.size(), last.constData(), size_t(last.size()));
         ranges.append({std::move(top), std::move(bottom)});
     }
@@ -301,6 +299,14 @@ std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const QList<QByteArra
     xbase::Result<std::vector<bool>> any = qbh.orders().anyInRanges(ranges);
     if (!any) tables::raiseEngineError(any.status(), qbh.path());
     return std::move(any.value());
+}
+
+// A text field of a record without the blanks after it: blanks and control
+// bytes are single bytes in CP949, so they are cut before decoding.
+QString trimmedText(QByteArrayView bytes) {
+    while (!bytes.isEmpty() && quint8(bytes.back()) <= 32)
+        bytes.chop(1);
+    return cp949::decode(bytes);
 }
 
 } // namespace
@@ -324,17 +330,23 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
     });
     const qsizetype width = number.length;
     const auto numberOf = [&](std::size_t i) { return QByteArrayView(numbers).sliced(qsizetype(i) * width, width); };
+    // All numbers have the field's width: their order is that of their bytes.
+    const auto before = [&](std::size_t a, std::size_t b) {
+        return std::memcmp(numbers.constData() + qsizetype(a) * width, numbers.constData() + qsizetype(b) * width,
+                           std::size_t(width)) < 0;
+    };
     std::vector<std::size_t> byNumber(recnos.size());
     std::iota(byNumber.begin(), byNumber.end(), std::size_t(0));
-    std::stable_sort(byNumber.begin(), byNumber.end(),
-                     [&](std::size_t a, std::size_t b) { return numberOf(a) < numberOf(b); });
-    QList<QByteArray> distinct; // the numbers, each once, in order
+    // Customers numbered as they were added are in order already.
+    if (!std::is_sorted(byNumber.begin(), byNumber.end(), before))
+        std::stable_sort(byNumber.begin(), byNumber.end(), before);
+    std::vector<QByteArrayView> distinct; // the numbers, each once, in order
+    distinct.reserve(byNumber.size());
     for (const std::size_t i : byNumber)
-        if (distinct.isEmpty() || QByteArrayView(distinct.constLast()) != numberOf(i))
-            distinct.append(numberOf(i).toByteArray());
+        if (distinct.empty() || distinct.back() != numberOf(i)) distinct.push_back(numberOf(i));
 
     const QByteArray first = cp949::encode(from), last = cp949::encode(to);
-    std::vector<bool> active(std::size_t(distinct.size()));
+    std::vector<bool> active(distinct.size());
     {
         DataSet qbh;
         OpenQBH(folder, qbh, false, false);
@@ -342,19 +354,19 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
             active = std::move(*any);
         } else {
             const NumberSet withOrders = customersWithOrders(qbh, first, last);
-            for (qsizetype n = 0; n < distinct.size(); ++n)
-                active[std::size_t(n)] = withOrders.contains(distinct[n]);
+            for (std::size_t n = 0; n < distinct.size(); ++n)
+                active[n] = withOrders.contains(distinct[n]);
         }
     }
 
     // The dormant customers in order, as many as are listed, and whether more are.
     std::vector<std::uint32_t> listed;
     bool more = false;
-    qsizetype n = 0;
+    std::size_t n = 0;
     for (const std::size_t i : byNumber) {
-        while (QByteArrayView(distinct[n]) != numberOf(i))
+        while (distinct[n] != numberOf(i))
             ++n;
-        if (active[std::size_t(n)]) continue;
+        if (active[n]) continue;
         if (listed.size() >= std::size_t(kRankedGuests)) {
             more = true;
             break;
@@ -370,17 +382,22 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
     });
 
     GuestListRows list;
-    std::map<std::string_view, FieldPlace> places;
+    // The fields the rows show, found once.
+    std::vector<std::pair<const char*, FieldPlace>> places;
+    for (const char* name : {"QBM02", "QBM03", "QBM24", "QBM25", "QBM26", "QBM22", "QBM23", "QBM07", "QBM05"})
+        places.emplace_back(name, FieldPlace(qbm, name));
     for (const std::uint32_t recno : listed) {
         const QByteArray& record = records[recno];
         if (record.isEmpty()) continue; // gone since the first pass
         QStringList row{guestRankingRunningNumber(int(list.Rows.size()) + 1)};
         const auto text = [&](const char* name) {
-            auto it = places.find(name);
-            if (it == places.end()) it = places.emplace(name, FieldPlace(qbm, name)).first;
-            return xTrimRight(cp949::decode(it->second.in(record).toByteArray()));
+            auto it = places.begin();
+            while (it != places.end() && std::strcmp(it->first, name) != 0)
+                ++it;
+            if (it == places.end()) it = places.insert(it, {name, FieldPlace(qbm, name)});
+            return trimmedText(it->second.in(record));
         };
-        row += guestColumns(cp949::decode(number.in(record).toByteArray()), text);
+        row += guestColumns(cp949::decode(number.in(record)), text);
         list.Rows.append(row);
     }
     if (more && !list.Rows.isEmpty()) {

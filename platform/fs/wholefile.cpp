@@ -108,6 +108,7 @@ bool WholeFile::start() {
 
 void WholeFile::fail(int error) {
     if (m_error == 0) m_error = error ? error : EIO;
+    m_gathered.clear();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
@@ -118,11 +119,30 @@ void WholeFile::fail(int error) {
     }
 }
 
+namespace {
+// Pieces are gathered up to this many bytes before they are written.
+constexpr qsizetype kGatherBytes = qsizetype(64) << 10;
+} // namespace
+
 bool WholeFile::write(QByteArrayView bytes) {
     if (m_done || m_error) return false;
     if (!m_started && !start()) return false;
-    const char* data = bytes.data();
-    qint64 left = bytes.size();
+    if (m_gathered.size() + bytes.size() > kGatherBytes && !flushGathered()) return false;
+    m_size += bytes.size();
+    if (bytes.size() >= kGatherBytes) return writeOut(bytes.data(), bytes.size());
+    if (m_gathered.capacity() < kGatherBytes) m_gathered.reserve(kGatherBytes);
+    m_gathered.append(bytes);
+    return true;
+}
+
+bool WholeFile::flushGathered() {
+    if (m_gathered.isEmpty()) return true;
+    const bool ok = writeOut(m_gathered.constData(), m_gathered.size());
+    m_gathered.clear();
+    return ok;
+}
+
+bool WholeFile::writeOut(const char* data, qint64 left) {
     while (left > 0) {
         const ssize_t n = ::write(m_fd, data, size_t(left));
         if (n < 0) {
@@ -136,7 +156,6 @@ bool WholeFile::write(QByteArrayView bytes) {
         }
         data += n;
         left -= n;
-        m_size += n;
     }
     return true;
 }
@@ -147,6 +166,7 @@ Written WholeFile::commit() {
         m_done = true;
         return {m_path, m_error};
     }
+    if (!m_error) flushGathered();
     m_done = true;
     if (m_error) return {m_path, m_error};
     if (m_sync == Sync::Durable && ::fsync(m_fd) != 0) {
@@ -172,6 +192,7 @@ Written WholeFile::commit() {
 
 void WholeFile::cancel() {
     m_done = true;
+    m_gathered.clear();
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
     if (!m_part.isEmpty()) ::unlink(QFile::encodeName(m_part).constData());

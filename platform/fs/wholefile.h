@@ -10,6 +10,7 @@
 // one and comes back as a Written that names the file and the reason, which
 // the caller must look at.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -47,8 +48,9 @@ class [[nodiscard]] Written {
 // The reason of an error number as Written::reason() says it.
 QString failureReason(int error);
 
-// A file written in pieces: the pieces go to the new file beside `path` as
-// they come; commit() puts it in place. Until then, and when it fails, the
+// A file written in pieces: the pieces go to the new file beside `path`,
+// small ones gathered into blocks (a report writes a piece a line, and a
+// call to the system costs more than most lines); commit() puts it in place. Until then, and when it fails, the
 // target is untouched; a WholeFile that goes without a commit removes its
 // new file.
 class WholeFile {
@@ -58,8 +60,9 @@ class WholeFile {
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
 
-    // False once a write failed; later writes do nothing and commit() reports
-    // the first failure.
+    // False once a write failed (a gathered piece fails when its block is
+    // written, at a later write or at commit()); later writes do nothing and
+    // commit() reports the first failure.
     bool write(QByteArrayView bytes);
     Written commit();
     // Gives up: the new file goes, the target stays as it was.
@@ -67,12 +70,15 @@ class WholeFile {
     const QString& path() const { return m_path; }
     // The first failure so far (a new file that cannot be made, a write).
     Written status() const { return {m_path, m_error}; }
-    // The bytes written so far.
+    // The bytes written so far, gathered ones too.
     qint64 size() const { return m_size; }
 
   private:
     bool start();
     void fail(int error);
+    // Writes the bytes to the new file at once; false (and failed) when it cannot.
+    bool writeOut(const char* data, qint64 size);
+    bool flushGathered();
 
     QString m_path;
     QString m_part;
@@ -80,6 +86,7 @@ class WholeFile {
     int m_fd = -1;
     int m_error = 0;
     qint64 m_size = 0;
+    QByteArray m_gathered; // small pieces not written yet
     bool m_started = false;
     bool m_done = false;
 };

@@ -49,10 +49,8 @@ int utf8Len(unsigned char c) {
     return 4;
 }
 
-} // namespace
-
-QByteArray encode(QStringView text) {
-    if (isAscii(text)) return text.toLatin1();
+// The whole text through iconv: a character CP949 lacks becomes one '?'.
+QByteArray encodeByIconv(QStringView text) {
     QByteArray in = text.toUtf8();
     Converter& cv = toCp949();
     QByteArray out;
@@ -80,6 +78,65 @@ QByteArray encode(QStringView text) {
             iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
+    return out;
+}
+
+// What iconv makes of a UTF-16 unit of 0x80 or above: its one or two bytes,
+// learnt from iconv the first time the unit is met and kept for the process,
+// as the reading's table below. 0: not learnt yet; kWriteSlow: a surrogate,
+// or a character CP949 lacks, so the text goes through iconv whole.
+constexpr std::uint32_t kWriteLearnt = 0x80000000u, kWriteSlow = 0x40000000u;
+std::atomic<std::uint32_t> g_writing[0x10000];
+
+std::uint32_t learnWriting(char16_t unit) {
+    if (unit >= 0xD800 && unit <= 0xDFFF) return kWriteSlow;
+    Converter& cv = toCp949();
+    if (!cv.ok()) return kWriteSlow;
+    const QByteArray utf8 = QStringView(&unit, 1).toUtf8();
+    iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(utf8.constData());
+    size_t srcLeft = size_t(utf8.size());
+    char bytes[8];
+    char* dst = bytes;
+    size_t dstLeft = sizeof bytes;
+    const size_t r = iconv(cv.cd, &src, &srcLeft, &dst, &dstLeft);
+    iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
+    const qsizetype made = dst - bytes;
+    if (r == size_t(-1) || srcLeft != 0 || made < 1 || made > 2) return kWriteSlow;
+    return kWriteLearnt | (std::uint32_t(made) << 16) |
+           (made == 2 ? std::uint32_t(static_cast<unsigned char>(bytes[0])) << 8 | static_cast<unsigned char>(bytes[1])
+                      : std::uint32_t(static_cast<unsigned char>(bytes[0])));
+}
+
+// The learnt bytes of a unit of 0x80 or above.
+std::uint32_t writing(char16_t unit) {
+    std::uint32_t e = g_writing[unit].load(std::memory_order_relaxed);
+    if (e == 0) {
+        e = learnWriting(unit);
+        g_writing[unit].store(e, std::memory_order_relaxed);
+    }
+    return e;
+}
+
+} // namespace
+
+QByteArray encode(QStringView text) {
+    if (isAscii(text)) return text.toLatin1();
+    // A unit gives at most two bytes.
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char* d = out.data();
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            *d++ = char(u);
+            continue;
+        }
+        const std::uint32_t e = writing(u);
+        if (e & kWriteSlow) return encodeByIconv(text);
+        if (((e >> 16) & 3u) == 2) *d++ = char((e >> 8) & 0xFFu);
+        *d++ = char(e & 0xFFu);
+    }
+    out.truncate(d - out.constData());
     return out;
 }
 
@@ -197,8 +254,18 @@ QString decode(QByteArrayView bytes) {
 }
 
 qsizetype byteLength(QStringView text) {
-    if (isAscii(text)) return text.size();
-    return encode(text).size();
+    qsizetype n = 0;
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80) {
+            ++n;
+            continue;
+        }
+        const std::uint32_t e = writing(u);
+        if (e & kWriteSlow) return encodeByIconv(text).size();
+        n += qsizetype((e >> 16) & 3u);
+    }
+    return n;
 }
 
 qsizetype boundary(QByteArrayView bytes, qsizetype n) {

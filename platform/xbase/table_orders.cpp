@@ -1380,9 +1380,9 @@ Status TableOrders::forEachWithKeys(const QList<QByteArray>& keys,
 Status TableOrders::entriesOfRanges(const std::vector<Scope>& ranges,
                                     std::vector<std::pair<std::uint32_t, std::uint32_t>>& found) {
     const bool forward = !m_index->descending(tagIndex());
-    // The ranges in the order's direction: where the next one begins a few
-    // entries after the last one ended, the cursor steps there instead of
-    // seeking it from the top of the tree.
+    // The ranges in the order's direction: where the next one begins after
+    // the last one ended, the cursor goes on there instead of seeking it from
+    // the top of the tree.
     std::vector<std::uint32_t> byTop(ranges.size());
     for (std::uint32_t r = 0; r < byTop.size(); ++r)
         byTop[r] = r;
@@ -1396,7 +1396,13 @@ Status TableOrders::entriesOfRanges(const std::vector<Scope>& ranges,
         const Scope& range = ranges[r];
         Status s;
         bool placed = false;
-        if (used && c.valid && !range.top.isEmpty() && rangeSide(range, c.key) < 0) {
+        if (used && c.valid && !range.top.isEmpty() && rangeSide(range, c.key) < 0 && forward) {
+            // Every entry up to the cursor lies before the range: the seek
+            // goes on from there, searching the leaves it reads.
+            s = m_index->seekOnward(tagIndex(), bytesOf(range.top), int(range.top.size()), c);
+            placed = true;
+        } else if (used && c.valid && !range.top.isEmpty() && rangeSide(range, c.key) < 0) {
+            // A descending order steps back the same way.
             for (int step = 0; step < kStepsBeforeSeek && s && c.valid; ++step) {
                 if (!m_index->stepInLeaf(c, forward)) s = m_index->orderNext(c);
                 if (!c.valid || rangeSide(range, c.key) >= 0) {
@@ -1635,10 +1641,18 @@ Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray,
                     if (beyond(c.key.data())) break;
                     lowest = std::min(lowest, c.recno);
                 } else {
-                    int i = 0;
-                    while (i < n && !beyond(keys + std::size_t(i) * ks))
-                        lowest = std::min(lowest, recnos[i++]);
-                    if (i < n) break;
+                    // The leaf's keys are in order: the range ends at the
+                    // first one beyond it.
+                    int lo = 0, hi = n;
+                    while (lo < hi) {
+                        const int mid = lo + (hi - lo) / 2;
+                        if (beyond(keys + std::size_t(mid) * ks))
+                            hi = mid;
+                        else
+                            lo = mid + 1;
+                    }
+                    if (lo > 0) lowest = std::min(lowest, *std::min_element(recnos, recnos + lo));
+                    if (lo < n) break;
                     m_index->skipInLeaf(c, n - 1);
                     ++leaves;
                 }

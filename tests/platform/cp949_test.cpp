@@ -103,3 +103,50 @@ TEST(Cp949, EveryPairReadsAsTheLibraryReadsIt) {
     EXPECT_EQ(decode(QByteArray("\xa2\xe8")), QStringLiteral("\uFFFD"));
     EXPECT_EQ(decode(QByteArray("\xa2\xe8z")), QStringLiteral("\uFFFDz"));
 }
+
+// Every UTF-16 unit, alone and between other text, written as the C
+// library's converter writes it (a character CP949 lacks as one '?'), with
+// as many bytes counted as are written: the first time it is met and again
+// after.
+TEST(Cp949, EveryUnitIsWrittenAsTheLibraryWritesIt) {
+    iconv_t cd = iconv_open("CP949", "UTF-8");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    const auto library = [&](QStringView text) {
+        QByteArray in = text.toUtf8(), out;
+        char* src = in.data();
+        size_t left = size_t(in.size());
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        while (left > 0) {
+            char bytes[64];
+            char* dst = bytes;
+            size_t room = sizeof bytes;
+            const size_t r = iconv(cd, &src, &left, &dst, &room);
+            out.append(bytes, dst - bytes);
+            if (r != size_t(-1) || errno == E2BIG) continue;
+            out.append('?');
+            // One character passed over: its UTF-8 sequence.
+            const unsigned char c = static_cast<unsigned char>(*src);
+            const size_t skip = std::min<size_t>(left, c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4);
+            src += skip;
+            left -= skip;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        return out;
+    };
+    int mismatches = 0;
+    for (int u = 0x80; u <= 0xFFFF; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF) continue;
+        const QChar unit = QChar(char16_t(u));
+        const QString alone(unit), inside = QStringLiteral("a가") + unit + QStringLiteral("b");
+        for (int twice = 0; twice < 2; ++twice)
+            for (const QString& text : {alone, inside})
+                if ((encode(text) != library(text) || byteLength(text) != library(text).size()) && ++mismatches < 10)
+                    ADD_FAILURE() << "unit " << u;
+    }
+    EXPECT_EQ(mismatches, 0);
+    iconv_close(cd);
+    // A character beyond the units (two surrogates) and a lone surrogate.
+    EXPECT_EQ(encode(QStringLiteral("가😀나")), encode(u"가") + "?" + encode(u"나"));
+    EXPECT_EQ(byteLength(QStringLiteral("가😀나")), 5);
+    EXPECT_EQ(encode(QString(QChar(0xD800))), QByteArray("?"));
+}

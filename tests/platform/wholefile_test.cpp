@@ -81,6 +81,37 @@ TEST(WholeFile, AnIniFileOnAFullDiskKeepsItsLines) {
     EXPECT_EQ(ini.readString("POS", "A"), "1");
 }
 
+// Pieces of every size, small ones a line each as a report writes them and
+// large ones between them, come out in the order written; a disk that fills
+// while small pieces wait to be written fails the commit, the old file kept.
+TEST(WholeFile, PiecesOfEverySizeComeOutInOrder) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("REPORT.TXT");
+    QByteArray wanted;
+    WholeFile f(path);
+    for (int i = 0; i < 5000; ++i) {
+        QByteArray piece = QByteArray::number(i) + " a line of the report\r\n";
+        if (i % 1000 == 999) piece = QByteArray(70000 + i, char('a' + i / 1000)); // beyond any block
+        ASSERT_TRUE(f.write(piece));
+        wanted += piece;
+        ASSERT_EQ(f.size(), wanted.size());
+    }
+    ASSERT_TRUE(f.commit().ok());
+    EXPECT_EQ(fileBytes(path), wanted);
+
+    QB_ON_FULL_DISK();
+    {
+        fulldisk::Full full(dir.path());
+        WholeFile g(path);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_TRUE(g.write("a short line\r\n"));
+        const Written w = g.commit();
+        EXPECT_EQ(w.error(), ENOSPC);
+        EXPECT_EQ(fileBytes(path), wanted);
+        EXPECT_EQ(entries(dir.path()), QStringList{"REPORT.TXT"});
+    }
+}
+
 // The reason in the user's words for the folder that is gone and the one
 // nobody may write; a file keeps the rights it had.
 TEST(WholeFile, ReasonsAndRights) {

@@ -137,6 +137,10 @@ TEST(ReplaceFields, KeepsTheColumns) {
         {"|.NAME |x", ".NAME", "홍길", false, "|홍길  |x"},
         // letters of the keyword compared without regard to case; every occurrence
         {".date .Date", ".DATE", "1", false, "1     1    "},
+        // as QString folds them: the Kelvin sign is a k
+        {"[.\u212A]", ".K", "x", false, "[x ]"},
+        // a keyword without a letter after its mark, and marks it does not match
+        {"a.5 .6 .5", ".5", "z", false, "az  .6 z "},
         // blank flag: keywords become blanks, the rest stays
         {"A .DATE B .ADDR C", ".DATE", "2024.01.02", true, "A       B .ADDR C"},
         {".NAME   |", ".NAME", "abcdefgh", true, "        |"},

@@ -180,6 +180,22 @@ TEST_F(Ranking, NoOrdersAtAll) {
     EXPECT_EQ(DormantGuestRows(folder(), "2026.01.01", "2026.12.31").Rows.size(), 3);
 }
 
+// Customers added out of number order, one number twice: the dormant list
+// comes in number order, the two of one number in the order they were added.
+TEST_F(Ranking, DormantInNumberOrderWhateverTheAddingOrder) {
+    const struct {
+        int number;
+        const char* name;
+    } added[] = {{12, "다"}, {3, "가"}, {7, "나"}, {3, "라"}, {20, "마"}};
+    for (const auto& g : added)
+        addGuest(guestRankingNo(g.number), {{"QBM03", g.name}});
+    order("261201-000000001", guestRankingNo(7), "2026.12.01", "완결", "김", 1, 1000, 0);
+    QStringList names;
+    for (const QStringList& row : DormantGuestRows(folder(), "2026.12.01", "2026.12.31").Rows)
+        names << row[2].trimmed() + row[3];
+    EXPECT_EQ(names, QStringList({"3가", "3라", "12다", "20마"}));
+}
+
 // On random amounts with many ties the order is the one a plain run of the
 // exchange rule gives.
 TEST(BestGuestOrder, EqualsThePlainExchangeRule) {
