@@ -82,7 +82,9 @@ struct Shots {
         if (folder.isEmpty()) return;
         // What the script checks is waited for: the window framed and settled
         // where it stays, and its text painted on the screen.
-        if (qEnvironmentVariableIsSet("QB_ROAD_WM")) EXPECT_TRUE(qbtest::framed(w, int(kModalWaitMs))) << name;
+        if (qEnvironmentVariableIsSet("QB_ROAD_WM")) {
+            EXPECT_TRUE(qbtest::framed(w, int(kModalWaitMs))) << name;
+        }
         const QRect r = w->frameGeometry();
         QImage shot;
         EXPECT_TRUE(QTest::qWaitFor(

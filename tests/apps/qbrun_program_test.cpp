@@ -875,10 +875,12 @@ TEST(QBRunProgram, LedgerItemsCheckTheRightThenShowTheLedger) {
             ASSERT_NE(window, nullptr);
             EXPECT_TRUE(window->isVisible());
             EXPECT_TRUE(window->table() && window->table()->active());
-            if (auto* coin = qobject_cast<qb::ledgers::TFormCoinMain*>(window))
+            if (auto* coin = qobject_cast<qb::ledgers::TFormCoinMain*>(window)) {
                 EXPECT_EQ(coin->Month(), qb::ledgers::CoinMonth::of(qb::Clock::today()));
-            if (!qobject_cast<qb::ledgers::TFormCoinMain*>(window))
+            }
+            if (!qobject_cast<qb::ledgers::TFormCoinMain*>(window)) {
                 EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            }
             EXPECT_EQ(messages.count(), 0) << messages.texts().join(" | ").toStdString();
             window->close();
 

@@ -45,7 +45,9 @@ TEST(Modules, ThePlatformsModulesHandOutTheirEntries) {
 // libcurl comes with the first call over the wire, not with the program.
 TEST(Modules, TheInternetClientsLoadLibcurlAtTheirFirstCall) {
     // (Unless an earlier test of this process made such a call.)
-    if (!moduleMapped("libqbnet.so")) EXPECT_FALSE(moduleMapped("libcurl.so"));
+    if (!moduleMapped("libqbnet.so")) {
+        EXPECT_FALSE(moduleMapped("libcurl.so"));
+    }
     qb::net::HttpRequest request;
     request.method = "GET";
     request.url = "http://127.0.0.1:1/";

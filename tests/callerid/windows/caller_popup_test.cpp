@@ -87,7 +87,9 @@ struct CallerPopup : ::testing::Test, CallerFixture {
         return [](QPlainTextEdit* m, const QString& no, const QString&) { xLoadMemo(m, memoFile(no)); };
     }
     static TMemoEvent saveMemo() {
-        return [](QPlainTextEdit* m, const QString& no, const QString&) { xStoreMemo(m->toPlainText(), memoFile(no)); };
+        return [](QPlainTextEdit* m, const QString& no, const QString&) {
+            EXPECT_TRUE(xStoreMemo(m->toPlainText(), memoFile(no)));
+        };
     }
     TCallerPopupArgs caller(const QString& owner, const QString& kind = "M") {
         TCallerPopupArgs a;
@@ -188,7 +190,8 @@ TEST_F(CallerPopup, StateRoundTripsAndComesBackOnTheScreen) {
             f->SpinEditFSize->setValue(40);
             f->ButtonOK->click();
         });
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
+                               w.MemoCID->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(w.MemoCID->viewport(), &menu);
         for (int i = 0; i < 100 && w.MemoCID->font().pointSize() != 40; ++i)
             QTest::qWait(10);

@@ -36,6 +36,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace qb::kit;
 using namespace qb::company;
 
@@ -473,12 +475,15 @@ TEST(CorpSeek, EachKindFindsItsCompaniesWithinTheCallersCondition) {
             EXPECT_EQ(seek.ResultNo, c.chosen);
         } else {
             EXPECT_EQ(r, QDialog::Rejected);
-            if (c.hits == 0)
+            if (c.hits == 0) {
                 EXPECT_TRUE(result.startsWith("해당자료가 없습니다") || result.startsWith("관리번호가 없습니다"))
                     << result.toStdString();
-            else
+            } else {
                 EXPECT_TRUE(result.startsWith(QString("해당자료가 %1개 존재합니다.").arg(c.hits))) << result.toStdString();
-            if (*c.chosen) EXPECT_TRUE(result.endsWith(c.chosen)) << result.toStdString();
+            }
+            if (*c.chosen) {
+                EXPECT_TRUE(result.endsWith(c.chosen)) << result.toStdString();
+            }
         }
     }
 }
@@ -583,11 +588,13 @@ TEST(ZNMemo, AMemoAnotherPCWroteMeanwhileIsNotWrittenOver) {
     CorpCardFixture f;
     const QString file = f.path("MEMO/ZNC-5.TXT");
     QDir().mkpath(f.path("MEMO"));
-    xStoreMemo("첫줄", file);
+    ASSERT_TRUE(xStoreMemo("첫줄", file));
     TFormZNMemo memo;
     memo.MemoFile = file;
     whenModalOf<TFormZNMemo>([&](TFormZNMemo* m) {
-        ASSERT_TRUE(runElsewhere([&] { xStoreMemo("첫줄\n다른 PC", file); }));
+        ASSERT_TRUE(runElsewhere([&] {
+            if (!xStoreMemo("첫줄\n다른 PC", file)) throw std::runtime_error("memo not written");
+        }));
         typeText(m->Memo, "이 PC");
         f.messages.answer(false);
         pressKey(m, Qt::Key_F12);
@@ -652,7 +659,9 @@ TEST(CorpCard, AChangeNeverWritesOverWhatAnotherPCChanged) {
     // The memo file counts with the record: another PC's note stays.
     pressKey(&w, Qt::Key_F3);
     QDir().mkpath(f.path("MEMO"));
-    ASSERT_TRUE(runElsewhere([&] { xStoreMemo("다른 PC의 메모", f.path("MEMO/ZNC-1.TXT")); }));
+    ASSERT_TRUE(runElsewhere([&] {
+        if (!xStoreMemo("다른 PC의 메모", f.path("MEMO/ZNC-1.TXT"))) throw std::runtime_error("memo not written");
+    }));
     w.MemoCorp->setPlainText("이 PC의 메모");
     f.messages.answer(false);
     pressKey(&w, Qt::Key_F12);

@@ -81,8 +81,9 @@ TEST(CorpLinksMove, EveryRowAndFileOfTheOldNumberFollows) {
     EXPECT_EQ(f.rows(OpenHJDOC, {"HJDOC01", "HJDOC35"}), QStringList({n7 + "|C", n2 + "|C", no("1") + "|"}));
     EXPECT_EQ(f.files(), QStringList({"MEMO/ZNC-2.TXT=old", "MEMO/ZNC-7.TXT=old", "IMAGE/MC7.OLE=old"}));
     for (const QString& row : f.keys())
-        if (row.startsWith(no("1")) || row.startsWith("C" + no("1")))
+        if (row.startsWith(no("1")) || row.startsWith("C" + no("1"))) {
             EXPECT_EQ(row, no("1") + "||고객상호") << "an old key stays";
+        }
 }
 
 TEST(CorpLinksMove, ARowAnotherUserHoldsChangesNothing) {

@@ -81,7 +81,9 @@ TEST(ProgressTerm, ShowsALongLoopAFewTimesASecondAndItsLastStep) {
     p.SetMax(steps);
     for (int i = 0; i < steps - 1; ++i) {
         p.Step();
-        if (i == 0) EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("1 / 20000")) << "the first step is shown";
+        if (i == 0) {
+            EXPECT_EQ(p.LabelCnt->text(), QStringLiteral("1 / 20000")) << "the first step is shown";
+        }
     }
     const qint64 ms = took.elapsed();
     EXPECT_LE(paints.n, ms / qb::kit::ProgressPace::kIntervalMs + 2);

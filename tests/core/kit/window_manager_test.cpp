@@ -253,8 +253,9 @@ TEST(UnderWindowManager, AWindowOpensWhereItWasClosedStartAfterStart) {
             frames << QString::fromLatin1(probe.readAllStandardOutput()).trimmed();
         }
         EXPECT_EQ(frames, QStringList({frames[0], frames[0], frames[0]}));
-        if (QByteArray(kind) != "tall") // the default place is the frame's
+        if (QByteArray(kind) != "tall") { // the default place is the frame's
             EXPECT_TRUE(frames[0].startsWith(QStringLiteral("180 70 "))) << qPrintable(frames[0]);
+        }
     }
 }
 

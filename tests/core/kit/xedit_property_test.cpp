@@ -200,7 +200,9 @@ class Sequence {
         m_fraction = false;
         m_entrySelection = false;
         // The click after the box was entered keeps the whole number selected.
-        if (kept) ASSERT_EQ(m_box->selectedText(), m_box->text()) << log();
+        if (kept) {
+            ASSERT_EQ(m_box->selectedText(), m_box->text()) << log();
+        }
     }
 
     void drag() {

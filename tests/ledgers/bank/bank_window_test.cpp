@@ -193,7 +193,9 @@ TEST_F(BankWindow, BankListAddsABank) {
     whenModalOf<TFormBankData>([](TFormBankData* d) {
         pressKey(d, Qt::Key_F2);
         for (TxEdit* e : d->Edits)
-            if (!e->IsMasked()) EXPECT_EQ(e->Text(), "") << e->objectName().toStdString();
+            if (!e->IsMasked()) {
+                EXPECT_EQ(e->Text(), "") << e->objectName().toStdString();
+            }
         QTest::mouseClick(d->Edits[0], Qt::LeftButton, {}, QPoint(d->Edits[0]->width() - 4, 5));
         typeText(d->Edits[0], QStringLiteral("농협"));
         d->Edits[2]->SetText("123-45");
