@@ -279,26 +279,13 @@ inline void childDone(const QString& dir, const QString& what, double ms = -1) {
     if (ms >= 0) put("time", ms);
 }
 
-// Reads the files through once (not timed), so that an operation finds them
-// in the page cache on both sides: where the system pages out file pages
-// left idle for a while (this machine's DAMON does after a minute), a large
-// table read minutes after the operation before would otherwise be read
-// from the disk in part, by one side more than the other.
-inline void warmFiles(const QStringList& paths) {
-    std::vector<char> buffer(std::size_t(1) << 20);
-    for (const QString& path : paths) {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        while (f.read(buffer.data(), qint64(buffer.size())) > 0) {
-        }
-    }
-}
-// Every file of a folder (not its folders) read through once, as above.
+// Every file of a folder (not its folders) read through once (readThrough of
+// figures.h: not timed, so that both sides find them in the page cache).
 inline void warmFolder(const QString& dir) {
     QStringList paths;
     for (const QString& name : QDir(dir).entryList(QDir::Files))
         paths.append(dir + "/" + name);
-    warmFiles(paths);
+    bench_figures::readThrough(paths);
 }
 
 // ---- timing both sides ----------------------------------------------------------------

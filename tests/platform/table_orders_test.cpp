@@ -725,6 +725,24 @@ TEST(TableOrdersEntries, PlacesAndRecordNumbersAreThoseOfTheWholeTag) {
     EXPECT_EQ(o.entryPosition().value(), 0u);
 }
 
+// C.DBF of 400 records, 20 a day over 2024.01.01 to 2024.01.20 (record i on
+// day 1 + (i - 1) % 20, NUM = i), tagged by DAY; the records are long enough
+// that those of one day lie apart and are read one by one.
+void makeDaysTable(const QTemporaryDir& tmp) {
+    Table t;
+    std::vector<int> rows(400);
+    newTable(t, tmp, "C.DBF", {{"DAY", 'C', 10, 0}, {"NUM", 'N', 6, 0}, {"P1", 'C', 254, 0}, {"P2", 'C', 254, 0}, {"P3", 'C', 254, 0},
+                               {"P4", 'C', 254, 0}, {"P5", 'C', 254, 0}, {"P6", 'C', 254, 0}, {"P7", 'C', 254, 0}},
+             rows, [&](int, int i) {
+        ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.01.%1").arg(1 + i % 20, 2, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(t.setInteger("NUM", i + 1));
+    });
+    if (::testing::Test::HasFatalFailure()) return;
+    TableOrders o(t);
+    ASSERT_TRUE(o.createTags({{"DAY", "DAY"}}));
+    ASSERT_TRUE(t.close());
+}
+
 // Records are read from the file when the pass comes to them, never kept
 // from an earlier pass: a change another handle commits during the pass to a
 // record not read yet is seen, a record whose key left the scope meanwhile
@@ -733,21 +751,8 @@ TEST(TableOrdersEntries, PlacesAndRecordNumbersAreThoseOfTheWholeTag) {
 TEST(TableOrdersScopedReads, NeverGiveARecordStale) {
     ProgramEnvironment env;
     QTemporaryDir tmp;
-    {
-        Table t;
-        std::vector<int> rows(400);
-        // Records long enough that those of one day lie apart and are read one by one.
-        newTable(t, tmp, "C.DBF", {{"DAY", 'C', 10, 0}, {"NUM", 'N', 6, 0}, {"P1", 'C', 254, 0}, {"P2", 'C', 254, 0}, {"P3", 'C', 254, 0},
-                                   {"P4", 'C', 254, 0}, {"P5", 'C', 254, 0}, {"P6", 'C', 254, 0}, {"P7", 'C', 254, 0}},
-                 rows, [&](int, int i) {
-            ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.01.%1").arg(1 + i % 20, 2, 10, QLatin1Char('0'))));
-            ASSERT_TRUE(t.setInteger("NUM", i + 1));
-        });
-        if (HasFatalFailure()) return;
-        TableOrders o(t);
-        ASSERT_TRUE(o.createTags({{"DAY", "DAY"}}));
-        ASSERT_TRUE(t.close());
-    }
+    makeDaysTable(tmp);
+    if (HasFatalFailure()) return;
     Table mine, other;
     ASSERT_TRUE(mine.open(tmp.path(), "C.DBF", OpenMode::Shared));
     ASSERT_TRUE(other.open(tmp.path(), "C.DBF", OpenMode::Shared));
@@ -803,21 +808,8 @@ TEST(TableOrdersScopedReads, NeverGiveARecordStale) {
 TEST(TableOrdersScopedReads, SeeAChangeToARecordReadAhead) {
     ProgramEnvironment env;
     QTemporaryDir tmp;
-    {
-        Table t;
-        std::vector<int> rows(400);
-        // Records of one day lie apart (separate reads), 20 a day.
-        newTable(t, tmp, "C.DBF", {{"DAY", 'C', 10, 0}, {"NUM", 'N', 6, 0}, {"P1", 'C', 254, 0}, {"P2", 'C', 254, 0}, {"P3", 'C', 254, 0},
-                                   {"P4", 'C', 254, 0}, {"P5", 'C', 254, 0}, {"P6", 'C', 254, 0}, {"P7", 'C', 254, 0}},
-                 rows, [&](int, int i) {
-            ASSERT_TRUE(t.setString("DAY", QStringLiteral("2024.01.%1").arg(1 + i % 20, 2, 10, QLatin1Char('0'))));
-            ASSERT_TRUE(t.setInteger("NUM", i + 1));
-        });
-        if (HasFatalFailure()) return;
-        TableOrders o(t);
-        ASSERT_TRUE(o.createTags({{"DAY", "DAY"}}));
-        ASSERT_TRUE(t.close());
-    }
+    makeDaysTable(tmp);
+    if (HasFatalFailure()) return;
     struct Case {
         int at;    // the visit during which the other handle changes a record
         int ahead; // how many of the day's records after the visited one it changes
