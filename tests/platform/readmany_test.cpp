@@ -44,8 +44,8 @@ class ReadMany : public ::testing::Test {
 
     // `count` reads scattered over the file (some running past its end,
     // some wholly beyond it), compared with the file's bytes.
-    void readScattered(std::size_t count, unsigned seed) {
-        std::mt19937 g(seed);
+    void readScattered(std::size_t count, unsigned draw) {
+        std::mt19937 g(draw);
         std::vector<std::vector<char>> buffers(count);
         std::vector<ReadRequest> reads(count);
         const qint64 size = qint64(m_bytes.size());
@@ -115,10 +115,10 @@ TEST_F(ReadMany, ReportsAHandleThatCannotBeRead) {
 // bytes (through one shared ring their reads would mix).
 TEST_F(ReadMany, AChildAfterForkReadsThroughItsOwnRing) {
     readScattered(2 * kRingDepth, 1);
-    const auto readRounds = [&](unsigned seed, int rounds) {
+    const auto readRounds = [&](unsigned draw, int rounds) {
         std::vector<char> buffer(kRingDepth * 100);
         std::vector<ReadRequest> reads(kRingDepth);
-        std::mt19937 g(seed);
+        std::mt19937 g(draw);
         for (int round = 0; round < rounds; ++round) {
             for (unsigned i = 0; i < kRingDepth; ++i)
                 reads[i] = {qint64(g() % 290000), 100, buffer.data() + i * 100};
