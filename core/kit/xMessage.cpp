@@ -172,12 +172,21 @@ bool xRecordDeletedMessage() {
     return xMessage(xRecordDeletedText());
 }
 
+QString xChangedActText(const QString& act) {
+    return QStringLiteral("다른 사용자가 그 사이에 이 자료를 고쳤습니다. 그래도 ") + act +
+           QStringLiteral("하시겠습니까?");
+}
+
 QString xChangedDeleteText() {
-    return QStringLiteral("다른 사용자가 그 사이에 이 자료를 고쳤습니다. 그래도 삭제하시겠습니까?");
+    return xChangedActText(QStringLiteral("삭제"));
 }
 
 bool xChangedDeleteQuestion() {
     return xMessageYN(xChangedDeleteText());
+}
+
+bool xChangedActQuestion(const QString& act) {
+    return xMessageYN(xChangedActText(act));
 }
 
 namespace qb::kit {

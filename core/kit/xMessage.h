@@ -29,6 +29,8 @@ bool xRecordDeletedMessage();
 // A delete of a record that another user changed since the window showed it:
 // true when the user deletes it all the same.
 bool xChangedDeleteQuestion();
+// The same question for another act on such a record ("배송취소").
+bool xChangedActQuestion(const QString& act);
 // A settings file that could not be written: says so, naming the file, and
 // answers `written`. A settings window that gets false stays open with what
 // was typed; a print's choices still serve the print at hand.
@@ -48,6 +50,7 @@ QString xDBErrorText();
 QString xRecordChangedText();
 QString xRecordDeletedText();
 QString xChangedDeleteText();
+QString xChangedActText(const QString& act);
 QString xNoSupText();
 QString xNoCosText();
 QString xSettingsNotWrittenText(const QString& file);

@@ -63,13 +63,22 @@ QByteArray memoBytes(const QString& text) {
     return bytes;
 }
 
+// True when the file holds exactly these bytes: it need not be written again.
+bool holds(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.size() == bytes.size() && f.readAll() == bytes;
+}
+
 // Written whole beside the file and put in its place: a failed write (a full
-// disk, a lost share) leaves the memo that was there.
+// disk, a lost share) leaves the memo that was there. A memo that holds the
+// text already is not written again.
 qb::fileio::Written writeMemo(const QString& text, const QString& fileName) {
     const QString path = paths::native(fileName);
+    const QByteArray bytes = memoBytes(text);
+    if (holds(path, bytes)) return {path, 0};
     const QString folder = QFileInfo(path).path();
     if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
-    return qb::fileio::writeWhole(path, memoBytes(text));
+    return qb::fileio::writeWhole(path, bytes);
 }
 
 } // namespace
@@ -82,7 +91,7 @@ bool xSaveMemoText(const QString& text, const QString& fileName) {
 qb::fileio::Written xStoreMemo(const QString& text, const QString& fileName) {
     if (!text.isEmpty()) return writeMemo(text, fileName);
     const QString path = paths::native(fileName);
-    if (!QFileInfo::exists(path)) return {path, 0};
+    if (!QFileInfo::exists(path) || holds(path, {})) return {path, 0};
     return qb::fileio::writeWhole(path, {});
 }
 

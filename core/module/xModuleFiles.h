@@ -32,8 +32,9 @@ bool xSaveMemo(QPlainTextEdit* memo, const QString& fileName);
 bool xSaveMemoText(const QString& text, const QString& fileName);
 // A card's memo as the user left it: the text written as xSaveMemoText
 // writes it, and a memo the user cleared empties its existing file (without
-// one nothing is written). A file that cannot be written stays as it was;
-// the outcome names it and why.
+// one nothing is written). A file that holds the memo already is not
+// written again. A file that cannot be written stays as it was; the outcome
+// names it and why.
 qb::fileio::Written xStoreMemo(const QString& text, const QString& fileName);
 // Loads the file into the memo, or empties the memo when there is no file.
 bool xLoadMemo(QPlainTextEdit* memo, const QString& fileName);

@@ -110,53 +110,171 @@ QString OrderRecords::CreateOrder(const QString& customerNo) {
     return *key;
 }
 
-QString OrderRecords::CreateDelivery(const FieldValues& fields) {
-    DataSet qbd;
-    openDeliveries(qbd);
-    const std::optional<QString> key = freeKey(qbd, QBD77, deliveryKeyExhaustedText());
-    if (!key) return QString();
-    qbd.append([&](DataSet& d) {
-        d.setField(QBD77, *key);
-        d.setField(QStringLiteral("QBD02"), state::Received);
-    });
-    if (!seekExact(qbd, QBD77, *key)) {
-        xDBErrorMessage(false);
-        return QString();
-    }
-    qbd.change([&](DataSet& d) { writeFields(d, fields, QBD77); });
-    return *key;
-}
+namespace {
 
-bool OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues& fields,
-                                  const tables::RecordImage* shown) {
-    DataSet qbd;
-    openDeliveries(qbd);
-    const bool found = seekExact(qbd, QBD77, deliveryKey);
-    if (shown) qbd.keepShownRow(*shown, found);
-    if (!found) {
-        xRecordDeletedMessage();
-        return false;
+// The header fields the order window writes besides its totals are stored as
+// `shown` showed them: the row is the one shown and none of those fields
+// changed since. The totals do not count: they are written anew from the
+// stored deliveries.
+bool headerAsShown(const DataSet& qbh, const FieldValues& header, const tables::RecordImage& shown) {
+    if (qbh.recNo() != shown.recNo) return false;
+    static const QStringList totals = {QStringLiteral("QBH01"), QStringLiteral("QBH31"), QStringLiteral("QBH32"),
+                                       QStringLiteral("QBH33"), QStringLiteral("QBH34")};
+    for (const auto& [name, value] : header) {
+        const QString field = name.trimmed().toUpper();
+        if (totals.contains(field)) continue;
+        const auto was = shown.fields.constFind(field);
+        if (was != shown.fields.cend() && qbh.shownField(field) != *was) return false;
     }
-    qbd.change([&](DataSet& d) { writeFields(d, fields, QBD77); });
     return true;
 }
 
-bool OrderRecords::CancelDelivery(const QString& deliveryKey, const FieldValues& header,
-                                  const tables::RecordImage* shownHeader) {
-    QString orderKey;
-    {
-        DataSet qbd;
-        openDeliveries(qbd);
-        if (!seekExact(qbd, QBD77, deliveryKey)) {
-            xRecordDeletedMessage();
-            return false;
+// The row as shown, every field of it, against the row as stored under its
+// lock: a change of any field since counts (a cancel or delete asks then).
+void checkWholeRow(DataSet& ds, const tables::RecordImage& shown) {
+    for (auto f = shown.fields.cbegin(); f != shown.fields.cend(); ++f) {
+        if (ds.shownField(f.key()) != f.value()) {
+            ds.unlock();
+            throw kit::RecordChanged(xRecordChangedText());
         }
-        if (!isState(qbd.field(QStringLiteral("QBD02")), state::Received)) return false;
-        qbd.change([](DataSet& d) { d.setField(QStringLiteral("QBD02"), state::Cancelled); });
-        orderKey = qbd.field(QBD01);
     }
-    RecomputeTotals(orderKey, header, shownHeader);
-    return true;
+}
+
+// Releases the record lock a step took, however the step ends.
+struct HeldLock {
+    DataSet& ds;
+    qint64 recNo;
+    ~HeldLock() {
+        try {
+            if (ds.go(recNo)) ds.unlock();
+        } catch (...) {
+            // Closing the data set releases it.
+        }
+    }
+};
+
+} // namespace
+
+OrderRecords::DeliveryWritten OrderRecords::CreateDelivery(const FieldValues& fields, const FieldValues& header,
+                                                          const tables::RecordImage* shownHeader,
+                                                          const std::function<void()>& first) {
+    return writeDelivery(DeliveryAct::Add, QString(), fields, nullptr, header, shownHeader, first);
+}
+
+OrderRecords::DeliveryWritten OrderRecords::ChangeDelivery(const QString& deliveryKey, const FieldValues& fields,
+                                                          const tables::RecordImage* shown,
+                                                          const FieldValues& header,
+                                                          const tables::RecordImage* shownHeader,
+                                                          const std::function<void()>& first) {
+    return writeDelivery(DeliveryAct::Change, deliveryKey, fields, shown, header, shownHeader, first);
+}
+
+OrderRecords::DeliveryWritten OrderRecords::CancelDelivery(const QString& deliveryKey,
+                                                          const tables::RecordImage* shown,
+                                                          const FieldValues& header,
+                                                          const tables::RecordImage* shownHeader) {
+    return writeDelivery(DeliveryAct::Cancel, deliveryKey, {{QStringLiteral("QBD02"), state::Cancelled}}, shown,
+                         header, shownHeader, {});
+}
+
+OrderRecords::DeliveryWritten OrderRecords::writeDelivery(DeliveryAct act, const QString& deliveryKey,
+                                                         const FieldValues& fields,
+                                                         const tables::RecordImage* shown,
+                                                         const FieldValues& header,
+                                                         const tables::RecordImage* shownHeader,
+                                                         const std::function<void()>& first) {
+    DataSet qbh, qbd;
+    openOrders(qbh);
+    openDeliveries(qbd);
+    const DataSet::Writer write = [&](DataSet& d) { writeFields(d, fields, QBD77); };
+
+    // The order: the one a new delivery names, or the delivery's own.
+    QString orderKey;
+    if (act == DeliveryAct::Add) {
+        const QString* named = valueOf(fields, QBD01);
+        if (named) orderKey = *named;
+    } else {
+        const bool found = seekExact(qbd, QBD77, deliveryKey);
+        if (shown) qbd.keepShownRow(*shown, found);
+        if (!found) {
+            xRecordDeletedMessage();
+            return {};
+        }
+        orderKey = qbd.field(QBD01);
+        // A cancel checks the whole row itself, once it knows the row is still pending.
+        if (act == DeliveryAct::Cancel) qbd.endChange();
+    }
+    if (!seekExact(qbh, QBH01, orderKey)) {
+        xRecordDeletedMessage();
+        return {};
+    }
+
+    // The order is held from before the delivery is checked till its totals
+    // are written: no other PC writes the order, or a delivery's totals into
+    // it, in between.
+    qbh.lock();
+    const HeldLock order{qbh, qbh.recNo()};
+    DeliveryWritten done;
+    done.headerKept = shownHeader && !headerAsShown(qbh, header, *shownHeader);
+
+    FieldRow before;
+    if (act == DeliveryAct::Add) {
+        const std::optional<QString> key = freeKey(qbd, QBD77, deliveryKeyExhaustedText());
+        if (!key) return {};
+        done.key = *key;
+        if (first) first();
+        qbd.append([&](DataSet& d) {
+            d.setField(QBD77, *key);
+            d.setField(QStringLiteral("QBD02"), state::Received);
+            write(d);
+        });
+    } else {
+        // Checked under its lock before anything is written: a delivery
+        // another user changed (a cancel: any field of it) or deleted since
+        // it was shown raises, with nothing written.
+        const HeldLock delivery{qbd, qbd.recNo()};
+        qbd.lockForWrite(write);
+        if (act == DeliveryAct::Cancel) {
+            if (!isState(qbd.field(QStringLiteral("QBD02")), state::Received)) {
+                done.key.clear();
+                done.notPending = xTrimRight(qbd.field(QStringLiteral("QBD02")));
+                return done;
+            }
+            if (shown) checkWholeRow(qbd, *shown);
+        }
+        if (first) first();
+        before = readRow(qbd);
+        qbd.change(write);
+        done.key = xTrimRight(deliveryKey);
+    }
+
+    try {
+        writeHeader(qbh, OrderDeliveries(orderKey), done.headerKept ? FieldValues{} : header);
+    } catch (...) {
+        // No delivery stays without its order's totals: it is taken back.
+        takeBack(qbd, done.key, before);
+        throw;
+    }
+    ordersChanged();
+    return done;
+}
+
+void OrderRecords::takeBack(DataSet& qbd, const QString& deliveryKey, const FieldRow& before) {
+    try {
+        qbd.endChange();
+        qbd.setOrderTag(QBD77);
+        if (!seekExact(qbd, QBD77, deliveryKey)) return;
+        qbd.change([&](DataSet& d) {
+            if (before.values.isEmpty()) {
+                d.remove();
+                return;
+            }
+            for (auto v = before.values.cbegin(); v != before.values.cend(); ++v)
+                d.setField(v.key(), v.value());
+        });
+    } catch (...) {
+        // The error of the header is the one the user is told.
+    }
 }
 
 std::optional<FieldRow> OrderRecords::ReadOrder(const QString& orderKey) {
@@ -199,6 +317,11 @@ void OrderRecords::writeHeader(DataSet& qbh, const QList<FieldRow>& deliveries, 
     const QDateTime now = Clock::now();
     const bool noDate = isBlankDate(saved(QStringLiteral("QBH03")));
     const bool noState = xTrim(saved(QStringLiteral("QBH02"))).isEmpty();
+    // An order settled before its amount due rose is owed again.
+    const QString settledState = saved(QStringLiteral("QBH02"));
+    const QString owedState = orderStateAfterTotals(
+        settledState, qbh.integer(QStringLiteral("QBH33")) + qbh.integer(QStringLiteral("QBH34")),
+        totals.sales + totals.freight, qbh.integer(QStringLiteral("QBH44")));
     const QString receiptState =
         receiptStateOnSave(saved(QStringLiteral("QBH07")), qbh.field(QStringLiteral("QBH10")));
 
@@ -213,6 +336,7 @@ void OrderRecords::writeHeader(DataSet& qbh, const QList<FieldRow>& deliveries, 
             d.setField(QStringLiteral("QBH04"), now.toString(QStringLiteral("HH:mm")));
         }
         if (noState) d.setField(QStringLiteral("QBH02"), state::Received);
+        if (owedState != settledState) d.setField(QStringLiteral("QBH02"), owedState);
         d.setField(QStringLiteral("QBH10"), receiptState);
     });
 }
@@ -430,6 +554,13 @@ bool OrderRecords::CancelApproval(const QString& deliveryKey) {
     if (back != xTrimRight(stored))
         qbh.change([&](DataSet& d) { d.setField(QStringLiteral("QBH02"), back); });
     return true;
+}
+
+QString OrderRecords::headerKeptText(bool cancel) {
+    return (cancel ? QStringLiteral("배송취소와 주문 합계를 저장하였습니다.")
+                   : QStringLiteral("배송지 정보와 주문 합계를 저장하였습니다.")) +
+           QStringLiteral("\r\r다른 사용자가 그 사이에 주문정보를 고쳤으므로 주문정보의 다른 항목은 "
+                          "그 사용자가 저장한 대로 두었습니다");
 }
 
 QString OrderRecords::testModeQuestion() {

@@ -52,19 +52,46 @@ class OrderRecords {
     // A new order row with only its key and orderer. Empty, with the message
     // shown and no row written, when no free key was found.
     QString CreateOrder(const QString& customerNo);
-    // A new delivery: the row is appended with its key and "접수", then found
-    // again by its key and filled with `fields` (which may set another state).
-    // Empty, with the message shown, when no free key was found.
-    QString CreateDelivery(const FieldValues& fields);
-    // Writes the fields into the delivery; false (with the message that
-    // another user deleted it) when it is gone.
-    bool ChangeDelivery(const QString& deliveryKey, const FieldValues& fields,
-                        const tables::RecordImage* shown = nullptr);
-    // Cancels a delivery that is still "접수" and recomputes its order's
-    // totals (with `header`, as RecomputeTotals); false when it is not
-    // pending (nothing is written) or gone.
-    bool CancelDelivery(const QString& deliveryKey, const FieldValues& header = {},
-                        const tables::RecordImage* shownHeader = nullptr);
+    // What a delivery written with its order's totals came to.
+    struct DeliveryWritten {
+        QString key; // the delivery written; empty when nothing was written
+        // Another user changed the order's header since `shownHeader`: its
+        // fields stayed as stored, only its totals (and the state they call
+        // for) were written.
+        bool headerKept = false;
+        // A cancel of a delivery no longer "접수": its state as stored, nothing written.
+        QString notPending;
+        explicit operator bool() const { return !key.isEmpty(); }
+    };
+    // A delivery's append, change and cancel, each with its order's totals as
+    // one step under the order's lock. The order (the one the fields name, or
+    // the delivery's own) is locked first; a delivery to change or cancel is
+    // locked and checked against `shown` (imageOf; a change: the fields it
+    // writes, a cancel: every field); then `first` runs (what is written with
+    // the delivery: the recipient's record), then the delivery is written and
+    // the header with the totals of the stored deliveries, with the fields
+    // of `header` (the order window's boxes) while the header is as
+    // `shownHeader` showed it, the totals aside (otherwise headerKept), and
+    // the state the new amount due calls for (orderStateAfterTotals).
+    // Nothing is written when the order or the delivery is gone (the message
+    // that another user deleted it, or kit::RecordDeleted with `shown`), the
+    // check raises kit::RecordChanged, `first` raises, a cancelled delivery
+    // is not "접수" any more, or no free key was found (the message). A
+    // header that cannot be written takes the delivery back and raises.
+    // A new delivery is appended whole: its key, "접수", then `fields`
+    // (which may set another state; a key among them is not taken).
+    DeliveryWritten CreateDelivery(const FieldValues& fields, const FieldValues& header = {},
+                                   const tables::RecordImage* shownHeader = nullptr,
+                                   const std::function<void()>& first = {});
+    DeliveryWritten ChangeDelivery(const QString& deliveryKey, const FieldValues& fields,
+                                   const tables::RecordImage* shown = nullptr, const FieldValues& header = {},
+                                   const tables::RecordImage* shownHeader = nullptr,
+                                   const std::function<void()>& first = {});
+    DeliveryWritten CancelDelivery(const QString& deliveryKey, const tables::RecordImage* shown = nullptr,
+                                   const FieldValues& header = {},
+                                   const tables::RecordImage* shownHeader = nullptr);
+    // What the user is told when the header was kept (DeliveryWritten::headerKept).
+    static QString headerKeptText(bool cancel);
 
     // The deliveries of an order in key order (at most 100), fields as read.
     QList<FieldRow> OrderDeliveries(const QString& orderKey);
@@ -87,7 +114,7 @@ class OrderRecords {
     // another user deleted it.
     HeaderSave SaveHeader(const QString& orderKey, const FieldValues& header,
                           Totals totals = Totals::FromDeliveries, const tables::RecordImage* shown = nullptr);
-    // The totals run after a delivery was saved or cancelled: the header as
+    // The totals run: the header as
     // stored, or with the fields of `header` (an order window's boxes), saved
     // with new totals and without the refusal. False when the order is gone.
     bool RecomputeTotals(const QString& orderKey, const FieldValues& header = {},
@@ -193,6 +220,13 @@ class OrderRecords {
     static QString deliveryTextKey(const QString& customerNo, const QDate& day);
 
   private:
+    enum class DeliveryAct { Add, Change, Cancel };
+    DeliveryWritten writeDelivery(DeliveryAct act, const QString& deliveryKey, const FieldValues& fields,
+                                  const tables::RecordImage* shown, const FieldValues& header,
+                                  const tables::RecordImage* shownHeader, const std::function<void()>& first);
+    // A delivery written back as it was before (`before`; empty: a new one, deleted).
+    static void takeBack(tables::DataSet& qbd, const QString& deliveryKey, const FieldRow& before);
+
     // The rows as the run sends them: ticked rows as listed, the others read
     // again (see RunWaybillApproval); `leftOut` counts those no longer due.
     QList<PendingRow> rereadPending(const QList<PendingRow>& rows, int& leftOut);

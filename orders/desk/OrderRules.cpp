@@ -98,6 +98,11 @@ QString orderStateAfterApprovalCancel(const QString& orderState) {
     return orderState;
 }
 
+QString orderStateAfterTotals(const QString& orderState, qint64 dueBefore, qint64 dueAfter, qint64 paid) {
+    if (isState(orderState, state::Settled) && dueAfter > dueBefore && dueAfter > paid) return state::Unpaid;
+    return orderState;
+}
+
 bool isBlankDate(const QString& date) {
     return xIsBlank(date);
 }

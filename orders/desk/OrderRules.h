@@ -101,6 +101,11 @@ QString closingStateRefusedText();
 // approval was cancelled ("완결" to "입금", "미결" to "후불").
 QString orderStateAfterLastWaybill(const QString& orderState);
 QString orderStateAfterApprovalCancel(const QString& orderState);
+// The order state once new totals raised what an order is due (sales and
+// freight, from `dueBefore` to `dueAfter`): a "완결" order that has not been
+// paid as much (QBH44 `paid`) is owed again, "미결". A settlement by hand
+// stands as long as the amount due does not rise.
+QString orderStateAfterTotals(const QString& orderState, qint64 dueBefore, qint64 dueAfter, qint64 paid);
 
 // ---------------------------------------------------------------- the courier's list
 // A date "YYYY.MM.DD" that is empty or the empty mask counts as blank.

@@ -4,6 +4,7 @@
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
+#include "core/kit/error.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -1161,34 +1162,15 @@ void TFormQBOrderData::CancelHeader() {
     setButtons(ButtonSet::Browse);
 }
 
-bool TFormQBOrderData::saveTotals() {
-    bool saved = false;
-    const qb::kit::ShownSave outcome = qb::kit::saveShown([&] {
-        WaitCursor wait;
-        saved =
-            OrderRecords(m_folder).RecomputeTotals(m_orderKey, headerValues(), shownOrNone(m_headerShown));
-    });
-    if (outcome == qb::kit::ShownSave::Reload) {
-        // The header as stored, with the new totals.
-        WaitCursor wait;
-        saved = OrderRecords(m_folder).RecomputeTotals(m_orderKey);
-    } else if (outcome != qb::kit::ShownSave::Saved) {
-        return false;
-    }
-    if (!saved) {
-        xRecordDeletedMessage();
-        return false;
-    }
-    return LoadHeader(m_orderKey);
-}
-
 // ---------------------------------------------------------------- the delivery list
 
 void TFormQBOrderData::ListDeliveries(const QString& selectKey) {
     QList<QStringList> rows;
     QList<int> cancelled;
+    m_listed.clear();
     if (!m_orderKey.isEmpty()) {
         for (const FieldRow& d : OrderRecords(m_folder).OrderDeliveries(m_orderKey)) {
+            m_listed.insert(xTrim(d["QBD77"]), qb::orders::imageOf(d));
             const auto f = [&](const char* name) { return xTrimRight(d[QLatin1String(name)]); };
             QStringList row;
             row << xPadLeft(QString::number(rows.size() + 1), 4) << f("QBD02") << f("QBD03") << f("QBD31")
@@ -1410,42 +1392,50 @@ bool TFormQBOrderData::SaveDelivery(bool next) {
             }
             xEditQBD05->SetText(guests.NextGuestNo());
         }
-        guests.RegisterRecipient(recipientParticulars(), GuestRecords::GuestNo(xEditQBM01->Text()));
-        // Registered: a second try of this save must not register him again.
-        setSongMode(kSongGuest);
     }
+    const bool writeBack = mode == kSongSelf || CheckBoxUpdate->isChecked();
+    // The recipient's record goes with the delivery: written once the order
+    // and the delivery are held and checked, before the delivery, so that a
+    // record (or memo) that cannot be written leaves no delivery behind.
+    const auto recipient = [&] {
+        if (SongMode() == kSongNewGuest) {
+            guests.RegisterRecipient(recipientParticulars(), GuestRecords::GuestNo(xEditQBM01->Text()));
+            // Registered: a second try of this save must not register him again.
+            setSongMode(kSongGuest);
+        }
+        if (writeBack) guests.UpdateRecipient(recipientParticulars());
+    };
     OrderRecords orders(m_folder);
+    OrderRecords::DeliveryWritten written;
     if (!m_changeKey.isEmpty()) {
-        bool changed = false;
         if (!qb::kit::saveShown(
                 [&] {
-                    changed =
-                        orders.ChangeDelivery(m_changeKey, deliveryValues(), shownOrNone(m_deliveryShown));
+                    WaitCursor wait;
+                    written = orders.ChangeDelivery(m_changeKey, deliveryValues(), shownOrNone(m_deliveryShown),
+                                                    headerValues(), shownOrNone(m_headerShown), recipient);
                 },
                 [this] {
                     // The list shows the stored deliveries; the change goes on from the one stored.
                     const QString key = m_changeKey;
-                    ListDeliveries(key);
+                    reloadOrder();
                     LoadDelivery(key, xEditQBD05->Text());
                     xEditQBD31->setFocus();
                 }))
             return false;
-        if (!changed) return false;
-        m_songKey = m_changeKey;
     } else {
-        const QString key = orders.CreateDelivery(deliveryValues());
-        if (key.isEmpty()) return false;
-        m_songKey = key;
+        WaitCursor wait;
+        written = orders.CreateDelivery(deliveryValues(), headerValues(), shownOrNone(m_headerShown), recipient);
     }
-    if (mode == kSongSelf || CheckBoxUpdate->isChecked()) {
-        guests.UpdateRecipient(recipientParticulars());
-        LoadGuest(xEditQBM01->Text());
-    }
-    ListDeliveries(m_songKey);
-    saveTotals();
+    if (!written) return false;
+    // Stored with the order's totals: the input is done before anything is shown again.
+    m_songKey = written.key;
     m_changeKey.clear();
     setSongEditable(false);
     setButtons(ButtonSet::Browse);
+    if (writeBack) LoadGuest(xEditQBM01->Text());
+    ListDeliveries(m_songKey);
+    LoadHeader(m_orderKey);
+    if (written.headerKept) xMessage(OrderRecords::headerKeptText(false));
     if (next) press(ButtonSongAdd);
     return true;
 }
@@ -1487,36 +1477,45 @@ void TFormQBOrderData::CancelListedDelivery() {
         return;
     }
     const QString key = AdvStringGrid1->cell(row, SKey);
-    if (!LoadDelivery(key, AdvStringGrid1->cell(row, SGuestNo))) return;
+    const QString recipientNo = AdvStringGrid1->cell(row, SGuestNo);
+    if (!LoadDelivery(key, recipientNo)) {
+        reloadOrder();
+        return;
+    }
     if (!xMessageYN(cancelDeliveryQuestion(AdvStringGrid1->cell(row, SName),
                                            AdvStringGrid1->cell(row, SAddress),
                                            AdvStringGrid1->cell(row, SGoods))))
         return;
-    bool cancelled = false;
-    const qb::kit::ShownSave outcome = qb::kit::saveShown([&] {
-        WaitCursor wait;
-        cancelled = OrderRecords(m_folder).CancelDelivery(key, headerValues(), shownOrNone(m_headerShown));
-    });
-    // The delivery is cancelled; the header another user changed meanwhile
-    // takes the new totals as stored, or keeps the input for its own save.
-    if (outcome == qb::kit::ShownSave::Reload) {
-        WaitCursor wait;
-        OrderRecords(m_folder).RecomputeTotals(m_orderKey);
+    // Checked against the delivery as the list shows it, as a delete is.
+    qb::tables::RecordImage shown = m_listed.value(xTrim(key));
+    OrderRecords::DeliveryWritten cancelled;
+    for (;;) {
+        try {
+            WaitCursor wait;
+            cancelled = OrderRecords(m_folder).CancelDelivery(key, shownOrNone(shown), headerValues(),
+                                                              shownOrNone(m_headerShown));
+            break;
+        } catch (const RecordDeleted&) {
+            xRecordDeletedMessage();
+            reloadOrder();
+            return;
+        } catch (const RecordChanged&) {
+            // The stored delivery is what the question is about.
+            reloadOrder();
+            LoadDelivery(key, recipientNo);
+            if (!xChangedActQuestion(QStringLiteral("배송취소"))) return;
+            shown = m_listed.value(xTrim(key));
+        }
     }
-    if (outcome != qb::kit::ShownSave::Saved) {
-        ListDeliveries(key);
-        if (outcome == qb::kit::ShownSave::Reload) LoadHeader(m_orderKey);
-        return;
-    }
-    if (!cancelled) {
+    reloadOrder();
+    if (!cancelled.notPending.isEmpty()) {
         // Sent or cancelled elsewhere meanwhile: the list shows what is stored.
-        ListDeliveries(key);
+        xMessage(cancelled.notPending + QStringLiteral("상태는 배송취소가 안됩니다"));
         return;
     }
-    AdvStringGrid1->setCell(row, SState, qb::orders::state::Cancelled);
-    AdvStringGrid1->setCellColors(row, SState, kCancelledColor, QColor());
+    if (!cancelled) return;
     selectWord(ComboBoxQBD02, qb::orders::state::Cancelled);
-    LoadHeader(m_orderKey);
+    if (cancelled.headerKept) xMessage(OrderRecords::headerKeptText(true));
 }
 
 void TFormQBOrderData::showDestinationNote() {

@@ -21,6 +21,8 @@
 #include "orders/customers/TFormQBGuest.h"
 #include "orders/desk/TOrderCaller.h"
 
+#include <QHash>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -248,8 +250,6 @@ class TFormQBOrderData : public qb::kit::TxForm {
     qb::orders::GuestParticulars recipientParticulars() const;
     qb::orders::FieldValues headerValues() const;
     qb::orders::FieldValues deliveryValues() const;
-    // After a delivery save or cancel: the header from its boxes with the new totals, shown again.
-    bool saveTotals();
     // The caller window, told that this window closed.
     void tellCaller();
 
@@ -262,6 +262,8 @@ class TFormQBOrderData : public qb::kit::TxForm {
     qb::tables::RecordImage m_guestShown;
     qb::tables::RecordImage m_headerShown;
     qb::tables::RecordImage m_deliveryShown;
+    // The deliveries as the list shows them, by key (trimmed): a cancel is checked against them.
+    QHash<QString, qb::tables::RecordImage> m_listed;
     static const qb::tables::RecordImage* shownOrNone(const qb::tables::RecordImage& image) {
         return image.recNo > 0 ? &image : nullptr;
     }

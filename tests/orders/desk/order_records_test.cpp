@@ -150,12 +150,12 @@ TEST(OrderRecords, NewRowsGetFreeKeys) {
 
     // A delivery: its key and "접수" first, then the window's fields (another
     // state among them); a key among the fields is not taken over.
-    const QString d = r.CreateDelivery({{"QBD01", order}, {"QBD03", "김"}, {"QBD77", "bogus"}});
+    const QString d = r.CreateDelivery({{"QBD01", order}, {"QBD03", "김"}, {"QBD77", "bogus"}}).key;
     ASSERT_EQ(d, "261212-090000001");
     EXPECT_EQ(f.delivery(d, "QBD02"), "접수");
     EXPECT_EQ(f.delivery(d, "QBD03"), "김");
     f.today(2026, 12, 12, QTime(9, 0, 0, 2));
-    const QString done = r.CreateDelivery({{"QBD01", order}, {"QBD02", "완료"}});
+    const QString done = r.CreateDelivery({{"QBD01", order}, {"QBD02", "완료"}}).key;
     EXPECT_EQ(f.delivery(done, "QBD02"), "완료");
 
     // A key held by a deleted row is free again.
@@ -186,7 +186,7 @@ TEST(OrderRecords, TwentyTakenKeysEndWithTheMessageAndNoRow) {
     EXPECT_EQ(f.rows(u"QBH"), 20);
 
     t = start;
-    EXPECT_EQ(r.CreateDelivery({{"QBD01", O1}}), "");
+    EXPECT_EQ(r.CreateDelivery({{"QBD01", O1}}).key, "");
     EXPECT_EQ(f.messages.last(), deliveryKeyExhaustedText());
     EXPECT_EQ(f.rows(u"QBD"), 20);
 

@@ -2,6 +2,9 @@
 // complete data folder.
 #include "../guest_support.h"
 
+#include "common/files.h"
+#include "common/full_disk.h"
+
 #include "core/address/xAddressGroup.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
@@ -653,8 +656,9 @@ TEST(OrderWindow, TheReceiptButtonWaitsForTheBusinessRegistrationWindow) {
               "         1|||홍길동|홍길동|경기 수원시 팔달구 인계동|12번지|010-1111-2222 |");
 }
 
-// A recipient registered with a delivery that could not be stored is
-// registered once: the next try stores the delivery to him.
+// A recipient registered with a delivery is registered with it: a delivery
+// that cannot be stored leaves him unregistered, and the next try stores
+// the delivery to him and him once.
 TEST(OrderWindow, ARecipientIsRegisteredOnceWhenHisDeliveryCannotBeStored) {
     OrderFixture f;
     f.order1("후불", {});
@@ -672,14 +676,14 @@ TEST(OrderWindow, ARecipientIsRegisteredOnceWhenHisDeliveryCannotBeStored) {
         pressKey(&w, Qt::Key_F12);
         EXPECT_EQ(f.shown(), deliveryKeyExhaustedText());
         EXPECT_TRUE(w.ButtonSongSave->isEnabled());
-        EXPECT_EQ(f.guests({"QBM03", "QBM06"}, "2"), "박새로|1");
-        EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 2);
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 1);
     }
     qb::Clock::setFixed(stuck.addMSecs(5));
     f.messages.clear();
     pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.shown(), "");
     EXPECT_EQ(f.deliveries({"QBD01", "QBD03", "QBD05"}), "261201-199999999||\n261201-100000000|박새로|2");
+    EXPECT_EQ(f.guests({"QBM03", "QBM06"}, "2"), "박새로|1");
     EXPECT_EQ(f.rows(OpenQBM, {"QBM01"}).size(), 2);
 }
 
@@ -703,8 +707,8 @@ TEST(OrderWindow, AStoredWordTheListsLackIsKept) {
 }
 
 // Two PCs on one order. The header another PC changed after this window
-// showed it is not written back by the totals a delivery save stores ("예":
-// the header as stored takes the new totals); "주문정보 변경[F5]" reads the
+// showed it is not written back by the totals a delivery save stores (the
+// header as stored takes the new totals); "주문정보 변경[F5]" reads the
 // header again, and its save over another change asks; a delivery changed
 // elsewhere while this window changes it is not overwritten.
 TEST(OrderWindow, ASaveNeverWritesOverWhatAnotherPCChanged) {
@@ -717,9 +721,8 @@ TEST(OrderWindow, ASaveNeverWritesOverWhatAnotherPCChanged) {
     w.ActionSongChange->trigger();
     w.xEditQBD31->SetText("곶감(2)");
     f.messages.clear();
-    f.messages.answer(true);
     pressKey(&w, Qt::Key_F12);
-    EXPECT_EQ(f.shown(), xRecordChangedText());
+    EXPECT_EQ(f.shown(), OrderRecords::headerKeptText(false));
     EXPECT_EQ(f.deliveries({"QBD31"}), "곶감(2)");
     EXPECT_EQ(f.order(key, "QBH06"), "이");
     EXPECT_EQ(f.order(key, "QBH31"), "곶감(2)");
@@ -778,4 +781,311 @@ TEST(OrderWindow, AfterYesTheStoredOrderShowsWithItsDeliveries) {
     EXPECT_EQ(w.xEditQBH06->Text(), "김");
     ASSERT_EQ(w.AdvStringGrid1->rowCount(), 3);
     EXPECT_EQ(w.AdvStringGrid1->cell(2, 3), "대추(1)");
+}
+
+namespace {
+
+const QString kOrder = "261201-100000000";
+const QString kGoodsA = "261201-100000001", kGoodsB = "261201-100000002";
+
+// An order of customer 1 with goodsA 10,000 and goodsB 5,000, its header
+// holding their totals, open in the order window.
+struct TwoDeliveries : OrderFixture {
+    TwoDeliveries(const char* orderState = "후불", const char* deliveryState = "접수") {
+        order1(orderState, {{"261201-100000001", deliveryState, "goodsA", "10000", "선불", "0"},
+                            {"261201-100000002", deliveryState, "goodsB", "5000", "선불", "0"}});
+        OrderRecords(folder()).RecomputeTotals(kOrder);
+        open("REP", "         1", kOrder);
+    }
+    // The header's goods, bundles, sales and freight as stored.
+    QString totals() { return table(OpenQBH, {"QBH31", "QBH32", "QBH33", "QBH34"}); }
+    // Another PC's delivery goodsC 3,000 on the order, with its totals.
+    void addElsewhere() {
+        ASSERT_TRUE(runElsewhere([&] {
+            add(OpenQBD, {{"QBD77", "261201-100000003"}, {"QBD01", kOrder}, {"QBD02", "접수"}, {"QBD03", "이웃"},
+                          {"QBD05", "         1"}, {"QBD31", "goodsC"}, {"QBD32", "1"}, {"QBD33", "3000"},
+                          {"QBD35", "선불"}});
+            OrderRecords(folder()).RecomputeTotals(kOrder);
+        }));
+    }
+    // Another PC changes goodsA (no fields: deletes it), with the order's totals.
+    void changeGoodsAElsewhere(const Fields& fields) {
+        changeElsewhere(OpenQBD, 1, fields);
+        ASSERT_TRUE(runElsewhere([&] { OrderRecords(folder()).RecomputeTotals(kOrder); }));
+    }
+    void select(int row) { window->AdvStringGrid1->setCurrentIndex(window->AdvStringGrid1->model()->index(row, 2)); }
+};
+
+} // namespace
+
+// Two PCs, a cancel in this window against what another PC did meanwhile:
+// a delivery cancelled is stored with its order's totals in one step, the
+// answer to a question never leaves the header with totals its deliveries do
+// not have, and a delivery changed or deleted since the list showed it is
+// not cancelled unasked.
+TEST(OrderWindow, ACancelAgainstAnotherPCKeepsTheHeaderWithItsDeliveries) {
+    const QString confirm = TFormQBOrderData::cancelDeliveryQuestion(
+        "홍길동", "경기 수원시 팔달구 인계동 12번지", "goodsA");
+    struct Case {
+        const char* name;
+        std::function<void(TwoDeliveries&)> elsewhere;
+        QList<bool> answers; // after the confirmation
+        QStringList shown;   // after the confirmation (all, for a row gone before it)
+        const char* states;  // goodsA, goodsB, and goodsC when added
+        const char* totals;
+        const char* taker; // QBH06
+    } cases[] = {
+        {"a delivery added elsewhere, then the cancel",
+         [](TwoDeliveries& f) { f.addElsewhere(); },
+         {false},
+         {},
+         "취소|접수|접수",
+         "goodsB,goodsC|2|8000|0",
+         "김"},
+        {"the header changed elsewhere: the cancel and the totals stored, the header's fields as stored",
+         [](TwoDeliveries& f) { f.changeElsewhere(OpenQBH, 1, {{"QBH06", "이"}}); },
+         {false},
+         {OrderRecords::headerKeptText(true)},
+         "취소|접수",
+         "goodsB|1|5000|0",
+         "이"},
+        {"goodsA changed elsewhere, 예: cancelled as stored",
+         [](TwoDeliveries& f) { f.changeGoodsAElsewhere({{"QBD33", "12000"}}); },
+         {true},
+         {xChangedActText("배송취소")},
+         "취소|접수",
+         "goodsB|1|5000|0",
+         "김"},
+        {"goodsA changed elsewhere, 아니오: nothing written",
+         [](TwoDeliveries& f) { f.changeGoodsAElsewhere({{"QBD33", "12000"}}); },
+         {false},
+         {xChangedActText("배송취소")},
+         "접수|접수",
+         "goodsA,goodsB|2|17000|0",
+         "김"},
+        {"goodsA deleted elsewhere",
+         [](TwoDeliveries& f) { f.changeGoodsAElsewhere({}); },
+         {},
+         {xRecordDeletedText()},
+         "접수",
+         "goodsB|1|5000|0",
+         "김"},
+        {"goodsA sent elsewhere",
+         [](TwoDeliveries& f) { f.changeGoodsAElsewhere({{"QBD02", "완료"}}); },
+         {},
+         {"완료상태는 배송취소가 안됩니다"},
+         "완료|접수",
+         "goodsA,goodsB|2|15000|0",
+         "김"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoDeliveries f;
+        TFormQBOrderData& w = *f.window;
+        c.elsewhere(f);
+        f.select(0);
+        f.messages.clear();
+        f.messages.answer(true);
+        for (bool a : c.answers)
+            f.messages.answer(a);
+        w.ActionSongCancel->trigger();
+        const bool gone = c.shown == QStringList{xRecordDeletedText()};
+        EXPECT_EQ(f.messages.texts(), gone ? c.shown : QStringList{confirm} + c.shown);
+        EXPECT_EQ(f.deliveries({"QBD02"}).replace('\n', '|'), c.states);
+        EXPECT_EQ(f.totals(), c.totals);
+        EXPECT_EQ(f.order(kOrder, "QBH06"), c.taker);
+        // The window shows the order as stored.
+        EXPECT_EQ(xTrim(w.xEditQBH31->Text()), f.order(kOrder, "QBH31"));
+        EXPECT_EQ(w.AdvStringGrid1->rowCount() - 1, QString(c.states).count('|') + 1);
+    }
+}
+
+// Two PCs, a delivery changed in this window against what another PC did
+// meanwhile: stored with its order's totals in one step; "저장하지
+// 않았습니다" only when nothing was stored.
+TEST(OrderWindow, ADeliveryChangeAgainstAnotherPCKeepsTheHeaderWithItsDeliveries) {
+    struct Case {
+        const char* name;
+        std::function<void(TwoDeliveries&)> elsewhere;
+        bool answer;
+        QString shown;
+        const char* stored; // the deliveries' QBD31, QBD33 and QBD02
+        const char* totals;
+        const char* taker;
+        bool editing; // the change still in the delivery part
+    } cases[] = {
+        {"the header changed elsewhere, 예 to a question",
+         [](TwoDeliveries& f) { f.changeElsewhere(OpenQBH, 1, {{"QBH06", "이"}}); }, true,
+         OrderRecords::headerKeptText(false), "goodsA|7000|접수\ngoodsB|5000|접수", "goodsA,goodsB|2|12000|0",
+         "이", false},
+        {"the header changed elsewhere, 아니오 to a question",
+         [](TwoDeliveries& f) { f.changeElsewhere(OpenQBH, 1, {{"QBH06", "이"}}); }, false,
+         OrderRecords::headerKeptText(false), "goodsA|7000|접수\ngoodsB|5000|접수", "goodsA,goodsB|2|12000|0",
+         "이", false},
+        {"a delivery added elsewhere", [](TwoDeliveries& f) { f.addElsewhere(); }, false, "",
+         "goodsA|7000|접수\ngoodsB|5000|접수\ngoodsC|3000|접수", "goodsA,goodsB,goodsC|3|15000|0", "김", false},
+        {"goodsA changed elsewhere, 예: nothing stored, the stored one shown",
+         [](TwoDeliveries& f) { f.changeGoodsAElsewhere({{"QBD31", "goodsA2"}}); }, true, xRecordChangedText(),
+         "goodsA2|10000|접수\ngoodsB|5000|접수", "goodsA2,goodsB|2|15000|0", "김", true},
+        {"goodsA cancelled elsewhere, 아니오: nothing stored, the input kept",
+         [](TwoDeliveries& f) { f.changeGoodsAElsewhere({{"QBD02", "취소"}}); }, false, xRecordChangedText(),
+         "goodsA|10000|취소\ngoodsB|5000|접수", "goodsB|1|5000|0", "김", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoDeliveries f;
+        TFormQBOrderData& w = *f.window;
+        f.select(0);
+        w.ActionSongChange->trigger();
+        c.elsewhere(f);
+        w.xEditQBD33->SetText("7000");
+        f.messages.clear();
+        f.messages.answer(c.answer);
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.shown(), c.shown);
+        EXPECT_EQ(f.deliveries({"QBD31", "QBD33", "QBD02"}), c.stored);
+        EXPECT_EQ(f.totals(), c.totals);
+        EXPECT_EQ(f.order(kOrder, "QBH06"), c.taker);
+        EXPECT_EQ(w.ButtonSongSave->isEnabled(), c.editing);
+    }
+}
+
+// A payment on one PC and a change of the amount due on the other: the order
+// owes the difference and is listed among the partly paid ("미결" with a
+// payment), never "완결" with an amount due.
+TEST(OrderWindow, APaymentElsewhereAndARaisedAmountLeaveTheOrderOwing) {
+    TwoDeliveries f("미결", "완료");
+    TFormQBOrderData& w = *f.window;
+    ASSERT_EQ(f.totals(), "goodsA,goodsB|2|15000|0");
+    // Paid in full on the other PC.
+    f.changeElsewhere(OpenQBH, 1,
+                      {{"QBH02", "완결"}, {"QBH41", "2026.12.12"}, {"QBH42", "국민"}, {"QBH44", "15000"}});
+    f.select(1);
+    w.ActionSongChange->trigger();
+    w.xEditQBD33->SetText("6000");
+    f.messages.clear();
+    f.messages.answers({true, true});
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.deliveries({"QBD33"}), "10000\n6000");
+    EXPECT_EQ(f.table(OpenQBH, {"QBH02", "QBH33", "QBH34", "QBH44", "QBH42"}), "미결|16000|0|15000|국민");
+    EXPECT_EQ(f.shown(), OrderRecords::headerKeptText(false));
+    EXPECT_EQ(w.ComboBoxQBH02->currentText(), "미결");
+
+    // An amount that falls leaves a settled order settled.
+    f.changeElsewhere(OpenQBH, 1, {{"QBH02", "완결"}});
+    pressKey(&w, Qt::Key_F5);
+    pressKey(&w, Qt::Key_Escape);
+    f.select(1);
+    w.ActionSongChange->trigger();
+    w.xEditQBD33->SetText("4000");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.table(OpenQBH, {"QBH02", "QBH33", "QBH44"}), "완결|14000|15000");
+}
+
+// A memo that did not change is not written again: on a full disk under
+// the memos the orderer is saved, and 본인수령 with 저장후 계속[F11] stores
+// one delivery with its order's totals and goes on to the next.
+TEST(OrderWindow, AMemoThatDidNotChangeNeedsNoSpace) {
+    QB_ON_FULL_DISK();
+    OrderFixture f;
+    f.order1("후불", {});
+    OrderRecords(f.folder()).RecomputeTotals(kOrder);
+    const QByteArray memo = qb::cp949::encode(u"단골\r\n");
+    QDir().mkpath(f.path("MEMO"));
+    writeFile(f.path("MEMO/QBM-1.TXT"), memo);
+    TFormQBOrderData& w = f.open("REP", "         1", kOrder);
+    ASSERT_EQ(w.Memo1->toPlainText(), "단골");
+    fulldisk::Full full(f.path("MEMO"));
+
+    pressKey(&w, Qt::Key_F3);
+    w.xEditQBM24->SetText("031 -999-8888");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(xTrim(f.guest("1", "QBM24")), "031 -999-8888");
+
+    pressKey(&w, Qt::Key_F6);
+    pressKey(&w, Qt::Key_F7);
+    w.xEditQBD31->SetText("ITEM1");
+    w.xEditQBD33->SetText("5000");
+    pressKey(&w, Qt::Key_F11);
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(f.deliveries({"QBD31", "QBD33"}), "ITEM1|5000");
+    EXPECT_EQ(f.table(OpenQBH, {"QBH31", "QBH32", "QBH33"}), "ITEM1|1|5000");
+    EXPECT_EQ(w.SongMode(), "배송추가");
+    EXPECT_EQ(fileBytes(f.path("MEMO/QBM-1.TXT")), memo);
+}
+
+// A delivery whose recipient is written back ("변경된 신상을 고객정보에
+// 반영") while his memo cannot be written: nothing of it is stored, neither
+// the delivery nor his record, and the input stays; once there is space the
+// same key stores the delivery once, with its order's totals, and him.
+TEST(OrderWindow, OnAFullDiskADeliveryWithItsRecipientIsStoredWholeOrNotAtAll) {
+    QB_ON_FULL_DISK();
+    struct Case {
+        const char* name;
+        bool change; // 배송변경 of the listed delivery, or a new one to customer 2
+        int key;
+        const char* before; // deliveries QBD31|QBD33, "/", header QBH31|QBH32|QBH33
+        const char* after;
+        const char* memoFile;
+    } cases[] = {
+        {"a new delivery to another customer, 저장후 계속[F11]", false, Qt::Key_F11,
+         "/|0|0", "ITEMD|6000/ITEMD|1|6000", "MEMO/QBM-2.TXT"},
+        {"배송변경, 저장[F12]", true, Qt::Key_F12, "ITEM|24000/ITEM|1|24000", "ITEM|25000/ITEM|1|25000",
+         "MEMO/QBM-1.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderFixture f;
+        if (c.change)
+            f.order1("후불", {{"261201-100000001", "접수", "ITEM", "24000", "선불", "0"}});
+        else
+            f.order1("후불", {});
+        OrderRecords(f.folder()).RecomputeTotals(kOrder);
+        f.addGuest("         2", {{"QBM03", "김영희"}, {"QBM22", "서울 강남구 역삼동"}});
+        QDir().mkpath(f.path("MEMO"));
+        const QByteArray memo = qb::cp949::encode(u"첫 메모\r\n");
+        writeFile(f.path(c.memoFile), memo);
+        TFormQBOrderData& w = f.open("REP", "         1", kOrder);
+        if (c.change) {
+            w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(0, 2));
+            w.ActionSongChange->trigger();
+            w.xEditQBD33->SetText("25000");
+        } else {
+            pressKey(&w, Qt::Key_F6);
+            typeText(w.xEditQBD03, "김영");
+            onModal<TFormQBGuestSeek>([](TFormQBGuestSeek* s) { pressKey(s, Qt::Key_F12); });
+            pressKey(&w, Qt::Key_F8);
+            ASSERT_EQ(w.xEditQBD05->Text(), "         2");
+            w.xEditQBD31->SetText("ITEMD");
+            w.xEditQBD33->SetText("6000");
+        }
+        ASSERT_EQ(w.Memo2->toPlainText(), "첫 메모");
+        w.Memo2->setPlainText("첫 메모\n둘째 줄");
+        w.SongAddress->Address->SetText("부산 해운대구 우동");
+        w.CheckBoxUpdate->setChecked(true);
+        const QString recipient = c.change ? "1" : "2";
+        const QString address = xTrim(f.guest(recipient, "QBM22"));
+        const auto stored = [&] {
+            return f.deliveries({"QBD31", "QBD33"}) + "/" + f.table(OpenQBH, {"QBH31", "QBH32", "QBH33"});
+        };
+        {
+            fulldisk::Full full(f.path("MEMO"));
+            pressKey(&w, c.key);
+            ASSERT_EQ(f.messages.count(), 1);
+            EXPECT_TRUE(f.shown().contains("디스크 공간 부족")) << f.shown().toStdString();
+            EXPECT_EQ(stored(), c.before);
+            EXPECT_EQ(xTrim(f.guest(recipient, "QBM22")), address);
+            EXPECT_EQ(fileBytes(f.path(c.memoFile)), memo);
+            EXPECT_TRUE(w.ButtonSongSave->isEnabled());
+        }
+        f.messages.clear();
+        pressKey(&w, c.key);
+        EXPECT_EQ(f.shown(), "");
+        EXPECT_EQ(stored(), c.after);
+        EXPECT_EQ(xTrim(f.guest(recipient, "QBM22")), "부산 해운대구 우동");
+        EXPECT_EQ(f.fileText(c.memoFile), "첫 메모\r\n둘째 줄\r\n");
+        // F11 goes on to the next delivery; F12 ends the input.
+        EXPECT_EQ(w.ButtonSongSave->isEnabled(), c.key == Qt::Key_F11);
+    }
 }
