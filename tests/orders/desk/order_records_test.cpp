@@ -139,6 +139,39 @@ TEST(OrderRecords, CancellingADeliveryRecomputesItsOrder) {
     EXPECT_EQ(f.order(O1, "QBH10"), "승인제외");
 }
 
+// A delivery goes in with its order's totals or not at all: while another
+// user holds the order, no append, change or cancel of its deliveries is
+// written; once it is free each is stored with the totals.
+TEST(OrderRecords, ADeliveryIsWrittenOnlyWithItsOrdersTotals) {
+    OrdersFixture f;
+    f.addOrder(O1, "후불");
+    const QString d1 = "261212-090000101";
+    f.addDelivery(d1, O1, "접수", {{"QBD31", "A"}, {"QBD33", "100"}});
+    OrderRecords r(f.data());
+    const auto stored = [&] {
+        return f.delivery(d1, "QBD02") + "|" + f.delivery(d1, "QBD33").trimmed() + "|" +
+               QString::number(f.rows(u"QBD")) + "/" + f.order(O1, "QBH31") + "|" +
+               f.order(O1, "QBH33").trimmed();
+    };
+    {
+        DataSet other;
+        OpenQBH(f.data(), other, false, false);
+        other.go(1);
+        other.lock();
+        EXPECT_THROW(r.CreateDelivery({{"QBD01", O1}, {"QBD31", "B"}, {"QBD33", "50"}}), qb::Error);
+        EXPECT_THROW(r.ChangeDelivery(d1, {{"QBD33", "200"}}), qb::Error);
+        EXPECT_THROW(r.CancelDelivery(d1), qb::Error);
+        EXPECT_EQ(stored(), "접수|100|1/|");
+        other.unlock();
+    }
+    EXPECT_TRUE(r.ChangeDelivery(d1, {{"QBD33", "200"}}));
+    EXPECT_EQ(stored(), "접수|200|1/A|200");
+    EXPECT_TRUE(r.CreateDelivery({{"QBD01", O1}, {"QBD31", "B"}, {"QBD33", "50"}}));
+    EXPECT_EQ(stored(), "접수|200|2/A,B|250");
+    EXPECT_TRUE(r.CancelDelivery(d1));
+    EXPECT_EQ(stored(), "취소|200|2/B|50");
+}
+
 TEST(OrderRecords, NewRowsGetFreeKeys) {
     OrdersFixture f;
     OrderRecords r(f.data());
