@@ -163,6 +163,16 @@ struct Register : GuestFixture {
 
 } // namespace
 
+// Prints go to `file` with no printer installed, until the guard ends.
+static auto printsToFile(const QString& file) {
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
+    qb::kit::setFileDialogHandler([file](const qb::kit::FileDialogRequest&) { return file; });
+    return qScopeGuard([] {
+        qb::report::setPrinterSource({});
+        qb::kit::setFileDialogHandler({});
+    });
+}
+
 // ---------------------------------------------------------------- the list
 
 TEST(GuestRegister, ShowsEveryCustomerWithItsCounterAndComputedColumns) {
@@ -496,13 +506,8 @@ TEST(GuestRegister, GroupActionsCoverTheMarkedWithinTheConditionOrAllShown) {
 // on the list in view after saying how many that is.
 TEST(GuestRegister, MarksTakenElsewhereLeaveTheGroupEmpty) {
     Register f;
-    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
     const QString file = f.path("cards.txt");
-    qb::kit::setFileDialogHandler([file](const qb::kit::FileDialogRequest&) { return file; });
-    const auto restore = qScopeGuard([] {
-        qb::report::setPrinterSource({});
-        qb::kit::setFileDialogHandler({});
-    });
+    const auto restore = printsToFile(file);
     f.open();
     f.go(5);
     f.space();
@@ -868,13 +873,8 @@ TEST(GuestRegister, TelephonesStoredAsTheirMasksShowExportAndPrintAsNone) {
 // register's list and current customer come back afterwards.
 TEST(GuestRegister, F8PrintsTheCardsOfTheMarkedCustomers) {
     Register f;
-    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
     const QString file = f.path("cards.txt");
-    qb::kit::setFileDialogHandler([file](const qb::kit::FileDialogRequest&) { return file; });
-    const auto restore = qScopeGuard([] {
-        qb::report::setPrinterSource({});
-        qb::kit::setFileDialogHandler({});
-    });
+    const auto restore = printsToFile(file);
     f.open();
     f.go(2);
     f.space();
