@@ -10,6 +10,7 @@
 // starts here with its columns, boxes and keys.
 
 #include "core/kit/TxListForm.h"
+#include "core/registers/xOwnerCheck.h"
 #include "core/tables/DataSet.h"
 
 class QLabel;
@@ -66,7 +67,22 @@ class TxCompanyList : public kit::TxListForm {
     void takeTable();
     void CloseTables() override;
 
+    // ---- the company the window belongs to (a company's transactions or
+    // serial shipments), by its number as stored (xOwnerCheck).
+    void watchOwnerCompany(const QString& number);
+    // Inside a save's writer, with the row locked: raises OwnerRenumbered
+    // when another user gave the company another number since.
+    void checkOwnerCompany() const;
+    // A save of a row of the company: when it was renumbered nothing is
+    // written, the user is told, the edit ends and ReopenOnOwner shows the
+    // company's rows under its new number.
+    bool SaveShown(const std::function<void()>& save) override;
+    virtual void ReopenOnOwner(const QString& newNo);
+
     tables::DataSet m_table;
+
+  private:
+    xOwnerCheck m_owner;
 };
 
 } // namespace qb::company

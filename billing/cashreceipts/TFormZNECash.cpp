@@ -168,7 +168,8 @@ qint64 TFormZNECash::SearchRecord() {
 void TFormZNECash::PrintReceipt() {
     if (!m_table.active() || m_table.eof()) return;
     qint64 recNo = 0;
-    xQueryValue(m_table, kMarkField, SelMark, SelCount, QString(), 0, recNo);
+    // Marks counted but none found: nothing is printed (the user was told).
+    if (!xQueryValue(m_table, kMarkField, SelMark, SelCount, QString(), 0, recNo)) return;
     const bool narrowed = !xIsBlank(m_table.query());
     const auto restore = qScopeGuard([this, &recNo] {
         xQueryRestore(m_table, QString(), false, recNo);

@@ -389,8 +389,10 @@ QList<ReceiptOrder> OrderPayments::ReceiptOrders(ReceiptList list) {
     return rows;
 }
 
-OrderPayments::ReceiptStep OrderPayments::changeReceipt(const QString& orderKey, bool issue,
-                                                        const std::function<ReceiptOutcome()>& send) {
+OrderPayments::ReceiptStep OrderPayments::changeReceipt(const QString& orderKey, const ReceiptOrder* listed,
+                                                        const std::function<ReceiptOutcome()>& send,
+                                                        ReceiptOrder* stored) {
+    const bool issue = listed != nullptr;
     DataSet qbh;
     openOrders(qbh);
     if (!seekExact(qbh, QBH01, orderKey)) return ReceiptStep::Missing;
@@ -405,6 +407,21 @@ OrderPayments::ReceiptStep OrderPayments::changeReceipt(const QString& orderKey,
         if (issue && d.integer(QStringLiteral("QBH33")) <= 0) {
             step = ReceiptStep::Refused;
             return;
+        }
+        // The receipt carries the stored amount to the buyer of the stored
+        // kind: a row that no longer shows them is not issued from.
+        if (issue) {
+            ReceiptOrder now;
+            now.orderKey = orderKey;
+            now.sales = d.integer(QStringLiteral("QBH33"));
+            now.kind = d.fieldTrim(QStringLiteral("QBH07"));
+            now.customerNo = xTrim(d.field(QStringLiteral("QBH05")));
+            if (now.sales != listed->sales || now.kind != xTrim(listed->kind) ||
+                now.customerNo != xTrim(listed->customerNo)) {
+                if (stored) *stored = now;
+                step = ReceiptStep::Changed;
+                return;
+            }
         }
         const ReceiptOutcome out = send();
         if (issue) {
@@ -421,14 +438,15 @@ OrderPayments::ReceiptStep OrderPayments::changeReceipt(const QString& orderKey,
     return step;
 }
 
-OrderPayments::ReceiptStep OrderPayments::IssueOrderReceipt(const QString& orderKey,
-                                                            const std::function<ReceiptOutcome()>& send) {
-    return changeReceipt(orderKey, true, send);
+OrderPayments::ReceiptStep OrderPayments::IssueOrderReceipt(const ReceiptOrder& listed,
+                                                            const std::function<ReceiptOutcome()>& send,
+                                                            ReceiptOrder* stored) {
+    return changeReceipt(listed.orderKey, &listed, send, stored);
 }
 
 OrderPayments::ReceiptStep OrderPayments::CancelOrderReceipt(const QString& orderKey,
                                                              const std::function<ReceiptOutcome()>& send) {
-    return changeReceipt(orderKey, false, send);
+    return changeReceipt(orderKey, nullptr, send, nullptr);
 }
 
 } // namespace qb::billing

@@ -227,15 +227,19 @@ class OrderPayments {
     // The orders of a receipts list in order-number order (QBH01), at most 1000.
     QList<ReceiptOrder> ReceiptOrders(ReceiptList list);
 
-    enum class ReceiptStep { Written, Missing, Passed, Refused };
+    enum class ReceiptStep { Written, Missing, Passed, Refused, Changed };
     // Issues the receipt of an order: the order is locked and read again;
     // when its receipt was issued meanwhile (another PC) `send` is not called
-    // (Passed), nor when its sales are 0 or less (Refused; nothing written).
+    // (Passed), nor when its sales are 0 or less (Refused; nothing written),
+    // nor when its sales, receipt kind or customer are no longer those of
+    // `listed`, the row the operator saw (Changed; nothing written, `stored`
+    // gets the order as it is now, for the operator).
     // Otherwise `send` runs under the lock (the service's request and the
     // receipt's own records), and its outcome is written into the order
     // before the lock is released. An error raised by `send` leaves the order
     // as it was.
-    ReceiptStep IssueOrderReceipt(const QString& orderKey, const std::function<ReceiptOutcome()>& send);
+    ReceiptStep IssueOrderReceipt(const ReceiptOrder& listed, const std::function<ReceiptOutcome()>& send,
+                                  ReceiptOrder* stored = nullptr);
     // The same for the cancellation of an issued receipt: passed over when
     // the order's receipt is no longer "승인완료".
     ReceiptStep CancelOrderReceipt(const QString& orderKey, const std::function<ReceiptOutcome()>& send);
@@ -244,8 +248,8 @@ class OrderPayments {
     void openOrders(tables::DataSet& ds);
     // Finds the order and changes it; Missing when no order holds the key.
     template <class Write> Outcome changeOrder(const QString& orderKey, Write write);
-    ReceiptStep changeReceipt(const QString& orderKey, bool issue,
-                              const std::function<ReceiptOutcome()>& send);
+    ReceiptStep changeReceipt(const QString& orderKey, const ReceiptOrder* listed,
+                              const std::function<ReceiptOutcome()>& send, ReceiptOrder* stored);
 
     QString m_folder;
 };

@@ -363,33 +363,68 @@ bool TFormQBCashSend::FormKeyDown(QKeyEvent* e) {
 
 void TFormQBCashSend::IssueReceipts() {
     TxStringGrid* grid = Tab1.Grid;
+    QStringList changed;
+    // Rows another PC changed since the list was loaded were left out: the
+    // list shows them as they are now, for the operator to look at and
+    // issue again.
+    const auto tellChanged = [&] {
+        if (!changed.isEmpty()) xMessage(changedOrdersText(changed));
+    };
     try {
         qb::kit::WaitCursor wait;
         for (int row = 1; row < grid->rowCount(); ++row)
-            if (hasTick(grid, row) && !ticked(grid, row)) issueRow(row);
+            if (hasTick(grid, row) && !ticked(grid, row)) issueRow(row, changed);
     } catch (...) {
         // The rows before the one that failed are written: the list shows them so.
         LoadPendingList();
+        tellChanged();
         throw;
     }
     LoadPendingList();
+    tellChanged();
 }
 
-void TFormQBCashSend::issueRow(int row) {
+QString TFormQBCashSend::changedOrdersText(const QStringList& orders) {
+    return QStringLiteral("다른 사용자가 변경한 주문이라서 발행하지 않았습니다.\r"
+                          "목록을 다시 불러왔으니 확인 후 승인작업을 다시 하십시오.\r\r") +
+           orders.join(QLatin1Char('\r'));
+}
+
+void TFormQBCashSend::issueRow(int row, QStringList& changed) {
     TxStringGrid* grid = Tab1.Grid;
-    const QString kind = xTrim(grid->cell(row, PColKind));
-    const bool cash = kind == receipt::CashReceipt;
-    if (!cash && kind != receipt::TaxInvoice) return;
-    const qint64 sales = xStrToInt(grid->cell(row, PColSales));
-    const qint64 tax = xVatOfTotal(sales);
-    const qint64 supply = sales - tax;
+    ReceiptOrder listed;
+    listed.orderKey = grid->cell(row, PColOrderNo);
+    listed.kind = xTrim(grid->cell(row, PColKind));
+    listed.customerNo = grid->cell(row, PColGuestNo);
+    listed.sales = xStrToInt(grid->cell(row, PColSales));
+    const bool cash = listed.kind == receipt::CashReceipt;
+    if (!cash && listed.kind != receipt::TaxInvoice) return;
+    // The amount is the one the lock has just read: equal to the row's, or
+    // nothing is issued.
+    const qint64 tax = xVatOfTotal(listed.sales);
+    const qint64 supply = listed.sales - tax;
     ReceiptOutcome out;
     QString raised;
-    const auto step =
-        qb::billing::OrderPayments(m_folder).IssueOrderReceipt(grid->cell(row, PColOrderNo), [&] {
+    ReceiptOrder stored;
+    const auto step = qb::billing::OrderPayments(m_folder).IssueOrderReceipt(
+        listed,
+        [&] {
             out = cash ? issueCash(row, supply, tax) : issueTax(row, supply, tax, raised);
             return out;
-        });
+        },
+        &stored);
+    if (step == qb::billing::OrderPayments::ReceiptStep::Changed) {
+        QString line = xTrim(listed.orderKey) + QLatin1Char(' ') + xTrim(grid->cell(row, PColName));
+        if (stored.sales != listed.sales)
+            line += QStringLiteral("  판매금액 %1 → %2")
+                        .arg(cashSendAmountText(listed.sales, "999,999,999"),
+                             cashSendAmountText(stored.sales, "999,999,999"));
+        if (stored.kind != listed.kind) line += QStringLiteral("  영수증 %1 → %2").arg(listed.kind, stored.kind);
+        if (stored.customerNo != xTrim(listed.customerNo))
+            line += QStringLiteral("  고객번호 %1 → %2").arg(xTrim(listed.customerNo), stored.customerNo);
+        changed << line;
+        return;
+    }
     const bool failed = step == qb::billing::OrderPayments::ReceiptStep::Written && !out.ok;
     clearTick(grid, row, failed ? receipt::Failed : QString());
     // The invoice stands and is written; what failed after it is shown now.

@@ -120,6 +120,8 @@ class TFormQBCashSend : public qb::kit::TxForm {
 
     static QString noOrderNoText();
     static QString noReceiptText(); // "영수번호없음"
+    // The orders left out of an issue because another PC changed them, one a line.
+    static QString changedOrdersText(const QStringList& orders);
 
     // ---- controls
     QTabWidget* PageControl1 = nullptr;
@@ -145,7 +147,7 @@ class TFormQBCashSend : public qb::kit::TxForm {
     int currentRow() const;
 
     // One row of each batch.
-    void issueRow(int row);
+    void issueRow(int row, QStringList& changed);
     void cancelRow(int row);
     qb::billing::ReceiptOutcome issueCash(int row, qint64 supply, qint64 tax);
     qb::billing::ReceiptOutcome issueTax(int row, qint64 supply, qint64 tax, QString& raised);

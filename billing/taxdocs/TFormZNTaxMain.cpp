@@ -279,7 +279,8 @@ void TFormZNTaxMain::AllDocuments() {
 void TFormZNTaxMain::printMarked(const std::function<void(bool marked)>& print) {
     if (!m_table.active()) return;
     qint64 recNo = m_table.eof() ? 0 : m_table.recNo();
-    xQueryValue(m_table, kTaxMainMarkField, SelMark, SelCount, rangeQuery(), 0, recNo);
+    // Marks counted but none found: nothing is printed (the user was told).
+    if (!xQueryValue(m_table, kTaxMainMarkField, SelMark, SelCount, rangeQuery(), 0, recNo)) return;
     // Marked documents that the list holds: the print starts at the first.
     const bool marked = SelCount > 0 && m_table.query() != rangeQuery();
     const auto restore = qScopeGuard([this, &recNo] {

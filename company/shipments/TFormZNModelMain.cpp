@@ -193,6 +193,14 @@ void TFormZNModelMain::OpenTables() {
     m_query = qb::company::ModelCompanyQuery(CorpNo);
     m_table.setQuery(m_query);
     m_count = m_table.count();
+    watchOwnerCompany(CorpNo);
+}
+
+void TFormZNModelMain::ReopenOnOwner(const QString& newNo) {
+    CorpNo = newNo;
+    m_query = qb::company::ModelCompanyQuery(CorpNo);
+    SetCompanyQuery();
+    TxCompanyList::ReopenOnOwner(newNo);
 }
 
 void TFormZNModelMain::FormShow() {
@@ -263,7 +271,10 @@ void TFormZNModelMain::LoadEntry() {
 }
 
 void TFormZNModelMain::WriteEntry() {
-    qb::company::WriteModelEntry(m_table, Input());
+    const ModelEntry e = Input();
+    // A row of this window's company is not written under a number it no longer has.
+    if (xTrim(e.value(7)) == xTrim(CorpNo)) checkOwnerCompany();
+    qb::company::WriteModelEntry(m_table, e);
 }
 
 void TFormZNModelMain::RefreshList() {

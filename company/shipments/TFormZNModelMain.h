@@ -75,6 +75,7 @@ class TFormZNModelMain : public qb::company::TxCompanyList {
     void ClearEntry() override;
     void LoadEntry() override;
     void WriteEntry() override;
+    void ReopenOnOwner(const QString& newNo) override;
     QString DeleteQuestion() const override;
     qint64 SearchRecord() override;
     void AllRecords() override;

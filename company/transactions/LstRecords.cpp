@@ -56,7 +56,10 @@ QString LstOwnerFilter(const QString& ownerKey) {
 }
 
 void WriteLstEntry(tables::DataSet& table, const QString& ownerNo, const QString& kind, const LstEntry& e) {
-    table.setField(kLstKeyField, LstOwnerKey(ownerNo, kind));
+    if (!ownerNo.isEmpty()) {
+        table.setField(kLstKeyField, LstOwnerKey(ownerNo, kind));
+        table.setField(QStringLiteral("ZNLST13"), kind);
+    }
     table.setField(QStringLiteral("ZNLST02"), e.date);
     table.setField(QStringLiteral("ZNLST03"), e.content);
     table.setInteger(QStringLiteral("ZNLST04"), e.amount);
@@ -66,7 +69,6 @@ void WriteLstEntry(tables::DataSet& table, const QString& ownerNo, const QString
     table.setInteger(QStringLiteral("ZNLST10"), e.price);
     table.setInteger(QStringLiteral("ZNLST11"), e.qty);
     table.setInteger(QStringLiteral("ZNLST12"), e.vat);
-    table.setField(QStringLiteral("ZNLST13"), kind);
     table.setField(QStringLiteral("ZNLST88"), e.memo);
 }
 
@@ -97,11 +99,13 @@ QString lstRecalcAfterWrite(const QString& dataFolder, const QString& ownerKey) 
 } // namespace
 
 QString SaveLstEntry(tables::DataSet& table, bool isNew, const QString& ownerNo, const QString& kind,
-                     const LstEntry& typed) {
+                     const LstEntry& typed, const std::function<void()>& ownerCheck) {
     LstEntry entry = typed;
     entry.unpaid = LstUnpaid(entry.amount, entry.paid).value_or(0);
     auto write = [&](tables::DataSet& t) {
-        WriteLstEntry(t, ownerNo, kind, entry);
+        if (ownerCheck) ownerCheck();
+        // A change keeps the row's owner as stored.
+        WriteLstEntry(t, isNew ? ownerNo : QString(), kind, entry);
         if (isNew) t.setField(QStringLiteral("ZNLST08"), QStringLiteral("99:99"));
     };
     if (isNew)

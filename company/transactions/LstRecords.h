@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace qb::tables {
@@ -46,7 +47,8 @@ QString LstOwnerKey(const QString& ownerNo, const QString& kind);
 // The query that keeps the rows of one owner.
 QString LstOwnerFilter(const QString& ownerKey);
 
-// Writes the entry into the current row (inside a write of the row).
+// Writes the entry into the current row (inside a write of the row), with
+// the owner's key and kind unless `ownerNo` is empty.
 void WriteLstEntry(tables::DataSet& table, const QString& ownerNo, const QString& kind, const LstEntry& entry);
 // The current row as the entry box shows it (texts trimmed).
 LstEntry ReadLstEntry(const tables::DataSet& table);
@@ -59,8 +61,11 @@ LstEntry ReadLstEntry(const tables::DataSet& table);
 // when every balance was written. The row's unpaid amount is stored as its
 // amount less what was paid (LstUnpaid; none without an amount), whatever the
 // entry carried, so a row saved before its unpaid box was filled owes right.
+// A change keeps the row's owner key as stored. `ownerCheck` runs first
+// inside the write, with the row locked (a new row: before it is added); what
+// it raises leaves the table as it was.
 QString SaveLstEntry(tables::DataSet& table, bool isNew, const QString& ownerNo, const QString& kind,
-                     const LstEntry& entry);
+                     const LstEntry& entry, const std::function<void()>& ownerCheck = {});
 // Deletes the current row and recomputes the owner's balances; the table is
 // left on the deleted row's place (the caller moves on). Returns as above.
 QString DeleteLstRow(tables::DataSet& table, const QString& ownerKey);

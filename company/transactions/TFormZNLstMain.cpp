@@ -154,8 +154,15 @@ void TFormZNLstMain::buildDataTab() {
     xEditLST06->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) PaidEntered();
     };
-    onClick(CheckBoxLST12, [this] { PriceLeft(); });
-    onClick(CheckBoxLST06, [this] { AmountInputsLeft(); });
+    // A click on an option works the amounts out as it says, typed or not.
+    onClick(CheckBoxLST12, [this] {
+        m_amountInputs.clear();
+        PriceLeft();
+    });
+    onClick(CheckBoxLST06, [this] {
+        m_amountInputs.clear();
+        AmountInputsLeft();
+    });
 
     ButtonNew = roleButton(ListButton::New, "ButtonNew", QStringLiteral("신규입력[F2]"));
     ButtonChange = roleButton(ListButton::Change, "ButtonChange", QStringLiteral("자료수정[F3]"));
@@ -311,6 +318,15 @@ void TFormZNLstMain::OpenTables() {
     m_table.setScope(OwnerKey(), OwnerKey());
     m_table.setQuery(qb::company::LstOwnerFilter(OwnerKey()));
     takeTable();
+    if (OwnerKind == QLatin1String("C")) watchOwnerCompany(OwnerNo);
+}
+
+void TFormZNLstMain::ReopenOnOwner(const QString& newNo) {
+    OwnerNo = newNo;
+    m_table.setScope(OwnerKey(), OwnerKey());
+    m_table.setQuery(qb::company::LstOwnerFilter(OwnerKey()));
+    m_table.goBottom();
+    TxCompanyList::ReopenOnOwner(newNo);
 }
 
 void TFormZNLstMain::FormShow() {
@@ -385,6 +401,11 @@ void TFormZNLstMain::ShowEntry(const LstEntry& e) {
     xEditLST05->SetText(lstNumberText(e.unpaid));
     QString memo = e.memo;
     Memo88->setPlainText(memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_amountInputs = amountInputs();
+}
+
+QStringList TFormZNLstMain::amountInputs() const {
+    return {xEditLST10->Text(), xEditLST12->Text(), xEditLST11->Text()};
 }
 
 void TFormZNLstMain::ClearEntry() {
@@ -409,7 +430,7 @@ void TFormZNLstMain::SaveEntry() {
     QString recalcError;
     if (!SaveShown([&] {
             recalcError = qb::company::SaveLstEntry(m_table, state() == qb::kit::ListState::New, OwnerNo,
-                                                    OwnerKind, Input());
+                                                    OwnerKind, Input(), [this] { checkOwnerCompany(); });
         }))
         return;
     EnterBrowse();
@@ -440,6 +461,9 @@ void TFormZNLstMain::RecalcBalance() {
 
 void TFormZNLstMain::PriceLeft() {
     if (!editing()) return;
+    // Passing through the boxes works nothing out: an amount typed without a
+    // price stays as it is.
+    if (amountInputs() == m_amountInputs) return;
     if (CheckBoxLST12->isChecked())
         xEditLST12->SetText(QString::number(qb::company::LstVat(xStrToInt64(xEditLST10->Text()))));
     AmountInputsLeft();
@@ -447,6 +471,8 @@ void TFormZNLstMain::PriceLeft() {
 
 void TFormZNLstMain::AmountInputsLeft() {
     if (!editing()) return;
+    if (amountInputs() == m_amountInputs) return;
+    m_amountInputs = amountInputs();
     const qint64 amount =
         qb::company::LstAmount(xStrToInt64(xEditLST11->Text()), xStrToInt64(xEditLST10->Text()), xStrToInt64(xEditLST12->Text()));
     xEditLST04->SetText(QString::number(amount));

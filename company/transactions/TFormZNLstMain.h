@@ -8,8 +8,10 @@
 //    F4 delete, F7 recompute the balances from the first row, F9 the
 //    statement (TFormZNScope01, then TZNPrtR0), F12 save, Esc cancel or
 //    close; "환경설정" the statement's settings (TFormZNLstSet). Leaving the
-//    unit price, VAT or quantity box works out VAT, amount and paid amount as
-//    the three options say; Enter in the paid box proposes the unpaid amount.
+//    unit price, VAT or quantity box after a change of one of them works out
+//    VAT, amount and paid amount as the three options say (an amount typed
+//    without a price stays when they were only passed through); Enter in the
+//    paid box proposes the unpaid amount.
 //  - " 업체별 미수잔액 ": every company that owes or is owed, with its last date.
 //  - " 기간별 거래내역 ": every row of a period with its company.
 //    On both: F4 refresh, F5 the grid to an .XLS file in <program>\DOC, Esc close.
@@ -108,12 +110,17 @@ class TFormZNLstMain : public qb::company::TxCompanyList {
     void StateEntered() override;
     void FormShow() override;
     void FormClose() override;
+    void ReopenOnOwner(const QString& newNo) override;
 
   private:
     void buildDataTab();
     void buildOverviewTabs();
     qb::kit::TxStringGrid* overviewGrid(QWidget* parent, const char* name, const QStringList& captions);
     void exportOverview(qb::kit::TxStringGrid* grid, const QString& name, const QString& section);
+
+    // The price, VAT and quantity boxes as shown or last worked out from.
+    QStringList amountInputs() const;
+    QStringList m_amountInputs;
 
     QString m_dataFolder;
 };

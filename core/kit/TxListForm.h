@@ -170,7 +170,8 @@ class TxListForm : public TxForm {
     // Runs a save of the window's record (kit::saveShown): true when it was
     // written. When another user changed the record meanwhile and the user
     // chose the stored record, the inputs show it and the change goes on.
-    bool SaveShown(const std::function<void()>& save);
+    // A window may add outcomes of its own (one that belongs to an owner).
+    virtual bool SaveShown(const std::function<void()>& save);
 
   protected:
     // The window's own parts.

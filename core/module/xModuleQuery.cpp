@@ -120,10 +120,23 @@ bool xQueryValue(qb::tables::DataSet& ds, const QString& markField, const QStrin
         if (ds.count() == 0) {
             ds.setQuery(xIsBlank(filter) ? QString() : filter);
             ds.go(recNo);
+            xMessage(xNoMarksFoundText(selected));
+            return false;
         }
     }
     QCoreApplication::processEvents();
     return true;
+}
+
+QString xNoMarksFoundText(qint64 selected) {
+    return QStringLiteral("선택한 자료 %1건이 목록에 없습니다.\r"
+                          "다른 PC에서 같은 자료를 선택하면 이 PC의 선택은 풀립니다.\r\r"
+                          "아무 자료도 처리하지 않았습니다. 다시 선택하십시오.")
+        .arg(selected);
+}
+
+QString xNoMarksAllShownText(qint64 shown) {
+    return QStringLiteral("선택한 자료가 없어서 화면에 보이는 자료 %1건 모두를 대상으로 합니다.").arg(shown);
 }
 
 bool xQueryRestore(qb::tables::DataSet& ds, const QString& filter, bool useFilter, qint64 recNo) {

@@ -45,10 +45,16 @@ bool xMarkQuery(qb::tables::DataSet& ds, const QString& markField, const QString
 bool xNewMark(qb::tables::DataSet& ds, QString& mark, qint64& counter1, qint64& counter2,
               const QString& markField = QString());
 // Shows only the marked records (within `filter` when it is not empty), when
-// any are selected; recNo receives the record that was current. When no
-// record is marked the filter goes back to `filter` and the record stays.
+// any are selected; recNo receives the record that was current. When marks
+// are counted but no record holds them now (another PC marked them for
+// itself), the filter goes back to `filter`, the record stays, the user is
+// told (xNoMarksFoundText) and the result is false: the group action acts on
+// nobody. With nothing selected the query is left as it is.
 bool xQueryValue(qb::tables::DataSet& ds, const QString& markField, const QString& mark, qint64 selected,
                  const QString& filter, int spare, qint64& recNo);
+QString xNoMarksFoundText(qint64 selected);
+// What a group action without marks tells before it acts on the list in view.
+QString xNoMarksAllShownText(qint64 shown);
 // Back to `filter` (or no filter) and to the record.
 bool xQueryRestore(qb::tables::DataSet& ds, const QString& filter, bool useFilter, qint64 recNo);
 // Marks or unmarks the current record, counts it and moves to the next one.

@@ -292,18 +292,24 @@ void TxRegisterForm::OnSelection(const std::function<void()>& action) {
     qint64 recNo = 0;
     {
         ControlsDisabled still(m_table);
-        xQueryValue(m_table, m_markField, m_mark, m_marked, m_conditionActive ? m_condition : QString(), 0,
-                    recNo);
-        const auto restore = qScopeGuard([&] {
-            try {
-                xQueryRestore(m_table, m_condition, m_conditionActive, recNo);
-                if (m_table.eof()) m_table.goBottom();
-            } catch (const std::exception& e) {
-                // An error of the action is the one the user sees.
-                qWarning("The register's condition was not restored: %s", e.what());
-            }
-        });
-        action();
+        // Marks counted but none found: nobody, and the user was told.
+        if (!xQueryValue(m_table, m_markField, m_mark, m_marked, m_conditionActive ? m_condition : QString(), 0,
+                         recNo)) {
+            if (m_table.eof()) m_table.goBottom();
+        } else {
+            const auto restore = qScopeGuard([&] {
+                try {
+                    xQueryRestore(m_table, m_condition, m_conditionActive, recNo);
+                    if (m_table.eof()) m_table.goBottom();
+                } catch (const std::exception& e) {
+                    // An error of the action is the one the user sees.
+                    qWarning("The register's condition was not restored: %s", e.what());
+                }
+            });
+            // Without marks of its own the action takes the list in view: the user hears how many.
+            if (m_marked <= 0) xMessage(xNoMarksAllShownText(m_table.count()));
+            action();
+        }
     }
     showList();
 }

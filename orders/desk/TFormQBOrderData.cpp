@@ -944,6 +944,7 @@ void TFormQBOrderData::tellCaller() {
 // ---------------------------------------------------------------- the orderer
 
 void TFormQBOrderData::clearGuest() {
+    m_guestNumber = xOwnerCheck();
     xEditQBM01->SetText(GuestRecords(m_folder).NextGuestNo());
     xEditQBM02->SetText(xDateStr(qb::Clock::today()));
     for (TxEdit* box : {xEditQBM03, Address->PostCode, Address->Address, Address->Detail, xEditQBM24})
@@ -978,7 +979,28 @@ bool TFormQBOrderData::LoadGuest(const QString& number) {
     ComboBoxQBM07->setCurrentText(receiptKind(f("QBM07")));
     xLoadMemo(Memo1, GuestRecords(m_folder).MemoPath(f("QBM01")));
     m_guestShown = qbm.image({GuestRecords(m_folder).MemoPath(f("QBM01"))});
+    m_guestNumber = xOwnerCheck(
+        [folder = m_folder](DataSet& ds) {
+            OpenQBM(folder, ds, false, false);
+            ds.setOrderTag(QStringLiteral("QBM01"));
+        },
+        QStringLiteral("QBM01"));
+    m_guestNumber.watch(f("QBM01"));
     return true;
+}
+
+bool TFormQBOrderData::guestStillNumbered() {
+    try {
+        m_guestNumber.check();
+        return true;
+    } catch (const OwnerRenumbered& r) {
+        xMessage(xOwnerRenumberedText(QStringLiteral("고객"), r));
+        // The orderer's own delivery goes to him under his new number.
+        if (xTrim(xEditQBD05->Text()) == xTrim(r.oldNo)) xEditQBD05->SetText(r.newNo);
+        GuestNo = r.newNo;
+        if (LoadGuest(r.newNo)) reloadOrder();
+        return false;
+    }
 }
 
 GuestParticulars TFormQBOrderData::guestParticulars() const {
@@ -1128,6 +1150,7 @@ void TFormQBOrderData::ChangeHeader() {
 bool TFormQBOrderData::SaveHeader() {
     if (m_orderKey.isEmpty()) return false;
     if (!leaveFocusedBox()) return false;
+    if (!guestStillNumbered()) return false;
     OrderRecords::HeaderSave saved = OrderRecords::HeaderSave::Missing;
     if (!qb::kit::saveShown(
             [&] {
@@ -1377,6 +1400,7 @@ bool TFormQBOrderData::SaveDelivery(bool next) {
         return false;
     }
     if (m_orderKey.isEmpty()) return false;
+    if (!guestStillNumbered()) return false;
     GuestRecords guests(m_folder);
     const QString mode = SongMode();
     if (mode == kSongNewGuest) {

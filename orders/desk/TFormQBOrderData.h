@@ -16,6 +16,7 @@
 // GuestRecords' and OrderRecords'; the window binds the boxes to them.
 
 #include "core/kit/TxForm.h"
+#include "core/registers/xOwnerCheck.h"
 #include "orders/desk/CourierRun.h"
 #include "orders/desk/OrderRecords.h"
 #include "orders/customers/TFormQBGuest.h"
@@ -252,6 +253,10 @@ class TFormQBOrderData : public qb::kit::TxForm {
     qb::orders::FieldValues deliveryValues() const;
     // The caller window, told that this window closed.
     void tellCaller();
+    // False, with nothing written, when another PC gave the orderer a new
+    // number since the window showed him: the user is told and the window
+    // shows the order again under the new number.
+    bool guestStillNumbered();
 
     QString m_folder;
     QString m_orderKey;
@@ -267,6 +272,7 @@ class TFormQBOrderData : public qb::kit::TxForm {
     static const qb::tables::RecordImage* shownOrNone(const qb::tables::RecordImage& image) {
         return image.recNo > 0 ? &image : nullptr;
     }
+    xOwnerCheck m_guestNumber; // the orderer shown
     QString m_loadedState;
     bool m_destinationCodes = false;
     bool m_codesLoaded = false; // the courier's list holds codes

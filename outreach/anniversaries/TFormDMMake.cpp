@@ -273,10 +273,12 @@ void TFormDMMake::SendMarked() {
     qint64 recNo = m_table.eof() ? 0 : m_table.recNo();
     {
         kit::ControlsDisabled detached(m_table);
-        xQueryValue(m_table, kMarkField, SelMark, SelCount, ListFilter, 0, recNo);
-        const auto restore = qScopeGuard([&] { xQueryRestore(m_table, ListFilter, ListCount > 0, recNo); });
-        TxSMS sms = xSMSAnniversaries(m_table);
-        xSMSSend(sms);
+        // Marks counted but none found: nobody is sent to (the user was told).
+        if (xQueryValue(m_table, kMarkField, SelMark, SelCount, ListFilter, 0, recNo)) {
+            const auto restore = qScopeGuard([&] { xQueryRestore(m_table, ListFilter, ListCount > 0, recNo); });
+            TxSMS sms = xSMSAnniversaries(m_table);
+            xSMSSend(sms);
+        }
     }
     showList(false);
     xSMSShow(TxSMS());

@@ -547,6 +547,45 @@ TEST_F(CashSend, AnOrderIssuedOrHeldElsewhereSendsNothing) {
     other.unlock();
 }
 
+// Another PC changed an order's amount (or its receipt kind) after the list
+// was loaded: no receipt or invoice of the listed amount goes to a service;
+// the row is left out, the operator is told which and sees the list as it is
+// now, and the next F12 issues the stored amount.
+TEST_F(CashSend, AnOrderChangedElsewhereIsLeftOutAndNamed) {
+    addCashSaup("1");
+    addTaxSaup("2");
+    addOrder(1, "2", "전자세금", 7000);
+    addOrder(2, "1", "현금영수", 11000);
+    addOrder(3, "2", "전자세금", 11000);
+    open();
+    setOrder(1, "QBH33", "9000");
+    setOrder(2, "QBH07", "전자세금");
+    baro.clearCalls();
+    press(Qt::Key_F12);
+
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().contains(orderKey(1) + " 이배  판매금액 7,000 → 9,000"))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(orderKey(2) + " 김사과  영수증 현금영수 → 전자세금"))
+        << messages.last().toStdString();
+    EXPECT_FALSE(messages.last().contains(orderKey(3)));
+    EXPECT_EQ(receiptOf(1), "||승인대기");
+    EXPECT_EQ(receiptOf(2), "||승인대기");
+    EXPECT_EQ(cashCount(), 0);
+    EXPECT_EQ(order(3, "QBH10"), "승인완료");
+    EXPECT_EQ(baro.calls("RegistTaxInvoice").size(), 1u);
+    EXPECT_EQ(grid()->cell(rowOf(1), F::PColSales), "9,000");
+
+    messages.clear();
+    baro.clearCalls();
+    press(Qt::Key_F12);
+    EXPECT_EQ(messages.count(), 0) << messages.last().toStdString();
+    EXPECT_EQ(order(1, "QBH10"), "승인완료");
+    const QString number = order(1, "QBH08");
+    EXPECT_EQ(doc(number, "ZNTAX13") + '|' + doc(number, "ZNTAX14") + '|' + doc(number, "ZNTAX15"),
+              "8182|818|9000");
+}
+
 // Cancelling from the completed list: the cash receipt and the invoice are
 // cancelled at their services and the orders show as pending again with
 // "승인취소", their numbers kept; a receipt that cannot be found or a

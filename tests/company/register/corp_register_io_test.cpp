@@ -164,7 +164,9 @@ TEST(CorpPrint, TheThreeListLayoutsToATextFile) {
     f.messages.clear();
     pressKey(f.reg.get(), Qt::Key_F9);
     EXPECT_EQ(f.script.dialogs, 0);
-    EXPECT_EQ(f.messages.count(), 0);
+    // Only what every group action without marks says first: the records in view.
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().startsWith("선택한 자료가 없어서 화면에 보이는 자료")) << qPrintable(f.messages.last());
 }
 
 TEST(CorpPrint, ListToPdfAndToExcelWithItsCaptions) {

@@ -6,6 +6,7 @@
 
 #include "common/files.h"
 #include "company/Company.h"
+#include "company/card/CorpRecords.h"
 #include "company/card/TFormCorpMain.h"
 #include "company/transactions/TFormZNLstMain.h"
 #include "company/transactions/TFormZNScope01.h"
@@ -34,6 +35,7 @@ namespace {
 
 struct LstWindow : LstFixture {
     std::unique_ptr<TFormZNLstMain> w;
+    bool linksMade = false;
     ~LstWindow() override {
         if (w) w->close();
     }
@@ -52,6 +54,28 @@ struct LstWindow : LstFixture {
     void typeAndLeave(TxEdit* box, const QString& text) {
         typeInto(box, text);
         QTest::keyClick(box, Qt::Key_Tab);
+    }
+    // Another PC gives company `from` the number `to` as the register does:
+    // what hangs on the number moves, then the company's number changes.
+    void renumber(int from, int to) {
+        if (!linksMade)
+            for (auto t : {u"ZNCOM", u"ZNCMEM", u"ZNMODEL", u"ZNREL"})
+                create(t);
+        linksMade = true;
+        EXPECT_EQ(qb::company::CorpRecords(data()).MoveCorpLinks(corpNo(from), corpNo(to)), QStringList());
+        DataSet corps;
+        OpenZNC(data(), corps, true, false);
+        corps.setOrderTag("ZNM05");
+        ASSERT_TRUE(corps.seek(corpNo(from)));
+        corps.change([&](DataSet& d) { d.setField("ZNM05", corpNo(to)); });
+    }
+    // The notes and amounts of a company's rows in tag order.
+    QStringList rowsOf(int corp) {
+        QStringList list;
+        const QString key = corpNo(corp) + "C";
+        for (rows.seek(key); !rows.eof() && rows.field("ZNLST01") == key; rows.skip(1))
+            list << xTrim(rows.field("ZNLST09")) + '|' + QString::number(rows.integer("ZNLST04"));
+        return list;
     }
     void denyAll() {
         qb::paths::makeDir(path("LOG"));
@@ -107,6 +131,62 @@ TEST_F(LstWindow, EntryAidsAndSave) {
     key(Qt::Key_F12);
     EXPECT_EQ(balances(1), QList<qint64>({500, 2200, 1500}));
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+}
+
+// A row whose amount was typed without a price: a change of its note only,
+// passing the price, VAT and quantity boxes with Tab, keeps the amount owed.
+TEST_F(LstWindow, PassingThePriceBoxesKeepsATypedAmount) {
+    add(1, lstRow("2024.03.01", 10000, 10000, 0));
+    add(1, lstRow("2024.03.02", 5000, 5000, 0));
+    open();
+    key(Qt::Key_F3);
+    typeInto(w->xEditLST09, "noteA");
+    for (TxEdit* box : {w->xEditLST10, w->xEditLST12, w->xEditLST11}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    EXPECT_EQ(w->xEditLST04->Text().trimmed(), "5,000");
+    key(Qt::Key_F12);
+    EXPECT_EQ(rowsOf(1), QStringList({"|10000", "noteA|5000"}));
+    EXPECT_EQ(balances(1), QList<qint64>({10000, 15000}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
+}
+
+// Another PC renumbers the company (1 to 50) while its transactions are open
+// here: neither a change nor a new row is written under the number no company
+// has; the user is told it was renumbered, and the window goes on under the
+// new number, where the next row is stored.
+TEST_F(LstWindow, ACompanyRenumberedElsewhereWritesNothingUnderItsOldNumber) {
+    addCompanies(2);
+    add(1, lstRow("2024.03.01", 10000, 10000, 0));
+    open();
+    renumber(1, 50);
+    key(Qt::Key_F3);
+    typeInto(w->xEditLST09, "noteB");
+    key(Qt::Key_F12);
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().last().contains("번호를 1에서 50(으)로 변경")) << qPrintable(messages.texts().last());
+    EXPECT_TRUE(messages.texts().last().contains("삭제된 것은 아닙니다"));
+    EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
+    EXPECT_EQ(w->OwnerNo, corpNo(50));
+    EXPECT_EQ(rowsOf(1), QStringList());
+    EXPECT_EQ(rowsOf(50), QStringList({"|10000"}));
+
+    // Renumbered again while a new row is typed.
+    key(Qt::Key_F2);
+    typeAndLeave(w->xEditLST04, "4000");
+    renumber(50, 60);
+    key(Qt::Key_F12);
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(rowsOf(50), QStringList());
+    EXPECT_EQ(rowsOf(60), QStringList({"|10000"}));
+    EXPECT_EQ(w->OwnerNo, corpNo(60));
+    key(Qt::Key_F2);
+    typeAndLeave(w->xEditLST04, "4000");
+    key(Qt::Key_F12);
+    EXPECT_EQ(messages.texts().size(), 2);
+    EXPECT_EQ(balances(60), QList<qint64>({10000, 14000}));
+    EXPECT_EQ(w->LabelCount->text(), "2 건");
 }
 
 // On credit with the paid option off: a sale saved with F12 from the paid box,

@@ -138,10 +138,12 @@ TEST(MarkQuery, ToggleCountAndShowTheSelection) {
     ASSERT_TRUE(xQueryValue(m.ds, "ZNM99", m.mark, 0, "", 0, recNo));
     EXPECT_EQ(recNo, 5);
     EXPECT_EQ(m.ds.query(), "QBM04 = \"VIP\"");
-    // A mark no record holds: back to the given filter and the record.
-    ASSERT_TRUE(xQueryValue(m.ds, "ZNM99", "9998", 3, "", 0, recNo));
+    // Marks counted but none held (another PC took them): nobody, the user
+    // told; back to the given filter and the record.
+    EXPECT_FALSE(xQueryValue(m.ds, "ZNM99", "9998", 3, "", 0, recNo));
     EXPECT_EQ(m.ds.query(), "");
     EXPECT_EQ(m.ds.recNo(), 5);
+    EXPECT_EQ(m.messages.texts(), QStringList({xNoMarksFoundText(3)}));
 }
 
 TEST(MarkQuery, RecordLockedByAnotherUserIsReported) {

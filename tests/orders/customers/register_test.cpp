@@ -16,6 +16,7 @@
 #include "core/report/xPrtPageSetUpState.h"
 #include "common/files.h"
 #include "common/unwritable_file.h"
+#include "core/module/xModuleQuery.h"
 #include "core/registers/xChangeNo.h"
 #include "core/requests/xDMLabels.h"
 #include "core/requests/xMailSend.h"
@@ -161,6 +162,16 @@ struct Register : GuestFixture {
 };
 
 } // namespace
+
+// Prints go to `file` with no printer installed, until the guard ends.
+static auto printsToFile(const QString& file) {
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
+    qb::kit::setFileDialogHandler([file](const qb::kit::FileDialogRequest&) { return file; });
+    return qScopeGuard([] {
+        qb::report::setPrinterSource({});
+        qb::kit::setFileDialogHandler({});
+    });
+}
 
 // ---------------------------------------------------------------- the list
 
@@ -487,17 +498,49 @@ TEST(GuestRegister, GroupActionsCoverTheMarkedWithinTheConditionOrAllShown) {
     EXPECT_EQ(f.reg->MarkedCount(), 0);
     f.go(2);
     check({"1", "2", "3", "4"}, condition, "2");
-    // Marked, but the mark is gone from the table meanwhile: as shown.
-    pressKey(f.reg.get(), Qt::Key_F12);
+}
+
+// Another PC marked the customer this register marked, which takes the mark
+// (the last write wins): the group actions act on nobody and say so, rather
+// than on every customer shown. Without marks of its own the register acts
+// on the list in view after saying how many that is.
+TEST(GuestRegister, MarksTakenElsewhereLeaveTheGroupEmpty) {
+    Register f;
+    const QString file = f.path("cards.txt");
+    const auto restore = printsToFile(file);
+    f.open();
     f.go(5);
     f.space();
+    ASSERT_EQ(f.reg->MarkedCount(), 1);
     {
         DataSet other;
         OpenQBM(f.data(), other, true, false);
-        other.bulkChange("", [](DataSet& d) { d.setField("ZNM99", ""); });
+        other.setOrderTag("QBM01");
+        ASSERT_TRUE(other.seek(registerNo(5)));
+        other.change([](DataSet& d) { d.setField("ZNM99", "9999"); });
     }
     f.go(1);
-    check({"1", "2", "3", "4", "5"}, "", "1");
+    f.messages.clear();
+    f.reg->SendTexts();
+    f.reg->SendMails();
+    ReportScript script;
+    script.steps = {ReportScript::answer(Qt::Key_F7, "처음부터")};
+    pressKey(f.reg.get(), Qt::Key_F8);
+    EXPECT_EQ(f.messages.texts(), QStringList(3, xNoMarksFoundText(1)));
+    ASSERT_EQ(f.handed.size(), 1);
+    EXPECT_EQ(f.handed[0].what, "sms show");
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(f.table().query(), "");
+    EXPECT_EQ(f.current(), "1");
+
+    // A new group without marks: everyone shown, after the count.
+    pressKey(f.reg.get(), Qt::Key_F12);
+    f.messages.clear();
+    f.handed.clear();
+    f.reg->SendTexts();
+    EXPECT_EQ(f.messages.texts(), QStringList({xNoMarksAllShownText(5)}));
+    ASSERT_EQ(f.handed.size(), 2);
+    EXPECT_EQ(f.handed[0].rows, QStringList({"1", "2", "3", "4", "5"}));
 }
 
 TEST(GuestRegister, ExportWritesTheEighteenColumnsOfTheGroup) {
@@ -830,13 +873,8 @@ TEST(GuestRegister, TelephonesStoredAsTheirMasksShowExportAndPrintAsNone) {
 // register's list and current customer come back afterwards.
 TEST(GuestRegister, F8PrintsTheCardsOfTheMarkedCustomers) {
     Register f;
-    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
     const QString file = f.path("cards.txt");
-    qb::kit::setFileDialogHandler([file](const qb::kit::FileDialogRequest&) { return file; });
-    const auto restore = qScopeGuard([] {
-        qb::report::setPrinterSource({});
-        qb::kit::setFileDialogHandler({});
-    });
+    const auto restore = printsToFile(file);
     f.open();
     f.go(2);
     f.space();

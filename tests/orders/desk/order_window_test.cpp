@@ -10,6 +10,7 @@
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xEdit.h"
+#include "orders/customers/GuestRecords.h"
 #include "orders/desk/OrderRecords.h"
 #include "orders/desk/OrderRules.h"
 #include "orders/customers/TFormQBGuest.h"
@@ -756,6 +757,55 @@ TEST(OrderWindow, ASaveNeverWritesOverWhatAnotherPCChanged) {
     f.messages.answer(true);
     pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(xTrim(w.xEditQBD33->Text()), "50,000");
+}
+
+// Another PC gives the customer a new number (1 to 60) while one of his
+// orders is open here: a delivery added or a header saved writes nothing
+// under number 1; the user is told the customer was renumbered, not deleted,
+// and the window shows the order under 60, where the next save goes.
+TEST(OrderWindow, ACustomerRenumberedElsewhereTakesTheOpenOrderAlong) {
+    OrderFixture f;
+    f.order1("후불", {{"261201-100000001", "접수", "곶감(1)", "30000", "선불", "4000"}});
+    const QString key = "261201-100000000";
+    TFormQBOrderData& w = f.open("REP", "         1", key);
+    const auto renumber = [&](const QString& from, const QString& to) {
+        ASSERT_TRUE(runElsewhere([&] {
+            GuestRecords(f.folder()).MoveGuestLinks(xPadLeft(from, 10), xPadLeft(to, 10));
+            DataSet qbm;
+            OpenQBM(f.folder(), qbm, false, false);
+            qbm.setOrderTag("QBM01");
+            if (!qbm.seek(xPadLeft(from, 10))) throw 1;
+            qbm.change([&](DataSet& d) { d.setField("QBM01", xPadLeft(to, 10)); });
+        }));
+    };
+    renumber("1", "60");
+    pressKey(&w, Qt::Key_F6);
+    pressKey(&w, Qt::Key_F7);
+    w.xEditQBD31->SetText("사과(2)");
+    w.xEditQBD33->SetText("40000");
+    f.messages.clear();
+    pressKey(&w, Qt::Key_F12);
+    ASSERT_EQ(f.messages.count(), 1) << f.shown().toStdString();
+    EXPECT_TRUE(f.shown().contains("고객의 번호를 1에서 60(으)로 변경")) << f.shown().toStdString();
+    EXPECT_NE(f.shown(), xRecordDeletedText());
+    EXPECT_EQ(f.deliveries({"QBD05", "QBD31"}), "60|곶감(1)");
+    EXPECT_EQ(xTrim(w.xEditQBM01->Text()), "60");
+    EXPECT_EQ(xTrim(w.xEditQBD05->Text()), "60");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.count(), 1) << f.shown().toStdString();
+    EXPECT_EQ(f.deliveries({"QBD05", "QBD31"}), "60|곶감(1)\n60|사과(2)");
+    EXPECT_EQ(f.order(key, "QBH05"), "60");
+
+    // The header saved after another renumbering.
+    renumber("60", "70");
+    pressKey(&w, Qt::Key_F5);
+    w.xEditQBH06->SetText("최");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.count(), 2) << f.shown().toStdString();
+    EXPECT_EQ(f.order(key, "QBH05"), "70");
+    EXPECT_EQ(f.order(key, "QBH06"), "김");
+    EXPECT_EQ(f.table(OpenQBH, {"QBH05"}, "QBH05 = \"        60\""), "");
+    EXPECT_EQ(xTrim(w.xEditQBM01->Text()), "70");
 }
 
 // Another PC adds a delivery to the order while this window changes its
