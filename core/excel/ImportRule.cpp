@@ -251,9 +251,15 @@ void ImportRun::log(const QString& kind, const QString& what, const QString& rea
 ImportRun::Resolved ImportRun::resolve(tables::DataSet& table, const RowKey& key) const {
     Resolved r;
     r.id = table.tableName() + QLatin1Char('|') + key.tag;
+    // Rows that meet stored records ("over", "skip") never meet them by a cut
+    // text: a text cut to its field could be another record's key. Rows that
+    // are only added keep the text cut, listed as such.
+    const bool matching = m_choice != QLatin1String("init");
     for (const KeyPart& part : key.parts) {
         const int width = table.fieldWidth(part.field);
-        const std::optional<QString> stored = StoredKey(part, width);
+        const std::optional<QString> stored =
+            StoredKey(matching ? KeyPart(part.field, part.value, true, part.padLeft, part.fill, part.caption) : part,
+                      width);
         if (!stored)
             throw RowRefused(named(part.caption.isEmpty() ? m_captions.value(part.field, part.field) : part.caption,
                                    part.value) +

@@ -6,7 +6,9 @@
 //  - A row's key is compared the way the table stores it: each cell cut to
 //    its field's width in CP949 bytes on a character boundary and padded as
 //    the program pads that field. A number or a code longer than its field is
-//    refused as the row's error, never cut into another record's key.
+//    refused as the row's error, never cut into another record's key; so is a
+//    text of the key wherever rows meet stored records ("over", "skip"), and
+//    only rows that are added ("init") keep such a text cut.
 //  - Rows of one sheet with the same key are distinct rows. The n-th row of a
 //    key meets the n-th record of that key stored before this import: under
 //    "over" it rewrites that record, under "skip" it is left out as already
