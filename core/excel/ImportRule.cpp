@@ -178,10 +178,23 @@ QString PhoneCell(const SheetCell& cell, const QString& caption) {
     throw RowRefused(named(caption, cell) + QStringLiteral(" : 전화번호가 아닙니다"));
 }
 
+QString PostcodeCell(const SheetCell& cell, const QString& caption) {
+    refuseFlagged(cell, caption);
+    const QString t = xTrim(cell.text());
+    return t.size() == 4 && allDigits(t) ? QLatin1Char('0') + t : t;
+}
+
 QString MaskedPhone(ImportRun& run, const QString& typed, const QString& mask, const QString& field) {
     if (xDigits(typed).isEmpty()) return MaskedValue(QString(), mask);
-    const QString stored = MaskedValue(xPhoneFormat(typed), mask);
-    if (xDigits(stored).size() < xDigits(typed).size()) run.noteCut(field, typed);
+    const QString shaped = xPhoneFormat(typed);
+    const QString stored = MaskedValue(shaped, mask);
+    if (xDigits(stored).size() >= xDigits(typed).size()) return stored;
+    // A first group longer than the box's (1588-1234 in a mobile's box of
+    // three): the number as written keeps every digit where it fits the
+    // field, which is as wide as the box.
+    const QString whole = xTrim(shaped);
+    if (cp949::byteLength(whole) <= mask.size()) return whole;
+    run.noteCut(field, typed);
     return stored;
 }
 

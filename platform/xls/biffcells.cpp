@@ -32,6 +32,9 @@ enum : quint16 {
     kBoolErr = 0x0205,
     kString = 0x0207,
     kFormat = 0x041E,
+    kArray = 0x0221,
+    kTable = 0x0236,
+    kSharedFormula = 0x04BC,
     kBof = 0x0809,
 };
 
@@ -356,6 +359,10 @@ QList<BiffCell> formulaCells(QByteArrayView stream) {
             } else {
                 switch (quint8(result[0])) {
                 case 0: // a text, in the STRING record that follows (none for an empty one)
+                    // past the shared or array formula the cell may head
+                    while ((sheet.peek() == kSharedFormula || sheet.peek() == kArray || sheet.peek() == kTable) &&
+                           sheet.next(&r)) {
+                    }
                     if (sheet.peek() == kString && sheet.next(&r)) {
                         const qsizetype chars = u16(r.data, 0);
                         if (biff8) {

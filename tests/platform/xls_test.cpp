@@ -3,6 +3,8 @@
 #include "platform/xls/xlsreader.h"
 #include "platform/xls/xlswriter.h"
 
+#include "common/sheet_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -465,10 +467,7 @@ TEST(XlsReader, FormulaResultsAndDatesAsTheSpreadsheetShowsThem) {
     using F = CellFlag;
     QTemporaryDir tmp;
     const QString path = tmp.path() + "/cells.xls";
-    QProcess maker;
-    maker.start("/usr/bin/python3", {QStringLiteral(QB_FIXTURES_DIR "/xls/make_cell_kinds.py"), "cells", path});
-    ASSERT_TRUE(maker.waitForFinished(60000));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    makeCellKindsSheet("cells", path);
     const ReadResult r = readXls(path);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     ASSERT_EQ(r.rows.size(), 9);

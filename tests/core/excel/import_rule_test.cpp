@@ -372,3 +372,32 @@ TEST_F(ImportRuleTest, CutTextsAreListedAndCounted) {
     EXPECT_FALSE(clean.finish().contains("잘림"));
     EXPECT_EQ(QFileInfo(log()).size(), 0);
 }
+
+// A telephone as a card's box stores it: every digit kept whatever the length
+// of its first group, as long as the number fits the field; only a number
+// longer than the field loses digits, and is noted as cut.
+TEST_F(ImportRuleTest, PhonesKeepEveryDigitThatFits) {
+    const QString mobile = "###-##########", phone = "####-#########";
+    const struct {
+        const char* typed;
+        const QString& mask;
+        const char* stored;
+        bool cut;
+    } cases[] = {
+        {"1588-1234", mobile, "1588-1234", false},      {"1588-1234", phone, "1588-1234", false},
+        {"010-1234-5678", mobile, "010-1234-5678", false}, {"0212345678", phone, "02  -1234-5678", false},
+        {"", mobile, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ImportRun run("init", log());
+        run.setCaptions({{"ZNB04", "휴대폰"}});
+        QString stored;
+        run.row(2, [&] {
+            stored = qb::excel::MaskedPhone(run, c.typed, c.mask, "ZNB04");
+            return run.written(bank, true, c.typed);
+        });
+        EXPECT_EQ(xTrimRight(stored), c.stored);
+        EXPECT_EQ(run.cutRows(), c.cut ? 1 : 0);
+    }
+}

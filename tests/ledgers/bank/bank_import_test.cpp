@@ -12,7 +12,6 @@
 #include "ledgers/bank/TZNBankimport.h"
 
 #include <QAction>
-#include <QProcess>
 #include <QRadioButton>
 
 using namespace bank_test;
@@ -216,10 +215,7 @@ TEST_F(BankImport, ASheetFromLibreOffice) {
 // to the end of the calendar.
 TEST_F(BankImport, FormulaResultsAndDates) {
     const QString sheet = path("cells.xls");
-    QProcess maker;
-    maker.start("/usr/bin/python3", {QStringLiteral(QB_FIXTURES_DIR "/xls/make_cell_kinds.py"), "bank", sheet});
-    ASSERT_TRUE(maker.waitForFinished(60000));
-    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+    makeCellKindsSheet("bank", sheet);
     open();
     importLedger(sheet, "skip");
     ASSERT_EQ(messages.count(), 1);
