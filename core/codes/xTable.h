@@ -20,6 +20,7 @@
 #include "core/kit/TxForm.h"
 #include "core/kit/TxListForm.h"
 #include "core/tables/DataSet.h"
+#include "platform/xls/xlsreader.h"
 
 #include <QList>
 #include <QString>
@@ -242,7 +243,8 @@ class TFormZNTableData : public qb::kit::TxListForm {
 // TFormZNTableImport (" 엑셀(EXCEL)에서 불러오기"): a sheet shown in a grid, by
 // its columns A, B, ... from its first row. "엑셀열기[F2]" shows another file;
 // "자료저장[F12]" writes column A (and B) into the list, at most 3000 entries,
-// and closes; "닫기[Esc]" closes. A sheet that cannot be read on show is
+// and closes; rows beyond them and rows holding an error value are refused
+// and listed. "닫기[Esc]" closes. A sheet that cannot be read on show is
 // reported and closes the window with nothing changed.
 class TFormZNTableImport : public qb::kit::TxForm {
     Q_OBJECT
@@ -276,4 +278,5 @@ class TFormZNTableImport : public qb::kit::TxForm {
     qb::tables::DataSet& m_table;
     QStringList m_columns;
     QList<QStringList> m_rows; // the sheet from its first row and column A
+    qb::xls::CellFlags m_flags; // of m_rows' cells
 };

@@ -278,6 +278,7 @@ bool TFormZNTableImport::LoadFile(const QString& path) {
     Grid->loadRows(rows);
     Grid->resizeColumnsToContents();
     m_rows = rows;
+    m_flags = qb::xls::flagsFromA1(sheet);
     m_fileName = path;
     ButtonSave->setEnabled(true);
     return true;
@@ -291,8 +292,33 @@ void TFormZNTableImport::OpenFile() {
 
 void TFormZNTableImport::SaveRows() {
     int firstRow = 1;
-    const QList<QStringList> entries =
-        qb::xCodeListEntries(m_rows, int(m_columns.size()), MaxRows, &firstRow);
+    const QList<QStringList> rows =
+        qb::xCodeListEntries(m_rows, int(m_columns.size()), int(m_rows.size()), &firstRow);
+    QStringList captions{QStringLiteral("내용")};
+    if (m_columns.size() > 1) captions << QStringLiteral("구분");
+    // The sheet's cells of each row; an error value is no entry.
+    const auto cells = [&](int i) {
+        QList<qb::excel::SheetCell> out;
+        for (int c = 0; c < m_columns.size(); ++c)
+            out << qb::excel::SheetCell(rows[i].value(c), m_flags.value({firstRow - 1 + i, c}), captions[c]);
+        return out;
+    };
+    // The rows written, in order, up to the list's limit; the rows past it
+    // are refused, the first of them named.
+    QList<QStringList> entries;
+    QList<int> entryOf(rows.size(), -1); // by row: its entry, or -1
+    int firstLeftOut = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        const QList<qb::excel::SheetCell> row = cells(i);
+        if (std::any_of(row.begin(), row.end(), [](const auto& c) { return c.flag() == qb::xls::CellFlag::Error; }))
+            continue;
+        if (entries.size() == MaxRows) {
+            if (firstLeftOut == 0) firstLeftOut = firstRow + i;
+            continue;
+        }
+        entryOf[i] = int(entries.size());
+        entries << rows[i];
+    }
     ProgressBar->setRange(0, int(entries.size()));
     ProgressBar->setValue(0);
     ProgressBar->setVisible(true);
@@ -312,18 +338,29 @@ void TFormZNTableImport::SaveRows() {
                                 cuts[entry].append({field, text});
                             });
     }
-    // Nothing is cut without a line in the import log: the rows kept only in
-    // part are listed there, and the user is told.
-    if (!cuts.isEmpty()) {
+    // Nothing is cut or left out without a line in the import log: the rows
+    // kept only in part and the rows refused are listed there, and the user
+    // is told.
+    if (!cuts.isEmpty() || entries.size() < rows.size()) {
         qb::excel::ImportRun run(QStringLiteral("over"));
-        QHash<QString, QString> captions{{m_columns.first(), QStringLiteral("내용")}};
-        if (m_columns.size() > 1) captions.insert(m_columns[1], QStringLiteral("구분"));
-        run.setCaptions(captions);
-        for (int i = 0; i < entries.size(); ++i)
+        QHash<QString, QString> fields;
+        for (int c = 0; c < m_columns.size(); ++c)
+            fields.insert(m_columns[c], captions[c]);
+        run.setCaptions(fields);
+        for (int i = 0; i < rows.size(); ++i)
             run.row(firstRow + i, [&] {
-                for (const auto& [field, text] : cuts.value(i))
+                const QList<qb::excel::SheetCell> row = cells(i);
+                const QString name = row[0].shown().trimmed();
+                for (const qb::excel::SheetCell& cell : row)
+                    (void)cell.text(); // an error value refuses the row, naming its column
+                const int entry = entryOf[i];
+                if (entry < 0)
+                    return run.refuse(name, QStringLiteral("목록은 %1개까지입니다: %2행부터는 저장되지 않았습니다")
+                                                .arg(MaxRows)
+                                                .arg(firstLeftOut));
+                for (const auto& [field, text] : cuts.value(entry))
                     run.noteCut(field, text);
-                return run.written(m_table, i >= rewritten, entries[i].value(0).trimmed());
+                return run.written(m_table, entry >= rewritten, name);
             });
         xMessage(run.finish());
     }

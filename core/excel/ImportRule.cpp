@@ -178,10 +178,23 @@ QString PhoneCell(const SheetCell& cell, const QString& caption) {
     throw RowRefused(named(caption, cell) + QStringLiteral(" : 전화번호가 아닙니다"));
 }
 
+QString PostcodeCell(const SheetCell& cell, const QString& caption) {
+    refuseFlagged(cell, caption);
+    const QString t = xTrim(cell.text());
+    return t.size() == 4 && allDigits(t) ? QLatin1Char('0') + t : t;
+}
+
 QString MaskedPhone(ImportRun& run, const QString& typed, const QString& mask, const QString& field) {
     if (xDigits(typed).isEmpty()) return MaskedValue(QString(), mask);
-    const QString stored = MaskedValue(xPhoneFormat(typed), mask);
-    if (xDigits(stored).size() < xDigits(typed).size()) run.noteCut(field, typed);
+    const QString shaped = xPhoneFormat(typed);
+    const QString stored = MaskedValue(shaped, mask);
+    if (xDigits(stored).size() >= xDigits(typed).size()) return stored;
+    // A first group longer than the box's (1588-1234 in a mobile's box of
+    // three): the number as written keeps every digit where it fits the
+    // field, which is as wide as the box.
+    const QString whole = xTrim(shaped);
+    if (cp949::byteLength(whole) <= mask.size()) return whole;
+    run.noteCut(field, typed);
     return stored;
 }
 
@@ -251,9 +264,15 @@ void ImportRun::log(const QString& kind, const QString& what, const QString& rea
 ImportRun::Resolved ImportRun::resolve(tables::DataSet& table, const RowKey& key) const {
     Resolved r;
     r.id = table.tableName() + QLatin1Char('|') + key.tag;
+    // Rows that meet stored records ("over", "skip") never meet them by a cut
+    // text: a text cut to its field could be another record's key. Rows that
+    // are only added keep the text cut, listed as such.
+    const bool matching = m_choice != QLatin1String("init");
     for (const KeyPart& part : key.parts) {
         const int width = table.fieldWidth(part.field);
-        const std::optional<QString> stored = StoredKey(part, width);
+        const std::optional<QString> stored =
+            StoredKey(matching ? KeyPart(part.field, part.value, true, part.padLeft, part.fill, part.caption) : part,
+                      width);
         if (!stored)
             throw RowRefused(named(part.caption.isEmpty() ? m_captions.value(part.field, part.field) : part.caption,
                                    part.value) +

@@ -6,7 +6,9 @@
 //  - A row's key is compared the way the table stores it: each cell cut to
 //    its field's width in CP949 bytes on a character boundary and padded as
 //    the program pads that field. A number or a code longer than its field is
-//    refused as the row's error, never cut into another record's key.
+//    refused as the row's error, never cut into another record's key; so is a
+//    text of the key wherever rows meet stored records ("over", "skip"), and
+//    only rows that are added ("init") keep such a text cut.
 //  - Rows of one sheet with the same key are distinct rows. The n-th row of a
 //    key meets the n-th record of that key stored before this import: under
 //    "over" it rewrites that record, under "skip" it is left out as already
@@ -143,6 +145,10 @@ QString CodeCell(const SheetCell& cell, int width, const QString& caption);
 // code; digits that make one as they stand (a local number, a 1588 number)
 // stay; others are refused.
 QString PhoneCell(const SheetCell& cell, const QString& caption);
+// A postcode as typed. A spreadsheet that kept one as a number dropped its
+// leading 0 (06237 comes as 6237): four digits get it back, making the five
+// of a postcode; the old six-digit form never starts with 0.
+QString PostcodeCell(const SheetCell& cell, const QString& caption);
 // A value as a card's box of that edit mask ("9999.99.99", "####-#########")
 // stores it: an empty date as the empty mask, a telephone without a number
 // blank, as the card keeps them.
@@ -150,7 +156,9 @@ QString MaskedValue(const QString& value, const QString& mask);
 
 class ImportRun;
 // A telephone (PhoneCell's) as a card's box of `mask` stores it, without a
-// number blank; digits the box cannot hold are noted as cut under `field`.
+// number blank; a number whose first group is longer than the box's is kept
+// as written when it fits the field (as wide as the mask); digits the field
+// cannot hold are noted as cut under `field`.
 QString MaskedPhone(ImportRun& run, const QString& typed, const QString& mask, const QString& field);
 
 class ImportRun {

@@ -47,7 +47,7 @@ qb::excel::RowOutcome TZNSongTRimport::ImportRow(qb::excel::ImportRun& run, cons
     for (size_t i = 0; i < Cells.size(); ++i)
         Cells[i] = cells[i];
     if (xIsBlank(Cells[0])) return run.blank();
-    const QString post = xTrim(Cells[0]);
+    const QString post = qb::excel::PostcodeCell(cells[0], run.caption(kPost));
     run.nameRow(post);
     // Codes are kept whole or not at all: a cut one would send parcels elsewhere.
     const auto code = [&](const QString& field, size_t n) {

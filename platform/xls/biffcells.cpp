@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace qb::xls {
 
@@ -20,6 +21,9 @@ namespace {
 enum : quint16 {
     kFormula = 0x0006,
     kEof = 0x000A,
+    kMulRk = 0x00BD,
+    kNumber = 0x0203,
+    kRk = 0x027E,
     kDateMode = 0x0022,
     kContinue = 0x003C,
     kCodePage = 0x0042,
@@ -28,6 +32,9 @@ enum : quint16 {
     kBoolErr = 0x0205,
     kString = 0x0207,
     kFormat = 0x041E,
+    kArray = 0x0221,
+    kTable = 0x0236,
+    kSharedFormula = 0x04BC,
     kBof = 0x0809,
 };
 
@@ -175,9 +182,10 @@ QString two(int n) {
     return QString::number(n).rightJustified(2, u'0');
 }
 
-// A serial day as readXls gives dates; empty when it is no day.
+// A serial day as readXls gives dates, the day the spreadsheet shows for it;
+// empty when it is none (before 1900 or after 9999).
 QString dateText(double serial, bool from1904, Shown shown) {
-    if (!std::isfinite(serial) || serial < 0 || serial > 2958466) return QString();
+    if (!std::isfinite(serial) || serial < 0) return QString();
     qint64 seconds = qint64(std::llround(serial * 86400.0));
     qint64 days = seconds / 86400;
     seconds %= 86400;
@@ -187,11 +195,16 @@ QString dateText(double serial, bool from1904, Shown shown) {
     else if (days >= 61)
         day = QDate(1899, 12, 30).addDays(days);
     else
-        day = QDate(1899, 12, 31).addDays(days); // before the 29th of February 1900 the spreadsheet never had
+        day = QDate(1899, 12, 31).addDays(days);
+    if (day.year() > 9999) return QString();
     const QString time =
         two(int(seconds / 3600)) + u':' + two(int(seconds / 60 % 60)) + u':' + two(int(seconds % 60));
-    const QString date = QString::number(day.year()).rightJustified(4, u'0') + u'-' + two(day.month()) + u'-' +
-                         two(day.day());
+    // Spreadsheets count the 29th of February 1900 as a day (serial 60), as
+    // an old one did; it is shown so, and no reader takes it for a date.
+    const QString date = !from1904 && days == 60
+                             ? QStringLiteral("1900-02-29")
+                             : QString::number(day.year()).rightJustified(4, u'0') + u'-' + two(day.month()) + u'-' +
+                                   two(day.day());
     switch (shown) {
     case Shown::Time:
         return time;
@@ -208,6 +221,19 @@ QString shownNumber(double value) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);
     return numberText(std::strtod(buf, nullptr));
+}
+
+// The number an RK value holds: a 30-bit integer or the high bits of a
+// double, either maybe in hundredths.
+double rkValue(quint32 rk) {
+    double value;
+    if (rk & 0x02) {
+        value = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&value, &bits, sizeof value);
+    }
+    return rk & 0x01 ? value / 100.0 : value;
 }
 
 QString errorName(quint8 code) {
@@ -288,6 +314,31 @@ QList<BiffCell> formulaCells(QByteArrayView stream) {
             continue;
         }
         if (depth > 1 || r.data.size() < 8) continue;
+        // A number cell in a date format: the day as the spreadsheet shows it.
+        const auto dateCell = [&](quint32 row, quint16 column, int xf, double value) {
+            const Shown shown = shownOf(xf);
+            if (shown == Shown::Number) return;
+            BiffCell cell;
+            cell.row = row;
+            cell.column = column;
+            cell.text = dateText(value, from1904, shown);
+            if (!cell.text.isEmpty()) out.append(cell);
+        };
+        if (r.id == kNumber && r.data.size() >= 14) {
+            dateCell(u16(r.data, 0), u16(r.data, 2), u16(r.data, 4), qFromLittleEndian<double>(r.data.data() + 6));
+            continue;
+        }
+        if (r.id == kRk && r.data.size() >= 10) {
+            dateCell(u16(r.data, 0), u16(r.data, 2), u16(r.data, 4), rkValue(u32(r.data, 6)));
+            continue;
+        }
+        if (r.id == kMulRk) {
+            const quint16 row = u16(r.data, 0);
+            quint16 column = u16(r.data, 2);
+            for (qsizetype at = 4; at + 6 <= r.data.size() - 2; at += 6, ++column)
+                dateCell(row, column, u16(r.data, at), rkValue(u32(r.data, at + 2)));
+            continue;
+        }
         BiffCell cell;
         cell.row = u16(r.data, 0);
         cell.column = u16(r.data, 2);
@@ -308,6 +359,10 @@ QList<BiffCell> formulaCells(QByteArrayView stream) {
             } else {
                 switch (quint8(result[0])) {
                 case 0: // a text, in the STRING record that follows (none for an empty one)
+                    // past the shared or array formula the cell may head
+                    while ((sheet.peek() == kSharedFormula || sheet.peek() == kArray || sheet.peek() == kTable) &&
+                           sheet.next(&r)) {
+                    }
                     if (sheet.peek() == kString && sheet.next(&r)) {
                         const qsizetype chars = u16(r.data, 0);
                         if (biff8) {

@@ -1,8 +1,10 @@
 #pragma once
-// The cells of a workbook's first worksheet that FreeXL gives no value: the
-// stored results of formulas, and boolean and error cells. Read from the
-// workbook stream itself (BIFF5 "Book" or BIFF8 "Workbook"), so that a sheet
-// with a summed column reads as the spreadsheet shows it.
+// The cells of a workbook's first worksheet that FreeXL gives no value or not
+// the one a spreadsheet shows: the stored results of formulas, boolean and
+// error cells, and number cells in a date format (FreeXL's calendar is off by
+// a day at the ends of the range). Read from the workbook stream itself
+// (BIFF5 "Book" or BIFF8 "Workbook"), so that a sheet with a summed column
+// or a column of dates reads as the spreadsheet shows it.
 
 #include "platform/xls/xlsreader.h"
 
@@ -22,8 +24,8 @@ struct BiffCell {
     CellFlag flag = CellFlag::None;
 };
 
-// Every formula, boolean and error cell of the first worksheet, in the order
-// of the stream. Safe on any input: what does not hold together is left out.
+// Every formula, boolean and error cell of the first worksheet and every
+// number cell shown as a date or time, in the order of the stream. Safe on any input: what does not hold together is left out.
 QList<BiffCell> formulaCells(QByteArrayView stream);
 
 } // namespace qb::xls

@@ -149,7 +149,8 @@ ReadResult readXls(const QString& path) {
         out.rows.clear();
         return out;
     };
-    // What FreeXL gives no value of: formulas' results, booleans and errors.
+    // What FreeXL gives no value of (formulas' results, booleans and errors)
+    // and dates, read by one calendar whether typed or computed.
     QHash<std::pair<unsigned, unsigned>, BiffCell> formulas;
     {
         QFile file(path);
@@ -185,17 +186,16 @@ ReadResult readXls(const QString& path) {
     if (freexl_worksheet_dimensions(xls.h, &rows, &cols) != FREEXL_OK)
         return fail(QStringLiteral("시트를 읽을 수 없습니다."));
 
-    // A cell's text, FreeXL's or, where it has none, the workbook's own.
+    // A cell's text: the workbook's own where it has one, else FreeXL's.
     int rc = FREEXL_OK;
     const auto cell = [&](unsigned int r, unsigned short c, CellFlag* flag) {
         *flag = CellFlag::None;
         FreeXL_CellValue v;
         if (rc = freexl_get_cell_value(xls.h, r, c, &v); rc != FREEXL_OK) return QString();
-        if (v.type == FREEXL_CELL_NULL)
-            if (const auto it = formulas.constFind({r, c}); it != formulas.cend()) {
-                *flag = it->flag;
-                return it->text;
-            }
+        if (const auto it = formulas.constFind({r, c}); it != formulas.cend()) {
+            *flag = it->flag;
+            return it->text;
+        }
         return cellText(v);
     };
     // First the used range, then its cells: a sheet may claim far more rows

@@ -5,6 +5,7 @@
 #include "platform/xls/xlswriter.h"
 
 #include <QList>
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -15,4 +16,13 @@ inline void appendSheetRows(const QString& file, const QList<QStringList>& rows)
     qb::xls::Sheet sheet;
     sheet.rows = read.rows + rows;
     ASSERT_TRUE(qb::xls::writeXls(file, sheet).ok());
+}
+
+// A sheet of fixtures/xls/make_cell_kinds.py (formulas with their results,
+// dates) of `kind`, written to `file`.
+inline void makeCellKindsSheet(const char* kind, const QString& file) {
+    QProcess maker;
+    maker.start("/usr/bin/python3", {QStringLiteral(QB_FIXTURES_DIR "/xls/make_cell_kinds.py"), kind, file});
+    ASSERT_TRUE(maker.waitForFinished(60000));
+    ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
 }

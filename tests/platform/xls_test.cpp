@@ -3,6 +3,8 @@
 #include "platform/xls/xlsreader.h"
 #include "platform/xls/xlswriter.h"
 
+#include "common/sheet_rows.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -455,6 +457,29 @@ TEST(XlsReader, FormulasReadAsTheirResults) {
         EXPECT_EQ(r.rows[2], QStringList({"12", "해솔", "", "", "", "", "-7.5", "", ""}));
         EXPECT_EQ(r.flags.size(), 4);
     }
+}
+
+// A formula reads as the result stored with it, whatever its kind; a date,
+// typed or computed, as the day the spreadsheet shows, with the 29th of
+// February 1900 that spreadsheets count (no day: it stays as shown, for the
+// reader of the cell to refuse) and up to the last day they have.
+TEST(XlsReader, FormulaResultsAndDatesAsTheSpreadsheetShowsThem) {
+    using F = CellFlag;
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/cells.xls";
+    makeCellKindsSheet("cells", path);
+    const ReadResult r = readXls(path);
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    ASSERT_EQ(r.rows.size(), 9);
+    EXPECT_EQ(r.rows[1].join('|').toStdString(), "3|고객갑|1234|TRUE|#DIV/0!|2100-12-31|2100-12-31");
+    const QList<CellFlag> flags = {F::None, F::None, F::None, F::Boolean, F::Error, F::None, F::None};
+    for (int c = 0; c < flags.size(); ++c)
+        EXPECT_EQ(r.flag(1, c), flags[c]) << c;
+    QStringList days;
+    for (int row = 2; row < r.rows.size(); ++row)
+        days << r.rows[row][6];
+    EXPECT_EQ(days.join('|').toStdString(),
+              "1900-02-28|1900-02-29|1900-03-01|2024-02-29|2099-12-31|2100-03-01|9999-12-31");
 }
 
 TEST(XlsReader, DamagedAndForeignFilesAreErrors) {

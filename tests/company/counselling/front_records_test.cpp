@@ -207,11 +207,16 @@ TEST_F(FrontRecords, ImportRows) {
         return over.row(over.rows() + 2, [&] { return ImportFrontRow(over, ds, cells); });
     };
     EXPECT_EQ(again(sheetRow("2024-03-05", "10:215", "김갑을", "1", "긴 시간")), RowOutcome::Refused);
+    // So is a counsellor longer than the field, whose first ten bytes would
+    // name the 10:20 session of 김갑을.
+    EXPECT_EQ(again(sheetRow("2024-03-05", "10:20", "김갑을     고객지원팀", "1", "긴 이름")), RowOutcome::Refused);
     EXPECT_EQ(again(sheetRow("2024-03-05", "10:21:00", "김갑을", "1234567890", "시각")), RowOutcome::Updated);
     EXPECT_EQ(stored("ZNFRONT02"), QStringList({"10:20", "10:21"}));
     EXPECT_EQ(stored("ZNFRONT88"), QStringList({"하나\r\n둘", "시각"}));
     EXPECT_EQ(over.cutRows(), 0);
     EXPECT_TRUE(over.closingText().contains("상담시간 \"10:215\" : 5바이트까지입니다"))
+        << qPrintable(over.closingText());
+    EXPECT_TRUE(over.closingText().contains("상 담 자 \"김갑을     고객지원팀\" : 10바이트까지입니다"))
         << qPrintable(over.closingText());
 }
 

@@ -13,6 +13,7 @@
 #include "core/module/xModule.h"
 #include "core/codes/xTable.h"
 #include "common/files.h"
+#include "common/sheet_rows.h"
 #include "platform/text/cp949.h"
 #include "platform/xls/xlswriter.h"
 
@@ -442,12 +443,42 @@ TEST(CodeListImport, AtMost3000RowsOfASheetFromAnotherProgram) {
     ASSERT_EQ(ledger.size(), 3000);
     EXPECT_EQ(ledger.first(), "항목0001|수입");
     EXPECT_EQ(ledger.last(), "항목3000|지출");
+    // The rows past the list's limit are counted and named, never dropped unseen.
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().startsWith("전체 자료갯수 4000중에")) << qPrintable(f.messages.last());
+    EXPECT_TRUE(f.messages.last().contains("자료가 맞지 않아 제외된 자료가 1000개"));
+    EXPECT_TRUE(f.messages.last().contains("3001행 항목3001 - 목록은 3000개까지입니다: 3001행부터는 저장되지 않았습니다"))
+        << qPrintable(f.messages.last());
     // The other lists keep their entries; the records added for the rows are blank there.
     const QStringList relations = f.relations();
     EXPECT_EQ(relations.mid(0, 3), QStringList({"아버지", "어머니", "아들"}));
     EXPECT_EQ(relations.at(2999), "");
     EXPECT_EQ(w.state(), ListState::Browse);
     EXPECT_EQ(w.Table().recNo(), 1);
+}
+
+// An error value is no entry: its row is refused as in every import, and the
+// entries after it move up; the first row past the limit is named.
+TEST(CodeListImport, ErrorValuesAreRefusedAndEveryRowIsCounted) {
+    CodeListFixture f;
+    const QString sheet = f.path("codes.xls");
+    makeCellKindsSheet("codes", sheet);
+    TFormZNTableData w({"ZNB0211", "ZNB0212"});
+    w.show();
+    whenModalOf<TFormZNTableImport>([](TFormZNTableImport* i) { pressKey(i, Qt::Key_F12); });
+    f.messages.clear();
+    importFile(f, w, sheet);
+    const QStringList list = f.ledger();
+    ASSERT_EQ(list.size(), 3000);
+    EXPECT_EQ(list.mid(0, 3), QStringList({"항목0001|", "항목0002|", "항목0004|"}));
+    EXPECT_EQ(list.last(), "항목3001|");
+    ASSERT_EQ(f.messages.count(), 1);
+    const QString text = f.messages.last();
+    EXPECT_TRUE(text.startsWith("전체 자료갯수 3005중에")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("자료가 맞지 않아 제외된 자료가 5개")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("\r3행 내용 \"#DIV/0!\" : 오류 값 #DIV/0!\r")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("3002행 항목3002 - 목록은 3000개까지입니다: 3002행부터는 저장되지 않았습니다"))
+        << qPrintable(text);
 }
 
 TEST(CodeListImport, ADamagedOrForeignFileChangesNothing) {

@@ -115,26 +115,56 @@ TEST_F(ImportRuleTest, RowsOfOneKeyMeetItsRecordsInTurn) {
 }
 
 // The same day and description on two accounts are two keys; a description
-// longer than its field meets its stored, cut copy, also where the cut falls
-// inside a Hangul syllable; a window's filter hides no record from a row.
+// that fills its field, or whose padding follows a Hangul syllable, meets its
+// record; a window's filter hides no record from a row.
 TEST_F(ImportRuleTest, KeysAsTheFieldsHoldThem) {
     add("입금", kDay, "국민", 1);
     add("입금", kDay, "하나", 2);
     add("가나다라마바", kDay, "국민", 3); // twelve bytes: the whole field
-    add("a가나다라마바", kDay, "국민", 4); // stored as "a가나다라마" and a blank
+    add("a가나다라마", kDay, "국민", 4);  // eleven bytes and a blank
     const QString oneAccount = "\"하나\" $ ZNB03";
     bank.setQuery(oneAccount);
     ImportRun run("over", log());
     EXPECT_EQ(row(run, "입금", kDay, "하나", "20"), RowOutcome::Updated);
     EXPECT_EQ(row(run, "입금", kDay, "국민", "10"), RowOutcome::Updated);
-    EXPECT_EQ(row(run, "가나다라마바사아", kDay, "국민", "30"), RowOutcome::Updated);
-    EXPECT_EQ(row(run, "a가나다라마바", kDay, "국민", "40"), RowOutcome::Updated);
+    EXPECT_EQ(row(run, "가나다라마바", kDay, "국민", "30"), RowOutcome::Updated);
+    EXPECT_EQ(row(run, "a가나다라마", kDay, "국민", "40"), RowOutcome::Updated);
     EXPECT_EQ(row(run, "입금", kDay, "우리", "50"), RowOutcome::Added);
     EXPECT_EQ(bank.query(), oneAccount);
     EXPECT_EQ(records().mid(0, 4),
               QStringList({"입금        |" + kDay + "|국민|10", "입금        |" + kDay + "|하나|20",
                            "가나다라마바|" + kDay + "|국민|30", "a가나다라마 |" + kDay + "|국민|40"}));
     EXPECT_EQ(records().size(), 5);
+}
+
+// A text of the key longer than its field would meet the record its cut copy
+// names: wherever rows meet stored records ("over", "skip") the row is
+// refused, named by its column, and the stored record stays; where rows are
+// only added ("init") it is stored cut and listed.
+TEST_F(ImportRuleTest, ACutTextNeverMeetsAnotherRecord) {
+    const QString stored = "가나다라마바";     // twelve bytes: the whole field
+    const QString longer = "가나다라마바사아"; // the same twelve bytes and more
+    for (const char* choice : {"over", "skip"}) {
+        SCOPED_TRACE(choice);
+        openIn(folder.path(choice));
+        add(stored, kDay, "국민", 5);
+        {
+            ImportRun run(choice, log());
+            run.setCaptions({{"ZNB02", "적요"}});
+            EXPECT_EQ(row(run, longer, kDay, "국민", "777"), RowOutcome::Refused);
+            EXPECT_EQ(row(run, "a가나다라마바", kDay, "하나", "1"), RowOutcome::Refused); // the cut inside a syllable
+            EXPECT_TRUE(run.finish().contains("2행 가나다라마바사아 / 2024.03.07 / 국민 - 적요 \"가나다라마바사아\" : "
+                                              "12바이트까지입니다 (한글은 2바이트)"));
+        }
+        EXPECT_EQ(records(), QStringList({stored + "|" + kDay + "|국민|5"}));
+        EXPECT_TRUE(qb::cp949::decode(fileBytes(log())).contains("[오류] 2행"));
+    }
+    openIn(folder.path("init"));
+    ImportRun run("init", log());
+    run.setCaptions({{"ZNB02", "적요"}});
+    EXPECT_EQ(row(run, longer, kDay, "국민", "777"), RowOutcome::Added);
+    EXPECT_EQ(run.cutRows(), 1);
+    EXPECT_EQ(records(), QStringList({stored + "|" + kDay + "|국민|777"}));
 }
 
 // A row the table cannot hold is refused with its reason in the log and the
@@ -320,7 +350,7 @@ TEST(ImportCells, PhonesFromNumberCells) {
 TEST_F(ImportRuleTest, CutTextsAreListedAndCounted) {
     const QString longText = "가나다라마바사"; // 14 bytes in a field of 12
     {
-        ImportRun run("skip", log());
+        ImportRun run("init", log());
         run.setCaptions({{"ZNB02", "적요"}});
         EXPECT_EQ(row(run, longText, kDay, "국민", "1"), RowOutcome::Added);
         EXPECT_EQ(run.cutRows(), 1);
@@ -341,4 +371,33 @@ TEST_F(ImportRuleTest, CutTextsAreListedAndCounted) {
     EXPECT_EQ(row(clean, "교통비", kDay, "국민", "2"), RowOutcome::Added);
     EXPECT_FALSE(clean.finish().contains("잘림"));
     EXPECT_EQ(QFileInfo(log()).size(), 0);
+}
+
+// A telephone as a card's box stores it: every digit kept whatever the length
+// of its first group, as long as the number fits the field; only a number
+// longer than the field loses digits, and is noted as cut.
+TEST_F(ImportRuleTest, PhonesKeepEveryDigitThatFits) {
+    const QString mobile = "###-##########", phone = "####-#########";
+    const struct {
+        const char* typed;
+        const QString& mask;
+        const char* stored;
+        bool cut;
+    } cases[] = {
+        {"1588-1234", mobile, "1588-1234", false},      {"1588-1234", phone, "1588-1234", false},
+        {"010-1234-5678", mobile, "010-1234-5678", false}, {"0212345678", phone, "02  -1234-5678", false},
+        {"", mobile, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ImportRun run("init", log());
+        run.setCaptions({{"ZNB04", "휴대폰"}});
+        QString stored;
+        run.row(2, [&] {
+            stored = qb::excel::MaskedPhone(run, c.typed, c.mask, "ZNB04");
+            return run.written(bank, true, c.typed);
+        });
+        EXPECT_EQ(xTrimRight(stored), c.stored);
+        EXPECT_EQ(run.cutRows(), c.cut ? 1 : 0);
+    }
 }

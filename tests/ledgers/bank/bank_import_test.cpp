@@ -167,7 +167,9 @@ TEST_F(BankImport, RowsAsStored) {
         {{"   ", "입금"}, RowOutcome::Blank},
         {{"2024.02.30", "입금"}, RowOutcome::Refused},
         {{"내일", "입금"}, RowOutcome::Refused},
-        {{"2024.03.06", "ABCDEFGHIJKLmn", "국민", "5"}, RowOutcome::Added},
+        {{"2024.03.06", "ABCDEFGHIJKL", "국민", "5"}, RowOutcome::Added},
+        // Longer than its field, the description would meet the entry above.
+        {{"2024.03.06", "ABCDEFGHIJKLmn", "국민", "777"}, RowOutcome::Refused},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.cells.join('|').toStdString());
@@ -205,4 +207,22 @@ TEST_F(BankImport, ASheetFromLibreOffice) {
                              "7행 입금 / 2024.03.06 / 국민 - 비고 \"#N/A\" : 오류 값 #N/A"})
         EXPECT_TRUE(log.contains(line)) << line << "\n" << qPrintable(log);
     EXPECT_FALSE(log.contains("검산")) << qPrintable(log);
+}
+
+// Formulas read as their results, whatever their kind: a text result is the
+// description and its digits the amount, a boolean or an error where an
+// amount is needed refuses the row; a date cell is the day the sheet shows,
+// to the end of the calendar.
+TEST_F(BankImport, FormulaResultsAndDates) {
+    const QString sheet = path("cells.xls");
+    makeCellKindsSheet("bank", sheet);
+    open();
+    importLedger(sheet, "skip");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().contains("자료가 맞지 않아 제외된 자료가 2개")) << qPrintable(messages.last());
+    EXPECT_EQ(rows(), QStringList({"2024.03.05|고객갑|국민|0|1234|0|||", "2100.12.31|끝날|국민|0|5|0|||"}));
+    const QString log = qb::cp949::decode(fileBytes(qb::excel::ImportRun::defaultLogFile()));
+    for (const char* line : {"3행 2024-03-05 논리 - 입금액 \"TRUE\" : 숫자가 아닙니다",
+                             "4행 2024-03-05 오류 - 입금액 \"#DIV/0!\" : 오류 값 #DIV/0!"})
+        EXPECT_TRUE(log.contains(line)) << line << "\n" << qPrintable(log);
 }

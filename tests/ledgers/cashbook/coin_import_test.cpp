@@ -173,6 +173,30 @@ TEST_F(CoinImport, RowsAsStored) {
     EXPECT_EQ(balances({2024, 5}), QStringList({"07 매출 5000", "08 식대 3000"}));
 }
 
+// A 비고 longer than its field is part of the key: under "over" or "skip" it
+// is refused rather than cut into the stored payment it would then name.
+TEST_F(CoinImport, ALongRemarkMeetsNoOtherEntry) {
+    open();
+    TZNCoinImport import;
+    import.Table = &w->Table();
+    import.Month = {2024, 5};
+    const QString stored = "고객갑상사 12월분 물품대금"; // the field's 26 bytes
+    {
+        qb::excel::ImportRun run("skip", path("DVERR.TXT"));
+        EXPECT_EQ(run.row(2, [&] { return import.ImportRow(run, row({"9", "입금", stored, "0", "50,000"})); }),
+                  qb::excel::RowOutcome::Added);
+    }
+    for (const char* choice : {"over", "skip"}) {
+        SCOPED_TRACE(choice);
+        qb::excel::ImportRun run(choice, path("DVERR.TXT"));
+        EXPECT_EQ(run.row(2, [&] { return import.ImportRow(run, row({"9", "입금", stored + " 2차분", "0", "777"})); }),
+                  qb::excel::RowOutcome::Refused);
+        EXPECT_TRUE(run.closingText().contains("비고 \"" + stored + " 2차분\" : 26바이트까지입니다"))
+            << qPrintable(run.closingText());
+    }
+    EXPECT_EQ(entries(), QStringList({"09|입금|" + stored + "|0|50000|0|0|||"}));
+}
+
 // A day is one of the month the ledger shows: 29 in February 2024, not 30;
 // 29 not in February 2023; 31 in May. The refusal says the month's days.
 TEST_F(CoinImport, DaysOfTheMonth) {

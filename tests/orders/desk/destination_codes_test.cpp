@@ -240,3 +240,18 @@ TEST(CourierSettings, DefaultsAndTrimmedValuesFromTheProgramsLogFolder) {
     EXPECT_FALSE(s.destinationCodes()); // exactly "Y"
     EXPECT_FALSE(s.testMode());
 }
+
+// Postcodes a spreadsheet kept as numbers: a five-digit one that lost its
+// leading 0 gets it back; the others, five digits or the old six, stand.
+TEST(DestinationCodes, PostcodesFromNumberCellsKeepTheirZero) {
+    CodesFixture f;
+    const QString sheet = f.path("postcodes.xls");
+    makeCellKindsSheet("postcodes", sheet);
+    f.open();
+    f.import("skip", sheet);
+    EXPECT_EQ(f.shown(), summary(4, 0, 0, 4));
+    QStringList posts;
+    for (const QString& row : f.codes().split('\n'))
+        posts << row.section('|', 0, 0) + " " + row.section('|', 7).section(',', 0, 0);
+    EXPECT_EQ(posts, QStringList({"06237 06237", "16400 16400", "100011 100011", "63000 63000"}));
+}
