@@ -9,11 +9,19 @@
 //
 // The test sets it with qb_full_disk(folder, free, failAt); an empty folder
 // turns it off. Nothing happens outside the folder.
+//
+// It also stands in for a folder the program may only read (a share mounted
+// read-only, a user without the right to write, root included): after
+// qb_read_only(folder), every open for writing, every new, removed or renamed
+// name below it fails with EROFS, as a read-only mount refuses them. Reads
+// and locks go through. An empty folder turns it off.
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -212,6 +220,12 @@ int ftruncate64(int fd, off_t length) {
     return ftruncate(fd, length);
 }
 
+static int readOnlyAt(int dirFd, const char* path);
+static int readOnlyRefused(void) {
+    errno = EROFS;
+    return -1;
+}
+
 static int renameFails(const char* to) {
     return g_failAt == FailRename && watchedPath(to);
 }
@@ -219,6 +233,7 @@ static int renameFails(const char* to) {
 int rename(const char* from, const char* to) {
     static int (*real)(const char*, const char*);
     if (!real) real = (int (*)(const char*, const char*))next("rename");
+    if (readOnlyAt(AT_FDCWD, from) || readOnlyAt(AT_FDCWD, to)) return readOnlyRefused();
     if (renameFails(to)) {
         errno = ENOSPC;
         return -1;
@@ -229,6 +244,7 @@ int rename(const char* from, const char* to) {
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
     static int (*real)(int, const char*, int, const char*);
     if (!real) real = (int (*)(int, const char*, int, const char*))next("renameat");
+    if (readOnlyAt(fromDir, from) || readOnlyAt(toDir, to)) return readOnlyRefused();
     if ((toDir == AT_FDCWD || to[0] == '/') && renameFails(to)) {
         errno = ENOSPC;
         return -1;
@@ -239,9 +255,154 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
     static int (*real)(int, const char*, int, const char*, unsigned int);
     if (!real) real = (int (*)(int, const char*, int, const char*, unsigned int))next("renameat2");
+    if (readOnlyAt(fromDir, from) || readOnlyAt(toDir, to)) return readOnlyRefused();
     if ((toDir == AT_FDCWD || to[0] == '/') && renameFails(to)) {
         errno = ENOSPC;
         return -1;
     }
     return real(fromDir, from, toDir, to, flags);
 }
+
+// ---------------------------------------------------------------- read-only
+
+static char g_roFolder[PATH_MAX];
+static size_t g_roLen;
+
+__attribute__((visibility("default"))) void qb_read_only(const char* folder) {
+    if (!folder || !*folder) {
+        g_roLen = 0;
+        g_roFolder[0] = 0;
+        return;
+    }
+    strncpy(g_roFolder, folder, sizeof g_roFolder - 1);
+    g_roLen = strlen(g_roFolder);
+    while (g_roLen > 1 && g_roFolder[g_roLen - 1] == '/')
+        g_roFolder[--g_roLen] = 0;
+}
+
+// Whether `path` (relative to the folder `dirFd` names) lies below the read-only folder.
+static int readOnlyAt(int dirFd, const char* path) {
+    if (!g_roLen || !path) return 0;
+    char base[PATH_MAX], full[PATH_MAX * 2];
+    if (path[0] == '/') {
+        snprintf(full, sizeof full, "%s", path);
+    } else {
+        if (dirFd == AT_FDCWD) {
+            if (!getcwd(base, sizeof base)) return 0;
+        } else {
+            char link[64];
+            snprintf(link, sizeof link, "/proc/self/fd/%d", dirFd);
+            const ssize_t n = readlink(link, base, sizeof base - 1);
+            if (n <= 0) return 0;
+            base[n] = 0;
+        }
+        snprintf(full, sizeof full, "%s/%s", base, path);
+    }
+    return strncmp(full, g_roFolder, g_roLen) == 0 && (full[g_roLen] == '/' || full[g_roLen] == 0);
+}
+
+static int writes(int flags) {
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
+}
+
+static int modeOf(int flags, va_list ap) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, int) : 0;
+}
+
+#define QB_OPEN(name, ...)                                                                                   \
+    static int (*real)(__VA_ARGS__);                                                                         \
+    if (!real) real = (int (*)(__VA_ARGS__))next(name)
+
+int open(const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const int mode = modeOf(flags, ap);
+    va_end(ap);
+    QB_OPEN("open", const char*, int, ...);
+    if (writes(flags) && readOnlyAt(AT_FDCWD, path)) return readOnlyRefused();
+    return real(path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const int mode = modeOf(flags, ap);
+    va_end(ap);
+    QB_OPEN("open64", const char*, int, ...);
+    if (writes(flags) && readOnlyAt(AT_FDCWD, path)) return readOnlyRefused();
+    return real(path, flags, mode);
+}
+
+int openat(int dirFd, const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const int mode = modeOf(flags, ap);
+    va_end(ap);
+    QB_OPEN("openat", int, const char*, int, ...);
+    if (writes(flags) && readOnlyAt(dirFd, path)) return readOnlyRefused();
+    return real(dirFd, path, flags, mode);
+}
+
+int openat64(int dirFd, const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    const int mode = modeOf(flags, ap);
+    va_end(ap);
+    QB_OPEN("openat64", int, const char*, int, ...);
+    if (writes(flags) && readOnlyAt(dirFd, path)) return readOnlyRefused();
+    return real(dirFd, path, flags, mode);
+}
+
+int __open_2(const char* path, int flags) {
+    QB_OPEN("__open_2", const char*, int);
+    if (writes(flags) && readOnlyAt(AT_FDCWD, path)) return readOnlyRefused();
+    return real(path, flags);
+}
+
+int __open64_2(const char* path, int flags) {
+    QB_OPEN("__open64_2", const char*, int);
+    if (writes(flags) && readOnlyAt(AT_FDCWD, path)) return readOnlyRefused();
+    return real(path, flags);
+}
+
+int creat(const char* path, mode_t mode) {
+    return open(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
+}
+
+int creat64(const char* path, mode_t mode) {
+    return open64(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
+}
+
+FILE* fopen(const char* path, const char* mode) {
+    static FILE* (*real)(const char*, const char*);
+    if (!real) real = (FILE * (*)(const char*, const char*)) next("fopen");
+    if (strpbrk(mode, "wa+") && readOnlyAt(AT_FDCWD, path)) {
+        errno = EROFS;
+        return NULL;
+    }
+    return real(path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+    return fopen(path, mode);
+}
+
+#define QB_REFUSE_PATH(ret, name, params, check, args)                                                      \
+    ret name params {                                                                                        \
+        static ret(*real) params;                                                                            \
+        if (!real) real = (ret(*) params)next(#name);                                                        \
+        if (check) return readOnlyRefused();                                                                         \
+        return real args;                                                                                    \
+    }
+
+QB_REFUSE_PATH(int, mkdir, (const char* path, mode_t mode), readOnlyAt(AT_FDCWD, path), (path, mode))
+QB_REFUSE_PATH(int, mkdirat, (int dirFd, const char* path, mode_t mode), readOnlyAt(dirFd, path),
+               (dirFd, path, mode))
+QB_REFUSE_PATH(int, rmdir, (const char* path), readOnlyAt(AT_FDCWD, path), (path))
+QB_REFUSE_PATH(int, unlink, (const char* path), readOnlyAt(AT_FDCWD, path), (path))
+QB_REFUSE_PATH(int, unlinkat, (int dirFd, const char* path, int flags), readOnlyAt(dirFd, path),
+               (dirFd, path, flags))
+QB_REFUSE_PATH(int, truncate, (const char* path, off_t length), readOnlyAt(AT_FDCWD, path), (path, length))
+QB_REFUSE_PATH(int, link, (const char* from, const char* to), readOnlyAt(AT_FDCWD, to), (from, to))
+QB_REFUSE_PATH(int, symlink, (const char* from, const char* to), readOnlyAt(AT_FDCWD, to), (from, to))
+QB_REFUSE_PATH(int, chmod, (const char* path, mode_t mode), readOnlyAt(AT_FDCWD, path), (path, mode))
