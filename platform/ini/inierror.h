@@ -1,7 +1,8 @@
 #pragma once
 // Why the last write of an INI file (IniFile, writeIniEntries) on this thread
-// failed: an errno value, 0 when it went through. The settings messages give
-// it as the reason (qb::fileio::failureReason).
+// that failed did fail: an errno value (0 while none has). The settings
+// messages give it as the reason (qb::fileio::failureReason) right after the
+// write they speak of failed.
 
 namespace qb {
 

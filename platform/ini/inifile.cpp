@@ -192,8 +192,7 @@ QByteArray readFile(const QString& path) {
 template <typename Edit> bool modifyFile(const QString& path, Edit edit) {
     const QString p = paths::native(path);
     const auto done = [](int error) {
-        t_writeError = error;
-        if (error) errno = error;
+        if (error) t_writeError = errno = error;
         return error == 0;
     };
     for (int tries = 0;; ++tries) {

@@ -305,64 +305,51 @@ static int writes(int flags) {
     return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
 }
 
-static int modeOf(int flags, va_list ap) {
-    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, int) : 0;
+// An open below the read-only folder that would write fails; any other goes
+// to the C library's function `name` (one of the open family: `at` with a
+// folder's descriptor first).
+static int openVia(const char* name, int at, int dirFd, const char* path, int flags, int mode) {
+    if (writes(flags) && readOnlyAt(dirFd, path)) return readOnlyRefused();
+    if (at) return ((int (*)(int, const char*, int, ...))next(name))(dirFd, path, flags, mode);
+    return ((int (*)(const char*, int, ...))next(name))(path, flags, mode);
 }
 
-#define QB_OPEN(name, ...)                                                                                   \
-    static int (*real)(__VA_ARGS__);                                                                         \
-    if (!real) real = (int (*)(__VA_ARGS__))next(name)
+// The mode an open passes only when it makes a file.
+#define QB_MODE(flags)                                                                                       \
+    int mode = 0;                                                                                            \
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {                                             \
+        va_list ap;                                                                                          \
+        va_start(ap, flags);                                                                                 \
+        mode = va_arg(ap, int);                                                                              \
+        va_end(ap);                                                                                          \
+    }
 
 int open(const char* path, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const int mode = modeOf(flags, ap);
-    va_end(ap);
-    QB_OPEN("open", const char*, int, ...);
-    if (writes(flags) && readOnlyAt(AT_FDCWD, path)) return readOnlyRefused();
-    return real(path, flags, mode);
+    QB_MODE(flags);
+    return openVia("open", 0, AT_FDCWD, path, flags, mode);
 }
 
 int open64(const char* path, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const int mode = modeOf(flags, ap);
-    va_end(ap);
-    QB_OPEN("open64", const char*, int, ...);
-    if (writes(flags) && readOnlyAt(AT_FDCWD, path)) return readOnlyRefused();
-    return real(path, flags, mode);
+    QB_MODE(flags);
+    return openVia("open64", 0, AT_FDCWD, path, flags, mode);
 }
 
 int openat(int dirFd, const char* path, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const int mode = modeOf(flags, ap);
-    va_end(ap);
-    QB_OPEN("openat", int, const char*, int, ...);
-    if (writes(flags) && readOnlyAt(dirFd, path)) return readOnlyRefused();
-    return real(dirFd, path, flags, mode);
+    QB_MODE(flags);
+    return openVia("openat", 1, dirFd, path, flags, mode);
 }
 
 int openat64(int dirFd, const char* path, int flags, ...) {
-    va_list ap;
-    va_start(ap, flags);
-    const int mode = modeOf(flags, ap);
-    va_end(ap);
-    QB_OPEN("openat64", int, const char*, int, ...);
-    if (writes(flags) && readOnlyAt(dirFd, path)) return readOnlyRefused();
-    return real(dirFd, path, flags, mode);
+    QB_MODE(flags);
+    return openVia("openat64", 1, dirFd, path, flags, mode);
 }
 
 int __open_2(const char* path, int flags) {
-    QB_OPEN("__open_2", const char*, int);
-    if (writes(flags) && readOnlyAt(AT_FDCWD, path)) return readOnlyRefused();
-    return real(path, flags);
+    return openVia("__open_2", 0, AT_FDCWD, path, flags, 0);
 }
 
 int __open64_2(const char* path, int flags) {
-    QB_OPEN("__open64_2", const char*, int);
-    if (writes(flags) && readOnlyAt(AT_FDCWD, path)) return readOnlyRefused();
-    return real(path, flags);
+    return openVia("__open64_2", 0, AT_FDCWD, path, flags, 0);
 }
 
 int creat(const char* path, mode_t mode) {

@@ -82,7 +82,6 @@ TEST(WholeFile, AnIniFileOnAFullDiskKeepsItsLines) {
     EXPECT_TRUE(ini.writeString("SERVER", "ServerName", "/a/much/longer/folder/than/before"));
     EXPECT_EQ(ini.readString("SERVER", "ServerName"), "/a/much/longer/folder/than/before");
     EXPECT_EQ(ini.readString("POS", "A"), "1");
-    EXPECT_EQ(qb::iniWriteError(), 0);
 
     // A file that was not there is not left empty; the failure says why.
     const QString made = dir.filePath("ZNBACK.INI");
