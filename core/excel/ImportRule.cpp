@@ -237,7 +237,8 @@ RowOutcome ImportRun::refuse(const QString& name, const QString& reason) {
 
 RowOutcome ImportRun::diskRefused(const QString& name, const QString& text) {
     const QString what = name.isEmpty() ? m_rowName : name;
-    log(QString::fromUtf8(kLogKinds[int(RowOutcome::DiskRefused)]), what, QString(text).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+    log(QString::fromUtf8(kLogKinds[int(RowOutcome::DiskRefused)]), what,
+        QString(text).replace(QLatin1Char('\r'), QLatin1Char(' ')));
     if (m_diskText.isEmpty()) m_diskText = text;
     return RowOutcome::DiskRefused;
 }
