@@ -411,6 +411,10 @@ RestoreResult restoreArchive(const QString& archive, const QString& dataFolder,
             return it == byIndex.constEnd() ? QString() : plan[*it].staged;
         },
         progress);
+    // A file that cannot be written is this folder's fault, not the backup's.
+    if (extracted.code == zip::Code::WriteFailed)
+        return refuse(QStringLiteral("자료폴더에 파일을 쓸 수 없습니다 : ") + root + QStringLiteral("\r") +
+                      extracted.message);
     if (!extracted) return refuse(readFailure(extracted));
 
     // Every move, planned and journaled before the first: what they replace

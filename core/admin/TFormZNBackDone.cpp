@@ -3,6 +3,7 @@
 #include "core/admin/BackupFiles.h"
 #include "core/admin/BackupTransport.h"
 #include "core/admin/TableHold.h"
+#include "core/kit/error.h"
 #include "core/kit/xFileDialog.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWaitCursor.h"
@@ -134,20 +135,29 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
         stored = true;
     }
 
+    QString unrecorded;
     if (stored) {
-        qb::tables::DataSet history;
-        OpenZNBACK(m_dataFolder, history, true, false);
-        history.append([&](qb::tables::DataSet& d) {
-            d.setField(QStringLiteral("ZNBACK01"), date);
-            d.setField(QStringLiteral("ZNBACK02"), time);
-            d.setField(QStringLiteral("ZNBACK03"), computer);
-            d.setField(QStringLiteral("ZNBACK04"), place);
-            d.setField(QStringLiteral("ZNBACK05"), size);
-            d.setInteger(QStringLiteral("ZNBACK11"), customers);
-        });
-        history.close();
+        // The archive stands whether or not the history takes its record (a
+        // data folder the shop may only read takes none).
+        try {
+            qb::tables::DataSet history;
+            OpenZNBACK(m_dataFolder, history, true, false);
+            history.append([&](qb::tables::DataSet& d) {
+                d.setField(QStringLiteral("ZNBACK01"), date);
+                d.setField(QStringLiteral("ZNBACK02"), time);
+                d.setField(QStringLiteral("ZNBACK03"), computer);
+                d.setField(QStringLiteral("ZNBACK04"), place);
+                d.setField(QStringLiteral("ZNBACK05"), size);
+                d.setInteger(QStringLiteral("ZNBACK11"), customers);
+            });
+            history.close();
+        } catch (const qb::Error& e) {
+            unrecorded = e.text();
+        }
         SendReport(date, time, computer, place, size, customers);
     }
+    if (!unrecorded.isEmpty())
+        xMessage(result + QStringLiteral("\r백업내역에는 기록하지 못했습니다.\r\r") + unrecorded);
     if (nameTaken)
         xMessage(result);
     else if (!stored)
@@ -203,11 +213,13 @@ bool TFormZNBackDone::ZipBackup(QString& path) {
     QFile::remove(paths::resolve(paths::join(backUp, QStringLiteral("DOLVEN.ZIP"))));
 
     // Tables are copied while they are held, so that none goes in half
-    // written; the copies wait in the system's temporary folder, which this
-    // PC may write whatever the rights on the program's folder.
-    QTemporaryDir staging(QDir(QDir::tempPath()).filePath(QStringLiteral("qb-backup-XXXXXX")));
+    // written. The copies wait beside the archive, in a hidden folder of
+    // their own: where the archive may go, they may, whatever the rights on
+    // the program's folder or the room left in the system's temporary one.
+    const QString target = QFileInfo(path).absolutePath();
+    QTemporaryDir staging(QDir(target).filePath(QStringLiteral(".qb-backup-XXXXXX")));
     if (!staging.isValid()) {
-        m_error = QDir::tempPath() + QStringLiteral(": ") + staging.errorString();
+        m_error = target + QStringLiteral(": ") + staging.errorString();
         return false;
     }
     QList<qb::zip::SourceFile> sources;
@@ -219,7 +231,9 @@ bool TFormZNBackDone::ZipBackup(QString& path) {
         if (!QFileInfo(f.path).isFile()) continue; // deleted since it was listed
         qb::admin::TableHold hold;
         if (!hold.holdForReading(f.path)) {
-            m_error = QStringLiteral("다른 컴퓨터나 창에서 사용중인 파일이 있습니다 : ") + f.name;
+            m_error = hold.inUse() ? QStringLiteral("다른 컴퓨터나 창에서 사용중인 파일이 있습니다 : ") + f.name
+                                   : QStringLiteral("파일을 읽을 수 없습니다 : ") + f.name + QStringLiteral(" - ") +
+                                         hold.error();
             return false;
         }
         const QString copy = staging.filePath(f.name);
@@ -227,8 +241,11 @@ bool TFormZNBackDone::ZipBackup(QString& path) {
         qb::fileio::Written staged = stage(f.path, copy);
         if (staged && !f.memoPath.isEmpty()) staged = stage(f.memoPath, memoCopy);
         if (!staged) {
+            // A copy that cannot be written is the archive's place that is full
+            // or shut; one that cannot be read is the table's file.
+            const bool read = staged.path() == f.path || staged.path() == f.memoPath;
             m_error = QStringLiteral("파일을 복사할 수 없습니다 : ") + f.name + QStringLiteral(" - ") +
-                      staged.path() + QStringLiteral(": ") + staged.reason();
+                      (read ? staged.path() : path) + QStringLiteral(": ") + staged.reason();
             return false;
         }
         sources.append({f.name, copy});

@@ -365,7 +365,7 @@ void TFormZNPass21::StoreUsers() {
                               CheckBoxNoUse->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")},
                              {QStringLiteral("SeekLogOk"),
                               CheckBoxSeekLogOk->isChecked() ? QStringLiteral("Y") : QStringLiteral("N")}});
-    if (!written) throw qb::Error(QStringLiteral("설정파일을 저장할 수 없습니다.\r\r%1").arg(pass21UserIni()));
+    if (!written) throw qb::Error(xSettingsNotWrittenText(pass21UserIni()));
 
     locks.writeAll();
     for (int r = int(stored); r < RowCount; ++r)

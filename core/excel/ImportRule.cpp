@@ -16,7 +16,7 @@ namespace qb::excel {
 
 namespace {
 
-const char* const kLogKinds[] = {"", "", "", "중복", "오류"};
+const char* const kLogKinds[] = {"", "", "", "중복", "오류", "저장실패"};
 const char* const kCutKind = "잘림";
 // Refused rows named in the closing message; the log has them all.
 constexpr int kShownRefusals = 10;
@@ -228,6 +228,8 @@ RowOutcome ImportRun::row(int sheetRow, const std::function<RowOutcome()>& body)
     RowOutcome outcome;
     try {
         outcome = body();
+    } catch (const tables::DiskRefused& e) {
+        outcome = diskRefused(QString(), e.text());
     } catch (const qb::Error& e) {
         outcome = refuse(QString(), e.text());
     } catch (const std::exception& e) {
@@ -244,6 +246,14 @@ RowOutcome ImportRun::refuse(const QString& name, const QString& reason) {
         m_refusals << QString::number(m_sheetRow) + QStringLiteral("행 ") + (what.isEmpty() ? QString() : what + QStringLiteral(" - ")) +
                           QString(reason).replace(QLatin1Char('\r'), QLatin1Char(' '));
     return RowOutcome::Refused;
+}
+
+RowOutcome ImportRun::diskRefused(const QString& name, const QString& text) {
+    const QString what = name.isEmpty() ? m_rowName : name;
+    log(QString::fromUtf8(kLogKinds[int(RowOutcome::DiskRefused)]), what,
+        QString(text).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+    if (m_diskText.isEmpty()) m_diskText = text;
+    return RowOutcome::DiskRefused;
 }
 
 RowOutcome ImportRun::skip(const QString& what) {
@@ -356,6 +366,8 @@ RowOutcome ImportRun::store(tables::DataSet& table, const RowKey& key, const std
         return refuse(name, named(caption, e.where.value) +
                                 (e.notNumber ? QStringLiteral(" : 숫자가 아닙니다")
                                              : QStringLiteral(" : %1자리까지입니다").arg(e.where.width)));
+    } catch (const tables::DiskRefused& e) {
+        return diskRefused(name, e.text());
     } catch (const qb::Error& e) {
         return refuse(name, e.text());
     }
@@ -400,9 +412,16 @@ QString ImportRun::closing(bool withLog) const {
                    QStringLiteral("자료가 맞지 않아 제외된 자료가 %1개 이고").arg(count(RowOutcome::Refused)) + cr +
                    QStringLiteral("기존에 존재하는 자료라서 제외된 자료가 %1개 입니다.").arg(count(RowOutcome::Skipped)) +
                    cr + cr + QStringLiteral("새로 추가된 자료가 %1개, 덮어쓴 자료가 %2개로").arg(added).arg(updated) +
-                   cr + QStringLiteral("정상적으로 %1개의 자료가 처리되었습니다.").arg(added + updated);
+                   cr;
+    // Rows the disk refused are no rows that do not fit, and such a run is no normal one.
+    const int disk = count(RowOutcome::DiskRefused);
+    text += disk ? QStringLiteral("%1개의 자료만 처리되었습니다.").arg(added + updated)
+                 : QStringLiteral("정상적으로 %1개의 자료가 처리되었습니다.").arg(added + updated);
     if (m_cutRows > 0)
         text += cr + QStringLiteral("그 중 %1개는 글자가 칸보다 길어서 잘린 채 저장되었습니다 (잘림).").arg(m_cutRows);
+    if (disk)
+        text += cr + cr + QStringLiteral("디스크에 저장하지 못하여 제외된 자료가 %1개 있습니다.").arg(disk) + cr +
+                m_diskText;
     if (!m_refusals.isEmpty()) {
         text += cr;
         for (qsizetype i = 0; i < std::min<qsizetype>(m_refusals.size(), kShownRefusals); ++i)

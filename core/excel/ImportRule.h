@@ -26,7 +26,9 @@
 //    the row is listed in the log with the column's caption and the whole
 //    text ("잘림"); nothing is cut without a line in the log.
 //  - The closing text counts blank, added, updated, skipped, refused and cut
-//    rows. The log holds the lines of the present run only.
+//    rows, and apart the rows the disk refused, with the reason; a run that
+//    met such a row is not called normal. The log holds the lines of the
+//    present run only.
 //
 // An import makes one ImportRun; for each sheet row the importer's callback
 // reads the cells, throws RowRefused for a cell it cannot take, and answers
@@ -51,7 +53,9 @@ class DataSet;
 
 namespace qb::excel {
 
-enum class RowOutcome { Blank, Added, Updated, Skipped, Refused };
+// DiskRefused: the row could be stored but the disk took no write of it (a
+// full disk, no right to write): counted apart from the rows that do not fit.
+enum class RowOutcome { Blank, Added, Updated, Skipped, Refused, DiskRefused };
 
 // Why a row cannot be stored; thrown by an importer while it reads the row's
 // cells or writes its fields, caught by the run.
@@ -193,6 +197,8 @@ class ImportRun {
     RowOutcome blank() { return RowOutcome::Blank; }
     // Refused with `reason`; `what` names the row in the log.
     RowOutcome refuse(const QString& what, const QString& reason);
+    // The disk took no write of the row (the engine's text: file and reason).
+    RowOutcome diskRefused(const QString& what, const QString& text);
     // Left out as already there (an importer that only adds, after asking
     // storedBefore); listed in the log.
     RowOutcome skip(const QString& what);
@@ -251,7 +257,8 @@ class ImportRun {
     int m_sheetRow = 0;
     bool m_adding = false;
     QString m_rowName;
-    int m_counts[5] = {};
+    int m_counts[6] = {};
+    QString m_diskText; // the first refusal of the disk, with its file and reason
     int m_cutRows = 0;
     QList<std::pair<QString, QString>> m_cuts; // of the row being written: field, whole text
     QHash<QString, QString> m_captions;

@@ -3,6 +3,9 @@
 #include "core/kit/error.h"
 #include "core/kit/uZNMessage.h"
 #include "core/kit/uZNMessageYN.h"
+#include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
+#include "platform/ini/inierror.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -223,8 +226,10 @@ QString xNoCosText() {
 }
 
 QString xSettingsNotWrittenText(const QString& file) {
-    return QStringLiteral("설정을 저장할 수 없습니다.\r\r") + QDir::cleanPath(file) +
-           QStringLiteral("\r\r파일이 읽기전용은 아닌지, 폴더에 쓰기 권한이 있는지 확인하세요.");
+    // The folders as they are spelt on disk, not as the settings keep them.
+    QString text = QStringLiteral("설정을 저장할 수 없습니다.\r\r") + QDir::cleanPath(qb::paths::native(file));
+    if (const int error = qb::iniWriteError()) text += QStringLiteral("\r사유 : ") + qb::fileio::failureReason(error);
+    return text + QStringLiteral("\r\r파일이 읽기전용은 아닌지, 폴더에 쓰기 권한이 있는지 확인하세요.");
 }
 
 bool xSettingsWritten(bool written, const QString& file) {

@@ -4,6 +4,7 @@
 #include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 #include "platform/seams/components.h"
 #include "platform/text/cp949.h"
 
@@ -127,6 +128,8 @@ void xReadDirectory(const QString& mask, aDirectory& list) {
         dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name | QDir::DirsFirst);
     for (const QFileInfo& e : entries) {
         if (!match.match(e.fileName()).hasMatch()) continue;
+        // The new file of a write in progress (or of one a kill stopped) is no file of the shop's.
+        if (qb::fileio::isPartFileName(e.fileName())) continue;
         const bool folderEntry = e.isDir();
         if (!folderEntry && e.size() == 0) continue;
         aDirectoryRecord r;

@@ -43,7 +43,8 @@ bool xLoadList(QStringList& list, const QString& fileName);
 
 // The entries matching a mask ("<folder>\*.DBF", "<folder>\*.*"), folders and
 // hidden entries included, "." and ".." too when the mask matches them. Empty
-// files are left out. Names are matched without regard to case, as the shops'
+// files are left out, and so are the new files of the whole-file writer
+// (".NAME.<hex>.new"). Names are matched without regard to case, as the shops'
 // file names were written on Windows.
 void xReadDirectory(const QString& mask, aDirectory& list);
 

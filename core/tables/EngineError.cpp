@@ -1,9 +1,13 @@
 #include "core/tables/EngineError.h"
 
 #include "core/kit/error.h"
+#include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace qb::tables {
 
@@ -38,6 +42,15 @@ bool unkeptTag(const QString& text, QString& tag, QString& expression) {
     tag = m.captured(1);
     expression = m.captured(2);
     return true;
+}
+
+// The reason of a refused read or write in the user's words, as the
+// whole-file writer gives it: the engine's texts end with the system's text
+// of the error. Empty when it is none of the known ones.
+QString ioReason(const QString& text) {
+    for (const int err : {ENOSPC, EDQUOT, EFBIG, EACCES, EPERM, EROFS, ENOENT, ENOTDIR})
+        if (text.endsWith(fileio::errorText(err))) return fileio::failureReason(err);
+    return QString();
 }
 
 } // namespace
@@ -105,9 +118,12 @@ QString engineErrorText(const xbase::Status& s, const EngineContext& where) {
         // The engine's own lock texts, which the users know, follow in brackets.
         if (text.endsWith(QLatin1String("May be locked by another user or task."))) return lockFailureText(text);
         return QStringLiteral("다른 사용자가 자료파일을 사용중입니다. 잠시 후 다시 작업바랍니다.\r\r%1").arg(file);
-    case ErrorCode::Io:
+    case ErrorCode::Io: {
+        const QString reason = ioReason(text);
         return QStringLiteral("자료파일을 읽거나 쓰지 못했습니다. 디스크와 네트워크 연결을 확인하십시오.\r\r%1")
-            .arg(file);
+                   .arg(file) +
+               (reason.isEmpty() ? QString() : QStringLiteral("\r사유 : ") + reason);
+    }
     case ErrorCode::Password:
         return QStringLiteral("암호가 걸린 자료파일이므로 읽을 수 없습니다.\r\r%1").arg(file);
     case ErrorCode::Syntax:
@@ -120,6 +136,7 @@ QString engineErrorText(const xbase::Status& s, const EngineContext& where) {
 void raiseEngineError(const xbase::Status& s, const EngineContext& where) {
     if (s.code() == xbase::ErrorCode::BadValue && !where.field.isEmpty())
         throw UnfitValue(engineErrorText(s, where), where, s.message().contains(QLatin1String("not a number")));
+    if (s.code() == xbase::ErrorCode::Io) throw DiskRefused(engineErrorText(s, where));
     throw Error(engineErrorText(s, where));
 }
 

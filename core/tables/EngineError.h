@@ -47,6 +47,13 @@ class UnfitValue : public Error {
     EngineContext where;
     bool notNumber = false;
 };
+// A read or write the system refused (a full disk, no right to write, a
+// folder gone): the text names the file and the reason. A caller that goes
+// on after a failed row (the sheet import) counts these apart.
+class DiskRefused : public Error {
+  public:
+    using Error::Error;
+};
 [[noreturn]] void raiseEngineError(const xbase::Status& s, const EngineContext& where);
 [[noreturn]] void raiseEngineError(const xbase::Status& s, const QString& file, const QString& field = {});
 

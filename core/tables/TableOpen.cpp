@@ -106,6 +106,14 @@ void openTable(const TableDef& def, const QString& folder, DataSet& ds, bool com
 
 namespace {
 
+xbase::Status makePeriodTable(const TableDef& def, const QString& path) {
+    xbase::TableCreator creator;
+    xbase::Status s = creator.begin(paths::native(path), int(def.fields.size()));
+    if (!s) return s;
+    addFields(creator, def, path);
+    return creator.execute();
+}
+
 void openPeriod(const TableDef& def, DataSet& ds, bool commit, bool rebuild,
                 const std::optional<TablePath>& place, const QString& period) {
     ds.close();
@@ -115,7 +123,13 @@ void openPeriod(const TableDef& def, DataSet& ds, bool commit, bool rebuild,
     const TablePath path{paths::native(place->folder), place->file};
     if (!paths::exists(path.path())) {
         // An index left from a table of that name that is gone is not this one's.
-        if (createPeriodTable(def, path.path())) QFile::remove(path.indexPath());
+        const xbase::Status made = makePeriodTable(def, path.path());
+        if (made) QFile::remove(path.indexPath());
+        // A table that cannot be made in a folder that is there (a full disk,
+        // no right to write) is said with its reason; one another PC made
+        // meanwhile opens, and a folder that is gone is told as a missing table.
+        else if (!paths::exists(path.path()) && paths::isDir(path.folder))
+            raiseEngineError(made, path.path());
         ds.close();
     }
     bindAndOpen(def, path.folder, QFileInfo(path.path()).fileName(), ds, commit, rebuild);
@@ -134,10 +148,7 @@ void openPeriodTable(const TableDef& def, const QString& dataFolder, DataSet& ds
 }
 
 bool createPeriodTable(const TableDef& def, const QString& path) {
-    xbase::TableCreator creator;
-    if (!creator.begin(paths::native(path), int(def.fields.size()))) return false;
-    addFields(creator, def, path);
-    return bool(creator.execute());
+    return bool(makePeriodTable(def, path));
 }
 
 void createTableFile(const TableDef& def, const QString& path) {

@@ -4,7 +4,9 @@
 #include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/wholefile.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -39,6 +41,18 @@ QString xCreatedTablesText(const QStringList& created) {
         .arg(lines.join(QStringLiteral(",\r")));
 }
 
+namespace {
+
+// The new files that writes a kill stopped left in the data folder and its
+// folders (memos, settings, pictures, month files) go.
+void removeLeftoverParts(const QString& folder) {
+    qb::fileio::removeStaleParts(folder);
+    for (const QString& sub : QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        qb::fileio::removeStaleParts(folder + QLatin1Char('/') + sub);
+}
+
+} // namespace
+
 QStringList xPrepareDataFolder(const QString& dataFolder) {
     const QString folder = qb::paths::native(dataFolder);
     // A folder on another computer that cannot be reached is not made here:
@@ -54,6 +68,7 @@ QStringList xPrepareDataFolder(const QString& dataFolder) {
             return {};
         }
     }
+    removeLeftoverParts(folder);
     const qb::tables::FolderCompletion done = qb::tables::createMissingTables(folder);
     if (!done.error.isEmpty()) {
         QString text = QStringLiteral("자료파일을 만들지 못했습니다.\r\r%1").arg(done.error);

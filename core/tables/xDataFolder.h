@@ -13,7 +13,8 @@
 // 자료가 없습니다. 새 자료폴더로 만들겠습니까 ?"; a no leaves it untouched.
 // A folder written as a network path ("\\server\share", "//server/share") that
 // does not exist is not created either: the user is told it cannot be reached.
-// Tables that exist are never touched. Returns the file names created.
+// Tables that exist are never touched; the new files that writes stopped by a
+// kill left (see qb::fileio::removeStaleParts) go. Returns the file names created.
 //
 // The program calls it at start-up and after the data folder was changed.
 QStringList xPrepareDataFolder(const QString& dataFolder);

@@ -18,6 +18,7 @@
 #include "ledgers/cashbook/TZNPrt91.h"
 #include "ledgers/cashbook/TZNPrt92.h"
 #include "ledgers/cashbook/TZNPrt97.h"
+#include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
 
 #include <QAction>
@@ -179,7 +180,8 @@ void TFormCoinMain::buildEntry() {
 
 void TFormCoinMain::buildButtons() {
     setSortDialog<TFormCoinSort>();
-    ButtonNew = addButton(ListButton::New, QStringLiteral("신규입력[F2]"));
+    ButtonNew = actionButton("ButtonNew", QStringLiteral("신규입력[F2]"), Right::Add, Qt::Key_F2,
+                             [this] { newEntry(); });
     ButtonChange = addButton(ListButton::Change, QStringLiteral("자료수정[F3]"));
     ButtonDelete = addButton(ListButton::Delete, QStringLiteral("자료삭제[F4]"));
     ButtonFind = addButton(ListButton::Search, QStringLiteral("자료찾기[F5]"));
@@ -306,6 +308,14 @@ void TFormCoinMain::openMonth(bool keepOrder) {
     DBGrid1->markSortColumn();
     RefreshList();
     ShowCurrent();
+}
+
+void TFormCoinMain::newEntry() {
+    // A month whose table could not be opened (a full disk) is opened again:
+    // the user is told why it still cannot be, or goes on once it can. A
+    // table whose folder went is said missing, as the cards say it.
+    if (!m_table.active() || !paths::exists(m_table.path())) openMonth(true);
+    NewRecord();
 }
 
 QString TFormCoinMain::monthTitle() const {

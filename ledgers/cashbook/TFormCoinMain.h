@@ -104,6 +104,8 @@ class TFormCoinMain : public TxLedgerForm {
     void buildButtons();
     void layOut();
     void openMonth(bool keepOrder);
+    // F2: a new entry, over the month's table only.
+    void newEntry();
     void tell(const CoinWalk& walk) const;
     QString monthTitle() const;
 

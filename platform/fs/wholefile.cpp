@@ -7,7 +7,10 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,7 +35,60 @@ QString targetOf(const QString& path) {
     return target.isEmpty() ? info.symLinkTarget() : target;
 }
 
+// ".NAME." + 16 hex digits + ".new"; `target` empty: any name.
+constexpr int kPartDigits = 16;
+
+bool isPartName(QByteArrayView name, QByteArrayView target) {
+    const QByteArrayView tail(".new");
+    if (!name.startsWith('.') || !name.endsWith(tail)) return false;
+    const qsizetype digitsAt = name.size() - tail.size() - kPartDigits;
+    if (digitsAt < 3 || name[digitsAt - 1] != '.') return false;
+    for (qsizetype i = digitsAt; i < digitsAt + kPartDigits; ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return target.isEmpty() || name.sliced(1, digitsAt - 2) == target;
+}
+
+// A new file is left over when no writer holds it (a killed process holds
+// nothing) and it has not changed for this long: on a share whose server
+// does not pass locks between computers, a writer of another PC still
+// changes its file now and then.
+constexpr time_t kStaleSeconds = 60;
+
+bool removeIfStale(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat held {}, named{};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_mtime + kStaleSeconds <= ::time(nullptr) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        removed = ::unlink(path.constData()) == 0;
+    ::close(fd); // the lock goes with it
+    return removed;
+}
+
 } // namespace
+
+bool isPartFileName(const QString& name) {
+    return isPartName(QFile::encodeName(name), {});
+}
+
+int removeStaleParts(const QString& folder, const QString& name) {
+    const QByteArray dirPath = QFile::encodeName(folder);
+    const QByteArray target = QFile::encodeName(name);
+    DIR* dir = ::opendir(dirPath.constData());
+    if (!dir) return 0;
+    QList<QByteArray> found;
+    while (const dirent* e = ::readdir(dir))
+        if (isPartName(QByteArrayView(e->d_name), target)) found.append(QByteArray(e->d_name));
+    ::closedir(dir);
+    int removed = 0;
+    for (const QByteArray& f : found)
+        removed += removeIfStale(dirPath + '/' + f) ? 1 : 0;
+    return removed;
+}
 
 QString failureReason(int error) {
     switch (error) {
@@ -86,14 +142,30 @@ bool WholeFile::start() {
         fail(EISDIR);
         return false;
     }
-    // A name of its own beside the target, hidden from file lists.
+    // What a killed writer of this file left goes first.
+    removeStaleParts(info.path(), info.fileName());
+    // A name of its own beside the target, hidden from file lists, held while
+    // it is written. A file removed as left over between its making and its
+    // lock is not the one the name gives any more: another name is taken.
     for (int tries = 0; tries < 100; ++tries) {
-        m_part =
-            info.path() + QStringLiteral("/.") + info.fileName() +
-            QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-        m_fd = ::open(QFile::encodeName(m_part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      existing ? (st.st_mode & 0777) : 0666);
-        if (m_fd >= 0 || errno != EEXIST) break;
+        m_part = info.path() + QStringLiteral("/.") + info.fileName() +
+                 QStringLiteral(".%1.new").arg(QRandomGenerator::global()->generate64(), kPartDigits, 16,
+                                               QLatin1Char('0'));
+        const QByteArray part = QFile::encodeName(m_part);
+        m_fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existing ? (st.st_mode & 0777) : 0666);
+        if (m_fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        struct stat held {}, named{};
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        if (::fstat(m_fd, &held) == 0 && ::lstat(part.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            break;
+        ::close(m_fd);
+        m_fd = -1;
+        errno = EEXIST;
     }
     if (m_fd < 0) {
         const int err = errno;

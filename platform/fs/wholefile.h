@@ -9,6 +9,11 @@
 // folder that went away) leaves the old file byte for byte, removes the new
 // one and comes back as a Written that names the file and the reason, which
 // the caller must look at.
+//
+// The new file is named ".NAME.<16 hex digits>.new" and held with flock()
+// while it is written. One that a killed writer left holds no lock: the next
+// write of the same file removes it, and so does removeStaleParts() for a
+// whole folder (the data folder when it is opened).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -90,6 +95,14 @@ class WholeFile {
     bool m_started = false;
     bool m_done = false;
 };
+
+// True for the name of a new file beside a target (".NAME.<hex>.new"):
+// never a file of the shop's own.
+bool isPartFileName(const QString& name);
+// Removes the new files in `folder` (of the target `name` only, when given)
+// that no writer holds any more and that have not changed for a minute;
+// answers how many went.
+int removeStaleParts(const QString& folder, const QString& name = QString());
 
 // The whole file at once.
 Written writeWhole(const QString& path, QByteArrayView bytes, Sync sync = Sync::Durable);

@@ -1,4 +1,5 @@
 #include "platform/ini/inifile.h"
+#include "platform/ini/inierror.h"
 
 #include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
@@ -17,9 +18,15 @@ namespace {
 // A file descriptor holding an open-file-description lock over the whole file.
 class LockedFile {
 public:
+    // A writer makes a file that is not there yet (created() tells); a
+    // reader never does.
     LockedFile(const QString& path, bool write) {
         const QByteArray p = QFile::encodeName(path);
-        m_fd = ::open(p.constData(), write ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC), 0666);
+        m_fd = ::open(p.constData(), write ? (O_RDWR | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC));
+        if (m_fd < 0 && write && errno == ENOENT) {
+            m_fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            m_created = m_fd >= 0;
+        }
         if (m_fd < 0) return;
         struct flock fl {};
         fl.l_type = write ? F_WRLCK : F_RDLCK;
@@ -33,6 +40,7 @@ public:
         if (m_fd >= 0) ::close(m_fd); // closing the description drops its lock
     }
     bool ok() const { return m_fd >= 0; }
+    bool created() const { return m_created; }
 
     QByteArray readAll() const {
         QByteArray data;
@@ -57,9 +65,20 @@ public:
                held.st_dev == named.st_dev && held.st_ino == named.st_ino;
     }
 
+    // Removes the file this made, while it is still the empty one the path
+    // names: a write that failed leaves no file that was not there before.
+    void removeMade(const QString& path) const {
+        struct stat held {};
+        if (m_created && ::fstat(m_fd, &held) == 0 && held.st_size == 0 && isCurrent(path))
+            ::unlink(QFile::encodeName(path).constData());
+    }
+
 private:
     int m_fd = -1;
+    bool m_created = false;
 };
+
+thread_local int t_writeError = 0;
 
 // Case-insensitive on A-Z only, and never across the halves of a double-byte
 // character (whose second byte can be an ASCII letter).
@@ -172,18 +191,25 @@ QByteArray readFile(const QString& path) {
 // the lock is held over the file the path names when the write begins.
 template <typename Edit> bool modifyFile(const QString& path, Edit edit) {
     const QString p = paths::native(path);
+    const auto done = [](int error) {
+        if (error) t_writeError = errno = error;
+        return error == 0;
+    };
     for (int tries = 0;; ++tries) {
         LockedFile f(p, true);
-        if (!f.ok()) return false;
+        if (!f.ok()) {
+            if (errno == EEXIST && tries < 100) continue; // another writer made it just now
+            return done(errno ? errno : EIO);
+        }
         if (!f.isCurrent(p) && tries < 100) continue;
         const QByteArray before = f.readAll();
         QByteArray after = edit(before);
-        if (after == before) return true;
+        if (after == before) return done(0);
         // Settings: written whole, not synced (a writer whose record depends on
         // a value syncs the file itself, as the courier's slip numbers do).
         const fileio::Written w = fileio::writeWhole(p, after, fileio::Sync::Flushed);
-        if (!w) errno = w.error();
-        return w.ok();
+        if (!w) f.removeMade(p);
+        return done(w.error());
     }
 }
 
@@ -224,6 +250,10 @@ QByteArray setKey(const QByteArray& data, QByteArrayView section, QByteArrayView
 }
 
 } // namespace
+
+int iniWriteError() {
+    return t_writeError;
+}
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 

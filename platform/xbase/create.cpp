@@ -106,10 +106,11 @@ Status TableCreator::execute() {
         return {ErrorCode::Io, QStringLiteral("Cannot create %1: %2").arg(m_path, fileio::errorText())};
     }
     const bool ok = fileio::writeFully(fd, bytes.constData(), bytes.size(), 0);
+    const int err = ok ? 0 : errno;
     ::close(fd);
     if (!ok) {
         QFile::remove(m_path);
-        return {ErrorCode::Io, QStringLiteral("Cannot write %1").arg(m_path)};
+        return {ErrorCode::Io, QStringLiteral("Cannot write %1: %2").arg(m_path, fileio::errorText(err))};
     }
     if (memo) {
         // A memo file left from an older table of the same name is replaced.

@@ -36,6 +36,7 @@ enum class Code {
     Io,            // the system refused a read or write
     Cancelled,     // the progress callback asked to stop
     Exists,        // a new archive's name is taken (createNew)
+    WriteFailed,   // extract: a file of the entries could not be written ("entry: reason")
 };
 
 struct Status {

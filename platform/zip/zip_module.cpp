@@ -352,7 +352,7 @@ Status extract(const QString& archive, const QByteArray& password,
                        // Each file whole or not at all, on the disk before it is used.
                        fileio::WholeFile out(path);
                        const auto refused = [&](const fileio::Written& w) {
-                           return Status{Code::Io, w.path() + QStringLiteral(": ") + w.reason()};
+                           return Status{Code::WriteFailed, e.name + QStringLiteral(": ") + w.reason()};
                        };
                        if (!out.write({})) return refused(out.status());
                        Status s = readEntry(

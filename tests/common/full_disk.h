@@ -10,6 +10,7 @@
 // child does.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -51,6 +52,27 @@ struct Full {
         fill(folder, freeBytes, at);
     }
     ~Full() { clear(); }
+};
+
+// A folder the program may only read (a read-only share, no right to write,
+// root included) while this lives: every open for writing, and every name
+// made, removed or renamed below it, fails with EROFS. The test runs with the
+// library loaded (QB_ON_FULL_DISK()).
+class ReadOnly {
+  public:
+    explicit ReadOnly(const QString& folder) {
+        const QString canonical = QDir(folder).canonicalPath();
+        set(QFile::encodeName(canonical.isEmpty() ? folder : canonical));
+    }
+    ~ReadOnly() { set(QByteArray()); }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+
+  private:
+    static void set(const QByteArray& folder) {
+        using Set = void (*)(const char*);
+        if (auto s = reinterpret_cast<Set>(::dlsym(RTLD_DEFAULT, "qb_read_only"))) s(folder.constData());
+    }
 };
 
 // Runs the current test in a child process with the library preloaded.

@@ -9,11 +9,19 @@
 //
 // The test sets it with qb_full_disk(folder, free, failAt); an empty folder
 // turns it off. Nothing happens outside the folder.
+//
+// It also stands in for a folder the program may only read (a share mounted
+// read-only, a user without the right to write, root included): after
+// qb_read_only(folder), every open for writing, every new, removed or renamed
+// name below it fails with EROFS, as a read-only mount refuses them. Reads
+// and locks go through. An empty folder turns it off.
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -212,6 +220,12 @@ int ftruncate64(int fd, off_t length) {
     return ftruncate(fd, length);
 }
 
+static int readOnlyAt(int dirFd, const char* path);
+static int readOnlyRefused(void) {
+    errno = EROFS;
+    return -1;
+}
+
 static int renameFails(const char* to) {
     return g_failAt == FailRename && watchedPath(to);
 }
@@ -219,6 +233,7 @@ static int renameFails(const char* to) {
 int rename(const char* from, const char* to) {
     static int (*real)(const char*, const char*);
     if (!real) real = (int (*)(const char*, const char*))next("rename");
+    if (readOnlyAt(AT_FDCWD, from) || readOnlyAt(AT_FDCWD, to)) return readOnlyRefused();
     if (renameFails(to)) {
         errno = ENOSPC;
         return -1;
@@ -229,6 +244,7 @@ int rename(const char* from, const char* to) {
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
     static int (*real)(int, const char*, int, const char*);
     if (!real) real = (int (*)(int, const char*, int, const char*))next("renameat");
+    if (readOnlyAt(fromDir, from) || readOnlyAt(toDir, to)) return readOnlyRefused();
     if ((toDir == AT_FDCWD || to[0] == '/') && renameFails(to)) {
         errno = ENOSPC;
         return -1;
@@ -239,9 +255,141 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
     static int (*real)(int, const char*, int, const char*, unsigned int);
     if (!real) real = (int (*)(int, const char*, int, const char*, unsigned int))next("renameat2");
+    if (readOnlyAt(fromDir, from) || readOnlyAt(toDir, to)) return readOnlyRefused();
     if ((toDir == AT_FDCWD || to[0] == '/') && renameFails(to)) {
         errno = ENOSPC;
         return -1;
     }
     return real(fromDir, from, toDir, to, flags);
 }
+
+// ---------------------------------------------------------------- read-only
+
+static char g_roFolder[PATH_MAX];
+static size_t g_roLen;
+
+__attribute__((visibility("default"))) void qb_read_only(const char* folder) {
+    if (!folder || !*folder) {
+        g_roLen = 0;
+        g_roFolder[0] = 0;
+        return;
+    }
+    strncpy(g_roFolder, folder, sizeof g_roFolder - 1);
+    g_roLen = strlen(g_roFolder);
+    while (g_roLen > 1 && g_roFolder[g_roLen - 1] == '/')
+        g_roFolder[--g_roLen] = 0;
+}
+
+// Whether `path` (relative to the folder `dirFd` names) lies below the read-only folder.
+static int readOnlyAt(int dirFd, const char* path) {
+    if (!g_roLen || !path) return 0;
+    char base[PATH_MAX], full[PATH_MAX * 2];
+    if (path[0] == '/') {
+        snprintf(full, sizeof full, "%s", path);
+    } else {
+        if (dirFd == AT_FDCWD) {
+            if (!getcwd(base, sizeof base)) return 0;
+        } else {
+            char link[64];
+            snprintf(link, sizeof link, "/proc/self/fd/%d", dirFd);
+            const ssize_t n = readlink(link, base, sizeof base - 1);
+            if (n <= 0) return 0;
+            base[n] = 0;
+        }
+        snprintf(full, sizeof full, "%s/%s", base, path);
+    }
+    return strncmp(full, g_roFolder, g_roLen) == 0 && (full[g_roLen] == '/' || full[g_roLen] == 0);
+}
+
+static int writes(int flags) {
+    return (flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0;
+}
+
+// An open below the read-only folder that would write fails; any other goes
+// to the C library's function `name` (one of the open family: `at` with a
+// folder's descriptor first).
+static int openVia(const char* name, int at, int dirFd, const char* path, int flags, int mode) {
+    if (writes(flags) && readOnlyAt(dirFd, path)) return readOnlyRefused();
+    if (at) return ((int (*)(int, const char*, int, ...))next(name))(dirFd, path, flags, mode);
+    return ((int (*)(const char*, int, ...))next(name))(path, flags, mode);
+}
+
+// The mode an open passes only when it makes a file.
+#define QB_MODE(flags)                                                                                       \
+    int mode = 0;                                                                                            \
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {                                             \
+        va_list ap;                                                                                          \
+        va_start(ap, flags);                                                                                 \
+        mode = va_arg(ap, int);                                                                              \
+        va_end(ap);                                                                                          \
+    }
+
+int open(const char* path, int flags, ...) {
+    QB_MODE(flags);
+    return openVia("open", 0, AT_FDCWD, path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...) {
+    QB_MODE(flags);
+    return openVia("open64", 0, AT_FDCWD, path, flags, mode);
+}
+
+int openat(int dirFd, const char* path, int flags, ...) {
+    QB_MODE(flags);
+    return openVia("openat", 1, dirFd, path, flags, mode);
+}
+
+int openat64(int dirFd, const char* path, int flags, ...) {
+    QB_MODE(flags);
+    return openVia("openat64", 1, dirFd, path, flags, mode);
+}
+
+int __open_2(const char* path, int flags) {
+    return openVia("__open_2", 0, AT_FDCWD, path, flags, 0);
+}
+
+int __open64_2(const char* path, int flags) {
+    return openVia("__open64_2", 0, AT_FDCWD, path, flags, 0);
+}
+
+int creat(const char* path, mode_t mode) {
+    return open(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
+}
+
+int creat64(const char* path, mode_t mode) {
+    return open64(path, O_WRONLY | O_CREAT | O_TRUNC, mode);
+}
+
+FILE* fopen(const char* path, const char* mode) {
+    static FILE* (*real)(const char*, const char*);
+    if (!real) real = (FILE * (*)(const char*, const char*)) next("fopen");
+    if (strpbrk(mode, "wa+") && readOnlyAt(AT_FDCWD, path)) {
+        errno = EROFS;
+        return NULL;
+    }
+    return real(path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+    return fopen(path, mode);
+}
+
+#define QB_REFUSE_PATH(ret, name, params, check, args)                                                      \
+    ret name params {                                                                                        \
+        static ret(*real) params;                                                                            \
+        if (!real) real = (ret(*) params)next(#name);                                                        \
+        if (check) return readOnlyRefused();                                                                         \
+        return real args;                                                                                    \
+    }
+
+QB_REFUSE_PATH(int, mkdir, (const char* path, mode_t mode), readOnlyAt(AT_FDCWD, path), (path, mode))
+QB_REFUSE_PATH(int, mkdirat, (int dirFd, const char* path, mode_t mode), readOnlyAt(dirFd, path),
+               (dirFd, path, mode))
+QB_REFUSE_PATH(int, rmdir, (const char* path), readOnlyAt(AT_FDCWD, path), (path))
+QB_REFUSE_PATH(int, unlink, (const char* path), readOnlyAt(AT_FDCWD, path), (path))
+QB_REFUSE_PATH(int, unlinkat, (int dirFd, const char* path, int flags), readOnlyAt(dirFd, path),
+               (dirFd, path, flags))
+QB_REFUSE_PATH(int, truncate, (const char* path, off_t length), readOnlyAt(AT_FDCWD, path), (path, length))
+QB_REFUSE_PATH(int, link, (const char* from, const char* to), readOnlyAt(AT_FDCWD, to), (from, to))
+QB_REFUSE_PATH(int, symlink, (const char* from, const char* to), readOnlyAt(AT_FDCWD, to), (from, to))
+QB_REFUSE_PATH(int, chmod, (const char* path, mode_t mode), readOnlyAt(AT_FDCWD, path), (path, mode))

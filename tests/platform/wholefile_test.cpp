@@ -4,6 +4,7 @@
 #include "common/full_disk.h"
 #include "common/unwritable_file.h"
 #include "platform/fs/wholefile.h"
+#include "platform/ini/inierror.h"
 #include "platform/ini/inifile.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,9 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <ctime>
 #include <sys/stat.h>
+#include <sys/time.h>
 
 using namespace qb::fileio;
 
@@ -79,6 +82,19 @@ TEST(WholeFile, AnIniFileOnAFullDiskKeepsItsLines) {
     EXPECT_TRUE(ini.writeString("SERVER", "ServerName", "/a/much/longer/folder/than/before"));
     EXPECT_EQ(ini.readString("SERVER", "ServerName"), "/a/much/longer/folder/than/before");
     EXPECT_EQ(ini.readString("POS", "A"), "1");
+
+    // A file that was not there is not left empty; the failure says why.
+    const QString made = dir.filePath("ZNBACK.INI");
+    {
+        fulldisk::Full full(dir.path());
+        EXPECT_FALSE(qb::IniFile(made).writeString("BACKUP", "DIRECTORY", "/backups/"));
+        EXPECT_EQ(qb::iniWriteError(), ENOSPC);
+        EXPECT_EQ(entries(dir.path()), QStringList{"ZNUSER.INI"});
+    }
+    EXPECT_FALSE(qb::IniFile(dir.filePath("GONE/ZNBACK.INI")).writeString("BACKUP", "DIRECTORY", "/backups/"));
+    EXPECT_EQ(qb::iniWriteError(), ENOENT);
+    EXPECT_TRUE(qb::IniFile(made).writeString("BACKUP", "DIRECTORY", "/backups/"));
+    EXPECT_EQ(qb::IniFile(made).readString("BACKUP", "DIRECTORY"), "/backups/");
 }
 
 // Pieces of every size, small ones a line each as a report writes them and
@@ -154,4 +170,59 @@ TEST(WholeFile, ACopyNamesTheFileThatFailed) {
     EXPECT_EQ(noFolder.path(), dir.filePath("DOC/doc.pdf"));
     ASSERT_TRUE(copyWhole(dir.filePath("doc.pdf"), dir.filePath("copy.pdf")).ok());
     EXPECT_EQ(fileBytes(dir.filePath("copy.pdf")), QByteArray(3 << 20, 'd'));
+}
+
+namespace {
+// A file last changed an hour ago.
+void backDate(const QString& path) {
+    const struct timeval old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), old), 0) << path.toStdString();
+}
+} // namespace
+
+// The new file a killed writer left beside its target goes at the next
+// write of that file, or when its folder is swept; the one a writer still
+// holds stays, as does one changed a moment ago (maybe by another PC), and
+// so do the files of the shop that only look alike.
+TEST(WholeFile, WhatAKilledWriterLeftGoesAndALiveWritersFileStays) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("QBM-1.TXT");
+    writeFile(path, "old");
+    const QString killed = dir.filePath(".QBM-1.TXT.00c0ffee00c0ffee.new");
+    const QString recent = dir.filePath(".QBM-1.TXT.1111111111111111.new");
+    const QString otherFile = dir.filePath(".QBM-2.TXT.2222222222222222.new");
+    const QList<QString> alike = {dir.filePath(".QBM-1.TXT.new"), dir.filePath("QBM-1.TXT.3333333333333333.new"),
+                                  dir.filePath(".QBM-1.TXT.444444444444444G.new")};
+    for (const QString& p : QList<QString>{killed, otherFile} + alike) {
+        writeFile(p, "half written");
+        backDate(p);
+    }
+    writeFile(recent, "half written");
+
+    WholeFile live(path);
+    ASSERT_TRUE(live.write(QByteArray(1 << 17, 'l'))); // the writer's file is there
+    const QStringList beside = entries(dir.path());
+    QString livePart;
+    for (const QString& n : beside)
+        if (isPartFileName(n) && !QList<QString>{killed, recent, otherFile}.contains(dir.filePath(n)))
+            livePart = dir.filePath(n);
+    ASSERT_FALSE(livePart.isEmpty()) << beside.join(' ').toStdString();
+    backDate(livePart);
+
+    ASSERT_TRUE(writeWhole(path, "new").ok());
+    EXPECT_EQ(fileBytes(path), "new");
+    EXPECT_FALSE(QFile::exists(killed));
+    for (const QString& p : QList<QString>{recent, otherFile, livePart} + alike)
+        EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
+
+    // The live writer ends well; a sweep of the folder takes the other file's leftover.
+    ASSERT_TRUE(live.commit().ok());
+    EXPECT_EQ(fileBytes(path), QByteArray(1 << 17, 'l'));
+    EXPECT_EQ(removeStaleParts(dir.path()), 1);
+    EXPECT_FALSE(QFile::exists(otherFile));
+    for (const QString& p : QList<QString>{recent} + alike)
+        EXPECT_TRUE(QFile::exists(p)) << p.toStdString();
+    EXPECT_TRUE(isPartFileName(".ZNUSER.INI.0123456789abcdef.new"));
+    for (const char* name : {".new", "ZNUSER.INI", ".ZNUSER.INI.0123456789abcdef", "..0123456789abcdef.new"})
+        EXPECT_FALSE(isPartFileName(name)) << name;
 }

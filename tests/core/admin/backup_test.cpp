@@ -446,8 +446,78 @@ TEST(BackupRun, AFullDiskStoresNoArchiveAndSaysWhy) {
     ASSERT_EQ(f.messages.count(), 1);
     EXPECT_TRUE(f.messages.last().contains(target + "/dolven-2024-03-05-0907.zip")) << f.messages.last().toStdString();
     EXPECT_TRUE(f.messages.last().contains("디스크 공간 부족")) << f.messages.last().toStdString();
-    EXPECT_TRUE(QDir(target).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(f.history().isEmpty());
+}
+
+// A data folder the shop may only read is backed up all the same: the tables
+// are held for reading only. What writes left half done stays out of the
+// archive. A table another program holds for a change is named as in use.
+TEST(BackupRun, AReadOnlyDataFolderIsBackedUpAndOnlyATableReallyHeldIsInUse) {
+    QB_ON_FULL_DISK();
+    BackupFolder f;
+    QTemporaryDir target;
+    ASSERT_TRUE(target.isValid());
+    qb::admin::setBackupDirectory(target.path() + '/');
+    writeFile(f.path(".QBM.DBF.00c0ffee00c0ffee.new"), "half written");
+    writeFile(f.path("MONTH/.202401.TXT.00c0ffee00c0ffee.new"), "half written");
+    {
+        fulldisk::ReadOnly readOnly(f.data());
+        ASSERT_FALSE(QFile(f.path("HJDOC.DBF")).open(QIODevice::ReadWrite)) << "the folder is not read-only";
+        TFormZNBackDone b = f.backup(true);
+        ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << b.LastError().toStdString();
+    }
+    const QString archive = target.filePath("dolven-2024-03-05-0907.zip");
+    ASSERT_TRUE(unzipTests(archive, "60918245"));
+    const QStringList names = entryNames(archive);
+    EXPECT_TRUE(names.contains("HJDOC.DBF"));
+    EXPECT_TRUE(names.contains("MONTH/202401.TXT"));
+    for (const QString& n : names)
+        EXPECT_FALSE(n.endsWith(".new")) << n.toStdString();
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"dolven-2024-03-05-0907.zip"});
+    // The history of a folder that cannot be written takes no record: said, not failed.
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().contains(QStringLiteral("백업내역에는 기록하지 못했습니다")) &&
+                f.messages.last().contains("ZNBACK.DBF"))
+        << f.messages.last().toStdString();
+    EXPECT_TRUE(f.history().isEmpty());
+    EXPECT_EQ(f.reports().size(), 1);
+
+    // A record another handle holds for a change keeps the backup out of that table.
+    f.messages.clear();
+    qb::xbase::Table held;
+    if (const auto* def = qb::tables::findTable(u"QBM.DBF"); def && def->encrypted())
+        (void)held.setPassword(def->password);
+    ASSERT_TRUE(held.open(f.data(), "QBM.DBF", qb::xbase::OpenMode::Shared).ok());
+    ASSERT_TRUE(held.lockRecord(1).ok());
+    qb::Clock::setFixed(kWhen.addSecs(60));
+    TFormZNBackDone b = f.backup(true);
+    EXPECT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Failed);
+    EXPECT_EQ(b.LastError(), QStringLiteral("다른 컴퓨터나 창에서 사용중인 파일이 있습니다 : QBM.DBF"));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"dolven-2024-03-05-0907.zip"});
+}
+
+// The copies of the tables wait beside the archive: a full temporary folder
+// stops no backup to a place with room.
+TEST(BackupRun, AFullTemporaryFolderStopsNoBackup) {
+    QB_ON_FULL_DISK();
+    BackupFolder f;
+    QTemporaryDir temp, target;
+    ASSERT_TRUE(temp.isValid() && target.isValid());
+    qb::admin::setBackupDirectory(target.path() + '/');
+    {
+        const TempFolder own(temp.path());
+        fulldisk::Full full(temp.path());
+        TFormZNBackDone b = f.backup(true);
+        ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << b.LastError().toStdString();
+    }
+    EXPECT_TRUE(unzipTests(target.filePath("dolven-2024-03-05-0907.zip"), "60918245"));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"dolven-2024-03-05-0907.zip"});
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('\n').toStdString();
 }
 
 // The report is the maker's affair: offline, refused or not wanted, the

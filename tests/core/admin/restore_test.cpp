@@ -15,6 +15,7 @@
 #include "platform/zip/zip.h"
 
 #include "common/fake_http_server.h"
+#include "common/full_disk.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -224,6 +225,24 @@ TEST(Restore, AnyFaultRefusesTheWholeArchiveAndChangesNothing) {
     const qb::admin::RestoreResult busy = qb::admin::restoreArchive(f.archive, f.data());
     EXPECT_FALSE(busy.restored);
     EXPECT_TRUE(busy.message.contains("QBD.DBF"));
+    EXPECT_EQ(treeState(f.data()), before);
+}
+
+// A full disk refuses the restore and leaves the folder as it was; the
+// message blames the folder and says why, never the sound backup.
+TEST(Restore, AFullDiskBlamesTheFolderNotTheBackup) {
+    QB_ON_FULL_DISK();
+    RestoreFolder f;
+    const TreeState before = treeState(f.data());
+    qb::admin::RestoreResult r;
+    {
+        fulldisk::Full full(f.data(), 4096);
+        r = qb::admin::restoreArchive(f.archive, f.data());
+    }
+    EXPECT_FALSE(r.restored);
+    EXPECT_TRUE(r.message.contains(QStringLiteral("자료폴더에 파일을 쓸 수 없습니다"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QStringLiteral("디스크 공간 부족"))) << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains(QStringLiteral("백업파일"))) << r.message.toStdString();
     EXPECT_EQ(treeState(f.data()), before);
 }
 

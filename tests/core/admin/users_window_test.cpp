@@ -4,6 +4,7 @@
 #include "core/tables/tables_support.h"
 
 #include "common/elsewhere.h"
+#include "common/full_disk.h"
 
 #include "core/kit/kit_test_util.h"
 
@@ -223,6 +224,27 @@ TEST_F(UsersWindowTest, ATableThatCannotBeOpenedIsNotOverwritten) {
     EXPECT_EQ(messages.count(), 1);
     EXPECT_FALSE(shared().valueExists("PASS", "PassNoUse"));
     EXPECT_FALSE(QFile::exists(fx.path("ZNPASS21.DBF")));
+    w.hide();
+}
+
+// A full disk refuses the switches: no empty settings file is left in their
+// place, and the message names the file as it lies on disk and why.
+TEST_F(UsersWindowTest, SwitchesAFullDiskRefusesLeaveNoFileAndSayWhy) {
+    QB_ON_FULL_DISK();
+    QDir().mkpath(fx.path("LOG"));
+    Form w;
+    w.show();
+    w.CheckBoxNoUse->setChecked(false);
+    {
+        fulldisk::Full full(fx.path("LOG"));
+        w.ButtonOK->click();
+    }
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(QFile::exists(fx.path("LOG/ZNUSER.INI")));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("설정을 저장할 수 없습니다.\r\r") +
+                                           fx.path("LOG/ZNUSER.INI") + QStringLiteral("\r사유 : 디스크 공간 부족\r")))
+        << messages.last().toStdString();
     w.hide();
 }
 

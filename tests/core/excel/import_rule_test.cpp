@@ -219,6 +219,28 @@ TEST_F(ImportRuleTest, ALogTheDiskCannotTakeIsSaidWithItsFile) {
     EXPECT_EQ(fileBytes(log()), "the last run's log");
 }
 
+// Rows a full disk refuses are counted apart from rows that do not fit, the
+// closing text gives the file and the reason and calls the run no normal one.
+TEST_F(ImportRuleTest, RowsAFullDiskRefusesAreCountedApart) {
+    QB_ON_FULL_DISK();
+    ImportRun run("skip", log());
+    EXPECT_EQ(row(run, "식대", kDay, "국민", "8,000"), RowOutcome::Added);
+    {
+        fulldisk::Full full(folder.data());
+        EXPECT_EQ(row(run, "비품", kDay, "국민", "5,000"), RowOutcome::DiskRefused);
+        EXPECT_EQ(row(run, "교통", kDay, "국민", "약 20명"), RowOutcome::Refused);
+        EXPECT_EQ(row(run, "교통", kDay, "국민", "3,000"), RowOutcome::DiskRefused);
+    }
+    const QString text = run.finish();
+    EXPECT_TRUE(text.contains("자료가 맞지 않아 제외된 자료가 1개 이고")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("1개의 자료만 처리되었습니다.")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("디스크에 저장하지 못하여 제외된 자료가 2개 있습니다.")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("ZNBANK.") && text.contains(QStringLiteral("사유 : 디스크 공간 부족")))
+        << qPrintable(text);
+    EXPECT_FALSE(text.contains("정상적으로")) << qPrintable(text);
+    EXPECT_EQ(records(), QStringList({"식대        |" + kDay + "|국민|8000"}));
+}
+
 // A number that names one record: longer than its field it is refused, never
 // cut into another record's number, and a second row of it in one sheet is
 // refused too.

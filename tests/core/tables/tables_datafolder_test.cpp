@@ -9,7 +9,11 @@
 #include "core/module/xModule.h"
 #include "common/files.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <ctime>
+#include <sys/time.h>
 
 #include <gtest/gtest.h>
 
@@ -206,4 +210,25 @@ TEST(TablesDataFolder, PrepareAsksOnlyForAFolderWithoutTables) {
     ASSERT_EQ(script.count(), 1);
     EXPECT_EQ(script.shown()[0].kind, qb::kit::BoxKind::Message);
     EXPECT_EQ(script.unanswered(), 0);
+}
+
+// Opening the data folder removes the new files that writes a kill stopped
+// left in it and in its folders; a file written a moment ago (maybe by
+// another PC right now) stays.
+TEST(TablesDataFolder, OpeningRemovesWhatKilledWritesLeft) {
+    TablesFixture fx;
+    qb::kit::MessageScript script;
+    ASSERT_TRUE(QDir().mkpath(fx.path("MEMO")));
+    const QString left = fx.path(".ZNCOLOR.INI.00c0ffee00c0ffee.new");
+    const QString leftInMemo = fx.path("MEMO/.QBM-1.TXT.00c0ffee00c0ffee.new");
+    const QString fresh = fx.path("MEMO/.QBM-2.TXT.1111111111111111.new");
+    for (const QString& p : {left, leftInMemo, fresh})
+        writeFile(p, "half written");
+    const struct timeval old[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    for (const QString& p : {left, leftInMemo})
+        ASSERT_EQ(::utimes(QFile::encodeName(p).constData(), old), 0);
+    xPrepareDataFolder(fx.data());
+    EXPECT_FALSE(QFile::exists(left));
+    EXPECT_FALSE(QFile::exists(leftInMemo));
+    EXPECT_TRUE(QFile::exists(fresh));
 }

@@ -9,6 +9,7 @@
 
 #include "core/kit/TxGrid.h"
 #include "core/kit/TxListForm.h"
+#include "common/full_disk.h"
 #include "core/kit/error.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -548,6 +549,28 @@ TEST(TablesDataSet, EngineErrorsReachTheUserInKorean) {
     g.ds.go(1);
     EXPECT_EQ(shown([&] { g.ds.change([](DataSet& d) { d.setField("QBG02", "배"); }); }),
               qb::recordLockFailureText());
+}
+
+// A write the disk refuses names the file and the reason, as every failed
+// write of the program does.
+TEST(TablesDataSet, AWriteAFullDiskRefusesNamesTheReason) {
+    QB_ON_FULL_DISK();
+    Goods g;
+    g.add("001", "사과", 1000);
+    qb::kit::MessageScript messages;
+    {
+        fulldisk::Full full(g.data());
+        qb::kit::guarded([&] {
+            for (int i = 2; i < 200; ++i)
+                g.add(QString::number(i).rightJustified(3, u'0'), QStringLiteral("배"), i);
+        });
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("자료파일을 읽거나 쓰지 못했습니다.")))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("QBG.")) &&
+                messages.last().endsWith(QStringLiteral("\r사유 : 디스크 공간 부족")))
+        << messages.last().toStdString();
 }
 
 // Marks and renumbering change the very field the query or the order reads;

@@ -2,6 +2,8 @@
 // index built when missing, commit levels, rebuild, period tables, the audit log.
 #include "core/tables/tables_support.h"
 
+#include "common/full_disk.h"
+
 #include "core/kit/error.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
@@ -9,6 +11,7 @@
 #include "core/tables/xSystemZN.h"
 #include "platform/seams/clock.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
@@ -330,6 +333,28 @@ TEST(TablesOpen, PeriodTablesAreCreatedOnFirstUse) {
     // The data folder itself must exist: only one level is created.
     EXPECT_NE(errorOf([&] { OpenCOINDB(fx.path("GONE"), ds, false, false, "200611"); }), "");
     EXPECT_FALSE(QFileInfo::exists(fx.path("GONE")));
+}
+
+// A month's table that a full disk does not let be made is said with its
+// reason, not as a missing table of a folder to check; once there is room
+// the same open makes it.
+TEST(TablesOpen, APeriodTableThatCannotBeMadeSaysWhy) {
+    QB_ON_FULL_DISK();
+    TablesFixture fx;
+    ASSERT_TRUE(QDir().mkpath(fx.path("COIN")));
+    DataSet ds;
+    QString error;
+    {
+        fulldisk::Full full(fx.path("COIN"));
+        error = errorOf([&] { OpenCOINDB(fx.data(), ds, true, false, "202405"); });
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("사유 : 디스크 공간 부족"))) << qPrintable(error);
+    EXPECT_TRUE(error.contains("DB202405.DBF")) << qPrintable(error);
+    EXPECT_FALSE(error.contains(QStringLiteral("자료폴더(서버지정)를 확인"))) << qPrintable(error);
+    EXPECT_FALSE(ds.active());
+    EXPECT_FALSE(QFileInfo::exists(fx.path("COIN/DB202405.DBF")));
+    OpenCOINDB(fx.data(), ds, true, false, "202405");
+    EXPECT_TRUE(ds.active());
 }
 
 TEST(TablesOpen, AuditLog) {

@@ -4,6 +4,8 @@
 #include "coin_support.h"
 
 #include "common/elsewhere.h"
+#include "common/full_disk.h"
+#include "common/gone_folder.h"
 
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
@@ -125,6 +127,42 @@ TEST_F(CoinWindow, ShowMakesTheMonthAndTheButtonsTurnTheYear) {
     EXPECT_EQ(shown(), "2024.11");
     w->ButtonThisMonth->click();
     EXPECT_EQ(shown(), "2024.05");
+}
+
+// A month whose table a full disk does not let be made is said with the
+// reason; F2 then refuses with it until there is room, and goes on once there
+// is. With the data folder gone F2 says the table is missing, as the cards do.
+TEST_F(CoinWindow, AMonthThatCannotBeMadeSaysWhyAndF2WaitsForIt) {
+    QB_ON_FULL_DISK();
+    ASSERT_TRUE(QDir().mkpath(data() + "/COIN"));
+    {
+        fulldisk::Full full(data() + "/COIN");
+        open();
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("사유 : 디스크 공간 부족"))) << qPrintable(messages.last());
+        EXPECT_FALSE(messages.last().contains(QStringLiteral("자료폴더(서버지정)"))) << qPrintable(messages.last());
+        messages.clear();
+        key(Qt::Key_F2);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().contains(QStringLiteral("사유 : 디스크 공간 부족"))) << qPrintable(messages.last());
+        EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
+    }
+    messages.clear();
+    key(Qt::Key_F2);
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(w->GroupBoxItem->title(), "신규입력");
+    EXPECT_TRUE(QFile::exists(data() + "/COIN/DB202405.DBF"));
+
+    w->close();
+    open();
+    messages.clear();
+    {
+        GoneFolder gone(data());
+        key(Qt::Key_F2);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().startsWith("자료파일이 없습니다.")) << qPrintable(messages.last());
+        EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
+    }
 }
 
 // An entry typed as the operator does: the day padded, the summary from the
