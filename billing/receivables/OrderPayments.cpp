@@ -74,6 +74,44 @@ std::optional<Payment> paymentOf(const PaymentRow& row, QString& why) {
     return p;
 }
 
+QString won(qint64 amount) {
+    return QLocale(QLocale::English).toString(amount) + QStringLiteral("원");
+}
+
+// A row passed over as already there: its order holds the same payment.
+struct PaidAlready {};
+
+// The payment of an import row checked against its order under the lock: an
+// order holding a payment keeps it (the same payment read again is
+// PaidAlready, another refuses the row, naming the stored one), and no order
+// is paid more than it owes.
+void checkPayment(const DataSet& d, const Payment& p) {
+    const qint64 paid = d.integer(QStringLiteral("QBH44"));
+    if (paid != 0) {
+        const QString date = d.fieldTrim(QStringLiteral("QBH41"));
+        if (paid == p.amount && date == p.date && xTrim(d.field(QStringLiteral("QBH42"))) == p.bank &&
+            xTrim(d.field(QStringLiteral("QBH43"))) == p.payer)
+            throw PaidAlready();
+        throw excel::RowRefused(QStringLiteral("이미 입금된 자료입니다: ") +
+                                (date.isEmpty() ? QString() : date + QLatin1Char(' ')) + won(paid));
+    }
+    const qint64 owed = d.integer(QStringLiteral("QBH33")) + d.integer(QStringLiteral("QBH34"));
+    if (p.amount > owed)
+        throw excel::RowRefused(QStringLiteral("입금액 %1이 받을 금액 %2보다 %3 많습니다")
+                                    .arg(won(p.amount), won(owed), won(p.amount - owed)));
+}
+
+// A row with an order number and no payment in it (an exported list's row
+// left as it was): no amount or 0, no date, bank or payer.
+bool withoutPayment(const PaymentRow& row) {
+    for (const excel::SheetCell* c : {&row.date, &row.bank, &row.payer})
+        if (!xTrim(c->shown()).isEmpty() || c->flag() != xls::CellFlag::None) return false;
+    if (row.amount.flag() != xls::CellFlag::None) return false;
+    const QString amount = xTrim(row.amount.shown());
+    const PaymentAmount a = OrderPayments::paymentAmount(amount);
+    return amount.isEmpty() || (a.ok() && a.value == 0);
+}
+
 } // namespace
 
 OrderPayments::OrderPayments(QString dataFolder) : m_folder(std::move(dataFolder)) {}
@@ -172,6 +210,18 @@ OrderPayments::Outcome OrderPayments::Complete(const QString& orderKey) {
 
 // ---------------------------------------------------------------- the import
 
+QList<int> OrderPayments::sheetColumns(const QStringList& captions) {
+    QList<int> byCaption;
+    for (const char* caption : {"접수번호", "입금액", "입금일자", "입금은행", "입금자명"}) {
+        qsizetype at = -1;
+        for (qsizetype c = 0; c < captions.size() && at < 0; ++c)
+            if (xTrim(captions[c]) == QString::fromUtf8(caption)) at = c;
+        if (at < 0) return {0, 1, 2, 3, 4};
+        byCaption << int(at);
+    }
+    return byCaption;
+}
+
 QString OrderPayments::importDate(const QString& text) {
     QString t = xTrim(text.normalized(QString::NormalizationForm_KC));
     // A sheet's date-time cell: the day counts.
@@ -256,7 +306,7 @@ PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows, excel::Import
         // The key as the sheet shows it names the row, an error value too.
         const QString shown = xTrim(row.key.shown());
         run.row(result.rows + 1, [&] {
-            if (shown.isEmpty()) return run.blank();
+            if (shown.isEmpty() || withoutPayment(row)) return run.blank();
             run.nameRow(shown);
             excel::KeyPart part = number;
             std::optional<Payment> payment;
@@ -281,7 +331,19 @@ PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows, excel::Import
             }
             run.updateKey(part, kOrderKeyWidth);
             bool settled = false;
-            qbh.change([&](DataSet& d) { settled = pay(d, *payment); });
+            try {
+                // Read afresh under the lock: what another PC wrote meanwhile counts.
+                qbh.change([&](DataSet& d) {
+                    checkPayment(d, *payment);
+                    settled = pay(d, *payment);
+                });
+            } catch (const PaidAlready&) {
+                return run.skip(shown);
+            } catch (const excel::RowRefused& e) {
+                result.refused << shown;
+                result.reasons << e.text();
+                return run.refuse(shown, e.text());
+            }
             ++result.written;
             if (settled) ++result.completed;
             return excel::RowOutcome::Updated;

@@ -106,7 +106,8 @@ struct PaymentImport {
     int rows = 0;          // data rows looked at (blank keys included)
     int written = 0;       // orders written
     QStringList unmatched; // keys no order holds (trimmed), in sheet order
-    QStringList refused;   // keys of rows whose amount or date is not usable, or hold an error value
+    QStringList refused;   // keys of rows whose amount or date is not usable, hold an error value, or
+                           // would rewrite a stored payment or pay more than is owed
     QStringList reasons;   // why each of them was refused, in the same order
     int completed = 0;     // orders that became "완결"
 };
@@ -203,8 +204,18 @@ class OrderPayments {
     // unmatched; a row whose amount paymentAmount does not take, or whose
     // date is no real date, is refused; an order holds one payment, so a
     // second row of its number is refused too; an order another user holds
-    // refuses its row. The import goes on after each (it may run again).
+    // refuses its row. An order that holds a payment keeps it: another
+    // payment for it is refused with the stored one named, the same payment
+    // again is passed over as already there; a payment above what the order
+    // owes (sales and freight) is refused with the surplus named. A row
+    // without a payment (no amount or 0, no date, bank or payer) is blank.
+    // The import goes on after each (it may run again).
     PaymentImport Import(const QList<PaymentRow>& rows, excel::ImportRun& run);
+    // The sheet's columns of the order number, amount, date, bank and payer:
+    // those of the captions "접수번호", "입금액", "입금일자", "입금은행" and
+    // "입금자명" when the caption row has them all (an exported list read
+    // back as it is), otherwise A to E.
+    static QList<int> sheetColumns(const QStringList& captions);
 
     // The amount of a text as sheets and people write it: "26,000",
     // "26,000원", full-width "２６,０００" (read after compatibility

@@ -125,9 +125,14 @@ bool TFormQBMisuEnt::LoadFile(const QString& path) {
 void TFormQBMisuEnt::SaveClicked() {
     // Each cell with what the sheet held, named as the window names the columns.
     static const char* const captions[] = {"접수번호", "입금액", "입금일자", "입금은행", "입금자명"};
-    const auto cell = [this](int r, int c) {
+    QStringList headings;
+    for (int c = 0; c < AdvStringGrid1->colCount(); ++c)
+        headings << AdvStringGrid1->cell(0, c);
+    const QList<int> columns = OrderPayments::sheetColumns(headings);
+    const auto cell = [&](int r, int n) {
+        const int c = columns[n];
         return qb::excel::SheetCell(AdvStringGrid1->cell(r, c), m_flags.value({r, c}),
-                                    QString::fromUtf8(captions[c]));
+                                    QString::fromUtf8(captions[n]));
     };
     QList<PaymentRow> rows;
     for (int r = 1; r < AdvStringGrid1->rowCount(); ++r)

@@ -4,7 +4,8 @@
 // of an .XLS file is shown as it lies on the sheet, cell A1 in the top left
 // corner: the first row holds the captions, column A the order numbers, and
 // from the second row on each row is one payment (A order number, B amount,
-// C date, D bank, E payer; further columns are shown and ignored). The save
+// C date, D bank, E payer; further columns are shown and ignored; a caption
+// row naming those five columns, as the lists' exports do, places them). The save
 // writes each row into its order through OrderPayments under the import
 // rule (ImportRule.h), shows its closing message, which names the rows left
 // out, and closes the window.

@@ -26,8 +26,8 @@ QString cell(const TFormExcel2DBF::Cells& cells, int n) {
     return cells[size_t(n - 1)];
 }
 
-// A postcode cell without a digit is no value (an export of an empty box
-// holds only its separators).
+// A postcode or telephone without a digit is no value (an export of an
+// empty box holds only its separators).
 QString valueOrEmpty(const QString& text) {
     for (QChar c : text)
         if (c.isDigit()) return text;
@@ -53,11 +53,11 @@ const QHash<QString, QString>& captions(const QString& format) {
             out.insert(field, caption);
         return out;
     }();
-    static const QHash<QString, QString> short_ = {{QStringLiteral("QBM03"), QStringLiteral("고객명")},
+    static const QHash<QString, QString> short_ = {{QStringLiteral("QBM03"), QStringLiteral("거래처명")},
+                                                   {QStringLiteral("QBM22"), QStringLiteral("거래처주소")},
+                                                   {QStringLiteral("QBM23"), QStringLiteral("거래처주소")},
                                                    {QStringLiteral("QBM24"), QStringLiteral("전화번호")},
-                                                   {QStringLiteral("QBM25"), QStringLiteral("휴대폰")},
-                                                   {QStringLiteral("QBM22"), QStringLiteral("주소")},
-                                                   {QStringLiteral("QBM23"), QStringLiteral("주소")}};
+                                                   {QStringLiteral("QBM25"), QStringLiteral("휴대폰")}};
     return format == QLatin1String("2") ? short_ : full;
 }
 
@@ -179,48 +179,82 @@ qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TF
 }
 
 qb::excel::RowOutcome TQBMimport::ImportRow2(qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+    // Name, address, telephone, mobile: the columns as the setting names them.
     run.setCaptions(captions(QStringLiteral("2")));
     const QString name = xTrim(cell(cells, 1));
     if (name.isEmpty()) return run.blank();
     run.nameRow(name);
-    QString phone = xPhoneFormat(qb::excel::PhoneCell(cells[1], QStringLiteral("전화번호")));
-    QString mobile = xPhoneFormat(qb::excel::PhoneCell(cells[2], QStringLiteral("휴대폰")));
-    const QString address = xTrim(cell(cells, 4));
+    const QString address = xTrim(cell(cells, 2));
+    QString phone = xPhoneFormat(qb::excel::PhoneCell(cells[2], run.caption(QStringLiteral("QBM24"))));
+    QString mobile = xPhoneFormat(qb::excel::PhoneCell(cells[3], run.caption(QStringLiteral("QBM25"))));
     // A mobile number in the telephone column goes where it belongs.
     if (phone.startsWith(QLatin1String("01")) && !mobile.startsWith(QLatin1String("01"))) std::swap(phone, mobile);
     phone = qb::excel::MaskedPhone(run, phone, kPhoneMask, QStringLiteral("QBM24"));
     mobile = qb::excel::MaskedPhone(run, mobile, kMobileMask, QStringLiteral("QBM25"));
-    // A customer of the same telephone or mobile from before the import; rows
-    // of one sheet sharing a number are all added.
-    for (const auto& [tag, number] : {std::pair{QStringLiteral("QBM24"), phone}, std::pair{QStringLiteral("QBM25"), mobile}}) {
-        if (xLength(xTrim(number)) <= 9 || run.storedBefore(m_table, {tag, 1, {{tag, number}}}).isEmpty()) continue;
-        return run.skip(name + QStringLiteral(" ") + xTrim(number));
-    }
-    // The numbers go on from the record count, past any number in use.
+    const QString line1 = xSplitAddress(address, 1), line2 = xSplitAddress(address, 2);
+
+    // The sheet has no customer numbers: a row is the customer of the same
+    // name and telephone, else of the same name and mobile, else, without
+    // either, of the same name and address. Rows of one sheet with the same
+    // key meet the stored customers of that key in turn (ImportRule.h).
+    const qb::excel::KeyPart byName{
+        QStringLiteral("QBM03"), name, false, false, ' ', run.caption(QStringLiteral("QBM03"))};
+    const auto byNumber = [&](const QString& field, const QString& number) {
+        return qb::excel::RowKey{field, 1, {{field, number, false, false, ' ', run.caption(field)}, byName}};
+    };
+    const bool hasPhone = !valueOrEmpty(phone).isEmpty(), hasMobile = !valueOrEmpty(mobile).isEmpty();
+    const qb::excel::RowKey phoneKey = byNumber(QStringLiteral("QBM24"), phone);
+    const qb::excel::RowKey key =
+        hasPhone && (!hasMobile || !run.storedBefore(m_table, phoneKey).isEmpty()) ? phoneKey
+        : hasMobile ? byNumber(QStringLiteral("QBM25"), mobile)
+                    : qb::excel::RowKey{QStringLiteral("QBM03"),
+                                        1,
+                                        {byName,
+                                         {QStringLiteral("QBM22"), line1, false, false, ' ',
+                                          run.caption(QStringLiteral("QBM22"))},
+                                         {QStringLiteral("QBM23"), line2, false, false, ' ',
+                                          run.caption(QStringLiteral("QBM23"))}}};
+
+    // A new customer's number goes on from the record count, past any number
+    // in use; it is taken only when the row is added.
+    qint64 next = m_next;
     QString number;
     do
-        number = GuestRecords::GuestNo(QString::number(++m_next));
+        number = GuestRecords::GuestNo(QString::number(++next));
     while (find(kMimportNumber, number));
     const QString today = xDateStr(qb::Clock::today());
-    const qb::excel::RowKey key{kMimportNumber, 1, {{kMimportNumber, number, true, true}}, true};
-    return run.store(m_table, key, [&] {
-        DataSet& d = m_table;
-        d.setField(kMimportNumber, number);
-        d.setField(QStringLiteral("QBM02"), today);
-        d.setField(QStringLiteral("QBM05"), today);
-        d.setField(QStringLiteral("QBM03"), name);
-        d.setField(QStringLiteral("QBM04"), QString());
-        d.setField(QStringLiteral("QBM06"), QString());
-        d.setField(QStringLiteral("QBM22"), xSplitAddress(address, 1));
-        d.setField(QStringLiteral("QBM23"), xSplitAddress(address, 2));
-        d.setField(QStringLiteral("QBM24"), phone);
-        d.setField(QStringLiteral("QBM25"), mobile);
-        d.setField(QStringLiteral("ZNM80"), QStringLiteral("N"));
-        d.setField(QStringLiteral("ZNM39"), QStringLiteral("2"));
-        d.setField(QStringLiteral("ZNM49"), QStringLiteral("1"));
-        d.setField(QStringLiteral("ZNM55"),
-                   xReplace(xReplace(phone + QLatin1Char(',') + mobile, QStringLiteral(" "), QString()),
-                            QStringLiteral("-"), QString())
-                       .toUpper());
-    });
+    const qb::excel::RowOutcome outcome = run.store(
+        m_table, key,
+        [&] {
+            DataSet& d = m_table;
+            if (run.adding()) {
+                d.setField(kMimportNumber, number);
+                d.setField(QStringLiteral("QBM02"), today);
+                d.setField(QStringLiteral("QBM05"), today);
+                d.setField(QStringLiteral("QBM04"), QString());
+                d.setField(QStringLiteral("QBM06"), QString());
+                d.setField(QStringLiteral("ZNM80"), QStringLiteral("N"));
+                d.setField(QStringLiteral("ZNM39"), QStringLiteral("2"));
+                d.setField(QStringLiteral("ZNM49"), QStringLiteral("1"));
+            }
+            d.setField(QStringLiteral("QBM03"), name);
+            d.setField(QStringLiteral("QBM22"), line1);
+            d.setField(QStringLiteral("QBM23"), line2);
+            d.setField(QStringLiteral("QBM24"), phone);
+            d.setField(QStringLiteral("QBM25"), mobile);
+            // The search key; a customer rewritten keeps his second mobile in it.
+            QString numbers = phone + QLatin1Char(',') + mobile;
+            if (const QString mobile2 = xTrim(d.field(QStringLiteral("QBM26")));
+                !run.adding() && !valueOrEmpty(mobile2).isEmpty())
+                numbers += QLatin1Char(',') + mobile2;
+            d.setField(QStringLiteral("ZNM55"), xReplace(xReplace(numbers, QStringLiteral(" "), QString()),
+                                                         QStringLiteral("-"), QString())
+                                                    .toUpper());
+        },
+        name + QStringLiteral(" ") +
+            xTrim(hasPhone    ? phone
+                  : hasMobile ? mobile
+                              : address));
+    if (outcome == qb::excel::RowOutcome::Added) m_next = next;
+    return outcome;
 }

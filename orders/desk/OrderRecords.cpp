@@ -754,6 +754,39 @@ bool OrderRecords::StoreWaybillNumber(const QString& deliveryKey, const QString&
     return true;
 }
 
+OrderRecords::SheetWaybill OrderRecords::CheckSheetWaybill(const QString& deliveryKey,
+                                                           const QString& number) {
+    using Kind = SheetWaybill::Kind;
+    DataSet qbd;
+    openDeliveries(qbd);
+    SheetWaybill out;
+    if (!seekExact(qbd, QBD77, deliveryKey)) {
+        out.kind = Kind::Missing;
+        return out;
+    }
+    const QString stored = xTrim(qbd.field(QStringLiteral("QBD37")));
+    const bool approved = isState(qbd.field(QStringLiteral("QBD02")), state::Done);
+    if (stored == number) {
+        out.kind = approved ? Kind::Same : Kind::Free;
+        return out;
+    }
+    if (!stored.isEmpty()) {
+        out.kind = Kind::Stored;
+        out.approved = approved;
+        out.number = stored;
+        out.sent = xTrim(qbd.field(QBD38));
+        return out;
+    }
+    qbd.setOrderTag(QStringLiteral("QBD37"));
+    for (qbd.seek(number); !qbd.eof() && xTrim(qbd.field(QStringLiteral("QBD37"))) == number; qbd.skip(1)) {
+        if (qbd.deleted() || xTrimRight(qbd.field(QBD77)) == xTrimRight(deliveryKey)) continue;
+        out.kind = Kind::Held;
+        out.holder = xTrim(qbd.field(QBD77));
+        break;
+    }
+    return out;
+}
+
 QString OrderRecords::BuildDeliveryText(const QString& message, const FieldRow& d) {
     QString text = xReplace(message, QStringLiteral(".고객명"), xTrim(d["QBD03"]));
     text = xReplace(text, QStringLiteral(".송장번호"), xTrim(d["QBD37"]));

@@ -208,6 +208,19 @@ class OrderRecords {
     QList<FieldRow> ReservedDeliveries();
     // The waybill number the tracking found. False when no delivery has the key.
     bool StoreWaybillNumber(const QString& deliveryKey, const QString& number);
+    // What the courier's sheet giving `number` to the delivery of
+    // `deliveryKey` would do: Free to store it; Missing without such a
+    // delivery; Same when the delivery is approved with that number already;
+    // Stored when it holds another number (approved when its state is
+    // "완료"), given with its sent date; Held when another delivery holds the
+    // number, given with that delivery's key.
+    struct SheetWaybill {
+        enum class Kind { Free, Missing, Same, Stored, Held } kind = Kind::Free;
+        bool approved = false;
+        QString number, sent; // Stored: the stored number and sent date
+        QString holder;       // Held: the other delivery's key
+    };
+    SheetWaybill CheckSheetWaybill(const QString& deliveryKey, const QString& number);
 
     // The notice of a row: every ".고객명", ".송장번호", ".품목명" and ".고객주소"
     // (the second address line) of the template, in any case, replaced by the

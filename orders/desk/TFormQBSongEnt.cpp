@@ -16,6 +16,7 @@
 #include "platform/xls/xlsreader.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -115,6 +116,8 @@ void TFormQBSongEnt::SaveClicked() {
     // rest is applied; the same sheet read again finishes it.
     qb::excel::ImportRun run(QStringLiteral("over"), LogFile);
     OrderRecords orders(m_folder);
+    // The waybill numbers the rows above gave, with their sheet rows.
+    QHash<QString, int> given;
     {
         qb::kit::WaitCursor wait;
         for (qsizetype r = 1; r < m_rows.size(); ++r) {
@@ -133,8 +136,36 @@ void TFormQBSongEnt::SaveClicked() {
                 const QString stored = run.updateKey({QStringLiteral("QBD77"), key, true, true, ' ',
                                                       QStringLiteral("고유번호")},
                                                      qb::courier::kWaybillKeyWidth);
+                // A number stored already is never rewritten unseen, nor one
+                // number stored on two deliveries.
+                if (const auto above = given.constFind(*number); above != given.cend())
+                    return run.refuse(
+                        key,
+                        QStringLiteral("운송장번호 %1 는 %2행과 같은 번호입니다").arg(*number).arg(*above));
+                using Kind = OrderRecords::SheetWaybill::Kind;
+                const OrderRecords::SheetWaybill check = orders.CheckSheetWaybill(stored, *number);
+                switch (check.kind) {
+                case Kind::Missing:
+                    return run.refuse(key, QStringLiteral("고유번호를 찾을 수 없습니다"));
+                case Kind::Stored:
+                    return run.refuse(key, check.approved
+                                               ? QStringLiteral("이미 승인된 자료입니다: %1 운송장번호 %2")
+                                                     .arg(check.sent, check.number)
+                                               : QStringLiteral("운송장번호 %1 이(가) 이미 저장되어 있습니다")
+                                                     .arg(check.number));
+                case Kind::Held:
+                    return run.refuse(
+                        key, QStringLiteral("운송장번호 %1 는 다른 배송(고유번호 %2)에 저장되어 있습니다")
+                                 .arg(*number, check.holder));
+                case Kind::Same:
+                    given.insert(*number, int(r) + 1);
+                    return run.skip(key);
+                case Kind::Free:
+                    break;
+                }
                 if (orders.ApplyWaybills({OrderRecords::Waybill{stored, *number}}).applied.isEmpty())
                     return run.refuse(key, QStringLiteral("고유번호를 찾을 수 없습니다"));
+                given.insert(*number, int(r) + 1);
                 return RowOutcome::Updated;
             });
         }

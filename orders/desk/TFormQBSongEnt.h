@@ -9,9 +9,12 @@
 // the import rule (ImportRule.h): each row with a key and a number into the
 // delivery of that key; a key no delivery has, a key longer than its field,
 // a key a row above had already, a number that cannot be a waybill number
-// or a delivery another PC holds refuses the row, and the rest goes on. The
-// closing message counts the rows and names the refused ones; the window
-// closes.
+// or a delivery another PC holds refuses the row, and the rest goes on. No
+// row rewrites a waybill number unseen: a delivery that holds another number
+// (approved already), and a number another delivery holds or a row above
+// gave, refuse the row; a delivery approved with the row's number already is
+// passed over as already there. The closing message counts the rows and
+// names the refused ones; the window closes.
 
 #include "core/kit/TxForm.h"
 

@@ -169,30 +169,31 @@ TEST(MisuImport, RowsGoToTheirOrdersAndTheOthersAreTold) {
         {"261201-100000002", "-26,000", "2026.12.01", "", ""},
         {"261201-100000002", "1234567890", "2026.12.01", "", ""}, // wider than QBH44
         {"261201-100000002", QStringLiteral("٢٦٠٠٠"), "2026.12.01", "", ""},
-        {"261201-100000003", "5000", "12/5", "신한", ""}, // settled already: written, not taken back
+        {"261201-100000003", "5000", "12/5", "신한", ""}, // settled already with another payment: refused
         {"261201-100000004", QStringLiteral("１２,０００원"), QStringLiteral("２０２６－１２－０２"), "", ""},
         {"261201-100000004", "1000", "2026.12.09", "", ""}, // an order holds one payment: refused
     };
     qb::excel::ImportRun run("over", f.path("DVERR.TXT"));
     const PaymentImport r = f.payments.Import(rows, run);
-    EXPECT_EQ(run.count(qb::excel::RowOutcome::Refused), 8);
-    EXPECT_EQ(run.count(qb::excel::RowOutcome::Updated), 3);
+    EXPECT_EQ(run.count(qb::excel::RowOutcome::Refused), 9);
+    EXPECT_EQ(run.count(qb::excel::RowOutcome::Updated), 2);
     EXPECT_EQ(run.count(qb::excel::RowOutcome::Blank), 1);
     EXPECT_TRUE(run.closingText().contains("13행 261201-100000004 - 접수번호 \"261201-100000004\" : 12행과 같은 번호입니다"))
         << run.closingText().toStdString();
     EXPECT_EQ(r.rows, 12);
-    EXPECT_EQ(r.written, 3);
+    EXPECT_EQ(r.written, 2);
     EXPECT_EQ(r.completed, 2);
     EXPECT_EQ(r.unmatched, QStringList({"261201-900000001", "261201-1000000041"}));
-    EXPECT_EQ(r.refused, QStringList(5, "261201-100000002"));
+    EXPECT_EQ(r.refused, QStringList(5, "261201-100000002") << "261201-100000003");
     EXPECT_EQ(r.reasons, QStringList({QStringLiteral("입금액에 숫자가 없습니다"),
                                       QStringLiteral("입금일자를 날짜로 읽을 수 없습니다"),
                                       QStringLiteral("입금액이 0보다 작습니다"),
                                       QStringLiteral("입금액이 너무 큽니다 (999,999,999원까지)"),
-                                      QStringLiteral("입금액의 숫자를 읽을 수 없습니다")}));
+                                      QStringLiteral("입금액의 숫자를 읽을 수 없습니다"),
+                                      QStringLiteral("이미 입금된 자료입니다: 10,000원")}));
     EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|농협|홍길동|26000|완결"));
     EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("|||5000|미결"));
-    EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("2026.12.05|신한||5000|완결"));
+    EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("|||10000|완결"));
     EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("2026.12.02|||12000|완결"));
 }
 
@@ -237,30 +238,77 @@ TEST(MisuImport, AmountsAsSheetsAndPeopleWriteThem) {
 }
 
 // A record another user holds refuses its row and the import goes on;
-// running it again writes the same.
+// running it again writes that row and passes over those written already.
 TEST(MisuImport, ALockedOrderIsRefusedAndARepeatIsSafe) {
     PaymentsFixture f;
     const QList<PaymentRow> rows = {{"261201-100000001", "26000", "2026.12.01", "", ""},
-                                    {"261201-100000002", "1000", "2026.12.01", "", ""},
                                     {"261201-100000004", "12000", "2026.12.01", "", ""}};
     {
         DataSet other;
         OpenQBH(f.data(), other, true, false);
         other.setOrderTag("QBH01");
-        ASSERT_TRUE(other.seek("261201-100000002"));
+        ASSERT_TRUE(other.seek("261201-100000004"));
         other.lock();
         qb::excel::ImportRun run("over", f.path("DVERR.TXT"));
-        EXPECT_EQ(f.payments.Import(rows, run).written, 2);
-        EXPECT_TRUE(run.closingText().contains("3행 261201-100000002 - " + qb::recordLockFailureText().replace('\r', ' ')))
+        EXPECT_EQ(f.payments.Import(rows, run).written, 1);
+        EXPECT_TRUE(run.closingText().contains("3행 261201-100000004 - " +
+                                               qb::recordLockFailureText().replace('\r', ' ')))
             << run.closingText().toStdString();
         EXPECT_EQ(f.order("261201-100000001", "QBH02"), QStringLiteral("완결"));
-        EXPECT_EQ(f.order("261201-100000004", "QBH44"), "12000");
+        EXPECT_EQ(f.order("261201-100000004", "QBH44"), "0");
     }
     qb::excel::ImportRun run("over", f.path("DVERR.TXT"));
     const PaymentImport again = f.payments.Import(rows, run);
-    EXPECT_EQ(again.written, 3);
+    EXPECT_EQ(again.written, 1);
+    EXPECT_EQ(run.count(qb::excel::RowOutcome::Skipped), 1);
     EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|||26000|완결"));
     EXPECT_EQ(f.payment("261201-100000004"), QStringLiteral("2026.12.01|||12000|완결"));
+}
+
+// A row never rewrites a payment an order holds already, nor pays more than
+// is owed: such rows are refused with the stored payment or the surplus named,
+// and the order stays as it was (no negative amount owed in the partly paid
+// list). The same payment read again is passed over as already there.
+TEST(MisuImport, AStoredPaymentOrAnOverpaymentIsRefused) {
+    PaymentsFixture f;
+    f.addOrder("261201-100000005", QStringLiteral("미결"), "1", 10000, 0);
+    {
+        DataSet ds;
+        OpenQBH(f.data(), ds, true, false);
+        ds.setOrderTag("QBH01");
+        ASSERT_TRUE(ds.seek("261201-100000003"));
+        ds.change([](DataSet& d) {
+            d.setField("QBH41", "2026.12.04");
+            d.setInteger("QBH44", 12000);
+        });
+    }
+    const QList<PaymentRow> rows = {
+        {"261201-100000003", "5,000", "2026.12.05", QStringLiteral("신한"), ""}, // settled on another PC
+        {"261201-100000002", "28000", "2026.12.05", "", ""},                     // a part paid already
+        {"261201-100000005", "15,000", "2026.12.05", "", ""},                    // 5,000 too much
+        {"261201-100000001", "26000", "2026.12.01", QStringLiteral("농협"), QStringLiteral("홍길동")},
+    };
+    const QStringList reasons = {QStringLiteral("이미 입금된 자료입니다: 2026.12.04 12,000원"),
+                                 QStringLiteral("이미 입금된 자료입니다: 5,000원"),
+                                 QStringLiteral("입금액 15,000원이 받을 금액 10,000원보다 5,000원 많습니다")};
+    for (int pass = 1; pass <= 2; ++pass) {
+        SCOPED_TRACE(pass);
+        qb::excel::ImportRun run("over", f.path("DVERR.TXT"));
+        const PaymentImport r = f.payments.Import(rows, run);
+        EXPECT_EQ(r.refused, QStringList({"261201-100000003", "261201-100000002", "261201-100000005"}));
+        EXPECT_EQ(r.reasons, reasons);
+        EXPECT_EQ(run.count(qb::excel::RowOutcome::Refused), 3);
+        EXPECT_EQ(run.count(qb::excel::RowOutcome::Updated), pass == 1 ? 1 : 0);
+        EXPECT_EQ(run.count(qb::excel::RowOutcome::Skipped), pass == 1 ? 0 : 1);
+        for (const QString& reason : reasons)
+            EXPECT_TRUE(run.closingText().contains(reason)) << run.closingText().toStdString();
+        EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("2026.12.04|||12000|완결"));
+        EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("|||5000|미결"));
+        EXPECT_EQ(f.payment("261201-100000005"), QStringLiteral("|||0|미결"));
+        EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|농협|홍길동|26000|완결"));
+    }
+    for (const Receivable& part : f.payments.Receivables(MisuList::PartPaid, kMisuToday))
+        EXPECT_GT(part.due(MisuList::PartPaid), 0) << part.orderKey.toStdString();
 }
 
 // One row per customer, kind and day, however many texts.

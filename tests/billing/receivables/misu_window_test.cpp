@@ -418,7 +418,7 @@ TEST(MisuWindow, ImportFromASheet) {
     EXPECT_NE(f.ordersChecksum(), before);
     EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|농협|홍길동|26000|완결"));
     EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("2026.12.02|국민|김갑동|15000|미결"));
-    EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("2026.12.05|신한|이을녀|30000|미결"));
+    EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("|||5000|미결")); // a part paid already
     EXPECT_EQ(f.payment("261201-100000004"),
               QStringLiteral("|||2000|미결")); // the 17-character key's first 16
     EXPECT_EQ(f.payment("261201-100000005"), QStringLiteral("|||12000|완결")); // amount "abc"
@@ -426,11 +426,14 @@ TEST(MisuWindow, ImportFromASheet) {
     EXPECT_EQ(f.payment("261201-100000007"), QStringLiteral("2026.12.04|기업|최정|20000|완결"));
     ASSERT_EQ(f.messages.count(), 1);
     const QString closing = f.messages.last();
-    EXPECT_TRUE(closing.startsWith("전체 자료갯수 10중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 "
-                                   "제외된 자료가 4개 이고"))
+    EXPECT_TRUE(closing.startsWith(
+        "전체 자료갯수 10중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r자료가 맞지 않아 "
+        "제외된 자료가 5개 이고"))
         << closing.toStdString();
-    for (const char* refused : {"261201-900000001 - 고유번호를 찾을 수 없습니다", "261201-900000002 - 고유번호를 찾을 수 없습니다",
-                                "261201-1000000041 - 고유번호를 찾을 수 없습니다", "261201-100000005 - 입금액에 숫자가 없습니다"})
+    for (const char* refused :
+         {"261201-900000001 - 고유번호를 찾을 수 없습니다", "261201-900000002 - 고유번호를 찾을 수 없습니다",
+          "261201-1000000041 - 고유번호를 찾을 수 없습니다", "261201-100000005 - 입금액에 숫자가 없습니다",
+          "261201-100000003 - 이미 입금된 자료입니다: 5,000원"})
         EXPECT_TRUE(closing.contains(QString::fromUtf8(refused))) << refused;
     // List 1 was read again: the settled orders are gone.
     EXPECT_EQ(f.rows({C::ColOrderNo}), QStringList({"261201-100000008"}));
@@ -467,10 +470,10 @@ TEST(MisuWindow, ImportFromALibreOfficeSheet) {
     EXPECT_TRUE(closing.contains("새로 추가된 자료가 0개, 덮어쓴 자료가 1개로")) << qPrintable(closing);
 }
 
-// The export of the partly paid list and the import read different sheets:
-// a shop takes the export, keeps the order numbers and the four payment
-// columns in the import's order A to E, and reads it back. Every order keeps
-// its payment and its state, byte for byte.
+// The partly paid list exported: a shop keeps the order numbers and the four
+// payment columns in the import's order A to E and reads it back. Every order
+// holds that payment already and is passed over, its payment and state kept
+// byte for byte.
 TEST(MisuWindow, ThePartlyPaidListExportedAndReadBackChangesNothing) {
     MisuWindowFixture f;
     f.addOrder("261201-100000006", QStringLiteral("미결"), "2", 1500000, 6000, 1000000,
@@ -532,11 +535,60 @@ TEST(MisuWindow, ThePartlyPaidListExportedAndReadBackChangesNothing) {
     ASSERT_EQ(f.messages.count(), 1);
     EXPECT_TRUE(f.messages.last().contains("자료가 맞지 않아 제외된 자료가 0개"))
         << qPrintable(f.messages.last());
-    EXPECT_TRUE(f.messages.last().contains("덮어쓴 자료가 3개로")) << qPrintable(f.messages.last());
+    EXPECT_TRUE(f.messages.last().contains("기존에 존재하는 자료라서 제외된 자료가 3개"))
+        << qPrintable(f.messages.last());
     EXPECT_EQ(QStringList({f.payment("261201-100000003"), f.payment("261201-100000004"),
                            f.payment("261201-100000006")}),
               payments);
     EXPECT_EQ(f.ordersChecksum(), before);
+}
+
+// The unpaid list exported, a payment typed into its row, and the file read
+// back as it is: the import finds its columns by their captions; the rows
+// left without a payment are passed over as blank.
+TEST(MisuWindow, TheUnpaidListExportedReadsBackAsItIs) {
+    MisuWindowFixture f;
+    TFormQBMisu& w = f.open();
+    ASSERT_EQ(f.rows({C::ColOrderNo}), QStringList({"261201-100000001", "261201-100000002"}));
+    whenModal([](QWidget* x) {
+        QTest::keyClick(x, Qt::Key_F6);
+        QTest::keyClick(x, Qt::Key_Escape);
+    });
+    f.messages.answer(false); // not opened afterwards
+    w.Tab1.ActionExcel->trigger();
+    const QString file = f.path("DOC/DOLVEN-미결명단-26-12-12.XLS");
+    const qb::xls::ReadResult exported = qb::xls::readXls(file);
+    ASSERT_TRUE(exported.ok()) << qPrintable(exported.error);
+    qb::xls::Sheet sheet;
+    sheet.rows = exported.rows;
+    ASSERT_EQ(sheet.rows.size(), 3);
+    const QStringList& captions = sheet.rows[0];
+    const qsizetype key = captions.indexOf(QStringLiteral("접수번호"));
+    const int row = sheet.rows[1].value(key) == "261201-100000001" ? 1 : 2;
+    for (const auto& [caption, value] :
+         QList<QPair<QString, QString>>{{QStringLiteral("입금액"), "26,000"},
+                                        {QStringLiteral("입금일자"), "2026.12.11"},
+                                        {QStringLiteral("입금은행"), QStringLiteral("농협")},
+                                        {QStringLiteral("입금자명"), QStringLiteral("홍길동")}}) {
+        const qsizetype c = captions.indexOf(caption);
+        ASSERT_GE(c, 0) << caption.toStdString();
+        sheet.rows[row][c] = value;
+    }
+    ASSERT_TRUE(qb::xls::writeXls(file, sheet).ok());
+
+    f.messages.clear();
+    qb::kit::FileDialogScript files; // the dialog of the show is cancelled
+    TFormQBMisuEnt ent;
+    ent.show();
+    ASSERT_TRUE(ent.LoadFile(file));
+    ent.SaveClicked();
+    EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.11|농협|홍길동|26000|완결"));
+    EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("|||0|미결"));
+    ASSERT_EQ(f.messages.count(), 1);
+    const QString closing = f.messages.last();
+    for (const char* part :
+         {"자료가 공백이라서 제외된 자료가 1개", "자료가 맞지 않아 제외된 자료가 0개", "덮어쓴 자료가 1개로"})
+        EXPECT_TRUE(closing.contains(QString::fromUtf8(part))) << part << "\n" << qPrintable(closing);
 }
 
 // A file the reader does not take: the message, the grid as it was, nothing written.

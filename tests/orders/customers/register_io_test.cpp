@@ -214,7 +214,10 @@ TEST(GuestImport, InitReplacesEveryCustomerWithTheSheet) {
     EXPECT_EQ(f.logText(), "");
 }
 
-TEST(GuestImport, ShortLayoutNumbersOnPastNumbersInUseAndSwapsAMobileInThePhoneColumn) {
+// Layout "2" reads name, address, telephone, mobile. A row is the customer
+// of its name and telephone, else of its name and mobile, else of its name
+// and address; the numbers of the customers it adds go on past numbers in use.
+TEST(GuestImport, ShortLayoutReadsItsColumnsAndMatchesByNameAndNumber) {
     ImportFixture f;
     // Two customers, one of them numbered 3: the record count gives 3, in use.
     f.addGuest(registerIoNo(1), {{"QBM03", "가"}, {"QBM24", "051 -777-8888"}});
@@ -222,31 +225,62 @@ TEST(GuestImport, ShortLayoutNumbersOnPastNumbersInUseAndSwapsAMobileInThePhoneC
     f.import(kShort, "2", "skip");
     const QStringList g = f.rows(OpenQBM, {"QBM01", "QBM02", "QBM03", "QBM22", "QBM23", "QBM24", "QBM25", "ZNM39",
                                            "ZNM49", "ZNM55"});
-    ASSERT_EQ(g.size(), 4) << g.join('\n').toStdString();
+    ASSERT_EQ(g.size(), 5) << g.join('\n').toStdString();
     EXPECT_EQ(g[2].section('|', 0, 2), "         4|2026.12.12|홍길동");
     EXPECT_EQ(g[2].section('|', 3), "서울시 강남구 역삼동|123-4 현대빌딩|02  -123-4567|010-1111-2222|2|1|021234567,01011112222");
+    // A mobile in the telephone column, typed without dashes, goes to the mobile.
     EXPECT_EQ(g[3].section('|', 0, 2), "         5|2026.12.12|최겨울");
     EXPECT_EQ(g[3].section('|', 3), "경기 수원시 팔달구 인계동|5||010-7777-8888|2|1|,01077778888");
-    // The telephone and the mobile in use are left alone and listed.
+    EXPECT_EQ(g[4].section('|', 0, 2), "         6|2026.12.12|주소만");
+    EXPECT_EQ(g[4].section('|', 3), "제주 제주시 연동|7|||2|1|,");
+    // The customers of the same name and telephone or mobile are left alone and listed.
     const QString log = f.logText();
     EXPECT_EQ(log.count("[중복]"), 2) << log.toStdString();
-    EXPECT_TRUE(log.contains("051 -777-8888")) << log.toStdString();
-    EXPECT_TRUE(log.contains("010-5555-6666")) << log.toStdString();
+    EXPECT_TRUE(log.contains("5행 가 051 -777-8888 - 이미 있는 자료입니다")) << log.toStdString();
+    EXPECT_TRUE(log.contains("6행 나 010-5555-6666 - 이미 있는 자료입니다")) << log.toStdString();
 }
 
-// Layout "2" read back with "over": the customers it added are found by
-// their telephones, so a second read changes nothing, byte for byte.
-TEST(GuestImport, ShortLayoutReadBackOverChangesNothing) {
+// Layout "2" read back: the customers it added are found by their names and
+// numbers or address, so a second read adds nothing, and "over" writes the
+// same values back.
+TEST(GuestImport, ShortLayoutReadTwiceAddsNothing) {
+    for (const char* choice : {"skip", "over"}) {
+        SCOPED_TRACE(choice);
+        ImportFixture f;
+        f.import(kShort, "2", choice);
+        const QStringList guests = f.guests();
+        ASSERT_EQ(guests.size(), 5) << guests.join('\n').toStdString();
+        f.messages.clear();
+        f.import(kShort, "2", choice);
+        EXPECT_EQ(f.guests(), guests);
+        EXPECT_TRUE(f.messages.texts().join('\n').contains(
+            choice == std::string("skip") ? "기존에 존재하는 자료라서 제외된 자료가 5개"
+                                          : "새로 추가된 자료가 0개, 덮어쓴 자료가 5개로"))
+            << f.messages.texts().join('\n').toStdString();
+    }
+}
+
+// The same name with another telephone, or another name with the same
+// telephone, is another customer; "over" rewrites the matched customer's
+// address and mobile and keeps what the sheet does not hold.
+TEST(GuestImport, ShortLayoutOverRewritesOnlyTheCustomerOfTheSameNameAndNumber) {
     ImportFixture f;
-    f.import(kShort, "2", "over");
-    const QByteArray before = fileBytes(f.path("QBM.DBF"));
-    const QStringList guests = f.guests();
-    ASSERT_EQ(guests.size(), 4) << guests.join('\n').toStdString();
-    f.messages.clear();
-    f.import(kShort, "2", "over");
-    EXPECT_EQ(f.guests(), guests);
-    EXPECT_EQ(fileBytes(f.path("QBM.DBF")), before);
-    EXPECT_TRUE(f.messages.texts().join('\n').contains("기존에 존재하는 자료라서 제외된 자료가 4개"))
+    f.addGuest(registerIoNo(1),
+               {{"QBM02", "2020.01.01"}, {"QBM03", "가"}, {"QBM04", "VIP"}, {"QBM24", "051 -777-8888"}});
+    const QString sheet = f.path("short.xls");
+    qb::xls::Sheet s;
+    s.rows = {{"거래처명", "거래처주소", "전화번호", "휴대폰"},
+              {"가", "부산 해운대구 우동 1", "051-777-8888", "010-2222-3333"},
+              {"가", "", "051-777-9999"},
+              {"다", "", "051-777-8888"}};
+    ASSERT_TRUE(qb::xls::writeXls(sheet, s).ok());
+    f.import(sheet, "2", "over");
+    EXPECT_EQ(
+        f.rows(OpenQBM, {"QBM01", "QBM02", "QBM03", "QBM04", "QBM22", "QBM24", "QBM25"}),
+        QStringList({registerIoNo(1) + "|2020.01.01|가|VIP|부산 해운대구 우동|051 -777-8888|010-2222-3333",
+                     registerIoNo(2) + "|2026.12.12|가|||051 -777-9999|",
+                     registerIoNo(3) + "|2026.12.12|다|||051 -777-8888|"}));
+    EXPECT_TRUE(f.messages.texts().join('\n').contains("새로 추가된 자료가 2개, 덮어쓴 자료가 1개로"))
         << f.messages.texts().join('\n').toStdString();
 }
 

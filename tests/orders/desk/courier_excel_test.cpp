@@ -382,7 +382,8 @@ TEST(CourierExcel, TheApprovedListExportedAndReadBackChangesNothing) {
     ASSERT_EQ(f.messages.count(), 1);
     EXPECT_TRUE(f.messages.last().contains("자료가 맞지 않아 제외된 자료가 0개"))
         << qPrintable(f.messages.last());
-    EXPECT_TRUE(f.messages.last().contains("덮어쓴 자료가 2개로")) << qPrintable(f.messages.last());
+    EXPECT_TRUE(f.messages.last().contains("기존에 존재하는 자료라서 제외된 자료가 2개"))
+        << qPrintable(f.messages.last());
     EXPECT_EQ(fileBytes(f.data() + "/QBD.DBF"), deliveries);
     EXPECT_EQ(fileBytes(f.data() + "/QBH.DBF"), orders);
     EXPECT_EQ(QStringList({f.field(DC1, "QBD37"), f.field(DD1, "QBD37")}),
@@ -450,13 +451,65 @@ TEST(CourierExcel, ALockedDeliveryIsRefusedAndTheSameSheetFinishesIt) {
     EXPECT_EQ(f.field(DD1, "QBD37"), "61234567805");
     EXPECT_EQ(f.field(DC1, "QBD02"), "접수");
 
-    // Released: the same sheet again does the rest.
+    // Released: the same sheet again does the rest; the delivery approved
+    // already is passed over.
     other.reset();
     f.messages.clear();
     f.approveWith(sheet, [&](TFormQBSongEnt* e) { pressKey(e, Qt::Key_F12); });
-    EXPECT_TRUE(f.messages.texts().value(0).contains("덮어쓴 자료가 2개로")) << f.messages.texts().value(0).toStdString();
+    EXPECT_TRUE(f.messages.texts().value(0).contains("덮어쓴 자료가 1개로"))
+        << f.messages.texts().value(0).toStdString();
+    EXPECT_TRUE(f.messages.texts().value(0).contains("기존에 존재하는 자료라서 제외된 자료가 1개"))
+        << f.messages.texts().value(0).toStdString();
     EXPECT_EQ(QStringList({f.field(DC1, "QBD02"), f.field(DC1, "QBD37")}),
               QStringList({"완료", "61234567806"}));
     EXPECT_EQ(f.orderState(OC), "미결");
     EXPECT_EQ(f.pendingKeys(), QStringList({DD2}));
+}
+
+// A sheet row never rewrites a waybill number unseen: a delivery approved
+// already keeps its number and sent date, and a number another delivery
+// holds, in the table or from a row above, is not stored a second time.
+// Each such row is refused and named; the other rows are applied.
+TEST(CourierExcel, TheApprovalSheetRefusesNumbersStoredAlready) {
+    CourierExcelFixture f;
+    f.approvalData();
+    const QString DD3 = "261212-400000003";
+    f.delivery(DD3, OD, "         1", "홍길동");
+    {
+        DataSet qbd;
+        OpenQBD(f.data(), qbd, true, false);
+        qbd.setOrderTag("QBD77");
+        ASSERT_TRUE(qbd.seek(DC1));
+        qbd.change([](DataSet& d) {
+            d.setField("QBD02", "완료");
+            d.setField("QBD37", "60000000045");
+            d.setField("QBD38", "2026.12.10");
+        });
+    }
+    qb::xls::Sheet sheet;
+    sheet.rows = {{"고유번호", "운송장번호"},
+                  {DC1, "60000000056"},
+                  {DD1, "60000000045"},
+                  {DD2, "6000-0000-078"},
+                  {DD3, "60000000078"}};
+    const QString file = f.home("approval.xls");
+    ASSERT_TRUE(qb::xls::writeXls(file, sheet).ok());
+    f.approveWith(file, [](TFormQBSongEnt* e) { pressKey(e, Qt::Key_F12); });
+
+    const auto delivery = [&](const QString& key) {
+        return f.field(key, "QBD02") + "|" + f.field(key, "QBD37") + "|" + f.field(key, "QBD38");
+    };
+    EXPECT_EQ(delivery(DC1), "완료|60000000045|2026.12.10");
+    EXPECT_EQ(delivery(DD1), "접수||");
+    EXPECT_EQ(delivery(DD2), "완료|60000000078|" + kCourierExcelToday);
+    EXPECT_EQ(delivery(DD3), "접수||");
+    ASSERT_EQ(f.messages.count(), 1);
+    const QString closing = f.messages.last();
+    for (const QString& part :
+         {QString("자료가 맞지 않아 제외된 자료가 3개"), QString("덮어쓴 자료가 1개로"),
+          "2행 " + DC1 + " - 이미 승인된 자료입니다: 2026.12.10 운송장번호 60000000045",
+          "3행 " + DD1 + " - 운송장번호 60000000045 는 다른 배송(고유번호 " + DC1 + ")에 저장되어 있습니다",
+          "5행 " + DD3 + " - 운송장번호 60000000078 는 4행과 같은 번호입니다"})
+        EXPECT_TRUE(closing.contains(part)) << part.toStdString() << "\n" << closing.toStdString();
+    EXPECT_TRUE(qb::cp949::decode(fileBytes(f.home("DVERR.TXT"))).contains("이미 승인된 자료입니다"));
 }
