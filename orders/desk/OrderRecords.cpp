@@ -418,9 +418,16 @@ OrderRecords::ResultApply OrderRecords::ApplyResultFile(const QString& resultPat
     r.found = result.found;
     if (!result.found) return r;
     if (!result.error.isEmpty()) throw Error(result.error);
+    // A delivery of several boxes keeps the number of its last one.
     QList<Waybill> waybills;
-    for (const courier::WaybillResultLine& line : result.lines)
-        waybills << Waybill{line.key, line.number};
+    for (const courier::WaybillResultLine& line : result.lines) {
+        const auto same = std::find_if(waybills.begin(), waybills.end(),
+                                       [&](const Waybill& w) { return w.key == line.key; });
+        if (same != waybills.end())
+            same->number = line.number;
+        else
+            waybills << Waybill{line.key, line.number};
+    }
     const WaybillsApplied done = ApplyWaybills(waybills, StoredNumber::Keep);
     r.applied = int(done.applied.size());
     r.kept = done.kept;
@@ -557,11 +564,16 @@ OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>&
     }
     const courier::WaybillRunFiles files = WriteWaybillJob(fresh, settings);
     // Each number the courier issues is stored with its delivery at once.
+    // A delivery of several boxes keeps the number of its last one.
     QList<KeptNumber> kept;
     int recorded = 0;
+    QSet<QString> recordedKeys;
     const courier::WaybillRecorder record = [&](const QString& key, const QString& number) {
-        const WaybillsApplied done = ApplyWaybills({{key, number}}, StoredNumber::Keep);
+        const WaybillsApplied done = ApplyWaybills(
+            {{key, number}}, recordedKeys.contains(key) ? StoredNumber::Replace : StoredNumber::Keep);
         recorded += int(done.applied.size());
+        for (const QString& k : done.applied)
+            recordedKeys.insert(k);
         kept << done.kept;
     };
     const auto tellKept = [&](const QList<KeptNumber>& more) {

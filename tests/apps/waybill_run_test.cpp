@@ -225,8 +225,7 @@ TEST(WaybillApproval, TwoRunsAtOnceRegisterEachParcelOnce) {
     EXPECT_EQ(printedNumbers(*road.courier.layouts), numbers);
     EXPECT_EQ((QStringList{f.delivery(D1, "QBD37"), f.delivery(D2, "QBD37"), f.delivery(D3, "QBD37")}), numbers);
 
-    // Pressed again on the second PC, with the list it had: nothing goes.
-    sendWhenAsked();
+    // Pressed again on the second PC, with the list it had: nothing goes (no dialog).
     EXPECT_EQ(pc2.RunWaybillApproval(list2, realSettings(), dvTarvoBridge()), OrderRecords::Approval::NothingToSend);
     EXPECT_EQ(registeredNumbers(road.courier.edi), numbers);
 }
