@@ -6,8 +6,6 @@
 
 #include "platform/xbase/table.h"
 
-#include <QDirIterator>
-
 #include <gtest/gtest.h>
 
 using qb::billing::SumTaxLines;
@@ -244,15 +242,6 @@ TEST(TaxDocumentSave, TwentyRowsEndWithLineK) {
     EXPECT_EQ(docs.Lines("C-1").size(), 20);
 }
 
-namespace {
-// Bytes of every file under the folder.
-qint64 folderBytes(const QString& folder) {
-    qint64 n = 0;
-    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        n += QFileInfo(it.next()).size();
-    return n;
-}
-} // namespace
 
 // The disk fills while a document of twenty rows is written, a new one or a
 // change: nothing of the save stays, the user is told so, and the same save
@@ -266,9 +255,9 @@ TEST(TaxDocumentSave, AFullDiskPartwayKeepsNoHalfDocument) {
     // What a further document of twenty rows takes, to leave room for about
     // half of it.
     f.add("1000-00001", rows);
-    const qint64 before = folderBytes(f.data());
+    const qint64 before = fulldisk::folderBytes(f.data());
     f.add("1000-00002", rows);
-    const qint64 room = (folderBytes(f.data()) - before) / 2;
+    const qint64 room = (fulldisk::folderBytes(f.data()) - before) / 2;
     ASSERT_GT(room, 0);
     TaxDocuments docs(f.header, f.lines);
 

@@ -7,8 +7,6 @@
 #include "core/tables/uLibZN.h"
 #include "platform/seams/clock.h"
 
-#include <QDirIterator>
-
 using namespace qb::company;
 
 namespace {
@@ -262,14 +260,6 @@ TEST_F(Quotes, PrintRowsTakeTheCodesInOrder) {
     EXPECT_EQ(recs().PrintRows("         1", false).size(), 3);
 }
 
-namespace {
-qint64 folderBytes(const QString& folder) {
-    qint64 n = 0;
-    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
-        n += QFileInfo(it.next()).size();
-    return n;
-}
-} // namespace
 
 // The disk fills while a quotation of thirty rows is written, a new one or a
 // change: nothing of the save stays, the user is told, and the same save
@@ -281,9 +271,9 @@ TEST_F(Quotes, AFullDiskPartwayKeepsNoHalfQuotation) {
         all.append({i, row(QStringLiteral("품목%1").arg(i), 100, i)});
     // What a further quotation of thirty rows takes, to leave room for about half of it.
     ASSERT_EQ(recs().SaveQuote(quote("1", all), 0), QuoteRecords::Save::Saved);
-    const qint64 before = folderBytes(data());
+    const qint64 before = fulldisk::folderBytes(data());
     ASSERT_EQ(recs().SaveQuote(quote("2", all), 0), QuoteRecords::Save::Saved);
-    const qint64 room = (folderBytes(data()) - before) / 2;
+    const qint64 room = (fulldisk::folderBytes(data()) - before) / 2;
     ASSERT_GT(room, 0);
 
     const Quote fresh = quote("4", all);

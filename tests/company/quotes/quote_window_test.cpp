@@ -345,21 +345,15 @@ TEST_F(QuoteWindow, ADeleteOfAQuotationWhoseRowAnotherPCChangedAsksAgain) {
     DataSet rows;
     OpenZNGJS(data(), rows, false, false);
 
-    changeRow(3);
-    messages.clear();
-    messages.answers({true, false});
-    key(Qt::Key_F4);
-    EXPECT_EQ(messages.texts(), QStringList({QuoteRecords::DeleteQuestionText(), xChangedDeleteText()}));
-    EXPECT_EQ(w->Quotes().count(), 1);
-    EXPECT_EQ(rows.count(), 2);
-
-    changeRow(4);
-    messages.clear();
-    messages.answers({true, true});
-    key(Qt::Key_F4);
-    EXPECT_EQ(messages.texts(), QStringList({QuoteRecords::DeleteQuestionText(), xChangedDeleteText()}));
-    EXPECT_EQ(w->Quotes().count(), 0);
-    EXPECT_EQ(rows.count(), 0);
+    for (const bool deleteAnyway : {false, true}) {
+        changeRow(deleteAnyway ? 4 : 3);
+        messages.clear();
+        messages.answers({true, deleteAnyway});
+        key(Qt::Key_F4);
+        EXPECT_EQ(messages.texts(), QStringList({QuoteRecords::DeleteQuestionText(), xChangedDeleteText()}));
+        EXPECT_EQ(w->Quotes().count(), deleteAnyway ? 0 : 1);
+        EXPECT_EQ(rows.count(), deleteAnyway ? 0 : 2);
+    }
 }
 
 TEST_F(QuoteWindow, SortChoosesTheOrderAndItIsKept) {
