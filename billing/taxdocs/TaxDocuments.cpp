@@ -4,6 +4,7 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/EngineError.h"
+#include "core/tables/RowLocks.h"
 #include "core/tables/uLibZN.h"
 #include "core/main/xModuleHooks.h"
 #include "platform/xbase/table.h"
@@ -371,30 +372,45 @@ TaxDocuments::Save TaxDocuments::SaveDocument(const TaxDocument& doc, qint64 rec
         }
     }
 
-    for (qint64 rec : strays)
-        removeRecord(m_lines, rec);
-    const DataSet::Writer header = [&](DataSet& d) { writeHeader(d, number, doc); };
-    if (recNo > 0) {
-        m_header.go(recNo);
-        m_header.change(header);
-    } else {
-        m_header.append(header);
-    }
-
-    int k = 0;
-    for (int r = 0; r < kTaxLineRows; ++r) {
-        const TaxLine row = r < doc.lines.size() ? doc.lines[r] : TaxLine();
-        const qint64 rec = oldLines[r];
-        if (row.blank()) {
-            removeRecord(m_lines, rec);
-            continue;
+    // The header and its lines are stored whole or not at all: what is
+    // written is noted, and a write that fails (a full disk) takes back the
+    // writes before it. Records are deleted only once everything else is
+    // written, as a delete cannot be taken back.
+    tables::WriteUndo undo;
+    try {
+        const DataSet::Writer header = [&](DataSet& d) { writeHeader(d, number, doc); };
+        if (recNo > 0) {
+            m_header.go(recNo);
+            undo.changing(m_header);
+            m_header.change(header);
+        } else {
+            m_header.append(header);
+            undo.appended(m_header);
         }
-        const int line = ++k;
-        const DataSet::Writer write = [&](DataSet& d) { writeLine(d, number, line, row); };
-        if (rec > 0 && m_lines.go(rec))
-            m_lines.change(write);
-        else
-            m_lines.append(write);
+
+        QList<qint64> blankRows = strays;
+        int k = 0;
+        for (int r = 0; r < kTaxLineRows; ++r) {
+            const TaxLine row = r < doc.lines.size() ? doc.lines[r] : TaxLine();
+            const qint64 rec = oldLines[r];
+            if (row.blank()) {
+                blankRows << rec;
+                continue;
+            }
+            const int line = ++k;
+            const DataSet::Writer write = [&](DataSet& d) { writeLine(d, number, line, row); };
+            if (rec > 0 && m_lines.go(rec)) {
+                undo.changing(m_lines);
+                m_lines.change(write);
+            } else {
+                m_lines.append(write);
+                undo.appended(m_lines);
+            }
+        }
+        for (qint64 rec : blankRows)
+            removeRecord(m_lines, rec);
+    } catch (const Error& e) {
+        throw Error(e.text() + QStringLiteral("\r\r") + tables::WriteUndo::takenBackText(undo.takeBack()));
     }
     return Save::Saved;
 }

@@ -1,6 +1,7 @@
 #include "company/quotes/QuoteRecords.h"
 
 #include "core/kit/TxSortDialog.h"
+#include "core/kit/error.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/RowLocks.h"
 #include "core/module/xModule.h"
@@ -240,8 +241,16 @@ QuoteRecords::Save QuoteRecords::SaveQuote(const Quote& quote, qint64 recNo) {
 
     const QString number = QuoteNumberKey(recNo > 0 ? quote.number : QuoteNumberOf(quote.number));
     const QList<qint64> recs = rowRecords(number);
-    tables::RowLocks locks;
-    if (recNo > 0) locks.add(m_quotes, {recNo}, [&](DataSet& d) { writeQuoteHeader(d, quote); });
+    // The header and its rows are stored whole or not at all: each write is
+    // noted, a failing one (a full disk) takes back those before it, and the
+    // rows that go are deleted last, once everything else is written.
+    tables::WriteUndo undo;
+    tables::RowLocks locks, removals;
+    if (recNo > 0)
+        locks.add(m_quotes, {recNo}, [&](DataSet& d) {
+            undo.changing(d);
+            writeQuoteHeader(d, quote);
+        });
     // Rows in editor order: a stored row takes the next code, on its own
     // record when it has one; the record of any other row goes.
     QList<std::pair<int, int>> appended; // (row, code)
@@ -249,29 +258,40 @@ QuoteRecords::Save QuoteRecords::SaveQuote(const Quote& quote, qint64 recNo) {
     for (int i = 0; i < kQuoteRows; ++i) {
         const QuoteRow& row = quote.rows[i];
         if (!row.stored()) {
-            if (recs[i] > 0) locks.add(m_rows, {recs[i]}, [](DataSet& d) { d.remove(); });
+            if (recs[i] > 0) removals.add(m_rows, {recs[i]}, [](DataSet& d) { d.remove(); });
             continue;
         }
         const int c = ++code;
         if (recs[i] > 0)
-            locks.add(m_rows, {recs[i]}, [&row, number, c](DataSet& d) { writeQuoteRow(d, number, row, c); });
+            locks.add(m_rows, {recs[i]}, [&undo, &row, number, c](DataSet& d) {
+                undo.changing(d);
+                writeQuoteRow(d, number, row, c);
+            });
         else
             appended.append({i, c});
     }
     locks.lockAll();
+    removals.lockAll();
     // Rows another user added or took away since the change began.
     if (recNo > 0 && m_quotes.hasShown(recNo)) m_rows.checkShownRows(recs);
-    locks.writeAll();
-    for (const auto& [i, c] : appended)
-        m_rows.append([&](DataSet& d) { writeQuoteRow(d, number, quote.rows[i], c); });
-    if (recNo > 0) {
-        m_quotes.go(recNo);
-    } else {
-        m_quotes.append([&](DataSet& d) {
-            d.setField(ZNGJ01, number);
-            writeQuoteHeader(d, quote);
-        });
+    try {
+        locks.writeAll();
+        for (const auto& [i, c] : appended) {
+            m_rows.append([&](DataSet& d) { writeQuoteRow(d, number, quote.rows[i], c); });
+            undo.appended(m_rows);
+        }
+        if (recNo == 0) {
+            m_quotes.append([&](DataSet& d) {
+                d.setField(ZNGJ01, number);
+                writeQuoteHeader(d, quote);
+            });
+            undo.appended(m_quotes);
+        }
+        removals.writeAll();
+    } catch (const Error& e) {
+        throw Error(e.text() + QStringLiteral("\r\r") + tables::WriteUndo::takenBackText(undo.takeBack()));
     }
+    if (recNo > 0) m_quotes.go(recNo);
     return Save::Saved;
 }
 

@@ -7,6 +7,7 @@
 #include "company/quotes/TFormZNGJSort.h"
 #include "company/quotes/TZNPrtE0.h"
 #include "core/kit/TxGrid.h"
+#include "core/kit/error.h"
 #include "core/kit/xMessage.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/uLibZN.h"
@@ -146,6 +147,7 @@ void TFormZNGJMain::LoadEntry() {
     m_rows.goBottom();
     DBGrid2->refresh();
     DBGrid2->syncToCursor();
+    m_shownRows = storedRows();
 }
 
 void TFormZNGJMain::reload() {
@@ -188,7 +190,30 @@ QString TFormZNGJMain::DeleteQuestion() const {
 }
 
 void TFormZNGJMain::DeleteCurrent() {
+    // Rows another PC changed since the list showed them ask as a changed
+    // header does: the list's delete shows the quotation again and asks.
+    if (storedRows() != m_shownRows) throw kit::RecordChanged(xRecordChangedText());
     QuoteRecords(m_quotes, m_rows).DeleteCurrent();
+}
+
+QStringList TFormZNGJMain::storedRows() {
+    // Read through a data set of its own: the row list keeps its place.
+    QStringList rows;
+    if (!m_quotes.active() || m_quotes.eof()) return rows;
+    const QString key = m_quotes.field(QStringLiteral("ZNGJ01"));
+    tables::DataSet probe;
+    OpenZNGJS(xServerName(), probe, false, false);
+    probe.setOrderTag(QStringLiteral("ZNGJS01"));
+    for (bool hit = probe.seek(key); hit && !probe.eof() && probe.field(QStringLiteral("ZNGJS01")) == key;
+         probe.skip(1)) {
+        const kit::ShownRecord row = probe.shownRecord();
+        QStringList fields;
+        for (auto f = row.fields.cbegin(); f != row.fields.cend(); ++f)
+            fields << f.key() + QLatin1Char('=') + f.value();
+        fields.sort();
+        rows << QString::number(probe.recNo()) + QLatin1Char('|') + fields.join(QLatin1Char('|'));
+    }
+    return rows;
 }
 
 void TFormZNGJMain::FindQuote() {

@@ -66,6 +66,10 @@ class TFormZNGJMain : public kit::TxListForm, public TFamilyHooks {
     void SortTable() override;
 
   private:
+    // The rows stored with the current quotation as they stand now, one text
+    // a row (its record number and fields).
+    QStringList storedRows();
+    QStringList m_shownRows; // those the list showed with the quotation
     void runEditor(const QString& mode);
     // The list again after the editor or a print wrote or queried.
     void reload();

@@ -1,6 +1,7 @@
 #include "core/tables/RowLocks.h"
 
 #include "core/tables/DataSet.h"
+#include "core/kit/error.h"
 
 namespace qb::tables {
 
@@ -62,6 +63,41 @@ void RowLocks::writeAll() {
         r.locked = 0;
         fast.commit();
     }
+}
+
+void WriteUndo::changing(DataSet& ds) {
+    m_steps.append({&ds, ds.recNo(), ds.image().fields, false});
+}
+
+void WriteUndo::appended(DataSet& ds) {
+    m_steps.append({&ds, ds.recNo(), {}, true});
+}
+
+bool WriteUndo::takeBack() {
+    bool whole = true;
+    for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
+        try {
+            if (!it->ds->go(it->recNo)) continue;
+            if (it->appended) {
+                it->ds->change([](DataSet& d) { d.remove(); });
+            } else {
+                it->ds->change([&](DataSet& d) {
+                    for (auto f = it->fields.cbegin(); f != it->fields.cend(); ++f)
+                        d.setField(f.key(), f.value());
+                });
+            }
+        } catch (const Error&) {
+            whole = false;
+        }
+    }
+    m_steps.clear();
+    return whole;
+}
+
+QString WriteUndo::takenBackText(bool whole) {
+    return whole ? QStringLiteral("문서를 저장하지 않았습니다 (쓰다 만 자료는 지웠습니다)")
+                 : QStringLiteral("문서를 다 저장하지 못했고, 쓰다 만 자료도 다 지우지 못했습니다. "
+                                  "문서를 확인하십시오");
 }
 
 SpeedMode::SpeedMode(DataSet& ds) : m_ds(ds), m_was(ds.speedMode()) {

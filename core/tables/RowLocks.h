@@ -14,6 +14,7 @@
 // The data sets stay the caller's and must stay open while the object lives.
 // Rows not written are unlocked when it ends.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -55,6 +56,32 @@ class RowLocks {
     void releaseLocks();
 
     QList<Rows> m_rows;
+};
+
+// The writes of a header with its rows, taken back when a later one fails
+// (a full disk), so that the document is stored whole or not at all:
+// appended records are deleted, changed ones get their fields back. A delete
+// cannot be taken back: a save deletes once everything else is written.
+class WriteUndo {
+  public:
+    // The current record of `ds` is about to change.
+    void changing(DataSet& ds);
+    // The current record of `ds` was just appended.
+    void appended(DataSet& ds);
+    // Takes back every write, the last first; false when one of them could
+    // not be taken back.
+    bool takeBack();
+    // What the user reads after takeBack().
+    static QString takenBackText(bool whole);
+
+  private:
+    struct Step {
+        DataSet* ds;
+        qint64 recNo;
+        QHash<QString, QString> fields;
+        bool appended;
+    };
+    QList<Step> m_steps;
 };
 
 // The data set's speed mode for a bulk change: on for the scope, and back as

@@ -126,10 +126,30 @@ void FormTarvo::CommandSendClick() {
         } catch (...) {
             number.clear(); // a control that raises has failed the parcel
         }
+        // An issued number is stored with its delivery first; the result file
+        // is the run's record of it.
+        QString notStored;
+        if (recordNumber && !number.trimmed().isEmpty()) {
+            try {
+                recordNumber(key.trimmed(), number);
+            } catch (...) {
+                notStored = kit::errorText(std::current_exception());
+            }
+        }
         const QByteArray out = WaybillResultFile::line(key, number);
         if (result.write(out) != out.size() || !result.flush()) {
             // The parcel may be registered: its number must not vanish unseen.
-            message(QStringLiteral("결과 파일에 쓸 수 없습니다 : %1\n%2 - %3").arg(tagFileName, key, number));
+            message(QStringLiteral("결과 파일에 쓸 수 없습니다 : %1\n%2 - %3").arg(tagFileName, key, number) +
+                    (recordNumber && notStored.isEmpty() && !number.trimmed().isEmpty()
+                         ? QStringLiteral("\n운송장번호는 배송에 저장되었습니다")
+                         : QString()) +
+                    QStringLiteral("\n나머지 자료는 전송하지 않았습니다"));
+            break;
+        }
+        if (!notStored.isEmpty()) {
+            message(QStringLiteral("운송장번호를 배송에 저장할 수 없습니다 : %1 - %2\n%3\n나머지 자료는 전송하지 "
+                                   "않았습니다")
+                        .arg(key.trimmed(), number, notStored));
             break;
         }
         if (number.trimmed().isEmpty()) break;

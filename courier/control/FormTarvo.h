@@ -8,8 +8,11 @@
 // parcel; anything wrong is shown, nothing is sent, no result file is left and
 // the dialog stays open. Each result line reaches the file before the next
 // parcel goes. The first parcel whose number comes back empty ends the run
-// (its line written with the empty number); the dialog then closes. While the
-// run goes, the buttons, Esc and closing the window do nothing.
+// (its line written with the empty number); the dialog then closes. A number
+// that comes back goes to `recordNumber` before its result line is written;
+// when it cannot be stored there, or its line cannot be written, the user is
+// told the key and the number and no further parcel goes. While the run goes,
+// the buttons, Esc and closing the window do nothing.
 
 #include "courier/control/Waybiller.h"
 
@@ -35,6 +38,7 @@ class FormTarvo : public QDialog {
 
     QString srcFileName; // the job file
     QString tagFileName; // the result file
+    WaybillRecorder recordNumber; // empty: the result file alone keeps the numbers
 
     QPushButton* CommandSend;
     QPushButton* CommandClose;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace qb::courier {
@@ -136,6 +137,13 @@ struct WaybillRunFiles {
     QString result;
 };
 WaybillRunFiles waybillRunFiles(const QString& folder, const QString& stamp);
+
+// Stores a waybill number the courier issued with the delivery of the job
+// line's key, as soon as it is issued and before its result line is written:
+// the result file is the run's record, not the only place the number lives.
+// Raises (qb::Error, with the reason) when it cannot be stored; the run then
+// registers nothing more.
+using WaybillRecorder = std::function<void(const QString& key, const QString& number)>;
 
 // One line of a result file: the key of the job line and the waybill number.
 struct WaybillResultLine {

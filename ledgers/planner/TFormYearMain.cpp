@@ -254,6 +254,7 @@ void TFormYearMain::OpenYear(const QString& date) {
     QApplication::beep();
     setTable(nullptr);
     m_table.close();
+    m_slotsDay = 0; // another year's table: its record numbers are not the day's
     OpenTIMEZN(m_dataFolder, m_table, true, false, m_year);
     m_table.setOrderTag(QStringLiteral("DATE"));
     m_table.goTop();
@@ -294,9 +295,36 @@ void TFormYearMain::showSlots() {
         xEditH[n]->setEnabled(day);
         xEditT[n]->setEnabled(day);
     }
+    m_boxesShown = typedSlots();
+    m_slotsDay = day ? m_table.recNo() : 0;
+}
+
+QList<YearSlot> TFormYearMain::typedSlots() const {
+    QList<YearSlot> typed;
+    for (int n = 0; n < kYearSlotCount; ++n)
+        typed.append({xEditH[n]->Text(), xEditT[n]->Text()});
+    return typed;
+}
+
+QString TFormYearMain::unsavedDayQuestion() {
+    return QStringLiteral("이 날의 일정에 저장하지 않은 입력이 있습니다.\r\r입력하신 내용을 버리고 다른 날로 "
+                          "옮기겠습니까 ?");
+}
+
+bool TFormYearMain::leaveDay() {
+    if (m_slotsDay <= 0 || !hasDay() || m_table.recNo() == m_slotsDay || typedSlots() == m_boxesShown) return true;
+    const qint64 now = m_table.recNo();
+    // A day deleted meanwhile keeps no input.
+    const bool gone = !m_table.go(m_slotsDay) || m_table.deleted();
+    m_table.go(now);
+    if (gone || xMessageYN(unsavedDayQuestion())) return true;
+    m_table.go(m_slotsDay);
+    DBGrid1->syncToCursor();
+    return false;
 }
 
 void TFormYearMain::LoadEntry() {
+    if (!leaveDay()) return;
     showSlots();
     const bool day = hasDay();
     const QString date = day ? m_table.fieldTrim(QStringLiteral("DATE")) : QString();
@@ -329,9 +357,7 @@ bool TFormYearMain::eventFilter(QObject* obj, QEvent* e) {
 }
 
 bool TFormYearMain::storeSlots(bool sort) {
-    QList<YearSlot> typed;
-    for (int n = 0; n < kYearSlotCount; ++n)
-        typed.append({xEditH[n]->Text(), xEditT[n]->Text()});
+    const QList<YearSlot> typed = typedSlots();
     bool stored = false;
     if (!kit::saveShown([&] { stored = StoreYearSlotChanges(m_table, m_shownSlots, typed, sort); },
                         [this] { showSlots(); }))

@@ -86,6 +86,9 @@ class TFormYearMain : public kit::TxListForm {
     QPushButton* ButtonMemoCancel = nullptr; // "저장취소"
     QPushButton* ButtonClose = nullptr;      // "완료[Esc]"
 
+    // Asked before a day whose slots hold input not stored is left.
+    static QString unsavedDayQuestion();
+
   protected:
     void OpenTables() override;
     void CloseTables() override;
@@ -108,12 +111,22 @@ class TFormYearMain : public kit::TxListForm {
     // The slots the user changed, written (sorted after a time box); false
     // when nothing was written.
     bool storeSlots(bool sort);
+    // The slots as the boxes hold them now.
+    QList<YearSlot> typedSlots() const;
+    // Whether the day the boxes show may be left for the one now current: yes
+    // unless the boxes hold input that was not stored (a save refused and
+    // answered "아니오") and the user keeps it, in which case the day shown
+    // becomes current again.
+    bool leaveDay();
+
 
     tables::DataSet m_table;
     tables::DataSet m_events;
     QString m_dataFolder;
     int m_year = 0;
     QList<YearSlot> m_shownSlots; // what the slot boxes show, as read
+    QList<YearSlot> m_boxesShown; // and as the boxes took it
+    qint64 m_slotsDay = 0;        // the record of the day the boxes show
 };
 
 } // namespace qb::ledgers

@@ -4,11 +4,20 @@
 #include "core/module/xModule.h"
 #include "courier/service/TarvoEdi.h"
 #include "orders/desk/OrderRules.h"
+#include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
 #include "platform/fs/wholefile.h"
 #include "platform/seams/clock.h"
+#include "platform/xbase/environment.h"
+#include "platform/xbase/locks.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
 
 namespace qb::orders {
 namespace {
@@ -273,6 +282,98 @@ composeWaybillJob(const QList<PendingRow>& rows,
         job.parcels += waybillParcels(row.delivery, senderOf(row.delivery), settings, today);
     }
     return job;
+}
+
+namespace {
+
+// A file descriptor closed however the scope ends.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+int openFile(const QString& path, int flags) {
+    return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666);
+}
+
+// The keys of the run files other runs hold; the files nobody holds go.
+QSet<QString> keysSentElsewhere(const QString& folder) {
+    QSet<QString> keys;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.RUN")}, QDir::Files)) {
+        const QString path = dir.filePath(name);
+        Fd file{openFile(path, O_RDONLY)};
+        if (file.fd < 0) continue;
+        if (xbase::locks::lockOpenMode(file.fd, false).isOk()) {
+            // Left by a run that ended without an answer.
+            xbase::locks::unlockOpenMode(file.fd);
+            QFile::remove(path);
+            continue;
+        }
+        QByteArray bytes(4096, '\0'), all;
+        for (qint64 at = 0;;) {
+            const qint64 n = fileio::readFully(file.fd, bytes.data(), bytes.size(), at);
+            if (n <= 0) break;
+            all += bytes.left(n);
+            at += n;
+        }
+        for (const QByteArray& line : all.split('\n'))
+            if (!line.trimmed().isEmpty()) keys.insert(QString::fromLatin1(line.trimmed()));
+    }
+    return keys;
+}
+
+} // namespace
+
+void CourierRunHold::claim(const QString& dataFolder, const QString& stamp,
+                           const std::function<QStringList(const QSet<QString>&)>& choose) {
+    release();
+    const QString folder = paths::native(paths::join(dataFolder, QStringLiteral("TARVO")));
+    if (!paths::makeDir(folder)) throw Error(QStringLiteral("Cannot create the folder %1").arg(folder));
+    const QString guardPath = paths::join(folder, QStringLiteral("RUN.LCK"));
+    Fd guard{openFile(guardPath, O_RDWR | O_CREAT)};
+    if (guard.fd < 0)
+        throw Error(QStringLiteral("%1\n%2").arg(guardPath, fileio::failureReason(errno)));
+    const auto busy = [] {
+        return QStringLiteral("다른 PC에서 택배 승인작업을 준비하고 있습니다. 잠시 후에 다시 하십시오");
+    };
+    const xbase::Status locked = xbase::locks::lockRange(guard.fd, 0, 1, xbase::locks::Kind::Write,
+                                                  xbase::environment().lockWait, busy);
+    if (!locked.isOk()) throw Error(busy());
+
+    const QStringList keys = choose(keysSentElsewhere(folder));
+    // A name of its own, even where two PCs start in the same millisecond.
+    QString path;
+    Fd run;
+    for (int n = 0; n < 100 && run.fd < 0; ++n) {
+        path = paths::join(folder, stamp + (n ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".RUN"));
+        run.fd = openFile(path, O_RDWR | O_CREAT | O_EXCL);
+        if (run.fd < 0 && errno != EEXIST) break;
+    }
+    const auto fail = [&](int error) {
+        if (run.fd >= 0) QFile::remove(path);
+        throw Error(QStringLiteral("택배 전송 목록을 저장할 수 없습니다.\n%1\n%2\n\n아무 자료도 전송하지 않았습니다")
+                        .arg(path, fileio::failureReason(error)));
+    };
+    if (run.fd < 0) fail(errno);
+    if (!xbase::locks::lockOpenMode(run.fd, true).isOk()) fail(EBUSY);
+    QByteArray text;
+    for (const QString& key : keys)
+        text += key.toLatin1() + '\n';
+    if (!fileio::writeFully(run.fd, text.constData(), text.size(), 0) || ::fsync(run.fd) != 0) fail(errno);
+    xbase::locks::unlockRange(guard.fd, 0, 1);
+    m_fd = std::exchange(run.fd, -1);
+    m_path = path;
+}
+
+void CourierRunHold::release() {
+    if (m_fd < 0) return;
+    QFile::remove(m_path);
+    ::close(m_fd);
+    m_fd = -1;
+    m_path.clear();
 }
 
 QString formatRunStamp(const QDateTime& when) {

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -125,6 +126,35 @@ composeWaybillJob(const QList<PendingRow>& rows,
 
 // The job's ten header lines.
 std::array<QString, courier::WaybillJobFile::HeaderLines> waybillJobHeader(const TarvoSettings& settings);
+
+// The deliveries a courier run is sending, held against the runs of the
+// other PCs from before its job is written until its results are stored: a
+// run file <data>\TARVO\<stamp>.RUN with their keys, one a line, kept open
+// with the engine's exclusive open-mode lock while the run lasts. A run file
+// nobody holds was left by a run that ended without an answer (a program
+// that died): its deliveries are free to be sent again and the file goes.
+// Runs look at each other's files, and write their own, one at a time under
+// the lock of <data>\TARVO\RUN.LCK.
+class CourierRunHold {
+  public:
+    CourierRunHold() = default;
+    ~CourierRunHold() { release(); }
+    CourierRunHold(const CourierRunHold&) = delete;
+    CourierRunHold& operator=(const CourierRunHold&) = delete;
+
+    // Under the folder's run lock: `choose` is given the keys other runs are
+    // sending and returns the keys this run sends, which are then held.
+    // Raises qb::Error, holding nothing, when the run lock is not had within
+    // the lock wait or the run file cannot be written (a full disk).
+    void claim(const QString& dataFolder, const QString& stamp,
+               const std::function<QStringList(const QSet<QString>& sentElsewhere)>& choose);
+    // The keys are free again: the run file is closed and removed.
+    void release();
+
+  private:
+    int m_fd = -1;
+    QString m_path;
+};
 
 // The stamp of a run's file names: "YYYYMMDD-HHMMSSZZZ".
 QString formatRunStamp(const QDateTime& when);

@@ -14,6 +14,8 @@
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
 
+#include <algorithm>
+
 namespace qb::orders {
 
 using tables::DataSet;
@@ -503,7 +505,7 @@ bool OrderRecords::ApplyWaybill(const QString& deliveryKey, const QString& numbe
     return !ApplyWaybills({{deliveryKey, number}}).applied.isEmpty();
 }
 
-OrderRecords::WaybillsApplied OrderRecords::ApplyWaybills(const QList<Waybill>& waybills) {
+OrderRecords::WaybillsApplied OrderRecords::ApplyWaybills(const QList<Waybill>& waybills, StoredNumber stored) {
     DataSet qbh, qbd;
     openOrders(qbh);
     openDeliveries(qbd);
@@ -513,6 +515,14 @@ OrderRecords::WaybillsApplied OrderRecords::ApplyWaybills(const QList<Waybill>& 
         qbd.setOrderTag(QBD77);
         if (!seekExact(qbd, QBD77, w.key)) {
             done.missing << w.key;
+            continue;
+        }
+        const QString had = xTrim(qbd.field(QStringLiteral("QBD37")));
+        if (stored == StoredNumber::Keep && !had.isEmpty()) {
+            if (had == xTrim(w.number))
+                done.applied << w.key;
+            else
+                done.kept << KeptNumber{w.key, had, w.number};
             continue;
         }
         qbd.change([&](DataSet& d) {
@@ -532,10 +542,19 @@ OrderRecords::ResultApply OrderRecords::ApplyResultFile(const QString& resultPat
     r.found = result.found;
     if (!result.found) return r;
     if (!result.error.isEmpty()) throw Error(result.error);
+    // A delivery of several boxes keeps the number of its last one.
     QList<Waybill> waybills;
-    for (const courier::WaybillResultLine& line : result.lines)
-        waybills << Waybill{line.key, line.number};
-    r.applied = int(ApplyWaybills(waybills).applied.size());
+    for (const courier::WaybillResultLine& line : result.lines) {
+        const auto same = std::find_if(waybills.begin(), waybills.end(),
+                                       [&](const Waybill& w) { return w.key == line.key; });
+        if (same != waybills.end())
+            same->number = line.number;
+        else
+            waybills << Waybill{line.key, line.number};
+    }
+    const WaybillsApplied done = ApplyWaybills(waybills, StoredNumber::Keep);
+    r.applied = int(done.applied.size());
+    r.kept = done.kept;
     return r;
 }
 
@@ -587,8 +606,22 @@ QString OrderRecords::leftOutText(int count) {
         .arg(count);
 }
 
-QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, int& leftOut) {
+QString OrderRecords::sentElsewhereText(int count) {
+    return QStringLiteral("다른 PC에서 지금 택배사로 전송하고 있는 배송 %1건은 전송에서 제외합니다").arg(count);
+}
+
+QString OrderRecords::keptNumbersText(const QList<KeptNumber>& kept) {
+    QString text = QStringLiteral("다음 배송에는 운송장번호가 이미 저장되어 있어 그대로 두었습니다 (택배사에서 "
+                                  "새로 받은 번호는 저장하지 않았습니다)");
+    for (const KeptNumber& k : kept)
+        text += QStringLiteral("\r%1 : %2 (새 번호 %3)").arg(xTrim(k.key), k.stored, xTrim(k.issued));
+    return text;
+}
+
+QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, const QSet<QString>& sentElsewhere,
+                                              int& leftOut, int& elsewhere) {
     leftOut = 0;
+    elsewhere = 0;
     const QDate today = Clock::today();
     DataSet qbd, qbh;
     openDeliveries(qbd);
@@ -597,6 +630,10 @@ QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, int
     for (const PendingRow& row : rows) {
         if (row.excluded) {
             fresh << row;
+            continue;
+        }
+        if (sentElsewhere.contains(xTrim(row.delivery[QBD77]))) {
+            ++elsewhere;
             continue;
         }
         bool due = seekExact(qbd, QBD77, row.delivery[QBD77]);
@@ -638,14 +675,44 @@ OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>&
             return Approval::Refused;
         }
     }
-    int leftOut = 0;
-    const QList<PendingRow> fresh = rereadPending(rows, leftOut);
+    // The rows sent are held from before the job is written until their
+    // results are stored, so that no other PC's run sends them meanwhile.
+    int leftOut = 0, elsewhere = 0;
+    QList<PendingRow> fresh;
+    CourierRunHold hold;
+    hold.claim(m_folder, formatRunStamp(Clock::now()), [&](const QSet<QString>& sentElsewhere) {
+        fresh = rereadPending(rows, sentElsewhere, leftOut, elsewhere);
+        QStringList keys;
+        for (const PendingRow& row : fresh)
+            if (!row.excluded) keys << xTrim(row.delivery[QBD77]);
+        return keys;
+    });
+    if (elsewhere > 0) xMessage(sentElsewhereText(elsewhere));
     if (leftOut > 0) xMessage(leftOutText(leftOut));
     if (sendableRows(fresh) == 0) {
         xMessage(nothingToSendText(heldBackRows(fresh), DestinationCodesLoaded(m_folder)));
         return Approval::NothingToSend;
     }
     const courier::WaybillRunFiles files = WriteWaybillJob(fresh, settings);
+    // Each number the courier issues is stored with its delivery at once.
+    // A delivery of several boxes keeps the number of its last one.
+    QList<KeptNumber> kept;
+    int recorded = 0;
+    QSet<QString> recordedKeys;
+    const courier::WaybillRecorder record = [&](const QString& key, const QString& number) {
+        const WaybillsApplied done = ApplyWaybills(
+            {{key, number}}, recordedKeys.contains(key) ? StoredNumber::Replace : StoredNumber::Keep);
+        recorded += int(done.applied.size());
+        for (const QString& k : done.applied)
+            recordedKeys.insert(k);
+        kept << done.kept;
+    };
+    const auto tellKept = [&](const QList<KeptNumber>& more) {
+        for (const KeptNumber& k : more)
+            if (!std::any_of(kept.begin(), kept.end(), [&](const KeptNumber& o) { return o.key == k.key; }))
+                kept << k;
+        if (!kept.isEmpty()) xMessage(keptNumbersText(kept));
+    };
     if (test) {
         writeWaybillTestResult(files.job, files.result);
     } else {
@@ -654,7 +721,7 @@ OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>&
             failure = noBridgeText();
         } else {
             try {
-                bridge(files.job, files.result);
+                bridge(files.job, files.result, record);
             } catch (const Error& e) {
                 failure = e.text();
             } catch (const std::exception& e) {
@@ -664,12 +731,14 @@ OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>&
         if (!failure.isEmpty()) {
             // Numbers the courier issued before the failure are kept, or those
             // parcels would go out twice.
-            (void)ApplyResultFile(files.result);
+            tellKept(ApplyResultFile(files.result).kept);
             xMessage(bridgeFailedText(failure));
             return Approval::Failed;
         }
     }
-    if (!ApplyResultFile(files.result).found) {
+    const ResultApply result = ApplyResultFile(files.result);
+    tellKept(result.kept);
+    if (!result.found && recorded == 0) {
         xMessage(cancelledText());
         return Approval::Cancelled;
     }

@@ -150,17 +150,26 @@ class OrderRecords {
     // Waybills by delivery key, in the order given, with the tables opened
     // once. The keys found and the keys no delivery has. A table failure
     // (a record another user holds) ends the run with qb::Error: the waybills
-    // before it stay applied.
+    // before it stay applied. With `Keep`, a delivery that has a number
+    // already keeps it: the same number is applied (nothing written again),
+    // another one is listed in `kept` and not written.
     struct Waybill {
         QString key, number;
     };
+    struct KeptNumber {
+        QString key, stored, issued;
+    };
+    enum class StoredNumber { Replace, Keep };
     struct WaybillsApplied {
         QStringList applied, missing;
+        QList<KeptNumber> kept;
     };
-    WaybillsApplied ApplyWaybills(const QList<Waybill>& waybills);
+    WaybillsApplied ApplyWaybills(const QList<Waybill>& waybills, StoredNumber stored = StoredNumber::Replace);
+    // A run's result file applied with `Keep`.
     struct ResultApply {
         bool found = false; // false: no result file, the run was cancelled
         int applied = 0;    // lines whose delivery was found
+        QList<KeptNumber> kept;
     };
     ResultApply ApplyResultFile(const QString& resultPath);
     // The approval of a delivery withdrawn: state, waybill number and sent date
@@ -169,10 +178,14 @@ class OrderRecords {
 
     // The approval command. In the test mode the user confirms and a made-up
     // result is written; otherwise `bridge` runs the job (job file, result
-    // file). Before the job is written every row not ticked is read again by
-    // its key: one sent, cancelled or held since the list was loaded, or whose
-    // order is no longer paid or pay-later, is left out, and the user is told
-    // how many (another PC may have sent it meanwhile). A result file is
+    // file, and the recorder that stores each number with its delivery as
+    // the courier issues it). Before the job is written every row not ticked
+    // is read again by its key: one sent, cancelled or held since the list
+    // was loaded, or whose order is no longer paid or pay-later, is left out,
+    // and the user is told how many (another PC may have sent it meanwhile).
+    // The rows sent are held (CourierRunHold) until the results are stored: a
+    // row another PC's run is sending is left out, and the user is told so.
+    // A number stored already is never replaced; the user is told which. A result file is
     // applied; without one the run was cancelled ("취소되었습니다"). Without a
     // bridge, or when the bridge fails, the user is told why, the job file
     // stays and whatever result lines the bridge wrote are applied (those
@@ -181,7 +194,8 @@ class OrderRecords {
     // missing or the waybills' printer not installed, the user is told why
     // and no job is written: NothingToSend, Refused.
     enum class Approval { Declined, Cancelled, Applied, Failed, NothingToSend, Refused };
-    using Bridge = std::function<void(const QString& jobFile, const QString& resultFile)>;
+    using Bridge = std::function<void(const QString& jobFile, const QString& resultFile,
+                                      const courier::WaybillRecorder& record)>;
     Approval RunWaybillApproval(const QList<PendingRow>& rows, const TarvoSettings& settings,
                                 const Bridge& bridge);
 
@@ -191,6 +205,8 @@ class OrderRecords {
     static QString bridgeFailedText(const QString& reason);
     static QString noBridgeText();
     static QString leftOutText(int count);
+    static QString sentElsewhereText(int count);
+    static QString keptNumbersText(const QList<KeptNumber>& kept);
 
     // ---- the delivery window --------------------------------------------------
     // One row of the approved list.
@@ -241,8 +257,10 @@ class OrderRecords {
     static void takeBack(tables::DataSet& qbd, const QString& deliveryKey, const FieldRow& before);
 
     // The rows as the run sends them: ticked rows as listed, the others read
-    // again (see RunWaybillApproval); `leftOut` counts those no longer due.
-    QList<PendingRow> rereadPending(const QList<PendingRow>& rows, int& leftOut);
+    // again (see RunWaybillApproval); `leftOut` counts those no longer due,
+    // `elsewhere` those whose keys are in `sentElsewhere`.
+    QList<PendingRow> rereadPending(const QList<PendingRow>& rows, const QSet<QString>& sentElsewhere,
+                                    int& leftOut, int& elsewhere);
 
     // Finds the order and orderer of a delivery in the tables given (QBH on
     // QBH01, QBM on QBM01).

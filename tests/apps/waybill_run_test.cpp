@@ -3,6 +3,7 @@
 // against a fake courier service, the result applied to the deliveries.
 #include "orders/orders_support.h"
 #include "courier/control_support.h"
+#include "common/full_disk.h"
 
 #include "apps/QBRun/QBRunProgram.h"
 #include "courier/printing/WaybillPrints.h"
@@ -11,6 +12,7 @@
 #include "orders/desk/OrderRecords.h"
 #include "platform/seams/components.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QTimer>
 
@@ -75,6 +77,22 @@ struct CourierRoad {
         qb::components::reset();
     }
 };
+
+// The number each parcel was registered under, in order.
+QStringList registeredNumbers(FakeTarvoService& edi) {
+    QStringList out;
+    for (const auto& call : edi.calls(FakeTarvoService::kSave))
+        out << QString::fromStdString(call.args[3]);
+    return out;
+}
+
+// The numbers on the waybills printed, in order.
+QStringList printedNumbers(const LayoutLog& log) {
+    QStringList out;
+    for (const LayoutLog::Printed& p : log.printed)
+        out << p.waybill.record[qb::courier::WaybillRecord::Field::WaybillNo];
+    return out;
+}
 
 } // namespace
 
@@ -176,4 +194,87 @@ TEST(WaybillApproval, WithoutTheBridgeNoRecordChanges) {
     EXPECT_EQ(f.delivery(D1, "QBD37"), "");
     EXPECT_EQ(f.order(O1, "QBH02"), "입금");
     EXPECT_TRUE(road.courier.edi.calls().empty());
+}
+
+// Two PCs press F12 on the same pending list: the second one's F12 comes
+// while the first one's dialog waits for its click. Each parcel is
+// registered and printed once, and the number stored is the one printed.
+TEST(WaybillApproval, TwoRunsAtOnceRegisterEachParcelOnce) {
+    CourierRoad road;
+    OrdersFixture& f = road.orders;
+    f.addOrder(O1, "입금");
+    for (const QString& d : {D1, D2, D3})
+        f.addDelivery(d, O1, "접수", parcel());
+    OrderRecords pc1(f.data()), pc2(f.data());
+    const QList<PendingRow> list1 = pc1.PendingDeliveries(), list2 = pc2.PendingDeliveries();
+
+    OrderRecords::Approval second = OrderRecords::Approval::Applied;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<qb::courier::FormTarvo*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        second = pc2.RunWaybillApproval(list2, realSettings(), dvTarvoBridge());
+        form->CommandSend->click();
+    });
+    EXPECT_EQ(pc1.RunWaybillApproval(list1, realSettings(), dvTarvoBridge()), OrderRecords::Approval::Applied);
+    EXPECT_EQ(second, OrderRecords::Approval::NothingToSend);
+    ASSERT_FALSE(road.courier.messages.texts().isEmpty());
+    EXPECT_EQ(road.courier.messages.texts().first(), OrderRecords::sentElsewhereText(3));
+
+    const QStringList numbers = registeredNumbers(road.courier.edi);
+    ASSERT_EQ(numbers.size(), 3);
+    EXPECT_EQ(printedNumbers(*road.courier.layouts), numbers);
+    EXPECT_EQ((QStringList{f.delivery(D1, "QBD37"), f.delivery(D2, "QBD37"), f.delivery(D3, "QBD37")}), numbers);
+
+    // Pressed again on the second PC, with the list it had: nothing goes (no dialog).
+    EXPECT_EQ(pc2.RunWaybillApproval(list2, realSettings(), dvTarvoBridge()), OrderRecords::Approval::NothingToSend);
+    EXPECT_EQ(registeredNumbers(road.courier.edi), numbers);
+}
+
+// The result file cannot be written from the first parcel on (the disk is
+// full): the number the courier issued is stored with its delivery all the
+// same, the run registers nothing more and says so, and the same F12 once
+// there is room sends the other three alone.
+TEST(WaybillApproval, AFullDiskMidRunLosesNoIssuedNumber) {
+    QB_ON_FULL_DISK();
+    CourierRoad road;
+    OrdersFixture& f = road.orders;
+    f.addOrder(O1, "입금");
+    const QString D4 = "261212-000000004";
+    for (const QString& d : {D1, D2, D3, D4})
+        f.addDelivery(d, O1, "접수", parcel());
+    OrderRecords r(f.data());
+    const auto bridge = dvTarvoBridge();
+    // The disk fills as the bridge's dialog comes up, after the job was written.
+    const OrderRecords::Bridge filling = [&](const QString& job, const QString& result,
+                                             const qb::courier::WaybillRecorder& record) {
+        fulldisk::fill(f.path("TARVO"));
+        bridge(job, result, record);
+    };
+    {
+        fulldisk::Full full(f.path("TARVO"), 1 << 20); // room for the job until the dialog is up
+        sendWhenAsked();
+        EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), filling),
+                  OrderRecords::Approval::Applied);
+    }
+    const QStringList first = registeredNumbers(road.courier.edi);
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(f.delivery(D1, "QBD37"), first[0]);
+    EXPECT_EQ(f.delivery(D1, "QBD02"), "완료");
+    ASSERT_FALSE(road.courier.messages.texts().isEmpty());
+    const QString told = road.courier.messages.last();
+    EXPECT_TRUE(told.contains("결과 파일에 쓸 수 없습니다") && told.contains(first[0]) &&
+                told.contains("나머지 자료는 전송하지 않았습니다"))
+        << told.toStdString();
+    EXPECT_EQ(r.PendingDeliveries().size(), 3);
+
+    sendWhenAsked();
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), dvTarvoBridge()),
+              OrderRecords::Approval::Applied);
+    const QStringList numbers = registeredNumbers(road.courier.edi);
+    ASSERT_EQ(numbers.size(), 4);
+    EXPECT_EQ(printedNumbers(*road.courier.layouts), numbers);
+    EXPECT_EQ((QStringList{f.delivery(D1, "QBD37"), f.delivery(D2, "QBD37"), f.delivery(D3, "QBD37"),
+                           f.delivery(D4, "QBD37")}),
+              numbers);
+    EXPECT_EQ(f.order(O1, "QBH02"), "완결");
 }

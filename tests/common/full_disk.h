@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -44,6 +46,15 @@ inline void fill(const QString& folder, long long freeBytes = 0, FailAt at = Fai
 // Space is back.
 inline void clear() {
     if (Control c = control()) c("", -1, 0);
+}
+
+// Bytes of every file under a folder: what a save took, to leave room for
+// part of the next one.
+inline qint64 folderBytes(const QString& folder) {
+    qint64 n = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        n += QFileInfo(it.next()).size();
+    return n;
 }
 
 // A full folder for the scope of a test.

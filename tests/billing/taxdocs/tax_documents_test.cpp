@@ -1,6 +1,7 @@
 // The record module of the trade documents: numbers, lines, saves, deletes,
 // the amounts rule, over real table files.
 #include "../billing_support.h"
+#include "common/full_disk.h"
 #include "core/print_qstring.h"
 
 #include "platform/xbase/table.h"
@@ -239,6 +240,61 @@ TEST(TaxDocumentSave, TwentyRowsEndWithLineK) {
     EXPECT_EQ(stored[19], "K:품목20");
     TaxDocuments docs(f.header, f.lines);
     EXPECT_EQ(docs.Lines("C-1").size(), 20);
+}
+
+
+// The disk fills while a document of twenty rows is written, a new one or a
+// change: nothing of the save stays, the user is told so, and the same save
+// once there is room stores the document once.
+TEST(TaxDocumentSave, AFullDiskPartwayKeepsNoHalfDocument) {
+    QB_ON_FULL_DISK();
+    TaxFixture f;
+    QList<TaxLine> rows;
+    for (int i = 1; i <= 20; ++i)
+        rows << TaxFixture::line(QStringLiteral("품목%1").arg(i), 100 * i);
+    // What a further document of twenty rows takes, to leave room for about
+    // half of it.
+    f.add("1000-00001", rows);
+    const qint64 before = fulldisk::folderBytes(f.data());
+    f.add("1000-00002", rows);
+    const qint64 room = (fulldisk::folderBytes(f.data()) - before) / 2;
+    ASSERT_GT(room, 0);
+    TaxDocuments docs(f.header, f.lines);
+
+    TaxDocument d = TaxFixture::document("1000-00004", rows);
+    {
+        fulldisk::Full full(f.data(), room);
+        const QString error = errorOf([&] { docs.SaveDocument(d, 0); });
+        EXPECT_TRUE(error.contains("문서를 저장하지 않았습니다")) << error.toStdString();
+    }
+    EXPECT_EQ(f.doc("1000-00004", "ZNTAX05"), "<none>");
+    EXPECT_EQ(f.lineList("1000-00004"), QStringList());
+    EXPECT_EQ(f.count(u"ZNTAX"), 2);
+    EXPECT_EQ(f.count(u"ZNTAXB"), 40);
+    ASSERT_EQ(docs.SaveDocument(d, 0), Save::Saved);
+    EXPECT_EQ(f.count(u"ZNTAX"), 3);
+    EXPECT_EQ(f.lineList("1000-00004").size(), 20);
+
+    // A change that adds rows to a document of three: the rows it had come
+    // back as they were.
+    f.add("1000-00003", rows.mid(0, 3));
+    ASSERT_TRUE(f.go("1000-00003"));
+    TaxDocument change = docs.Read();
+    change.party.name = QStringLiteral("바뀐상호");
+    change.lines = rows;
+    change.lines[0].item = QStringLiteral("바뀐품목");
+    const qint64 rec = f.header.recNo();
+    {
+        fulldisk::Full full(f.data(), room);
+        const QString error = errorOf([&] { docs.SaveDocument(change, rec); });
+        EXPECT_TRUE(error.contains("문서를 저장하지 않았습니다")) << error.toStdString();
+    }
+    EXPECT_EQ(f.doc("1000-00003", "ZNTAX05"), "대한 상사");
+    EXPECT_EQ(f.lineList("1000-00003"), (QStringList{"1:품목1", "2:품목2", "3:품목3"}));
+    ASSERT_EQ(docs.SaveDocument(change, rec), Save::Saved);
+    EXPECT_EQ(f.lineList("1000-00003").size(), 20);
+    EXPECT_EQ(f.lineList("1000-00003").first(), "1:바뀐품목");
+    EXPECT_EQ(f.count(u"ZNTAX"), 4);
 }
 
 // ---------------------------------------------------------------- amounts

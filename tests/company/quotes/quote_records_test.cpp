@@ -1,6 +1,7 @@
 // The quotation rules without windows: numbers, VAT, the save of header and
 // rows with gapless row codes, copy, delete and the rows a print takes.
 #include "../company_support.h"
+#include "common/full_disk.h"
 
 #include "company/quotes/QuoteRecords.h"
 #include "core/tables/uLibZN.h"
@@ -257,4 +258,55 @@ TEST_F(Quotes, PrintRowsTakeTheCodesInOrder) {
     EXPECT_EQ(xTrim(text[1].name), "파");
     EXPECT_EQ(text[1].name, xPadRight("파", 22)); // as stored
     EXPECT_EQ(recs().PrintRows("         1", false).size(), 3);
+}
+
+
+// The disk fills while a quotation of thirty rows is written, a new one or a
+// change: nothing of the save stays, the user is told, and the same save
+// once there is room stores the quotation once.
+TEST_F(Quotes, AFullDiskPartwayKeepsNoHalfQuotation) {
+    QB_ON_FULL_DISK();
+    QList<std::pair<int, QuoteRow>> all;
+    for (int i = 1; i <= kQuoteRows; ++i)
+        all.append({i, row(QStringLiteral("품목%1").arg(i), 100, i)});
+    // What a further quotation of thirty rows takes, to leave room for about half of it.
+    ASSERT_EQ(recs().SaveQuote(quote("1", all), 0), QuoteRecords::Save::Saved);
+    const qint64 before = fulldisk::folderBytes(data());
+    ASSERT_EQ(recs().SaveQuote(quote("2", all), 0), QuoteRecords::Save::Saved);
+    const qint64 room = (fulldisk::folderBytes(data()) - before) / 2;
+    ASSERT_GT(room, 0);
+
+    const Quote fresh = quote("4", all);
+    {
+        fulldisk::Full full(data(), room);
+        const QString error = errorOf([&] { recs().SaveQuote(fresh, 0); });
+        EXPECT_TRUE(error.contains("문서를 저장하지 않았습니다")) << error.toStdString();
+    }
+    EXPECT_EQ(headerRec(QuoteNumberOf("4")), 0);
+    EXPECT_EQ(stored(QuoteNumberOf("4")), QStringList());
+    ASSERT_EQ(recs().SaveQuote(fresh, 0), QuoteRecords::Save::Saved);
+    EXPECT_EQ(stored(QuoteNumberOf("4")).size(), kQuoteRows);
+    EXPECT_EQ(header.count(), 3);
+
+    // A change of a quotation of two rows to thirty, its second row blanked.
+    ASSERT_EQ(recs().SaveQuote(quote("3", {{1, row("배추", 1000, 1)}, {2, row("무", 500, 2)}}), 0),
+              QuoteRecords::Save::Saved);
+    const qint64 rec = headerRec(QuoteNumberOf("3"));
+    ASSERT_GT(rec, 0);
+    Quote change = quote("3", all);
+    change.number = QuoteNumberOf("3");
+    change.buyer = "다른상사";
+    change.rows[1] = QuoteRow::empty();
+    {
+        fulldisk::Full full(data(), room);
+        const QString error = errorOf([&] { recs().SaveQuote(change, rec); });
+        EXPECT_TRUE(error.contains("문서를 저장하지 않았습니다")) << error.toStdString();
+    }
+    header.go(rec);
+    EXPECT_EQ(header.fieldTrim("ZNGJ04"), "한빛상사");
+    EXPECT_EQ(stored(QuoteNumberOf("3")), QStringList({"1:배추:1", "2:무:2"}));
+    ASSERT_EQ(recs().SaveQuote(change, rec), QuoteRecords::Save::Saved);
+    EXPECT_EQ(stored(QuoteNumberOf("3")).size(), kQuoteRows - 1);
+    header.go(rec);
+    EXPECT_EQ(header.fieldTrim("ZNGJ04"), "다른상사");
 }

@@ -329,6 +329,33 @@ TEST_F(QuoteWindow, DeleteAsksAndRemovesRows) {
     EXPECT_EQ(rows.count(), 0);
 }
 
+// Another PC changed one row of the quotation the list shows, and nothing of
+// its header: the delete asks again; "아니오" keeps it all, "예" deletes it.
+TEST_F(QuoteWindow, ADeleteOfAQuotationWhoseRowAnotherPCChangedAsksAgain) {
+    store("         1", "한빛상사", "김담당", {{"배추", "망", 1000, 1, 1000}, {"무", "개", 500, 2, 1000}});
+    open();
+    const auto changeRow = [&](qint64 qty) {
+        ASSERT_TRUE(runElsewhere([&] {
+            DataSet r;
+            OpenZNGJS(data(), r, true, false);
+            r.goBottom();
+            r.change([&](DataSet& d) { d.setInteger("ZNGJS05", qty); });
+        }));
+    };
+    DataSet rows;
+    OpenZNGJS(data(), rows, false, false);
+
+    for (const bool deleteAnyway : {false, true}) {
+        changeRow(deleteAnyway ? 4 : 3);
+        messages.clear();
+        messages.answers({true, deleteAnyway});
+        key(Qt::Key_F4);
+        EXPECT_EQ(messages.texts(), QStringList({QuoteRecords::DeleteQuestionText(), xChangedDeleteText()}));
+        EXPECT_EQ(w->Quotes().count(), deleteAnyway ? 0 : 1);
+        EXPECT_EQ(rows.count(), deleteAnyway ? 0 : 2);
+    }
+}
+
 TEST_F(QuoteWindow, SortChoosesTheOrderAndItIsKept) {
     store("         1", "나중상사", "김");
     store("         2", "가나상사", "이");

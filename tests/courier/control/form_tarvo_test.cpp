@@ -5,6 +5,7 @@
 #include "courier/control_support.h"
 
 #include "common/files.h"
+#include "core/kit/error.h"
 #include "courier/control/vbTarvo.h"
 #include "platform/seams/components.h"
 #include "platform/text/cp949.h"
@@ -75,10 +76,12 @@ struct BridgeFixture : ControlFixture {
         });
     }
     // The dialog made, its send button pressed.
+    qb::courier::WaybillRecorder record; // the dialog's recorder; empty: none
     std::unique_ptr<FormTarvo> send() {
         auto form = std::make_unique<FormTarvo>();
         form->srcFileName = job;
         form->tagFileName = result;
+        form->recordNumber = record;
         form->show();
         form->CommandSend->click();
         return form;
@@ -169,15 +172,47 @@ TEST(FormTarvo, TheRunStopsAtTheFirstParcelWithoutANumber) {
     }
 }
 
-TEST(FormTarvo, AResultLineThatCannotBeWrittenStopsTheRunAndShowsTheNumber) {
-    BridgeFixture f;
-    f.useRecordingControl({"60000000012", "60000000023"});
-    writeFile(f.job, jobBytes(kHeader, {"k1              x", "k2              y"}));
-    f.result = "/dev/full"; // every write fails: the disk is full
-    const auto form = f.send();
-    EXPECT_EQ(f.control->calls.size(), 1);
-    EXPECT_EQ(f.messages.texts(),
-              QStringList({"결과 파일에 쓸 수 없습니다 : /dev/full\nk1               - 60000000012"}));
+// Each issued number goes to the recorder before its result line. A line
+// that cannot be written, or a number that cannot be recorded, stops the run
+// and shows the key and the number (and whether the delivery has it).
+TEST(FormTarvo, ANumberNotKeptInBothPlacesStopsTheRunAndShowsTheNumber) {
+    const QString stopped = "\n나머지 자료는 전송하지 않았습니다";
+    struct Case {
+        const char* name;
+        bool recorder, recorderFails, fullDisk;
+        int parcels;
+        QStringList recorded;
+        QString message;
+    } cases[] = {
+        {"no recorder, full disk", false, false, true, 1, {},
+         "결과 파일에 쓸 수 없습니다 : /dev/full\nk1               - 60000000012" + stopped},
+        {"recorded, full disk", true, false, true, 1, {"k1=60000000012"},
+         "결과 파일에 쓸 수 없습니다 : /dev/full\nk1               - 60000000012\n운송장번호는 배송에 "
+         "저장되었습니다" + stopped},
+        {"recorder fails", true, true, false, 1, {},
+         "운송장번호를 배송에 저장할 수 없습니다 : k1 - 60000000012\n자료파일이 잠겨 있습니다" + stopped},
+        {"recorded, both lines written", true, false, false, 2, {"k1=60000000012", "k2=60000000023"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BridgeFixture f;
+        f.useRecordingControl({"60000000012", "60000000023"});
+        writeFile(f.job, jobBytes(kHeader, {"k1              x", "k2              y"}));
+        if (c.fullDisk) f.result = "/dev/full"; // every write fails: the disk is full
+        QStringList recorded;
+        if (c.recorder)
+            f.record = [&](const QString& key, const QString& number) {
+                if (c.recorderFails) throw qb::Error("자료파일이 잠겨 있습니다");
+                recorded << key + "=" + number;
+            };
+        const auto form = f.send();
+        EXPECT_EQ(f.control->calls.size(), c.parcels);
+        EXPECT_EQ(recorded, c.recorded);
+        EXPECT_EQ(f.messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (!c.fullDisk) {
+            EXPECT_EQ(fileBytes(f.result).count('\n'), c.parcels) << "the line of a number not recorded is written";
+        }
+    }
 }
 
 TEST(FormTarvo, WhereTheJobEndsAndWhatItsHeaderNumbersBecome) {

@@ -429,6 +429,50 @@ TEST_F(PlannerWindow, SlotsAnotherPCChangedMeanwhileStay) {
     EXPECT_EQ(stored(today)[0], qb::ledgers::YearSlot({"10:00", "방문 취소"}));
 }
 
+// A slot whose save was refused ("아니오": the input stays) is not dropped
+// by a click on another day: the planner asks, "아니오" stays on the day with
+// the input, "예" goes to the other day and lets the input go.
+TEST_F(PlannerWindow, LeavingARefusedDayAsksBeforeDroppingTheInput) {
+    const QString today = "2025.03.10", next = "2025.03.11";
+    day(today);
+    day(next);
+    open();
+    ASSERT_EQ(current(), today);
+    activate(w.get());
+    leaveTo(w->xEditT[0]);
+    slotElsewhere(today, 1, "10:00", "방문 취소");
+    w->xEditT[0]->SetText("방문 연기");
+    messages.answer(false);
+    leaveTo(w->xEditT[2]);
+    ASSERT_EQ(messages.texts(), QStringList{xRecordChangedText()});
+
+    const auto clickDay = [&](int row) {
+        w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(row, 0));
+        QCoreApplication::processEvents();
+    };
+    messages.clear();
+    messages.answer(false);
+    clickDay(1);
+    EXPECT_EQ(messages.texts(), QStringList{TFormYearMain::unsavedDayQuestion()});
+    EXPECT_EQ(current(), today);
+    EXPECT_EQ(w->DBGrid1->currentIndex().row(), 0);
+    EXPECT_EQ(w->xEditT[0]->Text(), "방문 연기");
+
+    messages.clear();
+    messages.answer(true);
+    clickDay(1);
+    EXPECT_EQ(messages.texts(), QStringList{TFormYearMain::unsavedDayQuestion()});
+    EXPECT_EQ(current(), next);
+    EXPECT_EQ(w->xEditT[0]->Text(), "");
+    EXPECT_EQ(stored(today)[0], qb::ledgers::YearSlot({"10:00", "방문 취소"}));
+
+    // A day left with nothing unsaved asks nothing.
+    messages.clear();
+    clickDay(0);
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(current(), today);
+}
+
 // Two PCs on a day not used yet: the first appointment of each, in different
 // slots, merge without a question, on a day made with "일자추가" as on one an
 // The stale-save message in its own window takes the focus from the planner;

@@ -59,14 +59,20 @@ struct BridgeScript {
     bool writes = true;
     int failAfter = -1; // lines written before it fails; -1: it does not fail
     QStringList jobKeys;
+    bool records = false;        // hands each number to the recorder first, as the courier's bridge does
+    std::function<void()> meanwhile; // what happens elsewhere while the bridge's dialog is up
 
     OrderRecords::Bridge bridge() {
-        return [this](const QString& job, const QString& result) {
+        return [this](const QString& job, const QString& result, const qb::courier::WaybillRecorder& record) {
             QFile j(job);
             if (!j.open(QIODevice::ReadOnly)) throw std::runtime_error("no job");
             const QStringList parcels = WaybillJobFile::parse(j.readAll()).parcels;
             for (const QString& line : parcels)
                 jobKeys << line.left(16).trimmed();
+            if (meanwhile) meanwhile();
+            if (records)
+                for (int i = 0; i < parcels.size() && i < numbers.size() && !numbers[i].isEmpty(); ++i)
+                    record(parcels[i].left(16).trimmed(), numbers[i]);
             if (failAfter == 0) throw qb::Error("운송장 컨트롤이 응답하지 않습니다");
             if (!writes) return;
             QByteArray out;
@@ -237,6 +243,74 @@ TEST(CourierBridge, ARowChangedSinceTheListWasLoadedIsLeftOut) {
     QFile job(f.jobFile());
     ASSERT_TRUE(job.open(QIODevice::ReadOnly));
     EXPECT_TRUE(qb::cp949::decode(job.readAll()).contains("Ξ새이름Ξ"));
+}
+
+// Two PCs press F12 on the same list: while the first one's run is out,
+// the second leaves its deliveries alone and says why; once the first run
+// has stored its numbers nothing is left to send. A run file nobody holds
+// (a program that died mid-run) holds nothing back.
+TEST(CourierBridge, DeliveriesAnotherPCIsSendingAreLeftOut) {
+    RunFixture f;
+    OrderRecords first(f.data()), second(f.data());
+    const QList<PendingRow> rows = first.PendingDeliveries();
+    BridgeScript other{{"801"}, true, -1, {}};
+    OrderRecords::Approval secondDone = OrderRecords::Approval::Applied;
+    BridgeScript script{{"701", "702", "703"}, true, -1, {}};
+    script.meanwhile = [&] { secondDone = second.RunWaybillApproval(rows, realSettings(), other.bridge()); };
+    EXPECT_EQ(first.RunWaybillApproval(rows, realSettings(), script.bridge()), OrderRecords::Approval::Applied);
+    EXPECT_EQ(secondDone, OrderRecords::Approval::NothingToSend);
+    EXPECT_TRUE(other.jobKeys.isEmpty());
+    ASSERT_GE(f.messages.count(), 1);
+    EXPECT_EQ(f.messages.texts().first(), OrderRecords::sentElsewhereText(3));
+    EXPECT_EQ(f.states(), "완료:701 완료:702 완료:703");
+    EXPECT_TRUE(QDir(f.path("TARVO")).entryList({"*.RUN"}, QDir::Files).isEmpty());
+
+    f.messages.clear();
+    EXPECT_EQ(second.RunWaybillApproval(rows, realSettings(), other.bridge()), OrderRecords::Approval::NothingToSend);
+    EXPECT_EQ(f.messages.texts().first(), OrderRecords::leftOutText(3));
+    EXPECT_EQ(f.states(), "완료:701 완료:702 완료:703");
+
+    RunFixture g;
+    QDir().mkpath(g.path("TARVO"));
+    writeFile(g.path("TARVO/20261212-090000000.RUN"), (D1 + "\n" + D2 + "\n").toLatin1());
+    OrderRecords r(g.data());
+    BridgeScript again{{"901", "902", "903"}, true, -1, {}};
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), again.bridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_EQ(g.states(), "완료:901 완료:902 완료:903");
+    EXPECT_TRUE(QDir(g.path("TARVO")).entryList({"*.RUN"}, QDir::Files).isEmpty());
+}
+
+// The bridge hands each number over as the courier issues it: a run whose
+// result file never came keeps them, the next run sends only the rest, and
+// a number stored meanwhile is not written over without a word.
+TEST(CourierBridge, IssuedNumbersAreStoredBeforeTheResultFileAndNeverWrittenOver) {
+    RunFixture f;
+    OrderRecords r(f.data());
+    BridgeScript lost{{"601", "602"}, false, -1, {}};
+    lost.records = true;
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), lost.bridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_EQ(f.states(), "완료:601 완료:602 접수:");
+    EXPECT_TRUE(f.messages.texts().isEmpty()) << f.messages.texts().join('|').toStdString();
+
+    BridgeScript rest{{"603"}, true, -1, {}};
+    rest.records = true;
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), rest.bridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_EQ(rest.jobKeys, QStringList{D3});
+    EXPECT_EQ(f.states(), "완료:601 완료:602 완료:603");
+
+    // A number stored while the run was out (by hand, from the courier's
+    // sheet) stays, and the user is told which number came back besides.
+    RunFixture g;
+    OrderRecords s(g.data());
+    BridgeScript late{{"701", "702", "703"}, true, -1, {}};
+    late.meanwhile = [&] { ASSERT_TRUE(s.ApplyWaybill(D2, "HAND-2")); };
+    EXPECT_EQ(s.RunWaybillApproval(s.PendingDeliveries(), realSettings(), late.bridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_EQ(g.states(), "완료:701 완료:HAND-2 완료:703");
+    EXPECT_EQ(g.messages.texts(), QStringList{OrderRecords::keptNumbersText({{D2, "HAND-2", "702"}})});
 }
 
 // A run that would send nothing writes no job and says why; a real run

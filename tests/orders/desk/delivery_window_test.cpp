@@ -283,7 +283,7 @@ TEST(DeliveryWindow, TheTestRunAndTheCancelOfAnApproval) {
     EXPECT_EQ(f.field(DeliveryWindowD2, "QBD02"), "접수");
     EXPECT_EQ(f.orderState(DeliveryWindowO1), "입금");
     EXPECT_EQ(SongFixture::column(w.AdvStringGrid1, PKey), QStringList({DeliveryWindowD2}));
-    EXPECT_EQ(QDir(f.path("TARVO")).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(f.path("TARVO")).entryList({"*.TXT"}, QDir::Files).size(), 2);
 
     f.tab(1);
     TxStringGrid* a = w.AdvStringGrid2;

@@ -380,7 +380,7 @@ TEST(OrderRecords, ARunWithoutResultFileIsCancelledAndChangesNothing) {
     real.FromAddr1 = "전남 해남군";
     real.PrintType = "LaserC";
     QString jobSeen;
-    const auto closedWithoutSending = [&](const QString& job, const QString&) { jobSeen = job; };
+    const auto closedWithoutSending = [&](const QString& job, const QString&, const qb::courier::WaybillRecorder&) { jobSeen = job; };
     EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), real, closedWithoutSending),
               OrderRecords::Approval::Cancelled);
     EXPECT_EQ(f.messages.texts(), QStringList({OrderRecords::cancelledText()})); // no test question
@@ -389,7 +389,7 @@ TEST(OrderRecords, ARunWithoutResultFileIsCancelledAndChangesNothing) {
     EXPECT_EQ(f.order(O1, "QBH02"), "입금");
 
     // A bridge that numbers the parcels: applied like the test mode.
-    const auto bridge = [](const QString& job, const QString& result) {
+    const auto bridge = [](const QString& job, const QString& result, const qb::courier::WaybillRecorder&) {
         QFile j(job);
         ASSERT_TRUE(j.open(QIODevice::ReadOnly));
         QByteArray out;
