@@ -324,9 +324,16 @@ bool LdkTerminal::Frame(const QByteArray& frame, QList<CidOutput>& out) {
     const QByteArray text = frame.trimmed();
     const bool dashed = text.startsWith("--");
     const int line = cidLineField(dashed ? text.mid(12, 3) : text.mid(0, 3), 999);
+    // The number has a field of eleven characters. Digits on either side of
+    // it mean a longer number: read from the field alone it would be someone
+    // else's, so the frame is refused.
+    const qsizetype from = dashed ? 8 : 6;
+    const qsizetype to = from + 11;
+    if (text.size() > to && text[to] != ' ') return false;
+    if (text.size() > from && text[from - 1] != ' ') return false;
     // Its lines are trimmed: a number left blank is no longer there to tell a call by.
     QString number;
-    if (!line || !cidNumberField(dashed ? text.mid(8, 11) : text.mid(6, 11), number) || number.isEmpty()) return false;
+    if (!line || !cidNumberField(text.mid(from, 11), number) || number.isEmpty()) return false;
     out.append(cidCall(line, number, cidClockTime()));
     return true;
 }

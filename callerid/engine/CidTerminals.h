@@ -164,7 +164,8 @@ class UsbCallStarTerminal : public FramedTerminal {
 };
 
 // Model "9": one printed line of the key telephone system, the line number
-// and the calling number in their columns.
+// and the calling number in their columns; a number that runs past its
+// column on either side is refused.
 class LdkTerminal : public FramedTerminal {
   public:
     static constexpr int MaxLength = 80;
