@@ -103,15 +103,21 @@ bool listenOnFile(int fd, const SocketPlace& place) {
     return ok;
 }
 
-// Tells the copy at `place`; false when nobody of this user listens there or
-// the text could not be written within the time `left` gives.
-bool tellPlace(const SocketPlace& place, const std::function<int()>& left) {
+enum class Told { Nobody, Answered, Silent };
+
+// Tells the copy at `place` and waits for its answer within the time `left`
+// gives. Nobody: nobody of this user listens there (or the connection
+// closed without an answer); Silent: the text or the answer did not go
+// through in time (a copy that is stopped or hangs: the kernel queues the
+// connection and the text for it all the same).
+Told tellPlace(const SocketPlace& place, const std::function<int()>& left) {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    bool sent = false;
+    if (fd < 0) return Told::Nobody;
+    Told told = Told::Nobody;
     // A listener whose queue is full (EAGAIN) is tried again in the next round.
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&place.address), place.length) == 0 &&
         peerIsUser(fd)) {
+        told = Told::Silent;
         const char text[] = "SHOW";
         size_t done = 0;
         while (done < sizeof text - 1) {
@@ -128,10 +134,25 @@ bool tellPlace(const SocketPlace& place, const std::function<int()>& left) {
             }
             break;
         }
-        sent = done == sizeof text - 1;
+        while (done == sizeof text - 1) {
+            char answer[16];
+            const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
+            if (n > 0) {
+                told = Told::Answered;
+                break;
+            }
+            if (n == 0) {
+                told = Told::Nobody;
+                break;
+            }
+            if (errno == EINTR) continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || left() == 0) break;
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, left());
+        }
     }
     ::close(fd);
-    return sent;
+    return told;
 }
 
 } // namespace
@@ -227,6 +248,8 @@ void CallerInstance::acceptWaiting() {
             reader->deleteLater();
         });
         emit Raised();
+        // The answer the second start waits for: this copy came forward.
+        (void)::send(fd, "OK", 2, MSG_NOSIGNAL);
     }
 }
 
@@ -236,8 +259,10 @@ bool CallerInstance::HandOver(int msecs) {
     const std::function<int()> left = [&] { return std::max(0, msecs - int(t.elapsed())); };
     const QList<SocketPlace> places = socketPlaces();
     for (;;) {
-        for (const SocketPlace& place : places)
-            if (tellPlace(place, left)) return true;
+        for (const SocketPlace& place : places) {
+            const Told told = tellPlace(place, left);
+            if (told != Told::Nobody) return told == Told::Answered;
+        }
         if (left() == 0) return false;
         QThread::msleep(20);
     }

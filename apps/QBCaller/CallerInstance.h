@@ -2,8 +2,9 @@
 // QBCaller runs once per user on a machine. The first copy holds a lock file
 // "QBCaller-<uid>.lock" in the runtime folder and listens on a local socket
 // named "QBCaller-<uid>"; a later start finds the lock held, connects, writes
-// a short text and ends, and the running copy brings its bar and engine
-// forward. The lock of a copy that was killed is taken over, and a socket
+// a short text, and the running copy brings its bar and engine forward and
+// answers; the later start ends when the answer comes, or says that the
+// copy did not answer. The lock of a copy that was killed is taken over, and a socket
 // file it left behind is removed before listening.
 //
 // The socket's place is the first of these that can be made: the file in
@@ -50,8 +51,10 @@ class CallerInstance : public QObject {
     // program runs and only the hand-over is lost.
     bool Acquire();
     bool Listening() const { return m_listenFd >= 0; }
-    // The start of a second copy: tells the first one, trying for at most
-    // `msecs` (a copy that has just taken the lock listens a moment later).
+    // The start of a second copy: tells the first one and waits for its
+    // answer that it came forward, for at most `msecs` in all (a copy that
+    // has just taken the lock listens a moment later, and answers once its
+    // windows are made). A copy that is stopped or hangs never answers.
     static bool HandOver(int msecs = 2000);
     // HandOver, and when it fails the message that says so, in the message
     // window and on the standard error; answers the exit status.

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     CallerInstance instance;
     // Another copy runs: it comes forward and this one ends, or this one says
     // that it could not be reached and ends with a status that tells so.
-    if (!instance.Acquire()) return CallerInstance::SecondStart(2000);
+    // (A copy that has just started answers once its windows are made.)
+    if (!instance.Acquire()) return CallerInstance::SecondStart(10000);
     // Qt's own dialogs in Korean, as the program's windows are.
     xLoadQtTranslations();
     QCoreApplication::setApplicationName(TFormMainQBCaller::AppTitle());

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -185,6 +186,28 @@ TEST_F(CallerCopies, ALongTemporaryFolderStillHandsOver) {
         first->kill();
         first->waitForFinished(kBoundMs);
     }
+}
+
+// A first copy that is stopped (SIGSTOP) still has its socket, and the
+// kernel queues a connection and the text for it, but it never answers: the
+// second start waits its time, says so and ends with the status that tells it.
+TEST_F(CallerCopies, AStoppedCopyIsNoHandOver) {
+    QProcess* first = start();
+    expectServing(first);
+    ASSERT_EQ(::kill(pid_t(first->processId()), SIGSTOP), 0);
+    const QByteArray tmp = qgetenv("TMPDIR");
+    const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.filePath("run")));
+    qb::kit::MessageScript messages;
+    const int status = CallerInstance::SecondStart(500);
+    tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
+    run.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", run);
+    ::kill(pid_t(first->processId()), SIGCONT);
+    EXPECT_EQ(status, CallerInstance::ExitNotReached);
+    EXPECT_EQ(messages.texts(), QStringList({CallerInstance::NotReachedText()}));
+    // Going on, it answers the next start.
+    expectHandOver(first);
 }
 
 // Nobody answers on any of the places (a copy that hangs, or one that could
