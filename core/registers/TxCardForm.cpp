@@ -350,9 +350,20 @@ void TxCardForm::NewFromPhone(const QString& phone, const QString& cidKey) {
             typed.startsWith(QLatin1String("01")) ? m_cardBoxes.CallerMobile : m_cardBoxes.CallerPhone;
         const QString before = box->Text();
         box->SetText(xPhoneFormat(typed));
-        if (xDigits(box->Text()) != xDigits(typed)) box->SetText(before);
+        if (xDigits(box->Text()) != xDigits(typed)) {
+            box->SetText(before);
+            m_cidKey = cidKey;
+            xMessage(PhoneLeftOutText(xPhoneFormat(typed)));
+            return;
+        }
     }
     m_cidKey = cidKey;
+}
+
+QString TxCardForm::PhoneLeftOutText(const QString& number) {
+    return QStringLiteral("발신번호 %1 은(는) 전화번호 칸보다 길어서 넣지 않았습니다.\r"
+                          "번호를 확인하여 직접 입력하십시오.")
+        .arg(number);
 }
 
 // ---------------------------------------------------------------- the buttons

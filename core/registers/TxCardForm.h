@@ -125,6 +125,8 @@ struct CardBoxes {
 class TxCardForm : public qb::kit::TxListForm {
     Q_OBJECT
   public:
+    // The message of a card started from a call whose number its box cannot hold.
+    static QString PhoneLeftOutText(const QString& number);
     ~TxCardForm() override;
 
     // "저장[F12]": true when the record was stored.
@@ -180,7 +182,8 @@ class TxCardForm : public qb::kit::TxListForm {
     // Finds the record by its number; a pending input is saved first, and when
     // it is not the card keeps it.
     void Locate(QObject* sender, const TOpenRecordArgs& args);
-    // A new record with the number of a received call.
+    // A new record with the number of a received call. A number longer than
+    // its telephone box holds is left out, and the message says which.
     void NewFromPhone(const QString& phone, const QString& cidKey);
 
     // ---- what the card defines

@@ -245,11 +245,16 @@ TEST(CorpCard, ANewCompanyFromACallTakesItsNumberButNeverAWithheldCallsWord) {
                           {"0212345678", "", "0212345678"},
                           // The telephone boxes take digits only: they stay as a new company has them.
                           {"발신자표시제한", "", ""},
-                          // Longer than the box holds: left out rather than cut to another number.
+                          // Longer than the box holds: left out rather than cut to another number, and said.
                           {"010123456789012", "", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phone);
+        f.messages.clear();
         w.NewCorpFromPhone(QString::fromUtf8(c.phone), "c1");
+        const QStringList said = QString(c.phone).size() > 11
+                                     ? QStringList({TxCardForm::PhoneLeftOutText("010-1234-56789012")})
+                                     : QStringList();
+        EXPECT_EQ(f.messages.texts(), said);
         EXPECT_EQ(w.GroupBoxFields->title(), "입력");
         EXPECT_EQ(digits(w.Box("ZNM12")), QString::fromUtf8(c.mobile));
         EXPECT_EQ(digits(w.Box("ZNM27")), QString::fromUtf8(c.other));
