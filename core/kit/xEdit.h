@@ -100,6 +100,11 @@ class TxEdit : public QLineEdit {
     void SetColor(quint32 bgr);
     void SetImeMode(ImeMode mode);
 
+    // The caption that messages name the box by; unset, boxCaption finds the
+    // label beside it.
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString& caption) { m_caption = caption; }
+
     // The value text: in mask mode without blanks (and without literals when the
     // mask says so); in the other modes the display text as it stands. A
     // telephone box (IsPhoneFormat) holding no digit after its area code or
@@ -232,11 +237,18 @@ class TxEdit : public QLineEdit {
     void deleteSelection();
     void backspace();
     void cutSelection();
-    void pasteText(const QString& text);
+    // A paste that does not fit (more digits than a number box holds, more
+    // characters than a mask has places) is refused whole: a beep and the
+    // message naming the box's caption and its limit, the box as it was.
+    void pasteText(const QString& pasted);
+    QString pasteTooLongText(const QString& pasted) const;
+    void refusePaste(const QString& pasted);
     void shiftArrow(bool right);
-    // Plain and numeric boxes: a paste cut to the room left, through the number rules.
-    void plainPaste(const QString& clip);
+    // Plain boxes: a paste cut to the room left. Numeric boxes: the figure the
+    // paste shows ("7,000" is 7000), taken by the number rules, or refused whole.
+    void plainPaste(const QString& pasted);
 
+    QString m_caption;
     bool m_keyEnter = true;
     bool m_keyArrow = true;
     bool m_autoSelect = true;
@@ -275,6 +287,11 @@ class TxEdit : public QLineEdit {
     QValidator* m_validator = nullptr;
 };
 
+// The caption that names `box` in a message: TxEdit::Caption when set, a label
+// whose buddy it is, else the label (or clickable caption) laid out on its left
+// in its row or right above it; spacing and key hints dropped ("입 금 액" reads
+// "입금액"). Empty when there is none.
+QString boxCaption(const QWidget* box);
 // A box named `name` that Enter leaves for the next one: plain of at most
 // `maxLength` bytes (0: any), or with the text format `format`.
 TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString());
