@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "core/kit/xErrorHandler.h"
+#include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
 #include "platform/text/cp949.h"
 
@@ -508,7 +509,33 @@ QString TxEdit::DateError(const QString& format, const QString& display, DateCal
     return refuse(day, xMonthDaysText(y, m, last));
 }
 
+QString TxEdit::TimeError(const QString& format, const QString& display, int* position) {
+    const xEditLib::EditMask mask(format);
+    // "99:99" or "##:##": hours and minutes of two places each.
+    if (mask.width() != 5 || !mask.isLiteral(2) || mask.at(2).literal != ':' || mask.isLiteral(0) ||
+        mask.isLiteral(1) || mask.isLiteral(3) || mask.isLiteral(4))
+        return {};
+    const QByteArray d = mask.normalized(qb::cp949::encode(display));
+    const auto field = [&d](int at) {
+        QByteArray digits;
+        for (int p = at; p < at + 2; ++p)
+            if (d[p] >= '0' && d[p] <= '9') digits += d[p];
+        return digits.isEmpty() ? -1 : digits.toInt();
+    };
+    const QString heading = QStringLiteral("시간을 확인하세요.\r\r");
+    if (field(0) > 23) {
+        if (position) *position = 0;
+        return heading + QStringLiteral("시는 0시부터 23시까지입니다.");
+    }
+    if (field(3) > 59) {
+        if (position) *position = 3;
+        return heading + QStringLiteral("분은 0분부터 59분까지입니다.");
+    }
+    return {};
+}
+
 QString TxEdit::typedDateError(int& pos) const {
+    if (IsMasked() && isModified() && !isDateBox()) return TimeError(m_textFormat, text(), &pos);
     if (!isDateBox() || !isModified()) return {};
     return DateError(m_textFormat, text(), CalendarOfDate ? CalendarOfDate() : DateCalendar::Solar, &pos);
 }
@@ -1261,7 +1288,21 @@ void TxEdit::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     QLineEdit::mouseReleaseEvent(e);
-    if (IsMasked()) applyOverwrite();
+    if (!IsMasked()) return;
+    // A click into a box that holds nothing (a time, a date, a telephone
+    // number) starts it at its first place, wherever it landed.
+    if (e->button() == Qt::LeftButton && selectedText().size() <= 1 && maskBlank()) {
+        placeCursor(m_mask.inputAtOrAfter(m_mask.normalized(displayBytes()), 0));
+        return;
+    }
+    applyOverwrite();
+}
+
+bool TxEdit::maskBlank() const {
+    const QByteArray d = m_mask.normalized(displayBytes());
+    for (int p = 0; p < m_mask.width(); ++p)
+        if (!m_mask.isLiteral(p) && d[p] != ' ' && d[p] != m_mask.blank()) return false;
+    return true;
 }
 
 void TxEdit::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -1398,6 +1439,22 @@ QString boxCaption(const QWidget* box) {
     if (!left.isEmpty()) return left;
     if (!above.isEmpty()) return above;
     return box->accessibleName();
+}
+
+bool checkPeriod(TxEdit* from, TxEdit* to) {
+    const QString start = from->EditText();
+    const QString end = to->EditText();
+    QString why;
+    TxEdit* fault = to;
+    if (maskEmpty(end))
+        why = QStringLiteral("끝나는 날짜를 입력하세요.");
+    else if (!maskEmpty(start) && start > end)
+        why = QStringLiteral("시작하는 날짜(%1)가 끝나는 날짜(%2)보다 늦습니다.").arg(xTrim(start), xTrim(end)), fault = from;
+    if (why.isEmpty()) return true;
+    xMessage(QStringLiteral("기간을 확인하세요.\r\r") + why);
+    fault->setFocus(Qt::OtherFocusReason);
+    fault->selectAll();
+    return false;
 }
 
 QToolButton* clickableCaption(QWidget* parent, const QString& name, const QString& text) {

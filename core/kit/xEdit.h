@@ -159,7 +159,12 @@ class TxEdit : public QLineEdit {
     // receives the byte position of the field at fault.
     static QString DateError(const QString& format, const QString& display,
                              DateCalendar calendar = DateCalendar::Solar, int* position = nullptr);
-    // A date box holding a date the user changed and the calendar lacks: the
+    // A time as a time box of `format` ("99:99", "##:##") shows it: empty when
+    // the clock has it (a blank field is not judged), else the message naming
+    // the hours or minutes there are.
+    static QString TimeError(const QString& format, const QString& display, int* position = nullptr);
+    // A date box holding a date the user changed and the calendar lacks (a
+    // time box, a time the clock lacks): the
     // focus goes back to it, its field selected, and the message is shown.
     // False then; true for every other box.
     bool CheckDate();
@@ -204,6 +209,8 @@ class TxEdit : public QLineEdit {
     // box showing no digit.
     bool holdsEmptyValue() const;
     bool wholeTextSelected() const;
+    // A mask box showing only blanks and its literals.
+    bool maskBlank() const;
     // The date check of ValidateEdit and CheckDate: the message, and the
     // field's position through `pos`; empty when the date may stay.
     QString typedDateError(int& pos) const;
@@ -306,6 +313,10 @@ TxEdit* readOnlyBox(QWidget* parent, const QString& name);
 // Enter in `box` while `when` holds runs `act` (under the default handler)
 // instead of moving on: a blank box opens its calendar or pick list.
 void onEnterWhen(TxEdit* box, std::function<bool()> when, std::function<void()> act);
+// A period typed into two date boxes: false, with "기간을 확인하세요." and the
+// focus on the box at fault, when its end is blank or its start lies after
+// its end (a blank start is from the first day there is).
+bool checkPeriod(TxEdit* from, TxEdit* to);
 // A masked box holding nothing but blanks and its literals (". : -").
 bool maskEmpty(const QString& text);
 // The date in `date` is of the calendar `solarLunar` names: "음" lunar, "양"

@@ -348,8 +348,9 @@ class Sequence {
             ASSERT_FALSE(left.contains(u'#')) << log();
             const QString shown = shownNumber(left);
             ASSERT_EQ(xStrToInt64(left), shown.isEmpty() ? 0 : shown.toLongLong()) << log();
-        } else if (mask().isDateMask()) {
-            const QString error = TxEdit::DateError(m_format, m_box->EditText());
+        } else if (mask().isDateMask() || m_format == QLatin1String("##:##")) {
+            const QString error = mask().isDateMask() ? TxEdit::DateError(m_format, m_box->EditText())
+                                                      : TxEdit::TimeError(m_format, m_box->EditText());
             if (int(m_seams.errors.size()) > errors) {
                 // Refused: the input stays, and so does the focus.
                 ASSERT_TRUE(m_box->hasFocus()) << log();

@@ -1186,3 +1186,53 @@ TEST(TxEdit, BoxCaptionIsTheLabelBesideIt) {
     EXPECT_EQ(boxCaption(buddy), QStringLiteral("단가"));
     EXPECT_EQ(boxCaption(own), QStringLiteral("입금금액"));
 }
+
+// A time box takes the time typed from its first place however it was
+// clicked, and refuses a time the clock lacks when it is left.
+TEST(TxEdit, TimeBoxStartsAtItsFirstPlaceAndRefusesAnImpossibleTime) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+        const char* error;
+    } cases[] = {
+        {"0900", "09:00", ""},
+        {"2359", "23:59", ""},
+        {"2570", "", "시간을 확인하세요.\r\r시는 0시부터 23시까지입니다."},
+        {"2400", "", "시간을 확인하세요.\r\r시는 0시부터 23시까지입니다."},
+        {"1260", "", "시간을 확인하세요.\r\r분은 0분부터 59분까지입니다."},
+    };
+    for (const char* format : {"##:##", "99:99"}) {
+        for (const Case& c : cases) {
+            for (int x : {4, 30, 55}) { // on the hours, after the colon, past the end
+                SCOPED_TRACE(std::string(format) + " " + c.typed + " clicked at " + std::to_string(x));
+                EditWindow w;
+                Seams seams;
+                w.box->SetTextFormat(format);
+                w.box->setFixedWidth(60);
+                QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(x, w.box->height() / 2));
+                ASSERT_TRUE(w.box->hasFocus());
+                EXPECT_EQ(cursorBytes(w.box), 0);
+                play(w.box, c.typed);
+                play(w.box, "{Tab}");
+                if (QByteArray(c.error).isEmpty()) {
+                    EXPECT_TRUE(seams.errors.isEmpty());
+                    EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.stored));
+                    EXPECT_TRUE(w.after->hasFocus());
+                } else {
+                    ASSERT_EQ(seams.errors.size(), 1);
+                    EXPECT_EQ(seams.errors.last(), QString::fromUtf8(c.error));
+                    EXPECT_TRUE(w.box->hasFocus()) << "the focus back on the time";
+                    EXPECT_EQ(w.box->EditText().remove(u':'), QString::fromUtf8(c.typed)) << "what was typed kept";
+                }
+            }
+        }
+    }
+    // A box that holds a time places the caret where it is clicked.
+    EditWindow w;
+    w.box->SetTextFormat("##:##");
+    w.box->setFixedWidth(60);
+    w.box->SetText("09:30");
+    w.box->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(55, w.box->height() / 2));
+    EXPECT_GT(cursorBytes(w.box), 2);
+}
