@@ -1430,7 +1430,8 @@ QString boxCaption(const QWidget* box) {
                 left = text;
             }
         } else if (r.left() < at.right() && r.right() > at.left() && r.bottom() <= at.top() + 2) {
-            if (const int gap = at.top() - r.bottom(); gap < aboveGap && gap < 40) {
+            // A column's heading over rows of boxes names each box of its column.
+            if (const int gap = at.top() - r.bottom(); gap < aboveGap) {
                 aboveGap = gap;
                 above = text;
             }
