@@ -25,7 +25,13 @@
 //   - entered (by Tab, Enter or a click), the box's whole text is selected, and
 //     the first click after that keeps it so wherever it lands, unless it drags;
 //     a double-click selects the whole number, never the blanks before it;
-//   - leaving the box lays the number out, and that is the value read.
+//   - leaving the box lays the number out, and that is the value read;
+//   - a paste (or an input method's commit of several characters) is the
+//     figure it shows, group separators dropped; it is taken by the typing
+//     rules when its digits fit, else refused whole (pasteTooLongText names
+//     the box's caption, boxCaption, and its limit) and the box keeps what it had.
+// A mask box refuses a paste longer than its places the same way, and a time
+// box ("99:99") a time the clock lacks (TimeError), as a date box its dates.
 // Date boxes (dates, year-months "9999.99", month-days "99.99") refuse a date
 // the calendar lacks: leaving the box, and TxForm::leaveFocusedBox before a
 // save, name the month's days and put the focus back on the field, the input
