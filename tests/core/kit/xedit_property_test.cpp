@@ -151,14 +151,16 @@ class Sequence {
         checkAlways();
     }
 
+    // The selection's start and end, or the caret twice.
+    std::pair<int, int> selection() const {
+        if (!m_box->hasSelectedText()) return {m_box->cursorPosition(), m_box->cursorPosition()};
+        return {m_box->selectionStart(), m_box->selectionStart() + int(m_box->selectedText().size())};
+    }
+
     // The number rules for one typed character, from the state before it.
     void typeChar(char c) {
         const QString before = m_box->text();
-        int s = m_box->cursorPosition(), e = s;
-        if (m_box->hasSelectedText()) {
-            s = m_box->selectionStart();
-            e = s + int(m_box->selectedText().size());
-        }
+        const auto [s, e] = selection();
         const bool empty = holdsEmptyValue(before);
         note(QStringLiteral("type %1 at %2-%3 in \"%4\"").arg(QLatin1Char(c)).arg(s).arg(e).arg(before));
         QTest::keyClick(m_box, c);
@@ -253,11 +255,7 @@ class Sequence {
     void paste() {
         const QString clip = anyClip();
         const QString before = m_box->text();
-        int s = m_box->cursorPosition(), e = s;
-        if (m_box->hasSelectedText()) {
-            s = m_box->selectionStart();
-            e = s + int(m_box->selectedText().size());
-        }
+        const auto [s, e] = selection();
         const bool empty = holdsEmptyValue(before);
         const int errors = int(m_seams.errors.size());
         const int route = m_gen.bounded(3);
