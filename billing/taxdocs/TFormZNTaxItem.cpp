@@ -574,32 +574,65 @@ void TFormZNTaxItem::NextDocumentNo() {
 void TFormZNTaxItem::priceExit(int row) {
     TxEdit* price = Rows[size_t(row - 1)].Price;
     if (xStrToInt64(price->Text()) > qb::billing::kTaxMaxLineAmount) {
-        xMessage(TaxDocuments::UnitPriceText());
-        price->SetText(QStringLiteral("0"));
+        refuseFigure(row, price, TaxDocuments::UnitPriceText());
+        return;
     }
-    lineAmount(row);
+    lineAmount(row, price);
 }
 
 void TFormZNTaxItem::qtyExit(int row) {
     TxEdit* qty = Rows[size_t(row - 1)].Qty;
-    if (xStrToInt(qty->Text()) > qb::billing::kTaxMaxQuantity) {
-        xMessage(TaxDocuments::QuantityText());
-        qty->SetText(QStringLiteral("0"));
+    if (xStrToInt64(qty->Text()) > qb::billing::kTaxMaxQuantity) {
+        refuseFigure(row, qty, TaxDocuments::QuantityText());
+        return;
     }
-    lineAmount(row);
+    lineAmount(row, qty);
 }
 
-void TFormZNTaxItem::lineAmount(int row) {
+void TFormZNTaxItem::lineAmount(int row, TxEdit* typed) {
     const LineRow& r = Rows[size_t(row - 1)];
     const std::optional<qint64> amount = qb::billing::TaxLineAmount(xStrToInt64(r.Price->Text()),
                                                                     xStrToInt64(r.Qty->Text()));
-    if (amount) {
-        r.Amount->SetText(number(*amount));
-    } else {
-        xMessage(TaxDocuments::LineAmountText());
-        r.Amount->SetText(QStringLiteral("1"));
+    if (!amount) {
+        refuseFigure(row, typed, TaxDocuments::LineAmountText());
+        return;
     }
+    r.Amount->SetText(number(*amount));
     LineVat(row);
+}
+
+void TFormZNTaxItem::refuseFigure(int row, TxEdit* typed, const QString& text) {
+    // The line has no amount until the figure is put right: it shows none,
+    // and a save is refused (linesHold).
+    const LineRow& r = Rows[size_t(row - 1)];
+    r.Amount->SetText(QString());
+    r.Vat->SetText(QString());
+    SumLines();
+    ++m_refusals;
+    xMessage(text);
+    typed->setFocus(Qt::OtherFocusReason);
+    typed->selectAll();
+}
+
+bool TFormZNTaxItem::linesHold(int shownBefore) {
+    for (int row = 1; row <= RowCount; ++row) {
+        const LineRow& r = Rows[size_t(row - 1)];
+        const qint64 price = xStrToInt64(r.Price->Text());
+        const qint64 qty = xStrToInt64(r.Qty->Text());
+        QString text;
+        TxEdit* box = r.Price;
+        if (price > qb::billing::kTaxMaxLineAmount)
+            text = TaxDocuments::UnitPriceText();
+        else if (qty > qb::billing::kTaxMaxQuantity)
+            text = TaxDocuments::QuantityText(), box = r.Qty;
+        else if (!qb::billing::TaxLineAmount(price, qty))
+            text = TaxDocuments::LineAmountText();
+        if (text.isEmpty()) continue;
+        // Refused where it was typed just now (the save left that box): once is enough.
+        if (m_refusals == shownBefore) refuseFigure(row, box, text);
+        return false;
+    }
+    return true;
 }
 
 void TFormZNTaxItem::LineVat(int row) {
@@ -661,7 +694,8 @@ void TFormZNTaxItem::SaupClick() {
 }
 
 void TFormZNTaxItem::SaveClick() {
-    if (!leaveFocusedBox()) return;
+    const int refusals = m_refusals;
+    if (!leaveFocusedBox() || !linesHold(refusals)) return;
     TaxDocuments& d = docs();
     if (xIsBlank(xEditZNTAX01->Text())) {
         xMessage(TaxDocuments::BlankNumberText());

@@ -122,7 +122,16 @@ class TFormZNTaxItem : public qb::kit::TxForm {
     qb::billing::TaxLine lineOf(int row) const;
     void setPartyKind(const QString& kind);
     // A row's amount from its unit price and quantity, then its VAT.
-    void lineAmount(int row);
+    // The line's amount from its unit price and quantity; a figure the line
+    // cannot hold is refused where `typed` took it (refuseFigure).
+    void lineAmount(int row, TxEdit* typed);
+    // The message, the line's amount blank, the focus back on `typed` with
+    // its figure kept and selected.
+    void refuseFigure(int row, TxEdit* typed, const QString& text);
+    // False, the line at fault refused (unless a refusal was shown since
+    // `shownBefore`), when a line's figures pass what it can hold.
+    bool linesHold(int shownBefore);
+    int m_refusals = 0;
     void priceExit(int row);
     void qtyExit(int row);
     void applyBalance();

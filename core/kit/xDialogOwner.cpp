@@ -93,7 +93,10 @@ class DialogOwner : public QObject {
         if (!handle) return;
         // A parent widget that is shown already gave it its place.
         if (w->parentWidget() && w->parentWidget()->isVisible()) {
-            if (w->isModal()) modalOpeners().insert(w, w->parentWidget()->window());
+            if (!w->isModal()) return;
+            modalOpeners().insert(w, w->parentWidget()->window());
+            QWindow* parent = w->parentWidget()->window()->windowHandle();
+            if (QWindow* front = inFrontOfAll(w, parent); front != parent) handle->setTransientParent(front);
             return;
         }
         QWidget* opener = chosenOwner(w);
@@ -102,8 +105,33 @@ class DialogOwner : public QObject {
         if (opener == returningTo()) returningTo() = nullptr;
         if (w->isModal()) modalOpeners().insert(w, opener->window());
         QWindow* parent = opener->window()->windowHandle();
+        if (w->isModal()) parent = inFrontOfAll(w, parent);
         if (!parent || leadsTo(parent, handle)) return;
         handle->setTransientParent(parent);
+    }
+
+    // A modal window takes the keys of the whole program: it stands in front
+    // of every window of it, those that stay on top included (a list that
+    // stays on top would otherwise cover a dialog opened from the main
+    // window's menu, which nothing could then reach). Shown from a window
+    // that does not stay on top while one does, it is made transient for
+    // that one, which a window manager stacks it above, in its layer; the
+    // window it was opened from still has the keys back when it closes.
+    static QWindow* inFrontOfAll(const QWidget* w, QWindow* parent) {
+        const auto onTop = [](const QWidget* t) {
+            return t->isVisible() && !t->isMinimized() && t->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        };
+        if (!parent || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return parent;
+        for (const QWindow* p = parent; p; p = p->transientParent())
+            if (p->flags().testFlag(Qt::WindowStaysOnTopHint)) return parent;
+        QWidget* top = nullptr;
+        for (const ActiveWindow& a : recentlyActive()) // the latest active one wins
+            if (a.window && a.window != w && onTop(a.window)) top = a.window;
+        if (!top)
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t != w && !t->isModal() && onTop(t)) top = t;
+        QWindow* handle = top ? top->windowHandle() : nullptr;
+        return handle && !leadsTo(handle, w->windowHandle()) ? handle : parent;
     }
 
     // A modal window closed: the window it belonged to is made active again. A

@@ -5,7 +5,9 @@
 // a window manager keeps it under a stay-on-top window such as the tax-invoice
 // register. Once installed, every such window takes the window that was
 // active when it was shown as its transient parent, so it stacks above that
-// window (and in its layer).
+// window (and in its layer). A modal window shown from a window that does not
+// stay on top while one of the program does belongs to that one instead, so
+// that it stands in front of every window of the program and takes the keys.
 
 class QWidget;
 

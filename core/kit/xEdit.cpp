@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include "core/kit/xErrorHandler.h"
+#include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
 #include "platform/text/cp949.h"
 
@@ -15,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
@@ -56,6 +59,62 @@ bool isEnterKey(int key) {
 bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
            key == Qt::Key_AltGr || key == Qt::Key_CapsLock;
+}
+
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// A pasted figure read as the number it shows: the blanks and line break
+// around it dropped, and, when it is written as a number ("-7,000", "12,500.75"),
+// its group separators and the zeros leading its digits. Anything else is
+// returned trimmed, for the typing rules to judge.
+QString pastedFigure(const QString& clip) {
+    const QString t = clip.trimmed();
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == u'-') ++i;
+    const qsizetype start = i;
+    QString digits;
+    for (; i < t.size() && (isAsciiDigit(t[i]) || t[i] == u','); ++i)
+        if (t[i] != u',') digits.append(t[i]);
+    if (digits.isEmpty() || t[start] == u',') return t;
+    const qsizetype fraction = i;
+    if (i < t.size() && t[i] == u'.') ++i;
+    while (i < t.size() && isAsciiDigit(t[i]))
+        ++i;
+    if (i != t.size()) return t;
+    qsizetype lead = 0;
+    while (lead < digits.size() - 1 && digits[lead] == u'0')
+        ++lead;
+    return t.left(start) + digits.mid(lead) + t.mid(fraction);
+}
+
+// The digits of a figure before its fraction.
+int wholeDigits(const QString& figure) {
+    const qsizetype dot = figure.indexOf(u'.');
+    const QString whole = dot < 0 ? figure : figure.left(dot);
+    return int(std::count_if(whole.cbegin(), whole.cend(), isAsciiDigit));
+}
+
+// "입금액이" or "판매금액이" but "수량이"/"단가가": the subject particle after a caption.
+QString withSubject(const QString& caption) {
+    const QChar last = caption.isEmpty() ? QChar() : caption.back();
+    const bool closed = last.unicode() >= 0xAC00 && last.unicode() <= 0xD7A3
+                            ? (last.unicode() - 0xAC00) % 28 != 0
+                            : isAsciiDigit(last) && QStringLiteral("013678").contains(last);
+    return caption + (closed ? QStringLiteral("이") : QStringLiteral("가"));
+}
+
+// A caption as a message names it: spacing, mnemonics, key hints ("[F2]") and
+// a closing colon dropped ("입 금 액" reads "입금액").
+QString cleanCaption(QString text) {
+    static const QRegularExpression hint(QStringLiteral("\\[[^\\]]*\\]"));
+    text.remove(hint);
+    text.remove(u'&');
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    while (text.endsWith(u':') || text.endsWith(u'*'))
+        text.chop(1);
+    return text;
 }
 
 // Plain and numeric boxes: MaxLength counts CP949 bytes.
@@ -190,7 +249,9 @@ void TxEdit::SetMaxLength(int length) {
 }
 
 void TxEdit::updateValidator() {
-    const bool wanted = !IsMasked() && m_maxLength > 0;
+    // A number box is limited by its format's digits, not by the blanks and
+    // separators of its layout.
+    const bool wanted = !IsMasked() && !isNumeric() && m_maxLength > 0;
     if (m_validator) {
         setValidator(nullptr);
         delete m_validator;
@@ -448,7 +509,33 @@ QString TxEdit::DateError(const QString& format, const QString& display, DateCal
     return refuse(day, xMonthDaysText(y, m, last));
 }
 
+QString TxEdit::TimeError(const QString& format, const QString& display, int* position) {
+    const xEditLib::EditMask mask(format);
+    // "99:99" or "##:##": hours and minutes of two places each.
+    if (mask.width() != 5 || !mask.isLiteral(2) || mask.at(2).literal != ':' || mask.isLiteral(0) ||
+        mask.isLiteral(1) || mask.isLiteral(3) || mask.isLiteral(4))
+        return {};
+    const QByteArray d = mask.normalized(qb::cp949::encode(display));
+    const auto field = [&d](int at) {
+        QByteArray digits;
+        for (int p = at; p < at + 2; ++p)
+            if (d[p] >= '0' && d[p] <= '9') digits += d[p];
+        return digits.isEmpty() ? -1 : digits.toInt();
+    };
+    const QString heading = QStringLiteral("시간을 확인하세요.\r\r");
+    if (field(0) > 23) {
+        if (position) *position = 0;
+        return heading + QStringLiteral("시는 0시부터 23시까지입니다.");
+    }
+    if (field(3) > 59) {
+        if (position) *position = 3;
+        return heading + QStringLiteral("분은 0분부터 59분까지입니다.");
+    }
+    return {};
+}
+
 QString TxEdit::typedDateError(int& pos) const {
+    if (IsMasked() && isModified() && !isDateBox()) return TimeError(m_textFormat, text(), &pos);
     if (!isDateBox() || !isModified()) return {};
     return DateError(m_textFormat, text(), CalendarOfDate ? CalendarOfDate() : DateCalendar::Solar, &pos);
 }
@@ -686,13 +773,26 @@ void TxEdit::cutSelection() {
     deleteSelection();
 }
 
-void TxEdit::pasteText(const QString& text) {
+void TxEdit::pasteText(const QString& pasted) {
     if (isReadOnly()) return;
     QByteArray d = m_mask.normalized(displayBytes());
     int from = 0, to = 0;
     selectionBytes(from, to);
-    if (!text.isEmpty() && text.front() >= u'0' && text.front() <= u'9' && (isNumberBox() || isDateBox()) &&
-        holdsEmptyValue()) {
+    // What a sheet's cell copies ends with a line break.
+    QString text = pasted.trimmed();
+    if (isNumberBox()) {
+        // Digit positions only: the number as it shows, without its separators.
+        text = pastedFigure(text);
+        const qsizetype dot = text.indexOf(u'.');
+        const QString whole = dot < 0 ? text : text.left(dot);
+        if (whole.isEmpty() || !std::all_of(whole.cbegin(), whole.cend(), isAsciiDigit)) {
+            beep();
+            return;
+        }
+        if (dot >= 0) beep(); // the fraction is refused, as typed
+        text = whole;
+    }
+    if (!text.isEmpty() && isAsciiDigit(text.front()) && (isNumberBox() || isDateBox()) && holdsEmptyValue()) {
         from = 0;
         to = m_mask.width();
     }
@@ -700,7 +800,11 @@ void TxEdit::pasteText(const QString& text) {
     const int width = m_mask.width();
     int p = from;
     for (QChar ch : text) {
-        if (p >= width) break;
+        if (p >= width) {
+            // More than the box holds: none of it is taken.
+            refusePaste(pasted);
+            return;
+        }
         const QByteArray c = cp::encode(QString(ch));
         // A literal in the way: the same character is consumed, any other one
         // goes after it.
@@ -714,7 +818,10 @@ void TxEdit::pasteText(const QString& text) {
             }
         }
         if (consumed) continue;
-        if (p >= width) break;
+        if (p >= width) {
+            refusePaste(pasted);
+            return;
+        }
         const QByteArray accepted = m_mask.accept(d, p, c);
         if (accepted.isEmpty()) {
             const int w = std::max(1, xEditLib::charWidthAt(d, p));
@@ -752,16 +859,64 @@ void TxEdit::shiftArrow(bool right) {
     m_shiftSelecting = m_anchor != caret;
 }
 
-void TxEdit::plainPaste(const QString& text) {
+QString TxEdit::pasteTooLongText(const QString& pasted) const {
+    QString caption = boxCaption(this);
+    if (caption.isEmpty()) caption = QStringLiteral("입력값");
+    if (isNumeric())
+        return QStringLiteral("%1 너무 큽니다 (%2까지) : %3")
+            .arg(withSubject(caption), m_textFormat.trimmed().remove(u'-'), pasted);
+    if (isNumberBox())
+        return QStringLiteral("%1 너무 큽니다 (%2까지) : %3")
+            .arg(withSubject(caption), QString(m_mask.inputCount(), u'9'), pasted);
+    return QStringLiteral("%1 너무 깁니다 (%2자리까지) : %3")
+        .arg(withSubject(caption))
+        .arg(m_mask.inputCount())
+        .arg(pasted);
+}
+
+void TxEdit::refusePaste(const QString& pasted) {
+    beep();
+    reportError(pasteTooLongText(pasted.trimmed()));
+}
+
+void TxEdit::plainPaste(const QString& pasted) {
     if (isReadOnly()) return;
     m_fraction = false;
-    QString clip = text;
-    if (isNumeric()) clip = numericAccepted(clip);
-    if (m_maxLength > 0) {
-        const int room = m_maxLength - GetTextLen() + int(cp::byteLength(selectedText()));
-        clip = cp::left(clip, std::max(0, room));
+    if (!isNumeric()) {
+        QString clip = pasted;
+        if (m_maxLength > 0) {
+            const int room = m_maxLength - GetTextLen() + int(cp::byteLength(selectedText()));
+            clip = cp::left(clip, std::max(0, room));
+        }
+        insert(clip);
+        return;
     }
-    insert(clip);
+    // A number box: the figure as it shows, whole or not at all.
+    const QString figure = pastedFigure(pasted);
+    const QChar first = figure.isEmpty() ? QChar() : figure.front();
+    const bool replaces = (isAsciiDigit(first) || first == u'-') && holdsEmptyValue();
+    const QString shown = text();
+    int s = cursorPosition(), e = s;
+    if (replaces) {
+        s = 0;
+        e = int(shown.size());
+    } else if (hasSelectedText()) {
+        s = selectionStart();
+        e = selectionEnd();
+    }
+    const QString kept = shown.left(s) + shown.mid(e);
+    const int room = int(m_textFormat.count(u'9')) - int(std::count_if(kept.cbegin(), kept.cend(), isAsciiDigit));
+    if (wholeDigits(figure) > room) {
+        refusePaste(pasted);
+        return;
+    }
+    const QString taken = numericAccepted(figure);
+    if (taken.isEmpty()) return;
+    const QString next = shown.left(s) + taken + shown.mid(e);
+    QLineEdit::setText(next);
+    setCursorPosition(s + int(taken.size()));
+    setModified(true);
+    emit textEdited(next);
 }
 
 // ---------------------------------------------------------------- events
@@ -976,6 +1131,20 @@ void TxEdit::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void TxEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if ((isNumberBox() || isDateBox()) && e->commitString().size() > 1) {
+        // A text committed at once (an input method's paste) is taken as a paste.
+        const QString commit = e->commitString();
+        if (isNumeric())
+            plainPaste(commit);
+        else
+            pasteText(commit);
+        if (!e->preeditString().isEmpty() || !e->attributes().isEmpty()) {
+            QInputMethodEvent rest(e->preeditString(), e->attributes());
+            QLineEdit::inputMethodEvent(&rest);
+        }
+        e->accept();
+        return;
+    }
     if (isNumeric() && !e->commitString().isEmpty()) {
         // The committed text passes the numeric box's rules like typed keys.
         QInputMethodEvent taken(e->preeditString(), e->attributes());
@@ -1119,7 +1288,21 @@ void TxEdit::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     QLineEdit::mouseReleaseEvent(e);
-    if (IsMasked()) applyOverwrite();
+    if (!IsMasked()) return;
+    // A click into a box that holds nothing (a time, a date, a telephone
+    // number) starts it at its first place, wherever it landed.
+    if (e->button() == Qt::LeftButton && selectedText().size() <= 1 && maskBlank()) {
+        placeCursor(m_mask.inputAtOrAfter(m_mask.normalized(displayBytes()), 0));
+        return;
+    }
+    applyOverwrite();
+}
+
+bool TxEdit::maskBlank() const {
+    const QByteArray d = m_mask.normalized(displayBytes());
+    for (int p = 0; p < m_mask.width(); ++p)
+        if (!m_mask.isLiteral(p) && d[p] != ' ' && d[p] != m_mask.blank()) return false;
+    return true;
 }
 
 void TxEdit::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -1214,6 +1397,65 @@ bool maskEmpty(const QString& text) {
     for (QChar c : text)
         if (c != u' ' && c != u'.' && c != u':' && c != u'-') return false;
     return true;
+}
+
+QString boxCaption(const QWidget* box) {
+    if (!box) return {};
+    if (const auto* edit = qobject_cast<const TxEdit*>(box); edit && !edit->Caption().isEmpty())
+        return edit->Caption();
+    const QWidget* window = box->window();
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    // A label that names the box as its buddy.
+    for (const QWidget* w : widgets)
+        if (const auto* label = qobject_cast<const QLabel*>(w); label && label->buddy() == box)
+            if (QString c = cleanCaption(label->text()); !c.isEmpty()) return c;
+    // Else the caption laid out on its left in its row, or right above it.
+    const QRect at(box->mapTo(window, QPoint(0, 0)), box->size());
+    const auto captionText = [](const QWidget* w) -> QString {
+        if (const auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+        if (const auto* button = qobject_cast<const QToolButton*>(w); button && button->focusPolicy() == Qt::NoFocus)
+            return button->text();
+        return {};
+    };
+    QString left, above;
+    int leftGap = 1 << 30, aboveGap = 1 << 30;
+    for (const QWidget* w : widgets) {
+        if (w->window() != window || !w->isVisible()) continue;
+        const QString text = cleanCaption(captionText(w));
+        if (text.isEmpty() || text.contains(u'<')) continue;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (r.top() <= at.center().y() && r.bottom() >= at.center().y() && r.right() <= at.left() + 2) {
+            if (const int gap = at.left() - r.right(); gap < leftGap) {
+                leftGap = gap;
+                left = text;
+            }
+        } else if (r.left() < at.right() && r.right() > at.left() && r.bottom() <= at.top() + 2) {
+            // A column's heading over rows of boxes names each box of its column.
+            if (const int gap = at.top() - r.bottom(); gap < aboveGap) {
+                aboveGap = gap;
+                above = text;
+            }
+        }
+    }
+    if (!left.isEmpty()) return left;
+    if (!above.isEmpty()) return above;
+    return box->accessibleName();
+}
+
+bool checkPeriod(TxEdit* from, TxEdit* to) {
+    const QString start = from->EditText();
+    const QString end = to->EditText();
+    QString why;
+    TxEdit* fault = to;
+    if (maskEmpty(end))
+        why = QStringLiteral("끝나는 날짜를 입력하세요.");
+    else if (!maskEmpty(start) && start > end)
+        why = QStringLiteral("시작하는 날짜(%1)가 끝나는 날짜(%2)보다 늦습니다.").arg(xTrim(start), xTrim(end)), fault = from;
+    if (why.isEmpty()) return true;
+    xMessage(QStringLiteral("기간을 확인하세요.\r\r") + why);
+    fault->setFocus(Qt::OtherFocusReason);
+    fault->selectAll();
+    return false;
 }
 
 QToolButton* clickableCaption(QWidget* parent, const QString& name, const QString& text) {

@@ -25,7 +25,13 @@
 //   - entered (by Tab, Enter or a click), the box's whole text is selected, and
 //     the first click after that keeps it so wherever it lands, unless it drags;
 //     a double-click selects the whole number, never the blanks before it;
-//   - leaving the box lays the number out, and that is the value read.
+//   - leaving the box lays the number out, and that is the value read;
+//   - a paste (or an input method's commit of several characters) is the
+//     figure it shows, group separators dropped; it is taken by the typing
+//     rules when its digits fit, else refused whole (pasteTooLongText names
+//     the box's caption, boxCaption, and its limit) and the box keeps what it had.
+// A mask box refuses a paste longer than its places the same way, and a time
+// box ("99:99") a time the clock lacks (TimeError), as a date box its dates.
 // Date boxes (dates, year-months "9999.99", month-days "99.99") refuse a date
 // the calendar lacks: leaving the box, and TxForm::leaveFocusedBox before a
 // save, name the month's days and put the focus back on the field, the input
@@ -100,6 +106,11 @@ class TxEdit : public QLineEdit {
     void SetColor(quint32 bgr);
     void SetImeMode(ImeMode mode);
 
+    // The caption that messages name the box by; unset, boxCaption finds the
+    // label beside it.
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString& caption) { m_caption = caption; }
+
     // The value text: in mask mode without blanks (and without literals when the
     // mask says so); in the other modes the display text as it stands. A
     // telephone box (IsPhoneFormat) holding no digit after its area code or
@@ -154,7 +165,12 @@ class TxEdit : public QLineEdit {
     // receives the byte position of the field at fault.
     static QString DateError(const QString& format, const QString& display,
                              DateCalendar calendar = DateCalendar::Solar, int* position = nullptr);
-    // A date box holding a date the user changed and the calendar lacks: the
+    // A time as a time box of `format` ("99:99", "##:##") shows it: empty when
+    // the clock has it (a blank field is not judged), else the message naming
+    // the hours or minutes there are.
+    static QString TimeError(const QString& format, const QString& display, int* position = nullptr);
+    // A date box holding a date the user changed and the calendar lacks (a
+    // time box, a time the clock lacks): the
     // focus goes back to it, its field selected, and the message is shown.
     // False then; true for every other box.
     bool CheckDate();
@@ -199,6 +215,8 @@ class TxEdit : public QLineEdit {
     // box showing no digit.
     bool holdsEmptyValue() const;
     bool wholeTextSelected() const;
+    // A mask box showing only blanks and its literals.
+    bool maskBlank() const;
     // The date check of ValidateEdit and CheckDate: the message, and the
     // field's position through `pos`; empty when the date may stay.
     QString typedDateError(int& pos) const;
@@ -232,11 +250,18 @@ class TxEdit : public QLineEdit {
     void deleteSelection();
     void backspace();
     void cutSelection();
-    void pasteText(const QString& text);
+    // A paste that does not fit (more digits than a number box holds, more
+    // characters than a mask has places) is refused whole: a beep and the
+    // message naming the box's caption and its limit, the box as it was.
+    void pasteText(const QString& pasted);
+    QString pasteTooLongText(const QString& pasted) const;
+    void refusePaste(const QString& pasted);
     void shiftArrow(bool right);
-    // Plain and numeric boxes: a paste cut to the room left, through the number rules.
-    void plainPaste(const QString& clip);
+    // Plain boxes: a paste cut to the room left. Numeric boxes: the figure the
+    // paste shows ("7,000" is 7000), taken by the number rules, or refused whole.
+    void plainPaste(const QString& pasted);
 
+    QString m_caption;
     bool m_keyEnter = true;
     bool m_keyArrow = true;
     bool m_autoSelect = true;
@@ -275,6 +300,11 @@ class TxEdit : public QLineEdit {
     QValidator* m_validator = nullptr;
 };
 
+// The caption that names `box` in a message: TxEdit::Caption when set, a label
+// whose buddy it is, else the label (or clickable caption) laid out on its left
+// in its row or right above it; spacing and key hints dropped ("입 금 액" reads
+// "입금액"). Empty when there is none.
+QString boxCaption(const QWidget* box);
 // A box named `name` that Enter leaves for the next one: plain of at most
 // `maxLength` bytes (0: any), or with the text format `format`.
 TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString());
@@ -289,6 +319,10 @@ TxEdit* readOnlyBox(QWidget* parent, const QString& name);
 // Enter in `box` while `when` holds runs `act` (under the default handler)
 // instead of moving on: a blank box opens its calendar or pick list.
 void onEnterWhen(TxEdit* box, std::function<bool()> when, std::function<void()> act);
+// A period typed into two date boxes: false, with "기간을 확인하세요." and the
+// focus on the box at fault, when its end is blank or its start lies after
+// its end (a blank start is from the first day there is).
+bool checkPeriod(TxEdit* from, TxEdit* to);
 // A masked box holding nothing but blanks and its literals (". : -").
 bool maskEmpty(const QString& text);
 // The date in `date` is of the calendar `solarLunar` names: "음" lunar, "양"

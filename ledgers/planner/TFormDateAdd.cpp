@@ -1,6 +1,7 @@
 #include "ledgers/planner/TFormDateAdd.h"
 
 #include "core/kit/xEdit.h"
+#include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
 #include "platform/seams/clock.h"
 
@@ -25,7 +26,17 @@ TFormDateAdd::TFormDateAdd(QWidget* parent) : TxForm(parent) {
     ButtonOk = newButton("ButtonOk", QStringLiteral("확인[F12]"));
     ButtonCancel = newButton("ButtonCancel", QStringLiteral("취소[Esc]"));
     onClick(ButtonOk, [this] {
+        if (!leaveFocusedBox()) return;
         MonthDay = xTrim(xEditMonth->Text()) + QLatin1Char('.') + xTrim(xEditDay->Text());
+        if (OnAdd) {
+            // A day refused keeps the dialog and what was typed, to be put right.
+            if (const QString refused = OnAdd(MonthDay); !refused.isEmpty()) {
+                xMessage(refused);
+                xEditDay->setFocus(Qt::OtherFocusReason);
+                xEditDay->selectAll();
+                return;
+            }
+        }
         accept();
     });
     onClick(ButtonCancel, [this] { reject(); });

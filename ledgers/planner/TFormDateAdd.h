@@ -1,9 +1,13 @@
 #pragma once
 // TFormDateAdd (" 날짜추가"): the month and day of a new planner day, preset
 // to today's. "확인[F12]" (F12) sets MonthDay to month + "." + day and closes
-// with OK; "취소[Esc]" cancels. The planner checks the date.
+// with OK once OnAdd (the planner adding the day) has taken it; a day it
+// refuses is named in a message and the dialog stays with what was typed.
+// "취소[Esc]" cancels.
 
 #include "core/kit/TxForm.h"
+
+#include <functional>
 
 class QPushButton;
 class TxEdit;
@@ -16,6 +20,8 @@ class TFormDateAdd : public kit::TxForm {
     explicit TFormDateAdd(QWidget* parent = nullptr);
 
     QString MonthDay; // "MM.DD" after OK
+    // Adds the day "MM.DD": empty when done, else the message refusing it.
+    std::function<QString(const QString&)> OnAdd;
 
     TxEdit* xEditMonth = nullptr;
     TxEdit* xEditDay = nullptr;

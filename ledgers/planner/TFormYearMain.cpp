@@ -395,12 +395,8 @@ void TFormYearMain::refreshAt(qint64 recNo) {
 void TFormYearMain::AddDay() {
     if (!m_table.active()) return;
     TFormDateAdd dialog(this);
+    dialog.OnAdd = [this](const QString& monthDay) { return AddYearDay(m_table, m_year, monthDay).message; };
     if (dialog.exec() != QDialog::Accepted) return;
-    const YearDayAdded r = AddYearDay(m_table, m_year, dialog.MonthDay);
-    if (!r.message.isEmpty()) {
-        xMessage(r.message);
-        return;
-    }
     refreshAt(m_table.recNo());
 }
 

@@ -276,6 +276,7 @@ OrderReportScope TFormQBReport::Scope() const {
 
 void TFormQBReport::print() {
     if (!CanPrint()) return;
+    if (RadioButtonTerm->isChecked() && !checkPeriod(xEditFrom, xEditTo)) return;
     const OrderReportScope scope = Scope();
     const std::unique_ptr<TFormQBReportSort> sort(m_kind.makeSort(nullptr));
     TQBPrtFields fields;

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
@@ -65,6 +66,7 @@ class Round {
     int numbers = 0;
     int dates = 0;
     int byTab = 0;
+    int pastes = 0;
 
     // Modal windows that come up are visited, then closed; until stop().
     void watch() {
@@ -129,8 +131,8 @@ class Round {
     // What the round met: the counts printed, every problem a failure.
     void finish() {
         stop();
-        std::printf("%d windows, %d number boxes, %d date boxes, %d of them reached by Tab\n",
-                    int(windows.size()), numbers, dates, byTab);
+        std::printf("%d windows, %d number boxes, %d date boxes, %d of them reached by Tab, %d pasted into\n",
+                    int(windows.size()), numbers, dates, byTab, pastes);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     }
 
@@ -295,6 +297,7 @@ class Round {
                                         .arg(first.left())
                                         .arg(last.left())
                                         .arg(box->width());
+            if (alive && box->hasFocus()) pasteTooLong(w, box, where, stored);
         } else {
             ++dates;
             if (left || !box->hasFocus() || m_messages.texts().isEmpty() ||
@@ -305,6 +308,34 @@ class Round {
                 problems << where + QStringLiteral(": %1 typed, \"%2\" kept").arg(typed, box->EditText());
         }
         box->SetText(before);
+    }
+
+    // A figure one digit longer than the box holds, pasted over its whole
+    // number: refused with a message naming the box's caption, the box and
+    // what the save reads as they were.
+    void pasteTooLong(QWidget* w, TxEdit* box, const QString& where, const QString& stored) {
+        QPointer<TxEdit> alive(box);
+        const int room = box->IsMasked() ? xEditLib::EditMask(box->TextFormat()).width()
+                                         : int(box->TextFormat().count(QLatin1Char('9')));
+        const QString clip = QStringLiteral("1") + QString(room, QLatin1Char('0'));
+        const QString shown = box->EditText();
+        m_messages.clear();
+        box->selectAll();
+        QGuiApplication::clipboard()->setText(clip);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        if (!alive) return;
+        ++pastes;
+        const QString message = m_messages.texts().join(" / ");
+        const QString caption = ::boxCaption(box);
+        if (!message.contains(QStringLiteral("너무 큽니다")) || caption.isEmpty() || !message.startsWith(caption))
+            problems << where + QStringLiteral(": %1 pasted, message \"%2\" (caption \"%3\")").arg(clip, message, caption);
+        if (box->EditText() != shown)
+            problems << where + QStringLiteral(": %1 pasted, \"%2\" shown").arg(clip, box->EditText());
+        auto* form = qobject_cast<qb::kit::TxForm*>(w);
+        const bool left = !form || form->leaveFocusedBox();
+        if (!alive) return;
+        if (!left || box->Text() != stored)
+            problems << where + QStringLiteral(": %1 pasted, %2 stored").arg(clip, box->Text());
     }
 
     qb::kit::MessageScript& m_messages;

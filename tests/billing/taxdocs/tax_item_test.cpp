@@ -145,7 +145,8 @@ TEST(TaxEntry, AmountLimitsVatSettingsAndTheBalance) {
         type(w->Rows[0].Price, "100000");
         type(w->Rows[0].Qty, "30000");
         EXPECT_EQ(f.messages.texts(), QStringList{"공급가액의 최대범위(21억)를 넘어섰습니다."});
-        EXPECT_EQ(shown(w->Rows[0].Amount), "1");
+        EXPECT_EQ(shown(w->Rows[0].Amount), "") << "no other figure in its place";
+        type(w->Rows[0].Qty, "1"); // put right where it was refused
         // The box takes no more digits than it shows.
         type(w->Rows[0].Price, "12345678901");
         EXPECT_EQ(shown(w->Rows[0].Price), "123,456,789");
@@ -178,6 +179,40 @@ TEST(TaxEntry, AmountLimitsVatSettingsAndTheBalance) {
     type(off.Rows[0].Price, "2000");
     EXPECT_EQ(shown(off.Rows[0].Vat), "0");
     EXPECT_EQ(shown(off.xEditZNTAX15), "2,000");
+}
+
+// A line whose price times quantity passes its limit is refused where the
+// figure was typed: the focus back on it, the figure kept, the line without
+// an amount, and a save refused until it is put right.
+TEST(TaxEntry, ALineAmountPastItsLimitIsRefusedWhereTyped) {
+    TaxItemEntry f;
+    TFormZNTaxItem w;
+    f.open(w, "신규");
+    type(w.Rows[0].Item, "대량");
+    type(w.Rows[0].Price, "123450000");
+    type(w.Rows[0].Qty, "10000");
+    EXPECT_EQ(f.messages.texts(), QStringList{"공급가액의 최대범위(21억)를 넘어섰습니다."});
+    EXPECT_TRUE(w.Rows[0].Qty->hasFocus());
+    EXPECT_EQ(shown(w.Rows[0].Qty), "10,000");
+    EXPECT_EQ(shown(w.Rows[0].Price), "123,450,000");
+    EXPECT_EQ(shown(w.Rows[0].Amount), "");
+    EXPECT_EQ(shown(w.xEditZNTAX13), "0");
+    // Left again, or saved: refused again, once each, nothing written.
+    f.messages.clear();
+    QTest::keyClick(w.Rows[0].Qty, Qt::Key_Tab);
+    EXPECT_TRUE(w.Rows[0].Qty->hasFocus());
+    QTest::keyClick(w.Rows[0].Qty, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList({"공급가액의 최대범위(21억)를 넘어섰습니다.",
+                                               "공급가액의 최대범위(21억)를 넘어섰습니다."}));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Rows[0].Qty->hasFocus());
+    EXPECT_EQ(f.count(u"ZNTAX"), 0);
+    EXPECT_EQ(f.count(u"ZNTAXB"), 0);
+    type(w.Rows[0].Qty, "10");
+    EXPECT_EQ(shown(w.Rows[0].Amount), "1,234,500,000");
+    QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(w.result(), TFormZNTaxItem::ResultOK);
+    EXPECT_EQ(f.doc("1000-00001", "ZNTAX13"), "1234500000");
 }
 
 TEST(TaxEntry, TwentyLinesPastTenBillionAreRefusedAndNothingIsWritten) {

@@ -18,9 +18,12 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <memory>
 
 namespace {
 
@@ -86,6 +89,65 @@ TEST(DialogOwner, EveryKitDialogBelongsToTheStayOnTopWindowItOpensFrom) {
         EXPECT_FALSE(seen.className.isEmpty()) << "no dialog was shown";
         EXPECT_EQ(seen.transientParent, opener.form.windowHandle()) << qPrintable(seen.className);
     }
+}
+
+namespace {
+
+// The main window, active, with a list that stays on top beside it (the order
+// list over the main window whose menu opens a report's dialog).
+struct MainAndList {
+    QWidget main;
+    StayOnTop list;
+    MainAndList() {
+        main.setWindowTitle(QStringLiteral("주 창"));
+        main.resize(900, 600);
+        main.move(20, 20);
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        activate(&main);
+    }
+    // The kit's dialogs and one with the main window for its parent.
+    static std::vector<std::pair<const char*, std::function<void()>>> dialogs(QWidget* parent) {
+        auto list = kitDialogs();
+        list.emplace_back("a dialog of the main window", [parent] {
+            QDialog d(parent);
+            d.setWindowTitle(QStringLiteral("기간별 오더현황"));
+            d.exec();
+        });
+        return list;
+    }
+};
+
+} // namespace
+
+// A modal window opened from the main window while a list stays on top
+// belongs to the list, in front of which it then stands; the window it was
+// opened from is active again once it closes.
+TEST(DialogOwner, AModalWindowBelongsToTheListThatStaysOnTop) {
+    auto shown = std::make_unique<MainAndList>();
+    for (const auto& [name, open] : MainAndList::dialogs(&shown->main)) {
+        SCOPED_TRACE(name);
+        activate(&shown->main);
+        QWindow* parent = nullptr;
+        bool ownLayer = false; // the messages stay on top by themselves
+        whenModal([&](QWidget* w) {
+            parent = w->windowHandle()->transientParent();
+            ownLayer = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            static_cast<QDialog*>(w)->reject();
+        });
+        open();
+        EXPECT_EQ(parent, ownLayer ? shown->main.windowHandle() : shown->list.form.windowHandle());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &shown->main; }, 2000));
+    }
+    shown->list.form.close();
+    activate(&shown->main);
+    QWindow* parent = nullptr;
+    whenModal([&](QWidget* w) {
+        parent = w->windowHandle()->transientParent();
+        static_cast<QDialog*>(w)->reject();
+    });
+    MainAndList::dialogs(&shown->main).back().second();
+    EXPECT_EQ(parent, shown->main.windowHandle()) << "no window stays on top: the opener's again";
 }
 
 // A second box over the first: it belongs to the first, which is in front.
@@ -207,6 +269,28 @@ TEST(UnderWindowManager, EveryKitDialogStacksAboveTheStayOnTopWindow) {
         open();
         EXPECT_GE(openerAt, 0);
         EXPECT_GT(dialogAt, openerAt) << "the dialog is behind the window it was opened from";
+    }
+}
+
+// A dialog opened from the main window's menu while a list that stays on top
+// is open stands in front of both and has the keys.
+TEST(UnderWindowManager, AMenuDialogStandsInFrontOfAListThatStaysOnTop) {
+    NEED_WINDOW_MANAGER();
+    MainAndList shown;
+    ASSERT_TRUE(framed(&shown.main));
+    ASSERT_TRUE(framed(&shown.list.form));
+    for (const auto& [name, open] : MainAndList::dialogs(&shown.main)) {
+        SCOPED_TRACE(name);
+        activate(&shown.main);
+        bool inFront = false, active = false;
+        whenModal([&](QWidget* w) {
+            inFront = qbtest::stackedAboveSettled(w, {&shown.main, &shown.list.form});
+            active = QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 5000);
+            static_cast<QDialog*>(w)->reject();
+        });
+        open();
+        EXPECT_TRUE(inFront) << "the dialog is behind the list that stays on top";
+        EXPECT_TRUE(active) << "the dialog does not have the keys";
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -150,14 +151,16 @@ class Sequence {
         checkAlways();
     }
 
+    // The selection's start and end, or the caret twice.
+    std::pair<int, int> selection() const {
+        if (!m_box->hasSelectedText()) return {m_box->cursorPosition(), m_box->cursorPosition()};
+        return {m_box->selectionStart(), m_box->selectionStart() + int(m_box->selectedText().size())};
+    }
+
     // The number rules for one typed character, from the state before it.
     void typeChar(char c) {
         const QString before = m_box->text();
-        int s = m_box->cursorPosition(), e = s;
-        if (m_box->hasSelectedText()) {
-            s = m_box->selectionStart();
-            e = s + int(m_box->selectedText().size());
-        }
+        const auto [s, e] = selection();
         const bool empty = holdsEmptyValue(before);
         note(QStringLiteral("type %1 at %2-%3 in \"%4\"").arg(QLatin1Char(c)).arg(s).arg(e).arg(before));
         QTest::keyClick(m_box, c);
@@ -217,13 +220,96 @@ class Sequence {
         m_entrySelection = false;
     }
 
+    // A clip of any length and form: a figure of 1 to 14 digits, with or
+    // without group separators, a sign, a fraction, a line break after it (a
+    // sheet's cell), or one of the texts above; pasted by Ctrl+V, Shift+Insert
+    // or an input method committing it at once (a paste into a number or date
+    // box; typing, one character after another, into the other masks).
+    QString anyClip() {
+        if (m_gen.bounded(3) == 0) return QString::fromUtf8(kPastes[m_gen.bounded(int(std::size(kPastes)))]);
+        QString digits;
+        const int length = 1 + m_gen.bounded(14);
+        for (int i = 0; i < length; ++i)
+            digits.append(QChar(u'0' + (i == 0 ? 1 + m_gen.bounded(9) : m_gen.bounded(10))));
+        QString clip = digits;
+        if (m_gen.bounded(2) == 0)
+            for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+                clip.insert(at, u',');
+        if (m_gen.bounded(6) == 0) clip.prepend(u'-');
+        if (m_gen.bounded(6) == 0) clip.append(QStringLiteral(".5"));
+        if (m_gen.bounded(4) == 0) clip.append(u'\n');
+        return clip;
+    }
+
+    // The digits of a pasted figure before its fraction; -1 when it is no figure.
+    static int figureDigits(const QString& clip) {
+        static const QRegularExpression figure(QStringLiteral("^-?(\\d[\\d,]*)(\\.\\d*)?$"));
+        const QRegularExpressionMatch m = figure.match(clip.trimmed());
+        if (!m.hasMatch()) return -1;
+        QString whole = m.captured(1).remove(u',');
+        while (whole.size() > 1 && whole.startsWith(u'0'))
+            whole.remove(0, 1);
+        return int(whole.size());
+    }
+
     void paste() {
-        const QString clip = QString::fromUtf8(kPastes[m_gen.bounded(int(std::size(kPastes)))]);
-        note(QStringLiteral("paste \"%1\" over \"%2\"").arg(clip, m_box->selectedText()));
-        QGuiApplication::clipboard()->setText(clip);
-        QTest::keyClick(m_box, Qt::Key_V, Qt::ControlModifier);
-        m_fraction = clip.contains(u'.') && numeric();
+        const QString clip = anyClip();
+        const QString before = m_box->text();
+        const auto [s, e] = selection();
+        const bool empty = holdsEmptyValue(before);
+        const int errors = int(m_seams.errors.size());
+        const int route = m_gen.bounded(3);
+        note(QStringLiteral("paste \"%1\" over %2-%3 of \"%4\" by %5").arg(clip).arg(s).arg(e).arg(before).arg(route));
+        if (route == 2) {
+            QInputMethodEvent ev;
+            ev.setCommitString(clip);
+            QApplication::sendEvent(m_box, &ev);
+        } else {
+            QGuiApplication::clipboard()->setText(clip);
+            if (route == 0)
+                QTest::keyClick(m_box, Qt::Key_V, Qt::ControlModifier);
+            else
+                QTest::keyClick(m_box, Qt::Key_Insert, Qt::ShiftModifier);
+        }
         m_entrySelection = false;
+        const bool refused = int(m_seams.errors.size()) > errors;
+        if (refused) {
+            // Refused whole, with the box's limit named; the box as it was.
+            ASSERT_EQ(m_box->text(), before) << log();
+            ASSERT_TRUE(m_seams.errors.last().contains(numberBox() ? QStringLiteral("너무 큽니다")
+                                                                   : QStringLiteral("너무 깁니다")))
+                << log();
+        }
+        // One character committed is typed, not pasted.
+        if (route == 2 && clip.size() == 1) return;
+        // A "." taken refuses the digits typed after it.
+        if (numeric()) m_fraction = !refused && clip.contains(u'.');
+        const int digits = figureDigits(clip);
+        if (numeric() && digits >= 0) {
+            // A figure fits when the digits it leaves in the box and its own
+            // are no more than the format's; then it is taken as it shows.
+            const bool replaces = empty;
+            const QString kept = replaces ? QString() : before.left(s) + before.mid(e);
+            const bool fits = digitCount(kept) + digits <= int(m_format.count(u'9'));
+            ASSERT_EQ(refused, !fits) << log();
+            if (fits) {
+                QString figure = clip.trimmed().remove(u',');
+                if (figure.contains(u'.')) figure = figure.left(figure.indexOf(u'.'));
+                const QString expected = replaces ? figure : before.left(s) + figure + before.mid(e);
+                ASSERT_EQ(shownNumber(m_box->text()).toLongLong(), shownNumber(expected).toLongLong()) << log();
+            }
+        } else if (numberBox() && digits >= 0) {
+            // A mask of digits: the figure's digits from the caret (the first
+            // place of a box without a number) to the end, or refused.
+            const int room = mask().width() - (empty ? 0 : int(qb::cp949::byteLength(before.left(s))));
+            // A sign has no place there: refused with a beep alone.
+            ASSERT_EQ(refused, digits > room && !clip.trimmed().startsWith(u'-')) << log();
+        } else if (masked() && !numberBox() && (route != 2 || mask().isDateMask())) {
+            // More characters than the mask has places is never cut to a shorter value.
+            if (clip.trimmed().size() > mask().width()) {
+                ASSERT_TRUE(refused) << log();
+            }
+        }
     }
 
     void commit() {
@@ -233,6 +319,8 @@ class Sequence {
         ev.setCommitString(text);
         QApplication::sendEvent(m_box, &ev);
         m_entrySelection = false;
+        // A text committed at once is a paste, which ends a refused fraction.
+        if (numeric() && text.size() > 1) m_fraction = false;
     }
 
     void checkAlways() {
@@ -258,8 +346,9 @@ class Sequence {
             ASSERT_FALSE(left.contains(u'#')) << log();
             const QString shown = shownNumber(left);
             ASSERT_EQ(xStrToInt64(left), shown.isEmpty() ? 0 : shown.toLongLong()) << log();
-        } else if (mask().isDateMask()) {
-            const QString error = TxEdit::DateError(m_format, m_box->EditText());
+        } else if (mask().isDateMask() || m_format == QLatin1String("##:##")) {
+            const QString error = mask().isDateMask() ? TxEdit::DateError(m_format, m_box->EditText())
+                                                      : TxEdit::TimeError(m_format, m_box->EditText());
             if (int(m_seams.errors.size()) > errors) {
                 // Refused: the input stays, and so does the focus.
                 ASSERT_TRUE(m_box->hasFocus()) << log();

@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -466,7 +468,7 @@ TEST(TxEdit, NumericBoxKeys) {
         {"99,999,999", "12,345,678", "12,345,678", "12,345,678", 0},  // separators typed are fine
         {"9,999,999", "-1000000", "-1000000", "-1,000,000", 0},       // a full negative keeps its digits
         {"9,999,999", "-12345678", "-1234567", "-1,234,567", 1},
-        {"999,999,999", "{Clip:12,500.50}{Paste}", "12,500", "     12,500", 1},
+        {"999,999,999", "{Clip:12,500.50}{Paste}", "12500", "     12,500", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + c.keys);
@@ -1083,4 +1085,154 @@ TEST(EditMask, RandomEditingKeepsTheDisplayWhole) {
             ASSERT_EQ(w.box->GetTextLen(), width) << format << " '" << w.box->EditText().toStdString() << "'";
         }
     }
+}
+
+// A paste into a number box is the figure it shows, taken whole or refused
+// whole with a message naming the box by its caption and its limit; the same
+// by keys, the menu, the middle button and an input method's commit.
+TEST(TxEdit, PasteTakesTheFigureWholeOrRefusesIt) {
+    enum Route { Keys, ShiftInsert, Menu, Middle, Commit };
+    struct Case {
+        const char* format;
+        const char* start;
+        const char* clip;
+        const char* stored; // read when left; the start when refused
+        const char* message; // empty: taken
+    } cases[] = {
+        {"999,999,999", "0", "98765432109876543210", "          0",
+         "입금액이 너무 큽니다 (999,999,999까지) : 98765432109876543210"},
+        {"999,999,999", "0", "1234567890", "          0", "입금액이 너무 큽니다 (999,999,999까지) : 1234567890"},
+        {"999,999,999", "0", "123,456,789\n", "123,456,789", ""},
+        {"999,999,999", "0", "000000000123", "        123", ""}, // leading zeros are no digits of it
+        {"999,999,999", "0", "-7,000", "     -7,000", ""},
+        {"999,999,999", "5,000", "12,345,678", "      5,000",      // beside the 4 digits kept: 12 digits
+         "입금액이 너무 큽니다 (999,999,999까지) : 12,345,678"},
+        {"999", "", "7,000", "", "입금액이 너무 큽니다 (999까지) : 7,000"},
+        {"9999", "", "7,000", "7000", ""},
+        {"9999", "", "abc", "", ""}, // no figure: a beep, nothing taken
+        {"9999.99.99", "", "2026.02.281", "    .  .  ", "입금액이 너무 깁니다 (8자리까지) : 2026.02.281"},
+        {"9999.99.99", "", "2026.02.28\n", "2026.02.28", ""},
+    };
+    for (const Case& c : cases) {
+        for (Route route : {Keys, ShiftInsert, Menu, Middle, Commit}) {
+            if (route == Middle && !QGuiApplication::clipboard()->supportsSelection()) continue;
+            SCOPED_TRACE(std::string(c.format) + " " + c.clip + " route " + std::to_string(int(route)));
+            EditWindow w;
+            Seams seams;
+            auto* caption = new QLabel(QStringLiteral(" 입 금 액"), &w.window);
+            static_cast<QVBoxLayout*>(w.window.layout())->insertWidget(1, caption);
+            QApplication::processEvents();
+            w.box->SetTextFormat(c.format);
+            w.box->SetText(c.start);
+            w.box->setFocus(Qt::OtherFocusReason);
+            play(w.box, "{End}"); // after what the box holds
+            const QString before = w.box->EditText();
+            const QString clip = QString::fromUtf8(c.clip);
+            switch (route) {
+            case Keys:
+                play(w.box, "{Clip:" + clip + "}{Paste}");
+                break;
+            case ShiftInsert:
+                play(w.box, "{Clip:" + clip + "}{S-Ins}");
+                break;
+            case Menu:
+                pasteFromMenu(w.box, clip);
+                break;
+            case Middle:
+                QGuiApplication::clipboard()->setText(clip, QClipboard::Selection);
+                QTest::mouseClick(w.box, Qt::MiddleButton, {}, QPoint(2, 2));
+                break;
+            case Commit:
+                commit(w.box, clip);
+                break;
+            }
+            const QString message = QString::fromUtf8(c.message);
+            if (message.isEmpty()) {
+                EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join('\n').toStdString();
+            } else {
+                ASSERT_EQ(seams.errors.size(), 1);
+                EXPECT_EQ(seams.errors.last(), message);
+                EXPECT_EQ(w.box->EditText(), before); // the box as it was
+            }
+            play(w.box, "{Tab}");
+            EXPECT_EQ(w.box->Text().trimmed(), QString::fromUtf8(c.stored).trimmed());
+        }
+    }
+}
+
+// The caption a message names a box by: its own, a buddy label's, or the
+// label laid out on its left or above it, without spacing or key hints.
+TEST(TxEdit, BoxCaptionIsTheLabelBesideIt) {
+    QWidget window;
+    auto* grid = new QGridLayout(&window);
+    auto* left = new TxEdit(&window);
+    auto* below = new TxEdit(&window);
+    auto* buddy = new TxEdit(&window);
+    auto* own = new TxEdit(&window);
+    grid->addWidget(new QLabel(QStringLiteral("판 매 금 액[F5]"), &window), 0, 0);
+    grid->addWidget(left, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("묶음 :"), &window), 1, 2);
+    grid->addWidget(below, 2, 2);
+    auto* far = new QLabel(QStringLiteral("단가"), &window);
+    far->setBuddy(buddy);
+    grid->addWidget(far, 3, 0);
+    grid->addWidget(buddy, 3, 2);
+    grid->addWidget(own, 4, 1);
+    own->SetCaption(QStringLiteral("입금금액"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(boxCaption(left), QStringLiteral("판매금액"));
+    EXPECT_EQ(boxCaption(below), QStringLiteral("묶음"));
+    EXPECT_EQ(boxCaption(buddy), QStringLiteral("단가"));
+    EXPECT_EQ(boxCaption(own), QStringLiteral("입금금액"));
+}
+
+// A time box takes the time typed from its first place however it was
+// clicked, and refuses a time the clock lacks when it is left.
+TEST(TxEdit, TimeBoxStartsAtItsFirstPlaceAndRefusesAnImpossibleTime) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+        const char* error;
+    } cases[] = {
+        {"0900", "09:00", ""},
+        {"2359", "23:59", ""},
+        {"2570", "", "시간을 확인하세요.\r\r시는 0시부터 23시까지입니다."},
+        {"2400", "", "시간을 확인하세요.\r\r시는 0시부터 23시까지입니다."},
+        {"1260", "", "시간을 확인하세요.\r\r분은 0분부터 59분까지입니다."},
+    };
+    for (const char* format : {"##:##", "99:99"}) {
+        for (const Case& c : cases) {
+            for (int x : {4, 30, 55}) { // on the hours, after the colon, past the end
+                SCOPED_TRACE(std::string(format) + " " + c.typed + " clicked at " + std::to_string(x));
+                EditWindow w;
+                Seams seams;
+                w.box->SetTextFormat(format);
+                w.box->setFixedWidth(60);
+                QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(x, w.box->height() / 2));
+                ASSERT_TRUE(w.box->hasFocus());
+                EXPECT_EQ(cursorBytes(w.box), 0);
+                play(w.box, c.typed);
+                play(w.box, "{Tab}");
+                if (QByteArray(c.error).isEmpty()) {
+                    EXPECT_TRUE(seams.errors.isEmpty());
+                    EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.stored));
+                    EXPECT_TRUE(w.after->hasFocus());
+                } else {
+                    ASSERT_EQ(seams.errors.size(), 1);
+                    EXPECT_EQ(seams.errors.last(), QString::fromUtf8(c.error));
+                    EXPECT_TRUE(w.box->hasFocus()) << "the focus back on the time";
+                    EXPECT_EQ(w.box->EditText().remove(u':'), QString::fromUtf8(c.typed)) << "what was typed kept";
+                }
+            }
+        }
+    }
+    // A box that holds a time places the caret where it is clicked.
+    EditWindow w;
+    w.box->SetTextFormat("##:##");
+    w.box->setFixedWidth(60);
+    w.box->SetText("09:30");
+    w.box->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(55, w.box->height() / 2));
+    EXPECT_GT(cursorBytes(w.box), 2);
 }

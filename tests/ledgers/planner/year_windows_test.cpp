@@ -158,6 +158,31 @@ TEST_F(PlannerWindow, LeavingATimeBoxSortsTheSlots) {
     EXPECT_EQ(qb::ledgers::ReadYearSlots(w->Table())[1].text, "회의 취소");
 }
 
+// A click anywhere in an empty time box starts the time at its first place;
+// a time the clock lacks is refused where it was typed and not stored.
+TEST_F(PlannerWindow, ATimeTypedAfterAClickIsTheTimeStored) {
+    day("2025.03.10");
+    open();
+    activate(w.get());
+    TxEdit* time = w->xEditH[0];
+    const QPoint afterTheColon(time->width() - 4, time->height() / 2);
+    QTest::mouseClick(time, Qt::LeftButton, {}, afterTheColon);
+    ASSERT_TRUE(time->hasFocus());
+    typeText(time, "0900");
+    leaveTo(w->xEditT[0]);
+    EXPECT_EQ(qb::ledgers::ReadYearSlots(w->Table())[0].time, "09:00");
+    EXPECT_EQ(stored("2025.03.10")[0].time, "09:00");
+
+    TxEdit* second = w->xEditH[1];
+    QTest::mouseClick(second, Qt::LeftButton, {}, afterTheColon);
+    typeText(second, "2570");
+    leaveTo(w->xEditT[1]);
+    EXPECT_EQ(messages.texts(), QStringList{"시간을 확인하세요.\r\r시는 0시부터 23시까지입니다."});
+    EXPECT_TRUE(second->hasFocus()) << "the focus back on the time";
+    EXPECT_EQ(second->EditText(), "25:70") << "what was typed kept";
+    EXPECT_EQ(stored("2025.03.10")[1].time.trimmed(), ":");
+}
+
 // While the memo is edited F2 and F4 add and delete nothing, the list stands
 // still, and "메모저장" stores the memo with its headline on the day it was
 // typed for.
@@ -194,16 +219,25 @@ TEST_F(PlannerWindow, TheMemoStateKeepsItsDay) {
 // with the date and deletes on yes.
 TEST_F(PlannerWindow, DaysAddedAndDeleted) {
     open();
-    whenModalOf<TFormDateAdd>([](TFormDateAdd* d) {
+    // A day refused is named and the dialog stays with it, to be put right.
+    bool stayed = false;
+    QString kept;
+    whenModalOf<TFormDateAdd>([&](TFormDateAdd* d) {
         EXPECT_EQ(d->xEditMonth->Text() + d->xEditDay->Text(), "0310");
         d->xEditMonth->SetText("04");
         d->xEditDay->SetText("31");
         pressKey(d, Qt::Key_F12);
+        stayed = d->isVisible();
+        kept = d->xEditMonth->Text() + d->xEditDay->Text();
+        EXPECT_TRUE(d->xEditDay->hasFocus());
+        d->xEditMonth->SetText("03");
+        d->xEditDay->SetText("10");
+        pressKey(d, Qt::Key_F12);
     });
     key(Qt::Key_F2);
     EXPECT_EQ(messages.texts(), QStringList{"날짜가 올바르지 않습니다 : 2025.04.31"});
-    whenModalOf<TFormDateAdd>([](TFormDateAdd* d) { pressKey(d, Qt::Key_F12); }); // today's month and day
-    key(Qt::Key_F2);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(kept, "0431");
     EXPECT_EQ(current(), "2025.03.10");
     EXPECT_EQ(w->LabelCount->text(), "1 / 1");
     EXPECT_TRUE(w->xEditH[0]->isEnabled());
