@@ -994,13 +994,17 @@ bool TFormQBOrderData::guestStillNumbered() {
         m_guestNumber.check();
         return true;
     } catch (const OwnerRenumbered& r) {
-        xMessage(xOwnerRenumberedText(QStringLiteral("고객"), r));
-        // The orderer's own delivery goes to him under his new number.
-        if (xTrim(xEditQBD05->Text()) == xTrim(r.oldNo)) xEditQBD05->SetText(r.newNo);
-        GuestNo = r.newNo;
-        if (LoadGuest(r.newNo)) reloadOrder();
+        followRenumberedGuest(r);
         return false;
     }
+}
+
+void TFormQBOrderData::followRenumberedGuest(const OwnerRenumbered& r) {
+    xMessage(xOwnerRenumberedText(QStringLiteral("고객"), r));
+    // The orderer's own delivery goes to him under his new number.
+    if (xTrim(xEditQBD05->Text()) == xTrim(r.oldNo)) xEditQBD05->SetText(r.newNo);
+    GuestNo = r.newNo;
+    if (LoadGuest(r.newNo)) reloadOrder();
 }
 
 GuestParticulars TFormQBOrderData::guestParticulars() const {
@@ -1400,7 +1404,6 @@ bool TFormQBOrderData::SaveDelivery(bool next) {
         return false;
     }
     if (m_orderKey.isEmpty()) return false;
-    if (!guestStillNumbered()) return false;
     GuestRecords guests(m_folder);
     const QString mode = SongMode();
     if (mode == kSongNewGuest) {
@@ -1421,7 +1424,10 @@ bool TFormQBOrderData::SaveDelivery(bool next) {
     // The recipient's record goes with the delivery: written once the order
     // and the delivery are held and checked, before the delivery, so that a
     // record (or memo) that cannot be written leaves no delivery behind.
+    // The orderer's number is checked there too, under the order's lock: a
+    // renumbering by another PC is not missed between the check and the write.
     const auto recipient = [&] {
+        m_guestNumber.check();
         if (SongMode() == kSongNewGuest) {
             guests.RegisterRecipient(recipientParticulars(), GuestRecords::GuestNo(xEditQBM01->Text()));
             // Registered: a second try of this save must not register him again.
@@ -1431,24 +1437,30 @@ bool TFormQBOrderData::SaveDelivery(bool next) {
     };
     OrderRecords orders(m_folder);
     OrderRecords::DeliveryWritten written;
-    if (!m_changeKey.isEmpty()) {
-        if (!qb::kit::saveShown(
-                [&] {
-                    WaitCursor wait;
-                    written = orders.ChangeDelivery(m_changeKey, deliveryValues(), shownOrNone(m_deliveryShown),
-                                                    headerValues(), shownOrNone(m_headerShown), recipient);
-                },
-                [this] {
-                    // The list shows the stored deliveries; the change goes on from the one stored.
-                    const QString key = m_changeKey;
-                    reloadOrder();
-                    LoadDelivery(key, xEditQBD05->Text());
-                    xEditQBD31->setFocus();
-                }))
-            return false;
-    } else {
-        WaitCursor wait;
-        written = orders.CreateDelivery(deliveryValues(), headerValues(), shownOrNone(m_headerShown), recipient);
+    try {
+        if (!m_changeKey.isEmpty()) {
+            if (!qb::kit::saveShown(
+                    [&] {
+                        WaitCursor wait;
+                        written = orders.ChangeDelivery(m_changeKey, deliveryValues(), shownOrNone(m_deliveryShown),
+                                                        headerValues(), shownOrNone(m_headerShown), recipient);
+                    },
+                    [this] {
+                        // The list shows the stored deliveries; the change goes on from the one stored.
+                        const QString key = m_changeKey;
+                        reloadOrder();
+                        LoadDelivery(key, xEditQBD05->Text());
+                        xEditQBD31->setFocus();
+                    }))
+                return false;
+        } else {
+            WaitCursor wait;
+            written = orders.CreateDelivery(deliveryValues(), headerValues(), shownOrNone(m_headerShown), recipient);
+        }
+    } catch (const OwnerRenumbered& r) {
+        // Nothing written: the window follows the orderer to his new number.
+        followRenumberedGuest(r);
+        return false;
     }
     if (!written) return false;
     // Stored with the order's totals: the input is done before anything is shown again.

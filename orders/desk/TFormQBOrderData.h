@@ -257,6 +257,9 @@ class TFormQBOrderData : public qb::kit::TxForm {
     // number since the window showed him: the user is told and the window
     // shows the order again under the new number.
     bool guestStillNumbered();
+    // What follows a save that found the orderer renumbered: the user is
+    // told, the window shows the order under the new number.
+    void followRenumberedGuest(const OwnerRenumbered& r);
 
     QString m_folder;
     QString m_orderKey;

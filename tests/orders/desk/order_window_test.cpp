@@ -763,21 +763,24 @@ TEST(OrderWindow, ASaveNeverWritesOverWhatAnotherPCChanged) {
 // orders is open here: a delivery added or a header saved writes nothing
 // under number 1; the user is told the customer was renumbered, not deleted,
 // and the window shows the order under 60, where the next save goes.
+// Another PC gives customer `from` the number `to` (관리번호변경).
+void renumberElsewhere(OrderFixture& f, const QString& from, const QString& to) {
+    ASSERT_TRUE(runElsewhere([&] {
+        GuestRecords(f.folder()).MoveGuestLinks(xPadLeft(from, 10), xPadLeft(to, 10));
+        DataSet qbm;
+        OpenQBM(f.folder(), qbm, false, false);
+        qbm.setOrderTag("QBM01");
+        if (!qbm.seek(xPadLeft(from, 10))) throw 1;
+        qbm.change([&](DataSet& d) { d.setField("QBM01", xPadLeft(to, 10)); });
+    }));
+}
+
 TEST(OrderWindow, ACustomerRenumberedElsewhereTakesTheOpenOrderAlong) {
     OrderFixture f;
     f.order1("후불", {{"261201-100000001", "접수", "곶감(1)", "30000", "선불", "4000"}});
     const QString key = "261201-100000000";
     TFormQBOrderData& w = f.open("REP", "         1", key);
-    const auto renumber = [&](const QString& from, const QString& to) {
-        ASSERT_TRUE(runElsewhere([&] {
-            GuestRecords(f.folder()).MoveGuestLinks(xPadLeft(from, 10), xPadLeft(to, 10));
-            DataSet qbm;
-            OpenQBM(f.folder(), qbm, false, false);
-            qbm.setOrderTag("QBM01");
-            if (!qbm.seek(xPadLeft(from, 10))) throw 1;
-            qbm.change([&](DataSet& d) { d.setField("QBM01", xPadLeft(to, 10)); });
-        }));
-    };
+    const auto renumber = [&](const QString& from, const QString& to) { renumberElsewhere(f, from, to); };
     renumber("1", "60");
     pressKey(&w, Qt::Key_F6);
     pressKey(&w, Qt::Key_F7);
@@ -806,6 +809,38 @@ TEST(OrderWindow, ACustomerRenumberedElsewhereTakesTheOpenOrderAlong) {
     EXPECT_EQ(f.order(key, "QBH06"), "김");
     EXPECT_EQ(f.table(OpenQBH, {"QBH05"}, "QBH05 = \"        60\""), "");
     EXPECT_EQ(xTrim(w.xEditQBM01->Text()), "70");
+}
+
+// The customer is renumbered while the save already runs (here: while it asks
+// about a recipient number another PC took): the number is checked again with
+// the order held, so neither the delivery nor the new recipient is written.
+TEST(OrderWindow, ACustomerRenumberedDuringTheSaveWritesNoDelivery) {
+    OrderFixture f;
+    f.order1("후불", {});
+    const QString key = "261201-100000000";
+    TFormQBOrderData& w = f.open("REP", "         1", key);
+    pressKey(&w, Qt::Key_F6);
+    onModal<TFormQBGuestSeek>([](TFormQBGuestSeek* s) { s->NewGuest(); });
+    pressKey(&w, Qt::Key_F8);
+    ASSERT_EQ(w.xEditQBD05->Text(), "         2");
+    typeText(w.xEditQBD03, "박새로");
+    w.xEditQBD31->SetText("사과(1)");
+    f.addGuest("         2", {{"QBM03", "다른PC"}});
+    f.messages.clear();
+    f.messages.answer(true);
+    MessageHandler script = setMessageHandler({});
+    setMessageHandler([&](BoxKind kind, const QString& text) {
+        if (kind == BoxKind::Question) renumberElsewhere(f, "1", "60");
+        return script(kind, text);
+    });
+    const auto restore = qScopeGuard([&] { setMessageHandler(script); });
+    f.activate();
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_TRUE(f.shown().contains("고객의 번호를 1에서 60(으)로 변경")) << f.shown().toStdString();
+    EXPECT_EQ(f.deliveries({"QBD77"}), "");
+    EXPECT_EQ(f.guest("3", "QBM03"), "<none>");
+    EXPECT_EQ(f.order(key, "QBH05"), "60");
+    EXPECT_EQ(xTrim(w.xEditQBM01->Text()), "60");
 }
 
 // Another PC adds a delivery to the order while this window changes its
