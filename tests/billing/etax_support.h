@@ -20,6 +20,8 @@ struct EtaxFixture : TaxFixture {
     EtaxFixture() {
         auto ms = std::make_shared<qint64>(0);
         qb::Clock::setSource([ms] { return QDateTime(QDate(2013, 5, 20), QTime(10, 0)).addMSecs((*ms)++); });
+        // TIMEOUT: a stalled call gives up after it; a sanitized build on a busy machine
+        // may need more than a second for the first call (the description read first).
         etax({{"MODE", "OK"},
               {"NO", "214-86-12345"},
               {"COMP", "(주)한들농산"},
@@ -35,7 +37,7 @@ struct EtaxFixture : TaxFixture {
               {"ID", "handeul"},
               {"PW", "pw3961"},
               {"HOST", QString::fromStdString(baro.url())},
-              {"TIMEOUT", "1"}});
+              {"TIMEOUT", "5"}});
     }
 
     // Keys of <data>\LOG\ZNETAX.INI [ETAX].
