@@ -417,6 +417,11 @@ void TFormZNFront::WriteEntry() {
     qb::company::WriteFrontEntry(m_table, Input());
 }
 
+// A date typed only in part is no date to store.
+bool TFormZNFront::BeforeSave() {
+    return checkWholeDate(xEditZNFront01) && checkWholeDate(xEditZNFront07);
+}
+
 void TFormZNFront::AfterSave() {
     m_lastCounsellor = xEditZNFront03->Text();
     // This window's own record moves nothing at the next tick.

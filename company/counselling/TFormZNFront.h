@@ -122,6 +122,7 @@ class TFormZNFront : public qb::company::TxCompanyList, public TFamilyHooks, pub
     void ClearEntry() override;
     void LoadEntry() override;
     void WriteEntry() override;
+    bool BeforeSave() override;
     void AfterSave() override;
     void StateEntered() override;
     // The search, the report and the counter (the filter's count while one

@@ -154,6 +154,10 @@ void TFormZNLstMain::buildDataTab() {
     xEditLST06->OnKeyDown = [this](int& key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) PaidEntered();
     };
+    // The unpaid box shows what the save stores, however the payment or the
+    // amount was left.
+    xEditLST06->OnExit = [this] { PaidEntered(); };
+    xEditLST04->OnExit = [this] { PaidEntered(); };
     // A click on an option works the amounts out as it says, typed or not.
     onClick(CheckBoxLST12, [this] {
         m_amountInputs.clear();
@@ -427,6 +431,7 @@ void TFormZNLstMain::LoadEntry() {
 void TFormZNLstMain::SaveEntry() {
     if (!editing()) return;
     if (!leaveFocusedBox()) return;
+    if (!FiguresFit()) return;
     QString recalcError;
     if (!SaveShown([&] {
             recalcError = qb::company::SaveLstEntry(m_table, state() == qb::kit::ListState::New, OwnerNo,
@@ -437,6 +442,36 @@ void TFormZNLstMain::SaveEntry() {
     RefreshList();
     ShowCurrent();
     if (!recalcError.isEmpty()) xMessage(recalcError);
+}
+
+bool TFormZNLstMain::FiguresFit() {
+    const LstEntry e = Input();
+    // The unpaid figure is worked out from the amount and the payment; the
+    // payment is where it is put right.
+    const struct {
+        TxEdit* named;
+        TxEdit* focus;
+        const char* field;
+        qint64 value;
+    } figures[] = {
+        {xEditLST10, xEditLST10, "ZNLST10", e.price},
+        {xEditLST12, xEditLST12, "ZNLST12", e.vat},
+        {xEditLST11, xEditLST11, "ZNLST11", e.qty},
+        {xEditLST04, xEditLST04, "ZNLST04", e.amount},
+        {xEditLST06, xEditLST06, "ZNLST06", e.paid},
+        {xEditLST05, xEditLST06, "ZNLST05", qb::company::LstUnpaid(e.amount, e.paid).value_or(0)},
+    };
+    for (const auto& f : figures) {
+        const int width = m_table.fieldWidth(QLatin1String(f.field));
+        if (width <= 0 || QString::number(f.value).size() <= width) continue;
+        const QString nines(f.value < 0 ? width - 1 : width, u'9');
+        const QString limit = qb::company::LstMoney(f.value < 0 ? -nines.toLongLong() : nines.toLongLong(), {});
+        xMessage(figureTooLargeText(f.named, limit, qb::company::LstMoney(f.value, {})));
+        f.focus->setFocus(Qt::OtherFocusReason);
+        f.focus->selectAll();
+        return false;
+    }
+    return true;
 }
 
 QString TFormZNLstMain::DeleteQuestion() const {
@@ -477,6 +512,7 @@ void TFormZNLstMain::AmountInputsLeft() {
         qb::company::LstAmount(xStrToInt64(xEditLST11->Text()), xStrToInt64(xEditLST10->Text()), xStrToInt64(xEditLST12->Text()));
     xEditLST04->SetText(QString::number(amount));
     if (CheckBoxLST06->isChecked()) xEditLST06->SetText(QString::number(amount));
+    PaidEntered();
 }
 
 void TFormZNLstMain::PaidEntered() {

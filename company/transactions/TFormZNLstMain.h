@@ -47,6 +47,9 @@ class TFormZNLstMain : public qb::company::TxCompanyList {
 
     // What the buttons and boxes do.
     void SaveEntry();
+    // Whether every figure the save writes fits its field; if not, says so
+    // naming the box by its caption and puts the focus there.
+    bool FiguresFit();
     void RecalcBalance();
     void Settings();
     void LoadReceivables();

@@ -860,14 +860,10 @@ void TxEdit::shiftArrow(bool right) {
 }
 
 QString TxEdit::pasteTooLongText(const QString& pasted) const {
+    if (isNumeric()) return figureTooLargeText(this, m_textFormat.trimmed().remove(u'-'), pasted);
+    if (isNumberBox()) return figureTooLargeText(this, QString(m_mask.inputCount(), u'9'), pasted);
     QString caption = boxCaption(this);
     if (caption.isEmpty()) caption = QStringLiteral("입력값");
-    if (isNumeric())
-        return QStringLiteral("%1 너무 큽니다 (%2까지) : %3")
-            .arg(withSubject(caption), m_textFormat.trimmed().remove(u'-'), pasted);
-    if (isNumberBox())
-        return QStringLiteral("%1 너무 큽니다 (%2까지) : %3")
-            .arg(withSubject(caption), QString(m_mask.inputCount(), u'9'), pasted);
     return QStringLiteral("%1 너무 깁니다 (%2자리까지) : %3")
         .arg(withSubject(caption))
         .arg(m_mask.inputCount())
@@ -1442,6 +1438,12 @@ QString boxCaption(const QWidget* box) {
     return box->accessibleName();
 }
 
+QString figureTooLargeText(const QWidget* box, const QString& limit, const QString& figure) {
+    QString caption = boxCaption(box);
+    if (caption.isEmpty()) caption = QStringLiteral("입력값");
+    return QStringLiteral("%1 너무 큽니다 (%2까지) : %3").arg(withSubject(caption), limit, figure);
+}
+
 bool checkPeriod(TxEdit* from, TxEdit* to) {
     const QString start = from->EditText();
     const QString end = to->EditText();
@@ -1455,6 +1457,15 @@ bool checkPeriod(TxEdit* from, TxEdit* to) {
     xMessage(QStringLiteral("기간을 확인하세요.\r\r") + why);
     fault->setFocus(Qt::OtherFocusReason);
     fault->selectAll();
+    return false;
+}
+
+bool checkWholeDate(TxEdit* box) {
+    const QString shown = box->EditText();
+    if (maskEmpty(shown) || !shown.contains(u' ')) return true;
+    xMessage(QStringLiteral("날짜를 확인하세요.\r\r날짜를 모두 입력하세요."));
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
     return false;
 }
 

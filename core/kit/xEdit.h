@@ -305,6 +305,9 @@ class TxEdit : public QLineEdit {
 // in its row or right above it; spacing and key hints dropped ("입 금 액" reads
 // "입금액"). Empty when there is none.
 QString boxCaption(const QWidget* box);
+// The message for a figure too large for `box`: its caption, the largest
+// figure it takes (`limit`, as shown) and the figure refused.
+QString figureTooLargeText(const QWidget* box, const QString& limit, const QString& figure);
 // A box named `name` that Enter leaves for the next one: plain of at most
 // `maxLength` bytes (0: any), or with the text format `format`.
 TxEdit* entryBox(QWidget* parent, const QString& name, int maxLength, const QString& format = QString());
@@ -323,6 +326,9 @@ void onEnterWhen(TxEdit* box, std::function<bool()> when, std::function<void()> 
 // focus on the box at fault, when its end is blank or its start lies after
 // its end (a blank start is from the first day there is).
 bool checkPeriod(TxEdit* from, TxEdit* to);
+// A date box holding part of a date (some places typed, others blank) is
+// refused with the date message, the focus on it; empty or whole passes.
+bool checkWholeDate(TxEdit* box);
 // A masked box holding nothing but blanks and its literals (". : -").
 bool maskEmpty(const QString& text);
 // The date in `date` is of the calendar `solarLunar` names: "음" lunar, "양"

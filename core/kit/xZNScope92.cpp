@@ -98,6 +98,7 @@ void TFormZNScope92::setClicked() {
         ScopeKind = 2;
         FromText = xEditMonth->Text();
     } else if (RadioButtonTerm->isChecked()) {
+        if (!checkPeriod(xEditFrom, xEditTo)) return;
         ScopeKind = 3;
         FromText = xEditFrom->Text();
         ToText = xEditTo->Text();

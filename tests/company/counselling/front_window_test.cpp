@@ -222,6 +222,29 @@ TEST_F(FrontWindow, CustomerLookup) {
     EXPECT_TRUE(opened[0].Kind.isEmpty());
 }
 
+// A date box holding only part of a date ("22" typed into an emptied box) is
+// refused at the save with the date message; nothing is written and the box
+// keeps what was typed, the focus in it.
+TEST_F(FrontWindow, APartOfADateIsNotSaved) {
+    show();
+    pressKey(w.get(), Qt::Key_F2);
+    ASSERT_TRUE(w->editing());
+    xEditSet(w->xEditZNFront04, "고객");
+    typeInto(w->xEditZNFront01, "22");
+    EXPECT_EQ(w->xEditZNFront01->Text(), "22  .  .  ");
+    pressKey(w.get(), Qt::Key_F12);
+    EXPECT_TRUE(w->editing());
+    EXPECT_EQ(stored("ZNFRONT01"), QStringList());
+    ASSERT_EQ(messages.count(), 1) << qPrintable(messages.texts().join('\n'));
+    EXPECT_TRUE(messages.last().startsWith("날짜를 확인하세요.")) << qPrintable(messages.last());
+    EXPECT_EQ(w->focusWidget(), w->xEditZNFront01);
+    EXPECT_EQ(w->xEditZNFront01->Text(), "22  .  .  ");
+    typeInto(w->xEditZNFront01, "20240306");
+    pressKey(w.get(), Qt::Key_F12);
+    EXPECT_FALSE(w->editing());
+    EXPECT_EQ(stored("ZNFRONT01"), QStringList({"2024.03.06"}));
+}
+
 // Each state button filters and counts; closing keeps its word, and after
 // "동일한 전화번호" the word is "NOT".
 TEST_F(FrontWindow, StateButtonsAndTheirWords) {

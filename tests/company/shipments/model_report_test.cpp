@@ -96,7 +96,8 @@ struct ModelReport : ModelFixture {
 
 // The range dialog's defaults and its three kinds: each title, and only the
 // company's rows of that day, month or period; a period that ends before it
-// starts prints no row and says nothing; a cancelled dialog prints nothing.
+// starts, or has no end, is refused in the dialog with a message and prints
+// nothing; a cancelled dialog prints nothing.
 TEST_F(ModelReport, RangesAndTitles) {
     show();
     whenModalOf<TFormZNScope44>([](TFormZNScope44* d) {
@@ -122,7 +123,6 @@ TEST_F(ModelReport, RangesAndTitles) {
         {1, "2024.03.02", "", "모델출고현황 ( 해솔 전자, 일별:2024.03.02 )", 1, "SN-0001"},
         {2, "2024.04", "", "모델출고현황 ( 해솔 전자, 월별:2024.04 )", 10, "SN-0021"},
         {3, "2024.03.19", "2024.04.02", "모델출고현황 ( 해솔 전자, 기간별:2024.03.19 ~ 2024.04.02 )", 3, "SN-0018"},
-        {3, "2024.04.02", "2024.03.19", "모델출고현황 ( 해솔 전자, 기간별:2024.04.02 ~ 2024.03.19 )", 0, ""},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -135,6 +135,33 @@ TEST_F(ModelReport, RangesAndTitles) {
         EXPECT_FALSE(out.contains("OTHER-1"));
         EXPECT_EQ(messages.count(), 1) << messages.texts().join('|').toStdString(); // the text file's notice
     }
+
+    const struct {
+        const char *from, *to, *why;
+    } refused[] = {
+        {"2024.04.02", "2024.03.19", "시작하는 날짜(2024.04.02)가 끝나는 날짜(2024.03.19)보다 늦습니다."},
+        {"2024.03.19", "", "끝나는 날짜를 입력하세요."},
+    };
+    for (const auto& c : refused) {
+        messages.clear();
+        chosen = path("report.txt");
+        QFile::remove(chosen);
+        script.steps = {ReportScript::answer(Qt::Key_F7)};
+        bool stayed = false;
+        whenModalOf<TFormZNScope44>([&](TFormZNScope44* d) {
+            d->RadioButtonTerm->click();
+            d->xEditFrom->SetText(QString::fromUtf8(c.from));
+            d->xEditTo->SetText(QString::fromUtf8(c.to));
+            QTest::keyClick(d, Qt::Key_F12);
+            stayed = d->isVisible();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
+        pressKey(w.get(), Qt::Key_F9);
+        EXPECT_TRUE(stayed) << c.why;
+        EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("기간을 확인하세요.\r\r") + QString::fromUtf8(c.why)));
+        EXPECT_FALSE(QFile::exists(chosen)) << c.why;
+    }
+    EXPECT_EQ(script.dialogs, 3);
 }
 
 // Two copies of a report longer than a page, to a text file: the golden

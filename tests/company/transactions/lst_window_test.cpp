@@ -210,8 +210,9 @@ TEST_F(LstWindow, ASaleOnCreditOwesItsAmountWhateverKeySavedIt) {
     EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
 }
 
-// An amount beyond the field is refused with the table's message; the window
-// stays in its entry state with the input, nothing is written.
+// An amount beyond the field is refused with a message naming the box by its
+// caption; the window stays in its entry state with the input, the focus on
+// the box to put right, nothing is written.
 TEST_F(LstWindow, ATooWideAmountKeepsTheInput) {
     open();
     key(Qt::Key_F2);
@@ -220,13 +221,54 @@ TEST_F(LstWindow, ATooWideAmountKeepsTheInput) {
     const QString amount = w->xEditLST04->Text().trimmed();
     EXPECT_EQ(amount, "10,999,998,880,000,002");
     key(Qt::Key_F12);
-    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts(),
+              QStringList("거래금액이 너무 큽니다 (99,999,999,999,999까지) : 10,999,998,880,000,002"));
+    EXPECT_EQ(w->focusWidget(), w->xEditLST04);
     EXPECT_EQ(w->GroupBoxItem->title(), "신규입력");
     EXPECT_EQ(w->xEditLST04->Text().trimmed(), amount);
     EXPECT_EQ(rows.recCount(), 0);
+
+    // A payment too large, or so large that the unpaid figure worked out from
+    // it does not fit: the payment box takes the focus.
+    const struct {
+        const char *amount, *paid, *text;
+    } cases[] = {
+        {"5", "123456789012345678", "입금금액이 너무 큽니다 (99,999,999,999,999까지) : 123,456,789,012,345,678"},
+        {"5", "99999999999999", "미수금액이 너무 큽니다 (-9,999,999,999,999까지) : -99,999,999,999,994"},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        typeAndLeave(w->xEditLST04, c.amount);
+        typeAndLeave(w->xEditLST06, c.paid);
+        key(Qt::Key_F12);
+        EXPECT_EQ(messages.texts(), QStringList(QString::fromUtf8(c.text)));
+        EXPECT_EQ(w->focusWidget(), w->xEditLST06) << c.text;
+        EXPECT_EQ(rows.recCount(), 0);
+    }
     key(Qt::Key_Escape);
     EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
     EXPECT_TRUE(w->isVisible());
+}
+
+// The unpaid box shows what the save stores whichever way the payment or the
+// amount is left: a payment cleared with Tab shows the whole amount unpaid.
+TEST_F(LstWindow, TheUnpaidBoxFollowsThePaymentWhenLeft) {
+    open();
+    key(Qt::Key_F2);
+    w->CheckBoxLST06->click();
+    ASSERT_FALSE(w->CheckBoxLST06->isChecked());
+    typeAndLeave(w->xEditLST04, "2000");
+    typeAndLeave(w->xEditLST06, "300");
+    EXPECT_EQ(w->xEditLST05->Text().trimmed(), "1,700");
+    typeAndLeave(w->xEditLST06, "");
+    EXPECT_EQ(w->xEditLST05->Text().trimmed(), "2,000");
+    typeAndLeave(w->xEditLST04, "2500");
+    EXPECT_EQ(w->xEditLST05->Text().trimmed(), "2,500");
+    key(Qt::Key_F12);
+    ASSERT_EQ(w->GroupBoxItem->title(), "자료조회");
+    EXPECT_EQ(w->xEditLST05->Text().trimmed(), "2,500");
+    EXPECT_EQ(balances(1), QList<qint64>({2500}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << qPrintable(messages.texts().join('\n'));
 }
 
 TEST_F(LstWindow, DeleteAsksWithDateAndContent) {

@@ -270,16 +270,31 @@ TEST(RangeDialog, ReturnsADayAMonthOrAPeriod) {
     EXPECT_EQ(month.kind, 2);
     EXPECT_EQ(month.from, QStringLiteral("2024.03"));
 
+    // A period without its end, or ending before it starts, is refused: the
+    // dialog stays, the focus on the box at fault.
+    MessageScript script;
     ScopeRun term = runScope([](TFormZNScope92* d) {
         d->RadioButtonTerm->click();
         EXPECT_TRUE(d->xEditFrom->isVisible());
         EXPECT_TRUE(d->xEditTo->isVisible());
         d->xEditTo->SetText(QString()); // an emptied date box
         QTest::keyClick(d->xEditFrom, Qt::Key_F12);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), d->xEditTo);
+        d->xEditFrom->SetText(QStringLiteral("2024.03.20"));
+        d->xEditTo->SetText(QStringLiteral("2024.03.10"));
+        QTest::keyClick(d->xEditTo, Qt::Key_F12);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->focusWidget(), d->xEditFrom);
+        d->xEditFrom->SetText(QStringLiteral("2024.03.01"));
+        QTest::keyClick(d->xEditFrom, Qt::Key_F12);
     });
+    EXPECT_EQ(script.texts(),
+              QStringList({QStringLiteral("기간을 확인하세요.\r\r끝나는 날짜를 입력하세요."),
+                           QStringLiteral("기간을 확인하세요.\r\r시작하는 날짜(2024.03.20)가 끝나는 날짜(2024.03.10)보다 늦습니다.")}));
     EXPECT_EQ(term.kind, 3);
     EXPECT_EQ(term.from, QStringLiteral("2024.03.01"));
-    EXPECT_EQ(term.to, QStringLiteral("    .  .  "));
+    EXPECT_EQ(term.to, QStringLiteral("2024.03.10"));
 
     ScopeRun cancelled = runScope([](TFormZNScope92* d) { QTest::keyClick(d->xEditDay, Qt::Key_Escape); });
     EXPECT_EQ(cancelled.result, TFormZNScope92::ResultCancel);

@@ -212,6 +212,31 @@ TEST_F(Reports, OrdersOfAPeriodWithTheirCustomers) {
     expectGolden(printText(*w), "qbprt33_period.txt");
 }
 
+// A period that ends before it starts, or has no end, prints nothing: the
+// message says why and the box at fault has the focus.
+TEST_F(Reports, APeriodEndingBeforeItStartsIsRefused) {
+    auto w = open<TFormQBRep33>();
+    const struct {
+        QStringList typed;
+        const char* why;
+        bool startAtFault;
+    } cases[] = {
+        {{"20261211", "20261130"}, "시작하는 날짜(2026.12.11)가 끝나는 날짜(2026.11.30)보다 늦습니다.", true},
+        {{"20261130"}, "끝나는 날짜를 입력하세요.", false}, // the end box emptied
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        range(*w, w->RadioButtonTerm, c.typed);
+        if (c.typed.size() == 1) w->xEditTo->SetText(QString());
+        pressKey(w.get(), Qt::Key_F12);
+        EXPECT_EQ(messages.texts(), QStringList(QStringLiteral("기간을 확인하세요.\r\r") + QString::fromUtf8(c.why)));
+        EXPECT_EQ(w->focusWidget(), c.startAtFault ? w->xEditFrom : w->xEditTo) << c.why;
+        EXPECT_FALSE(QFile::exists(chosen)) << c.why;
+    }
+    EXPECT_EQ(script.dialogs, 0);
+    EXPECT_TRUE(w->isVisible());
+}
+
 // Report 34 over every delivery date leaves out the deliveries without one;
 // items 3 and 4 of the sort dialog order by the sent date and the due date.
 TEST_F(Reports, DeliveriesOfAllDatesInTheirOrders) {
