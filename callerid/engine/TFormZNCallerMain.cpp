@@ -14,6 +14,7 @@
 #include "core/kit/xWaitCursor.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/DataSet.h"
+#include "core/tables/EngineError.h"
 #include "core/module/xModule.h"
 #include "core/module/xModuleShell.h"
 #include "core/requests/xSMSRequest.h"
@@ -37,7 +38,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace qb::callerid {
 
@@ -906,13 +909,28 @@ void TFormZNCallerMain::TimerNetworkTick() {
     refresh();
 }
 
-bool TFormZNCallerMain::logKept(CallLog& log) {
+namespace {
+// Why the log took no call: the table and the reason, as a file that cannot
+// be written is named; another failure in the engine's words.
+QString logFailure(const std::function<void()>& append) {
+    try {
+        append();
+    } catch (const tables::DiskRefused& e) {
+        return e.reason.isEmpty() ? e.text() : e.file + QStringLiteral("\r사유 : ") + e.reason;
+    } catch (const qb::Error& e) {
+        return e.text();
+    }
+    return QString();
+}
+} // namespace
+
+bool TFormZNCallerMain::logKept(CallLog& log, QString* why) {
     while (!m_kept.isEmpty()) {
         qint64 recNo = 0;
-        try {
-            recNo = log.Append(m_kept.first());
-        } catch (const qb::Error&) {
-            return false; // said when the call came; tried again later
+        const QString failure = logFailure([&] { recNo = log.Append(m_kept.first()); });
+        if (!failure.isEmpty()) {
+            if (why) *why = failure;
+            return false; // tried again later
         }
         const QString key = m_kept.takeFirst().SNum;
         // Its row in the grid (the first still without a record: kept rows
@@ -925,24 +943,23 @@ bool TFormZNCallerMain::logKept(CallLog& log) {
             break;
         }
     }
+    // Every call the notice spoke of is in the log: it no longer holds.
+    xCloseNotice(std::exchange(m_keptNotice, 0));
     return true;
 }
 
 qint64 TFormZNCallerMain::logRow(CallLog& log, const TCallRow& row) {
     QString why;
-    if (logKept(log)) {
-        try {
-            return log.Append(row);
-        } catch (const qb::Error& e) {
-            why = e.text();
-        }
+    if (logKept(log, &why)) {
+        qint64 recNo = 0;
+        why = logFailure([&] { recNo = log.Append(row); });
+        if (why.isEmpty()) return recNo;
     }
     m_kept.append(row);
-    xNotice(QStringLiteral("전화 수신내역을 저장할 수 없습니다.\r\r") +
-            (why.isEmpty() ? QString() : why + QStringLiteral("\r\r")) +
-            QStringLiteral("저장하지 못한 %1건의 전화는 화면에 보이며, 저장할 수 있게 되면 받은 순서대로 "
-                           "저장됩니다.")
-                .arg(m_kept.size()));
+    m_keptNotice = xNotice(QStringLiteral("전화 수신내역을 저장할 수 없습니다.\r\r") + why +
+                           QStringLiteral("\r\r저장하지 못한 %1건의 전화는 화면에 보이며, 저장할 수 있게 되면 "
+                                          "받은 순서대로 저장됩니다.")
+                               .arg(m_kept.size()));
     return 0;
 }
 

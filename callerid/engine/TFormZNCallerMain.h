@@ -263,8 +263,9 @@ class TFormZNCallerMain : public kit::TxForm {
     // Logs the row, after the rows kept from before; 0 when the log does not
     // take it now (it is kept and the user told).
     qint64 logRow(CallLog& log, const TCallRow& row);
-    // Logs the rows kept; false when the log still takes none.
-    bool logKept(CallLog& log);
+    // Logs the rows kept; false when the log still takes none (`why` says why),
+    // true (and the notice of them closed) when every one is in.
+    bool logKept(CallLog& log, QString* why = nullptr);
     // Adds a row at the end of the grid and selects it.
     int appendRow(const TCallRow& row, const QString& dateTime);
     void fillRow(int r, const TCallRow& row, const QString& dateTime);
@@ -288,6 +289,7 @@ class TFormZNCallerMain : public kit::TxForm {
     qint64 m_lastSeen = 0;   // records up to this number are in the grid or were passed over
     QSet<qint64> m_ownRows;  // rows this window appended since
     QList<TCallRow> m_kept;  // calls the log did not take yet, in the order they came
+    int m_keptNotice = 0;    // the notice that tells of them (xNotice)
     TBarCall m_lastCall;
     QColor m_newestColor = Qt::black;
     QString m_memoNumber; // owner of the memo page (right-aligned to 10)

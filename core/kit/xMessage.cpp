@@ -94,25 +94,44 @@ bool xMessage(const QString& text) {
     return true;
 }
 
-void xNotice(const QString& text) {
+namespace {
+// The notice open now and its number.
+QPointer<TFormZNMessage>& openNotice() {
+    static QPointer<TFormZNMessage> open;
+    return open;
+}
+int& openNoticeId() {
+    static int id = 0;
+    return id;
+}
+} // namespace
+
+int xNotice(const QString& text) {
+    static int last = 0;
+    const int id = ++last;
     QString shown = text;
     shown.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (handler()) {
         handler()(BoxKind::Message, shown);
-        return;
+        return id;
     }
     if (!qb::kit::canShowWindows()) {
         qWarning().noquote() << "xNotice:" << shown;
-        return;
+        return id;
     }
-    static QPointer<TFormZNMessage> open;
-    if (open) open->close();
+    if (openNotice()) openNotice()->close();
     auto* form = new TFormZNMessage;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setModal(false);
     form->Message = shown;
     form->show();
-    open = form;
+    openNotice() = form;
+    openNoticeId() = id;
+    return id;
+}
+
+void xCloseNotice(int id) {
+    if (id != 0 && id == openNoticeId() && openNotice()) openNotice()->close();
 }
 
 bool xMessageYN(const QString& text) {

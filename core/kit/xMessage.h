@@ -13,8 +13,11 @@ bool xMessage(const QString& text);
 // Shows the text in the message window without waiting for it: the program
 // goes on while it is open (the calls that come meanwhile are shown). One
 // such window at a time; a later text takes the place of the one open.
-// Tests script it as a message.
-void xNotice(const QString& text);
+// Tests script it as a message. Answers the notice's number.
+int xNotice(const QString& text);
+// Closes the notice of that number when it is still open: what it said no
+// longer holds. A later notice in its place stays.
+void xCloseNotice(int id);
 // Asks the text in the yes/no window; true for yes. No and the close box are no.
 bool xMessageYN(const QString& text);
 // The table-problem message. With ask, the question to go on is appended and

@@ -136,7 +136,8 @@ QString engineErrorText(const xbase::Status& s, const EngineContext& where) {
 void raiseEngineError(const xbase::Status& s, const EngineContext& where) {
     if (s.code() == xbase::ErrorCode::BadValue && !where.field.isEmpty())
         throw UnfitValue(engineErrorText(s, where), where, s.message().contains(QLatin1String("not a number")));
-    if (s.code() == xbase::ErrorCode::Io) throw DiskRefused(engineErrorText(s, where));
+    if (s.code() == xbase::ErrorCode::Io)
+        throw DiskRefused(engineErrorText(s, where), shown(fileOf(s, where)), ioReason(s.message()));
     throw Error(engineErrorText(s, where));
 }
 

@@ -24,6 +24,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace qb::tables {
 
 struct EngineContext {
@@ -49,10 +51,14 @@ class UnfitValue : public Error {
 };
 // A read or write the system refused (a full disk, no right to write, a
 // folder gone): the text names the file and the reason. A caller that goes
-// on after a failed row (the sheet import) counts these apart.
+// on after a failed row (the sheet import) counts these apart; one that
+// words it in its own message takes the file and the reason.
 class DiskRefused : public Error {
   public:
-    using Error::Error;
+    DiskRefused(const QString& text, QString file, QString reason)
+        : Error(text), file(std::move(file)), reason(std::move(reason)) {}
+    QString file;   // as the message names it
+    QString reason; // "디스크 공간 부족", "쓰기 권한 없음", "폴더 없음"; empty when none of them
 };
 [[noreturn]] void raiseEngineError(const xbase::Status& s, const EngineContext& where);
 [[noreturn]] void raiseEngineError(const xbase::Status& s, const QString& file, const QString& field = {});

@@ -712,3 +712,57 @@ TEST_F(CallerWindow, ACallTheLogCannotTakeIsShownKeptAndLoggedLater) {
     EXPECT_EQ(e.rows(), 3);
     EXPECT_EQ(messages.count(), 1);
 }
+
+// The notice of calls the log cannot take names the table and the reason, at
+// the first call and at the next ones (which meet the kept calls first), and
+// closes itself once every call it speaks of is in the log; a notice shown
+// after it by someone else stays.
+TEST_F(CallerWindow, TheFullDiskNoticeNamesTheTableAndClosesWhenTheCallsAreLogged) {
+    QB_ON_FULL_DISK();
+    Engine e(*this);
+    e.call("0211110001");
+    const QString named = e.log.path() + "\r사유 : 디스크 공간 부족";
+    const auto shown = [] {
+        QList<TFormZNMessage*> open;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<TFormZNMessage*>(top); m && m->isVisible()) open << m;
+        return open;
+    };
+    {
+        fulldisk::Full full(data());
+        e.call("0212345678", 2, 3, {}, {}, "2025.03.01 10:21");
+        e.call("0319998888", 2, 3, {}, {}, "2025.03.01 10:22");
+        ASSERT_EQ(messages.count(), 2);
+        for (const QString& text : messages.texts()) {
+            EXPECT_TRUE(text.startsWith("전화 수신내역을 저장할 수 없습니다.\r\r" + named + "\r\r")) << qPrintable(text);
+        }
+        EXPECT_TRUE(messages.last().contains("2건")) << qPrintable(messages.last());
+
+        // The window itself, without the script.
+        const qb::kit::MessageHandler scripted = qb::kit::setMessageHandler({});
+        e.call("0419997777", 2, 3, {}, {}, "2025.03.01 10:23");
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown().first()->Message.contains(named)) << qPrintable(shown().first()->Message);
+        // Still full: the notice stays.
+        e.w.TimerNetworkTick();
+        EXPECT_EQ(shown().size(), 1);
+        qb::kit::setMessageHandler(scripted);
+    }
+    const qb::kit::MessageHandler scripted = qb::kit::setMessageHandler({});
+    e.w.TimerNetworkTick();
+    EXPECT_EQ(calls({"CIDDATA"}), QStringList({"0211110001", "0212345678", "0319998888", "0419997777"}));
+    EXPECT_TRUE(shown().isEmpty());
+
+    // A notice of something else is not closed by calls logged later.
+    {
+        fulldisk::Full full(data());
+        e.call("0511112222", 2, 3, {}, {}, "2025.03.01 10:24");
+    }
+    xNotice("다른 알림");
+    e.w.TimerNetworkTick();
+    EXPECT_EQ(calls({"CIDDATA"}).size(), 5);
+    ASSERT_EQ(shown().size(), 1);
+    EXPECT_EQ(shown().first()->Message, "다른 알림");
+    shown().first()->close();
+    qb::kit::setMessageHandler(scripted);
+}
