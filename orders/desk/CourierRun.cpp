@@ -331,7 +331,7 @@ void CourierRunHold::claim(const QString& dataFolder, const QString& stamp,
                            const std::function<QStringList(const QSet<QString>&)>& choose) {
     release();
     const QString folder = paths::native(paths::join(dataFolder, QStringLiteral("TARVO")));
-    if (!paths::makeDir(folder)) throw Error(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (!paths::makeDir(folder)) throw Error(QStringLiteral("폴더를 만들 수 없습니다 : %1").arg(folder));
     const QString guardPath = paths::join(folder, QStringLiteral("RUN.LCK"));
     Fd guard{openFile(guardPath, O_RDWR | O_CREAT)};
     if (guard.fd < 0)

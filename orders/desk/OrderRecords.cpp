@@ -433,7 +433,7 @@ courier::WaybillRunFiles OrderRecords::WriteWaybillJob(const QList<PendingRow>& 
 
     const QDateTime now = Clock::now();
     const QString folder = paths::native(paths::join(m_folder, QStringLiteral("TARVO")));
-    if (!paths::makeDir(folder)) throw Error(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (!paths::makeDir(folder)) throw Error(QStringLiteral("폴더를 만들 수 없습니다 : %1").arg(folder));
     const courier::WaybillRunFiles files = courier::waybillRunFiles(folder, formatRunStamp(now));
 
     const courier::WaybillJobFile job = composeWaybillJob(
