@@ -29,17 +29,18 @@ void installDefaultHandler();
 // Runs fn. When it raises, the error is shown and false is returned.
 bool guarded(const std::function<void()>& fn);
 
+// Calls f with the signal's arguments when it takes them, else without.
+template <typename F, typename... A> void callWithOrWithout(const F& f, A&&... args) {
+    if constexpr (std::is_invocable_v<const F&, A...>)
+        f(std::forward<A>(args)...);
+    else
+        f();
+}
+
 // A slot that runs f through guarded(): connect(button, &QPushButton::clicked, this, guard([this] {...})).
 // A signal's arguments are passed on when f takes them.
 template <typename F> auto guard(F f) {
-    return [f = std::move(f)](auto&&... args) {
-        guarded([&] {
-            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-                f(args...);
-            else
-                f();
-        });
-    };
+    return [f = std::move(f)](auto&&... args) { guarded([&] { callWithOrWithout(f, args...); }); };
 }
 
 // The application object of the programs: the last line of defence for

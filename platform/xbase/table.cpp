@@ -35,6 +35,13 @@ QString recordLockFailure() { return QString::fromLatin1(kRecordLockFailure); }
 
 constexpr char kEof = 0x1A;
 
+// Records a pass reads at once: a block of up to 1 MB, never more than the
+// table holds, so that a pass over a small table (an index made for a new,
+// empty one) takes no more memory than it reads.
+std::uint32_t blockRecords(std::uint32_t total, int reclen) {
+    return std::max<std::uint32_t>(1, std::min(total, (1u << 20) / std::uint32_t(reclen)));
+}
+
 using fileio::readFully;
 using fileio::writeFully;
 
@@ -423,8 +430,8 @@ struct Table::Impl {
         if (!c) return c.status();
         const std::uint32_t total = c.value();
         const int rl = reclen();
-        const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
-        QByteArray buf(qsizetype(chunk) * rl, '\0');
+        const std::uint32_t chunk = blockRecords(total, rl);
+        QByteArray buf(qsizetype(chunk) * rl, Qt::Uninitialized);
         for (std::uint32_t first = 1; first <= total; first += chunk) {
             const std::uint32_t n = std::min(chunk, total - first + 1);
             const qint64 got = readFully(fd, buf.data(), qint64(n) * rl, offsetOf(first));
@@ -491,7 +498,7 @@ struct Table::Impl {
         const std::uint32_t total = c.value();
         if (!memoUsesKnown) forgetMemoUses();
         const int rl = reclen();
-        const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
+        const std::uint32_t chunk = blockRecords(total, rl);
         QByteArray buf;
         for (std::uint32_t first = memoUsesUpTo + 1; first <= total; first += chunk) {
             const std::uint32_t n = std::min(chunk, total - first + 1);
@@ -556,8 +563,8 @@ struct Table::Impl {
     // the file in large blocks.
     Status forEachKept(const std::function<Status(const char* records, qint64 bytes)>& keep) {
         const int rl = reclen();
-        const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
-        QByteArray in(qsizetype(chunk) * rl, '\0');
+        const std::uint32_t chunk = blockRecords(count, rl);
+        QByteArray in(qsizetype(chunk) * rl, Qt::Uninitialized);
         QByteArray out;
         for (std::uint32_t first = 1; first <= count; first += chunk) {
             const std::uint32_t n = std::min(chunk, count - first + 1);
@@ -1329,8 +1336,8 @@ Status Table::forEachBlock(const std::function<bool(std::uint32_t, std::uint32_t
     if (!c) return c.status();
     const std::uint32_t total = c.value();
     const int rl = d->reclen();
-    const std::uint32_t chunk = std::max<std::uint32_t>(1, (1u << 20) / std::uint32_t(rl));
-    QByteArray buf(qsizetype(chunk) * rl, '\0');
+    const std::uint32_t chunk = blockRecords(total, rl);
+    QByteArray buf(qsizetype(chunk) * rl, Qt::Uninitialized);
     for (std::uint32_t first = 1; first <= total; first += chunk) {
         const std::uint32_t n = std::min(chunk, total - first + 1);
         const qint64 want = qint64(n) * rl;

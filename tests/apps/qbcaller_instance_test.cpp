@@ -115,6 +115,27 @@ struct CallerCopies : ::testing::Test {
             << "nobody listens on " << socketPath().toStdString();
         ASSERT_EQ(copy->state(), QProcess::Running) << copy->readAll().constData();
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("run/QBCaller-%1.lock").arg(::getuid()))));
+        expectAnswering(copy);
+    }
+    // A copy answers once its windows are made, which under the sanitizers on a busy
+    // machine can take longer than a second start waits (10 s). Asked from here first,
+    // within the test's bound, the copy is known to be up before the start under test;
+    // the line its answer prints is read here.
+    void expectAnswering(QProcess* copy) {
+        const QByteArray tmp = qgetenv("TMPDIR");
+        const QByteArray run = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmpDir.isEmpty() ? dir.path() : tmpDir));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runDir.isEmpty() ? dir.filePath("run") : runDir));
+        const bool answered = CallerInstance::HandOver(kBoundMs);
+        tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
+        run.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", run);
+        ASSERT_TRUE(answered) << copy->readAll().constData();
+        QByteArray said;
+        ASSERT_TRUE(waitUntil([&] {
+            copy->waitForReadyRead(50);
+            said += copy->readAll();
+            return said.contains(kRaisedLine);
+        })) << said.constData();
     }
     // A second start ends by itself with 0, and the first reports the hand-over.
     void expectHandOver(QProcess* first) {
@@ -182,6 +203,7 @@ TEST_F(CallerCopies, ALongTemporaryFolderStillHandsOver) {
         })) << first->readAll().constData();
         const QString expected = QString(c.listensAt) == "@" ? "@" : dir.filePath(c.listensAt);
         EXPECT_TRUE(address.startsWith(expected)) << address.toStdString();
+        expectAnswering(first);
         expectHandOver(first);
         first->kill();
         first->waitForFinished(kBoundMs);
