@@ -2324,7 +2324,7 @@ void radixByHead(SortItem* items, std::size_t n, SortItem* tmp) {
 // sort by the bytes alone will do (and a run whose bytes are all equal is
 // sorted already).
 void sortKeys(SortItem* items, std::size_t lo, std::size_t hi, int from, const std::uint8_t* keys, int ks,
-              bool ordered, std::vector<SortItem>& tmp) {
+              bool ordered, LargeVector<SortItem>& tmp) {
     if (hi - lo < 2) return;
     bool same = true;
     for (std::size_t i = lo; i < hi; ++i) {
@@ -2354,18 +2354,18 @@ void sortKeys(SortItem* items, std::size_t lo, std::size_t hi, int from, const s
 }
 
 // The order of the keys of `keys`/`recnos` by (key, record number).
-std::vector<std::uint32_t> sortedOrder(const std::vector<std::uint8_t>& keyBytes,
-                                       const std::vector<std::uint32_t>& recnos, int ks) {
+LargeVector<std::uint32_t> sortedOrder(const LargeVector<std::uint8_t>& keyBytes,
+                                       const LargeVector<std::uint32_t>& recnos, int ks) {
     const std::size_t n = recnos.size();
-    std::vector<SortItem> items(n);
+    LargeVector<SortItem> items(n);
     bool ordered = true;
     for (std::size_t i = 0; i < n; ++i) {
         items[i] = SortItem{0, std::uint32_t(i), recnos[i]};
         ordered = ordered && (i == 0 || recnos[i - 1] < recnos[i]);
     }
-    std::vector<SortItem> tmp;
+    LargeVector<SortItem> tmp;
     sortKeys(items.data(), 0, n, 0, keyBytes.data(), ks, ordered, tmp);
-    std::vector<std::uint32_t> order(n);
+    LargeVector<std::uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = items[i].idx;
     return order;
@@ -2481,7 +2481,7 @@ class SortedEntries {
 
     NsxBuildData& m_data;
     int m_ks;
-    std::vector<std::uint32_t> m_order;
+    LargeVector<std::uint32_t> m_order;
     std::vector<Source> m_sources;
     std::vector<int> m_heap;
     std::vector<std::uint8_t> m_current = std::vector<std::uint8_t>(nsx::kMaxKeySize);
@@ -2689,7 +2689,7 @@ Status NsxIndex::spill(NsxBuildData& data, int keySize) {
         data.spill = std::move(sp);
     }
     NsxSpill& sp = *data.spill;
-    const std::vector<std::uint32_t> order = sortedOrder(data.keys, data.recnos, keySize);
+    const LargeVector<std::uint32_t> order = sortedOrder(data.keys, data.recnos, keySize);
     const std::size_t entry = std::size_t(keySize) + 4;
     std::vector<std::uint8_t> out(std::max<std::size_t>(1, (std::size_t(1) << 20) / entry) * entry);
     const std::uint64_t start = sp.size;

@@ -31,6 +31,7 @@
 
 #include "platform/xbase/nsx_page.h"
 #include "platform/xbase/page_cache.h"
+#include "platform/xbase/page_memory.h"
 #include "platform/xbase/status.h"
 
 #include <QString>
@@ -82,8 +83,8 @@ struct NsxSpill {
 // Keys of one tag for a bulk build: count * keySize key bytes and the record
 // number of each, in any order, and the runs set aside before them.
 struct NsxBuildData {
-    std::vector<std::uint8_t> keys;
-    std::vector<std::uint32_t> recnos;
+    LargeVector<std::uint8_t> keys;
+    LargeVector<std::uint32_t> recnos;
     std::shared_ptr<NsxSpill> spill;
 };
 

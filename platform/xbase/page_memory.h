@@ -29,6 +29,14 @@ namespace page_memory {
 void* allocate(std::size_t bytes);
 void release(void* block, std::size_t bytes) noexcept;
 
+// A block of its own for a large list (an index build's keys): from 2 MB on
+// mapped on its own and asked for in large pages where whole ones fit, so
+// that filling it costs a fault a 2 MB rather than one every 4 KB; smaller
+// blocks come from the ordinary heap. Given back to the system when
+// released.
+void* allocateLarge(std::size_t bytes);
+void releaseLarge(void* block, std::size_t bytes) noexcept;
+
 // For tests: regions mapped now (empty ones kept included), and how many of
 // them were asked for in large pages.
 struct Stats {
@@ -61,5 +69,20 @@ template <class T> struct PageAllocator {
 };
 
 template <class T> using PageVector = std::vector<T, PageAllocator<T>>;
+
+template <class T> struct LargeAllocator {
+    using value_type = T;
+    LargeAllocator() noexcept = default;
+    template <class U> LargeAllocator(const LargeAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+        static_assert(alignof(T) <= 16, "large blocks are aligned to 16 bytes");
+        return static_cast<T*>(page_memory::allocateLarge(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { page_memory::releaseLarge(p, n * sizeof(T)); }
+    template <class U> bool operator==(const LargeAllocator<U>&) const noexcept { return true; }
+};
+
+template <class T> using LargeVector = std::vector<T, LargeAllocator<T>>;
 
 } // namespace qb::xbase
