@@ -20,6 +20,7 @@
 
 #include "core/kit/TxGrid.h"
 #include "core/kit/error.h"
+#include "core/kit/xErrorHandler.h"
 #include "core/tables/DataSet.h"
 #include "platform/xbase/create.h"
 #include "platform/xbase/environment.h"
@@ -437,7 +438,8 @@ Result sideInProcess(const char* side, const QString& dir, int n, int& rowsPerPa
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    // The programs' own application: both sides run with the memory settings the programs have.
+    qb::kit::KitApplication app(argc, argv);
     int n = 100000, rounds = 3, pos = 0;
     QString side, in, data;
     for (const QString& arg : app.arguments().mid(1)) {

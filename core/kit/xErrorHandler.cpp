@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <malloc.h>
+
 namespace qb::kit {
 
 QString errorText(std::exception_ptr error) {
@@ -31,6 +33,10 @@ void installDefaultHandler() {
     installDialogOwner();
 }
 
+namespace {
+constexpr int kKeptFreeBytes = 16 << 20;
+} // namespace
+
 bool guarded(const std::function<void()>& fn) {
     try {
         fn();
@@ -43,6 +49,17 @@ bool guarded(const std::function<void()>& fn) {
 
 KitApplication::KitApplication(int& argc, char** argv) : QApplication(argc, argv) {
     installDefaultHandler();
+    // Blocks of up to 16 MB come from the heap and stay there when freed, up
+    // to 16 MB free at its top: a window's backing store (one to nine MB)
+    // freed when a window closes serves the next window instead of going
+    // back to the system. On the guests the shop runs on, each page taken
+    // fresh from the system costs tens of microseconds at its first touch
+    // under load: a grid opened in a new window paid 10 to 20 ms for the
+    // pages of its backing store alone, more than the rest of its open.
+    // (Windows that free a heap of small pieces give it back with
+    // malloc_trim, which these settings do not stop.)
+    mallopt(M_MMAP_THRESHOLD, kKeptFreeBytes);
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeBytes);
     // The menu bars stay in their windows (the main window is a strip of menu
     // and tools); a desktop's global menu is not asked for, which spares every
     // start a round trip to the session bus.

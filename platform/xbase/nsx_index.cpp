@@ -2324,7 +2324,7 @@ void radixByHead(SortItem* items, std::size_t n, SortItem* tmp) {
 // sort by the bytes alone will do (and a run whose bytes are all equal is
 // sorted already).
 void sortKeys(SortItem* items, std::size_t lo, std::size_t hi, int from, const std::uint8_t* keys, int ks,
-              bool ordered, std::vector<SortItem>& tmp) {
+              bool ordered, LargeVector<SortItem>& tmp) {
     if (hi - lo < 2) return;
     bool same = true;
     for (std::size_t i = lo; i < hi; ++i) {
@@ -2353,19 +2353,34 @@ void sortKeys(SortItem* items, std::size_t lo, std::size_t hi, int from, const s
     }
 }
 
-// The order of the keys of `keys`/`recnos` by (key, record number).
-std::vector<std::uint32_t> sortedOrder(const std::vector<std::uint8_t>& keyBytes,
-                                       const std::vector<std::uint32_t>& recnos, int ks) {
+} // namespace
+
+struct NsxSortLists {
+    LargeVector<SortItem> items, tmp;
+};
+
+void NsxBuildData::shareSort(std::vector<NsxBuildData>& builds) {
+    const auto lists = std::make_shared<NsxSortLists>();
+    for (NsxBuildData& b : builds)
+        b.sort = lists;
+}
+
+namespace {
+
+// The order of the keys of `keys`/`recnos` by (key, record number), sorted
+// in `lists`.
+LargeVector<std::uint32_t> sortedOrder(const LargeVector<std::uint8_t>& keyBytes,
+                                       const LargeVector<std::uint32_t>& recnos, int ks, NsxSortLists& lists) {
     const std::size_t n = recnos.size();
-    std::vector<SortItem> items(n);
+    LargeVector<SortItem>& items = lists.items;
+    items.resize(n);
     bool ordered = true;
     for (std::size_t i = 0; i < n; ++i) {
         items[i] = SortItem{0, std::uint32_t(i), recnos[i]};
         ordered = ordered && (i == 0 || recnos[i - 1] < recnos[i]);
     }
-    std::vector<SortItem> tmp;
-    sortKeys(items.data(), 0, n, 0, keyBytes.data(), ks, ordered, tmp);
-    std::vector<std::uint32_t> order(n);
+    sortKeys(items.data(), 0, n, 0, keyBytes.data(), ks, ordered, lists.tmp);
+    LargeVector<std::uint32_t> order(n);
     for (std::size_t i = 0; i < n; ++i)
         order[i] = items[i].idx;
     return order;
@@ -2381,7 +2396,8 @@ class SortedEntries {
     Status start() {
         if (m_data.keys.size() != m_data.recnos.size() * std::size_t(m_ks))
             return Status(ErrorCode::InvalidState, QStringLiteral("key data does not match the key size"));
-        m_order = sortedOrder(m_data.keys, m_data.recnos, m_ks);
+        NsxSortLists own;
+        m_order = sortedOrder(m_data.keys, m_data.recnos, m_ks, m_data.sort ? *m_data.sort : own);
         m_sources.resize(1);
         if (m_data.spill) {
             // Each run is read through a buffer of its own.
@@ -2481,7 +2497,7 @@ class SortedEntries {
 
     NsxBuildData& m_data;
     int m_ks;
-    std::vector<std::uint32_t> m_order;
+    LargeVector<std::uint32_t> m_order;
     std::vector<Source> m_sources;
     std::vector<int> m_heap;
     std::vector<std::uint8_t> m_current = std::vector<std::uint8_t>(nsx::kMaxKeySize);
@@ -2689,7 +2705,8 @@ Status NsxIndex::spill(NsxBuildData& data, int keySize) {
         data.spill = std::move(sp);
     }
     NsxSpill& sp = *data.spill;
-    const std::vector<std::uint32_t> order = sortedOrder(data.keys, data.recnos, keySize);
+    NsxSortLists own;
+    const LargeVector<std::uint32_t> order = sortedOrder(data.keys, data.recnos, keySize, data.sort ? *data.sort : own);
     const std::size_t entry = std::size_t(keySize) + 4;
     std::vector<std::uint8_t> out(std::max<std::size_t>(1, (std::size_t(1) << 20) / entry) * entry);
     const std::uint64_t start = sp.size;

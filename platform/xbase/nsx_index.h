@@ -31,6 +31,7 @@
 
 #include "platform/xbase/nsx_page.h"
 #include "platform/xbase/page_cache.h"
+#include "platform/xbase/page_memory.h"
 #include "platform/xbase/status.h"
 
 #include <QString>
@@ -81,10 +82,19 @@ struct NsxSpill {
 
 // Keys of one tag for a bulk build: count * keySize key bytes and the record
 // number of each, in any order, and the runs set aside before them.
+// The lists a build's sort works in, shared by the tags of one build (made
+// by NsxBuildData::shareSort): each tag sorts in the memory the one before
+// it used instead of taking fresh memory from the system.
+struct NsxSortLists;
+
 struct NsxBuildData {
-    std::vector<std::uint8_t> keys;
-    std::vector<std::uint32_t> recnos;
+    LargeVector<std::uint8_t> keys;
+    LargeVector<std::uint32_t> recnos;
     std::shared_ptr<NsxSpill> spill;
+    std::shared_ptr<NsxSortLists> sort; // null: lists of its own
+
+    // One set of sort lists for all of `builds`.
+    static void shareSort(std::vector<NsxBuildData>& builds);
 };
 
 // A position on one entry of a tag, in ascending (key, record number) order.

@@ -178,4 +178,31 @@ Stats stats() {
     return {a.regions, a.largeRegions};
 }
 
+void* allocateLarge(std::size_t bytes) {
+    if (bytes < kRegionBytes) return ::operator new(bytes);
+    // Mapped with room to start on a 2 MB boundary; the whole 2 MB stretches
+    // in large pages, the rest in small ones (no large page half used).
+    const std::size_t small = std::size_t(4) << 10;
+    const std::size_t length = (bytes + small - 1) & ~(small - 1);
+    void* m = ::mmap(nullptr, length + kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) throw std::bad_alloc();
+    const auto at = reinterpret_cast<std::uintptr_t>(m);
+    const std::uintptr_t start = (at + kRegionBytes - 1) & ~(std::uintptr_t(kRegionBytes) - 1);
+    if (start > at) ::munmap(m, start - at);
+    if (at + length + kRegionBytes > start + length)
+        ::munmap(reinterpret_cast<void*>(start + length), at + length + kRegionBytes - start - length);
+    ::madvise(reinterpret_cast<void*>(start), length & ~(kRegionBytes - 1), MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(start);
+}
+
+void releaseLarge(void* block, std::size_t bytes) noexcept {
+    if (!block) return;
+    if (bytes < kRegionBytes) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t small = std::size_t(4) << 10;
+    ::munmap(block, (bytes + small - 1) & ~(small - 1));
+}
+
 } // namespace qb::xbase::page_memory

@@ -502,6 +502,7 @@ int TableOrders::orderOfTag(QByteArrayView name) const {
 
 Status TableOrders::buildData(const std::vector<const TagRuntime*>& tags, std::vector<NsxBuildData>& out) {
     out.assign(tags.size(), NsxBuildData());
+    NsxBuildData::shareSort(out); // the tags are sorted one after another
     Result<std::uint32_t> count = m_table.recordCount();
     if (!count) return count.status();
     struct Sink {

@@ -667,6 +667,29 @@ TEST(NsxPageMemory, BlocksComeBackAndEmptyRegionsGoBackToTheSystem) {
     EXPECT_LE(page_memory::stats().regions, regionsBefore + 32);
 }
 
+// The large blocks of an index build: below 2 MB from the heap, from 2 MB on
+// mapped on a 2 MB boundary (whatever their size); a list grown across that
+// size keeps its contents, and every byte of a block can be written.
+TEST(NsxPageMemory, LargeBlocksHoldTheirBytesOnEitherSideOfTwoMegabytes) {
+    for (const std::size_t size : {std::size_t(1), std::size_t(2 << 20) - 1, std::size_t(2 << 20),
+                                   std::size_t(5 << 20) + 4097}) {
+        auto* p = static_cast<unsigned char*>(page_memory::allocateLarge(size));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % (size >= (2u << 20) ? (2u << 20) : 16u), 0u) << size;
+        std::memset(p, 0x5A, size);
+        EXPECT_EQ(p[size - 1], 0x5A);
+        page_memory::releaseLarge(p, size);
+    }
+    LargeVector<std::uint32_t> v;
+    for (std::uint32_t i = 0; i < 3000000; ++i) // 12 MB, grown from nothing
+        v.push_back(i * 7u);
+    for (std::uint32_t i = 0; i < v.size(); i += 4099)
+        ASSERT_EQ(v[i], i * 7u);
+    v.resize(10);
+    v.shrink_to_fit();
+    EXPECT_EQ(v[9], 63u);
+}
+
 // ---- two handles in shared use ---------------------------------------------------------
 
 // Handles in shared use see each other's changes at their next operation,
