@@ -5,6 +5,7 @@
 #include "../report_support.h"
 
 #include "orders/customers/GuestRanking.h"
+#include "platform/fs/fileio.h"
 #include "platform/xbase/table.h"
 
 #include <QRandomGenerator>
@@ -85,6 +86,17 @@ struct Ranking : ::testing::Test, ReportFixture {
         return out.join('\n').toStdString();
     }
     static std::string joined(const QStringList& lines) { return lines.join('\n').toStdString(); }
+    // `n` records written straight into a table, its index built afterwards.
+    void bulk(const char* file, int n, const std::function<void(qb::xbase::Table&, int)>& row) {
+        QFile::remove(path(QString(file).replace(".DBF", ".NSX")));
+        qb::xbase::Table t;
+        ASSERT_TRUE(t.open(data(), file, qb::xbase::OpenMode::Exclusive));
+        for (int i = 1; i <= n; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            row(t, i);
+        }
+        ASSERT_TRUE(t.close());
+    }
 };
 
 // Best customers from 2026.12.01 to 2026.12.10 under each mode, and the
@@ -217,22 +229,11 @@ TEST(BestGuestOrder, EqualsThePlainExchangeRule) {
 // list stops after 30,000 rows and names the last customer shown.
 TEST_F(Ranking, ListsStopAtThirtyThousand) {
     const int n = kRankedGuests + 1;
-    // Written straight into the tables, the indexes built afterwards.
-    auto bulk = [&](const char* file, const std::function<void(qb::xbase::Table&, int)>& row) {
-        QFile::remove(path(QString(file).replace(".DBF", ".NSX")));
-        qb::xbase::Table t;
-        ASSERT_TRUE(t.open(data(), file, qb::xbase::OpenMode::Exclusive));
-        for (int i = 1; i <= n; ++i) {
-            ASSERT_TRUE(t.appendBlank());
-            row(t, i);
-        }
-        ASSERT_TRUE(t.close());
-    };
-    bulk("QBM.DBF", [](qb::xbase::Table& t, int i) {
+    bulk("QBM.DBF", n, [](qb::xbase::Table& t, int i) {
         ASSERT_TRUE(t.setString("QBM01", guestRankingNo(i)));
         ASSERT_TRUE(t.setString("QBM03", "고객" + QString::number(i)));
     });
-    bulk("QBH.DBF", [](qb::xbase::Table& t, int i) {
+    bulk("QBH.DBF", n, [](qb::xbase::Table& t, int i) {
         ASSERT_TRUE(t.setString("QBH01", QString::number(i).rightJustified(16, '0')));
         // 1,000 customers a day from 2026.01.01; the 30,001st on day 31.
         ASSERT_TRUE(t.setString("QBH03", QDate(2026, 1, 1).addDays((i - 1) / 1000).toString("yyyy.MM.dd")));
@@ -251,6 +252,31 @@ TEST_F(Ranking, ListsStopAtThirtyThousand) {
     EXPECT_EQ(dormant.Rows.size(), kRankedGuests);
     EXPECT_EQ(dormant.Notice, dormantGuestsCappedText(QString::number(kRankedGuests), "고객30000"));
     EXPECT_TRUE(dormant.Notice.contains("30000 고객30000")) << qPrintable(dormant.Notice);
+}
+
+// Of many customers who all ordered but a few, the list reads the
+// customers' numbers and the orders' keys from the tags and the records of
+// those it lists, not the customer table: in all less than that table's
+// file. A deleted card among the few stays out.
+TEST_F(Ranking, DormantReadsTheRecordsOfThoseListed) {
+    const int n = 3000;
+    bulk("QBM.DBF", n, [](qb::xbase::Table& t, int i) {
+        ASSERT_TRUE(t.setString("QBM01", guestRankingNo(i)));
+        ASSERT_TRUE(t.setString("QBM03", "고객" + QString::number(i)));
+        if (i == 2000) ASSERT_TRUE(t.deleteRecord());
+    });
+    // Every customer but each thousandth orders once.
+    bulk("QBH.DBF", n, [](qb::xbase::Table& t, int i) {
+        ASSERT_TRUE(t.setString("QBH01", QString::number(i).rightJustified(16, '0')));
+        ASSERT_TRUE(t.setString("QBH03", u"2026.12.01"));
+        ASSERT_TRUE(t.setString("QBH05", guestRankingNo(i % 1000 ? i : 0)));
+    });
+    const qint64 before = qb::fileio::bytesRead();
+    QStringList names;
+    for (const QStringList& row : DormantGuestRows(folder(), "2026.01.01", "2026.12.31").Rows)
+        names << row[3];
+    EXPECT_LT(qb::fileio::bytesRead() - before, QFileInfo(path("QBM.DBF")).size());
+    EXPECT_EQ(names, QStringList({"고객1000", "고객3000"}));
 }
 
 } // namespace
