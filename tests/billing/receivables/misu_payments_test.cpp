@@ -8,8 +8,6 @@
 #include "core/tables/TableCatalogue.h"
 #include "platform/fs/fileio.h"
 
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 using namespace qb::billing;
@@ -144,14 +142,34 @@ TEST(MisuLists, TheStateTagListsWhatAWalkOfEveryOrderLists) {
 
     OrderPayments payments(f.data());
     const auto listed = [&](MisuList list) { return keys(payments.Receivables(list, kMisuToday)); };
+    // What both lists read.
+    const auto bytesOfLists = [&] {
+        const qint64 before = qb::fileio::bytesRead();
+        for (const MisuList list : {MisuList::Unpaid, MisuList::PartPaid})
+            listed(list);
+        return qb::fileio::bytesRead() - before;
+    };
     for (const MisuList list : {MisuList::Unpaid, MisuList::PartPaid}) {
         const QStringList walked = walkedKeys(f.data(), list);
         ASSERT_GT(walked.size(), 100);
-        const qint64 before = qb::fileio::bytesRead();
         EXPECT_EQ(listed(list), walked);
-        // Far less than the orders' file: the orders listed, the tag's range, the customers.
-        EXPECT_LT(qb::fileio::bytesRead() - before, QFileInfo(f.path("QBH.DBF")).size() / 2);
     }
+    // Three times as many orders, none of them owed: the lists read about
+    // what they read before, not the orders added.
+    const qint64 read = bytesOfLists();
+    {
+        DataSet ds;
+        OpenQBH(f.data(), ds, true, false);
+        ds.setSpeedMode(true);
+        for (int i = 0; i < 3200; ++i)
+            ds.append([&](DataSet& d) {
+                d.setField("QBH01", QStringLiteral("261202-%1").arg(i, 9, 10, QLatin1Char('0')));
+                d.setField("QBH02", QStringLiteral("완결"));
+                d.setField("QBH03", QDate(2026, 10, 1).addDays(i % 60).toString("yyyy.MM.dd"));
+                d.setInteger("QBH44", 13000);
+            });
+    }
+    EXPECT_LT(bytesOfLists(), read + read / 2) << "read before: " << read;
     // A list reloaded after an order changed shows the change.
     ASSERT_EQ(payments.Pay(walkedKeys(f.data(), MisuList::Unpaid).first(), {kMisuToday, "", "", 1}),
               OrderPayments::Outcome::Written);

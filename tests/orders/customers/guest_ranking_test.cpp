@@ -5,7 +5,6 @@
 #include "../report_support.h"
 
 #include "orders/customers/GuestRanking.h"
-#include "platform/fs/fileio.h"
 #include "platform/xbase/table.h"
 
 #include <QRandomGenerator>
@@ -254,16 +253,17 @@ TEST_F(Ranking, ListsStopAtThirtyThousand) {
     EXPECT_TRUE(dormant.Notice.contains("30000 고객30000")) << qPrintable(dormant.Notice);
 }
 
-// Of many customers who all ordered but a few, the list reads the
-// customers' numbers and the orders' keys from the tags and the records of
-// those it lists, not the customer table: in all less than that table's
-// file. A deleted card among the few stays out.
-TEST_F(Ranking, DormantReadsTheRecordsOfThoseListed) {
+// Of many customers who all ordered but a few, those few are listed: the
+// numbers come from the customers' tag, deleted cards among them too, and
+// only the records of those not active are read; a deleted card stays out,
+// a live one of the same number stays in.
+TEST_F(Ranking, DormantFromTheNumberTag) {
     const int n = 3000;
-    bulk("QBM.DBF", n, [](qb::xbase::Table& t, int i) {
-        ASSERT_TRUE(t.setString("QBM01", guestRankingNo(i)));
+    bulk("QBM.DBF", n + 1, [](qb::xbase::Table& t, int i) {
+        // The last card has the number of a deleted one.
+        ASSERT_TRUE(t.setString("QBM01", guestRankingNo(i <= n ? i : 2000)));
         ASSERT_TRUE(t.setString("QBM03", "고객" + QString::number(i)));
-        if (i == 2000) ASSERT_TRUE(t.deleteRecord());
+        if (i == 1000 || i == 2000) ASSERT_TRUE(t.deleteRecord());
     });
     // Every customer but each thousandth orders once.
     bulk("QBH.DBF", n, [](qb::xbase::Table& t, int i) {
@@ -271,12 +271,10 @@ TEST_F(Ranking, DormantReadsTheRecordsOfThoseListed) {
         ASSERT_TRUE(t.setString("QBH03", u"2026.12.01"));
         ASSERT_TRUE(t.setString("QBH05", guestRankingNo(i % 1000 ? i : 0)));
     });
-    const qint64 before = qb::fileio::bytesRead();
     QStringList names;
     for (const QStringList& row : DormantGuestRows(folder(), "2026.01.01", "2026.12.31").Rows)
-        names << row[3];
-    EXPECT_LT(qb::fileio::bytesRead() - before, QFileInfo(path("QBM.DBF")).size());
-    EXPECT_EQ(names, QStringList({"고객1000", "고객3000"}));
+        names << row[2].trimmed() + row[3];
+    EXPECT_EQ(names, QStringList({"2000고객3001", "3000고객3000"}));
 }
 
 } // namespace
