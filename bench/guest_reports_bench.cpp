@@ -463,10 +463,10 @@ double ourReport(Prt& p, const QString& title, const QString& file, std::int64_t
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Args args = parseArgs(app, {},
+    Args args = parseArgs(argc, argv, {},
                           "usage: guest_reports_bench [ORDERS] [REPEATS] [--keep-dir=DIR | --data=DIR] "
                           "[--only=best,flat,dormant,rep33,rep34]");
+    QApplication app(argc, argv);
     const std::int64_t orders = args.n;
     loadWords(QB_WORDS_FILE);
     QTemporaryDir tmp(args.keep.isEmpty() ? QDir::tempPath() + "/gbench-XXXXXX"

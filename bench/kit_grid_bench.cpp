@@ -16,6 +16,7 @@
 // show other rows. --data=DIR makes the files once in DIR and uses them again
 // in later runs of the same size. Run by hand:
 //   build/bin/kit_grid_bench [records] [rounds] [--data=DIR]
+#include "args.h"
 #include "figures.h"
 
 #include "core/kit/TxGrid.h"
@@ -437,6 +438,13 @@ Result sideInProcess(const char* side, const QString& dir, int n, int& rowsPerPa
 } // namespace
 
 int main(int argc, char** argv) {
+    // --side and --in are the runs of one side, in a process of its own.
+    bench_args::check(argc, argv,
+                      {"usage: kit_grid_bench [records] [rounds] [--data=DIR]",
+                       {{"--data", bench_args::Value::Joined},
+                        {"--side", bench_args::Value::Joined},
+                        {"--in", bench_args::Value::Joined}},
+                       "nn"});
     if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The programs' own application: both sides run with the memory settings the programs have.
     qb::kit::KitApplication app(argc, argv);

@@ -6,6 +6,7 @@
 // operations both time alike, the command line, and timing each operation on
 // both sides with a check value. Header-only, for the benchmark programs.
 
+#include "args.h"
 #include "figures.h"
 
 #include "platform/xbase/create.h"
@@ -192,10 +193,29 @@ struct Args {
     bool wanted(const char* id) const { return only.isEmpty() || only.contains(QLatin1String(id)); }
 };
 
-inline Args parseArgs(const QCoreApplication& app, const QStringList& knownFlags, const char* usage) {
+// --help and arguments the program does not know end it before any work
+// (bench_args::check): called before the application object is made.
+// `knownFlags` are the program's own switches.
+inline Args parseArgs(int argc, char** argv, const QStringList& knownFlags, const char* usage) {
+    {
+        bench_args::Usage u{usage,
+                            {{"--keep-dir", bench_args::Value::Joined},
+                             {"--data", bench_args::Value::Joined},
+                             {"--only", bench_args::Value::Joined},
+                             {"--child", bench_args::Value::Joined},
+                             {"--in", bench_args::Value::Joined}},
+                            "nn"};
+        std::vector<QByteArray> names;
+        for (const QString& flag : knownFlags)
+            names.push_back(flag.toLatin1());
+        for (const QByteArray& name : names)
+            u.options.push_back({name.constData(), bench_args::Value::None});
+        bench_args::check(argc, argv, u);
+    }
     Args a;
     int pos = 0;
-    for (const QString& arg : app.arguments().mid(1)) {
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg.startsWith("--keep-dir="))
             a.keep = arg.mid(11);
         else if (arg.startsWith("--data="))

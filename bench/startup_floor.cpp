@@ -2,6 +2,8 @@
 // its main window (a menu bar with a menu, a status bar, a label), for
 // scripts/qbrun-startup to time beside QBRun: what is left between the two is
 // our own start.
+#include "args.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -9,6 +11,7 @@
 #include <QStatusBar>
 
 int main(int argc, char** argv) {
+  bench_args::check(argc, argv, {"usage: startup_floor\n(no arguments: a bare Qt main window, timed beside QBRun by scripts/qbrun-startup)"});
   QApplication app(argc, argv);
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("startup_floor"));

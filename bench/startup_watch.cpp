@@ -13,6 +13,8 @@
 // output goes to FILE (default /dev/null). Exit status 1 when the program ends
 // or the time runs out (default 60 s) before the window shows; the program is
 // then ended.
+#include "args.h"
+
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -73,14 +75,25 @@ std::string titleOf(xcb_connection_t* c, xcb_window_t w, xcb_atom_t nameAtom, xc
                      static_cast<std::size_t>(xcb_get_property_value_length(pr.get())));
 }
 
+constexpr const char* kUsage = "usage: startup_watch [--timeout SECONDS] [--log FILE] [--title TEXT] PROGRAM [ARGS...]";
+
 int usage() {
-  std::fprintf(stderr, "usage: startup_watch [--timeout SECONDS] [--log FILE] [--title TEXT] PROGRAM [ARGS...]\n");
+  std::fprintf(stderr, "%s\n", kUsage);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // PROGRAM's own arguments are not looked at.
+  bench_args::check(argc, argv,
+                    {kUsage,
+                     {{"--timeout", bench_args::Value::Separate},
+                      {"--log", bench_args::Value::Separate},
+                      {"--title", bench_args::Value::Separate}},
+                     "t",
+                     1,
+                     true});
   double timeoutMs = 60000;
   std::string log = "/dev/null";
   std::string title;

@@ -650,9 +650,9 @@ std::map<std::string, Line> runFolder(const QString& dir, std::int64_t orders, i
 } // namespace
 
 int main(int argc, char** argv) {
+    const Args a = parseArgs(argc, argv, {}, "usage: summaries_bench [N] [REPEATS] [--keep-dir=DIR | --data=DIR] [--only=ID,...]");
     QCoreApplication app(argc, argv);
     loadWords(QB_WORDS_FILE);
-    const Args a = parseArgs(app, {}, "usage: summaries_bench [N] [REPEATS] [--keep-dir=DIR | --data=DIR] [--only=ID,...]");
     // The table environment the program runs with.
     qb::xbase::Environment& env = qb::xbase::environment();
     env.hideDeleted = true;

@@ -6,9 +6,11 @@
 // 200,000 calls; DIR/small a hundredth of each. Both are written through the
 // program's own table layer (the catalogue's files, filled by the engine,
 // indexed by the open routines) the first time and kept for later runs
-// (DIR/<size>/READY). What the windows show is the same on both: a customer
+// (DIR/<size>/READY-2). What the windows show is the same on both: a customer
 // with 500 orders, 300 orders today, 200 deliveries sent today, 150 due for
-// the courier and 100 planned later, a company with 15 transactions.
+// the courier and 100 planned later, 40 orders delivered and not paid and
+// 20 partly paid among the first, a company with 15 transactions, and 25
+// customers who never ordered.
 //
 // Each window is opened cold (the folder's files dropped from the page
 // cache) and warm (ROUNDS times, 3 by default); for each the benchmark
@@ -16,7 +18,12 @@
 // files (the engine's own count; warm, and at the first, cold open), the resident memory it added at its peak
 // and what stayed after it closed (before it was destroyed). Its check: a window whose bytes read grow
 // with the tables rather than with the rows it shows fails, and the program
-// exits 1. No SQLite side: what is compared is the window on two folders.
+// exits 1. The dormant customers over every date are the 25 who never
+// ordered, but the report judges every customer: its rows are the customers.
+// No SQLite side: what is compared is the window on two folders.
+#include "args.h"
+
+#include "billing/receivables/TFormQBMisu.h"
 #include "billing/taxdocs/TFormZNTaxPri.h"
 #include "callerid/windows/TFormZNCallerAll.h"
 #include "callerid/windows/TFormZNCallerSum.h"
@@ -32,9 +39,12 @@
 #include "core/tables/TableOpen.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
+#include "core/kit/xEdit.h"
 #include "orders/customers/TFormQBGuest.h"
+#include "orders/customers/TFormQBHuman.h"
 #include "orders/desk/TFormQBOrder.h"
 #include "orders/desk/TFormQBSong.h"
+#include "orders/reports/TFormQBScope02.h"
 #include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
 #include "platform/seams/clock.h"
@@ -51,6 +61,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -82,6 +93,8 @@ constexpr int kOpenCounsels = 60;  // counselling records not finished yet
 // tables: a counter that hides them cannot take the file's record count.
 constexpr int kDeletedEvery = 100;
 constexpr int kRecentCalls = 50; // the recent-calls table
+constexpr int kUnpaid = 40, kPartPaid = 20; // the receivables: the first orders of others, "미결"
+constexpr int kNeverOrdered = 25;           // the last customers: the dormant ones over every date
 const QDate kToday(2025, 6, 30);
 const QDate kFirstDay = kToday.addYears(-5).addDays(1);
 const int kDays = int(kFirstDay.daysTo(kToday)); // the days before today
@@ -143,7 +156,7 @@ bool deletedRow(qint64 n) {
 
 // A customer of the other orders: any but the one with 500.
 int otherGuest(qint64 i, const Size& s) {
-    const int g = 1 + int((i * 7919) % (s.customers - 1));
+    const int g = 1 + int((i * 7919) % (s.customers - 1 - kNeverOrdered));
     return g >= kGuest ? g + 1 : g;
 }
 
@@ -179,14 +192,18 @@ void makeOrders(const QString& dir, const Size& s) {
     Writer h(dir, u"QBH"), dv(dir, u"QBD");
     qint64 seq = 0, dseq = 0;
     const qint64 others = s.orders - kGuestOrders - kTodayOrders;
-    int todayDelivery = 0;
+    int todayDelivery = 0, owed = 0;
     const auto order = [&](const QDate& d, int guest, bool today) {
         ++seq;
         const QString key =
             d.toString(QStringLiteral("yyMMdd")) + QStringLiteral("-%1").arg(seq, 9, 10, QLatin1Char('0'));
         const QString date = day(d);
-        const QString state = today ? (seq % 2 ? QStringLiteral("입금") : QStringLiteral("후불"))
-                                    : (seq % 10 == 0 ? QStringLiteral("취소") : QStringLiteral("완결"));
+        // The first orders of others were delivered and are not paid, or in part.
+        const bool unpaid = !today && guest != kGuest && owed < kUnpaid + kPartPaid;
+        const QString state = today    ? (seq % 2 ? QStringLiteral("입금") : QStringLiteral("후불"))
+                              : unpaid ? QStringLiteral("미결")
+                                       : (seq % 10 == 0 ? QStringLiteral("취소") : QStringLiteral("완결"));
+        if (unpaid) ++owed;
         h.add();
         h.put("QBH01", key);
         h.put("QBH02", state);
@@ -200,7 +217,8 @@ void makeOrders(const QString& dir, const Size& s) {
         h.num("QBH32", 1 + seq % 3);
         h.num("QBH33", 10000 * (1 + seq % 3));
         h.num("QBH34", 2500);
-        h.put("QBH41", date);
+        if (!unpaid) h.put("QBH41", date);
+        if (unpaid && owed > kUnpaid) h.num("QBH44", 5000);
         h.put("QBH43", QStringLiteral("고객%1").arg(guest));
         for (int k = 0, n = seq % 2 ? 2 : 1; k < n; ++k) {
             ++dseq;
@@ -392,7 +410,8 @@ void makeCalls(const QString& dir, const Size& s) {
 // The folder of one size, made when it is not there yet.
 QString folder(const QString& root, const Size& s) {
     const QString dir = root + '/' + QLatin1String(s.name);
-    const QString ready = dir + QStringLiteral("/READY");
+    // Made again when the folders gain what a window shows.
+    const QString ready = dir + QStringLiteral("/READY-2");
     if (QFile::exists(ready)) return dir;
     QDir(dir).removeRecursively();
     QDir().mkpath(dir);
@@ -533,6 +552,17 @@ template <class W> Opened openWith(qb::kit::TxStringGrid* W::*grid) {
     return o;
 }
 
+// The customers' records in the data folder's QBM.DBF, from its header (not
+// counted as read by the program).
+qint64 customersInFile() {
+    QFile f(qb::paths::programDir() + QStringLiteral("/QBM.DBF"));
+    if (!f.open(QIODevice::ReadOnly)) die("cannot read QBM.DBF");
+    const QByteArray head = f.read(8);
+    if (head.size() < 8) die("QBM.DBF has no header");
+    return qint64(quint8(head[4])) | qint64(quint8(head[5])) << 8 | qint64(quint8(head[6])) << 16 |
+           qint64(quint8(head[7])) << 24;
+}
+
 QList<Step> steps() {
     using namespace qb::callerid;
     QList<Step> list;
@@ -617,6 +647,46 @@ QList<Step> steps() {
                      return o;
                  },
                  {}};
+    // The receivables: orders delivered and not paid, then those paid in part.
+    const auto misu = [] {
+        auto w = std::make_unique<TFormQBMisu>();
+        TFormQBMisu* p = w.get();
+        Opened o{shown(std::move(w)), 0};
+        o.rows = gridRows(p->Tab1.Grid);
+        return o;
+    };
+    list << Step{QStringLiteral("receivables, unpaid"), misu, {}};
+    list << Step{QStringLiteral("receivables, partly paid"), misu, [](QWidget* w) {
+                     auto* p = static_cast<TFormQBMisu*>(w);
+                     p->PageControl1->setCurrentIndex(1);
+                     return qint64(gridRows(p->Tab2.Grid));
+                 }};
+    // The customers without an order over every date: the few who never
+    // ordered. The report judges every customer, through the tags, and reads
+    // the records of those it lists: its rows are the customers it judges.
+    list << Step{QStringLiteral("dormant customers, all judged"),
+                 [] {
+                     auto w = std::make_unique<TFormQBHuman>();
+                     return Opened{shown(std::move(w)), 0};
+                 },
+                 [](QWidget* w) {
+                     auto* p = static_cast<TFormQBHuman*>(w);
+                     // The range dialog answered once it shows.
+                     QTimer answer;
+                     answer.setInterval(0);
+                     QObject::connect(&answer, &QTimer::timeout, [&answer] {
+                         auto* d = qobject_cast<TFormQBScope02*>(QApplication::activeModalWidget());
+                         if (!d) return;
+                         answer.stop();
+                         d->xEditFrom->SetText(day(kFirstDay));
+                         d->xEditTo->SetText(day(kToday));
+                         d->ButtonSet->click();
+                     });
+                     answer.start();
+                     p->ButtonScope->click();
+                     if (gridRows(p->AdvStringGrid1) != kNeverOrdered) die("the dormant customers are not those made");
+                     return customersInFile();
+                 }};
     return list;
 }
 
@@ -628,9 +698,16 @@ QString kb(qint64 bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
+    bench_args::check(argc, argv,
+                      {"usage: window_bench DIR [ROUNDS [WINDOW]]\n"
+                       "  DIR     where the large and the small data folder are made the first time (about 1.4 GB)\n"
+                       "  ROUNDS  warm opens of each window (default 3)\n"
+                       "  WINDOW  only the windows whose names hold this text",
+                       {},
+                       "tnt",
+                       1});
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) die("usage: window_bench DIR [ROUNDS [WINDOW]]");
     const QString root = QString::fromLocal8Bit(argv[1]);
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     qb::Clock::setFixed(QDateTime(kToday, QTime(10, 0)));

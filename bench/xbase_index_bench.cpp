@@ -486,10 +486,10 @@ struct Lite {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const Args args = parseArgs(app, {"--exclusive", "--network-files"},
+    const Args args = parseArgs(argc, argv, {"--exclusive", "--network-files"},
                                 "usage: xbase_index_bench [N] [REPEATS] [--keep-dir=DIR | --data=DIR] "
                                 "[--only=a,b,c,d,e,f,g,h,i1,i2,j] [--exclusive] [--network-files]");
+    QCoreApplication app(argc, argv);
     const std::int64_t n = args.n;
     if (!args.child.isEmpty()) {
         // A process of its own for one piece of work, whose peak memory (and

@@ -84,9 +84,9 @@ struct Lite {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     const Args args =
-        parseArgs(app, {}, "usage: xbase_table_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a0,c0,d0,h0,j0]");
+        parseArgs(argc, argv, {}, "usage: xbase_table_bench [N] [REPEATS] [--keep-dir=DIR] [--only=a0,c0,d0,h0,j0]");
+    QCoreApplication app(argc, argv);
     const std::int64_t n = args.n;
     loadWords(QB_WORDS_FILE);
     QTemporaryDir tmp(args.keep.isEmpty() ? QDir::tempPath() + "/xbench-XXXXXX"

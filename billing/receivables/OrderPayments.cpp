@@ -142,6 +142,9 @@ QList<Receivable> OrderPayments::Receivables(MisuList list, const QString& today
     qbd.setOrderTag(QStringLiteral("QBD01"));
     OpenQBH(m_folder, qbh, false, false);
     qbh.setOrderTag(QStringLiteral("QBH03"));
+    // The orders of the state are found through the state's tag, reading
+    // those orders only; an index made before it had that tag is walked.
+    qbh.setQueriesThroughTags(true);
     qbh.setQuery(list == MisuList::Unpaid ? QStringLiteral("( QBH02 = \"미결\" ) .and. ( QBH44 = 0 )")
                                           : QStringLiteral("( QBH02 = \"미결\" ) .and. ( QBH44 > 0 )"));
     const QString kind = list == MisuList::Unpaid ? orders::textkind::Unpaid : orders::textkind::PartPaid;

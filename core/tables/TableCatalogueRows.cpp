@@ -151,8 +151,11 @@ void addProductTables(QList<TableDef>& list) {
                         T("QBM24"), T("QBM25"), Desc("QBM41"), Desc("QBM42"), T("ZNM55")},
                        qbmFields()),
                    {"QBM24", "QBM25", "QBM26"});
+    // QBH02 last: the receivables lists find the few orders of a state
+    // through it; the tags before it keep their numbers.
     list << row("QBH", "OpenQBH", "uLibQB", 2,
-                {T("QBH01"), T("QBH03"), T("QBH05", "QBH05+QBH03"), T("QBH08"), T("QBH41")}, qbhFields());
+                {T("QBH01"), T("QBH03"), T("QBH05", "QBH05+QBH03"), T("QBH08"), T("QBH41"), T("QBH02")},
+                qbhFields());
     list << phones(row("QBD", "OpenQBD", "uLibQB", 2,
                        {T("QBD01"), T("QBD05"), T("QBD37"), T("QBD38"), T("QBD42"), T("QBD77")}, qbdFields()),
                    {"QBD24", "QBD25", "QBD26", "QBD52"});

@@ -301,6 +301,34 @@ std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const std::vector<QBy
     return std::move(any.value());
 }
 
+// The customers' numbers with their record numbers from the number tag,
+// in its order, when its keys are the numbers as stored and it holds every
+// record (deleted ones too: they are passed over where their records are
+// read); false where it cannot serve. No customer record is read.
+bool numbersFromTag(DataSet& qbm, qsizetype width, QByteArray& numbers, std::vector<std::uint32_t>& recnos) {
+    const int tag = qbm.orderOfTag(QStringLiteral("QBM01"));
+    if (tag <= 0) return false;
+    const xbase::TagDesc desc = qbm.orders().tagDesc(tag);
+    QByteArray expression = desc.keyExpr.toUpper();
+    expression.replace(' ', QByteArray());
+    if (expression != "QBM01" || desc.descending || desc.unique || !desc.forExpr.isEmpty()) return false;
+    qbm.setOrderTag(QStringLiteral("QBM01"));
+    qbm.orders().clearScope();
+    bool fits = true;
+    const xbase::Status s = qbm.orders().forEachEntryKey([&](std::uint32_t recno, QByteArrayView key) {
+        if (key.size() != width) return fits = false;
+        numbers.append(key);
+        recnos.push_back(recno);
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, qbm.path());
+    if (!fits) {
+        numbers.clear();
+        recnos.clear();
+    }
+    return fits;
+}
+
 // A text field of a record without the blanks after it: blanks and control
 // bytes are single bytes in CP949, so they are cut before decoding.
 QString trimmedText(QByteArrayView bytes) {
@@ -317,17 +345,19 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
     DataSet qbm;
     OpenQBM(folder, qbm, false, false);
     const FieldPlace number(qbm, "QBM01");
-    // The customers' numbers in one block, with their record numbers; only
-    // the records of the customers listed are read again for their columns.
+    // The customers' numbers in one block, with their record numbers: from
+    // the number tag, or else one pass over the customers; only the records
+    // of the customers not active are read again, for their columns.
     QByteArray numbers;
     std::vector<std::uint32_t> recnos;
     const std::uint32_t count = qbm.table().recordCount().valueOr(0);
     numbers.reserve(qsizetype(count) * number.length);
     recnos.reserve(count);
-    eachRecord(qbm, [&](std::uint32_t recno, QByteArrayView record) {
-        numbers.append(number.in(record));
-        recnos.push_back(recno);
-    });
+    if (!numbersFromTag(qbm, number.length, numbers, recnos))
+        eachRecord(qbm, [&](std::uint32_t recno, QByteArrayView record) {
+            numbers.append(number.in(record));
+            recnos.push_back(recno);
+        });
     const qsizetype width = number.length;
     const auto numberOf = [&](std::size_t i) { return QByteArrayView(numbers).sliced(qsizetype(i) * width, width); };
     // All numbers have the field's width: their order is that of their bytes.
@@ -359,36 +389,54 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
         }
     }
 
-    // The dormant customers in order, as many as are listed, and whether more are.
-    std::vector<std::uint32_t> listed;
-    bool more = false;
-    std::size_t n = 0;
-    for (const std::size_t i : byNumber) {
-        while (distinct[n] != numberOf(i))
-            ++n;
-        if (active[n]) continue;
-        if (listed.size() >= std::size_t(kRankedGuests)) {
-            more = true;
-            break;
+    // The dormant customers in order, as many as are listed, and whether
+    // more are: the records of the customers not active, read where they
+    // lie as many at a time as could still be listed; those deleted or gone
+    // since are passed over.
+    const bool hideDeleted = xbase::environment().hideDeleted;
+    std::vector<std::size_t> candidates; // places in byNumber's order
+    {
+        std::size_t n = 0;
+        for (const std::size_t i : byNumber) {
+            while (distinct[n] != numberOf(i))
+                ++n;
+            if (!active[n]) candidates.push_back(i);
         }
-        listed.push_back(recnos[i]);
     }
-    std::unordered_map<std::uint32_t, QByteArray> records;
-    records.reserve(listed.size());
-    for (const std::uint32_t r : listed)
-        records.emplace(r, QByteArray());
-    eachRecord(qbm, [&](std::uint32_t recno, QByteArrayView record) {
-        if (const auto it = records.find(recno); it != records.end()) it->second = record.toByteArray();
-    });
+    std::vector<QByteArray> listed;
+    bool more = false;
+    for (std::size_t next = 0; next < candidates.size() && !more;) {
+        const std::size_t end =
+            std::min(candidates.size(), next + std::size_t(kRankedGuests) + 1 - listed.size());
+        std::vector<std::uint32_t> wanted;
+        for (std::size_t c = next; c < end; ++c)
+            wanted.push_back(recnos[candidates[c]]);
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        std::unordered_map<std::uint32_t, QByteArray> records;
+        records.reserve(wanted.size());
+        const xbase::Status s = qbm.orders().forEachRecordOf(wanted, [&](std::uint32_t recno, QByteArrayView r) {
+            if (!hideDeleted || r.isEmpty() || r[0] != '*') records.emplace(recno, r.toByteArray());
+            return true;
+        });
+        if (!s) tables::raiseEngineError(s, qbm.path());
+        for (; next < end; ++next) {
+            const auto it = records.find(recnos[candidates[next]]);
+            if (it == records.end()) continue;
+            if (listed.size() >= std::size_t(kRankedGuests)) {
+                more = true;
+                break;
+            }
+            listed.push_back(std::move(it->second));
+        }
+    }
 
     GuestListRows list;
     // The fields the rows show, found once.
     std::vector<std::pair<const char*, FieldPlace>> places;
     for (const char* name : {"QBM02", "QBM03", "QBM24", "QBM25", "QBM26", "QBM22", "QBM23", "QBM07", "QBM05"})
         places.emplace_back(name, FieldPlace(qbm, name));
-    for (const std::uint32_t recno : listed) {
-        const QByteArray& record = records[recno];
-        if (record.isEmpty()) continue; // gone since the first pass
+    for (const QByteArray& record : listed) {
         QStringList row{guestRankingRunningNumber(int(list.Rows.size()) + 1)};
         const auto text = [&](const char* name) {
             auto it = places.begin();

@@ -1535,6 +1535,30 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
 
 } // namespace
 
+Status TableOrders::forEachRecordOf(const std::vector<std::uint32_t>& recnos,
+                                    const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
+    Result<ScanSource> src = scanSource();
+    if (!src) return src.status();
+    const ScanSource file = src.value();
+    if (file.fd < 0) {
+        // Encrypted records: the table decrypts them one by one.
+        for (const std::uint32_t recno : recnos) {
+            Result<QByteArray> rec = m_table.readRecord(recno);
+            if (!rec) {
+                if (rec.status().code() == ErrorCode::BadValue) continue; // not in the file
+                return rec.status();
+            }
+            if (!visit(recno, rec.value())) return Status::ok();
+        }
+        return Status::ok();
+    }
+    return readRecordsWhereTheyLie(m_table, file.fd, file.header, file.reclen, recnos.size(),
+                                   [&](std::size_t i) { return recnos[i]; },
+                                   [&](std::size_t i, QByteArrayView rec) {
+                                       return rec.isEmpty() || visit(recnos[i], rec); // empty: past the end
+                                   });
+}
+
 Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
                                     const std::function<bool(std::uint32_t, QByteArrayView)>& visit) {
     // This handle's pending change goes to the file (and the tags) first.
@@ -1564,24 +1588,16 @@ Status TableOrders::forEachInRanges(const std::vector<Scope>& ranges,
         }
         return visit(found[i].first, rec);
     };
-    const ScanSource file = src.value();
-    if (file.fd < 0) {
-        // Encrypted records: the table decrypts them one by one.
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            Result<QByteArray> rec = m_table.readRecord(found[i].first);
-            if (!rec) {
-                if (rec.status().code() == ErrorCode::BadValue) continue; // not in the file
-                return rec.status();
-            }
-            if (!take(i, rec.value())) return Status::ok();
-        }
-        return Status::ok();
-    }
-    return readRecordsWhereTheyLie(m_table, file.fd, file.header, file.reclen, found.size(),
-                                   [&](std::size_t i) { return found[i].first; },
-                                   [&](std::size_t i, QByteArrayView rec) {
-                                       return !rec.isEmpty() && take(i, rec); // empty: past the end of the file
-                                   });
+    std::vector<std::uint32_t> recnos;
+    recnos.reserve(found.size());
+    for (const auto& f : found)
+        recnos.push_back(f.first);
+    std::size_t i = 0;
+    return forEachRecordOf(recnos, [&](std::uint32_t recno, QByteArrayView rec) {
+        while (found[i].first != recno)
+            ++i;
+        return take(i, rec);
+    });
 }
 
 Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray, QByteArray>>& bounds) {
@@ -1797,13 +1813,18 @@ Result<std::uint64_t> TableOrders::cursorPlace() {
 }
 
 Status TableOrders::forEachEntry(const std::function<bool(std::uint32_t)>& visit, bool backward) {
+    return forEachEntryKey([&](std::uint32_t recno, QByteArrayView) { return visit(recno); }, backward);
+}
+
+Status TableOrders::forEachEntryKey(const std::function<bool(std::uint32_t, QByteArrayView)>& visit,
+                                    bool backward) {
     Status s = ensureIndex();
     if (!s) return s;
     if (m_order == 0) {
         Result<std::uint32_t> n = m_table.recordCount();
         if (!n) return n.status();
         for (std::uint32_t k = 0; k < n.value(); ++k)
-            if (!visit(backward ? n.value() - k : k + 1)) break;
+            if (!visit(backward ? n.value() - k : k + 1, {})) break;
         return Status::ok();
     }
     if (!(s = needOrder())) return s;
@@ -1824,7 +1845,9 @@ Status TableOrders::forEachEntry(const std::function<bool(std::uint32_t)>& visit
     while (s && c.valid) {
         const int side = rangeSide(sc, c.key);
         if (backward ? side < 0 : side > 0) break;
-        if (side == 0 && !visit(c.recno)) break;
+        if (side == 0 &&
+            !visit(c.recno, QByteArrayView(reinterpret_cast<const char*>(c.key.data()), qsizetype(c.key.size()))))
+            break;
         if (!m_index->stepInLeaf(c, forward)) s = forward ? m_index->next(c) : m_index->prev(c);
     }
     return s;

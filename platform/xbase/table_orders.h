@@ -162,6 +162,13 @@ class TableOrders final : public IndexMaintainer {
     // changed it) is passed over. Neither the table nor the order moves.
     // `visit(recno, record)` returns false to stop.
     Status forEachInScope(const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
+    // Records `recnos` (ascending, each once) as the file holds them now,
+    // deleted ones too, read where they lie: records close together as one
+    // stretch, stretches a batch at a time handed to the system together. A
+    // number past the end of the file is passed over. `visit` returns false
+    // to stop.
+    Status forEachRecordOf(const std::vector<std::uint32_t>& recnos,
+                           const std::function<bool(std::uint32_t recno, QByteArrayView record)>& visit);
     // The same for the records whose keys in the current order begin with
     // one of `keys` (as seek() matches them; an empty key matches nothing):
     // many seeks at once, each record read once, in record number order.
@@ -207,6 +214,10 @@ class TableOrders final : public IndexMaintainer {
     // tag alone: no record is read, so records marked deleted and the query
     // are not looked at. `visit` returns false to stop.
     Status forEachEntry(const std::function<bool(std::uint32_t recno)>& visit, bool backward = false);
+    // The same with each entry's key as the tag holds it (valid during the
+    // call); in record order (no key) without a tag.
+    Status forEachEntryKey(const std::function<bool(std::uint32_t recno, QByteArrayView key)>& visit,
+                           bool backward = false);
 
     // ---- checking ------------------------------------------------------------------
     // Walks every tag and compares it with keys computed from the records,

@@ -5,6 +5,8 @@
 
 #include "billing/receivables/OrderPayments.h"
 #include "orders/desk/OrderTextLog.h"
+#include "core/tables/TableCatalogue.h"
+#include "platform/fs/fileio.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,118 @@ TEST(MisuLists, OnlyTheThousandEarliestUnpaidOrdersAreListed) {
     ASSERT_EQ(rows.size(), 1000);
     EXPECT_EQ(rows.first().orderKey, "261201-000000001");
     EXPECT_EQ(rows.last().orderKey, "261201-000001000");
+}
+
+namespace {
+
+// The keys of a list as a walk of every order in date order finds them,
+// deleted orders passed over: what the lists were before they used the
+// state's tag.
+QStringList walkedKeys(const QString& folder, MisuList list) {
+    DataSet qbh;
+    OpenQBH(folder, qbh, false, false);
+    qbh.setOrderTag("QBH03");
+    QStringList keys;
+    for (qbh.goTop(); !qbh.eof() && keys.size() < kReceivableRows; qbh.skip(1)) {
+        if (qbh.deleted() || xTrimRight(qbh.field("QBH02")) != QStringLiteral("미결")) continue;
+        const qint64 paid = qbh.integer("QBH44");
+        if (list == MisuList::Unpaid ? paid == 0 : paid > 0) keys << qbh.fieldTrim("QBH01");
+    }
+    return keys;
+}
+
+} // namespace
+
+// The lists come through the state's tag and read those orders only, yet
+// hold what a walk of every order gives, in the same order: unpaid, partly
+// paid, overpaid and refunded orders among settled, paid, cancelled and
+// new ones, several on a day, some deleted, some written after the index
+// was made; and the same again from an index made before the state had a
+// tag.
+TEST(MisuLists, TheStateTagListsWhatAWalkOfEveryOrderLists) {
+    MisuFixture f;
+    struct Kind {
+        const char* state;
+        qint64 paid; // -1: the amount due
+    };
+    const Kind kinds[] = {{"미결", 0},  {"완결", -1}, {"입금", -1},  {"미결", 5000}, {"취소", 0},
+                          {"후불", 0},  {"미결", -1}, {"접수", 0},   {"미결", -700}, {"완결", 3000},
+                          {"취소", 900}, {"미결", 0},  {"완결", 0}};
+    const auto write = [&](int from, int to) {
+        DataSet ds;
+        OpenQBH(f.data(), ds, true, false);
+        for (int i = from; i < to; ++i) {
+            const Kind& k = kinds[i % std::size(kinds)];
+            ds.append([&](DataSet& d) {
+                d.setField("QBH01", QStringLiteral("261201-%1").arg(i, 9, 10, QLatin1Char('0')));
+                d.setField("QBH02", QString::fromUtf8(k.state));
+                // Days out of the order of writing, many orders on each.
+                d.setField("QBH03", QDate(2026, 11, 1).addDays((i * 7) % 23).toString("yyyy.MM.dd"));
+                d.setField("QBH05", xPadLeft(QString::number(1 + i % 5), 10));
+                d.setInteger("QBH33", 10000 + i);
+                d.setInteger("QBH34", 3000);
+                d.setInteger("QBH44", k.paid < 0 ? 13000 + i : k.paid);
+            });
+            if (i % 17 == 3) {
+                ds.lock();
+                ds.remove();
+                ds.unlock();
+                ds.commit();
+            }
+        }
+    };
+    write(0, 1500);
+    write(1500, 1600); // the index holds them from the start
+
+    OrderPayments payments(f.data());
+    const auto listed = [&](MisuList list) { return keys(payments.Receivables(list, kMisuToday)); };
+    // What both lists read.
+    const auto bytesOfLists = [&] {
+        const qint64 before = qb::fileio::bytesRead();
+        for (const MisuList list : {MisuList::Unpaid, MisuList::PartPaid})
+            listed(list);
+        return qb::fileio::bytesRead() - before;
+    };
+    for (const MisuList list : {MisuList::Unpaid, MisuList::PartPaid}) {
+        const QStringList walked = walkedKeys(f.data(), list);
+        ASSERT_GT(walked.size(), 100);
+        EXPECT_EQ(listed(list), walked);
+    }
+    // Three times as many orders, none of them owed: the lists read about
+    // what they read before, not the orders added.
+    const qint64 read = bytesOfLists();
+    {
+        DataSet ds;
+        OpenQBH(f.data(), ds, true, false);
+        ds.setSpeedMode(true);
+        for (int i = 0; i < 3200; ++i)
+            ds.append([&](DataSet& d) {
+                d.setField("QBH01", QStringLiteral("261202-%1").arg(i, 9, 10, QLatin1Char('0')));
+                d.setField("QBH02", QStringLiteral("완결"));
+                d.setField("QBH03", QDate(2026, 10, 1).addDays(i % 60).toString("yyyy.MM.dd"));
+                d.setInteger("QBH44", 13000);
+            });
+    }
+    EXPECT_LT(bytesOfLists(), read + read / 2) << "read before: " << read;
+    // A list reloaded after an order changed shows the change.
+    ASSERT_EQ(payments.Pay(walkedKeys(f.data(), MisuList::Unpaid).first(), {kMisuToday, "", "", 1}),
+              OrderPayments::Outcome::Written);
+    EXPECT_EQ(listed(MisuList::Unpaid), walkedKeys(f.data(), MisuList::Unpaid));
+    EXPECT_EQ(listed(MisuList::PartPaid), walkedKeys(f.data(), MisuList::PartPaid));
+
+    // An index made with the tags the table had before the state's.
+    QFile::remove(f.path("QBH.NSX"));
+    {
+        DataSet ds(QStringLiteral("QBH.DBF"));
+        ds.setDatabaseName(f.data());
+        ds.setExclusive(true);
+        ds.open();
+        QList<qb::tables::TagDef> tags = qb::tables::table(u"QBH").tags;
+        tags.removeIf([](const qb::tables::TagDef& t) { return t.name == "QBH02"; });
+        ds.createTags(tags);
+    }
+    for (const MisuList list : {MisuList::Unpaid, MisuList::PartPaid})
+        EXPECT_EQ(listed(list), walkedKeys(f.data(), list));
 }
 
 // Each write as the lists and the import make it, and the payment and state it leaves.

@@ -134,7 +134,7 @@ TEST(TablesDataFolder, ExistingTablesAreNeverTouched) {
     EXPECT_EQ(f.readAll(), dbf);
     DataSet qbh;
     OpenQBH(fx.data(), qbh, false, false);
-    EXPECT_EQ(qbh.tagCount(), 5);
+    EXPECT_EQ(qbh.tagCount(), 6);
     EXPECT_EQ(qbh.tagName(1), "QBH01");
 }
 

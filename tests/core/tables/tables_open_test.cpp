@@ -229,7 +229,7 @@ TEST(TablesOpen, IndexBuildRefusedWhileTheTableIsInUse) {
     EXPECT_FALSE(QFileInfo::exists(fx.path("QBH.NSX")));
     user.close();
     OpenQBH(fx.data(), ds, true, false);
-    EXPECT_EQ(ds.tagCount(), 5);
+    EXPECT_EQ(ds.tagCount(), 6);
 }
 
 TEST(TablesOpen, MissingTablesAndPostcodeFolders) {

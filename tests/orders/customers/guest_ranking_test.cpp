@@ -85,6 +85,17 @@ struct Ranking : ::testing::Test, ReportFixture {
         return out.join('\n').toStdString();
     }
     static std::string joined(const QStringList& lines) { return lines.join('\n').toStdString(); }
+    // `n` records written straight into a table, its index built afterwards.
+    void bulk(const char* file, int n, const std::function<void(qb::xbase::Table&, int)>& row) {
+        QFile::remove(path(QString(file).replace(".DBF", ".NSX")));
+        qb::xbase::Table t;
+        ASSERT_TRUE(t.open(data(), file, qb::xbase::OpenMode::Exclusive));
+        for (int i = 1; i <= n; ++i) {
+            ASSERT_TRUE(t.appendBlank());
+            row(t, i);
+        }
+        ASSERT_TRUE(t.close());
+    }
 };
 
 // Best customers from 2026.12.01 to 2026.12.10 under each mode, and the
@@ -217,22 +228,11 @@ TEST(BestGuestOrder, EqualsThePlainExchangeRule) {
 // list stops after 30,000 rows and names the last customer shown.
 TEST_F(Ranking, ListsStopAtThirtyThousand) {
     const int n = kRankedGuests + 1;
-    // Written straight into the tables, the indexes built afterwards.
-    auto bulk = [&](const char* file, const std::function<void(qb::xbase::Table&, int)>& row) {
-        QFile::remove(path(QString(file).replace(".DBF", ".NSX")));
-        qb::xbase::Table t;
-        ASSERT_TRUE(t.open(data(), file, qb::xbase::OpenMode::Exclusive));
-        for (int i = 1; i <= n; ++i) {
-            ASSERT_TRUE(t.appendBlank());
-            row(t, i);
-        }
-        ASSERT_TRUE(t.close());
-    };
-    bulk("QBM.DBF", [](qb::xbase::Table& t, int i) {
+    bulk("QBM.DBF", n, [](qb::xbase::Table& t, int i) {
         ASSERT_TRUE(t.setString("QBM01", guestRankingNo(i)));
         ASSERT_TRUE(t.setString("QBM03", "고객" + QString::number(i)));
     });
-    bulk("QBH.DBF", [](qb::xbase::Table& t, int i) {
+    bulk("QBH.DBF", n, [](qb::xbase::Table& t, int i) {
         ASSERT_TRUE(t.setString("QBH01", QString::number(i).rightJustified(16, '0')));
         // 1,000 customers a day from 2026.01.01; the 30,001st on day 31.
         ASSERT_TRUE(t.setString("QBH03", QDate(2026, 1, 1).addDays((i - 1) / 1000).toString("yyyy.MM.dd")));
@@ -251,6 +251,30 @@ TEST_F(Ranking, ListsStopAtThirtyThousand) {
     EXPECT_EQ(dormant.Rows.size(), kRankedGuests);
     EXPECT_EQ(dormant.Notice, dormantGuestsCappedText(QString::number(kRankedGuests), "고객30000"));
     EXPECT_TRUE(dormant.Notice.contains("30000 고객30000")) << qPrintable(dormant.Notice);
+}
+
+// Of many customers who all ordered but a few, those few are listed: the
+// numbers come from the customers' tag, deleted cards among them too, and
+// only the records of those not active are read; a deleted card stays out,
+// a live one of the same number stays in.
+TEST_F(Ranking, DormantFromTheNumberTag) {
+    const int n = 3000;
+    bulk("QBM.DBF", n + 1, [](qb::xbase::Table& t, int i) {
+        // The last card has the number of a deleted one.
+        ASSERT_TRUE(t.setString("QBM01", guestRankingNo(i <= n ? i : 2000)));
+        ASSERT_TRUE(t.setString("QBM03", "고객" + QString::number(i)));
+        if (i == 1000 || i == 2000) ASSERT_TRUE(t.deleteRecord());
+    });
+    // Every customer but each thousandth orders once.
+    bulk("QBH.DBF", n, [](qb::xbase::Table& t, int i) {
+        ASSERT_TRUE(t.setString("QBH01", QString::number(i).rightJustified(16, '0')));
+        ASSERT_TRUE(t.setString("QBH03", u"2026.12.01"));
+        ASSERT_TRUE(t.setString("QBH05", guestRankingNo(i % 1000 ? i : 0)));
+    });
+    QStringList names;
+    for (const QStringList& row : DormantGuestRows(folder(), "2026.01.01", "2026.12.31").Rows)
+        names << row[2].trimmed() + row[3];
+    EXPECT_EQ(names, QStringList({"2000고객3001", "3000고객3000"}));
 }
 
 } // namespace
