@@ -277,7 +277,7 @@ QuoteRecords::Save QuoteRecords::SaveQuote(const Quote& quote, qint64 recNo) {
     try {
         locks.writeAll();
         for (const auto& [i, c] : appended) {
-            m_rows.append([&](DataSet& d) { writeQuoteRow(d, number, quote.rows[i], c); });
+            m_rows.append([&, i = i, c = c](DataSet& d) { writeQuoteRow(d, number, quote.rows[i], c); });
             undo.appended(m_rows);
         }
         if (recNo == 0) {

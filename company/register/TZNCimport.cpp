@@ -103,8 +103,12 @@ qb::excel::RowOutcome TZNCimport::ImportRow(qb::excel::ImportRun& run, const TFo
         if (!second.isEmpty() || xLength(first) <= m_table.fieldWidth(QStringLiteral("ZNM22"))) return std::pair{first, second};
         return std::pair{xSplitAddress(first, 1), xSplitAddress(first, 2)};
     };
-    const auto [unit1, unit2] = lines(21);
-    const auto [head1, head2] = lines(27);
+    const auto units = lines(21);
+    const QString& unit1 = units.first;
+    const QString& unit2 = units.second;
+    const auto heads = lines(27);
+    const QString& head1 = heads.first;
+    const QString& head2 = heads.second;
     const qb::excel::RowKey key{kCimportNumber, 1, {{kCimportNumber, corpCell(cells, 1), true, true, ' ', QStringLiteral("업체번호")}},
                                 !xIsBlank(corpCell(cells, 1))};
     const auto write = [&] {

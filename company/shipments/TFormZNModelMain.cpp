@@ -97,8 +97,10 @@ void TFormZNModelMain::buildEntry() {
     const QList<std::tuple<QToolButton*, TxEdit*, const char*>> picks = {
         {StaticText04, xEditZNModel04, "HJM03"}, {StaticText05, xEditZNModel05, "HJM04"},
         {StaticText06, xEditZNModel06, "HJM08"}};
-    for (const auto& [caption, box, code] : picks) {
-        const QString list = QLatin1String(code);
+    for (const auto& pick : picks) {
+        QToolButton* caption = std::get<0>(pick);
+        TxEdit* box = std::get<1>(pick);
+        const QString list = QLatin1String(std::get<2>(pick));
         onClick(caption, [this, box, list] { PickCode(box, list); });
         onEnterWhen(box, blank(box), [this, box, list] { PickCode(box, list); });
     }

@@ -135,7 +135,9 @@ qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TF
     const QString phone = phoneAsCard(10, kPhoneMask, QStringLiteral("QBM24"));
     const QString mobile1 = phoneAsCard(11, kMobileMask, QStringLiteral("QBM25"));
     const QString mobile2 = phoneAsCard(12, kMobileMask, QStringLiteral("QBM26"));
-    const auto [line1, line2] = addressLines(cell(cells, 8), cell(cells, 9), m_table.fieldWidth(QStringLiteral("QBM22")));
+    const auto lines = addressLines(cell(cells, 8), cell(cells, 9), m_table.fieldWidth(QStringLiteral("QBM22")));
+    const QString& line1 = lines.first;
+    const QString& line2 = lines.second;
     const qb::excel::RowKey key{
         kMimportNumber, 1, {{kMimportNumber, cell(cells, 1), true, true, ' ', QStringLiteral("고객번호")}}, true};
     return run.store(

@@ -64,10 +64,10 @@ struct CompanyRun {
         messages.clear();
         DataSet qbm;
         OpenQBM(prog.path(), qbm, true, false);
-        for (const auto& [no, name] : {std::pair{"1", "김해솔"}, std::pair{"7", "홍길동"}})
+        for (const auto& guest : {std::pair{"1", "김해솔"}, std::pair{"7", "홍길동"}})
             qbm.append([&](DataSet& d) {
-                d.setField("QBM01", QString(no).rightJustified(10));
-                d.setField("QBM03", QString::fromUtf8(name));
+                d.setField("QBM01", QString(guest.first).rightJustified(10));
+                d.setField("QBM03", QString::fromUtf8(guest.second));
                 d.setField("QBM22", QStringLiteral("서울 중구"));
                 d.setField("QBM23", QStringLiteral("1층"));
                 d.setField("QBM25", QStringLiteral("010-1234-5678"));

@@ -749,7 +749,8 @@ TEST(QBRunProgram, ReceivablesGroupTextLogsWhatTheServiceTook) {
             const QList<std::array<QString, 4>> unpaid = {
                 {"1", QStringLiteral("홍길동"), "010-1111-2222", "261201-100000001"},
                 {"2", QStringLiteral("김갑동"), "010-3333-4444", "261202-100000002"}};
-            for (const auto& [no, name, mobile, key] : unpaid) {
+            for (const auto& row : unpaid) {
+                const QString &no = row[0], &name = row[1], &mobile = row[2], &key = row[3];
                 qbm.append([&](DataSet& d) {
                     d.setField("QBM01", no.rightJustified(10));
                     d.setField("QBM03", name);

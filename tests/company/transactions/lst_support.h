@@ -75,12 +75,16 @@ struct LstFixture : ::testing::Test, CompanyFixture {
         DataSet t;
         OpenZNLST(data(), t, false, false);
         t.setSpeedMode(true);
-        for (const auto& [date, corp, balance] : list)
+        for (const auto& entry : list) {
+            const QString& date = std::get<0>(entry);
+            const int corp = std::get<1>(entry);
+            const qint64 balance = std::get<2>(entry);
             t.append([&](DataSet& d) {
                 qb::company::WriteLstEntry(d, corpNo(corp), "C", lstRow(date, balance, balance, 0));
                 d.setField("ZNLST08", "99:99");
                 d.setInteger("ZNLST07", balance);
             });
+        }
     }
 };
 

@@ -26,10 +26,10 @@ struct ShownGoods : TablesFixture {
     ShownGoods() {
         create(u"QBG");
         OpenQBG(data(), ds, true, false);
-        for (const auto& [no, item] : {std::pair{"001", "사과"}, std::pair{"002", "배"}})
+        for (const auto& goods : {std::pair{"001", "사과"}, std::pair{"002", "배"}})
             ds.append([&](DataSet& d) {
-                d.setField("QBG01", no);
-                d.setField("QBG02", item);
+                d.setField("QBG01", goods.first);
+                d.setField("QBG02", goods.second);
                 d.setInteger("QBG03", 1000);
                 d.setField("QBG04", "A");
             });

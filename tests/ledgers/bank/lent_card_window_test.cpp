@@ -112,10 +112,10 @@ struct CardWindow : LedgerWindow<TFormCardMain> {
     void payments(const QList<std::pair<const char*, const char*>>& rows) {
         DataSet ds;
         OpenZNCARD(data(), ds, true, false);
-        for (const auto& [day, card] : rows)
+        for (const auto& row : rows)
             ds.append([&](DataSet& d) {
-                d.setField("ZNB01", day);
-                d.setField("ZNB03", QString::fromUtf8(card));
+                d.setField("ZNB01", row.first);
+                d.setField("ZNB03", QString::fromUtf8(row.second));
             });
     }
 };

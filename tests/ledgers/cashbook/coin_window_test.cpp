@@ -78,10 +78,10 @@ struct CoinWindow : CoinFixture {
     void summaries(const QList<std::pair<const char*, const char*>>& words) {
         DataSet with;
         OpenZNWITH(data(), with, true, false);
-        for (const auto& [word, kind] : words)
+        for (const auto& summary : words)
             with.append([&](DataSet& d) {
-                d.setField("ZNB0211", QString::fromUtf8(word));
-                d.setField("ZNB0212", QString::fromUtf8(kind));
+                d.setField("ZNB0211", QString::fromUtf8(summary.first));
+                d.setField("ZNB0212", QString::fromUtf8(summary.second));
             });
     }
 };

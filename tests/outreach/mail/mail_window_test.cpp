@@ -213,11 +213,11 @@ TEST_F(MailWindow, TheOpenersFillTheList) {
     const qint64 at = customers.recNo();
 
     OpenZNC(data(), companies, false, false);
-    for (const auto& [name, address] :
+    for (const auto& company :
          {std::pair{"가나물산", "ga@example.com"}, {"다라상사", ""}, {"마바유통", "ma@example.com"}})
         companies.append([&](DataSet& d) {
-            d.setField("ZNM01", QString::fromUtf8(name));
-            d.setField("ZNM18", QString::fromUtf8(address));
+            d.setField("ZNM01", QString::fromUtf8(company.first));
+            d.setField("ZNM18", QString::fromUtf8(company.second));
         });
 
     {

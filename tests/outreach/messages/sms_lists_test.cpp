@@ -26,11 +26,11 @@ struct TemplateTest : SmsFixture {
     void templates(const QList<QPair<QString, QString>>& rows) {
         DataSet t;
         OpenZNSMS(data(), t, true, false);
-        for (const auto& [group, text] : rows)
+        for (const auto& row : rows)
             t.append([&](DataSet& d) {
-                d.setField("SMSGRP", group);
-                d.setField("SMSMSG", xMemoToText(text, 0));
-                d.setField("SMSMEM", text);
+                d.setField("SMSGRP", row.first);
+                d.setField("SMSMSG", xMemoToText(row.second, 0));
+                d.setField("SMSMEM", row.second);
             });
     }
     // The templates as stored, in the list's order: "group|line|full text".
