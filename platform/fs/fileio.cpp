@@ -1,7 +1,10 @@
 #include "platform/fs/fileio.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <unistd.h>
 
 namespace qb::fileio {
@@ -37,6 +40,36 @@ qint64 readFully(int fd, void* buf, qint64 n, qint64 offset) {
     }
     countRead(done);
     return done;
+}
+
+void passWrites(int fd) {
+    // Past any end the search finds nothing, after it took the lock: no
+    // extents walked, and the file position stays where it was.
+    (void)::lseek(fd, std::numeric_limits<off_t>::max() / 2, SEEK_HOLE);
+}
+
+qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset) {
+    qint64 got = readFully(fd, buf, n, offset);
+    if (got <= 0) return got;
+    // The second reads go into a buffer this thread keeps.
+    thread_local std::unique_ptr<char[]> again;
+    thread_local qint64 againSize = 0;
+    if (againSize < n) {
+        again = std::make_unique_for_overwrite<char[]>(std::size_t(n));
+        againSize = n;
+    }
+    for (;;) {
+        passWrites(fd);
+        // The writes the read above met are over, those this one meets
+        // began after the wait: bytes alike in both are those the file held
+        // while no write was under way (short of a write putting back, within
+        // the two reads, the very bytes another one changed).
+        const qint64 now = readFully(fd, again.get(), n, offset);
+        if (now < 0) return now;
+        if (now == got && std::memcmp(buf, again.get(), std::size_t(got)) == 0) return got;
+        std::memcpy(buf, again.get(), std::size_t(now));
+        got = now;
+    }
 }
 
 bool writeFully(int fd, const void* buf, qint64 n, qint64 offset) {

@@ -68,18 +68,24 @@ void installHandler() {
     });
 }
 
-// The copy, or false when the mapping faulted.
-bool guardedCopy(char* out, const char* from, std::size_t n) {
+// `step()` (a copy or a comparison out of the mapping), or false when the
+// mapping faulted.
+template <class Step>
+bool guarded(Step&& step) {
     sigjmp_buf landing;
     if (sigsetjmp(landing, 0) != 0) return false;
     t_landing = &landing;
-    // The handler reads the landing: the stores around the copy must happen
+    // The handler reads the landing: the stores around the step must happen
     // where they are written.
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(out, from, n);
+    step();
     std::atomic_signal_fence(std::memory_order_seq_cst);
     t_landing = nullptr;
     return true;
+}
+
+bool guardedCopy(char* out, const char* from, std::size_t n) {
+    return guarded([&] { std::memcpy(out, from, n); });
 }
 
 } // namespace
@@ -141,7 +147,7 @@ bool RecordMap::makeMap(int fd) {
     return true;
 }
 
-bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
+bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
     if (m_base && m_fd != fd) drop();
     if (!m_base) {
         if (m_refused) return false;
@@ -170,6 +176,14 @@ bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
         if (!makeMap(fd) || offset + n > m_length) return false;
     }
     if (!guardedCopy(out, m_base + offset, n)) return false;
+    // A copy out of the mapping meets a write under way as a read of the
+    // file does (see fileio::readWhole): checked against the mapping after
+    // every write under way was waited out, copied again until they agree.
+    for (bool same = false; whole && !same;) {
+        fileio::passWrites(fd);
+        if (!guarded([&] { same = std::memcmp(out, m_base + offset, n) == 0; })) return false;
+        if (!same && !guardedCopy(out, m_base + offset, n)) return false;
+    }
     fileio::countRead(qint64(n));
     // Zeros at either end are what a file cut short shows inside its last page.
     return n == 0 || (out[0] != 0 && out[n - 1] != 0);

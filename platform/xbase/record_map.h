@@ -61,7 +61,9 @@ class RecordMap {
     // the caller must read the file instead: the mapping is not on (yet),
     // the bytes lie past what it covers, they show a cut-short file, or the
     // file lies where a mapping does not show other computers' writes.
-    bool read(int fd, std::uint64_t offset, char* out, std::size_t n);
+    // `whole`: other processes may be writing the bytes (a shared table);
+    // what is copied is what one write or another left, never half of one.
+    bool read(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole);
     // Forgets the mapping (the file was closed, replaced or cut short).
     void drop();
 
