@@ -16,6 +16,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -305,7 +306,7 @@ struct Table::Impl {
             const qint64 want = std::max<qint64>(1, aheadBytes / reclen()) * reclen();
             if (ahead.size() < want) ahead.resize(want);
             aheadWrites = fileio::writesMade();
-            const qint64 got = readRecords(ahead.data(), want, n);
+            const qint64 got = readBlock(ahead.data(), want, n);
             if (got < 0) return Status(ioError(path, "read"));
             aheadFirst = n;
             aheadCount = std::uint32_t(got / reclen());
@@ -315,6 +316,24 @@ struct Table::Impl {
         std::memcpy(rec.data(), ahead.constData() + qint64(n - aheadFirst) * reclen(), std::size_t(reclen()));
         toPlain(rec.data());
         return true;
+    }
+
+    // A block read ahead from record n on, the way BlockWay chose (the
+    // file where there is no mapping of it, or near its end); blocks of the
+    // full size are timed while it has not chosen yet.
+    qint64 readBlock(char* into, qint64 bytes, std::uint32_t n) {
+        const BlockWay::Way way = mapped.refused() ? BlockWay::File : BlockWay::toTime();
+        const bool timing = BlockWay::chosen() == BlockWay::Unknown && bytes > kMostAheadBytes - reclen();
+        const auto t0 = timing ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+        const auto timed = [&](BlockWay::Way how, qint64 got) {
+            if (timing && got == bytes)
+                BlockWay::timed(how, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count(), got);
+            return got;
+        };
+        if (way == BlockWay::Mapping && mapped.readBlock(fd, std::uint64_t(offsetOf(n)), into, std::size_t(bytes), !exclusive))
+            return timed(BlockWay::Mapping, bytes);
+        const qint64 got = readRecords(into, bytes, n);
+        return way == BlockWay::File ? timed(BlockWay::File, got) : got;
     }
 
     // `bytes` of the file from `offset` on: in shared use as one write or

@@ -5,7 +5,10 @@
 // carries a checksum of its other bytes; a record whose checksum does not
 // hold was read half before and half after a write (torn).
 //
-//   xbase_torn_read_test [SECONDS] [--writers=N] [--keep=DIR]
+//   xbase_torn_read_test [SECONDS] [--writers=N] [--blocks=file|mapping] [--keep=DIR]
+//
+// --blocks: the way a pass in record order reads its blocks (else the one
+// the engine chooses by timing a few).
 //
 // Prints the reads and the torn records of each way and exits 1 when any
 // record was torn (2 when the test itself could not run).
@@ -13,6 +16,7 @@
 
 #include "platform/fs/readmany.h"
 #include "platform/xbase/create.h"
+#include "platform/xbase/record_map.h"
 #include "platform/xbase/table_orders.h"
 
 #include <QCoreApplication>
@@ -206,12 +210,14 @@ int main(int argc, char** argv) {
     for (const QString& a : args.mid(1)) {
         if (a.startsWith("--writers="))
             writers = a.mid(10).toInt();
+        else if (a == "--blocks=file" || a == "--blocks=mapping")
+            BlockWay::choose(a.endsWith("file") ? BlockWay::File : BlockWay::Mapping);
         else if (a.startsWith("--keep="))
             keep = a.mid(7);
         else if (!a.startsWith("--") && a.toDouble() > 0)
             seconds = a.toDouble();
         else {
-            std::fprintf(stderr, "usage: xbase_torn_read_test [SECONDS] [--writers=N] [--keep=DIR]\n");
+            std::fprintf(stderr, "usage: xbase_torn_read_test [SECONDS] [--writers=N] [--blocks=file|mapping] [--keep=DIR]\n");
             return 2;
         }
     }
@@ -244,7 +250,7 @@ int main(int argc, char** argv) {
     }
 
     std::array<Way, 6> ways{Way{"go()"}, Way{"file read"}, Way{"pass in record order"}, Way{"batched reads of a scope"},
-                            Way{"index walk"}, Way{"pass by blocks"}};
+                            Way{"index walk"}, Way{"pass in large chunks"}};
     reader(dir, seconds, ways);
 
     long changes = 0;
@@ -267,6 +273,9 @@ int main(int argc, char** argv) {
         std::printf("%-26s %12ld %8ld\n", w.name, w.reads, w.torn);
         torn += w.torn;
     }
+    const BlockWay::Way way = BlockWay::chosen();
+    std::printf("a pass in record order read its blocks %s\n",
+                way == BlockWay::File ? "out of the file" : way == BlockWay::Mapping ? "out of a mapping" : "both ways");
     if (changes == 0) fail("the writers changed nothing");
     return torn == 0 ? 0 : 1;
 }

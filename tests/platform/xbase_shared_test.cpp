@@ -3,6 +3,7 @@
 #include "xbase_support.h"
 
 #include "platform/xbase/create.h"
+#include "platform/xbase/record_map.h"
 #include "platform/xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -399,11 +400,21 @@ TEST(XbaseShared, ATableOpenedForEachUseReadsWhatAnotherProcessWroteSince) {
     }
 }
 
-// A pass in record order reads records ahead of where it stands. What
-// another process wrote before a pass began is seen by it, a record the pass
-// locks is read from the file as it is now, and a change made through
-// another handle of this process is seen when the pass comes to it.
-TEST(XbaseShared, APassInRecordOrderSeesWhatWasWrittenBeforeItBeganAndWhatItLocks) {
+// A pass in record order reads records ahead of where it stands, out of the
+// file or out of a mapping of it. What another process wrote before a pass
+// began is seen by it, a record the pass locks is read from the file as it
+// is now, a change made through another handle of this process is seen when
+// the pass comes to it, and so are records appended since the file was mapped.
+class XbaseSharedPass : public testing::TestWithParam<BlockWay::Way> {
+  protected:
+    void SetUp() override { BlockWay::choose(GetParam()); }
+    void TearDown() override { BlockWay::choose(BlockWay::Unknown); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, XbaseSharedPass, testing::Values(BlockWay::File, BlockWay::Mapping),
+                         [](const auto& info) { return info.param == BlockWay::File ? "File" : "Mapping"; });
+
+TEST_P(XbaseSharedPass, SeesWhatWasWrittenBeforeItBeganWhatItLocksAndWhatWasAppended) {
     QTemporaryDir tmp;
     ASSERT_TRUE(createTable(tmp.filePath("P.DBF"), {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
     {
@@ -462,8 +473,16 @@ TEST(XbaseShared, APassInRecordOrderSeesWhatWasWrittenBeforeItBeganAndWhatItLock
     ASSERT_TRUE(other.unlockAll());
     ASSERT_TRUE(passTo(50));
     EXPECT_EQ(t.getInteger("N").value(), 5050);
-    ASSERT_TRUE(passTo(300));
-    EXPECT_EQ(t.getInteger("N").value(), 300);
+    Child appender([&](Child&) {
+        Table w;
+        if (!w.open(tmp.path(), "P.DBF", OpenMode::Shared)) return 1;
+        for (int i = 301; i <= 320; ++i)
+            if (!w.appendBlank() || !w.setInteger("N", i) || !w.unlockAll()) return 2;
+        return 0;
+    });
+    ASSERT_EQ(appender.wait(), 0);
+    ASSERT_TRUE(passTo(320));
+    EXPECT_EQ(t.getInteger("N").value(), 320);
     ASSERT_TRUE(t.skip(1));
     EXPECT_TRUE(t.eof());
 }
