@@ -1,5 +1,6 @@
 #include "platform/fs/fileio.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -48,9 +49,11 @@ void passWrites(int fd) {
     (void)::lseek(fd, std::numeric_limits<off_t>::max() / 2, SEEK_HOLE);
 }
 
-qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset) {
-    qint64 got = readFully(fd, buf, n, offset);
+qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset, qint64 unit) {
+    char* const out = static_cast<char*>(buf);
+    qint64 got = readFully(fd, out, n, offset);
     if (got <= 0) return got;
+    if (unit <= 0 || unit > n) unit = n;
     // The second reads go into a buffer this thread keeps.
     thread_local std::unique_ptr<char[]> again;
     thread_local qint64 againSize = 0;
@@ -58,17 +61,35 @@ qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset) {
         again = std::make_unique_for_overwrite<char[]>(std::size_t(n));
         againSize = n;
     }
+    // [lo, hi): the units not known yet to be as a write left them, each
+    // read in one read.
+    qint64 lo = 0, hi = got;
     for (;;) {
         passWrites(fd);
-        // The writes the read above met are over, those this one meets
-        // began after the wait: bytes alike in both are those the file held
-        // while no write was under way (short of a write putting back, within
-        // the two reads, the very bytes another one changed).
-        const qint64 now = readFully(fd, again.get(), n, offset);
+        // The writes the read before met are over, those this one meets
+        // began after the wait: a unit alike in both is what the file held
+        // while no write was under way (short of a write putting back,
+        // within the two reads, the very bytes another one changed).
+        const qint64 now = readFully(fd, again.get(), hi - lo, offset + lo);
         if (now < 0) return now;
-        if (now == got && std::memcmp(buf, again.get(), std::size_t(got)) == 0) return got;
-        std::memcpy(buf, again.get(), std::size_t(now));
-        got = now;
+        if (now < hi - lo) {
+            // The file is shorter now (something outside cut it): what it
+            // holds from here on, checked again.
+            std::memcpy(out + lo, again.get(), std::size_t(now));
+            got = hi = lo + now;
+            if (now == 0) return got;
+            continue;
+        }
+        const auto [at, unused] = std::mismatch(out + lo, out + hi, again.get());
+        if (at == out + hi) return got;
+        qint64 last = hi - 1;
+        while (out[last] == again[last - lo])
+            --last;
+        // The units that differ are read again; the others stand.
+        const qint64 from = (at - out) / unit * unit, to = std::min(hi, (last / unit + 1) * unit);
+        std::memcpy(out + from, again.get() + (from - lo), std::size_t(to - from));
+        lo = from;
+        hi = to;
     }
 }
 

@@ -223,38 +223,28 @@ bool readMany(int fd, std::span<ReadRequest> requests) {
     return ok;
 }
 
-bool readManyWhole(int fd, std::span<ReadRequest> requests) {
+bool readManyWhole(int fd, std::span<ReadRequest> requests, qint64 unit) {
     if (!readMany(fd, requests)) return false;
-    // The second reads, into a buffer this thread keeps; `open` the
-    // requests whose reads have not agreed yet.
+    // The second reads, into a buffer this thread keeps.
     thread_local std::vector<char> again;
+    qint64 bytes = 0;
+    for (const ReadRequest& q : requests)
+        bytes += q.length;
+    if (std::size_t(bytes) > again.size()) again.resize(std::size_t(bytes));
     std::vector<ReadRequest> second;
-    std::vector<std::size_t> open(requests.size());
-    for (std::size_t i = 0; i < open.size(); ++i)
-        open[i] = i;
-    while (!open.empty()) {
-        qint64 bytes = 0;
-        for (const std::size_t i : open)
-            bytes += requests[i].length;
-        if (std::size_t(bytes) > again.size()) again.resize(std::size_t(bytes));
-        second.clear();
-        qint64 at = 0;
-        for (const std::size_t i : open) {
-            second.push_back({requests[i].offset, requests[i].length, again.data() + at});
-            at += requests[i].length;
-        }
-        passWrites(fd);
-        if (!readMany(fd, second)) return false;
-        std::size_t left = 0;
-        for (std::size_t k = 0; k < open.size(); ++k) {
-            ReadRequest& first = requests[open[k]];
-            const ReadRequest& now = second[k];
-            if (now.got == first.got && std::memcmp(first.into, now.into, std::size_t(now.got)) == 0) continue;
-            std::memcpy(first.into, now.into, std::size_t(now.got));
-            first.got = now.got;
-            open[left++] = open[k];
-        }
-        open.resize(left);
+    second.reserve(requests.size());
+    qint64 at = 0;
+    for (const ReadRequest& q : requests) {
+        second.push_back({q.offset, q.length, again.data() + at});
+        at += q.length;
+    }
+    passWrites(fd);
+    if (!readMany(fd, second)) return false;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        ReadRequest& q = requests[i];
+        if (second[i].got == q.got && std::memcmp(q.into, second[i].into, std::size_t(q.got)) == 0) continue;
+        q.got = readWhole(fd, q.into, q.length, q.offset, unit);
+        if (q.got < 0) return false;
     }
     return true;
 }

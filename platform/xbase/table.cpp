@@ -337,11 +337,13 @@ struct Table::Impl {
     }
 
     // `bytes` of the file from `offset` on: in shared use as one write or
-    // another left them.
-    qint64 readAt(char* into, qint64 bytes, qint64 offset) const {
-        return exclusive ? readFully(fd, into, bytes, offset) : fileio::readWhole(fd, into, bytes, offset);
+    // another left them (fileio::readWhole, `unit` as there).
+    qint64 readAt(char* into, qint64 bytes, qint64 offset, qint64 unit = 0) const {
+        return exclusive ? readFully(fd, into, bytes, offset) : fileio::readWhole(fd, into, bytes, offset, unit);
     }
-    qint64 readRecords(char* into, qint64 bytes, std::uint32_t n) const { return readAt(into, bytes, offsetOf(n)); }
+    qint64 readRecords(char* into, qint64 bytes, std::uint32_t n) const {
+        return readAt(into, bytes, offsetOf(n), reclen());
+    }
 
     // Records read before no longer stand for the file (it was cut short,
     // replaced or closed).

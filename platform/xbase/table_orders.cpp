@@ -1147,7 +1147,7 @@ struct TableFileRecords {
         for (std::uint32_t at = from; at < to;) {
             const std::uint32_t want = std::min(perChunk, to - at);
             const qint64 bytes = qint64(want) * reclen, offset = header + qint64(at) * reclen;
-            const qint64 got = whole ? fileio::readWhole(fd, buffer.get(), bytes, offset)
+            const qint64 got = whole ? fileio::readWhole(fd, buffer.get(), bytes, offset, reclen)
                                      : fileio::readFully(fd, buffer.get(), bytes, offset);
             if (got < 0) return ioError(path, "read");
             // Fewer records than the file held as the pass began: something
@@ -1515,7 +1515,7 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
             at += want;
         }
         std::uint64_t readAfter = fileio::writesMade();
-        if (!(whole ? fileio::readManyWhole(fd, reads) : fileio::readMany(fd, reads))) return ioError(table.path(), "read");
+        if (!(whole ? fileio::readManyWhole(fd, reads, rl) : fileio::readMany(fd, reads))) return ioError(table.path(), "read");
         for (std::size_t r = r0; r < r1; ++r) {
             const auto [from, to] = runs[r];
             fileio::ReadRequest& read = reads[r - r0];
@@ -1527,7 +1527,7 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
                         later.got = -2; // not read since
                 }
                 if (read.got == -2 &&
-                    (read.got = whole ? fileio::readWhole(fd, read.into, read.length, read.offset)
+                    (read.got = whole ? fileio::readWhole(fd, read.into, read.length, read.offset, rl)
                                       : fileio::readFully(fd, read.into, read.length, read.offset)) < 0)
                     return ioError(table.path(), "read");
                 RecordStretch stretch(read.into, recnoOf(from), rl, read.got);

@@ -57,7 +57,7 @@ class ReadMany : public ::testing::Test {
             buffers[i].assign(std::size_t(length), '\0');
             reads[i] = {offset, length, buffers[i].data()};
         }
-        ASSERT_TRUE(whole ? readManyWhole(m_fd, reads) : readMany(m_fd, reads));
+        ASSERT_TRUE(whole ? readManyWhole(m_fd, reads, 64) : readMany(m_fd, reads));
         for (std::size_t i = 0; i < count; ++i) {
             const qint64 want = std::max<qint64>(0, std::min(reads[i].length, size - reads[i].offset));
             ASSERT_EQ(reads[i].got, want) << "read " << i << " at " << reads[i].offset;
@@ -65,7 +65,8 @@ class ReadMany : public ::testing::Test {
                 << "read " << i;
             if (!whole) continue;
             std::vector<char> one(std::size_t(reads[i].length));
-            ASSERT_EQ(readWhole(m_fd, one.data(), reads[i].length, reads[i].offset), want) << "read " << i;
+            const qint64 unit = qint64(i % 3) * 100; // (0: the bytes are one)
+            ASSERT_EQ(readWhole(m_fd, one.data(), reads[i].length, reads[i].offset, unit), want) << "read " << i;
             EXPECT_EQ(std::memcmp(one.data(), m_bytes.data() + reads[i].offset, std::size_t(want)), 0) << "read " << i;
         }
     }
