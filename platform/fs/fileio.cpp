@@ -80,13 +80,14 @@ qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset, qint64 unit) {
             if (now == 0) return got;
             continue;
         }
-        const auto [at, unused] = std::mismatch(out + lo, out + hi, again.get());
-        if (at == out + hi) return got;
-        qint64 last = hi - 1;
+        if (std::memcmp(out + lo, again.get(), std::size_t(hi - lo)) == 0) return got;
+        qint64 first = lo, last = hi - 1;
+        while (out[first] == again[first - lo])
+            ++first;
         while (out[last] == again[last - lo])
             --last;
         // The units that differ are read again; the others stand.
-        const qint64 from = (at - out) / unit * unit, to = std::min(hi, (last / unit + 1) * unit);
+        const qint64 from = first / unit * unit, to = std::min(hi, (last / unit + 1) * unit);
         std::memcpy(out + from, again.get() + (from - lo), std::size_t(to - from));
         lo = from;
         hi = to;
