@@ -106,7 +106,8 @@ BlockWay::Way BlockWay::chosen() {
 BlockWay::Way BlockWay::toTime() {
     const Way way = chosen();
     if (way != Unknown) return way;
-    return g_timed[1].load(std::memory_order_relaxed) < g_timed[0].load(std::memory_order_relaxed) ? Mapping : File;
+    // The mapping first: the file's blocks are timed beside it.
+    return g_timed[1].load(std::memory_order_relaxed) <= g_timed[0].load(std::memory_order_relaxed) ? Mapping : File;
 }
 
 void BlockWay::timed(Way way, std::int64_t ns, std::int64_t bytes) {

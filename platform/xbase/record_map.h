@@ -89,8 +89,9 @@ class RecordMap {
     // there is none yet. False where the caller must read the file: no
     // mapping for it, or the bytes lie past what the mapping covers.
     bool readBlock(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole);
-    // Whether this file is one a mapping is not made of.
+    // Whether this file is one a mapping is not made of, or is mapped now.
     bool refused() const { return m_refused; }
+    bool isMapped() const { return m_base != nullptr; }
     // Forgets the mapping (the file was closed, replaced or cut short).
     void drop();
 

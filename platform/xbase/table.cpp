@@ -333,7 +333,9 @@ struct Table::Impl {
         if (way == BlockWay::Mapping && mapped.readBlock(fd, std::uint64_t(offsetOf(n)), into, std::size_t(bytes), !exclusive))
             return timed(BlockWay::Mapping, bytes);
         const qint64 got = readRecords(into, bytes, n);
-        return way == BlockWay::File ? timed(BlockWay::File, got) : got;
+        // (Timed only beside a mapping of the same file: a file no mapping
+        // is made of, one on a share, says nothing about the choice.)
+        return way == BlockWay::File && mapped.isMapped() ? timed(BlockWay::File, got) : got;
     }
 
     // `bytes` of the file from `offset` on: in shared use as one write or
