@@ -1,7 +1,11 @@
 #include "platform/fs/fileio.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <unistd.h>
 
 namespace qb::fileio {
@@ -37,6 +41,57 @@ qint64 readFully(int fd, void* buf, qint64 n, qint64 offset) {
     }
     countRead(done);
     return done;
+}
+
+void passWrites(int fd) {
+    // Past any end the search finds nothing, after it took the lock: no
+    // extents walked, and the file position stays where it was.
+    (void)::lseek(fd, std::numeric_limits<off_t>::max() / 2, SEEK_HOLE);
+}
+
+qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset, qint64 unit) {
+    char* const out = static_cast<char*>(buf);
+    qint64 got = readFully(fd, out, n, offset);
+    if (got <= 0) return got;
+    if (unit <= 0 || unit > n) unit = n;
+    // The second reads go into a buffer this thread keeps.
+    thread_local std::unique_ptr<char[]> again;
+    thread_local qint64 againSize = 0;
+    if (againSize < n) {
+        again = std::make_unique_for_overwrite<char[]>(std::size_t(n));
+        againSize = n;
+    }
+    // [lo, hi): the units not known yet to be as a write left them, each
+    // read in one read.
+    qint64 lo = 0, hi = got;
+    for (;;) {
+        passWrites(fd);
+        // The writes the read before met are over, those this one meets
+        // began after the wait: a unit alike in both is what the file held
+        // while no write was under way (short of a write putting back,
+        // within the two reads, the very bytes another one changed).
+        const qint64 now = readFully(fd, again.get(), hi - lo, offset + lo);
+        if (now < 0) return now;
+        if (now < hi - lo) {
+            // The file is shorter now (something outside cut it): what it
+            // holds from here on, checked again.
+            std::memcpy(out + lo, again.get(), std::size_t(now));
+            got = hi = lo + now;
+            if (now == 0) return got;
+            continue;
+        }
+        if (std::memcmp(out + lo, again.get(), std::size_t(hi - lo)) == 0) return got;
+        qint64 first = lo, last = hi - 1;
+        while (out[first] == again[first - lo])
+            ++first;
+        while (out[last] == again[last - lo])
+            --last;
+        // The units that differ are read again; the others stand.
+        const qint64 from = first / unit * unit, to = std::min(hi, (last / unit + 1) * unit);
+        std::memcpy(out + from, again.get() + (from - lo), std::size_t(to - from));
+        lo = from;
+        hi = to;
+    }
 }
 
 bool writeFully(int fd, const void* buf, qint64 n, qint64 offset) {

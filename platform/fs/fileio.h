@@ -14,6 +14,23 @@ namespace qb::fileio {
 // tells which).
 qint64 readFully(int fd, void* buf, qint64 n, qint64 offset);
 
+// readFully for bytes another process may be writing at the same time: what
+// comes back is what one write or another left, never the first bytes of a
+// write under way and the rest from before it. A read of a file is not one
+// step against a write of it (the system copies page by page, and a writer
+// may be stopped half way), so the bytes are read, every write under way is
+// waited out, and they are read again until two reads agree. Where nothing
+// writes, that costs a second read and one system call more. `unit`: the
+// bytes are records of that length (from `offset` on), each written by a
+// write of its own: a record that agrees in two reads stands, and only those
+// that differ are read again (0: the bytes are one).
+qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset, qint64 unit = 0);
+
+// Returns once no write of the file that was under way when it was called is
+// under way any more. (A buffered write holds the file's inode lock while it
+// copies; a search for a hole takes the same lock.)
+void passWrites(int fd);
+
 // True when all `n` bytes were written; false on an error (errno tells which).
 bool writeFully(int fd, const void* buf, qint64 n, qint64 offset);
 

@@ -28,6 +28,14 @@ struct ReadRequest {
 // (its `got` is -1 and errno tells why).
 bool readMany(int fd, std::span<ReadRequest> requests);
 
+// The same where other processes may be writing the bytes at the same
+// time: each request comes back as one write or another left it, never half
+// (as readWhole() reads, `unit` as there). The batch is read a second time
+// after every write under way was waited out, and a request whose two reads
+// differ is read again by readWhole(): one wait and one batch more where
+// nothing writes.
+bool readManyWhole(int fd, std::span<ReadRequest> requests, qint64 unit = 0);
+
 // Reads a ring takes in one call.
 constexpr unsigned kRingDepth = 64;
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
@@ -68,21 +70,65 @@ void installHandler() {
     });
 }
 
-// The copy, or false when the mapping faulted.
-bool guardedCopy(char* out, const char* from, std::size_t n) {
+// `step()` (a copy or a comparison out of the mapping), or false when the
+// mapping faulted.
+template <class Step>
+bool guarded(Step&& step) {
     sigjmp_buf landing;
     if (sigsetjmp(landing, 0) != 0) return false;
     t_landing = &landing;
-    // The handler reads the landing: the stores around the copy must happen
+    // The handler reads the landing: the stores around the step must happen
     // where they are written.
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    std::memcpy(out, from, n);
+    step();
     std::atomic_signal_fence(std::memory_order_seq_cst);
     t_landing = nullptr;
     return true;
 }
 
+bool guardedCopy(char* out, const char* from, std::size_t n) {
+    return guarded([&] { std::memcpy(out, from, n); });
+}
+
+// The choice of BlockWay, and while there is none, the cheapest block of
+// each way (ns per MB) and how many were timed.
+std::atomic<int> g_way{BlockWay::Unknown};
+std::atomic<std::int64_t> g_best[2] = {INT64_MAX, INT64_MAX};
+std::atomic<int> g_timed[2] = {0, 0};
+std::mutex g_timing;
+
 } // namespace
+
+BlockWay::Way BlockWay::chosen() {
+    return Way(g_way.load(std::memory_order_relaxed));
+}
+
+BlockWay::Way BlockWay::toTime() {
+    const Way way = chosen();
+    if (way != Unknown) return way;
+    // The mapping first: the file's blocks are timed beside it.
+    return g_timed[1].load(std::memory_order_relaxed) <= g_timed[0].load(std::memory_order_relaxed) ? Mapping : File;
+}
+
+void BlockWay::timed(Way way, std::int64_t ns, std::int64_t bytes) {
+    if (way == Unknown || bytes <= 0) return;
+    const std::lock_guard<std::mutex> lock(g_timing);
+    if (chosen() != Unknown) return;
+    const int i = way == File ? 0 : 1;
+    // The cheapest of each way: a block the machine held up (other work on
+    // the core) says little about the way.
+    g_best[i] = std::min<std::int64_t>(g_best[i], ns * (std::int64_t(1) << 20) / bytes);
+    ++g_timed[i];
+    if (g_timed[0] >= kTimedBlocks && g_timed[1] >= kTimedBlocks)
+        g_way = g_best[1] < g_best[0] ? Mapping : File;
+}
+
+void BlockWay::choose(Way way) {
+    const std::lock_guard<std::mutex> lock(g_timing);
+    g_way = way;
+    g_best[0] = g_best[1] = INT64_MAX;
+    g_timed[0] = g_timed[1] = 0;
+}
 
 MappingGuard::MappingGuard(const char* begin, std::size_t length)
     : m_begin(reinterpret_cast<std::uintptr_t>(begin)), m_end(m_begin + length),
@@ -141,7 +187,7 @@ bool RecordMap::makeMap(int fd) {
     return true;
 }
 
-bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
+bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
     if (m_base && m_fd != fd) drop();
     if (!m_base) {
         if (m_refused) return false;
@@ -169,7 +215,28 @@ bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n) {
         m_reads = kReadsBeforeMap;
         if (!makeMap(fd) || offset + n > m_length) return false;
     }
+    return copyOut(fd, offset, out, n, whole);
+}
+
+bool RecordMap::readBlock(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
+    if (m_base && m_fd != fd) drop();
+    if (!m_base) {
+        if (m_refused || !makeMap(fd)) return false;
+        m_seen = {};
+    }
+    return offset + n <= m_length && copyOut(fd, offset, out, n, whole);
+}
+
+bool RecordMap::copyOut(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
     if (!guardedCopy(out, m_base + offset, n)) return false;
+    // A copy out of the mapping meets a write under way as a read of the
+    // file does (see fileio::readWhole): checked against the mapping after
+    // every write under way was waited out, copied again until they agree.
+    for (bool same = false; whole && !same;) {
+        fileio::passWrites(fd);
+        if (!guarded([&] { same = std::memcmp(out, m_base + offset, n) == 0; })) return false;
+        if (!same && !guardedCopy(out, m_base + offset, n)) return false;
+    }
     fileio::countRead(qint64(n));
     // Zeros at either end are what a file cut short shows inside its last page.
     return n == 0 || (out[0] != 0 && out[n - 1] != 0);

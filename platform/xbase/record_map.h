@@ -50,6 +50,27 @@ class MappingGuard {
     MappingGuard* m_outer;
 };
 
+// How a pass in record order reads the blocks it reads ahead: out of the
+// file into a buffer, or copied out of a mapping of the file. Which costs
+// less differs widely between machines (where the first touch of each page
+// of a mapping costs a fault far dearer than a read of the same bytes, the
+// file; where faults are cheap, the mapping, which spares the system call),
+// so the first passes of the process time a few blocks each way, taking
+// turns, and the cheaper way is kept from then on.
+class BlockWay {
+  public:
+    enum Way { Unknown, File, Mapping };
+    static Way chosen();
+    // While none is chosen: the way the next block is to be read and timed.
+    static Way toTime();
+    // A block of `bytes` read that way took `ns`.
+    static void timed(Way way, std::int64_t ns, std::int64_t bytes);
+    // Blocks timed each way before the choice.
+    static constexpr int kTimedBlocks = 3;
+    // For tests: the way chosen (Unknown: time them again).
+    static void choose(Way way);
+};
+
 class RecordMap {
   public:
     RecordMap() = default;
@@ -61,7 +82,16 @@ class RecordMap {
     // the caller must read the file instead: the mapping is not on (yet),
     // the bytes lie past what it covers, they show a cut-short file, or the
     // file lies where a mapping does not show other computers' writes.
-    bool read(int fd, std::uint64_t offset, char* out, std::size_t n);
+    // `whole`: other processes may be writing the bytes (a shared table);
+    // what is copied is what one write or another left, never half of one.
+    bool read(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole);
+    // The same for a block a pass reads ahead: the mapping is made now where
+    // there is none yet. False where the caller must read the file: no
+    // mapping for it, or the bytes lie past what the mapping covers.
+    bool readBlock(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole);
+    // Whether this file is one a mapping is not made of, or is mapped now.
+    bool refused() const { return m_refused; }
+    bool isMapped() const { return m_base != nullptr; }
     // Forgets the mapping (the file was closed, replaced or cut short).
     void drop();
 
@@ -72,6 +102,7 @@ class RecordMap {
 
   private:
     bool makeMap(int fd);
+    bool copyOut(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole);
     int readsBeforeMapOf(int fd); // (and makes the bits of the pages read)
 
     const char* m_base = nullptr;

@@ -16,8 +16,10 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <map>
@@ -101,6 +103,16 @@ struct Table::Impl {
     bool editing = false;
 
     RecordMap mapped; // records read through a mapping of the file once read often
+
+    // Records a pass in record order read ahead of it (see load()).
+    QByteArray ahead;                // their bytes as stored
+    std::uint32_t aheadFirst = 0;    // the number of the first of them
+    std::uint32_t aheadCount = 0;    // how many
+    std::uint64_t aheadWrites = 0;   // fileio::writesMade() as they were read
+    std::int64_t aheadTime = 0;      // when they were read (ms)
+    qint64 aheadBytes = 0;           // the size of the last read ahead
+    std::uint32_t lastLoad = 0;      // the record load() read last
+    int inRow = 0;                   // loads in a row, each of the record after the one before
 
     bool speed = false;
     bool syncPending = false;
@@ -233,6 +245,17 @@ struct Table::Impl {
     }
 
     // Reads record n into the buffer. false when it is not there (short read).
+    //
+    // Others may be writing the record while it is read (in shared use): the
+    // bytes are those one write or another left, never half of each
+    // (fileio::readWhole). Making sure costs a second read and a system call,
+    // which a pass in record order pays once for many records: from the
+    // third record in a row on, the records after the one asked for are read
+    // with it, and the next loads take them from there, as long as the row
+    // goes on, this process wrote nothing, and they are not older than
+    // kAheadMs. A pass thus sees what was written before it began, as where
+    // each record is read when the pass comes to it. A record this handle
+    // holds locked is always read from the file.
     Result<bool> load(std::uint32_t n) {
         if (n == 0) return false;
         if (exclusive && n > count) return false;
@@ -240,11 +263,19 @@ struct Table::Impl {
             Status s = drain();
             if (!s) return s;
         }
-        if (mapped.read(fd, std::uint64_t(offsetOf(n)), rec.data(), std::size_t(reclen()))) {
+        inRow = n == lastLoad + 1 ? inRow + 1 : 0;
+        lastLoad = n;
+        if (inRow == 0 || fileLocked || isLocked(n)) {
+            aheadCount = 0;
+        } else if (inRow >= kInRowBeforeAhead) {
+            Result<bool> r = loadAhead(n);
+            if (!r || r.value()) return r;
+        }
+        if (mapped.read(fd, std::uint64_t(offsetOf(n)), rec.data(), std::size_t(reclen()), !exclusive)) {
             toPlain(rec.data());
             return true;
         }
-        const qint64 got = readFully(fd, rec.data(), reclen(), offsetOf(n));
+        const qint64 got = readRecords(rec.data(), reclen(), n);
         if (got < 0) return Status(ioError(path, "read"));
         if (got < reclen()) {
             if (exclusive) {
@@ -257,6 +288,79 @@ struct Table::Impl {
         }
         toPlain(rec.data());
         return true;
+    }
+
+    static constexpr int kInRowBeforeAhead = 2;
+    static constexpr qint64 kFirstAheadBytes = qint64(4) << 10;
+    static constexpr qint64 kMostAheadBytes = qint64(64) << 10;
+    static constexpr std::int64_t kAheadMs = 50;
+
+    static std::int64_t nowMs() {
+        timespec ts;
+        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    }
+
+    // Record n from the records read ahead, read now with those after it
+    // where they do not hold it (or may be out of date). false when it is
+    // past the end of the file.
+    Result<bool> loadAhead(std::uint32_t n) {
+        if (n < aheadFirst || n - aheadFirst >= aheadCount || fileio::writesMade() != aheadWrites ||
+            nowMs() - aheadTime > kAheadMs) {
+            // Little at first: a pass that stops soon reads little more than it takes.
+            aheadBytes = inRow == kInRowBeforeAhead || aheadCount == 0 ? kFirstAheadBytes
+                                                                      : std::min(2 * aheadBytes, kMostAheadBytes);
+            const qint64 want = std::max<qint64>(1, aheadBytes / reclen()) * reclen();
+            if (ahead.size() < want) ahead.resize(want);
+            aheadWrites = fileio::writesMade();
+            const qint64 got = readBlock(ahead.data(), want, n);
+            if (got < 0) return Status(ioError(path, "read"));
+            aheadFirst = n;
+            aheadCount = std::uint32_t(got / reclen());
+            aheadTime = nowMs();
+            if (aheadCount == 0) return false;
+        }
+        std::memcpy(rec.data(), ahead.constData() + qint64(n - aheadFirst) * reclen(), std::size_t(reclen()));
+        toPlain(rec.data());
+        return true;
+    }
+
+    // A block read ahead from record n on, the way BlockWay chose (the
+    // file where there is no mapping of it, or near its end); blocks of the
+    // full size are timed while it has not chosen yet.
+    qint64 readBlock(char* into, qint64 bytes, std::uint32_t n) {
+        const BlockWay::Way way = mapped.refused() ? BlockWay::File : BlockWay::toTime();
+        const bool timing = BlockWay::chosen() == BlockWay::Unknown && bytes > kMostAheadBytes - reclen();
+        const auto t0 = timing ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+        const auto timed = [&](BlockWay::Way how, qint64 got) {
+            if (timing && got == bytes)
+                BlockWay::timed(how, std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count(), got);
+            return got;
+        };
+        if (way == BlockWay::Mapping && mapped.readBlock(fd, std::uint64_t(offsetOf(n)), into, std::size_t(bytes), !exclusive))
+            return timed(BlockWay::Mapping, bytes);
+        const qint64 got = readRecords(into, bytes, n);
+        // (Timed only beside a mapping of the same file: a file no mapping
+        // is made of, one on a share, says nothing about the choice.)
+        return way == BlockWay::File && mapped.isMapped() ? timed(BlockWay::File, got) : got;
+    }
+
+    // `bytes` of the file from `offset` on: in shared use as one write or
+    // another left them (fileio::readWhole, `unit` as there).
+    qint64 readAt(char* into, qint64 bytes, qint64 offset, qint64 unit = 0) const {
+        return exclusive ? readFully(fd, into, bytes, offset) : fileio::readWhole(fd, into, bytes, offset, unit);
+    }
+    qint64 readRecords(char* into, qint64 bytes, std::uint32_t n) const {
+        return readAt(into, bytes, offsetOf(n), reclen());
+    }
+
+    // Records read before no longer stand for the file (it was cut short,
+    // replaced or closed).
+    void forgetReads() {
+        mapped.drop();
+        aheadCount = 0;
+        inRow = 0;
+        lastLoad = 0;
     }
 
     // The bytes as they go to the file.
@@ -295,7 +399,7 @@ struct Table::Impl {
         const qint64 end = offsetOf(count + 1);
         if (!writeFully(fd, &kEof, 1, end)) return ioError(path, "write");
         if (truncatePending) {
-            mapped.drop();
+            forgetReads();
             if (::ftruncate(fd, off_t(end + 1)) != 0) return ioError(path, "truncate");
         }
         truncatePending = false;
@@ -434,7 +538,7 @@ struct Table::Impl {
         QByteArray buf(qsizetype(chunk) * rl, Qt::Uninitialized);
         for (std::uint32_t first = 1; first <= total; first += chunk) {
             const std::uint32_t n = std::min(chunk, total - first + 1);
-            const qint64 got = readFully(fd, buf.data(), qint64(n) * rl, offsetOf(first));
+            const qint64 got = readRecords(buf.data(), qint64(n) * rl, first);
             if (got < 0) return ioError(path, "read");
             for (std::uint32_t i = 0; i < std::uint32_t(got / rl); ++i) {
                 for (int off : memoOffsets) {
@@ -503,7 +607,7 @@ struct Table::Impl {
         for (std::uint32_t first = memoUsesUpTo + 1; first <= total; first += chunk) {
             const std::uint32_t n = std::min(chunk, total - first + 1);
             buf.resize(qsizetype(n) * rl);
-            const qint64 got = readFully(fd, buf.data(), buf.size(), offsetOf(first));
+            const qint64 got = readRecords(buf.data(), buf.size(), first);
             if (got < 0) return ioError(path, "read");
             for (std::uint32_t i = 0; i < std::uint32_t(got / rl); ++i)
                 noteMemoUses(first + i, buf.constData() + qint64(i) * rl);
@@ -535,7 +639,7 @@ struct Table::Impl {
             if (!exclusive) {
                 // What another process wrote since it was noted counts.
                 char now[10];
-                if (readFully(fd, now, 10, offsetOf(other) + schema.fields[otherField].offset) != 10)
+                if (readAt(now, 10, offsetOf(other) + schema.fields[otherField].offset) != 10)
                     return ioError(path, "read");
                 const MemoPointer q = SmtFile::decodePointer(QByteArrayView(now, 10));
                 if (q.blank || q.length == 0 || q.block >= end || q.block + SmtFile::blocksOf(q.length, bs) <= first) {
@@ -553,7 +657,7 @@ struct Table::Impl {
             const std::uint32_t r = std::uint32_t(key >> 16);
             const int f = int(key & 0xFFFF);
             char now[10];
-            if (readFully(fd, now, 10, offsetOf(r) + schema.fields[f].offset) == 10)
+            if (readAt(now, 10, offsetOf(r) + schema.fields[f].offset) == 10)
                 noteMemoUse(r, f, QByteArrayView(now, 10));
         }
         return Status::ok();
@@ -626,7 +730,7 @@ struct Table::Impl {
         if (level == CommitLevel::Full && ::fdatasync(nfd) != 0) return Status(ioError(tmp, "sync"));
         if (::rename(native.constData(), QFile::encodeName(path).constData()) != 0) return -1;
         done = true;
-        mapped.drop();
+        forgetReads();
         locks::unlockOpenMode(fd);
         ::close(fd);
         fd = nfd;
@@ -985,7 +1089,7 @@ Status Table::close() {
     d->dirty = false;
     (void)d->releaseAll();
     if (d->hasMemo) d->memo.close();
-    d->mapped.drop();
+    d->forgetReads();
     locks::unlockOpenMode(d->fd);
     ::close(d->fd);
     d->fd = -1;
@@ -1274,7 +1378,7 @@ Result<QByteArray> Table::readRecord(std::uint32_t recno) {
     QByteArray b(d->reclen(), Qt::Uninitialized);
     if (d->exclusive && recno > d->count)
         return Status{ErrorCode::BadValue, QStringLiteral("Record %1 is not in %2").arg(recno).arg(d->path)};
-    const qint64 got = recno == 0 ? 0 : readFully(d->fd, b.data(), b.size(), d->offsetOf(recno));
+    const qint64 got = recno == 0 ? 0 : d->readRecords(b.data(), b.size(), recno);
     if (got < 0) return ioError(d->path, "read");
     if (got < b.size()) return Status{ErrorCode::BadValue, QStringLiteral("Record %1 is not in %2").arg(recno).arg(d->path)};
     const bool wasUnreadable = d->unreadable;
@@ -1289,7 +1393,7 @@ Result<QByteArray> Table::readFileRecord(std::uint32_t recno) {
     if (!d->isOpen()) return d->notOpen();
     if (Status s = d->drain(); !s) return s;
     QByteArray b(d->reclen(), Qt::Uninitialized);
-    const qint64 got = recno == 0 ? 0 : readFully(d->fd, b.data(), b.size(), d->offsetOf(recno));
+    const qint64 got = recno == 0 ? 0 : d->readRecords(b.data(), b.size(), recno);
     if (got < 0) return ioError(d->path, "read");
     if (got < b.size()) return Status{ErrorCode::BadValue, QStringLiteral("Record %1 is not in %2").arg(recno).arg(d->path)};
     return plainBytes(b);
@@ -1341,7 +1445,7 @@ Status Table::forEachBlock(const std::function<bool(std::uint32_t, std::uint32_t
     for (std::uint32_t first = 1; first <= total; first += chunk) {
         const std::uint32_t n = std::min(chunk, total - first + 1);
         const qint64 want = qint64(n) * rl;
-        const qint64 got = readFully(d->fd, buf.data(), want, d->offsetOf(first));
+        const qint64 got = d->readRecords(buf.data(), want, first);
         if (got < 0) return ioError(d->path, "read");
         const std::uint32_t have = std::uint32_t(got / rl);
         // Encrypted records are handed plain; without the password the

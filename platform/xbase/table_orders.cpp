@@ -1125,6 +1125,7 @@ struct TableFileRecords {
     int fd;
     qint64 header, reclen;
     QString path;
+    bool whole; // others may be writing the records: each read as one write or another left it
 
     // About what stays in a core's own cache.
     static constexpr qint64 kChunkBytes = qint64(256) << 10;
@@ -1146,7 +1147,9 @@ struct TableFileRecords {
         end = End::Done;
         for (std::uint32_t at = from; at < to;) {
             const std::uint32_t want = std::min(perChunk, to - at);
-            const qint64 got = fileio::readFully(fd, buffer.get(), qint64(want) * reclen, header + qint64(at) * reclen);
+            const qint64 bytes = qint64(want) * reclen, offset = header + qint64(at) * reclen;
+            const qint64 got = whole ? fileio::readWhole(fd, buffer.get(), bytes, offset, reclen)
+                                     : fileio::readFully(fd, buffer.get(), bytes, offset);
             if (got < 0) return ioError(path, "read");
             // Fewer records than the file held as the pass began: something
             // outside the engine cut it short meanwhile.
@@ -1219,7 +1222,8 @@ template <class Visit>
 Status TableOrders::scanRecords(Visit&& visit) {
     Result<ScanSource> src = scanSource();
     if (!src) return src.status();
-    const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path()};
+    const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path(),
+                                !m_table.exclusive()};
     TableFileRecords::End end = TableFileRecords::End::Foreign;
     std::uint32_t visited = 0;
     if (src.value().records > 0) {
@@ -1244,7 +1248,8 @@ Result<std::uint32_t> TableOrders::queryCount() {
         const auto counted = [&](QByteArrayView rec) { return !(hide && rec[0] == '*') && (!q || q->test(rec.data())); };
         Result<ScanSource> src = scanSource();
         if (!src) return src.status();
-        const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path()};
+        const TableFileRecords file{src.value().fd, src.value().header, src.value().reclen, m_table.path(),
+                                !m_table.exclusive()};
         const std::uint32_t total = src.value().records;
         const int workers = total > 0 ? countWorkers(qint64(total) * file.reclen) : 1;
         if (workers > 1) {
@@ -1477,6 +1482,8 @@ class RecordStretch {
 template <class RecnoOf, class Visit>
 Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, std::size_t count, RecnoOf recnoOf,
                                Visit visit) {
+    // Others may be writing the records (shared use): each read as one write or another left it.
+    const bool whole = !table.exclusive();
     const std::uint32_t perRead = std::uint32_t(std::max<qint64>(1, TableFileRecords::kChunkBytes / std::max<qint64>(rl, 1)));
     std::vector<std::pair<std::size_t, std::size_t>> runs; // [first, end) of each stretch
     for (std::size_t i = 0; i < count;) {
@@ -1509,7 +1516,7 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
             at += want;
         }
         std::uint64_t readAfter = fileio::writesMade();
-        if (!fileio::readMany(fd, reads)) return ioError(table.path(), "read");
+        if (!(whole ? fileio::readManyWhole(fd, reads, rl) : fileio::readMany(fd, reads))) return ioError(table.path(), "read");
         for (std::size_t r = r0; r < r1; ++r) {
             const auto [from, to] = runs[r];
             fileio::ReadRequest& read = reads[r - r0];
@@ -1520,7 +1527,9 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
                     for (fileio::ReadRequest& later : std::span(reads).subspan(r - r0))
                         later.got = -2; // not read since
                 }
-                if (read.got == -2 && (read.got = fileio::readFully(fd, read.into, read.length, read.offset)) < 0)
+                if (read.got == -2 &&
+                    (read.got = whole ? fileio::readWhole(fd, read.into, read.length, read.offset, rl)
+                                      : fileio::readFully(fd, read.into, read.length, read.offset)) < 0)
                     return ioError(table.path(), "read");
                 RecordStretch stretch(read.into, recnoOf(from), rl, read.got);
                 const Result<QByteArrayView> rec = stretch.record(table, recnoOf(i));

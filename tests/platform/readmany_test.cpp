@@ -1,7 +1,8 @@
 // Many reads of one file handed to the system together give what the same
 // reads one after another give: the bytes, a short count where the file
 // ends, an error for a handle that cannot be read; with the kernel's I/O
-// ring and without it, and in a child process after fork().
+// ring and without it, and in a child process after fork(). So do the reads
+// that make sure no write under way was read half (readWhole, readManyWhole).
 #include "platform/fs/fileio.h"
 #include "platform/fs/readmany.h"
 
@@ -43,8 +44,9 @@ class ReadMany : public ::testing::Test {
     }
 
     // `count` reads scattered over the file (some running past its end,
-    // some wholly beyond it), compared with the file's bytes.
-    void readScattered(std::size_t count, unsigned draw) {
+    // some wholly beyond it), compared with the file's bytes. `whole`: read
+    // as readManyWhole() and each again as readWhole().
+    void readScattered(std::size_t count, unsigned draw, bool whole = false) {
         std::mt19937 g(draw);
         std::vector<std::vector<char>> buffers(count);
         std::vector<ReadRequest> reads(count);
@@ -55,12 +57,17 @@ class ReadMany : public ::testing::Test {
             buffers[i].assign(std::size_t(length), '\0');
             reads[i] = {offset, length, buffers[i].data()};
         }
-        ASSERT_TRUE(readMany(m_fd, reads));
+        ASSERT_TRUE(whole ? readManyWhole(m_fd, reads, 64) : readMany(m_fd, reads));
         for (std::size_t i = 0; i < count; ++i) {
             const qint64 want = std::max<qint64>(0, std::min(reads[i].length, size - reads[i].offset));
             ASSERT_EQ(reads[i].got, want) << "read " << i << " at " << reads[i].offset;
             EXPECT_EQ(std::memcmp(buffers[i].data(), m_bytes.data() + reads[i].offset, std::size_t(want)), 0)
                 << "read " << i;
+            if (!whole) continue;
+            std::vector<char> one(std::size_t(reads[i].length));
+            const qint64 unit = qint64(i % 3) * 100; // (0: the bytes are one)
+            ASSERT_EQ(readWhole(m_fd, one.data(), reads[i].length, reads[i].offset, unit), want) << "read " << i;
+            EXPECT_EQ(std::memcmp(one.data(), m_bytes.data() + reads[i].offset, std::size_t(want)), 0) << "read " << i;
         }
     }
 
@@ -83,13 +90,15 @@ bool systemOffersRing() {
 TEST_F(ReadMany, GivesTheBytesAndShortCountsOfSeparateReads) {
     for (const bool ring : {true, false}) {
         allowRing(ring);
-        for (const std::size_t count : {std::size_t(1), std::size_t(kRingDepth), std::size_t(3 * kRingDepth + 5)}) {
-            SCOPED_TRACE(testing::Message() << (ring ? "ring" : "pread") << ", " << count << " reads");
-            readScattered(count, unsigned(count));
-            if (count > 1) {
-                EXPECT_EQ(lastReadUsedRing(), ring && systemOffersRing());
+        for (const std::size_t count : {std::size_t(1), std::size_t(kRingDepth), std::size_t(3 * kRingDepth + 5)})
+            for (const bool whole : {false, true}) {
+                SCOPED_TRACE(testing::Message() << (ring ? "ring" : "pread") << ", " << count << " reads"
+                                                << (whole ? ", whole" : ""));
+                readScattered(count, unsigned(count), whole);
+                if (count > 1) {
+                    EXPECT_EQ(lastReadUsedRing(), ring && systemOffersRing());
+                }
             }
-        }
     }
 }
 
@@ -100,13 +109,19 @@ TEST_F(ReadMany, ReportsAHandleThatCannotBeRead) {
     for (const bool ring : {true, false}) {
         allowRing(ring);
         std::vector<char> a(100), b(100);
-        std::vector<ReadRequest> reads{{0, 100, a.data()}, {5000, 100, b.data()}};
-        errno = 0;
-        EXPECT_FALSE(readMany(writeOnly, reads)) << (ring ? "ring" : "pread");
-        EXPECT_EQ(errno, EBADF);
-        EXPECT_EQ(reads[0].got, -1);
-        EXPECT_EQ(reads[1].got, -1);
+        for (const bool whole : {false, true}) {
+            std::vector<ReadRequest> reads{{0, 100, a.data()}, {5000, 100, b.data()}};
+            errno = 0;
+            EXPECT_FALSE(whole ? readManyWhole(writeOnly, reads) : readMany(writeOnly, reads)) << (ring ? "ring" : "pread");
+            EXPECT_EQ(errno, EBADF);
+            EXPECT_EQ(reads[0].got, -1);
+            EXPECT_EQ(reads[1].got, -1);
+        }
     }
+    errno = 0;
+    char c[100];
+    EXPECT_EQ(readWhole(writeOnly, c, sizeof c, 0), -1);
+    EXPECT_EQ(errno, EBADF);
     ::close(writeOnly);
 }
 

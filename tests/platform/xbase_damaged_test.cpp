@@ -160,7 +160,7 @@ TEST(XbaseMapping, RecordsReadInFileOrderComeThroughAMappingSoonScatteredOnesLat
         RecordMap map;
         char out[reclen];
         for (int k = 0; k < 3000; ++k) { // fewer than the file's 3,906 pages
-            if (map.read(fd, recordOf(k) * reclen, out, reclen)) {
+            if (map.read(fd, recordOf(k) * reclen, out, reclen, true)) {
                 EXPECT_EQ(out[0], 'x');
                 return k;
             }

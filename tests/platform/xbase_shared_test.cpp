@@ -3,6 +3,7 @@
 #include "xbase_support.h"
 
 #include "platform/xbase/create.h"
+#include "platform/xbase/record_map.h"
 #include "platform/xbase/table.h"
 
 #include <gtest/gtest.h>
@@ -397,4 +398,91 @@ TEST(XbaseShared, ATableOpenedForEachUseReadsWhatAnotherProcessWroteSince) {
             EXPECT_EQ(held.getInteger("N").value(), c.after[6]);
         }
     }
+}
+
+// A pass in record order reads records ahead of where it stands, out of the
+// file or out of a mapping of it. What another process wrote before a pass
+// began is seen by it, a record the pass locks is read from the file as it
+// is now, a change made through another handle of this process is seen when
+// the pass comes to it, and so are records appended since the file was mapped.
+class XbaseSharedPass : public testing::TestWithParam<BlockWay::Way> {
+  protected:
+    void SetUp() override { BlockWay::choose(GetParam()); }
+    void TearDown() override { BlockWay::choose(BlockWay::Unknown); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, XbaseSharedPass, testing::Values(BlockWay::File, BlockWay::Mapping),
+                         [](const auto& info) { return info.param == BlockWay::File ? "File" : "Mapping"; });
+
+TEST_P(XbaseSharedPass, SeesWhatWasWrittenBeforeItBeganWhatItLocksAndWhatWasAppended) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(createTable(tmp.filePath("P.DBF"), {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
+    {
+        Table w;
+        ASSERT_TRUE(w.open(tmp.path(), "P.DBF", OpenMode::Exclusive));
+        for (int i = 1; i <= 300; ++i) {
+            ASSERT_TRUE(w.appendBlank());
+            ASSERT_TRUE(w.setInteger("N", i));
+        }
+        ASSERT_TRUE(w.close());
+    }
+    const auto change = [&](std::uint32_t recno, int n) {
+        Child writer([&](Child&) {
+            Table w;
+            if (!w.open(tmp.path(), "P.DBF", OpenMode::Shared) || !w.go(recno) || !w.lockRecord(recno)) return 1;
+            return w.setInteger("N", n) && w.unlockAll() ? 0 : 2;
+        });
+        return writer.wait();
+    };
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "P.DBF", OpenMode::Shared));
+    // Up to `to` record by record from where the table stands.
+    const auto passTo = [&](std::uint32_t to) {
+        while (t.recNo() < to && !t.eof())
+            if (!t.skip(1) || t.getInteger("N").value() == 0) return false;
+        return t.recNo() == to;
+    };
+    ASSERT_TRUE(t.goTop());
+    ASSERT_TRUE(passTo(5));
+    ASSERT_EQ(change(10, 1010), 0);
+    ASSERT_TRUE(passTo(10));
+    ASSERT_TRUE(t.lockRecord(10));
+    EXPECT_EQ(t.getInteger("N").value(), 1010);
+    ASSERT_TRUE(t.unlockAll());
+    // Locked before the pass comes to it.
+    ASSERT_TRUE(passTo(15));
+    ASSERT_EQ(change(16, 1616), 0);
+    ASSERT_TRUE(t.lockRecord(16));
+    ASSERT_TRUE(passTo(16));
+    EXPECT_EQ(t.getInteger("N").value(), 1616);
+    ASSERT_TRUE(t.unlockAll());
+
+    // A pass that begins among the records read ahead by the one before.
+    ASSERT_TRUE(passTo(25));
+    ASSERT_EQ(change(40, 4040), 0);
+    ASSERT_TRUE(t.go(38));
+    EXPECT_EQ(t.getInteger("N").value(), 38);
+    ASSERT_TRUE(passTo(40));
+    EXPECT_EQ(t.getInteger("N").value(), 4040);
+
+    Table other;
+    ASSERT_TRUE(other.open(tmp.path(), "P.DBF", OpenMode::Shared));
+    ASSERT_TRUE(other.go(50));
+    ASSERT_TRUE(other.lockRecord(50));
+    ASSERT_TRUE(other.setInteger("N", 5050));
+    ASSERT_TRUE(other.unlockAll());
+    ASSERT_TRUE(passTo(50));
+    EXPECT_EQ(t.getInteger("N").value(), 5050);
+    Child appender([&](Child&) {
+        Table w;
+        if (!w.open(tmp.path(), "P.DBF", OpenMode::Shared)) return 1;
+        for (int i = 301; i <= 320; ++i)
+            if (!w.appendBlank() || !w.setInteger("N", i) || !w.unlockAll()) return 2;
+        return 0;
+    });
+    ASSERT_EQ(appender.wait(), 0);
+    ASSERT_TRUE(passTo(320));
+    EXPECT_EQ(t.getInteger("N").value(), 320);
+    ASSERT_TRUE(t.skip(1));
+    EXPECT_TRUE(t.eof());
 }

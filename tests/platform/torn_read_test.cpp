@@ -1,0 +1,281 @@
+// Stress test of record reads against writers in other processes: writers
+// change the records of a small table as fast as they can, each change under
+// the record's lock as the windows make it, while a reader reads the records
+// without any lock through every way the engine reads them. Every record
+// carries a checksum of its other bytes; a record whose checksum does not
+// hold was read half before and half after a write (torn).
+//
+//   xbase_torn_read_test [SECONDS] [--writers=N] [--blocks=file|mapping] [--keep=DIR]
+//
+// --blocks: the way a pass in record order reads its blocks (else the one
+// the engine chooses by timing a few).
+//
+// Prints the reads and the torn records of each way and exits 1 when any
+// record was torn (2 when the test itself could not run).
+// (Run with --writer ... it is one of the writers it starts.)
+
+#include "platform/fs/readmany.h"
+#include "platform/xbase/create.h"
+#include "platform/xbase/record_map.h"
+#include "platform/xbase/table_orders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace qb::xbase;
+
+namespace {
+
+constexpr std::uint32_t kRecords = 200;
+constexpr int kBodyFields = 4, kBodyLength = 250;
+constexpr int kSumLength = 16;
+
+using Clock = std::chrono::steady_clock;
+
+[[noreturn]] void fail(const char* what, const Status& s = Status::ok()) {
+    std::fprintf(stderr, "torn-read test: %s %s\n", what, qPrintable(s.message()));
+    std::exit(2);
+}
+
+void check(const Status& s, const char* what) {
+    if (!s) fail(what, s);
+}
+
+// ---- the records ---------------------------------------------------------------------
+
+// FNV-1a, written as hexadecimal digits.
+QByteArray checksum(QByteArrayView bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char c : bytes) {
+        h ^= std::uint8_t(c);
+        h *= 1099511628211ull;
+    }
+    return QByteArray::number(qulonglong(h), 16).rightJustified(kSumLength, '0');
+}
+
+QByteArray idOf(std::uint32_t recno) {
+    return QByteArray::number(recno).rightJustified(6, '0');
+}
+
+// The record's bytes after the deletion flag up to its checksum, then the
+// checksum: whole when the checksum holds.
+bool whole(QByteArrayView record) {
+    if (record.size() < 1 + kSumLength) return false;
+    const QByteArrayView body = record.sliced(1, record.size() - 1 - kSumLength);
+    return checksum(body) == record.last(kSumLength);
+}
+
+// The fields of a new state of record `recno`: every body field changes.
+void fillRecord(Table& t, std::uint32_t recno, std::mt19937_64& g) {
+    check(t.setBytes("ID", idOf(recno)), "set");
+    check(t.setBytes("SEQ", QByteArray::number(qulonglong(g() % 10000000000ull)).rightJustified(10, '0')), "set");
+    for (int f = 0; f < kBodyFields; ++f) {
+        QByteArray body(kBodyLength, Qt::Uninitialized);
+        for (char& c : body)
+            c = char('A' + g() % 26);
+        check(t.setBytes(QByteArray("BODY") + char('1' + f), body), "set");
+    }
+    const QByteArrayView rec = t.recordBytes();
+    check(t.setBytes("SUM", checksum(rec.sliced(1, rec.size() - 1 - kSumLength))), "set");
+}
+
+void makeTable(const QString& dir) {
+    QList<FieldDef> fields = {{"ID", 'C', 6, 0}, {"SEQ", 'C', 10, 0}};
+    for (int f = 0; f < kBodyFields; ++f)
+        fields.push_back({QByteArray("BODY") + char('1' + f), 'C', kBodyLength, 0});
+    fields.push_back({"SUM", 'C', kSumLength, 0});
+    check(createTable(dir + "/TORN.DBF", fields), "create");
+    Table t;
+    check(t.open(dir, "TORN.DBF", OpenMode::Exclusive), "open");
+    std::mt19937_64 g(1);
+    for (std::uint32_t r = 1; r <= kRecords; ++r) {
+        check(t.appendBlank(), "append");
+        fillRecord(t, r, g);
+    }
+    TableOrders o(t);
+    check(o.createTags({TagDesc("ID", "ID")}), "index");
+    check(t.close(), "close");
+}
+
+// ---- the writers -----------------------------------------------------------------------
+
+int writer(const QString& dir, std::uint64_t seed, double seconds) {
+    Table t;
+    check(t.open(dir, "TORN.DBF", OpenMode::Shared), "open");
+    TableOrders o(t);
+    check(o.openIndex(), "index");
+    std::mt19937_64 g(seed);
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    long changes = 0;
+    while (Clock::now() < end) {
+        const std::uint32_t r = std::uint32_t(1 + g() % kRecords);
+        check(o.go(r), "go");
+        if (!t.lockRecord(r)) continue; // another writer holds it
+        fillRecord(t, r, g);
+        check(t.unlockRecord(r), "write");
+        ++changes;
+    }
+    check(t.close(), "close");
+    std::printf("%ld\n", changes);
+    return 0;
+}
+
+// ---- the reader --------------------------------------------------------------------------
+
+struct Way {
+    const char* name;
+    long reads = 0, torn = 0;
+    void met(QByteArrayView record) {
+        ++reads;
+        if (!whole(record)) {
+            if (torn < 3)
+                std::fprintf(stderr, "torn record by %s: %.*s...%.*s\n", name, 40, record.constData(), kSumLength,
+                             record.constData() + record.size() - kSumLength);
+            ++torn;
+        }
+    }
+};
+
+void reader(const QString& dir, double seconds, std::array<Way, 6>& ways) {
+    Table t;
+    check(t.open(dir, "TORN.DBF", OpenMode::Shared), "open");
+    TableOrders o(t);
+    check(o.openIndex(), "index");
+    auto& [go, file, pass, scope, walk, blocks] = ways;
+    std::mt19937_64 g(7);
+    // Keys of records far enough apart that each is read on its own (several
+    // reads handed to the system at once).
+    QList<QByteArray> scattered;
+    for (std::uint32_t r = 3; r <= kRecords; r += 40)
+        scattered.push_back(idOf(r));
+    bool ring = false;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+        check(o.setOrder(0), "order");
+        for (int k = 0; k < int(kRecords); ++k) {
+            check(o.go(std::uint32_t(1 + g() % kRecords)), "go");
+            go.met(t.recordBytes());
+        }
+        for (int k = 0; k < int(kRecords); ++k) {
+            const Result<QByteArray> rec = t.readRecord(std::uint32_t(1 + g() % kRecords));
+            if (!rec) fail("read", rec.status());
+            file.met(rec.value());
+        }
+        for (check(o.goTop(), "top"); !o.eof(); check(o.skip(1), "skip"))
+            pass.met(t.recordBytes());
+        check(t.forEachRecord([&](std::uint32_t, QByteArrayView rec) {
+            blocks.met(rec);
+            return true;
+        }), "blocks");
+        check(o.setOrder(1), "order");
+        check(o.forEachInScope([&](std::uint32_t, QByteArrayView rec) {
+            scope.met(rec);
+            return true;
+        }), "scope");
+        check(o.forEachWithKeys(scattered, [&](std::uint32_t, QByteArrayView rec) {
+            scope.met(rec);
+            return true;
+        }), "keys");
+        ring = ring || qb::fileio::lastReadUsedRing();
+        for (check(o.goTop(), "top"); !o.eof(); check(o.skip(1), "skip"))
+            walk.met(t.recordBytes());
+    }
+    check(t.close(), "close");
+    if (!ring) std::fprintf(stderr, "(the batched reads never went through the system's I/O ring)\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == "--writer")
+        return writer(args[2], args[3].toULongLong(), args[4].toDouble());
+
+    double seconds = 60;
+    int writers = 3;
+    QString keep;
+    for (const QString& a : args.mid(1)) {
+        if (a.startsWith("--writers="))
+            writers = a.mid(10).toInt();
+        else if (a == "--blocks=file" || a == "--blocks=mapping")
+            BlockWay::choose(a.endsWith("file") ? BlockWay::File : BlockWay::Mapping);
+        else if (a.startsWith("--keep="))
+            keep = a.mid(7);
+        else if (!a.startsWith("--") && a.toDouble() > 0)
+            seconds = a.toDouble();
+        else {
+            std::fprintf(stderr, "usage: xbase_torn_read_test [SECONDS] [--writers=N] [--blocks=file|mapping] [--keep=DIR]\n");
+            return 2;
+        }
+    }
+    QTemporaryDir tmp((keep.isEmpty() ? QDir::tempPath() : keep) + "/torn-XXXXXX");
+    if (!tmp.isValid()) fail("no temporary folder");
+    tmp.setAutoRemove(keep.isEmpty());
+    const QString dir = tmp.path();
+    makeTable(dir);
+
+    std::vector<pid_t> pids;
+    std::vector<int> outputs;
+    const QByteArray self = QCoreApplication::applicationFilePath().toLocal8Bit();
+    for (int w = 0; w < writers; ++w) {
+        int out[2];
+        if (::pipe(out) != 0) fail("pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const QByteArray d = dir.toLocal8Bit(), seed = QByteArray::number(101 + w), secs = QByteArray::number(seconds);
+        char* const argvW[] = {const_cast<char*>(self.constData()), const_cast<char*>("--writer"),
+                               const_cast<char*>(d.constData()), const_cast<char*>(seed.constData()),
+                               const_cast<char*>(secs.constData()), nullptr};
+        pid_t pid = 0;
+        if (posix_spawn(&pid, self.constData(), &actions, nullptr, argvW, environ) != 0) fail("spawn");
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        pids.push_back(pid);
+        outputs.push_back(out[0]);
+    }
+
+    std::array<Way, 6> ways{Way{"go()"}, Way{"file read"}, Way{"pass in record order"}, Way{"batched reads of a scope"},
+                            Way{"index walk"}, Way{"pass in large chunks"}};
+    reader(dir, seconds, ways);
+
+    long changes = 0;
+    bool writersOk = true;
+    for (std::size_t w = 0; w < pids.size(); ++w) {
+        char buf[64] = {};
+        const ssize_t n = ::read(outputs[w], buf, sizeof buf - 1);
+        ::close(outputs[w]);
+        changes += n > 0 ? std::atol(buf) : 0;
+        int status = 0;
+        ::waitpid(pids[w], &status, 0);
+        writersOk = writersOk && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!writersOk) fail("a writer failed");
+
+    long torn = 0;
+    std::printf("%ld changes by %d writers in %.0f s\n", changes, writers, seconds);
+    std::printf("%-26s %12s %8s\n", "read by", "records", "torn");
+    for (const Way& w : ways) {
+        std::printf("%-26s %12ld %8ld\n", w.name, w.reads, w.torn);
+        torn += w.torn;
+    }
+    const BlockWay::Way way = BlockWay::chosen();
+    std::printf("a pass in record order read its blocks %s\n",
+                way == BlockWay::File ? "out of the file" : way == BlockWay::Mapping ? "out of a mapping" : "both ways");
+    if (changes == 0) fail("the writers changed nothing");
+    return torn == 0 ? 0 : 1;
+}
