@@ -39,6 +39,19 @@ inline bool indexAgrees(const QString& dbf) {
     return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+// `dbftool check` of many tables in one run: empty when every index agrees
+// with its table, else what the tool said.
+inline QString indexesDisagree(const QStringList& dbfs) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QCoreApplication::applicationDirPath() + "/dbftool", QStringList{"check"} + dbfs);
+    if (!tool.waitForFinished(60000)) return QStringLiteral("dbftool did not finish");
+    const QString said = QString::fromUtf8(tool.readAll());
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return said.isEmpty() ? QStringLiteral("dbftool failed") : said;
+    return QString();
+}
+
 // Every file under a folder (relative names) with its content, as one digest,
 // and the list of names: what a failed restore must leave as it was.
 struct TreeState {
