@@ -357,18 +357,25 @@ TEST(IndexFiles, ABuildKilledMidwayLeavesNoIndexOrAWholeOne) {
     EXPECT_GT(cut, 0) << "no kill landed inside a build";
 }
 
+namespace {
+
+// An index file in place of `nsx` that holds no tag at all.
+void replaceWithIndexWithoutTags(const QString& nsx) {
+    QFile::remove(nsx);
+    NsxOptions o;
+    o.shared = false;
+    Result<std::unique_ptr<NsxIndex>> ix = NsxIndex::create(nsx, o);
+    ASSERT_TRUE(ix);
+    ASSERT_TRUE(ix.value()->close());
+}
+
+} // namespace
+
 TEST(IndexFiles, AnIndexWithoutTagsIsDamageNamingTheFile) {
     QTemporaryDir tmp;
     xbaseDurabilityMakeTable(tmp.path(), 10);
     // What a build cut short by older versions left: 1,024 bytes, no tags.
-    QFile::remove(tmp.filePath("K.NSX"));
-    {
-        NsxOptions o;
-        o.shared = false;
-        Result<std::unique_ptr<NsxIndex>> ix = NsxIndex::create(tmp.filePath("K.NSX"), o);
-        ASSERT_TRUE(ix);
-        ASSERT_TRUE(ix.value()->close());
-    }
+    ASSERT_NO_FATAL_FAILURE(replaceWithIndexWithoutTags(tmp.filePath("K.NSX")));
     ASSERT_EQ(fileBytes(tmp.filePath("K.NSX")).size(), 1024);
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
@@ -397,14 +404,7 @@ TEST(IndexFiles, ACheckOfSeveralTablesNamesTheOneThatFailsAndGoesOn) {
         xbaseDurabilityMakeTable(tmp.filePath(folder), 10);
         tables << tmp.filePath(QString::fromLatin1(folder) + "/K.DBF");
     }
-    QFile::remove(tmp.filePath("b/K.NSX"));
-    {
-        NsxOptions o;
-        o.shared = false;
-        Result<std::unique_ptr<NsxIndex>> ix = NsxIndex::create(tmp.filePath("b/K.NSX"), o);
-        ASSERT_TRUE(ix);
-        ASSERT_TRUE(ix.value()->close());
-    }
+    ASSERT_NO_FATAL_FAILURE(replaceWithIndexWithoutTags(tmp.filePath("b/K.NSX")));
     QProcess tool;
     tool.start(QStringLiteral(QB_DBFTOOL), QStringList{QStringLiteral("check")} + tables);
     ASSERT_TRUE(tool.waitForFinished(30000));
