@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -356,18 +357,25 @@ TEST(IndexFiles, ABuildKilledMidwayLeavesNoIndexOrAWholeOne) {
     EXPECT_GT(cut, 0) << "no kill landed inside a build";
 }
 
+namespace {
+
+// An index file in place of `nsx` that holds no tag at all.
+void replaceWithIndexWithoutTags(const QString& nsx) {
+    QFile::remove(nsx);
+    NsxOptions o;
+    o.shared = false;
+    Result<std::unique_ptr<NsxIndex>> ix = NsxIndex::create(nsx, o);
+    ASSERT_TRUE(ix);
+    ASSERT_TRUE(ix.value()->close());
+}
+
+} // namespace
+
 TEST(IndexFiles, AnIndexWithoutTagsIsDamageNamingTheFile) {
     QTemporaryDir tmp;
     xbaseDurabilityMakeTable(tmp.path(), 10);
     // What a build cut short by older versions left: 1,024 bytes, no tags.
-    QFile::remove(tmp.filePath("K.NSX"));
-    {
-        NsxOptions o;
-        o.shared = false;
-        Result<std::unique_ptr<NsxIndex>> ix = NsxIndex::create(tmp.filePath("K.NSX"), o);
-        ASSERT_TRUE(ix);
-        ASSERT_TRUE(ix.value()->close());
-    }
+    ASSERT_NO_FATAL_FAILURE(replaceWithIndexWithoutTags(tmp.filePath("K.NSX")));
     ASSERT_EQ(fileBytes(tmp.filePath("K.NSX")).size(), 1024);
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
@@ -384,6 +392,34 @@ TEST(IndexFiles, AnIndexWithoutTagsIsDamageNamingTheFile) {
     ASSERT_TRUE(tool.waitForFinished(30000));
     EXPECT_EQ(tool.exitCode(), 1) << tool.readAllStandardOutput().toStdString();
     EXPECT_TRUE(tool.readAllStandardOutput().contains("no tags"));
+}
+
+// Several tables in one check: a damaged one in the middle fails the run and
+// is named in each of its problems; the tables after it are still checked.
+TEST(IndexFiles, ACheckOfSeveralTablesNamesTheOneThatFailsAndGoesOn) {
+    QTemporaryDir tmp;
+    QStringList tables;
+    for (const char* folder : {"a", "b", "c"}) {
+        ASSERT_TRUE(QDir().mkpath(tmp.filePath(folder)));
+        xbaseDurabilityMakeTable(tmp.filePath(folder), 10);
+        tables << tmp.filePath(QString::fromLatin1(folder) + "/K.DBF");
+    }
+    ASSERT_NO_FATAL_FAILURE(replaceWithIndexWithoutTags(tmp.filePath("b/K.NSX")));
+    QProcess tool;
+    tool.start(QStringLiteral(QB_DBFTOOL), QStringList{QStringLiteral("check")} + tables);
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(tool.exitCode(), 1) << lines.join('\n').toStdString();
+    const auto said = [&](const QString& file, const char* text) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const QString& l) { return l.contains(file) && l.contains(text); });
+    };
+    EXPECT_TRUE(said(tmp.filePath("a/K.NSX"), "match the records")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(said(tmp.filePath("c/K.NSX"), "match the records")) << lines.join('\n').toStdString();
+    EXPECT_FALSE(said(tmp.filePath("b/K.NSX"), "match the records")) << lines.join('\n').toStdString();
+    ASSERT_FALSE(lines.filter("no tags").isEmpty()) << lines.join('\n').toStdString();
+    for (const QString& l : lines.filter("no tags"))
+        EXPECT_TRUE(l.contains(tmp.filePath("b/K."))) << l.toStdString();
 }
 
 // A file cut short under its header (which the next append refuses) is what

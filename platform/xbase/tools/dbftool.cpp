@@ -12,13 +12,14 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 const char* kUsage = "usage: dbftool dump [--password=PW] TABLE.DBF\n"
                      "       dbftool index TABLE.DBF [-]NAME=EXPR ...\n"
-                     "       dbftool check [--memo] TABLE.DBF\n"
+                     "       dbftool check [--memo] TABLE.DBF ...\n"
                      "\n"
                      "  dump   prints the table's header ([dbf-header]), every record ([records]),\n"
                      "         memos as length and MD5, text as escaped CP949 bytes, and each tag of\n"
@@ -26,11 +27,11 @@ const char* kUsage = "usage: dbftool dump [--password=PW] TABLE.DBF\n"
                      "  index  builds tags into the table's index file (TABLE.NSX, created when\n"
                      "         missing); EXPR is a field or fields joined by \"+\"; a \"-\" before\n"
                      "         NAME makes the tag descending. The table is opened exclusively.\n"
-                     "  check  walks every tag of the index and compares it with the records, and\n"
-                     "         its free page list with the pages in use; exit status 1 when they\n"
-                     "         differ, the index file is damaged or has no tags, a tag's\n"
+                     "  check  walks every tag of each table's index and compares it with the\n"
+                     "         records, and its free page list with the pages in use; exit status 1\n"
+                     "         when they differ, the index file is damaged or has no tags, a tag's\n"
                      "         expression cannot be evaluated, or the header counts more records\n"
-                     "         than the file holds. Nothing is written.\n"
+                     "         than the file holds, for any of the tables. Nothing is written.\n"
                      "\n"
                      "  --password=PW   the password of an encrypted table\n"
                      "  --memo          check also looks at the memo file: memos of records in its\n"
@@ -105,20 +106,8 @@ int index(const QStringList& args) {
     return 0;
 }
 
-int check(const QStringList& args) {
-    bool memo = false;
-    QString file;
-    for (const QString& a : args) {
-        if (a == QLatin1String("--memo"))
-            memo = true;
-        else if (a.startsWith(QLatin1Char('-')))
-            return usage(qPrintable(QStringLiteral("unknown option '%1'").arg(a)));
-        else if (file.isEmpty())
-            file = a;
-        else
-            return usage("check takes one table");
-    }
-    if (file.isEmpty()) return usage("check needs a table file");
+// `named`: several tables are checked, and each problem says which it is.
+int checkTable(const QString& file, bool memo, bool named) {
     const QFileInfo fi(file);
     qb::xbase::Table table;
     qb::xbase::Status s = table.open(fi.path(), fi.fileName(), qb::xbase::OpenMode::Shared);
@@ -143,9 +132,30 @@ int check(const QStringList& args) {
         problems << m.value();
     }
     for (const QString& line : problems)
-        out += line.toUtf8() + '\n';
+        out += (named && !line.startsWith(table.path()) ? table.path() + QStringLiteral(": ") + line : line)
+                   .toUtf8() +
+               '\n';
     const int w = write(out);
     return problems.isEmpty() ? w : 1;
+}
+
+// Each table in turn, all of them even after one that fails.
+int check(const QStringList& args) {
+    bool memo = false;
+    QStringList files;
+    for (const QString& a : args) {
+        if (a == QLatin1String("--memo"))
+            memo = true;
+        else if (a.startsWith(QLatin1Char('-')))
+            return usage(qPrintable(QStringLiteral("unknown option '%1'").arg(a)));
+        else
+            files << a;
+    }
+    if (files.isEmpty()) return usage("check needs a table file");
+    int status = 0;
+    for (const QString& file : files)
+        status = std::max(status, checkTable(file, memo, files.size() > 1));
+    return status;
 }
 
 } // namespace

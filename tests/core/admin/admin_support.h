@@ -16,6 +16,10 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+#include <memory>
 
 // The record count of a table file as its header counts (deleted ones included).
 inline qint64 recordsIn(const QString& path) {
@@ -33,6 +37,19 @@ inline bool indexAgrees(const QString& dbf) {
     QProcess tool;
     tool.start(QCoreApplication::applicationDirPath() + "/dbftool", {"check", dbf});
     return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// `dbftool check` of many tables in one run: empty when every index agrees
+// with its table, else what the tool said.
+inline QString indexesDisagree(const QStringList& dbfs) {
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(QCoreApplication::applicationDirPath() + "/dbftool", QStringList{"check"} + dbfs);
+    if (!tool.waitForFinished(60000)) return QStringLiteral("dbftool did not finish");
+    const QString said = QString::fromUtf8(tool.readAll());
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return said.isEmpty() ? QStringLiteral("dbftool failed") : said;
+    return QString();
 }
 
 // Every file under a folder (relative names) with its content, as one digest,
@@ -64,7 +81,40 @@ inline TreeState treeState(const QString& folder) {
 struct ShopFolder : TablesFixture {
     qb::kit::MessageScript messages;
 
+    // Making the folder costs more than most of the tests that use it, so it
+    // is made once a process and copied for every later test. The tables'
+    // headers carry the day they were written: one copy per day the clock
+    // says. A folder whose making failed is not kept.
     ShopFolder() {
+        static std::map<QDate, std::unique_ptr<QTemporaryDir>> made;
+        std::unique_ptr<QTemporaryDir>& kept = made[qb::Clock::today()];
+        if (kept) {
+            copyTree(kept->path(), data());
+            return;
+        }
+        prepare();
+        if (::testing::Test::HasFailure()) return;
+        auto copy = std::make_unique<QTemporaryDir>();
+        copyTree(data(), copy->path());
+        kept = std::move(copy);
+    }
+
+    // Every file and folder under `from`, hidden ones too, into `to`.
+    static void copyTree(const QString& from, const QString& to) {
+        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        const QDir base(from);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = to + '/' + base.relativeFilePath(source);
+            if (it.fileInfo().isDir())
+                ASSERT_TRUE(QDir().mkpath(target)) << target.toStdString();
+            else
+                ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
+        }
+    }
+
+    void prepare() {
         const qb::tables::FolderCompletion made = qb::tables::createMissingTables(data());
         EXPECT_TRUE(made.error.isEmpty()) << made.error.toStdString();
         for (const char* folder : {"bill", "DocPay", "DocAut", "sys", "DATA", "MEMO", "LOG"})

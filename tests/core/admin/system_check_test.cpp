@@ -93,12 +93,14 @@ TEST(SystemCheckRun, PacksEveryTableAndBuildsEachIndexAgain) {
     EXPECT_EQ(recordsIn(f.path("DocAut/a2006.DBF")), 1);
     const QStringList tables = tablesOf(f);
     EXPECT_GT(tables.size(), 55);
+    QStringList indexed;
     for (const QString& t : tables) {
         if (t == "ZNWITH.DBF" || t == "ZNCOMT.DBF" || t == "ZNPASS21.DBF" || t.startsWith("COIN/XY"))
             continue; // no index of their own
         EXPECT_TRUE(QFileInfo::exists(f.path(indexOf(t)))) << t.toStdString();
-        EXPECT_TRUE(indexAgrees(f.path(t))) << t.toStdString();
+        indexed << f.path(t);
     }
+    EXPECT_EQ(indexesDisagree(indexed), QString());
     // A file of the ledger's folder that is no month of it: no month is made for it.
     EXPECT_FALSE(QFileInfo::exists(f.path("COIN/DB999999.DBF")));
     EXPECT_FALSE(QFileInfo::exists(f.path("COIN/XY999999.NSX")));
