@@ -6,6 +6,7 @@
 #include <QMutex>
 #include <QStringList>
 
+#include <dirent.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -20,6 +21,31 @@ QMutex& overrideMutex() {
 QString& overrideDir() {
     static QString dir;
     return dir;
+}
+
+// The entry of `dir` whose name is `part` but for case, or empty. Where a
+// folder holds several (on a file system that tells case apart), the first in
+// a listing sorted by name without case, then with, as QDir would list them.
+// Read straight from the folder: a data folder's tables are looked up one by
+// one, and a sorted list of every entry for each cost more than the lookup.
+QString entryOfCase(const QString& dir, const QString& part) {
+    DIR* d = ::opendir(QFile::encodeName(dir.isEmpty() ? QStringLiteral(".") : dir).constData());
+    if (!d) return {};
+    QString match;
+    while (const dirent* e = ::readdir(d)) {
+        const char* n = e->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+        const QString name = QFile::decodeName(n);
+        if (name.compare(part, Qt::CaseInsensitive) != 0) continue;
+        if (match.isEmpty()) {
+            match = name;
+            continue;
+        }
+        const int r = name.compare(match, Qt::CaseInsensitive);
+        if (r < 0 || (r == 0 && name.compare(match, Qt::CaseSensitive) < 0)) match = name;
+    }
+    ::closedir(d);
+    return match;
 }
 
 QString executableDir() {
@@ -93,18 +119,8 @@ QString resolve(const QString& path) {
             cur = exact + '/';
             continue;
         }
-        QDir dir(cur.isEmpty() ? QStringLiteral(".") : cur);
         QString match;
-        if (part != QLatin1String(".") && part != QLatin1String("..")) {
-            const QStringList entries =
-                dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-            for (const QString& e : entries) {
-                if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                    match = e;
-                    break;
-                }
-            }
-        }
+        if (part != QLatin1String(".") && part != QLatin1String("..")) match = entryOfCase(cur, part);
         if (match.isEmpty()) break;
         cur += match + '/';
     }
