@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <system_error>
 #include <thread>
@@ -1533,6 +1534,44 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
     return Status::ok();
 }
 
+// From the cursor on, the entries whose keys are not `beyond` (the keys in
+// order, so up to the first one beyond): the lowest record number among
+// them joins `lowest`. The cursor stops on the first entry beyond (invalid
+// at the end of the tag), or in the leaf after `maxLeaves` whole leaves.
+template <class Beyond>
+Status lowestUpTo(NsxIndex& index, NsxCursor& c, std::size_t ks, Beyond beyond, int maxLeaves,
+                  std::optional<std::uint32_t>& lowest) {
+    const auto take = [&](std::uint32_t recno) { lowest = lowest ? std::min(*lowest, recno) : recno; };
+    for (int leaves = 0; leaves < maxLeaves && c.valid;) {
+        const std::uint8_t* keys = nullptr;
+        const std::uint32_t* recnos = nullptr;
+        const int n = index.leafRest(c, keys, recnos);
+        if (n == 0) { // an entry of a branch page, or a change to catch up with
+            if (beyond(c.key.data())) break;
+            take(c.recno);
+        } else {
+            // The leaf's keys are in order: the entries end at the first one beyond.
+            int lo = 0, hi = n;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (beyond(keys + std::size_t(mid) * ks))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            if (lo > 0) take(*std::min_element(recnos, recnos + lo));
+            if (lo < n) {
+                index.skipInLeaf(c, lo);
+                break;
+            }
+            index.skipInLeaf(c, n - 1);
+            ++leaves;
+        }
+        if (Status s = index.next(c); !s) return s;
+    }
+    return Status::ok();
+}
+
 } // namespace
 
 Status TableOrders::forEachRecordOf(const std::vector<std::uint32_t>& recnos,
@@ -1649,31 +1688,9 @@ Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray,
             const NsxCursor start = c;
             const std::size_t ks = c.key.size(), cmp = std::min<std::size_t>(ks, std::size_t(range.bottom.size()));
             const auto beyond = [&](const std::uint8_t* k) { return std::memcmp(k, range.bottom.constData(), cmp) > 0; };
-            for (int leaves = 0; leaves < kLowestLeaves && c.valid;) {
-                const std::uint8_t* keys = nullptr;
-                const std::uint32_t* recnos = nullptr;
-                const int n = m_index->leafRest(c, keys, recnos);
-                if (n == 0) { // an entry of a branch page, or a change to catch up with
-                    if (beyond(c.key.data())) break;
-                    lowest = std::min(lowest, c.recno);
-                } else {
-                    // The leaf's keys are in order: the range ends at the
-                    // first one beyond it.
-                    int lo = 0, hi = n;
-                    while (lo < hi) {
-                        const int mid = lo + (hi - lo) / 2;
-                        if (beyond(keys + std::size_t(mid) * ks))
-                            hi = mid;
-                        else
-                            lo = mid + 1;
-                    }
-                    if (lo > 0) lowest = std::min(lowest, *std::min_element(recnos, recnos + lo));
-                    if (lo < n) break;
-                    m_index->skipInLeaf(c, n - 1);
-                    ++leaves;
-                }
-                if (!(s = m_index->next(c))) return s;
-            }
+            std::optional<std::uint32_t> least = lowest;
+            if (!(s = lowestUpTo(*m_index, c, ks, beyond, kLowestLeaves, least))) return s;
+            lowest = *least;
             c = start; // the next range's seek goes on from here
         }
         first.push_back({lowest, r});
@@ -1752,41 +1769,10 @@ Result<std::vector<bool>> TableOrders::anyInPrefixRanges(QByteArrayView prefixes
         if (!(s = m_index->seekOnward(tag, reinterpret_cast<const std::uint8_t*>(top.constData()), int(top.size()), c)))
             return s;
         if (!c.valid) break; // the tag ends before the range
-        std::uint32_t low = 0;
-        bool any = false;
-        while (c.valid) {
-            const std::uint8_t* keys = nullptr;
-            const std::uint32_t* recnos = nullptr;
-            const int n = m_index->leafRest(c, keys, recnos);
-            if (n == 0) { // an entry of a branch page, or a change to catch up with
-                if (beyond(c.key.data())) break;
-                low = any ? std::min(low, c.recno) : c.recno;
-                any = true;
-            } else {
-                // The leaf's keys are in order: the range ends at the first
-                // one beyond it.
-                int lo = 0, hi = n;
-                while (lo < hi) {
-                    const int mid = lo + (hi - lo) / 2;
-                    if (beyond(keys + std::size_t(mid) * ks))
-                        hi = mid;
-                    else
-                        lo = mid + 1;
-                }
-                if (lo > 0) {
-                    const std::uint32_t least = *std::min_element(recnos, recnos + lo);
-                    low = any ? std::min(low, least) : least;
-                    any = true;
-                }
-                if (lo < n) {
-                    m_index->skipInLeaf(c, lo); // the next range's seek goes on from here
-                    break;
-                }
-                m_index->skipInLeaf(c, n - 1);
-            }
-            if (!(s = m_index->next(c))) return s;
-        }
-        if (any) lowest.push_back({low, r});
+        // (The next range's seek goes on from where this walk stops.)
+        std::optional<std::uint32_t> low;
+        if (!(s = lowestUpTo(*m_index, c, ks, beyond, std::numeric_limits<int>::max(), low))) return s;
+        if (low) lowest.push_back({*low, r});
     }
     std::sort(lowest.begin(), lowest.end());
     std::vector<bool> any(count, false);
