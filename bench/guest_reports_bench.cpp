@@ -13,8 +13,9 @@
 //          with their customers                  (GROUP BY with the customer joined)
 // flat     the same with 100,000 more customers that never ordered, as a ratio
 //          to `best` on our side: the list must not grow with them
-// dormant  the customers without an order over every date: a seek per
-//          customer                               (NOT EXISTS per customer)
+// dormant  the customers without an order over every date: one walk of the
+//          orders' customer tag along the customers' numbers
+//                                                 (NOT EXISTS per customer)
 // rep33    report 33 over every order date to a text file, through the print
 //          dialog (answered at once)               (the join, the same lines)
 // rep34    report 34 over every delivery date to a text file

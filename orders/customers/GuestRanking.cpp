@@ -62,22 +62,22 @@ class Fenwick {
     std::vector<int> m_tree;
 };
 
-// The customer columns of a row: registration date, number, name,
-// telephones, address, receipt kind, last trade; `text` gives a field of the
-// customer without its trailing blanks, or nothing for a customer not found.
-QStringList guestColumns(const QString& number, const std::function<QString(const char*)>& text = {}) {
-    if (!text)
-        return {QString(), number,    QString(), QString(), QString(),
-                QString(), QString(), QString(), QString()};
-    return {text("QBM02"),
-            number,
-            text("QBM03"),
-            xPhoneValue(text("QBM24")),
-            xPhoneValue(text("QBM25")),
-            xPhoneValue(text("QBM26")),
-            xTrim(text("QBM22")) + QLatin1Char(' ') + xTrim(text("QBM23")),
-            text("QBM07"),
-            text("QBM05")};
+// The customer columns of a row, added to it: registration date, number,
+// name, telephones, address, receipt kind, last trade; `text` gives a field
+// of the customer without its trailing blanks, or nothing for a customer
+// not found.
+constexpr int kGuestColumns = 9;
+void addGuestColumns(QStringList& row, const QString& number, const std::function<QString(const char*)>& text = {}) {
+    row.reserve(row.size() + kGuestColumns);
+    if (!text) {
+        row << QString() << number;
+        for (int i = 2; i < kGuestColumns; ++i)
+            row << QString();
+        return;
+    }
+    row << text("QBM02") << number << text("QBM03") << xPhoneValue(text("QBM24")) << xPhoneValue(text("QBM25"))
+        << xPhoneValue(text("QBM26")) << xTrim(text("QBM22")) + QLatin1Char(' ') + xTrim(text("QBM23"))
+        << text("QBM07") << text("QBM05");
 }
 
 QString guestRankingRunningNumber(int n) {
@@ -186,10 +186,9 @@ GuestListRows BestGuestRows(const QString& folder, const QString& from, const QS
         QStringList row{guestRankingRunningNumber(int(list.Rows.size()) + 1),
                         ReportAmount(g.Count, QStringLiteral("9,999")), ReportAmount(g.Amount)};
         if (found)
-            row +=
-                guestColumns(g.GuestNo, [&](const char* name) { return qbm.fieldTrim(QLatin1String(name)); });
+            addGuestColumns(row, g.GuestNo, [&](const char* name) { return qbm.fieldTrim(QLatin1String(name)); });
         else
-            row += guestColumns(g.GuestNo);
+            addGuestColumns(row, g.GuestNo);
         list.Rows.append(row);
     }
     return list;
@@ -267,36 +266,28 @@ NumberSet customersWithOrders(DataSet& qbh, const QByteArray& first, const QByte
     return active;
 }
 
-// Whether each of `numbers` (customer numbers as stored) has an order from
-// `first` to `last`, or nothing where the orders' tags cannot tell. A seek
-// of a customer's number and the from date on the QBH05 tag (the number
-// followed by the order date) reaches that customer's key with a date not
-// after the to date exactly when there is such an order: the seeks of every
-// customer are made at once, which reads the tag and only so much of the
-// orders as shows each such order is still there.
-std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const std::vector<QByteArrayView>& numbers,
+// Whether each of the customers `numbers` (numbers as stored, `width` bytes
+// each, side by side, ascending, each once) has an order from `first` to
+// `last`, or nothing where the orders' tags cannot tell. The QBH05 tag (the
+// number followed by the order date) is walked once along the numbers: a
+// customer has such an order exactly when the tag holds a key of the number
+// and a date from the one to the other whose order is still there; so the
+// tag is read and, of the orders, only so much as shows that.
+std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const QByteArray& numbers, qsizetype width,
                                              const QByteArray& first, const QByteArray& last) {
     const int tag = qbh.orderOfTag(QStringLiteral("QBH05"));
     if (tag <= 0) return std::nullopt;
-    QByteArray expression = qbh.orders().tagDesc(tag).keyExpr.toUpper();
+    const xbase::TagDesc desc = qbh.orders().tagDesc(tag);
+    QByteArray expression = desc.keyExpr.toUpper();
     expression.replace(' ', QByteArray());
     const FieldPlace number(qbh, "QBH05"), date(qbh, "QBH03");
-    // The key must be the number and the date as stored, the bounds as wide as the date.
-    if (expression != "QBH05+QBH03" || first.size() != date.length || last.size() != date.length)
+    // The key must be the number and the date as stored, of every order,
+    // the bounds as wide as the date.
+    if (expression != "QBH05+QBH03" || desc.unique || !desc.forExpr.isEmpty() || width != number.length ||
+        first.size() != date.length || last.size() != date.length)
         return std::nullopt;
-    QList<QPair<QByteArray, QByteArray>> ranges;
-    ranges.reserve(qsizetype(numbers.size()));
-    for (const QByteArrayView n : numbers) {
-        if (n.size() != number.length) return std::nullopt;
-        QByteArray top(n.size() + first.size(), Qt::Uninitialized), bottom(top.size(), Qt::Uninitialized);
-        std::memcpy(top.data(), n.data(), size_t(n.size()));
-        std::memcpy(top.data() + n.size(), first.constData(), size_t(first.size()));
-        std::memcpy(bottom.data(), n.data(), size_t(n.size()));
-        std::memcpy(bottom.data() + n.size(), last.constData(), size_t(last.size()));
-        ranges.append({std::move(top), std::move(bottom)});
-    }
     qbh.setOrderTag(QStringLiteral("QBH05"));
-    xbase::Result<std::vector<bool>> any = qbh.orders().anyInRanges(ranges);
+    xbase::Result<std::vector<bool>> any = qbh.orders().anyInPrefixRanges(numbers, width, first, last);
     if (!any) tables::raiseEngineError(any.status(), qbh.path());
     return std::move(any.value());
 }
@@ -370,22 +361,24 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
     // Customers numbered as they were added are in order already.
     if (!std::is_sorted(byNumber.begin(), byNumber.end(), before))
         std::stable_sort(byNumber.begin(), byNumber.end(), before);
-    std::vector<QByteArrayView> distinct; // the numbers, each once, in order
-    distinct.reserve(byNumber.size());
+    QByteArray distinct; // the numbers, each once, in order, side by side
+    distinct.reserve(numbers.size());
     for (const std::size_t i : byNumber)
-        if (distinct.empty() || distinct.back() != numberOf(i)) distinct.push_back(numberOf(i));
+        if (distinct.isEmpty() || QByteArrayView(distinct).last(width) != numberOf(i)) distinct.append(numberOf(i));
+    const std::size_t distinctCount = std::size_t(distinct.size() / width);
+    const auto distinctAt = [&](std::size_t n) { return QByteArrayView(distinct).sliced(qsizetype(n) * width, width); };
 
     const QByteArray first = cp949::encode(from), last = cp949::encode(to);
-    std::vector<bool> active(distinct.size());
+    std::vector<bool> active(distinctCount);
     {
         DataSet qbh;
         OpenQBH(folder, qbh, false, false);
-        if (std::optional<std::vector<bool>> any = activeByTag(qbh, distinct, first, last)) {
+        if (std::optional<std::vector<bool>> any = activeByTag(qbh, distinct, width, first, last)) {
             active = std::move(*any);
         } else {
             const NumberSet withOrders = customersWithOrders(qbh, first, last);
-            for (std::size_t n = 0; n < distinct.size(); ++n)
-                active[n] = withOrders.contains(distinct[n]);
+            for (std::size_t n = 0; n < distinctCount; ++n)
+                active[n] = withOrders.contains(distinctAt(n));
         }
     }
 
@@ -398,7 +391,7 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
     {
         std::size_t n = 0;
         for (const std::size_t i : byNumber) {
-            while (distinct[n] != numberOf(i))
+            while (distinctAt(n) != numberOf(i))
                 ++n;
             if (!active[n]) candidates.push_back(i);
         }
@@ -432,6 +425,7 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
     }
 
     GuestListRows list;
+    list.Rows.reserve(qsizetype(listed.size()));
     // The fields the rows show, found once.
     std::vector<std::pair<const char*, FieldPlace>> places;
     for (const char* name : {"QBM02", "QBM03", "QBM24", "QBM25", "QBM26", "QBM22", "QBM23", "QBM07", "QBM05"})
@@ -445,8 +439,8 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
             if (it == places.end()) it = places.insert(it, {name, FieldPlace(qbm, name)});
             return trimmedText(it->second.in(record));
         };
-        row += guestColumns(cp949::decode(number.in(record)), text);
-        list.Rows.append(row);
+        addGuestColumns(row, cp949::decode(number.in(record)), text);
+        list.Rows.append(std::move(row));
     }
     if (more && !list.Rows.isEmpty()) {
         const QStringList& shown = list.Rows.constLast();

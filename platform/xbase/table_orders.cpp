@@ -21,6 +21,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <system_error>
 #include <thread>
@@ -1542,6 +1543,44 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
     return Status::ok();
 }
 
+// From the cursor on, the entries whose keys are not `beyond` (the keys in
+// order, so up to the first one beyond): the lowest record number among
+// them joins `lowest`. The cursor stops on the first entry beyond (invalid
+// at the end of the tag), or in the leaf after `maxLeaves` whole leaves.
+template <class Beyond>
+Status lowestUpTo(NsxIndex& index, NsxCursor& c, std::size_t ks, Beyond beyond, int maxLeaves,
+                  std::optional<std::uint32_t>& lowest) {
+    const auto take = [&](std::uint32_t recno) { lowest = lowest ? std::min(*lowest, recno) : recno; };
+    for (int leaves = 0; leaves < maxLeaves && c.valid;) {
+        const std::uint8_t* keys = nullptr;
+        const std::uint32_t* recnos = nullptr;
+        const int n = index.leafRest(c, keys, recnos);
+        if (n == 0) { // an entry of a branch page, or a change to catch up with
+            if (beyond(c.key.data())) break;
+            take(c.recno);
+        } else {
+            // The leaf's keys are in order: the entries end at the first one beyond.
+            int lo = 0, hi = n;
+            while (lo < hi) {
+                const int mid = lo + (hi - lo) / 2;
+                if (beyond(keys + std::size_t(mid) * ks))
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            if (lo > 0) take(*std::min_element(recnos, recnos + lo));
+            if (lo < n) {
+                index.skipInLeaf(c, lo);
+                break;
+            }
+            index.skipInLeaf(c, n - 1);
+            ++leaves;
+        }
+        if (Status s = index.next(c); !s) return s;
+    }
+    return Status::ok();
+}
+
 } // namespace
 
 Status TableOrders::forEachRecordOf(const std::vector<std::uint32_t>& recnos,
@@ -1617,7 +1656,6 @@ Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray,
     Result<ScanSource> src = scanSource();
     if (!src) return src.status();
     if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
-    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
     std::vector<Scope> ranges;
     ranges.reserve(std::size_t(bounds.size()));
     for (const auto& [top, bottom] : bounds)
@@ -1659,52 +1697,118 @@ Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray,
             const NsxCursor start = c;
             const std::size_t ks = c.key.size(), cmp = std::min<std::size_t>(ks, std::size_t(range.bottom.size()));
             const auto beyond = [&](const std::uint8_t* k) { return std::memcmp(k, range.bottom.constData(), cmp) > 0; };
-            for (int leaves = 0; leaves < kLowestLeaves && c.valid;) {
-                const std::uint8_t* keys = nullptr;
-                const std::uint32_t* recnos = nullptr;
-                const int n = m_index->leafRest(c, keys, recnos);
-                if (n == 0) { // an entry of a branch page, or a change to catch up with
-                    if (beyond(c.key.data())) break;
-                    lowest = std::min(lowest, c.recno);
-                } else {
-                    // The leaf's keys are in order: the range ends at the
-                    // first one beyond it.
-                    int lo = 0, hi = n;
-                    while (lo < hi) {
-                        const int mid = lo + (hi - lo) / 2;
-                        if (beyond(keys + std::size_t(mid) * ks))
-                            hi = mid;
-                        else
-                            lo = mid + 1;
-                    }
-                    if (lo > 0) lowest = std::min(lowest, *std::min_element(recnos, recnos + lo));
-                    if (lo < n) break;
-                    m_index->skipInLeaf(c, n - 1);
-                    ++leaves;
-                }
-                if (!(s = m_index->next(c))) return s;
-            }
+            std::optional<std::uint32_t> least = lowest;
+            if (!(s = lowestUpTo(*m_index, c, ks, beyond, kLowestLeaves, least))) return s;
+            lowest = *least;
             c = start; // the next range's seek goes on from here
         }
         first.push_back({lowest, r});
     }
     std::sort(first.begin(), first.end());
+    s = answerFromRecords(
+        src.value(), first, [&](std::uint32_t r, const std::vector<std::uint8_t>& k) { return rangeSide(ranges[r], k) == 0; },
+        [&](std::uint32_t r) { return ranges[r]; }, any);
+    if (!s) return s;
+    return any;
+}
 
-    // The first entries' records, in record number order a stretch at a
-    // time: a range is there when its record is visible and its key, as the
-    // record stands on file now, still lies in the range.
+Result<std::vector<bool>> TableOrders::anyInPrefixRanges(QByteArrayView prefixes, qsizetype width,
+                                                         QByteArrayView first, QByteArrayView last) {
+    if (width <= 0 || prefixes.size() % width)
+        return Status(ErrorCode::BadValue, QStringLiteral("Prefixes of unequal widths"));
+    const std::size_t count = std::size_t(prefixes.size() / width);
+    const auto prefix = [&](std::size_t r) { return prefixes.sliced(qsizetype(r) * width, width); };
+    QByteArray top(width + first.size(), Qt::Uninitialized), bottom(width + last.size(), Qt::Uninitialized);
+    std::memcpy(top.data() + width, first.data(), std::size_t(first.size()));
+    std::memcpy(bottom.data() + width, last.data(), std::size_t(last.size()));
+    const auto setPrefix = [&](std::size_t r) {
+        std::memcpy(top.data(), prefix(r).data(), std::size_t(width));
+        std::memcpy(bottom.data(), prefix(r).data(), std::size_t(width));
+    };
+    const auto rangeOf = [&](std::uint32_t r) {
+        setPrefix(r);
+        return Scope{top, bottom};
+    };
+    Status s = ensureIndex();
+    if (!s) return s;
+    if (!(s = needOrder())) return s;
+    bool ascending = true;
+    for (std::size_t r = 1; r < count && ascending; ++r)
+        ascending = std::memcmp(prefix(r - 1).data(), prefix(r).data(), std::size_t(width)) < 0;
+    if (!ascending || m_index->descending(tagIndex()) || m_index->tag(tagIndex()).keySize() < width) {
+        // Each range on its own, from its larger key down in a descending order.
+        QList<QPair<QByteArray, QByteArray>> ranges;
+        ranges.reserve(qsizetype(count));
+        for (std::uint32_t r = 0; r < count; ++r) {
+            const Scope range = rangeOf(r);
+            ranges.append(m_index->descending(tagIndex()) ? qMakePair(range.bottom, range.top)
+                                                          : qMakePair(range.top, range.bottom));
+        }
+        return anyInRanges(ranges);
+    }
+    // This handle's pending change goes to the file (and the tags) first.
+    Result<ScanSource> src = scanSource();
+    if (!src) return src.status();
+    if (std::size_t(tagIndex()) >= m_tags.size()) return needOrder();
+    const int tag = tagIndex();
+    const std::size_t ks = std::size_t(m_index->tag(tag).keySize());
+    // A key lies in range r when it begins with r's prefix and goes on with
+    // what lies between the bounds, each compared on its own length.
+    const std::size_t rest = ks - std::size_t(width);
+    const std::size_t topRest = std::min(rest, std::size_t(first.size())),
+                      bottomRest = std::min(rest, std::size_t(last.size()));
+    const auto inRange = [&](std::uint32_t r, const std::uint8_t* k) {
+        if (std::memcmp(k, prefix(r).data(), std::size_t(width)) != 0) return false;
+        k += width;
+        return (topRest == 0 || std::memcmp(k, first.data(), topRest) >= 0) &&
+               (bottomRest == 0 || std::memcmp(k, last.data(), bottomRest) <= 0);
+    };
+    const std::size_t bottomLength = std::min(ks, std::size_t(bottom.size()));
+    const auto beyond = [&](const std::uint8_t* k) { return std::memcmp(k, bottom.constData(), bottomLength) > 0; };
+
+    // The ranges in order, each sought from where the one before ended; of
+    // each range every entry is walked, for its lowest record number: the
+    // records read below then lie close together where the file allows (a
+    // table of orders holds a customer's first orders early).
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> lowest; // record number, range
+    lowest.reserve(count);
+    NsxCursor c;
+    for (std::uint32_t r = 0; r < count; ++r) {
+        setPrefix(r);
+        if (!(s = m_index->seekOnward(tag, reinterpret_cast<const std::uint8_t*>(top.constData()), int(top.size()), c)))
+            return s;
+        if (!c.valid) break; // the tag ends before the range
+        // (The next range's seek goes on from where this walk stops.)
+        std::optional<std::uint32_t> low;
+        if (!(s = lowestUpTo(*m_index, c, ks, beyond, std::numeric_limits<int>::max(), low))) return s;
+        if (low) lowest.push_back({*low, r});
+    }
+    std::sort(lowest.begin(), lowest.end());
+    std::vector<bool> any(count, false);
+    s = answerFromRecords(
+        src.value(), lowest, [&](std::uint32_t r, const std::vector<std::uint8_t>& k) { return inRange(r, k.data()); },
+        rangeOf, any);
+    if (!s) return s;
+    return any;
+}
+
+Status TableOrders::answerFromRecords(
+    const ScanSource& file, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& first,
+    const std::function<bool(std::uint32_t, const std::vector<std::uint8_t>&)>& inRange,
+    const std::function<Scope(std::uint32_t)>& rangeOf, std::vector<bool>& any) {
+    const TagRuntime& rt = m_tags[std::size_t(tagIndex())];
     std::vector<std::uint8_t> key(std::size_t(rt.key.isNull() ? 0 : std::max(0, rt.key.keySize())));
     const bool rekey = rt.problem.isOk() && !key.empty();
     const auto answers = [&](std::uint32_t r, QByteArrayView rec) {
         if (!visibleRecord(rec)) return false;
         if (rekey) {
             rt.key.key(rec.data(), key.data());
-            if (rangeSide(ranges[r], key) != 0) return false;
+            if (!inRange(r, key)) return false;
         }
         return true;
     };
-    std::vector<std::uint32_t> rest; // ranges whose first entry did not answer
-    const ScanSource file = src.value();
+    std::vector<std::uint32_t> rest; // ranges whose entry did not answer
+    Status s;
     if (file.fd < 0) {
         // Encrypted records: the table decrypts them one by one.
         for (const auto& [recno, r] : first) {
@@ -1728,16 +1832,16 @@ Result<std::vector<bool>> TableOrders::anyInRanges(const QList<QPair<QByteArray,
                                     });
         if (!s) return s;
     }
-    // The rare range whose first record is hidden (deleted, or changed
+    // The rare range whose entry's record is hidden (deleted, or changed
     // since): every entry of it, until one answers.
     for (const std::uint32_t r : rest) {
-        s = forEachInRanges({ranges[r]}, [&](std::uint32_t, QByteArrayView) {
+        s = forEachInRanges({rangeOf(r)}, [&](std::uint32_t, QByteArrayView) {
             any[r] = true;
             return false;
         });
         if (!s) return s;
     }
-    return any;
+    return Status::ok();
 }
 
 Result<std::uint64_t> TableOrders::orderPosition() {

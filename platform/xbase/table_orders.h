@@ -183,6 +183,17 @@ class TableOrders final : public IndexMaintainer {
     // yet, so that most of a large table is never read. Neither the table
     // nor the order moves.
     Result<std::vector<bool>> anyInRanges(const QList<QPair<QByteArray, QByteArray>>& ranges);
+    // The same for ranges of one shape: for each of `prefixes` (keys of
+    // `width` bytes, side by side in one block, ascending, each once),
+    // whether a visible record's key begins with it and goes on with
+    // something from `first` to `last` (each compared on its own length; an
+    // empty one is open). In an ascending order the tag is walked once from
+    // the first range to the last, with seeks over what lies between ranges
+    // further apart than a few leaves; of each range the entry of the lowest
+    // record number is the one read, and only where it does not answer are
+    // the range's other records read.
+    Result<std::vector<bool>> anyInPrefixRanges(QByteArrayView prefixes, qsizetype width, QByteArrayView first,
+                                                QByteArrayView last);
 
     // ---- one look at the index for several moves --------------------------------
     // Between beginLook() and endLook() (calls nest) the index's change
@@ -337,6 +348,15 @@ class TableOrders final : public IndexMaintainer {
         std::uint32_t records = 0;
     };
     Result<ScanSource> scanSource();
+    // The answers of anyInRanges from the records: `first` holds an entry
+    // of each range that has one (record number and range, by record
+    // number), whose record is read; the range answers where it is visible
+    // and its key, as the record stands on file now, still lies in the range
+    // (`inRange`). The ranges whose entry did not answer have every entry of
+    // their range (`rangeOf`) looked at, until one answers.
+    Status answerFromRecords(const ScanSource& file, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& first,
+                             const std::function<bool(std::uint32_t range, const std::vector<std::uint8_t>& key)>& inRange,
+                             const std::function<Scope(std::uint32_t range)>& rangeOf, std::vector<bool>& any);
     // Every record in record order, read from the file a chunk at a time
     // when that is safe (else through the table).
     // `visit(recno, record)` returns false to stop.

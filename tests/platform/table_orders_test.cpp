@@ -903,6 +903,45 @@ TEST(TableOrdersScopedReads, AnyInRangesAnswersAsAScopeOnEachWould) {
             ASSERT_TRUE(o.clearScope());
             EXPECT_GT(yes, 100);
             EXPECT_LT(yes, ranges.size());
+
+            // Ranges of one shape given as prefixes: every customer, those
+            // after 399 without records, numbers that sort before, between
+            // and after all of them; with days in the middle of the year, a
+            // month, bounds open at an end or both, no such days; and the
+            // prefixes out of order, which are taken one by one.
+            QByteArray prefixes = "B9999";
+            for (int c = 0; c < 420; ++c) {
+                prefixes += b(cust(c));
+                if (c == 19) prefixes += "C001A"; // between C0019 and C0020
+                if (c == 200) prefixes += "C0200"; // a number twice: out of order
+            }
+            prefixes += "C9999D0000";
+            const struct {
+                QByteArray first, last;
+            } bounds[] = {{"2024.03.01", "2024.09.30"}, {"2024.12", "2024.12"}, {{}, "2024.01.15"},
+                          {"2024.12.31", {}},           {{}, {}},               {"2024.13", "2024.14"}};
+            for (const bool inOrderOnly : {true, false}) {
+                QByteArray given = prefixes;
+                if (inOrderOnly) given.remove(5 * 203, 5); // the second C0200
+                for (const auto& bound : bounds) {
+                    SCOPED_TRACE(bound.first.toStdString() + "-" + bound.last.toStdString() +
+                                 (inOrderOnly ? "" : " out of order"));
+                    const Result<std::vector<bool>> inPrefix = o.anyInPrefixRanges(given, 5, bound.first, bound.last);
+                    ASSERT_TRUE(inPrefix.isOk()) << inPrefix.status().message().toStdString();
+                    ASSERT_EQ(inPrefix.value().size(), std::size_t(given.size() / 5));
+                    int found = 0;
+                    for (qsizetype r = 0; r < given.size() / 5; ++r) {
+                        const QByteArray top = given.mid(5 * r, 5) + bound.first,
+                                         bottom = given.mid(5 * r, 5) + bound.last;
+                        ASSERT_TRUE(descending ? o.setScope(bottom, top) : o.setScope(top, bottom));
+                        ASSERT_TRUE(o.goTop());
+                        EXPECT_EQ(inPrefix.value()[std::size_t(r)], !o.eof()) << given.mid(5 * r, 5).constData();
+                        found += !o.eof();
+                    }
+                    ASSERT_TRUE(o.clearScope());
+                    if (bound.first == "2024.03.01") EXPECT_GT(found, 100);
+                }
+            }
         }
     }
 }

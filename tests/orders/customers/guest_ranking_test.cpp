@@ -164,7 +164,9 @@ TEST_F(Ranking, ListsWorkedOutByHand) {
     EXPECT_EQ(DormantGuestRows(folder(), "2026.12.02", "2026.12.10").Rows.size(), 3);
 
     // Deleted records count for nothing: 자's deleted order leaves 자 dormant
-    // and out of the best, 아's deleted card leaves 아 out of the list.
+    // and out of the best, 아's deleted card leaves 아 out of the list; 마,
+    // whose first order in the range (the earliest record) is deleted, has
+    // others and is not dormant.
     auto remove = [&](OpenProc open, const char* tag, const QString& key) {
         DataSet ds;
         open(data(), ds, true, false);
@@ -175,6 +177,7 @@ TEST_F(Ranking, ListsWorkedOutByHand) {
         ds.unlock();
     };
     remove(OpenQBH, "QBH05", guestRankingNo(9));
+    remove(OpenQBH, "QBH05", guestRankingNo(5));
     remove(OpenQBM, "QBM01", guestRankingNo(8));
     QStringList dormantNames;
     for (const QStringList& row : DormantGuestRows(folder(), "2026.12.01", "2026.12.10").Rows)
