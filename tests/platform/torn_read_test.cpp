@@ -153,7 +153,12 @@ void reader(const QString& dir, double seconds, std::array<Way, 6>& ways) {
     check(t.open(dir, "TORN.DBF", OpenMode::Shared), "open");
     TableOrders o(t);
     check(o.openIndex(), "index");
-    auto& [go, file, pass, scope, walk, blocks] = ways;
+    Way& go = ways[0];
+    Way& file = ways[1];
+    Way& pass = ways[2];
+    Way& scope = ways[3];
+    Way& walk = ways[4];
+    Way& blocks = ways[5];
     std::mt19937_64 g(7);
     // Keys of records far enough apart that each is read on its own (several
     // reads handed to the system at once).
