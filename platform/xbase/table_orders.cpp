@@ -1719,8 +1719,9 @@ Result<std::vector<bool>> TableOrders::anyInPrefixRanges(QByteArrayView prefixes
     const std::size_t count = std::size_t(prefixes.size() / width);
     const auto prefix = [&](std::size_t r) { return prefixes.sliced(qsizetype(r) * width, width); };
     QByteArray top(width + first.size(), Qt::Uninitialized), bottom(width + last.size(), Qt::Uninitialized);
-    std::memcpy(top.data() + width, first.data(), std::size_t(first.size()));
-    std::memcpy(bottom.data() + width, last.data(), std::size_t(last.size()));
+    // An open end of the range is an empty view, whose data may be null.
+    if (!first.isEmpty()) std::memcpy(top.data() + width, first.data(), std::size_t(first.size()));
+    if (!last.isEmpty()) std::memcpy(bottom.data() + width, last.data(), std::size_t(last.size()));
     const auto setPrefix = [&](std::size_t r) {
         std::memcpy(top.data(), prefix(r).data(), std::size_t(width));
         std::memcpy(bottom.data(), prefix(r).data(), std::size_t(width));
