@@ -139,7 +139,8 @@ class Round {
   private:
     void poll() {
         if (!m_watching) return;
-        QTimer::singleShot(20, [this] { poll(); });
+        // Tied to the round: a poll still queued when the round ends is dropped with it.
+        QTimer::singleShot(20, &m_timerContext, [this] { poll(); });
         QWidget* m = QApplication::activeModalWidget();
         if (!m || !m->isVisible() || m_handling.contains(m)) return;
         QPointer<QWidget> modal(m);
@@ -339,6 +340,7 @@ class Round {
     }
 
     qb::kit::MessageScript& m_messages;
+    QObject m_timerContext;
     // Windows more steps away than this have their boxes visited only.
     static constexpr int kDeepest = 2;
     bool m_watching = false;

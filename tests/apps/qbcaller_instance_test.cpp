@@ -130,12 +130,18 @@ struct CallerCopies : ::testing::Test {
         tmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", tmp);
         run.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", run);
         ASSERT_TRUE(answered) << copy->readAll().constData();
+        ASSERT_TRUE(saysRaised(copy));
+    }
+    // The copy reports that a start brought it forward (what it said until then, if not).
+    static ::testing::AssertionResult saysRaised(QProcess* copy) {
         QByteArray said;
-        ASSERT_TRUE(waitUntil([&] {
-            copy->waitForReadyRead(50);
-            said += copy->readAll();
-            return said.contains(kRaisedLine);
-        })) << said.constData();
+        if (waitUntil([&] {
+                copy->waitForReadyRead(50);
+                said += copy->readAll();
+                return said.contains(kRaisedLine);
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << said.constData();
     }
     // A second start ends by itself with 0, and the first reports the hand-over.
     void expectHandOver(QProcess* first) {
@@ -143,12 +149,7 @@ struct CallerCopies : ::testing::Test {
         ASSERT_TRUE(second->waitForFinished(kBoundMs));
         EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(second->exitCode(), 0);
-        QByteArray said;
-        EXPECT_TRUE(waitUntil([&] {
-            first->waitForReadyRead(50);
-            said += first->readAll();
-            return said.contains(kRaisedLine);
-        })) << said.constData();
+        EXPECT_TRUE(saysRaised(first));
     }
 };
 
