@@ -111,12 +111,12 @@ void makeTable(const QString& dir) {
 
 // ---- the writers -----------------------------------------------------------------------
 
-int writer(const QString& dir, std::uint64_t seed, double seconds) {
+int writer(const QString& dir, std::uint64_t start, double seconds) {
     Table t;
     check(t.open(dir, "TORN.DBF", OpenMode::Shared), "open");
     TableOrders o(t);
     check(o.openIndex(), "index");
-    std::mt19937_64 g(seed);
+    std::mt19937_64 g(start);
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     long changes = 0;
     while (Clock::now() < end) {
@@ -242,9 +242,9 @@ int main(int argc, char** argv) {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        const QByteArray d = dir.toLocal8Bit(), seed = QByteArray::number(101 + w), secs = QByteArray::number(seconds);
+        const QByteArray d = dir.toLocal8Bit(), start = QByteArray::number(101 + w), secs = QByteArray::number(seconds);
         char* const argvW[] = {const_cast<char*>(self.constData()), const_cast<char*>("--writer"),
-                               const_cast<char*>(d.constData()), const_cast<char*>(seed.constData()),
+                               const_cast<char*>(d.constData()), const_cast<char*>(start.constData()),
                                const_cast<char*>(secs.constData()), nullptr};
         pid_t pid = 0;
         if (posix_spawn(&pid, self.constData(), &actions, nullptr, argvW, environ) != 0) fail("spawn");
