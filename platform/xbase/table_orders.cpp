@@ -5,6 +5,7 @@
 #include "platform/fs/readmany.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/environment.h"
+#include "platform/xbase/helper_threads.h"
 #include "platform/xbase/kept_buffer.h"
 
 #include <QFile>
@@ -23,8 +24,6 @@
 #include <iterator>
 #include <limits>
 #include <numeric>
-#include <system_error>
-#include <thread>
 
 namespace qb::xbase {
 
@@ -1131,26 +1130,30 @@ struct TableFileRecords {
     // About what stays in a core's own cache.
     static constexpr qint64 kChunkBytes = qint64(256) << 10;
 
+    std::uint32_t recordsPerChunk() const { return std::uint32_t(std::max<qint64>(1, kChunkBytes / reclen)); }
+    qint64 chunkBytes() const { return qint64(recordsPerChunk()) * reclen; }
     enum class End { Done, Stopped, Foreign };
     using Buffer = std::unique_ptr<char[]>;
     // Visits records [from, to) (from 0) a buffer at a time as
     // `visit(first, records, count)`, `first` the number (from 0) of the
     // first of them, which returns false to stop. Foreign: a record was met
     // whose first byte is neither flag (stored encrypted); everything before
-    // it was visited. `keep`: the buffer of a caller that makes several
-    // passes (made at the first).
+    // it was visited. `into`: the caller's buffer of chunkBytes() (else
+    // one of its own).
     template <class VisitChunk>
-    Status chunks(std::uint32_t from, std::uint32_t to, VisitChunk&& visit, End& end, Buffer* keep = nullptr) const {
-        const std::uint32_t perChunk = std::uint32_t(std::max<qint64>(1, kChunkBytes / reclen));
+    Status chunks(std::uint32_t from, std::uint32_t to, VisitChunk&& visit, End& end, char* into = nullptr) const {
+        const std::uint32_t perChunk = recordsPerChunk();
         Buffer own;
-        Buffer& buffer = keep ? *keep : own;
-        if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(std::size_t(perChunk) * std::size_t(reclen));
+        if (!into) {
+            own = std::make_unique_for_overwrite<char[]>(std::size_t(chunkBytes()));
+            into = own.get();
+        }
         end = End::Done;
         for (std::uint32_t at = from; at < to;) {
             const std::uint32_t want = std::min(perChunk, to - at);
             const qint64 bytes = qint64(want) * reclen, offset = header + qint64(at) * reclen;
-            const qint64 got = whole ? fileio::readWhole(fd, buffer.get(), bytes, offset, reclen)
-                                     : fileio::readFully(fd, buffer.get(), bytes, offset);
+            const qint64 got = whole ? fileio::readWhole(fd, into, bytes, offset, reclen)
+                                     : fileio::readFully(fd, into, bytes, offset);
             if (got < 0) return ioError(path, "read");
             // Fewer records than the file held as the pass began: something
             // outside the engine cut it short meanwhile.
@@ -1158,9 +1161,9 @@ struct TableFileRecords {
                 return Status(ErrorCode::Damaged,
                               QStringLiteral("%1 is damaged: it was cut short while it was read").arg(path));
             std::uint32_t plain = 0;
-            for (const char* rec = buffer.get(); plain < want && (rec[0] == ' ' || rec[0] == '*'); rec += reclen)
+            for (const char* rec = into; plain < want && (rec[0] == ' ' || rec[0] == '*'); rec += reclen)
                 ++plain;
-            if (plain > 0 && !visit(at, static_cast<const char*>(buffer.get()), plain)) {
+            if (plain > 0 && !visit(at, static_cast<const char*>(into), plain)) {
                 end = End::Stopped;
                 return Status::ok();
             }
@@ -1254,7 +1257,7 @@ Result<std::uint32_t> TableOrders::queryCount() {
         const std::uint32_t total = src.value().records;
         const int workers = total > 0 ? countWorkers(qint64(total) * file.reclen) : 1;
         if (workers > 1) {
-            // The workers, this thread and threads of their own, each take the
+            // The workers, this thread and kept helper threads, each take the
             // next stretch of the table until none is left: one that the
             // machine holds back (other work on its core) leaves more to the
             // others instead of holding up the count. The test reads the
@@ -1266,9 +1269,10 @@ Result<std::uint32_t> TableOrders::queryCount() {
             std::vector<std::uint32_t> n(parts, 0);
             std::vector<Status> s(parts);
             std::vector<char> done(parts, 1);
-            const auto part = [&](std::size_t i) {
+            const auto part = [&](int p) {
+                const std::size_t i = std::size_t(p);
                 std::vector<std::uint32_t> places;
-                TableFileRecords::Buffer buffer; // one for all its stretches
+                const KeptBuffer buffer(std::size_t(file.chunkBytes())); // one for all its stretches
                 for (;;) {
                     const std::uint64_t from = next.fetch_add(stretch);
                     if (from >= total) return;
@@ -1289,7 +1293,7 @@ Result<std::uint32_t> TableOrders::queryCount() {
                         }
                         mine += q ? q->testMany(recs, std::size_t(file.reclen), places.data(), kept) : kept;
                         return true;
-                    }, end, &buffer);
+                    }, end, buffer.get());
                     n[i] += mine;
                     if (!s[i] || end != TableFileRecords::End::Done) {
                         done[i] = false;
@@ -1298,17 +1302,8 @@ Result<std::uint32_t> TableOrders::queryCount() {
                     }
                 }
             };
-            std::vector<std::thread> others;
-            for (std::size_t i = 1; i < parts; ++i) {
-                try {
-                    others.emplace_back(part, i);
-                } catch (const std::system_error&) {
-                    break; // no more threads to be had: the ones there take every stretch
-                }
-            }
-            part(0);
-            for (std::thread& t : others)
-                t.join();
+            // Parts that get no thread leave their stretches to the others.
+            HelperThreads::run(workers, part);
             for (const Status& st : s)
                 if (!st) return st;
             if (std::find(done.begin(), done.end(), 0) == done.end())
