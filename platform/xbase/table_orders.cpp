@@ -1260,10 +1260,11 @@ Result<std::uint32_t> TableOrders::queryCount() {
             // The workers, this thread and kept helper threads, each take the
             // next stretch of the table until none is left: one that the
             // machine holds back (other work on its core) leaves more to the
-            // others instead of holding up the count. The test reads the
-            // record and the query only.
+            // others instead of holding up the count. A stretch is a
+            // megabyte or so: at the end the others wait for no more than
+            // one. The test reads the record and the query only.
             const std::uint64_t stretch =
-                std::uint64_t(std::max<qint64>(1, 16 * TableFileRecords::kChunkBytes / file.reclen));
+                std::uint64_t(std::max<qint64>(1, 4 * TableFileRecords::kChunkBytes / file.reclen));
             std::atomic<std::uint64_t> next{0};
             const std::size_t parts = std::size_t(workers);
             std::vector<std::uint32_t> n(parts, 0);
