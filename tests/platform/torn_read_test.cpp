@@ -3,7 +3,10 @@
 // the record's lock as the windows make it, while a reader reads the records
 // without any lock through every way the engine reads them. Every record
 // carries a checksum of its other bytes; a record whose checksum does not
-// hold was read half before and half after a write (torn).
+// hold was read half before and half after a write (torn). A count sees no
+// records: its query holds where the record's first and last fields agree,
+// as every write leaves them, so a count short of the records counted one
+// torn.
 //
 //   xbase_torn_read_test [SECONDS] [--writers=N] [--blocks=file|mapping] [--keep=DIR]
 //
@@ -80,7 +83,9 @@ bool whole(QByteArrayView record) {
 // The fields of a new state of record `recno`: every body field changes.
 void fillRecord(Table& t, std::uint32_t recno, std::mt19937_64& g) {
     check(t.setBytes("ID", idOf(recno)), "set");
-    check(t.setBytes("SEQ", QByteArray::number(qulonglong(g() % 10000000000ull)).rightJustified(10, '0')), "set");
+    const QByteArray seq = QByteArray::number(qulonglong(g() % 10000000000ull)).rightJustified(10, '0');
+    check(t.setBytes("SEQ", seq), "set");
+    check(t.setBytes("SEQ2", seq), "set");
     for (int f = 0; f < kBodyFields; ++f) {
         QByteArray body(kBodyLength, Qt::Uninitialized);
         for (char& c : body)
@@ -95,6 +100,7 @@ void makeTable(const QString& dir) {
     QList<FieldDef> fields = {{"ID", 'C', 6, 0}, {"SEQ", 'C', 10, 0}};
     for (int f = 0; f < kBodyFields; ++f)
         fields.push_back({QByteArray("BODY") + char('1' + f), 'C', kBodyLength, 0});
+    fields.push_back({"SEQ2", 'C', 10, 0});
     fields.push_back({"SUM", 'C', kSumLength, 0});
     check(createTable(dir + "/TORN.DBF", fields), "create");
     Table t;
@@ -146,9 +152,15 @@ struct Way {
             ++torn;
         }
     }
+    // A count of `n` records of which `whole` were found whole.
+    void counted(long n, long whole) {
+        reads += n;
+        if (whole < n && torn < 3) std::fprintf(stderr, "torn records by %s: %ld\n", name, n - whole);
+        torn += n - whole;
+    }
 };
 
-void reader(const QString& dir, double seconds, std::array<Way, 6>& ways) {
+void reader(const QString& dir, double seconds, std::array<Way, 7>& ways) {
     Table t;
     check(t.open(dir, "TORN.DBF", OpenMode::Shared), "open");
     TableOrders o(t);
@@ -159,6 +171,12 @@ void reader(const QString& dir, double seconds, std::array<Way, 6>& ways) {
     Way& scope = ways[3];
     Way& walk = ways[4];
     Way& blocks = ways[5];
+    Way& count = ways[6];
+    // The count on a handle of its own: a query on `o` would filter its moves.
+    Table ct;
+    check(ct.open(dir, "TORN.DBF", OpenMode::Shared), "open");
+    TableOrders co(ct);
+    check(co.setQuery("SEQ = SEQ2"), "query");
     std::mt19937_64 g(7);
     // Keys of records far enough apart that each is read on its own (several
     // reads handed to the system at once).
@@ -194,9 +212,13 @@ void reader(const QString& dir, double seconds, std::array<Way, 6>& ways) {
             return true;
         }), "keys");
         ring = ring || qb::fileio::lastReadUsedRing();
+        const Result<std::uint32_t> n = co.queryCount();
+        if (!n) fail("count", n.status());
+        count.counted(kRecords, long(n.value()));
         for (check(o.goTop(), "top"); !o.eof(); check(o.skip(1), "skip"))
             walk.met(t.recordBytes());
     }
+    check(ct.close(), "close");
     check(t.close(), "close");
     if (!ring) std::fprintf(stderr, "(the batched reads never went through the system's I/O ring)\n");
 }
@@ -254,8 +276,9 @@ int main(int argc, char** argv) {
         outputs.push_back(out[0]);
     }
 
-    std::array<Way, 6> ways{Way{"go()"}, Way{"file read"}, Way{"pass in record order"}, Way{"batched reads of a scope"},
-                            Way{"index walk"}, Way{"pass in large chunks"}};
+    std::array<Way, 7> ways{Way{"go()"},       Way{"file read"},           Way{"pass in record order"},
+                            Way{"batched reads of a scope"}, Way{"index walk"}, Way{"pass in large chunks"},
+                            Way{"count of a query"}};
     reader(dir, seconds, ways);
 
     long changes = 0;
