@@ -152,9 +152,9 @@ const Size kLarge{"large", 100000, 1000000, 20000, 300000, 200000, 100000, 20000
 const Size kSmall{"small", 1000, 10000, 200, 3000, 2000, 1000, 2000, 1000};
 
 // --scale=K: the large folder K times smaller, in a folder of its own
-// (large-K), so that the check runs in seconds among the tests. The small
-// folder keeps its size (what the windows show needs it), so K stops where
-// the large one still holds ten times its records.
+// (large-K), so that the tests can run the check in a minute or less. The
+// small folder keeps its size (what the windows show needs it), so K stops
+// where the large one still holds ten times its records.
 constexpr int kMaxScale = 10;
 
 Size scaledDown(const Size& s, int k) {
@@ -716,7 +716,7 @@ int main(int argc, char** argv) {
         "  ROUNDS     warm opens of each window (default 3)\n"
         "  WINDOW     only the windows whose names hold this text\n"
         "  --scale=K  the large folder K times smaller (1 to 10; made in DIR/large-K), the check's\n"
-        "             allowance with it: the check in a few seconds",
+        "             allowance with it (the tests' check)",
         {{"--scale", bench_args::Value::Joined}},
         "tnt",
         1};
@@ -731,8 +731,9 @@ int main(int argc, char** argv) {
         }
         const std::string k = a.substr(std::strlen("--scale="));
         if (!bench_args::detail::wholeNumber(k) || std::stoll(k) > kMaxScale)
-            bench_args::detail::refuse("window_bench", "--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ": \"" + k + "\"",
-                                       usage);
+            bench_args::detail::refuse(
+                "window_bench", "--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ": \"" + k + "\"",
+                usage);
         scale = int(std::stoll(k));
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -745,10 +746,9 @@ int main(int argc, char** argv) {
     env.softSeek = true;
     qb::kit::MessageScript messages; // a message would wait for a user: it is noted instead
 
-    const QString dirs[2] = {
-        folder(root, kSmall, QStringLiteral("small")),
-        scale == 1 ? folder(root, kLarge, QStringLiteral("large"))
-                   : folder(root, scaledDown(kLarge, scale), QStringLiteral("large-%1").arg(scale))};
+    const QString large = scale == 1 ? QStringLiteral("large") : QStringLiteral("large-%1").arg(scale);
+    const QString dirs[2] = {folder(root, kSmall, QStringLiteral("small")),
+                             folder(root, scaledDown(kLarge, scale), large)};
     struct Result {
         Figures cold, warmMin, warmMax;
     };
