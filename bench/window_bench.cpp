@@ -1,5 +1,6 @@
-// window_bench DIR [ROUNDS [WINDOW]]: the main windows on a large shop's data folder
-// and on its hundredth.
+// window_bench [--scale=K] DIR [ROUNDS [WINDOW]]: the main windows on a large
+// shop's data folder and on its hundredth (with --scale, on that large folder
+// K times smaller and the same small one: the tests run the check so).
 //
 // DIR/large holds 100,000 customers, 1,000,000 orders with 1,500,000
 // deliveries over five years, 20,000 companies with 300,000 transactions and
@@ -149,6 +150,17 @@ struct Size {
 };
 const Size kLarge{"large", 100000, 1000000, 20000, 300000, 200000, 100000, 200000, 100000};
 const Size kSmall{"small", 1000, 10000, 200, 3000, 2000, 1000, 2000, 1000};
+
+// --scale=K: the large folder K times smaller, in a folder of its own
+// (large-K), so that the tests can run the check in a minute or less. The
+// small folder keeps its size (what the windows show needs it), so K stops
+// where the large one still holds ten times its records.
+constexpr int kMaxScale = 10;
+
+Size scaledDown(const Size& s, int k) {
+    return Size{s.name,          s.customers / k, s.orders / k,   s.companies / k, s.transactions / k,
+                s.calls / k,     s.taxDocs / k,   s.shipments / k, s.counsels / k};
+}
 
 bool deletedRow(qint64 n) {
     return n % kDeletedEvery == kDeletedEvery / 2;
@@ -407,9 +419,9 @@ void makeCalls(const QString& dir, const Size& s) {
     }
 }
 
-// The folder of one size, made when it is not there yet.
-QString folder(const QString& root, const Size& s) {
-    const QString dir = root + '/' + QLatin1String(s.name);
+// The folder of one size (in root/name), made when it is not there yet.
+QString folder(const QString& root, const Size& s, const QString& name) {
+    const QString dir = root + '/' + name;
     // Made again when the folders gain what a window shows.
     const QString ready = dir + QStringLiteral("/READY-2");
     if (QFile::exists(ready)) return dir;
@@ -698,31 +710,51 @@ QString kb(qint64 bytes) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bench_args::check(argc, argv,
-                      {"usage: window_bench DIR [ROUNDS [WINDOW]]\n"
-                       "  DIR     where the large and the small data folder are made the first time (about 1.4 GB)\n"
-                       "  ROUNDS  warm opens of each window (default 3)\n"
-                       "  WINDOW  only the windows whose names hold this text",
-                       {},
-                       "tnt",
-                       1});
+    const bench_args::Usage usage{
+        "usage: window_bench [--scale=K] DIR [ROUNDS [WINDOW]]\n"
+        "  DIR        where the large and the small data folder are made the first time (about 1.4 GB)\n"
+        "  ROUNDS     warm opens of each window (default 3)\n"
+        "  WINDOW     only the windows whose names hold this text\n"
+        "  --scale=K  the large folder K times smaller (1 to 10; made in DIR/large-K), the check's\n"
+        "             allowance with it (the tests' check)",
+        {{"--scale", bench_args::Value::Joined}},
+        "tnt",
+        1};
+    bench_args::check(argc, argv, usage);
+    int scale = 1;
+    QStringList plain;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--scale=", 0) != 0) {
+            plain << QString::fromLocal8Bit(argv[i]);
+            continue;
+        }
+        const std::string k = a.substr(std::strlen("--scale="));
+        if (!bench_args::detail::wholeNumber(k) || std::stoll(k) > kMaxScale)
+            bench_args::detail::refuse(
+                "window_bench", "--scale wants a whole number from 1 to " + std::to_string(kMaxScale) + ": \"" + k + "\"",
+                usage);
+        scale = int(std::stoll(k));
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString root = QString::fromLocal8Bit(argv[1]);
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const QString root = plain[0];
+    const int rounds = plain.size() > 1 ? std::max(1, plain[1].toInt()) : 3;
     qb::Clock::setFixed(QDateTime(kToday, QTime(10, 0)));
     qb::xbase::Environment& env = qb::xbase::environment();
     env.hideDeleted = true;
     env.softSeek = true;
     qb::kit::MessageScript messages; // a message would wait for a user: it is noted instead
 
-    const QString dirs[2] = {folder(root, kSmall), folder(root, kLarge)};
+    const QString large = scale == 1 ? QStringLiteral("large") : QStringLiteral("large-%1").arg(scale);
+    const QString dirs[2] = {folder(root, kSmall, QStringLiteral("small")),
+                             folder(root, scaledDown(kLarge, scale), large)};
     struct Result {
         Figures cold, warmMin, warmMax;
     };
     QList<Step> all = steps();
-    if (argc > 3) // only the windows whose names hold this text
-        all.removeIf([&](const Step& st) { return !st.name.contains(QString::fromLocal8Bit(argv[3])); });
+    if (plain.size() > 2) // only the windows whose names hold this text
+        all.removeIf([&](const Step& st) { return !st.name.contains(plain[2]); });
     QList<std::array<Result, 2>> results(all.size());
     for (int size = 0; size < 2; ++size) {
         qb::paths::setProgramDir(dirs[size]);
@@ -750,7 +782,8 @@ int main(int argc, char** argv) {
         // Bytes may grow with the rows shown (and an index level or two), not with the tables.
         const double rowsGrowth =
             std::max(1.0, double(large.cold.rows) / std::max<qint64>(1, small.cold.rows));
-        const double allowed = 4.0 * rowsGrowth * double(small.warmMax.bytes) + 4.0 * 1024 * 1024;
+        // The allowance beside that shrinks with the large folder.
+        const double allowed = 4.0 * rowsGrowth * double(small.warmMax.bytes) + 4.0 * 1024 * 1024 / scale;
         const bool ok = double(large.warmMax.bytes) <= allowed;
         failed = failed || !ok;
         for (int size = 0; size < 2; ++size) {
