@@ -566,7 +566,9 @@ SummaryMatches matchesByOrderNo(DataSet& ds, const char* keyField, const QString
         } catch (...) { // the pass's own error is the one to show
         }
     });
-    ds.setQuery(filter);
+    // The pass reads the records itself: the filter is set without moving
+    // the data set to the first record it lets through.
+    if (const xbase::Status s = ds.orders().setQueryText(filter); !s) tables::raiseEngineError(s, ds.path());
     SummaryMatches found(ds, keyField, limit);
     summaryForEachInScope(ds, [&](qint64 recNo, QByteArrayView rec) { found.add(recNo, rec); });
     found.sort();

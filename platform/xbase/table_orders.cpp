@@ -1207,8 +1207,9 @@ Result<TableOrders::ScanSource> TableOrders::scanSource() {
     if (!count) return count.status();
     ScanSource src;
     if (!plain || count.value() == 0) return src;
-    // Appended records an exclusive table still holds in memory go to the file first.
-    (void)m_table.readRecord(count.value());
+    // Appended records an exclusive table still holds in memory go to the
+    // file first (a shared table writes each record as it is stored).
+    if (m_table.exclusive()) (void)m_table.readRecord(count.value());
     src.fd = m_table.fileDescriptor();
     src.header = m_table.schema().headerLength;
     src.reclen = m_table.recordLength();
