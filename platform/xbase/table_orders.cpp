@@ -1441,8 +1441,11 @@ Status TableOrders::entriesOfRanges(const std::vector<Scope>& ranges,
 namespace {
 
 // Records apart by at most this many bytes are read in one stretch: copying
-// the gap costs less than another read.
-constexpr qint64 kJoinGapBytes = qint64(32) << 10;
+// the gap costs less than another read. Reads go to the kernel's ring many
+// at once, so another read costs little more than its bytes, while a wider
+// gap is copied in vain (twice where others may be writing): a list of
+// customers spread over their table read every record between them.
+constexpr qint64 kJoinGapBytes = qint64(2) << 10;
 
 // Records `first`..`last` of a table file, read in one go.
 class RecordStretch {
