@@ -18,7 +18,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -369,11 +368,17 @@ namespace {
 // (their first `width` where there are more), made at once.
 QString summaryPadded(qint64 value, int width) {
     if (width <= 0) return {};
-    char digits[24];
-    const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(value));
+    char16_t digits[24];
+    int at = 24;
+    quint64 v = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[--at] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (value < 0) digits[--at] = u'-';
     QString out(width, u' ');
-    const int shown = std::min(n, width);
-    std::copy(digits, digits + shown, out.data() + (width - shown));
+    const int shown = std::min(24 - at, width);
+    std::copy(digits + at, digits + at + shown, out.data() + (width - shown));
     return out;
 }
 
