@@ -1503,9 +1503,11 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
         return qint64(recnoOf(runs[run].second - 1) - recnoOf(runs[run].first) + 1) * rl;
     };
     std::vector<fileio::ReadRequest> reads;
-    // The first batch is one stretch, and each after it larger: a pass that
-    // stops at its first records reads little more than they take.
-    std::size_t batch = 1;
+    // The first batch is a few stretches, and each after it larger: a pass
+    // that stops at its first records reads little more than they take,
+    // while a short list (a customer's orders) is read in one batch, not in
+    // three of one, four and the rest, each with its own calls.
+    std::size_t batch = 16;
     for (std::size_t r0 = 0; r0 < runs.size(); batch = std::min<std::size_t>(4 * batch, fileio::kRingDepth)) {
         std::size_t r1 = r0;
         qint64 bytes = 0;
