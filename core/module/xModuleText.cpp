@@ -420,13 +420,25 @@ QString xPhoneFormat(const QString& text) {
 QString xPhoneValue(const QString& text) {
     const qsizetype dash = text.indexOf(QLatin1Char('-'));
     const QStringView number = dash < 0 ? QStringView(text) : QStringView(text).mid(dash + 1);
-    QString digits;
-    for (QChar c : number)
-        if (isDigit(c)) digits += c;
-    if (digits.isEmpty()) return {};
+    // Only whether there are digits, and the first few of them, tell.
+    char16_t digits[4];
+    qsizetype count = 0;
+    for (QChar c : number) {
+        if (!isDigit(c)) continue;
+        if (count < 4) digits[count] = c.unicode();
+        ++count;
+    }
+    if (count == 0) return {};
     // Without a dash only a lone mobile prefix is no number.
-    if (dash < 0 && (digits == QLatin1String("01") || digits == QLatin1String("010")) && xTrim(text) == digits)
-        return {};
+    const QStringView first(digits, std::min<qsizetype>(count, 4));
+    if (dash < 0 && count <= 3 && (first == u"01" || first == u"010")) {
+        QStringView trimmed(text);
+        while (!trimmed.isEmpty() && trimmed.front().unicode() <= 32)
+            trimmed = trimmed.sliced(1);
+        while (!trimmed.isEmpty() && trimmed.back().unicode() <= 32)
+            trimmed.chop(1);
+        if (trimmed == first) return {};
+    }
     return text;
 }
 

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace qb::orders {
 
@@ -76,12 +78,24 @@ QByteArrayView summaryBytes(QByteArrayView rec, const SummaryField& f) {
 QString summaryText(QByteArrayView rec, const SummaryField& f) {
     return cp949::decode(summaryBytes(rec, f));
 }
-QString summaryTrimmed(QByteArrayView rec, const SummaryField& f) {
+// The bytes of a field without the blanks after them.
+QByteArrayView summaryTrimmedBytes(QByteArrayView rec, const SummaryField& f) {
     // Blanks and control bytes are single bytes in CP949: cut before decoding.
     QByteArrayView b = summaryBytes(rec, f);
     while (!b.isEmpty() && quint8(b.back()) <= 32)
         b.chop(1);
+    return b;
+}
+QString summaryTrimmed(QByteArrayView rec, const SummaryField& f) {
+    const QByteArrayView b = summaryTrimmedBytes(rec, f);
     return f.phone ? xPhoneValue(cp949::decode(b)) : cp949::decode(b);
+}
+// The field as xTrim() shows its text: without the blanks on either side.
+QString summaryTrimmedBoth(QByteArrayView rec, const SummaryField& f) {
+    QByteArrayView b = summaryTrimmedBytes(rec, f);
+    while (!b.isEmpty() && quint8(b.front()) <= 32)
+        b = b.sliced(1);
+    return cp949::decode(b);
 }
 qint64 summaryInteger(QByteArrayView rec, const SummaryField& f) {
     const std::optional<std::int64_t> n = xbase::codec::parseInteger(summaryBytes(rec, f));
@@ -93,21 +107,6 @@ qint64 summaryInteger(QByteArrayView rec, const SummaryField& f) {
 // its bytes on file now, in record number order (TableOrders::forEachInScope).
 void summaryForEachInScope(DataSet& ds, const std::function<void(qint64 recNo, QByteArrayView rec)>& visit) {
     const xbase::Status s = ds.orders().forEachInScope([&](std::uint32_t recno, QByteArrayView rec) {
-        visit(qint64(recno), rec);
-        return true;
-    });
-    if (!s) tables::raiseEngineError(s, ds.path());
-}
-
-// The same for the records whose keys in the data set's order begin with
-// one of `keys`: the seeks of many keys at once.
-void summaryForEachWithKeys(DataSet& ds, const QStringList& keys,
-                            const std::function<void(qint64 recNo, QByteArrayView rec)>& visit) {
-    QList<QByteArray> encoded;
-    encoded.reserve(keys.size());
-    for (const QString& k : keys)
-        encoded << cp949::encode(k);
-    const xbase::Status s = ds.orders().forEachWithKeys(encoded, [&](std::uint32_t recno, QByteArrayView rec) {
         visit(qint64(recno), rec);
         return true;
     });
@@ -365,8 +364,26 @@ QString OrderFilter(const SummaryMonth& month, int cell, int line) {
 
 namespace {
 
+// A number right-aligned in `width` places as xPadLeft() shows its digits
+// (their first `width` where there are more), made at once.
+QString summaryPadded(qint64 value, int width) {
+    if (width <= 0) return {};
+    char16_t digits[24];
+    int at = 24;
+    quint64 v = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[--at] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (value < 0) digits[--at] = u'-';
+    QString out(width, u' ');
+    const int shown = std::min(24 - at, width);
+    std::copy(digits + at, digits + at + shown, out.data() + (width - shown));
+    return out;
+}
+
 QString runningNumber(qsizetype n) {
-    return xPadLeft(orderSummaryNumber(n), 4);
+    return summaryPadded(n, 4);
 }
 
 // The terms of a filter's top-level ".and." chain, each without its outer
@@ -566,7 +583,9 @@ SummaryMatches matchesByOrderNo(DataSet& ds, const char* keyField, const QString
         } catch (...) { // the pass's own error is the one to show
         }
     });
-    ds.setQuery(filter);
+    // The pass reads the records itself: the filter is set without moving
+    // the data set to the first record it lets through.
+    if (const xbase::Status s = ds.orders().setQueryText(filter); !s) tables::raiseEngineError(s, ds.path());
     SummaryMatches found(ds, keyField, limit);
     summaryForEachInScope(ds, [&](qint64 recNo, QByteArrayView rec) { found.add(recNo, rec); });
     found.sort();
@@ -577,25 +596,43 @@ SummaryMatches matchesByOrderNo(DataSet& ds, const char* keyField, const QString
 // deliveries, the customers of orders), read at once for every key the list
 // needs: the record whose key field holds the key, the first in the order
 // of `ds` (on that field) where several do.
+// The keys go in and are looked up as the bytes the records hold.
 template <typename T> class SummaryJoin {
   public:
-    SummaryJoin(DataSet& ds, const char* keyField, QStringList keys, const std::function<T(QByteArrayView)>& take) {
+    SummaryJoin(DataSet& ds, const char* keyField, QList<QByteArray> keys,
+                const std::function<T(QByteArrayView)>& take) {
         const SummaryField key = summaryField(ds, keyField);
-        keys.removeIf([](const QString& k) { return xIsBlank(k); });
-        keys.removeDuplicates();
-        summaryForEachWithKeys(ds, keys, [&](qint64, QByteArrayView rec) {
-            const QString k = summaryTrimmed(rec, key);
-            if (!m_known.contains(k)) m_known.insert(k, take(rec));
+        // A blank key (or a blank date) joins nothing.
+        keys.removeIf([](const QByteArray& k) {
+            return std::all_of(k.begin(), k.end(), [](char c) { return quint8(c) <= 32; }) ||
+                   k == QByteArrayView("    .  .  ");
         });
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        const xbase::Status s = ds.orders().forEachWithKeys(keys, [&](std::uint32_t, QByteArrayView rec) {
+            m_known.try_emplace(trimmedKey(summaryBytes(rec, key)), rec, take);
+            return true;
+        });
+        if (!s) tables::raiseEngineError(s, ds.path());
     }
     // Null when no record holds the key.
-    const T* operator()(const QString& key) const {
-        const auto it = m_known.constFind(xTrimRight(key));
-        return it == m_known.cend() ? nullptr : &*it;
+    const T* operator()(QByteArrayView key) const {
+        const auto it = m_known.find(trimmedKey(key));
+        return it == m_known.end() ? nullptr : &it->second.value;
     }
 
   private:
-    QHash<QString, T> m_known;
+    static std::string trimmedKey(QByteArrayView b) {
+        while (!b.isEmpty() && quint8(b.back()) <= 32)
+            b.chop(1);
+        return std::string(b.data(), size_t(b.size()));
+    }
+    // Made only for the first record of a key.
+    struct Known {
+        Known(QByteArrayView rec, const std::function<T(QByteArrayView)>& take) : value(take(rec)) {}
+        T value;
+    };
+    std::unordered_map<std::string, Known> m_known;
 };
 
 } // namespace
@@ -618,31 +655,36 @@ SummaryList LoadDeliveryRows(const QString& folder, const QString& filter) {
         QString when, state;
     };
     QStringList orderNos;
-    for (qsizetype i = 0; i < rows; ++i)
+    QList<QByteArray> orderKeys;
+    for (qsizetype i = 0; i < rows; ++i) {
         orderNos << summaryTrimmed(found.record(i), orderNoF);
+        orderKeys << summaryTrimmedBytes(found.record(i), orderNoF).toByteArray();
+    }
     const SummaryField when = summaryField(qbh, "QBH03"), time = summaryField(qbh, "QBH04"),
                        state = summaryField(qbh, "QBH02");
-    const SummaryJoin<Order> orderOf(qbh, "QBH01", orderNos, [&](QByteArrayView rec) {
+    const SummaryJoin<Order> orderOf(qbh, "QBH01", orderKeys, [&](QByteArrayView rec) {
         return Order{summaryTrimmed(rec, when) + QLatin1Char(' ') + summaryTrimmed(rec, time),
                      summaryTrimmed(rec, state)};
     });
     for (qsizetype i = 0; i < rows; ++i) {
         const QByteArrayView rec = found.record(i);
         const QString& orderNo = orderNos[i];
-        const Order* order = orderOf(orderNo);
+        const Order* order = orderOf(summaryBytes(rec, orderNoF));
+        const qint64 bundleCount = summaryInteger(rec, bundles), salesAmount = summaryInteger(rec, sales),
+                     freightAmount = summaryInteger(rec, freight);
         const QStringList row{runningNumber(list.Rows.size() + 1),
                               summaryTrimmed(rec, waybill),
                               summaryTrimmed(rec, sent),
                               (order ? order->when : QString()),
                               (order ? order->state : QString()),
                               summaryTrimmed(rec, goods),
-                              xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3),
-                              summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999")),
+                              summaryPadded(bundleCount, 3),
+                              summaryAmount(salesAmount, QStringLiteral("999,999,999")),
                               summaryText(rec, kind) +
-                                  summaryAmount(summaryInteger(rec, freight), QStringLiteral("999,999")),
+                                  summaryAmount(freightAmount, QStringLiteral("999,999")),
                               summaryTrimmed(rec, name),
-                              xTrim(summaryText(rec, address)),
-                              xTrim(summaryText(rec, address2)),
+                              summaryTrimmedBoth(rec, address),
+                              summaryTrimmedBoth(rec, address2),
                               summaryTrimmed(rec, phone),
                               summaryTrimmed(rec, phone2),
                               summaryTrimmed(rec, note),
@@ -653,9 +695,9 @@ SummaryList LoadDeliveryRows(const QString& folder, const QString& filter) {
                               orderSummaryNumber(found.recNo(i))};
         list.Rows << row;
         list.States << (order ? order->state : QString());
-        list.Bundles += summaryInteger(rec, bundles);
-        list.Sales += summaryInteger(rec, sales);
-        list.Freight += summaryInteger(rec, freight);
+        list.Bundles += bundleCount;
+        list.Sales += salesAmount;
+        list.Freight += freightAmount;
     }
     return list;
 }
@@ -676,26 +718,31 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter) {
         QString name, address, phone, phone2, note;
     };
     QStringList guestNos;
-    for (qsizetype i = 0; i < rows; ++i)
+    QList<QByteArray> guestKeys;
+    for (qsizetype i = 0; i < rows; ++i) {
         guestNos << summaryText(found.record(i), guestNo);
+        guestKeys << summaryBytes(found.record(i), guestNo).toByteArray();
+    }
     const auto g = [&](const char* name) { return summaryField(qbm, name); };
     const SummaryField guestName = g("QBM03"), address = g("QBM22"), address2 = g("QBM23"), phone = g("QBM24"),
                        phone2 = g("QBM25"), guestNote = g("QBM26");
-    const SummaryJoin<Guest> guestOf(qbm, "QBM01", guestNos, [&](QByteArrayView rec) {
+    const SummaryJoin<Guest> guestOf(qbm, "QBM01", guestKeys, [&](QByteArrayView rec) {
         return Guest{summaryTrimmed(rec, guestName),
-                     xTrim(summaryText(rec, address)) + QLatin1Char(' ') + xTrim(summaryText(rec, address2)),
+                     summaryTrimmedBoth(rec, address) + QLatin1Char(' ') + summaryTrimmedBoth(rec, address2),
                      summaryTrimmed(rec, phone), summaryTrimmed(rec, phone2), summaryTrimmed(rec, guestNote)};
     });
     for (qsizetype i = 0; i < rows; ++i) {
         const QByteArrayView rec = found.record(i);
-        const Guest* guest = guestOf(guestNos[i]);
+        const Guest* guest = guestOf(summaryBytes(rec, guestNo));
         const auto part = [&](QString Guest::*p) { return guest ? guest->*p : QString(); };
+        const qint64 bundleCount = summaryInteger(rec, bundles), salesAmount = summaryInteger(rec, sales),
+                     freightAmount = summaryInteger(rec, freight);
         const QStringList row{runningNumber(list.Rows.size() + 1),
                               summaryTrimmed(rec, state),
                               summaryTrimmed(rec, sender),
                               part(&Guest::name),
                               summaryTrimmed(rec, goods),
-                              summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999")),
+                              summaryAmount(salesAmount, QStringLiteral("999,999,999")),
                               part(&Guest::address),
                               part(&Guest::phone),
                               part(&Guest::phone2),
@@ -705,13 +752,13 @@ SummaryList LoadOrderRows(const QString& folder, const QString& filter) {
                               summaryTrimmed(rec, orderNo),
                               guestNos[i],
                               part(&Guest::note),
-                              xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3),
-                              summaryAmount(summaryInteger(rec, freight), QStringLiteral("9,999,999"))};
+                              summaryPadded(bundleCount, 3),
+                              summaryAmount(freightAmount, QStringLiteral("9,999,999"))};
         list.Rows << row;
         list.States << row[1];
-        list.Bundles += summaryInteger(rec, bundles);
-        list.Sales += summaryInteger(rec, sales);
-        list.Freight += summaryInteger(rec, freight);
+        list.Bundles += bundleCount;
+        list.Sales += salesAmount;
+        list.Freight += freightAmount;
     }
     return list;
 }
@@ -743,21 +790,23 @@ SummaryList LoadGuestOrderRows(DataSet& qbh, const QString& guestNo) {
     list.LeftOut = int(found.total() - found.size());
     for (qsizetype i = 0; i < found.size(); ++i) {
         const QByteArrayView rec = found.record(i);
+        const qint64 bundleCount = summaryInteger(rec, bundles), salesAmount = summaryInteger(rec, sales),
+                     freightAmount = summaryInteger(rec, freight);
         const QStringList row{runningNumber(list.Rows.size() + 1),
                               summaryTrimmed(rec, orderNo),
                               summaryTrimmed(rec, state),
                               summaryTrimmed(rec, date) + QLatin1Char(' ') + summaryTrimmed(rec, time),
                               summaryTrimmed(rec, goods),
-                              xPadLeft(orderSummaryNumber(summaryInteger(rec, bundles)), 3),
-                              summaryAmount(summaryInteger(rec, sales), QStringLiteral("999,999,999")),
-                              summaryAmount(summaryInteger(rec, freight), QStringLiteral("9,999,999")),
+                              summaryPadded(bundleCount, 3),
+                              summaryAmount(salesAmount, QStringLiteral("999,999,999")),
+                              summaryAmount(freightAmount, QStringLiteral("9,999,999")),
                               summaryTrimmed(rec, note),
                               summaryTrimmed(rec, memo)};
         list.Rows << row;
         list.States << row[2];
-        list.Bundles += summaryInteger(rec, bundles);
-        list.Sales += summaryInteger(rec, sales);
-        list.Freight += summaryInteger(rec, freight);
+        list.Bundles += bundleCount;
+        list.Sales += salesAmount;
+        list.Freight += freightAmount;
     }
     return list;
 }

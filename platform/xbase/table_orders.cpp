@@ -1210,8 +1210,9 @@ Result<TableOrders::ScanSource> TableOrders::scanSource() {
     if (!count) return count.status();
     ScanSource src;
     if (!plain || count.value() == 0) return src;
-    // Appended records an exclusive table still holds in memory go to the file first.
-    (void)m_table.readRecord(count.value());
+    // Appended records an exclusive table still holds in memory go to the
+    // file first (a shared table writes each record as it is stored).
+    if (m_table.exclusive()) (void)m_table.readRecord(count.value());
     src.fd = m_table.fileDescriptor();
     src.header = m_table.schema().headerLength;
     src.reclen = m_table.recordLength();
@@ -1436,8 +1437,11 @@ Status TableOrders::entriesOfRanges(const std::vector<Scope>& ranges,
 namespace {
 
 // Records apart by at most this many bytes are read in one stretch: copying
-// the gap costs less than another read.
-constexpr qint64 kJoinGapBytes = qint64(32) << 10;
+// the gap costs less than another read. Reads go to the kernel's ring many
+// at once, so another read costs little more than its bytes, while a wider
+// gap is copied in vain (twice where others may be writing): a list of
+// customers spread over their table read every record between them.
+constexpr qint64 kJoinGapBytes = qint64(2) << 10;
 
 // Records `first`..`last` of a table file, read in one go.
 class RecordStretch {
@@ -1495,9 +1499,11 @@ Status readRecordsWhereTheyLie(Table& table, int fd, qint64 header, qint64 rl, s
         return qint64(recnoOf(runs[run].second - 1) - recnoOf(runs[run].first) + 1) * rl;
     };
     std::vector<fileio::ReadRequest> reads;
-    // The first batch is one stretch, and each after it larger: a pass that
-    // stops at its first records reads little more than they take.
-    std::size_t batch = 1;
+    // The first batch is a few stretches, and each after it larger: a pass
+    // that stops at its first records reads little more than they take,
+    // while a short list (a customer's orders) is read in one batch, not in
+    // three of one, four and the rest, each with its own calls.
+    std::size_t batch = 16;
     for (std::size_t r0 = 0; r0 < runs.size(); batch = std::min<std::size_t>(4 * batch, fileio::kRingDepth)) {
         std::size_t r1 = r0;
         qint64 bytes = 0;

@@ -213,9 +213,10 @@ TEST(xModuleText, BizNo) {
 
 // What a telephone box's mask leaves when nothing was typed is no number.
 TEST(xModuleText, PhoneValue) {
-    for (const char* blank : {"", "01 -", "01-", "    -", "02  -", "01", "010", "   -          ", "010-"})
+    for (const char* blank : {"", "01 -", "01-", "    -", "02  -", "01", "010", " 010 ", "   -          ", "010-"})
         EXPECT_EQ(xPhoneValue(blank), QString()) << blank;
-    for (const char* number : {"010-1234-5678", "02  -345-6789", "0212345678", "01012345678", "0-1", "1234"})
+    for (const char* number : {"010-1234-5678", "02  -345-6789", "0212345678", "01012345678", "0-1", "1234", "0101",
+                               "01 0", "0100"})
         EXPECT_EQ(xPhoneValue(number), QString(number)) << number;
 }
 
