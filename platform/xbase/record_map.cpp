@@ -86,10 +86,6 @@ bool guarded(Step&& step) {
     return true;
 }
 
-bool guardedCopy(char* out, const char* from, std::size_t n) {
-    return guarded([&] { std::memcpy(out, from, n); });
-}
-
 // The choice of BlockWay, and while there is none, the cheapest block of
 // each way (ns per MB) and how many were timed.
 std::atomic<int> g_way{BlockWay::Unknown};
@@ -215,7 +211,7 @@ bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n, boo
         m_reads = kReadsBeforeMap;
         if (!makeMap(fd) || offset + n > m_length) return false;
     }
-    return copyOut(fd, offset, out, n, whole);
+    return copyOut(fd, std::span<const std::uint64_t>(&offset, 1), out, n, whole);
 }
 
 bool RecordMap::readBlock(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
@@ -224,22 +220,49 @@ bool RecordMap::readBlock(int fd, std::uint64_t offset, char* out, std::size_t n
         if (m_refused || !makeMap(fd)) return false;
         m_seen = {};
     }
-    return offset + n <= m_length && copyOut(fd, offset, out, n, whole);
+    return offset + n <= m_length && copyOut(fd, std::span<const std::uint64_t>(&offset, 1), out, n, whole);
 }
 
-bool RecordMap::copyOut(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
-    if (!guardedCopy(out, m_base + offset, n)) return false;
+bool RecordMap::readScattered(int fd, std::span<const std::uint64_t> offsets, char* out, std::size_t n, bool whole) {
+    if (!m_base || m_fd != fd) return false;
+    for (const std::uint64_t offset : offsets)
+        if (offset + n > m_length) return false;
+    return copyOut(fd, offsets, out, n, whole);
+}
+
+bool RecordMap::copyOut(int fd, std::span<const std::uint64_t> offsets, char* out, std::size_t n, bool whole) {
+    const auto copyAll = [&] {
+        char* to = out;
+        for (const std::uint64_t offset : offsets) {
+            std::memcpy(to, m_base + offset, n);
+            to += n;
+        }
+    };
+    if (!guarded(copyAll)) return false;
     // A copy out of the mapping meets a write under way as a read of the
     // file does (see fileio::readWhole): checked against the mapping after
-    // every write under way was waited out, copied again until they agree.
+    // every write under way was waited out, and what differs copied again
+    // until they agree. One wait serves all the records.
     for (bool same = false; whole && !same;) {
         fileio::passWrites(fd);
-        if (!guarded([&] { same = std::memcmp(out, m_base + offset, n) == 0; })) return false;
-        if (!same && !guardedCopy(out, m_base + offset, n)) return false;
+        if (!guarded([&] {
+                same = true;
+                char* to = out;
+                for (const std::uint64_t offset : offsets) {
+                    if (std::memcmp(to, m_base + offset, n) != 0) {
+                        std::memcpy(to, m_base + offset, n);
+                        same = false;
+                    }
+                    to += n;
+                }
+            }))
+            return false;
     }
-    fileio::countRead(qint64(n));
+    fileio::countRead(qint64(n * offsets.size()));
     // Zeros at either end are what a file cut short shows inside its last page.
-    return n == 0 || (out[0] != 0 && out[n - 1] != 0);
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        if (n != 0 && (out[i * n] == 0 || out[i * n + n - 1] == 0)) return false;
+    return true;
 }
 
 void RecordMap::drop() {

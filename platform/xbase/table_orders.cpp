@@ -849,6 +849,7 @@ void TableOrders::leaveLook() {
 
 Status TableOrders::goTop() {
     m_found = false;
+    m_steps = 0;
     Status s = ensureIndex();
     if (!s) return s;
     const LookHold look(*this);
@@ -875,6 +876,7 @@ Status TableOrders::goTop() {
 
 Status TableOrders::goBottom() {
     m_found = false;
+    m_steps = 0;
     Status s = ensureIndex();
     if (!s) return s;
     const LookHold look(*this);
@@ -903,6 +905,18 @@ Status TableOrders::goBottom() {
 }
 
 Status TableOrders::skip(std::int64_t n) {
+    const bool step = (n == 1 || n == -1) && m_order > 0;
+    const std::uint32_t from = m_table.eof() ? 0 : m_table.recNo();
+    // (Counted before the move: a filter reads records during it.)
+    m_steps = !step ? 0 : from != 0 && from == m_stepAt && (n > 0) == m_stepForward ? m_steps + 1 : 1;
+    m_stepForward = n > 0;
+    Status s = skipBy(n);
+    m_stepAt = s && step && !m_table.eof() ? m_table.recNo() : 0;
+    if (m_stepAt == 0) m_steps = 0;
+    return s;
+}
+
+Status TableOrders::skipBy(std::int64_t n) {
     m_found = false;
     // One look at the index for the whole move, however many entries it
     // steps over or leaves it reads (taken before ensureIndex, which the
@@ -1009,6 +1023,7 @@ Status TableOrders::settleStep(bool forward) {
 
 Status TableOrders::go(std::uint32_t recno) {
     m_found = false;
+    m_steps = 0;
     m_bof = false;
     Status s = m_table.go(recno);
     if (!s) return s;
@@ -1057,6 +1072,7 @@ Status TableOrders::seek(double number, SeekOptions options) {
 }
 
 Status TableOrders::seekBytes(const QByteArray& key, SeekOptions options) {
+    m_steps = 0;
     const LookHold look(*this);
     const bool soft = options.soft.value_or(environment().softSeek);
     const int tag = tagIndex();
@@ -2209,6 +2225,16 @@ Status TableOrders::commit(Table&) {
     // The table's records and header are on disk before it commits its index.
     if (s && m_table.exclusive()) m_intents.clear();
     return s;
+}
+
+int TableOrders::recordsAhead(Table&, std::uint32_t recno, std::uint32_t* out, int most) {
+    // Only for the record a walk's step reached: the record a seek or a
+    // move lands on is read alone.
+    if (m_steps == 0 || !m_index || m_order == 0 || !m_cursor.valid || m_cursor.recno != recno ||
+        m_cursor.tag != tagIndex() || m_table.recNo() != recno)
+        return 0;
+    const int want = std::min(most, std::max(kFirstAhead, 2 * m_steps));
+    return m_index->recnosAheadInLeaf(m_cursor, m_stepForward != m_index->descending(tagIndex()), out, want);
 }
 
 void TableOrders::tableClosing(Table&) {
