@@ -849,7 +849,7 @@ void TableOrders::leaveLook() {
 
 Status TableOrders::goTop() {
     m_found = false;
-    m_steps = 0;
+    positioned();
     Status s = ensureIndex();
     if (!s) return s;
     const LookHold look(*this);
@@ -876,7 +876,7 @@ Status TableOrders::goTop() {
 
 Status TableOrders::goBottom() {
     m_found = false;
-    m_steps = 0;
+    positioned();
     Status s = ensureIndex();
     if (!s) return s;
     const LookHold look(*this);
@@ -1023,7 +1023,7 @@ Status TableOrders::settleStep(bool forward) {
 
 Status TableOrders::go(std::uint32_t recno) {
     m_found = false;
-    m_steps = 0;
+    positioned();
     m_bof = false;
     Status s = m_table.go(recno);
     if (!s) return s;
@@ -1072,7 +1072,7 @@ Status TableOrders::seek(double number, SeekOptions options) {
 }
 
 Status TableOrders::seekBytes(const QByteArray& key, SeekOptions options) {
-    m_steps = 0;
+    positioned();
     const LookHold look(*this);
     const bool soft = options.soft.value_or(environment().softSeek);
     const int tag = tagIndex();
@@ -2227,13 +2227,19 @@ Status TableOrders::commit(Table&) {
     return s;
 }
 
+void TableOrders::positioned() {
+    m_walkScore = m_steps > 0 ? std::min(m_walkScore + 1, 3) : std::max(m_walkScore - 1, 0);
+    if (m_steps > 0) m_lastWalk = m_steps;
+    m_steps = 0;
+}
+
 int TableOrders::recordsAhead(Table&, std::uint32_t recno, std::uint32_t* out, int most) {
-    // Only for the record a walk's step reached: the record a seek or a
-    // move lands on is read alone.
-    if (m_steps == 0 || !m_index || m_order == 0 || !m_cursor.valid || m_cursor.recno != recno ||
-        m_cursor.tag != tagIndex() || m_table.recNo() != recno)
+    // For the record a walk's step reached, and for the one a move lands on
+    // where the moves before were followed by walks.
+    if ((m_steps == 0 && m_walkScore < 2) || !m_index || m_order == 0 || !m_cursor.valid ||
+        m_cursor.recno != recno || m_cursor.tag != tagIndex() || m_table.recNo() != recno)
         return 0;
-    const int want = std::min(most, std::max(kFirstAhead, 2 * m_steps));
+    const int want = std::min(most, m_steps == 0 ? m_lastWalk : std::max(kFirstAhead, 2 * m_steps));
     return m_index->recnosAheadInLeaf(m_cursor, m_stepForward != m_index->descending(tagIndex()), out, want);
 }
 

@@ -399,6 +399,14 @@ class TableOrders final : public IndexMaintainer {
     // Records read with the one a walk reads: twice as many as the steps
     // taken so far, at least kFirstAhead, at most the rest of the leaf.
     static constexpr int kFirstAhead = 15;
+    // How often the last moves to a place (a seek, top, bottom, go) were
+    // followed by a walk: up one for each that was, down one for each that
+    // was not, from 0 to 3. From 2 on, the record such a move lands on is
+    // read with as many after it as the last walk took steps; a handle that
+    // seeks and reads one record keeps reading it alone.
+    int m_walkScore = 0;
+    int m_lastWalk = 0; // the steps of the last walk
+    void positioned();
 };
 
 } // namespace qb::xbase
