@@ -183,24 +183,26 @@ bool RecordMap::makeMap(int fd) {
     return true;
 }
 
+bool RecordMap::readAndWorth(int fd, std::uint64_t offset, std::size_t n) {
+    if (m_readsBeforeMap == 0) m_readsBeforeMap = readsBeforeMapOf(fd);
+    m_inOrder = offset >= m_lastEnd && offset <= m_lastEnd + pageSize() ? m_inOrder + 1 : 0;
+    m_lastEnd = offset + n;
+    const std::uint64_t page = offset / pageSize();
+    if (page / 64 < m_seen.size()) {
+        std::uint64_t& word = m_seen[std::size_t(page / 64)];
+        const std::uint64_t bit = std::uint64_t(1) << (page % 64);
+        m_again += (word & bit) ? 1 : 0;
+        word |= bit;
+    }
+    ++m_reads;
+    return m_inOrder >= kReadsBeforeMap || (m_again >= kReadsBeforeMap && 2 * m_again >= m_reads) ||
+           m_reads >= m_readsBeforeMap;
+}
+
 bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
     if (m_base && m_fd != fd) drop();
     if (!m_base) {
-        if (m_refused) return false;
-        if (m_readsBeforeMap == 0) m_readsBeforeMap = readsBeforeMapOf(fd);
-        m_inOrder = offset >= m_lastEnd && offset <= m_lastEnd + pageSize() ? m_inOrder + 1 : 0;
-        m_lastEnd = offset + n;
-        const std::uint64_t page = offset / pageSize();
-        if (page / 64 < m_seen.size()) {
-            std::uint64_t& word = m_seen[std::size_t(page / 64)];
-            const std::uint64_t bit = std::uint64_t(1) << (page % 64);
-            m_again += (word & bit) ? 1 : 0;
-            word |= bit;
-        }
-        ++m_reads;
-        const bool worth = m_inOrder >= kReadsBeforeMap || (m_again >= kReadsBeforeMap && 2 * m_again >= m_reads) ||
-                           m_reads >= m_readsBeforeMap;
-        if (!worth || !makeMap(fd)) return false;
+        if (m_refused || !readAndWorth(fd, offset, n) || !makeMap(fd)) return false;
         m_seen = {};
     }
     if (offset + n > m_length) {
@@ -224,7 +226,17 @@ bool RecordMap::readBlock(int fd, std::uint64_t offset, char* out, std::size_t n
 }
 
 bool RecordMap::readScattered(int fd, std::span<const std::uint64_t> offsets, char* out, std::size_t n, bool whole) {
-    if (!m_base || m_fd != fd) return false;
+    if (m_base && m_fd != fd) drop();
+    if (!m_base) {
+        // Counted as reads one by one would be: the mapping is made once
+        // it pays.
+        if (m_refused) return false;
+        bool worth = false;
+        for (const std::uint64_t offset : offsets)
+            worth = readAndWorth(fd, offset, n) || worth;
+        if (!worth || !makeMap(fd)) return false;
+        m_seen = {};
+    }
     for (const std::uint64_t offset : offsets)
         if (offset + n > m_length) return false;
     return copyOut(fd, offsets, out, n, whole);
@@ -232,6 +244,13 @@ bool RecordMap::readScattered(int fd, std::span<const std::uint64_t> offsets, ch
 
 bool RecordMap::copyOut(int fd, std::span<const std::uint64_t> offsets, char* out, std::size_t n, bool whole) {
     const auto copyAll = [&] {
+        // Records scattered over the file miss the caches each: asked for
+        // all at once, their lines come in side by side rather than one
+        // record's after another's.
+        if (offsets.size() > 1)
+            for (const std::uint64_t offset : offsets)
+                for (std::size_t at = 0; at < n; at += 64)
+                    __builtin_prefetch(m_base + offset + at);
         char* to = out;
         for (const std::uint64_t offset : offsets) {
             std::memcpy(to, m_base + offset, n);

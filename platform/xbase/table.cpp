@@ -367,19 +367,14 @@ struct Table::Impl {
             dropWalkAhead();
         }
         if (!maintainer) return false;
-        walkAheadNos.resize(1 + kMostWalkAhead);
-        const int more = maintainer->recordsAhead(*owner, n, walkAheadNos.data() + 1, kMostWalkAhead);
-        if (more <= 0) {
-            walkAheadNos.clear();
-            return false;
-        }
-        walkAheadNos[0] = n;
+        std::uint32_t next[kMostWalkAhead];
+        const int more = maintainer->recordsAhead(*owner, n, next, kMostWalkAhead);
+        if (more <= 0) return false;
+        walkAheadNos.push_back(n);
         // Those this handle holds locked are read when the walk comes to them.
-        std::size_t k = 1;
-        for (int i = 1; i <= more; ++i)
-            if (walkAheadNos[std::size_t(i)] != 0 && !isLocked(walkAheadNos[std::size_t(i)]))
-                walkAheadNos[k++] = walkAheadNos[std::size_t(i)];
-        walkAheadNos.resize(k);
+        for (int i = 0; i < more; ++i)
+            if (next[i] != 0 && !isLocked(next[i])) walkAheadNos.push_back(next[i]);
+        const std::size_t k = walkAheadNos.size();
         if (walkAhead.size() < qint64(k) * reclen()) walkAhead.resize(qint64(k) * reclen());
         walkAheadWrites = fileio::writesMade();
         if (!readWalkAhead()) {
