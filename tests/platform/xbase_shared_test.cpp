@@ -419,26 +419,43 @@ class XbaseSharedPass : public testing::TestWithParam<BlockWay::Way> {
 INSTANTIATE_TEST_SUITE_P(Ways, XbaseSharedPass, testing::Values(BlockWay::File, BlockWay::Mapping),
                          [](const auto& info) { return info.param == BlockWay::File ? "File" : "Mapping"; });
 
+namespace {
+
+// A table `file` of 300 records, N of each its record number, and its
+// other fields as `fill` sets them.
+void makeNumbered(const QTemporaryDir& tmp, const char* file, const QList<FieldDef>& others,
+                  const std::function<void(Table&, int)>& fill) {
+    QList<FieldDef> fields = others;
+    fields.push_back({"N", 'N', 8, 0});
+    ASSERT_TRUE(createTable(tmp.filePath(file), fields));
+    Table w;
+    ASSERT_TRUE(w.open(tmp.path(), file, OpenMode::Exclusive));
+    for (int i = 1; i <= 300; ++i) {
+        ASSERT_TRUE(w.appendBlank());
+        ASSERT_TRUE(w.setInteger("N", i));
+        fill(w, i);
+    }
+    ASSERT_TRUE(w.close());
+}
+
+// Another process sets N of record `recno` of `file` to `n`, under the
+// record's lock: 0 when it did.
+int changeInChild(const QTemporaryDir& tmp, const char* file, std::uint32_t recno, int n) {
+    Child writer([&](Child&) {
+        Table w;
+        if (!w.open(tmp.path(), file, OpenMode::Shared) || !w.go(recno) || !w.lockRecord(recno)) return 1;
+        return w.setInteger("N", n) && w.unlockAll() ? 0 : 2;
+    });
+    return writer.wait();
+}
+
+} // namespace
+
 TEST_P(XbaseSharedPass, SeesWhatWasWrittenBeforeItBeganWhatItLocksAndWhatWasAppended) {
     QTemporaryDir tmp;
-    ASSERT_TRUE(createTable(tmp.filePath("P.DBF"), {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
-    {
-        Table w;
-        ASSERT_TRUE(w.open(tmp.path(), "P.DBF", OpenMode::Exclusive));
-        for (int i = 1; i <= 300; ++i) {
-            ASSERT_TRUE(w.appendBlank());
-            ASSERT_TRUE(w.setInteger("N", i));
-        }
-        ASSERT_TRUE(w.close());
-    }
-    const auto change = [&](std::uint32_t recno, int n) {
-        Child writer([&](Child&) {
-            Table w;
-            if (!w.open(tmp.path(), "P.DBF", OpenMode::Shared) || !w.go(recno) || !w.lockRecord(recno)) return 1;
-            return w.setInteger("N", n) && w.unlockAll() ? 0 : 2;
-        });
-        return writer.wait();
-    };
+    makeNumbered(tmp, "P.DBF", {{"WHO", 'C', 12, 0}}, [](Table&, int) {});
+    if (HasFatalFailure()) return;
+    const auto change = [&](std::uint32_t recno, int n) { return changeInChild(tmp, "P.DBF", recno, n); };
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "P.DBF", OpenMode::Shared));
     // Up to `to` record by record from where the table stands.
@@ -512,27 +529,18 @@ TEST_P(XbaseSharedWalk, SeesWhatItLocksWhatItWroteAndWhatIsOlderThanItKeepsReads
     QTemporaryDir tmp;
     // K: the last digit first, so that neighbours in the order lie ten
     // records apart: 10, 20, ... 300, 1, 11, ...
-    ASSERT_TRUE(createTable(tmp.filePath("W.DBF"), {{"K", 'C', 4, 0}, {"N", 'N', 8, 0}}));
+    makeNumbered(tmp, "W.DBF", {{"K", 'C', 4, 0}}, [](Table& w, int i) {
+        ASSERT_TRUE(w.setString("K", QStringLiteral("%1%2").arg(i % 10).arg(i, 3, 10, QLatin1Char('0'))));
+    });
+    if (HasFatalFailure()) return;
     {
         Table w;
         ASSERT_TRUE(w.open(tmp.path(), "W.DBF", OpenMode::Exclusive));
-        for (int i = 1; i <= 300; ++i) {
-            ASSERT_TRUE(w.appendBlank());
-            ASSERT_TRUE(w.setString("K", QStringLiteral("%1%2").arg(i % 10).arg(i, 3, 10, QLatin1Char('0'))));
-            ASSERT_TRUE(w.setInteger("N", i));
-        }
         TableOrders o(w);
         ASSERT_TRUE(o.createTags({TagDesc("K", "K")}));
         ASSERT_TRUE(w.close());
     }
-    const auto change = [&](std::uint32_t recno, int n) {
-        Child writer([&](Child&) {
-            Table w;
-            if (!w.open(tmp.path(), "W.DBF", OpenMode::Shared) || !w.go(recno) || !w.lockRecord(recno)) return 1;
-            return w.setInteger("N", n) && w.unlockAll() ? 0 : 2;
-        });
-        return writer.wait();
-    };
+    const auto change = [&](std::uint32_t recno, int n) { return changeInChild(tmp, "W.DBF", recno, n); };
     std::optional<ForcedNetworkFiles> noMapping;
     if (!mapping) noMapping.emplace(true);
     BlockWay::choose(BlockWay::Mapping);
