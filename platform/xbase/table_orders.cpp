@@ -905,19 +905,14 @@ Status TableOrders::goBottom() {
 }
 
 Status TableOrders::skip(std::int64_t n) {
-    const bool step = (n == 1 || n == -1) && m_order > 0;
-    const std::uint32_t from = m_table.eof() ? 0 : m_table.recNo();
-    // (Counted before the move: a filter reads records during it.)
-    m_steps = !step ? 0 : from != 0 && from == m_stepAt && (n > 0) == m_stepForward ? m_steps + 1 : 1;
-    m_stepForward = n > 0;
-    Status s = skipBy(n);
-    m_stepAt = s && step && !m_table.eof() ? m_table.recNo() : 0;
-    if (m_stepAt == 0) m_steps = 0;
-    return s;
-}
-
-Status TableOrders::skipBy(std::int64_t n) {
     m_found = false;
+    // (Counted before the move: a filter reads records during it.)
+    if (n == 1 || n == -1) {
+        m_steps = (n > 0) == m_stepForward ? m_steps + 1 : 1;
+        m_stepForward = n > 0;
+    } else {
+        m_steps = 0;
+    }
     // One look at the index for the whole move, however many entries it
     // steps over or leaves it reads (taken before ensureIndex, which the
     // step within a leaf passes by and which then opens no other index).

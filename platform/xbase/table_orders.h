@@ -337,7 +337,6 @@ class TableOrders final : public IndexMaintainer {
     Status settleForward(bool& ok);
     Status settleBackward(bool& ok);
     Status settleStep(bool forward);
-    Status skipBy(std::int64_t n);
     Status positionTable();
     Status goEof();
     Status syncCursor();
@@ -390,11 +389,10 @@ class TableOrders final : public IndexMaintainer {
     bool m_inWrite = false; // inside the table's write of a record: no flush from here
     QByteArray m_oldKey, m_newKey; // a record's keys before and after its change (kept for their memory)
     bool m_openedForCheck = false; // the index is open read-only for check()
-    // Steps of one entry in a row (skip(1) or skip(-1), each from the
-    // record the one before reached, in the same direction): a walk, whose
-    // next records the table reads together with the one it stands on.
+    // Steps of one entry in a row (skip(1) or skip(-1) in the same
+    // direction, no other move between): a walk, whose next records the
+    // table reads together with the one it stands on.
     int m_steps = 0;
-    std::uint32_t m_stepAt = 0; // the record the last step reached
     bool m_stepForward = true;
     // Records read with the one a walk reads: twice as many as the steps
     // taken so far, at least kFirstAhead, at most the rest of the leaf.
