@@ -64,6 +64,15 @@ public:
     // The table is about to close (pending writes are done). The maintainer
     // closes its index files here; it stays attached until detached.
     virtual void tableClosing(Table& /*table*/) {}
+
+    // Not a change: the table is about to read its current record `recno`
+    // from the file and asks which records a walk in an index order will
+    // read after it, to read them in the same go (see Table's load). Up to
+    // `most` record numbers into `out`; how many (0: none known, the record
+    // is read alone).
+    virtual int recordsAhead(Table& /*table*/, std::uint32_t /*recno*/, std::uint32_t* /*out*/, int /*most*/) {
+        return 0;
+    }
 };
 
 } // namespace qb::xbase

@@ -37,6 +37,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -232,6 +233,19 @@ class NsxIndex {
     // since they were read): true when taken, false when the caller must
     // take the step through next() or prev().
     inline bool stepInLeaf(NsxCursor& c, bool forward);
+    // The record numbers of up to `most` entries after the cursor's (before
+    // it: `forward` false) in its leaf, as the leaf was read: where a walk
+    // goes next without another page. 0 where the cursor is not current.
+    int recnosAheadInLeaf(const NsxCursor& c, bool forward, std::uint32_t* out, int most) const {
+        if (!c.valid || c.epoch != m_epoch || c.path.empty() || most <= 0) return 0;
+        const NsxCursor::Frame& f = c.path.back();
+        if (!f.page->leaf) return 0;
+        const int left = forward ? f.page->count() - 1 - f.index : f.index;
+        const int k = std::clamp(left, 0, most);
+        for (int i = 0; i < k; ++i)
+            out[i] = f.page->recnos[std::size_t(forward ? f.index + 1 + i : f.index - 1 - i)];
+        return k;
+    }
     Status orderPrev(NsxCursor& c) { return descending(c.tag) ? next(c) : prev(c); }
     // 1-based place in the tag's own order.
     Result<std::uint64_t> orderPosition(NsxCursor& c);

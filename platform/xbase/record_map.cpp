@@ -86,10 +86,6 @@ bool guarded(Step&& step) {
     return true;
 }
 
-bool guardedCopy(char* out, const char* from, std::size_t n) {
-    return guarded([&] { std::memcpy(out, from, n); });
-}
-
 // The choice of BlockWay, and while there is none, the cheapest block of
 // each way (ns per MB) and how many were timed.
 std::atomic<int> g_way{BlockWay::Unknown};
@@ -187,24 +183,26 @@ bool RecordMap::makeMap(int fd) {
     return true;
 }
 
+bool RecordMap::readAndWorth(int fd, std::uint64_t offset, std::size_t n) {
+    if (m_readsBeforeMap == 0) m_readsBeforeMap = readsBeforeMapOf(fd);
+    m_inOrder = offset >= m_lastEnd && offset <= m_lastEnd + pageSize() ? m_inOrder + 1 : 0;
+    m_lastEnd = offset + n;
+    const std::uint64_t page = offset / pageSize();
+    if (page / 64 < m_seen.size()) {
+        std::uint64_t& word = m_seen[std::size_t(page / 64)];
+        const std::uint64_t bit = std::uint64_t(1) << (page % 64);
+        m_again += (word & bit) ? 1 : 0;
+        word |= bit;
+    }
+    ++m_reads;
+    return m_inOrder >= kReadsBeforeMap || (m_again >= kReadsBeforeMap && 2 * m_again >= m_reads) ||
+           m_reads >= m_readsBeforeMap;
+}
+
 bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
     if (m_base && m_fd != fd) drop();
     if (!m_base) {
-        if (m_refused) return false;
-        if (m_readsBeforeMap == 0) m_readsBeforeMap = readsBeforeMapOf(fd);
-        m_inOrder = offset >= m_lastEnd && offset <= m_lastEnd + pageSize() ? m_inOrder + 1 : 0;
-        m_lastEnd = offset + n;
-        const std::uint64_t page = offset / pageSize();
-        if (page / 64 < m_seen.size()) {
-            std::uint64_t& word = m_seen[std::size_t(page / 64)];
-            const std::uint64_t bit = std::uint64_t(1) << (page % 64);
-            m_again += (word & bit) ? 1 : 0;
-            word |= bit;
-        }
-        ++m_reads;
-        const bool worth = m_inOrder >= kReadsBeforeMap || (m_again >= kReadsBeforeMap && 2 * m_again >= m_reads) ||
-                           m_reads >= m_readsBeforeMap;
-        if (!worth || !makeMap(fd)) return false;
+        if (m_refused || !readAndWorth(fd, offset, n) || !makeMap(fd)) return false;
         m_seen = {};
     }
     if (offset + n > m_length) {
@@ -215,7 +213,7 @@ bool RecordMap::read(int fd, std::uint64_t offset, char* out, std::size_t n, boo
         m_reads = kReadsBeforeMap;
         if (!makeMap(fd) || offset + n > m_length) return false;
     }
-    return copyOut(fd, offset, out, n, whole);
+    return copyOut(fd, std::span<const std::uint64_t>(&offset, 1), out, n, whole);
 }
 
 bool RecordMap::readBlock(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
@@ -224,22 +222,66 @@ bool RecordMap::readBlock(int fd, std::uint64_t offset, char* out, std::size_t n
         if (m_refused || !makeMap(fd)) return false;
         m_seen = {};
     }
-    return offset + n <= m_length && copyOut(fd, offset, out, n, whole);
+    return offset + n <= m_length && copyOut(fd, std::span<const std::uint64_t>(&offset, 1), out, n, whole);
 }
 
-bool RecordMap::copyOut(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole) {
-    if (!guardedCopy(out, m_base + offset, n)) return false;
+bool RecordMap::readScattered(int fd, std::span<const std::uint64_t> offsets, char* out, std::size_t n, bool whole) {
+    if (m_base && m_fd != fd) drop();
+    if (!m_base) {
+        // Counted as reads one by one would be: the mapping is made once
+        // it pays.
+        if (m_refused) return false;
+        bool worth = false;
+        for (const std::uint64_t offset : offsets)
+            worth = readAndWorth(fd, offset, n) || worth;
+        if (!worth || !makeMap(fd)) return false;
+        m_seen = {};
+    }
+    for (const std::uint64_t offset : offsets)
+        if (offset + n > m_length) return false;
+    return copyOut(fd, offsets, out, n, whole);
+}
+
+bool RecordMap::copyOut(int fd, std::span<const std::uint64_t> offsets, char* out, std::size_t n, bool whole) {
+    const auto copyAll = [&] {
+        // Records scattered over the file miss the caches each: asked for
+        // all at once, their lines come in side by side rather than one
+        // record's after another's.
+        if (offsets.size() > 1)
+            for (const std::uint64_t offset : offsets)
+                for (std::size_t at = 0; at < n; at += 64)
+                    __builtin_prefetch(m_base + offset + at);
+        char* to = out;
+        for (const std::uint64_t offset : offsets) {
+            std::memcpy(to, m_base + offset, n);
+            to += n;
+        }
+    };
+    if (!guarded(copyAll)) return false;
     // A copy out of the mapping meets a write under way as a read of the
     // file does (see fileio::readWhole): checked against the mapping after
-    // every write under way was waited out, copied again until they agree.
+    // every write under way was waited out, and what differs copied again
+    // until they agree. One wait serves all the records.
     for (bool same = false; whole && !same;) {
         fileio::passWrites(fd);
-        if (!guarded([&] { same = std::memcmp(out, m_base + offset, n) == 0; })) return false;
-        if (!same && !guardedCopy(out, m_base + offset, n)) return false;
+        if (!guarded([&] {
+                same = true;
+                char* to = out;
+                for (const std::uint64_t offset : offsets) {
+                    if (std::memcmp(to, m_base + offset, n) != 0) {
+                        std::memcpy(to, m_base + offset, n);
+                        same = false;
+                    }
+                    to += n;
+                }
+            }))
+            return false;
     }
-    fileio::countRead(qint64(n));
+    fileio::countRead(qint64(n * offsets.size()));
     // Zeros at either end are what a file cut short shows inside its last page.
-    return n == 0 || (out[0] != 0 && out[n - 1] != 0);
+    for (std::size_t i = 0; i < offsets.size(); ++i)
+        if (n != 0 && (out[i * n] == 0 || out[i * n + n - 1] == 0)) return false;
+    return true;
 }
 
 void RecordMap::drop() {

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qb::xbase {
@@ -89,6 +90,12 @@ class RecordMap {
     // there is none yet. False where the caller must read the file: no
     // mapping for it, or the bytes lie past what the mapping covers.
     bool readBlock(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole);
+    // Records of `n` bytes at `offsets`, one after the other into `out`,
+    // out of the mapping (made as for as many reads as there are records):
+    // with `whole`, every write under way is waited out once for all of
+    // them. False where the caller must read the file: no mapping (yet), a
+    // record past what it covers, or one showing a cut-short file.
+    bool readScattered(int fd, std::span<const std::uint64_t> offsets, char* out, std::size_t n, bool whole);
     // Whether this file is one a mapping is not made of, or is mapped now.
     bool refused() const { return m_refused; }
     bool isMapped() const { return m_base != nullptr; }
@@ -102,8 +109,11 @@ class RecordMap {
 
   private:
     bool makeMap(int fd);
-    bool copyOut(int fd, std::uint64_t offset, char* out, std::size_t n, bool whole);
+    bool copyOut(int fd, std::span<const std::uint64_t> offsets, char* out, std::size_t n, bool whole);
     int readsBeforeMapOf(int fd); // (and makes the bits of the pages read)
+    // Counts a file read of `n` bytes at `offset` (the mapping not made
+    // yet): whether the reads so far make it worth making.
+    bool readAndWorth(int fd, std::uint64_t offset, std::size_t n);
 
     const char* m_base = nullptr;
     std::size_t m_length = 0;

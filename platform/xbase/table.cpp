@@ -1,6 +1,8 @@
 #include "platform/xbase/table.h"
 
+#include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
+#include "platform/fs/readmany.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/crypt.h"
@@ -112,6 +114,15 @@ struct Table::Impl {
     std::int64_t aheadTime = 0;      // when they were read (ms)
     qint64 aheadBytes = 0;           // the size of the last read ahead
     std::uint32_t lastLoad = 0;      // the record load() read last
+    // Records a walk in an index order read with the one it stood on (see
+    // load()), scattered over the file: slot i of `walkAhead` holds record
+    // walkAheadNos[i] (0: none, it was past the end of the file).
+    QByteArray walkAhead;
+    std::vector<std::uint32_t> walkAheadNos;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> walkAheadSlots; // (record, slot), by record
+    std::size_t walkAheadNext = 0;     // the slot the walk is expected to want next
+    std::uint64_t walkAheadWrites = 0; // fileio::writesMade() as they were read
+    std::int64_t walkAheadTime = 0;    // when they were read (ms)
     int inRow = 0;                   // loads in a row, each of the record after the one before
 
     bool speed = false;
@@ -254,8 +265,10 @@ struct Table::Impl {
     // with it, and the next loads take them from there, as long as the row
     // goes on, this process wrote nothing, and they are not older than
     // kAheadMs. A pass thus sees what was written before it began, as where
-    // each record is read when the pass comes to it. A record this handle
-    // holds locked is always read from the file.
+    // each record is read when the pass comes to it. A walk in an index
+    // order is served the same way (loadWalk): the records the next entries
+    // of its leaf point at are read with the one it stands on. A record this
+    // handle holds locked is always read from the file.
     Result<bool> load(std::uint32_t n) {
         if (n == 0) return false;
         if (exclusive && n > count) return false;
@@ -269,6 +282,10 @@ struct Table::Impl {
             aheadCount = 0;
         } else if (inRow >= kInRowBeforeAhead) {
             Result<bool> r = loadAhead(n);
+            if (!r || r.value()) return r;
+        }
+        if (!exclusive && inRow < kInRowBeforeAhead && !fileLocked && !isLocked(n)) {
+            Result<bool> r = loadWalk(n);
             if (!r || r.value()) return r;
         }
         if (mapped.read(fd, std::uint64_t(offsetOf(n)), rec.data(), std::size_t(reclen()), !exclusive)) {
@@ -325,6 +342,87 @@ struct Table::Impl {
         return true;
     }
 
+    static constexpr int kMostWalkAhead = 127;
+
+    // Record n from the records a walk in an index order read ahead, or
+    // read now with those the walk goes on to (as the index maintainer
+    // knows them), all of them checked against writes under way at once.
+    // false where the walk knows of none: n is read alone.
+    Result<bool> loadWalk(std::uint32_t n) {
+        if (!walkAheadNos.empty()) {
+            if (fileio::writesMade() == walkAheadWrites && nowMs() - walkAheadTime <= kAheadMs) {
+                std::size_t slot = walkAheadNext;
+                if (slot >= walkAheadNos.size() || walkAheadNos[slot] != n) {
+                    const auto it = std::lower_bound(walkAheadSlots.begin(), walkAheadSlots.end(),
+                                                     std::pair<std::uint32_t, std::uint32_t>(n, 0));
+                    slot = it != walkAheadSlots.end() && it->first == n ? it->second : walkAheadNos.size();
+                }
+                if (slot < walkAheadNos.size()) {
+                    std::memcpy(rec.data(), walkAhead.constData() + qint64(slot) * reclen(), std::size_t(reclen()));
+                    walkAheadNext = slot + 1;
+                    toPlain(rec.data());
+                    return true;
+                }
+            }
+            dropWalkAhead();
+        }
+        if (!maintainer) return false;
+        std::uint32_t next[kMostWalkAhead];
+        const int more = maintainer->recordsAhead(*owner, n, next, kMostWalkAhead);
+        if (more <= 0) return false;
+        walkAheadNos.push_back(n);
+        // Those this handle holds locked are read when the walk comes to them.
+        for (int i = 0; i < more; ++i)
+            if (next[i] != 0 && !isLocked(next[i])) walkAheadNos.push_back(next[i]);
+        const std::size_t k = walkAheadNos.size();
+        if (walkAhead.size() < qint64(k) * reclen()) walkAhead.resize(qint64(k) * reclen());
+        walkAheadWrites = fileio::writesMade();
+        if (!readWalkAhead()) {
+            dropWalkAhead();
+            return Status(ioError(path, "read"));
+        }
+        walkAheadTime = nowMs();
+        walkAheadSlots.clear();
+        for (std::size_t i = 0; i < walkAheadNos.size(); ++i)
+            if (walkAheadNos[i] != 0) walkAheadSlots.emplace_back(walkAheadNos[i], std::uint32_t(i));
+        std::sort(walkAheadSlots.begin(), walkAheadSlots.end());
+        if (walkAheadNos[0] == 0) {
+            // n is past the end of the file: as a read of it alone says.
+            walkAheadNext = 1;
+            return false;
+        }
+        std::memcpy(rec.data(), walkAhead.constData(), std::size_t(reclen()));
+        walkAheadNext = 1;
+        toPlain(rec.data());
+        return true;
+    }
+
+    // The records of walkAheadNos into walkAhead, out of the mapping where
+    // the table is mapped, else in one batch of reads; a record past the end
+    // of the file gets number 0. false on a read error.
+    bool readWalkAhead() {
+        const std::size_t k = walkAheadNos.size();
+        thread_local std::vector<std::uint64_t> offsets;
+        offsets.resize(k);
+        for (std::size_t i = 0; i < k; ++i)
+            offsets[i] = std::uint64_t(offsetOf(walkAheadNos[i]));
+        if (mapped.readScattered(fd, offsets, walkAhead.data(), std::size_t(reclen()), true)) return true;
+        thread_local std::vector<fileio::ReadRequest> reads;
+        reads.resize(k);
+        for (std::size_t i = 0; i < k; ++i)
+            reads[i] = {qint64(offsets[i]), reclen(), walkAhead.data() + qint64(i) * reclen(), 0};
+        if (!fileio::readManyWhole(fd, reads, reclen())) return false;
+        for (std::size_t i = 0; i < k; ++i)
+            if (reads[i].got < reclen()) walkAheadNos[i] = 0;
+        return true;
+    }
+
+    void dropWalkAhead() {
+        walkAheadNos.clear();
+        walkAheadSlots.clear();
+        walkAheadNext = 0;
+    }
+
     // A block read ahead from record n on, the way BlockWay chose (the
     // file where there is no mapping of it, or near its end); blocks of the
     // full size are timed while it has not chosen yet.
@@ -359,6 +457,7 @@ struct Table::Impl {
     void forgetReads() {
         mapped.drop();
         aheadCount = 0;
+        dropWalkAhead();
         inRow = 0;
         lastLoad = 0;
     }

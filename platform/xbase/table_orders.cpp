@@ -848,6 +848,7 @@ void TableOrders::leaveLook() {
 
 Status TableOrders::goTop() {
     m_found = false;
+    positioned();
     Status s = ensureIndex();
     if (!s) return s;
     const LookHold look(*this);
@@ -874,6 +875,7 @@ Status TableOrders::goTop() {
 
 Status TableOrders::goBottom() {
     m_found = false;
+    positioned();
     Status s = ensureIndex();
     if (!s) return s;
     const LookHold look(*this);
@@ -903,6 +905,13 @@ Status TableOrders::goBottom() {
 
 Status TableOrders::skip(std::int64_t n) {
     m_found = false;
+    // (Counted before the move: a filter reads records during it.)
+    if (n == 1 || n == -1) {
+        m_steps = (n > 0) == m_stepForward ? m_steps + 1 : 1;
+        m_stepForward = n > 0;
+    } else {
+        m_steps = 0;
+    }
     // One look at the index for the whole move, however many entries it
     // steps over or leaves it reads (taken before ensureIndex, which the
     // step within a leaf passes by and which then opens no other index).
@@ -1008,6 +1017,7 @@ Status TableOrders::settleStep(bool forward) {
 
 Status TableOrders::go(std::uint32_t recno) {
     m_found = false;
+    positioned();
     m_bof = false;
     Status s = m_table.go(recno);
     if (!s) return s;
@@ -1056,6 +1066,7 @@ Status TableOrders::seek(double number, SeekOptions options) {
 }
 
 Status TableOrders::seekBytes(const QByteArray& key, SeekOptions options) {
+    positioned();
     const LookHold look(*this);
     const bool soft = options.soft.value_or(environment().softSeek);
     const int tag = tagIndex();
@@ -2211,6 +2222,22 @@ Status TableOrders::commit(Table&) {
     // The table's records and header are on disk before it commits its index.
     if (s && m_table.exclusive()) m_intents.clear();
     return s;
+}
+
+void TableOrders::positioned() {
+    m_walkScore = m_steps > 0 ? std::min(m_walkScore + 1, 3) : std::max(m_walkScore - 1, 0);
+    if (m_steps > 0) m_lastWalk = m_steps;
+    m_steps = 0;
+}
+
+int TableOrders::recordsAhead(Table&, std::uint32_t recno, std::uint32_t* out, int most) {
+    // For the record a walk's step reached, and for the one a move lands on
+    // where the moves before were followed by walks.
+    if ((m_steps == 0 && m_walkScore < 2) || !m_index || m_order == 0 || !m_cursor.valid ||
+        m_cursor.recno != recno || m_cursor.tag != tagIndex() || m_table.recNo() != recno)
+        return 0;
+    const int want = std::min(most, m_steps == 0 ? m_lastWalk : std::max(kFirstAhead, 2 * m_steps));
+    return m_index->recnosAheadInLeaf(m_cursor, m_stepForward != m_index->descending(tagIndex()), out, want);
 }
 
 void TableOrders::tableClosing(Table&) {

@@ -247,6 +247,7 @@ class TableOrders final : public IndexMaintainer {
     Status tableZapped(Table& table) override;
     Status commit(Table& table) override;
     void tableClosing(Table& table) override;
+    int recordsAhead(Table& table, std::uint32_t recno, std::uint32_t* out, int most) override;
 
   private:
     // A look held for the scope of a move (see beginLook).
@@ -388,6 +389,22 @@ class TableOrders final : public IndexMaintainer {
     bool m_inWrite = false; // inside the table's write of a record: no flush from here
     QByteArray m_oldKey, m_newKey; // a record's keys before and after its change (kept for their memory)
     bool m_openedForCheck = false; // the index is open read-only for check()
+    // Steps of one entry in a row (skip(1) or skip(-1) in the same
+    // direction, no other move between): a walk, whose next records the
+    // table reads together with the one it stands on.
+    int m_steps = 0;
+    bool m_stepForward = true;
+    // Records read with the one a walk reads: twice as many as the steps
+    // taken so far, at least kFirstAhead, at most the rest of the leaf.
+    static constexpr int kFirstAhead = 15;
+    // How often the last moves to a place (a seek, top, bottom, go) were
+    // followed by a walk: up one for each that was, down one for each that
+    // was not, from 0 to 3. From 2 on, the record such a move lands on is
+    // read with as many after it as the last walk took steps; a handle that
+    // seeks and reads one record keeps reading it alone.
+    int m_walkScore = 0;
+    int m_lastWalk = 0; // the steps of the last walk
+    void positioned();
 };
 
 } // namespace qb::xbase

@@ -19,6 +19,7 @@
 
 #include "platform/fs/readmany.h"
 #include "platform/xbase/create.h"
+#include "platform/xbase/environment.h"
 #include "platform/xbase/record_map.h"
 #include "platform/xbase/table_orders.h"
 
@@ -111,7 +112,9 @@ void makeTable(const QString& dir) {
         fillRecord(t, r, g);
     }
     TableOrders o(t);
-    check(o.createTags({TagDesc("ID", "ID")}), "index");
+    // SCATTER: by the last digit first, an order whose neighbours lie ten
+    // records apart in the file.
+    check(o.createTags({TagDesc("ID", "ID"), TagDesc("SCATTER", "SUBSTR(ID,6,1)+ID")}), "index");
     check(t.close(), "close");
 }
 
@@ -160,11 +163,29 @@ struct Way {
     }
 };
 
-void reader(const QString& dir, double seconds, std::array<Way, 7>& ways) {
+// Soft seeks in the SCATTER order, each followed by a few steps, then a
+// walk over the whole order: the records a walk goes on to are read
+// together with the one it stands on.
+void walkScattered(Table& t, TableOrders& o, Way& way) {
+    check(o.setOrder("SCATTER"), "order");
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        check(o.seek(QByteArray(1, digit) + "0001", SeekOptions{.soft = true}), "seek");
+        for (int i = 0; i < 8 && !o.eof(); ++i, check(o.skip(1), "skip"))
+            way.met(t.recordBytes());
+    }
+    for (check(o.goTop(), "top"); !o.eof(); check(o.skip(1), "skip"))
+        way.met(t.recordBytes());
+}
+
+void reader(const QString& dir, double seconds, std::array<Way, 9>& ways) {
     Table t;
     check(t.open(dir, "TORN.DBF", OpenMode::Shared), "open");
     TableOrders o(t);
     check(o.openIndex(), "index");
+    Table f;
+    check(f.open(dir, "TORN.DBF", OpenMode::Shared), "open");
+    TableOrders fo(f);
+    check(fo.openIndex(), "index");
     Way& go = ways[0];
     Way& file = ways[1];
     Way& pass = ways[2];
@@ -177,6 +198,8 @@ void reader(const QString& dir, double seconds, std::array<Way, 7>& ways) {
     check(ct.open(dir, "TORN.DBF", OpenMode::Shared), "open");
     TableOrders co(ct);
     check(co.setQuery("SEQ = SEQ2"), "query");
+    Way& scatteredMapped = ways[7];
+    Way& scatteredFile = ways[8];
     std::mt19937_64 g(7);
     // Keys of records far enough apart that each is read on its own (several
     // reads handed to the system at once).
@@ -217,9 +240,15 @@ void reader(const QString& dir, double seconds, std::array<Way, 7>& ways) {
         count.counted(kRecords, long(n.value()));
         for (check(o.goTop(), "top"); !o.eof(); check(o.skip(1), "skip"))
             walk.met(t.recordBytes());
+        walkScattered(t, o, scatteredMapped);
+        // The same out of the file: no mapping is made of one on a share.
+        environment().networkFiles = true;
+        walkScattered(f, fo, scatteredFile);
+        environment().networkFiles.reset();
     }
     check(ct.close(), "close");
     check(t.close(), "close");
+    check(f.close(), "close");
     if (!ring) std::fprintf(stderr, "(the batched reads never went through the system's I/O ring)\n");
 }
 
@@ -276,9 +305,15 @@ int main(int argc, char** argv) {
         outputs.push_back(out[0]);
     }
 
-    std::array<Way, 7> ways{Way{"go()"},       Way{"file read"},           Way{"pass in record order"},
-                            Way{"batched reads of a scope"}, Way{"index walk"}, Way{"pass in large chunks"},
-                            Way{"count of a query"}};
+    std::array<Way, 9> ways{Way{"go()"},
+                            Way{"file read"},
+                            Way{"pass in record order"},
+                            Way{"batched reads of a scope"},
+                            Way{"index walk"},
+                            Way{"pass in large chunks"},
+                            Way{"count of a query"},
+                            Way{"scattered walk, mapping"},
+                            Way{"scattered walk, file"}};
     reader(dir, seconds, ways);
 
     long changes = 0;

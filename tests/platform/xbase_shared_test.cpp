@@ -5,6 +5,7 @@
 #include "platform/xbase/create.h"
 #include "platform/xbase/record_map.h"
 #include "platform/xbase/table.h"
+#include "platform/xbase/table_orders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,13 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -414,26 +419,43 @@ class XbaseSharedPass : public testing::TestWithParam<BlockWay::Way> {
 INSTANTIATE_TEST_SUITE_P(Ways, XbaseSharedPass, testing::Values(BlockWay::File, BlockWay::Mapping),
                          [](const auto& info) { return info.param == BlockWay::File ? "File" : "Mapping"; });
 
+namespace {
+
+// A table `file` of 300 records, N of each its record number, and its
+// other fields as `fill` sets them.
+void makeNumbered(const QTemporaryDir& tmp, const char* file, const QList<FieldDef>& others,
+                  const std::function<void(Table&, int)>& fill) {
+    QList<FieldDef> fields = others;
+    fields.push_back({"N", 'N', 8, 0});
+    ASSERT_TRUE(createTable(tmp.filePath(file), fields));
+    Table w;
+    ASSERT_TRUE(w.open(tmp.path(), file, OpenMode::Exclusive));
+    for (int i = 1; i <= 300; ++i) {
+        ASSERT_TRUE(w.appendBlank());
+        ASSERT_TRUE(w.setInteger("N", i));
+        fill(w, i);
+    }
+    ASSERT_TRUE(w.close());
+}
+
+// Another process sets N of record `recno` of `file` to `n`, under the
+// record's lock: 0 when it did.
+int changeInChild(const QTemporaryDir& tmp, const char* file, std::uint32_t recno, int n) {
+    Child writer([&](Child&) {
+        Table w;
+        if (!w.open(tmp.path(), file, OpenMode::Shared) || !w.go(recno) || !w.lockRecord(recno)) return 1;
+        return w.setInteger("N", n) && w.unlockAll() ? 0 : 2;
+    });
+    return writer.wait();
+}
+
+} // namespace
+
 TEST_P(XbaseSharedPass, SeesWhatWasWrittenBeforeItBeganWhatItLocksAndWhatWasAppended) {
     QTemporaryDir tmp;
-    ASSERT_TRUE(createTable(tmp.filePath("P.DBF"), {{"WHO", 'C', 12, 0}, {"N", 'N', 8, 0}}));
-    {
-        Table w;
-        ASSERT_TRUE(w.open(tmp.path(), "P.DBF", OpenMode::Exclusive));
-        for (int i = 1; i <= 300; ++i) {
-            ASSERT_TRUE(w.appendBlank());
-            ASSERT_TRUE(w.setInteger("N", i));
-        }
-        ASSERT_TRUE(w.close());
-    }
-    const auto change = [&](std::uint32_t recno, int n) {
-        Child writer([&](Child&) {
-            Table w;
-            if (!w.open(tmp.path(), "P.DBF", OpenMode::Shared) || !w.go(recno) || !w.lockRecord(recno)) return 1;
-            return w.setInteger("N", n) && w.unlockAll() ? 0 : 2;
-        });
-        return writer.wait();
-    };
+    makeNumbered(tmp, "P.DBF", {{"WHO", 'C', 12, 0}}, [](Table&, int) {});
+    if (HasFatalFailure()) return;
+    const auto change = [&](std::uint32_t recno, int n) { return changeInChild(tmp, "P.DBF", recno, n); };
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "P.DBF", OpenMode::Shared));
     // Up to `to` record by record from where the table stands.
@@ -485,4 +507,121 @@ TEST_P(XbaseSharedPass, SeesWhatWasWrittenBeforeItBeganWhatItLocksAndWhatWasAppe
     EXPECT_EQ(t.getInteger("N").value(), 320);
     ASSERT_TRUE(t.skip(1));
     EXPECT_TRUE(t.eof());
+}
+
+// A walk in an index order reads the records the next entries of its leaf
+// point at together with the one it stands on, and serves them from there
+// as it goes on; so does a seek that follows seeks followed by walks. A
+// record another process changed is seen once what was read is older than
+// the 50 ms it is kept, or at once when this handle locks the record; a
+// change this handle made is seen at once. Out of the file, and out of a
+// mapping of it.
+class XbaseSharedWalk : public testing::TestWithParam<bool> {
+  protected:
+    void TearDown() override { BlockWay::choose(BlockWay::Unknown); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, XbaseSharedWalk, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Mapping" : "File"; });
+
+TEST_P(XbaseSharedWalk, SeesWhatItLocksWhatItWroteAndWhatIsOlderThanItKeepsReadsAhead) {
+    const bool mapping = GetParam();
+    QTemporaryDir tmp;
+    // K: the last digit first, so that neighbours in the order lie ten
+    // records apart: 10, 20, ... 300, 1, 11, ...
+    makeNumbered(tmp, "W.DBF", {{"K", 'C', 4, 0}}, [](Table& w, int i) {
+        ASSERT_TRUE(w.setString("K", QStringLiteral("%1%2").arg(i % 10).arg(i, 3, 10, QLatin1Char('0'))));
+    });
+    if (HasFatalFailure()) return;
+    {
+        Table w;
+        ASSERT_TRUE(w.open(tmp.path(), "W.DBF", OpenMode::Exclusive));
+        TableOrders o(w);
+        ASSERT_TRUE(o.createTags({TagDesc("K", "K")}));
+        ASSERT_TRUE(w.close());
+    }
+    const auto change = [&](std::uint32_t recno, int n) { return changeInChild(tmp, "W.DBF", recno, n); };
+    std::optional<ForcedNetworkFiles> noMapping;
+    if (!mapping) noMapping.emplace(true);
+    BlockWay::choose(BlockWay::Mapping);
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "W.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    // A pass in record order makes the mapping where one is made.
+    ASSERT_TRUE(t.goTop());
+    while (!t.eof())
+        ASSERT_TRUE(t.skip(1));
+    BlockWay::choose(BlockWay::Unknown);
+    ASSERT_TRUE(o.setOrder("K"));
+    const auto n = [&] { return t.getInteger("N").value(); };
+    // From the record of key `key` (a seek) `steps` steps on: the N of each
+    // record met, the last one's included.
+    const auto walk = [&](const char* key, int steps) {
+        std::vector<int> met;
+        EXPECT_TRUE(o.seek(QByteArray(key)));
+        met.push_back(n());
+        for (int i = 0; i < steps; ++i) {
+            EXPECT_TRUE(o.skip(1));
+            met.push_back(n());
+        }
+        return met;
+    };
+    // Seeks followed by walks: the records come as they are, in the order.
+    for (int round = 0; round < 3; ++round)
+        EXPECT_EQ(walk("3013", 4), (std::vector<int>{13, 23, 33, 43, 53}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile; // after the walk read 13 and 23, before it comes to 33
+        int seen;                        // N of record 33 then
+    } cases[] = {
+        {"changed by another process more than 50 ms ago",
+         [&] {
+             ASSERT_EQ(change(33, 3301), 0);
+             std::this_thread::sleep_for(std::chrono::milliseconds(120));
+         },
+         3301},
+        {"changed by another process and locked here",
+         [&] {
+             ASSERT_EQ(change(33, 3302), 0);
+             ASSERT_TRUE(t.lockRecord(33));
+         },
+         3302},
+        {"changed by this handle",
+         [&] {
+             ASSERT_TRUE(t.unlockAll());
+             ASSERT_TRUE(t.go(33));
+             ASSERT_TRUE(t.lockRecord(33));
+             ASSERT_TRUE(t.setInteger("N", 3303));
+             ASSERT_TRUE(t.unlockAll());
+             // Back to where the walk stood.
+             ASSERT_TRUE(o.seek(QByteArray("3023")));
+         },
+         3303},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(o.seek(QByteArray("3013")));
+        EXPECT_EQ(n(), 13);
+        ASSERT_TRUE(o.skip(1));
+        EXPECT_EQ(n(), 23);
+        c.meanwhile();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(o.skip(1));
+        EXPECT_EQ(t.recNo(), 33u);
+        EXPECT_EQ(n(), c.seen);
+        ASSERT_TRUE(o.skip(1));
+        EXPECT_EQ(n(), 43);
+        ASSERT_TRUE(t.unlockAll());
+    }
+    // A walk over the whole order meets every record once, each as it is.
+    std::vector<int> all;
+    ASSERT_TRUE(o.goTop());
+    for (; !o.eof() && all.size() < 400; o.skip(1))
+        all.push_back(n());
+    ASSERT_EQ(all.size(), 300u);
+    EXPECT_EQ(all[0], 10);
+    EXPECT_EQ(all[30], 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 3303), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 33), 0);
 }
