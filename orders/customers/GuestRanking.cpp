@@ -153,6 +153,22 @@ class RecordFields {
     std::vector<std::pair<const char*, FieldPlace>> m_places;
 };
 
+// The records `wanted` (in any order, some more than once) that the
+// environment shows, read where they lie: by record number.
+std::unordered_map<std::uint32_t, QByteArray> shownRecords(DataSet& ds, std::vector<std::uint32_t> wanted) {
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    const bool hideDeleted = xbase::environment().hideDeleted;
+    std::unordered_map<std::uint32_t, QByteArray> shown;
+    shown.reserve(wanted.size());
+    const xbase::Status s = ds.orders().forEachRecordOf(wanted, [&](std::uint32_t recno, QByteArrayView r) {
+        if (!hideDeleted || r.isEmpty() || r[0] != '*') shown.emplace(recno, r.toByteArray());
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, ds.path());
+    return shown;
+}
+
 // The record of each of the customers `numbers` (as stored) that a seek of
 // the number tag finds: the first shown record of that number in the tag's
 // order, whose number is exactly it; an empty array where there is none.
@@ -196,16 +212,7 @@ std::vector<QByteArray> customerRecords(DataSet& qbm, const QList<QByteArray>& n
         for (auto e = lo; e != hi; ++e)
             wanted.push_back(recnos[*e]);
     }
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-    const bool hideDeleted = xbase::environment().hideDeleted;
-    std::unordered_map<std::uint32_t, QByteArray> shown;
-    shown.reserve(wanted.size());
-    const xbase::Status s = qbm.orders().forEachRecordOf(wanted, [&](std::uint32_t recno, QByteArrayView r) {
-        if (!hideDeleted || r.isEmpty() || r[0] != '*') shown.emplace(recno, r.toByteArray());
-        return true;
-    });
-    if (!s) tables::raiseEngineError(s, qbm.path());
+    const std::unordered_map<std::uint32_t, QByteArray> shown = shownRecords(qbm, std::move(wanted));
     for (std::size_t i = 0; i < records.size(); ++i)
         for (std::size_t e = found[i].first; e < found[i].second; ++e) {
             const auto it = shown.find(recnos[e]);
@@ -583,7 +590,6 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
     // more are: the records of the customers not active, read where they
     // lie as many at a time as could still be listed; those deleted or gone
     // since are passed over.
-    const bool hideDeleted = xbase::environment().hideDeleted;
     std::vector<std::size_t> candidates; // places in byNumber's order
     {
         std::size_t n = 0;
@@ -601,15 +607,7 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
         std::vector<std::uint32_t> wanted;
         for (std::size_t c = next; c < end; ++c)
             wanted.push_back(recnos[candidates[c]]);
-        std::sort(wanted.begin(), wanted.end());
-        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-        std::unordered_map<std::uint32_t, QByteArray> records;
-        records.reserve(wanted.size());
-        const xbase::Status s = qbm.orders().forEachRecordOf(wanted, [&](std::uint32_t recno, QByteArrayView r) {
-            if (!hideDeleted || r.isEmpty() || r[0] != '*') records.emplace(recno, r.toByteArray());
-            return true;
-        });
-        if (!s) tables::raiseEngineError(s, qbm.path());
+        std::unordered_map<std::uint32_t, QByteArray> records = shownRecords(qbm, std::move(wanted));
         for (; next < end; ++next) {
             const auto it = records.find(recnos[candidates[next]]);
             if (it == records.end()) continue;
