@@ -223,12 +223,6 @@ std::vector<QByteArray> customerRecords(DataSet& qbm, const QList<QByteArray>& n
     return records;
 }
 
-// One order as the best customers' scan counts it.
-struct CountedOrder {
-    qint64 amount = 0;
-    bool read = false; // its record was there to read, and is shown
-};
-
 // The scan of ScanBestGuests through the date tag's entries: the record
 // numbers from `first` on while their dates are not after `last`, from the
 // tag alone; then those records read where they lie, in record number order;
@@ -264,10 +258,12 @@ bool scanBestByTag(DataSet& qbh, const QByteArray& first, const QByteArray& last
     recnos.reserve(byRecord.size());
     for (const std::uint32_t e : byRecord)
         if (recnos.empty() || recnos.back() != entries[e]) recnos.push_back(entries[e]);
-    // Per entry: the amount, the customer number and the date as stored.
-    std::vector<CountedOrder> counted(entries.size());
+    // Per entry: whether it counts (its record shown, its date not after
+    // `last`), its amount and its customer's number as stored.
+    enum : std::uint8_t { Unread, Counted, Later };
+    std::vector<std::uint8_t> state(entries.size(), Unread);
+    std::vector<qint64> amounts(entries.size(), 0);
     QByteArray numbers(qsizetype(entries.size()) * number.length, ' ');
-    QByteArray dates(qsizetype(entries.size()) * date.length, ' ');
     const bool hideDeleted = xbase::environment().hideDeleted;
     std::size_t at = 0;
     s = qbh.orders().forEachRecordOf(recnos, [&](std::uint32_t recno, QByteArrayView record) {
@@ -276,13 +272,11 @@ bool scanBestByTag(DataSet& qbh, const QByteArray& first, const QByteArray& last
         for (; at < byRecord.size() && entries[byRecord[at]] == recno; ++at) {
             const std::uint32_t e = byRecord[at];
             if (hideDeleted && record[0] == '*') continue;
-            counted[e].read = true;
-            counted[e].amount = xbase::codec::parseInteger(goods.in(record)).value_or(0) +
-                                xbase::codec::parseInteger(freight.in(record)).value_or(0);
+            state[e] = date.in(record) > QByteArrayView(last) ? Later : Counted;
+            amounts[e] = xbase::codec::parseInteger(goods.in(record)).value_or(0) +
+                         xbase::codec::parseInteger(freight.in(record)).value_or(0);
             std::memcpy(numbers.data() + qsizetype(e) * number.length, number.in(record).data(),
                         std::size_t(number.length));
-            std::memcpy(dates.data() + qsizetype(e) * date.length, date.in(record).data(),
-                        std::size_t(date.length));
         }
         return true;
     });
@@ -290,10 +284,10 @@ bool scanBestByTag(DataSet& qbh, const QByteArray& first, const QByteArray& last
 
     QHash<QByteArray, int> places;
     places.reserve(4096);
+    std::size_t lastCounted = entries.size();
     for (std::size_t e = 0; e < entries.size(); ++e) {
-        if (!counted[e].read) continue;
-        const QByteArrayView d = QByteArrayView(dates).sliced(qsizetype(e) * date.length, date.length);
-        if (d > QByteArrayView(last)) break;
+        if (state[e] == Unread) continue;
+        if (state[e] == Later) break;
         // A key over the number's bytes in place: only a customer met first is copied.
         const QByteArray key =
             QByteArray::fromRawData(numbers.constData() + qsizetype(e) * number.length, number.length);
@@ -308,8 +302,14 @@ bool scanBestByTag(DataSet& qbh, const QByteArray& first, const QByteArray& last
         }
         BestGuest& g = scan.Guests[*it];
         ++g.Count;
-        g.Amount += counted[e].amount;
-        scan.LastDate = cp949::decode(d);
+        g.Amount += amounts[e];
+        lastCounted = e;
+    }
+    // The date of the last order counted, its record read once more.
+    if (lastCounted < entries.size()) {
+        const auto read = shownRecords(qbh, {entries[lastCounted]});
+        if (const auto it = read.find(entries[lastCounted]); it != read.end())
+            scan.LastDate = cp949::decode(date.in(it->second));
     }
     return true;
 }
