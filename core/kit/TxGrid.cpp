@@ -550,6 +550,9 @@ bool TxCursorModel::ensureRow(qint64 row) {
         return false;
     // Reading upwards takes the rows above, downwards those below.
     qint64 start = row < m_first ? row - (kBlockRows - 8) : row - 8;
+    // A block never reaches past the last row: at the end (Ctrl+End) it takes
+    // the rows above, and the last page is read in one block.
+    start = std::min(start, (m_end >= 0 ? m_end : m_count) - kBlockRows);
     start = std::clamp<qint64>(start, 0, std::max<qint64>(0, m_count - 1));
     if (!readBlock(start, m_count)) return false;
     return row >= m_first && row < m_first + m_recNos.size();

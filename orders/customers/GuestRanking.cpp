@@ -88,13 +88,242 @@ QString guestRankingRunningNumber(int n) {
 
 // ---------------------------------------------------------------- best customers
 
+namespace {
+
+// A field's place in the records of a table, to read records in bulk.
+struct FieldPlace {
+    qsizetype offset = 0, length = 0;
+    FieldPlace(DataSet& ds, const char* name) {
+        const int i = ds.table().fieldIndex(name);
+        if (i < 0) ds.field(QLatin1String(name)); // the table layer's error for a field the file lacks
+        offset = ds.table().schema().fields[i].offset;
+        length = ds.table().schema().fields[i].length;
+    }
+    QByteArrayView in(QByteArrayView record) const { return record.sliced(offset, length); }
+};
+
+// Whether the data set's tag `name` holds every record in ascending order
+// under the key `expression` (upper case, without blanks).
+bool plainTag(DataSet& ds, const char* name, const char* expression) {
+    const int tag = ds.orderOfTag(QLatin1String(name));
+    if (tag <= 0) return false;
+    const xbase::TagDesc desc = ds.orders().tagDesc(tag);
+    QByteArray key = desc.keyExpr.toUpper();
+    key.replace(' ', QByteArray());
+    return key == expression && !desc.descending && !desc.unique && desc.forExpr.isEmpty();
+}
+
+// The customers' numbers with their record numbers from the number tag,
+// in its order, when its keys are the numbers as stored and it holds every
+// record (deleted ones too: they are passed over where their records are
+// read); false where it cannot serve. No customer record is read.
+bool numbersFromTag(DataSet& qbm, qsizetype width, QByteArray& numbers, std::vector<std::uint32_t>& recnos) {
+    if (!plainTag(qbm, "QBM01", "QBM01")) return false;
+    qbm.setOrderTag(QStringLiteral("QBM01"));
+    qbm.orders().clearScope();
+    bool fits = true;
+    const xbase::Status s = qbm.orders().forEachEntryKey([&](std::uint32_t recno, QByteArrayView key) {
+        if (key.size() != width) return fits = false;
+        numbers.append(key);
+        recnos.push_back(recno);
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, qbm.path());
+    if (!fits) {
+        numbers.clear();
+        recnos.clear();
+    }
+    return fits;
+}
+
+// The fields of records read in bulk, each found by name once.
+class RecordFields {
+  public:
+    explicit RecordFields(DataSet& ds) : m_ds(ds) {}
+    QByteArrayView in(QByteArrayView record, const char* name) {
+        auto it = m_places.begin();
+        while (it != m_places.end() && std::strcmp(it->first, name) != 0)
+            ++it;
+        if (it == m_places.end()) it = m_places.insert(it, {name, FieldPlace(m_ds, name)});
+        return it->second.in(record);
+    }
+
+  private:
+    DataSet& m_ds;
+    std::vector<std::pair<const char*, FieldPlace>> m_places;
+};
+
+// The records `wanted` (in any order, some more than once) that the
+// environment shows, read where they lie: by record number.
+std::unordered_map<std::uint32_t, QByteArray> shownRecords(DataSet& ds, std::vector<std::uint32_t> wanted) {
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    const bool hideDeleted = xbase::environment().hideDeleted;
+    std::unordered_map<std::uint32_t, QByteArray> shown;
+    shown.reserve(wanted.size());
+    const xbase::Status s = ds.orders().forEachRecordOf(wanted, [&](std::uint32_t recno, QByteArrayView r) {
+        if (!hideDeleted || r.isEmpty() || r[0] != '*') shown.emplace(recno, r.toByteArray());
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, ds.path());
+    return shown;
+}
+
+// The record of each of the customers `numbers` (as stored) that a seek of
+// the number tag finds: the first shown record of that number in the tag's
+// order, whose number is exactly it; an empty array where there is none.
+// The tag is read once and the records found read where they lie; without
+// a plain number tag, a seek per customer.
+std::vector<QByteArray> customerRecords(DataSet& qbm, const QList<QByteArray>& numbers) {
+    const FieldPlace number(qbm, "QBM01");
+    const qsizetype width = number.length;
+    std::vector<QByteArray> records(std::size_t(numbers.size()));
+    const auto sought = [&](const QByteArray& n) { return n.size() == width && !xIsBlank(cp949::decode(n)); };
+    QByteArray keys;
+    std::vector<std::uint32_t> recnos;
+    const auto keyAt = [&](std::size_t i) { return QByteArrayView(keys).sliced(qsizetype(i) * width, width); };
+    std::vector<std::size_t> entries; // places in the tag's order
+    bool byTag = numbersFromTag(qbm, width, keys, recnos);
+    if (byTag) {
+        entries.resize(recnos.size());
+        std::iota(entries.begin(), entries.end(), std::size_t(0));
+        byTag = std::is_sorted(entries.begin(), entries.end(),
+                               [&](std::size_t a, std::size_t b) { return keyAt(a) < keyAt(b); });
+    }
+    if (!byTag) {
+        qbm.setOrderTag(QStringLiteral("QBM01"));
+        for (qsizetype i = 0; i < numbers.size(); ++i)
+            if (sought(numbers[i]) && qbm.seek(cp949::decode(numbers[i])) && !qbm.eof() &&
+                number.in(qbm.table().recordBytes()) == QByteArrayView(numbers[i]))
+                records[std::size_t(i)] = qbm.table().recordBytes().toByteArray();
+        return records;
+    }
+    // Each customer's entries: those of its number, in the tag's order.
+    std::vector<std::pair<std::size_t, std::size_t>> found(std::size_t(numbers.size()), {0, 0});
+    std::vector<std::uint32_t> wanted;
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        if (!sought(numbers[i])) continue;
+        const QByteArrayView n(numbers[i]);
+        const auto lo = std::lower_bound(entries.begin(), entries.end(), n,
+                                         [&](std::size_t e, QByteArrayView v) { return keyAt(e) < v; });
+        const auto hi = std::upper_bound(lo, entries.end(), n,
+                                         [&](QByteArrayView v, std::size_t e) { return v < keyAt(e); });
+        found[std::size_t(i)] = {std::size_t(lo - entries.begin()), std::size_t(hi - entries.begin())};
+        for (auto e = lo; e != hi; ++e)
+            wanted.push_back(recnos[*e]);
+    }
+    const std::unordered_map<std::uint32_t, QByteArray> shown = shownRecords(qbm, std::move(wanted));
+    for (std::size_t i = 0; i < records.size(); ++i)
+        for (std::size_t e = found[i].first; e < found[i].second; ++e) {
+            const auto it = shown.find(recnos[e]);
+            if (it == shown.end()) continue;
+            if (number.in(it->second) == QByteArrayView(numbers[qsizetype(i)])) records[i] = it->second;
+            break;
+        }
+    return records;
+}
+
+// The scan of ScanBestGuests through the date tag's entries: the record
+// numbers from `first` on while their dates are not after `last`, from the
+// tag alone; then those records read where they lie, in record number order;
+// then counted in the tag's order, the same orders in the same order as a
+// walk of the tag record by record counts them. False where the tag's keys
+// are not the dates as stored: the caller walks the tag.
+bool scanBestByTag(DataSet& qbh, const QByteArray& first, const QByteArray& last, BestGuestScan& scan) {
+    const FieldPlace number(qbh, "QBH05"), date(qbh, "QBH03"), goods(qbh, "QBH33"), freight(qbh, "QBH34");
+    if (!plainTag(qbh, "QBH03", "QBH03")) return false;
+    qbh.setOrderTag(QStringLiteral("QBH03"));
+    std::vector<std::uint32_t> entries; // record numbers in the tag's order
+    bool fits = true;
+    xbase::Status s = qbh.orders().setScope(first, {});
+    if (s)
+        s = qbh.orders().forEachEntryKey([&](std::uint32_t recno, QByteArrayView key) {
+            if (key.size() != date.length) return fits = false;
+            if (key > QByteArrayView(last)) return false;
+            entries.push_back(recno);
+            return true;
+        });
+    const xbase::Status cleared = qbh.orders().clearScope();
+    if (!s) tables::raiseEngineError(s, qbh.path());
+    if (!cleared) tables::raiseEngineError(cleared, qbh.path());
+    if (!fits) return false;
+
+    // The entries by record number, to read each record once where it lies.
+    std::vector<std::uint32_t> byRecord(entries.size());
+    std::iota(byRecord.begin(), byRecord.end(), std::uint32_t(0));
+    std::sort(byRecord.begin(), byRecord.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return entries[a] < entries[b];
+    });
+    std::vector<std::uint32_t> recnos;
+    recnos.reserve(byRecord.size());
+    for (const std::uint32_t e : byRecord)
+        if (recnos.empty() || recnos.back() != entries[e]) recnos.push_back(entries[e]);
+    // Per entry: whether it counts (its record shown, its date not after
+    // `last`), its amount and its customer's number as stored.
+    enum : std::uint8_t { Unread, Counted, Later };
+    std::vector<std::uint8_t> state(entries.size(), Unread);
+    std::vector<qint64> amounts(entries.size(), 0);
+    QByteArray numbers(qsizetype(entries.size()) * number.length, ' ');
+    const bool hideDeleted = xbase::environment().hideDeleted;
+    std::size_t at = 0;
+    s = qbh.orders().forEachRecordOf(recnos, [&](std::uint32_t recno, QByteArrayView record) {
+        while (at < byRecord.size() && entries[byRecord[at]] < recno)
+            ++at;
+        for (; at < byRecord.size() && entries[byRecord[at]] == recno; ++at) {
+            const std::uint32_t e = byRecord[at];
+            if (hideDeleted && record[0] == '*') continue;
+            state[e] = date.in(record) > QByteArrayView(last) ? Later : Counted;
+            amounts[e] = xbase::codec::parseInteger(goods.in(record)).value_or(0) +
+                         xbase::codec::parseInteger(freight.in(record)).value_or(0);
+            std::memcpy(numbers.data() + qsizetype(e) * number.length, number.in(record).data(),
+                        std::size_t(number.length));
+        }
+        return true;
+    });
+    if (!s) tables::raiseEngineError(s, qbh.path());
+
+    QHash<QByteArray, int> places;
+    places.reserve(4096);
+    std::size_t lastCounted = entries.size();
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (state[e] == Unread) continue;
+        if (state[e] == Later) break;
+        // A key over the number's bytes in place: only a customer met first is copied.
+        const QByteArray key =
+            QByteArray::fromRawData(numbers.constData() + qsizetype(e) * number.length, number.length);
+        auto it = places.constFind(key);
+        if (it == places.constEnd()) {
+            if (scan.Guests.size() >= kRankedGuests) {
+                scan.Capped = true;
+                break;
+            }
+            it = places.insert(QByteArray(key.constData(), key.size()), int(scan.Guests.size()));
+            scan.Guests.append({cp949::decode(key), 0, 0});
+        }
+        BestGuest& g = scan.Guests[*it];
+        ++g.Count;
+        g.Amount += amounts[e];
+        lastCounted = e;
+    }
+    // The date of the last order counted, its record read once more.
+    if (lastCounted < entries.size()) {
+        const auto read = shownRecords(qbh, {entries[lastCounted]});
+        if (const auto it = read.find(entries[lastCounted]); it != read.end())
+            scan.LastDate = cp949::decode(date.in(it->second));
+    }
+    return true;
+}
+
+} // namespace
+
 BestGuestScan ScanBestGuests(const QString& folder, const QString& from, const QString& to) {
     BestGuestScan scan;
     DataSet qbh;
     OpenQBH(folder, qbh, false, false);
+    const QByteArray last = cp949::encode(to);
+    if (scanBestByTag(qbh, cp949::encode(from), last, scan)) return scan;
     qbh.setOrderTag(QStringLiteral("QBH03"));
     const FieldReader number(qbh, "QBH05"), date(qbh, "QBH03"), goods(qbh, "QBH33"), freight(qbh, "QBH34");
-    const QByteArray last = cp949::encode(to);
     QHash<QByteArray, int> places;
     places.reserve(4096);
     for (qbh.seek(from); !qbh.eof(); qbh.skip(1)) {
@@ -175,21 +404,36 @@ GuestListRows BestGuestRows(const QString& folder, const QString& from, const QS
     SortBestGuests(scan.Guests);
     GuestListRows list;
     if (scan.Capped) list.Notice = bestGuestsCappedText(scan.LastDate);
+    QList<const BestGuest*> listed;
+    QList<QByteArray> numbers;
+    for (const BestGuest& g : scan.Guests)
+        if (limits.Listed(g)) {
+            listed.append(&g);
+            numbers.append(cp949::encode(g.GuestNo));
+        }
     DataSet qbm;
     OpenQBM(folder, qbm, false, false);
-    qbm.setOrderTag(QStringLiteral("QBM01"));
-    const FieldReader number(qbm, "QBM01");
-    for (const BestGuest& g : scan.Guests) {
-        if (!limits.Listed(g)) continue;
-        const QByteArray key = cp949::encode(g.GuestNo);
-        const bool found = !xIsBlank(g.GuestNo) && qbm.seek(g.GuestNo) && !qbm.eof() && number.bytes() == key;
+    const std::vector<QByteArray> records = customerRecords(qbm, numbers);
+    RecordFields fields(qbm);
+    list.Rows.reserve(listed.size());
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const BestGuest& g = *listed[i];
+        const QByteArray& record = records[std::size_t(i)];
         QStringList row{guestRankingRunningNumber(int(list.Rows.size()) + 1),
                         ReportAmount(g.Count, QStringLiteral("9,999")), ReportAmount(g.Amount)};
-        if (found)
-            addGuestColumns(row, g.GuestNo, [&](const char* name) { return qbm.fieldTrim(QLatin1String(name)); });
+        if (!record.isEmpty())
+            // As the data set gives a field without its trailing blanks.
+            addGuestColumns(row, g.GuestNo, [&](const char* name) {
+                QString text = cp949::decode(fields.in(record, name));
+                qsizetype n = text.size();
+                while (n > 0 && text.at(n - 1) == u' ')
+                    --n;
+                text.truncate(n);
+                return text;
+            });
         else
             addGuestColumns(row, g.GuestNo);
-        list.Rows.append(row);
+        list.Rows.append(std::move(row));
     }
     return list;
 }
@@ -197,18 +441,6 @@ GuestListRows BestGuestRows(const QString& folder, const QString& from, const QS
 // ---------------------------------------------------------------- dormant customers
 
 namespace {
-
-// A field's place in the records of a table, to read records in bulk.
-struct FieldPlace {
-    qsizetype offset = 0, length = 0;
-    FieldPlace(DataSet& ds, const char* name) {
-        const int i = ds.table().fieldIndex(name);
-        if (i < 0) ds.field(QLatin1String(name)); // the table layer's error for a field the file lacks
-        offset = ds.table().schema().fields[i].offset;
-        length = ds.table().schema().fields[i].length;
-    }
-    QByteArrayView in(QByteArrayView record) const { return record.sliced(offset, length); }
-};
 
 // Every record the environment shows, in record order, read in large blocks.
 void eachRecord(DataSet& ds, const std::function<void(std::uint32_t recno, QByteArrayView)>& visit) {
@@ -292,34 +524,6 @@ std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const QByteArray& num
     return std::move(any.value());
 }
 
-// The customers' numbers with their record numbers from the number tag,
-// in its order, when its keys are the numbers as stored and it holds every
-// record (deleted ones too: they are passed over where their records are
-// read); false where it cannot serve. No customer record is read.
-bool numbersFromTag(DataSet& qbm, qsizetype width, QByteArray& numbers, std::vector<std::uint32_t>& recnos) {
-    const int tag = qbm.orderOfTag(QStringLiteral("QBM01"));
-    if (tag <= 0) return false;
-    const xbase::TagDesc desc = qbm.orders().tagDesc(tag);
-    QByteArray expression = desc.keyExpr.toUpper();
-    expression.replace(' ', QByteArray());
-    if (expression != "QBM01" || desc.descending || desc.unique || !desc.forExpr.isEmpty()) return false;
-    qbm.setOrderTag(QStringLiteral("QBM01"));
-    qbm.orders().clearScope();
-    bool fits = true;
-    const xbase::Status s = qbm.orders().forEachEntryKey([&](std::uint32_t recno, QByteArrayView key) {
-        if (key.size() != width) return fits = false;
-        numbers.append(key);
-        recnos.push_back(recno);
-        return true;
-    });
-    if (!s) tables::raiseEngineError(s, qbm.path());
-    if (!fits) {
-        numbers.clear();
-        recnos.clear();
-    }
-    return fits;
-}
-
 // A text field of a record without the blanks after it: blanks and control
 // bytes are single bytes in CP949, so they are cut before decoding.
 QString trimmedText(QByteArrayView bytes) {
@@ -386,7 +590,6 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
     // more are: the records of the customers not active, read where they
     // lie as many at a time as could still be listed; those deleted or gone
     // since are passed over.
-    const bool hideDeleted = xbase::environment().hideDeleted;
     std::vector<std::size_t> candidates; // places in byNumber's order
     {
         std::size_t n = 0;
@@ -404,15 +607,7 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
         std::vector<std::uint32_t> wanted;
         for (std::size_t c = next; c < end; ++c)
             wanted.push_back(recnos[candidates[c]]);
-        std::sort(wanted.begin(), wanted.end());
-        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-        std::unordered_map<std::uint32_t, QByteArray> records;
-        records.reserve(wanted.size());
-        const xbase::Status s = qbm.orders().forEachRecordOf(wanted, [&](std::uint32_t recno, QByteArrayView r) {
-            if (!hideDeleted || r.isEmpty() || r[0] != '*') records.emplace(recno, r.toByteArray());
-            return true;
-        });
-        if (!s) tables::raiseEngineError(s, qbm.path());
+        std::unordered_map<std::uint32_t, QByteArray> records = shownRecords(qbm, std::move(wanted));
         for (; next < end; ++next) {
             const auto it = records.find(recnos[candidates[next]]);
             if (it == records.end()) continue;

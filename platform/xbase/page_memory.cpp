@@ -48,6 +48,7 @@ struct Arena {
     std::mutex lock;
     std::array<Region*, kClasses.size()> open{}; // regions with room, by class
     std::vector<Region*> spares;                 // empty regions kept for the next needs
+    std::array<std::size_t, kClasses.size()> held{}; // regions in use, by class
     std::size_t regions = 0, largeRegions = 0;
 };
 
@@ -84,7 +85,12 @@ void unlink(Arena& a, Region* r) {
     r->listed = false;
 }
 
-Region* mapRegion(Arena& a) {
+// A new region; in large pages when `busy` and the process holds several
+// already. A large page is cleared whole at its first touch (on a guest
+// under load some milliseconds): worth it for a class that fills regions,
+// not for one whose few pages (the edges of a tag, read once) would leave
+// most of it unused; so a class's first region is in small pages.
+Region* mapRegion(Arena& a, bool busy) {
     // Twice the size, then the ends cut off: a region starts on a 2 MB
     // boundary, so that a block finds its region by its address and the
     // region can lie in one large page.
@@ -96,7 +102,7 @@ Region* mapRegion(Arena& a) {
     if (at + 2 * kRegionBytes > start + kRegionBytes)
         ::munmap(reinterpret_cast<void*>(start + kRegionBytes), at + 2 * kRegionBytes - start - kRegionBytes);
     void* region = reinterpret_cast<void*>(start);
-    const bool large = a.regions >= kLargeAfter && ::madvise(region, kRegionBytes, MADV_HUGEPAGE) == 0;
+    const bool large = busy && a.regions >= kLargeAfter && ::madvise(region, kRegionBytes, MADV_HUGEPAGE) == 0;
     ++a.regions;
     a.largeRegions += large ? 1 : 0;
     Region* r = new (region) Region();
@@ -124,7 +130,7 @@ void* allocate(std::size_t bytes) {
             r = a.spares.back();
             a.spares.pop_back();
         } else {
-            r = mapRegion(a);
+            r = mapRegion(a, a.held[std::size_t(c)] > 0);
         }
         if (!r) throw std::bad_alloc();
         const bool large = r->large;
@@ -132,6 +138,7 @@ void* allocate(std::size_t bytes) {
         r->large = large;
         r->cls = std::uint32_t(c);
         r->bump = kHeaderBytes;
+        ++a.held[std::size_t(c)];
         link(a, r);
     }
     void* block;
@@ -162,6 +169,7 @@ void release(void* block, std::size_t bytes) noexcept {
     r->free = f;
     --r->live;
     if (r->live == 0) {
+        --a.held[r->cls];
         if (r->listed) unlink(a, r);
         if (a.spares.size() < kSpareRegions)
             a.spares.push_back(r);

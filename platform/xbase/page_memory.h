@@ -7,8 +7,10 @@
 // of new memory. Memory a process touches for the first time costs a fault
 // and, on a virtual machine, often the hypervisor's work for each 4 KB page
 // as well: on some guests far more than reading the page from the file. So
-// once the process holds several regions, new regions are asked for in
-// large pages (one fault for 2 MB). A region with nothing left in it is
+// once the process holds several regions, new regions of a block size
+// that holds one already are asked for in large pages (one fault for 2 MB;
+// a size's first region stays in small pages, its few blocks do not pay
+// for clearing a whole large page). A region with nothing left in it is
 // kept for the pages decoded next, up to 64 MB of such regions (an index
 // opened again, or the next one, takes memory already touched); beyond that
 // it goes back to the system.

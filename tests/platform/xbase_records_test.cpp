@@ -439,7 +439,8 @@ TEST(XbaseRecords, BlockPassesHandEveryRecordOnceAcrossTheBlocksEdges) {
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "T.DBF", OpenMode::Exclusive));
     ASSERT_TRUE(t.setSpeedMode(true));
-    const std::uint32_t perBlock = (1u << 20) / std::uint32_t(t.recordLength());
+    // The table is read shared below: 64 KB a block.
+    const std::uint32_t perBlock = (1u << 16) / std::uint32_t(t.recordLength());
     const std::uint32_t records = 2 * perBlock + 7;
     const QList<std::uint32_t> deleted{1, perBlock, perBlock + 1, 2 * perBlock, records};
     for (std::uint32_t i = 1; i <= records; ++i) {

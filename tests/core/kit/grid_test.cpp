@@ -385,11 +385,16 @@ TEST(DataGrid, HandsTheViewTheRowsItReaches) {
     EXPECT_EQ(grid.currentIndex().row(), edge + 1);
     EXPECT_EQ(table->recNo(), edge + 2);
 
-    // Ctrl+End goes to the last record; Ctrl+Home back to the first.
+    // Ctrl+End goes to the last record, its page read in one block;
+    // Ctrl+Home back to the first.
+    table->resetReads();
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    grid.viewport()->repaint();
     EXPECT_EQ(grid.model()->rowCount(), 100000);
     EXPECT_EQ(grid.currentIndex().row(), 99999);
     EXPECT_EQ(table->recNo(), 100000);
+    EXPECT_LE(table->reads(), TxCursorModel::kBlockRows);
+    EXPECT_EQ(at(99999 - page + 1), QString::number(100000 - page + 1).rightJustified(6, QLatin1Char('0')));
     QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(table->recNo(), 1);
 

@@ -186,6 +186,32 @@ TEST_F(Ranking, ListsWorkedOutByHand) {
     EXPECT_EQ(BestGuestRows(folder(), "2026.12.01", "2026.12.10", {1}).Rows.size(), 7);
 }
 
+// A best customer's columns come from the card that a seek of the number
+// shows: of two cards of one number the first is deleted, so the second
+// is shown; a customer whose only card is deleted gets empty columns.
+TEST_F(Ranking, BestShowsTheCardASeekFinds) {
+    addGuest(guestRankingNo(1), {{"QBM03", "지운카드"}});
+    addGuest(guestRankingNo(2), {{"QBM03", "지운손님"}});
+    addGuest(guestRankingNo(1), {{"QBM03", "새카드"}, {"QBM24", "02-200-0001"}});
+    order("261201-000000001", guestRankingNo(1), "2026.12.01", "완결", "김", 1, 5000, 0);
+    order("261201-000000002", guestRankingNo(2), "2026.12.01", "완결", "김", 1, 3000, 0);
+    for (int number : {1, 2}) {
+        DataSet ds;
+        OpenQBM(data(), ds, true, false);
+        ds.setOrderTag("QBM01");
+        ASSERT_TRUE(ds.seek(guestRankingNo(number)));
+        ds.lock();
+        ds.remove();
+        ds.unlock();
+    }
+    const GuestListRows best = BestGuestRows(folder(), "2026.12.01", "2026.12.31", {1});
+    EXPECT_EQ(joined(best.Rows), joined(QList<QStringList>{
+                                     {"   1", "    1", "      5,000", "", guestRankingNo(1), "새카드",
+                                      "02-200-0001", "", "", " ", "", ""},
+                                     {"   2", "    1", "      3,000", "", guestRankingNo(2), "", "", "", "",
+                                      "", "", ""}}));
+}
+
 // Without any order every customer is dormant and none is a best customer.
 TEST_F(Ranking, NoOrdersAtAll) {
     for (int i = 1; i <= 3; ++i)
