@@ -5,6 +5,7 @@
 #include "platform/fs/wholefile.h"
 #include "platform/text/cp949.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -14,6 +15,20 @@
 
 namespace qb {
 namespace {
+
+// The bytes of an open file, from its start.
+QByteArray bytesOf(int fd) {
+    QByteArray data;
+    char buf[8192];
+    for (off_t off = 0;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        data.append(buf, n);
+        off += n;
+    }
+    return data;
+}
 
 // A file descriptor holding an open-file-description lock over the whole file.
 class LockedFile {
@@ -42,19 +57,7 @@ public:
     bool ok() const { return m_fd >= 0; }
     bool created() const { return m_created; }
 
-    QByteArray readAll() const {
-        QByteArray data;
-        char buf[8192];
-        off_t off = 0;
-        for (;;) {
-            ssize_t n = ::pread(m_fd, buf, sizeof buf, off);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            data.append(buf, n);
-            off += n;
-        }
-        return data;
-    }
+    QByteArray readAll() const { return bytesOf(m_fd); }
 
     // Whether the path still names the file this holds: a writer that got the
     // lock after another one put a new file in its place holds the old one.
@@ -186,6 +189,19 @@ QByteArray readFile(const QString& path) {
     return f.ok() ? f.readAll() : QByteArray();
 }
 
+constexpr int kTriesBeforeBytes = 100;
+constexpr qint64 kMostWaitMs = 30000;
+
+// The bytes the path names, read without a lock (the caller may hold one over
+// the same file through another description, which a lock here would wait on).
+QByteArray unlockedBytes(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    QByteArray data = bytesOf(fd);
+    ::close(fd);
+    return data;
+}
+
 // Applies `edit` to the file under an exclusive lock; writes only on change.
 // The new text replaces the file whole (a full disk leaves the old one), and
 // the lock is held over the file the path names when the write begins.
@@ -195,14 +211,29 @@ template <typename Edit> bool modifyFile(const QString& path, Edit edit) {
         if (error) t_writeError = errno = error;
         return error == 0;
     };
+    QElapsedTimer waited;
+    waited.start();
     for (int tries = 0;; ++tries) {
         LockedFile f(p, true);
         if (!f.ok()) {
             if (errno == EEXIST && tries < 100) continue; // another writer made it just now
             return done(errno ? errno : EIO);
         }
-        if (!f.isCurrent(p) && tries < 100) continue;
         const QByteArray before = f.readAll();
+        if (!f.isCurrent(p)) {
+            // Another writer put a new file in the path's place while this
+            // one waited for the lock: the edit goes on that one, however many
+            // writes come first (giving up after a count of them lost what
+            // they wrote when one writer kept the lock long). A file system
+            // that gives a file no lasting identity shows it replaced every
+            // time: from some tries on, the same bytes at the path stand for
+            // the file held.
+            const bool same = tries >= kTriesBeforeBytes && unlockedBytes(p) == before;
+            if (!same) {
+                if (waited.elapsed() > kMostWaitMs) return done(EBUSY);
+                continue;
+            }
+        }
         QByteArray after = edit(before);
         if (after == before) return done(0);
         // Settings: written whole, not synced (a writer whose record depends on

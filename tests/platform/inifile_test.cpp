@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,7 +100,19 @@ TEST(IniFile, KoreanValuesAreCp949OnDisk) {
 TEST(IniFile, TwoProcessesChangingOneFileLoseNothing) {
     QTemporaryDir tmp;
     const QString p = tmp.path() + "/SHARED.INI";
-    constexpr int perProcess = 150;
+    constexpr int perProcess = 300;
+    // Both on one processor: one writer gets the lock again and again while the
+    // other waits, as on a busy machine.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &before)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     const char* who = child == 0 ? "C" : "P";
@@ -107,5 +120,6 @@ TEST(IniFile, TwoProcessesChangingOneFileLoseNothing) {
     if (child == 0) _exit(0);
     int status = 0;
     waitpid(child, &status, 0);
+    sched_setaffinity(0, sizeof before, &before);
     EXPECT_EQ(IniFile(p).keys("S").size(), 2 * perProcess);
 }
