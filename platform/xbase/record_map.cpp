@@ -229,12 +229,15 @@ bool RecordMap::readScattered(int fd, std::span<const std::uint64_t> offsets, ch
     if (m_base && m_fd != fd) drop();
     if (!m_base) {
         // Counted as reads one by one would be: the mapping is made once
-        // it pays.
+        // it pays, and not before the walks read a few hundred records (a
+        // grid showing its first rows would pay the faults of a fresh
+        // mapping for a few dozen).
         if (m_refused) return false;
         bool worth = false;
         for (const std::uint64_t offset : offsets)
             worth = readAndWorth(fd, offset, n) || worth;
-        if (!worth || !makeMap(fd)) return false;
+        m_walkReads += offsets.size();
+        if (!worth || m_walkReads < kWalkReadsBeforeMap || !makeMap(fd)) return false;
         m_seen = {};
     }
     for (const std::uint64_t offset : offsets)
@@ -296,6 +299,7 @@ void RecordMap::drop() {
     m_again = 0;
     m_seen = {};
     m_pastEnd = 0;
+    m_walkReads = 0;
     m_refused = false;
 }
 

@@ -106,6 +106,7 @@ class RecordMap {
     // in file order in a row (each at most a page past the one before), or
     // reads of pages read before, that make it.
     static constexpr int kReadsBeforeMap = 64;
+    static constexpr std::size_t kWalkReadsBeforeMap = 512;
 
   private:
     bool makeMap(int fd);
@@ -125,6 +126,7 @@ class RecordMap {
     int m_again = 0;       // file reads of pages read before
     std::vector<std::uint64_t> m_seen; // the pages read, a bit each (until the mapping is made)
     int m_pastEnd = 0;     // reads past the mapping since it was made
+    std::size_t m_walkReads = 0; // records the walks read while there was no mapping
     bool m_refused = false; // no mapping for this file
 };
 
