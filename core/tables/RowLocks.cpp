@@ -77,7 +77,11 @@ bool WriteUndo::takeBack() {
     bool whole = true;
     for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {
         try {
-            if (!it->ds->go(it->recNo)) continue;
+            // A record that cannot be reached keeps what was written into it.
+            if (!it->ds->go(it->recNo)) {
+                whole = false;
+                continue;
+            }
             if (it->appended) {
                 it->ds->change([](DataSet& d) { d.remove(); });
             } else {

@@ -69,7 +69,7 @@ class WriteUndo {
     // The current record of `ds` was just appended.
     void appended(DataSet& ds);
     // Takes back every write, the last first; false when one of them could
-    // not be taken back.
+    // not be taken back (its record cannot be reached or written).
     bool takeBack();
     // What the user reads after takeBack().
     static QString takenBackText(bool whole);

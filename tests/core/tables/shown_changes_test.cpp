@@ -254,6 +254,34 @@ TEST(ShownChanges, RowLocksCheckEveryRowFirst) {
     }
 }
 
+// A written undo takes back what it can and says when it could not: a
+// record no longer in the table (packed away elsewhere while the data set
+// was closed) is not taken back, and the undo is not whole.
+TEST(ShownChanges, AWrittenUndoThatCannotReachARecordIsNotWhole) {
+    ShownGoods g;
+    qb::tables::WriteUndo undo;
+    g.ds.go(1);
+    undo.changing(g.ds);
+    g.ds.change([](DataSet& d) { d.setField("QBG02", "감"); });
+    g.ds.append([](DataSet& d) { d.setField("QBG01", "003"); });
+    undo.appended(g.ds);
+    ASSERT_EQ(g.ds.recNo(), 3);
+    g.ds.close();
+    {
+        DataSet other;
+        other.setTableName("QBG.DBF");
+        other.setDatabaseName(g.data());
+        other.setExclusive(true);
+        other.open();
+        other.go(3);
+        other.change([](DataSet& d) { d.remove(); });
+        other.pack();
+    }
+    g.ds.open();
+    EXPECT_FALSE(undo.takeBack());
+    EXPECT_EQ(g.stored(1, "QBG02"), "사과");
+}
+
 // A writer that finds the shown row by its key in a data set of its own: a
 // row made since none was shown, a shown row deleted or moved to another key,
 // or changed in a field the write sets, stops it; the row as shown goes in.
