@@ -1,5 +1,6 @@
 #include "orders/customers/GuestRecords.h"
 
+#include "core/kit/error.h"
 #include "core/tables/DataSet.h"
 #include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
@@ -242,7 +243,7 @@ bool GuestRecords::UpdateRecipient(const GuestParticulars& in) {
     return true;
 }
 
-void GuestRecords::RegisterRecipient(const GuestParticulars& in, const QString& ordererNo) {
+qint64 GuestRecords::RegisterRecipient(const GuestParticulars& in, const QString& ordererNo) {
     DataSet qbm;
     openGuests(m_folder, qbm);
     qbm.append([&](DataSet& d) {
@@ -251,6 +252,21 @@ void GuestRecords::RegisterRecipient(const GuestParticulars& in, const QString& 
         d.setField(QStringLiteral("QBM06"), ordererNo);
         writeMemo(d, GuestNo(in.Number), in.Memo);
     });
+    return qbm.recNo();
+}
+
+bool GuestRecords::WithdrawRecipient(qint64 recNo, const QString& number) {
+    const QString no = GuestNo(number);
+    try {
+        DataSet qbm;
+        openGuests(m_folder, qbm);
+        if (!qbm.go(recNo) || qbm.deleted() || GuestNo(qbm.field(QBM01)) != no) return false;
+        qbm.change([](DataSet& d) { d.remove(); });
+    } catch (const Error&) {
+        return false;
+    }
+    QFile::remove(MemoPath(no));
+    return true;
 }
 
 // ---------------------------------------------------------------- deletion

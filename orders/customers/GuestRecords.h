@@ -120,8 +120,14 @@ class GuestRecords {
     // written) when no customer has the number.
     bool UpdateRecipient(const GuestParticulars& in);
     // A recipient registered with a delivery: appended whole in one write,
-    // with QBM06 the orderer's number and the flags of a new card.
-    void RegisterRecipient(const GuestParticulars& in, const QString& ordererNo);
+    // with QBM06 the orderer's number and the flags of a new card. Its
+    // record number.
+    qint64 RegisterRecipient(const GuestParticulars& in, const QString& ordererNo);
+    // The recipient registered as record `recNo` for a delivery that was not
+    // stored, taken back: the record deleted while it still holds `number`,
+    // and his memo file removed. False, with nothing changed, when that
+    // cannot be done (the record cannot be written, or holds another number).
+    bool WithdrawRecipient(qint64 recNo, const QString& number);
 
     // ---- deletion
     // Deletes the customer `qbm` stands on, whose number is `number`, with

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -298,57 +299,118 @@ int openFile(const QString& path, int flags) {
     return ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0666);
 }
 
-// The keys of the run files other runs hold; the files nobody holds go.
-QSet<QString> keysSentElsewhere(const QString& folder) {
-    QSet<QString> keys;
+QString runFolder(const QString& dataFolder) {
+    return paths::native(paths::join(dataFolder, QStringLiteral("TARVO")));
+}
+
+// The folder's run lock, held for reading or writing until the scope ends.
+struct RunLock {
+    Fd file;
+    bool held = false;
+    ~RunLock() {
+        if (held) xbase::locks::unlockRange(file.fd, 0, 1);
+    }
+    // Waits up to the lock wait; false when the wait ran out.
+    bool take(xbase::locks::Kind kind, const QString& busy) {
+        held = xbase::locks::lockRange(file.fd, 0, 1, kind, xbase::environment().lockWait, [&] { return busy; })
+                   .isOk();
+        return held;
+    }
+};
+
+QString runLockPath(const QString& folder) {
+    return paths::join(folder, QStringLiteral("RUN.LCK"));
+}
+
+QStringList keysOf(const QByteArray& text) {
+    QStringList keys;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.trimmed().isEmpty()) keys << QString::fromLatin1(line.trimmed());
+    return keys;
+}
+
+QByteArray textOf(const QStringList& keys) {
+    QByteArray text;
+    for (const QString& key : keys)
+        text += key.toLatin1() + '\n';
+    return text;
+}
+
+QByteArray readAll(int fd) {
+    QByteArray bytes(4096, '\0'), all;
+    for (qint64 at = 0;;) {
+        const qint64 n = fileio::readFully(fd, bytes.data(), bytes.size(), at);
+        if (n <= 0) break;
+        all += bytes.left(n);
+        at += n;
+    }
+    return all;
+}
+
+// When a run began, from its file's name ("YYYYMMDD-HHMMSSZZZ..."), or
+// from the file when its name holds no time.
+QDateTime runStart(const QString& name, const QString& path) {
+    const QDateTime named =
+        QDateTime::fromString(name.left(18), QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    return named.isValid() ? named : QFileInfo(path).lastModified();
+}
+
+// The run files of the folder as they stand: the keys of those a run
+// holds, and those nobody holds. Nothing is changed.
+OtherRuns readRuns(const QString& folder) {
+    OtherRuns runs;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({QStringLiteral("*.RUN")}, QDir::Files)) {
+    for (const QString& name : dir.entryList({QStringLiteral("*.RUN")}, QDir::Files, QDir::Name)) {
         const QString path = dir.filePath(name);
         Fd file{openFile(path, O_RDONLY)};
         if (file.fd < 0) continue;
-        if (xbase::locks::lockOpenMode(file.fd, false).isOk()) {
-            // Left by a run that ended without an answer.
-            xbase::locks::unlockOpenMode(file.fd);
-            QFile::remove(path);
-            continue;
+        const bool held = !xbase::locks::lockOpenMode(file.fd, false).isOk();
+        if (!held) xbase::locks::unlockOpenMode(file.fd);
+        const QStringList keys = keysOf(readAll(file.fd));
+        if (held) {
+            for (const QString& key : keys)
+                runs.sending.insert(key);
+        } else {
+            runs.dead << DeadRun{path, runStart(name, path), keys};
         }
-        QByteArray bytes(4096, '\0'), all;
-        for (qint64 at = 0;;) {
-            const qint64 n = fileio::readFully(file.fd, bytes.data(), bytes.size(), at);
-            if (n <= 0) break;
-            all += bytes.left(n);
-            at += n;
-        }
-        for (const QByteArray& line : all.split('\n'))
-            if (!line.trimmed().isEmpty()) keys.insert(QString::fromLatin1(line.trimmed()));
     }
-    return keys;
+    return runs;
 }
 
 } // namespace
 
-void CourierRunHold::claim(const QString& dataFolder, const QString& stamp,
-                           const std::function<QStringList(const QSet<QString>&)>& choose) {
-    release();
-    const QString folder = paths::native(paths::join(dataFolder, QStringLiteral("TARVO")));
-    if (!paths::makeDir(folder)) throw Error(QStringLiteral("폴더를 만들 수 없습니다 : %1").arg(folder));
-    const QString guardPath = paths::join(folder, QStringLiteral("RUN.LCK"));
-    Fd guard{openFile(guardPath, O_RDWR | O_CREAT)};
-    if (guard.fd < 0)
-        throw Error(QStringLiteral("%1\n%2").arg(guardPath, fileio::failureReason(errno)));
-    const auto busy = [] {
-        return QStringLiteral("다른 PC에서 택배 승인작업을 준비하고 있습니다. 잠시 후에 다시 하십시오");
-    };
-    const xbase::Status locked = xbase::locks::lockRange(guard.fd, 0, 1, xbase::locks::Kind::Write,
-                                                  xbase::environment().lockWait, busy);
-    if (!locked.isOk()) throw Error(busy());
+OtherRuns CourierRunHold::look(const QString& dataFolder) {
+    const QString folder = runFolder(dataFolder);
+    if (!QFileInfo(folder).isDir()) return {};
+    return readRuns(folder);
+}
 
-    const QStringList keys = choose(keysSentElsewhere(folder));
-    // A name of its own, even where two PCs start in the same millisecond.
-    QString path;
+void CourierRunHold::claim(const QString& dataFolder, const QString& stamp,
+                           const std::function<RunChoice(const OtherRuns&)>& choose) {
+    release();
+    const QString folder = runFolder(dataFolder);
+    if (!paths::makeDir(folder)) throw Error(QStringLiteral("폴더를 만들 수 없습니다 : %1").arg(folder));
+    const QString guardPath = runLockPath(folder);
+    RunLock guard{{openFile(guardPath, O_RDWR | O_CREAT)}};
+    if (guard.file.fd < 0)
+        throw Error(QStringLiteral("%1\n%2").arg(guardPath, fileio::failureReason(errno)));
+    const QString busy = QStringLiteral("다른 PC에서 택배 승인작업을 준비하고 있습니다. 잠시 후에 다시 하십시오");
+    if (!guard.take(xbase::locks::Kind::Write, busy)) throw Error(busy);
+
+    const OtherRuns others = readRuns(folder);
+    const RunChoice choice = choose(others);
+    // A name of its own, even where two PCs start in the same millisecond:
+    // no run file, job or result of another run has it.
+    QString name, path;
     Fd run;
+    const auto taken = [&](const QString& n) {
+        const courier::WaybillRunFiles files = courier::waybillRunFiles(folder, n);
+        return QFileInfo::exists(files.job) || QFileInfo::exists(files.result);
+    };
     for (int n = 0; n < 100 && run.fd < 0; ++n) {
-        path = paths::join(folder, stamp + (n ? QStringLiteral("-%1").arg(n) : QString()) + QStringLiteral(".RUN"));
+        name = stamp + (n ? QStringLiteral("-%1").arg(n) : QString());
+        path = paths::join(folder, name + QStringLiteral(".RUN"));
+        if (taken(name)) continue;
         run.fd = openFile(path, O_RDWR | O_CREAT | O_EXCL);
         if (run.fd < 0 && errno != EEXIST) break;
     }
@@ -357,15 +419,25 @@ void CourierRunHold::claim(const QString& dataFolder, const QString& stamp,
         throw Error(QStringLiteral("택배 전송 목록을 저장할 수 없습니다.\n%1\n%2\n\n아무 자료도 전송하지 않았습니다")
                         .arg(path, fileio::failureReason(error)));
     };
-    if (run.fd < 0) fail(errno);
+    if (run.fd < 0) fail(errno ? errno : EEXIST);
     if (!xbase::locks::lockOpenMode(run.fd, true).isOk()) fail(EBUSY);
-    QByteArray text;
-    for (const QString& key : keys)
-        text += key.toLatin1() + '\n';
+    const QByteArray text = textOf(choice.send);
     if (!fileio::writeFully(run.fd, text.constData(), text.size(), 0) || ::fsync(run.fd) != 0) fail(errno);
-    xbase::locks::unlockRange(guard.fd, 0, 1);
+
+    // The dead runs' files keep only what is still held back. One that
+    // cannot be written keeps its keys: they stay held, which is the safe side.
+    for (const DeadRun& dead : others.dead) {
+        QStringList left;
+        for (const QString& key : dead.keys)
+            if (!choice.freed.contains(key) && !choice.send.contains(key)) left << key;
+        if (left.isEmpty())
+            QFile::remove(dead.file);
+        else if (left.size() < dead.keys.size())
+            (void)fileio::writeWhole(dead.file, textOf(left));
+    }
     m_fd = std::exchange(run.fd, -1);
     m_path = path;
+    m_name = name;
 }
 
 void CourierRunHold::release() {
@@ -374,6 +446,38 @@ void CourierRunHold::release() {
     ::close(m_fd);
     m_fd = -1;
     m_path.clear();
+    m_name.clear();
+}
+
+CourierRunGate::CourierRunGate(const QString& dataFolder) : m_folder(runFolder(dataFolder)) {
+    // Where no run file can be made, no run holds anything.
+    if (!paths::makeDir(m_folder)) return;
+    const QString path = runLockPath(m_folder);
+    m_fd = openFile(path, O_RDWR | O_CREAT);
+    if (m_fd < 0) m_fd = openFile(path, O_RDONLY);
+    if (m_fd < 0) return;
+    const QString busy =
+        QStringLiteral("다른 PC에서 택배 승인작업을 준비하고 있어 지금은 배송을 저장할 수 없습니다.\r"
+                       "잠시 후에 다시 하십시오");
+    if (!xbase::locks::lockRange(m_fd, 0, 1, xbase::locks::Kind::Read, xbase::environment().lockWait,
+                                 [&] { return busy; })
+             .isOk()) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw Error(busy);
+    }
+}
+
+CourierRunGate::~CourierRunGate() {
+    if (m_fd < 0) return;
+    xbase::locks::unlockRange(m_fd, 0, 1);
+    ::close(m_fd);
+}
+
+bool CourierRunGate::sending(const QString& key) {
+    if (m_fd < 0) return false;
+    if (!m_sending) m_sending = readRuns(m_folder).sending;
+    return m_sending->contains(xTrim(key));
 }
 
 QString formatRunStamp(const QDateTime& when) {

@@ -7,6 +7,8 @@
 #include "courier/service/WaybillFiles.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QHash>
 #include <QString>
 #include <QSet>
@@ -128,13 +130,35 @@ composeWaybillJob(const QList<PendingRow>& rows,
 std::array<QString, courier::WaybillJobFile::HeaderLines> waybillJobHeader(const TarvoSettings& settings);
 
 // The deliveries a courier run is sending, held against the runs of the
-// other PCs from before its job is written until its results are stored: a
-// run file <data>\TARVO\<stamp>.RUN with their keys, one a line, kept open
-// with the engine's exclusive open-mode lock while the run lasts. A run file
-// nobody holds was left by a run that ended without an answer (a program
-// that died): its deliveries are free to be sent again and the file goes.
-// Runs look at each other's files, and write their own, one at a time under
-// the lock of <data>\TARVO\RUN.LCK.
+// other PCs and against changes from before its job is written until its
+// results are stored: a run file <data>\TARVO\<name>.RUN with their keys,
+// one a line, kept open with the engine's exclusive open-mode lock while the
+// run lasts. Runs look at each other's files, and write their own, one at a
+// time under the write lock of <data>\TARVO\RUN.LCK; a save of deliveries
+// holds that lock shared (CourierRunGate).
+//
+// A run file nobody holds was left by a run that ended without an answer (a
+// program killed, a PC switched off): the courier may have registered some
+// of its parcels without their numbers being stored. The file stays, and its
+// deliveries still without a number are held back from later runs until the
+// user, having checked with the courier, sends them again (or they are
+// settled otherwise: a number stored, cancelled, gone).
+struct DeadRun {
+    QString file;      // the run file
+    QDateTime started; // from the file's name (its modification time where the name holds none)
+    QStringList keys;
+};
+struct OtherRuns {
+    QSet<QString> sending; // the keys runs going on now hold
+    QList<DeadRun> dead;
+};
+// What a run takes: the keys it sends, and the keys of dead runs it frees
+// (sent again now, or settled), which leave their files.
+struct RunChoice {
+    QStringList send;
+    QSet<QString> freed;
+};
+
 class CourierRunHold {
   public:
     CourierRunHold() = default;
@@ -142,18 +166,47 @@ class CourierRunHold {
     CourierRunHold(const CourierRunHold&) = delete;
     CourierRunHold& operator=(const CourierRunHold&) = delete;
 
-    // Under the folder's run lock: `choose` is given the keys other runs are
-    // sending and returns the keys this run sends, which are then held.
-    // Raises qb::Error, holding nothing, when the run lock is not had within
-    // the lock wait or the run file cannot be written (a full disk).
+    // The other runs as they stand now (read under the folder's run lock).
+    // Nothing when the folder has no courier runs at all.
+    static OtherRuns look(const QString& dataFolder);
+    // Under the folder's run lock: `choose` is given the other runs and
+    // returns what this run takes; its keys are then held under a name of the
+    // run's own, made from `stamp` (the name of every file of the run, even
+    // where two PCs start in the same millisecond), and the freed keys leave
+    // the dead runs' files (a file left without keys goes). Raises qb::Error,
+    // holding nothing, when the run lock is not had within the lock wait or
+    // the run file cannot be written (a full disk).
     void claim(const QString& dataFolder, const QString& stamp,
-               const std::function<QStringList(const QSet<QString>& sentElsewhere)>& choose);
+               const std::function<RunChoice(const OtherRuns& others)>& choose);
+    // The run's name, the stem of its files (empty before a claim).
+    const QString& name() const { return m_name; }
     // The keys are free again: the run file is closed and removed.
     void release();
 
   private:
     int m_fd = -1;
-    QString m_path;
+    QString m_path, m_name;
+};
+
+// A save of deliveries while runs may start: the folder's run lock held
+// shared for as long as this lives, so that no run chooses its deliveries
+// while the save writes them (a run sees a save whole, the save sees every
+// run that chose before it). Raises qb::Error when the lock is not had within
+// the lock wait. A folder where no run can be made (one that cannot be
+// written) holds nothing.
+class CourierRunGate {
+  public:
+    explicit CourierRunGate(const QString& dataFolder);
+    ~CourierRunGate();
+    CourierRunGate(const CourierRunGate&) = delete;
+    CourierRunGate& operator=(const CourierRunGate&) = delete;
+    // A run going on now sends the delivery.
+    bool sending(const QString& key);
+
+  private:
+    int m_fd = -1;
+    QString m_folder;
+    std::optional<QSet<QString>> m_sending;
 };
 
 // The stamp of a run's file names: "YYYYMMDD-HHMMSSZZZ".

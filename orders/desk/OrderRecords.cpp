@@ -2,6 +2,7 @@
 
 #include "core/tables/DataSet.h"
 #include "core/kit/error.h"
+#include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/uLibQB.h"
 #include "core/module/xModule.h"
@@ -144,6 +145,9 @@ void checkWholeRow(DataSet& ds, const tables::RecordImage& shown) {
 
 // Releases the record lock a step took, however the step ends.
 struct HeldLock {
+    HeldLock(DataSet& d, qint64 r) : ds(d), recNo(r) {}
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
     DataSet& ds;
     qint64 recNo;
     ~HeldLock() {
@@ -177,6 +181,66 @@ OrderRecords::DeliveryWritten OrderRecords::CancelDelivery(const QString& delive
                                                           const tables::RecordImage* shownHeader) {
     return writeDelivery(DeliveryAct::Cancel, deliveryKey, {{QStringLiteral("QBD02"), state::Cancelled}}, shown,
                          header, shownHeader, {});
+}
+
+namespace {
+
+std::function<void(const QString&)>& deliveryWrittenHook() {
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+// What a run sends of a delivery beside its waybill: its state, the day and
+// hold it was chosen by, and the number and sent date the run stores.
+const QStringList kRunFields = {QStringLiteral("QBD02"), QStringLiteral("QBD37"), QStringLiteral("QBD38"),
+                                QStringLiteral("QBD42"), QStringLiteral("QBD43")};
+
+// Whether writing `fields` over the stored delivery changes what a run
+// sending it carries: its parcels as the job writes them (recipient,
+// address, telephones, goods, boxes, freight, the sender of a gift), or the
+// run's own fields.
+bool changesTheParcel(const FieldRow& stored, const FieldValues& fields, const QString& orderCustomer) {
+    FieldRow after = stored;
+    for (const auto& [name, value] : fields)
+        after.values.insert(name.trimmed().toUpper(), value);
+    for (const QString& f : kRunFields)
+        if (xTrim(stored[f]) != xTrim(after[f])) return true;
+    SenderSource sender;
+    sender.orderCustomer = orderCustomer;
+    const TarvoSettings settings;
+    const QDate day = Clock::today();
+    const QList<courier::WaybillParcel> was = waybillParcels(stored, sender, settings, day),
+                                        now = waybillParcels(after, sender, settings, day);
+    if (was.size() != now.size()) return true;
+    for (qsizetype i = 0; i < was.size(); ++i)
+        if (was[i].record.text() != now[i].record.text()) return true;
+    return false;
+}
+
+} // namespace
+
+void setDeliveryWrittenHook(std::function<void(const QString& key)> hook) {
+    deliveryWrittenHook() = std::move(hook);
+}
+
+DeliveryLeft::DeliveryLeft(const QString& text, QString key) : Error(text), m_key(std::move(key)) {}
+
+QString OrderRecords::sendingText(bool cancel) {
+    return (cancel ? QStringLiteral("배송취소를 할 수 없습니다.")
+                   : QStringLiteral("받는분, 주소, 전화번호, 품목, 묶음, 배송비와 상태는 지금 고칠 수 없습니다.")) +
+           QStringLiteral("\r\r다른 PC의 실시간 승인작업이 이 배송을 지금 택배사로 전송하고 있습니다.\r"
+                          "전송이 끝난 뒤에 다시 하십시오");
+}
+
+QString OrderRecords::deliveryLeftText(const QString& failure, const QString& key, bool cancel) {
+    return failure + QStringLiteral("\r\r") +
+           (cancel ? QStringLiteral("배송취소(고유번호 %1)는 저장되었으나 주문의 합계를 저장하지 못했고, "
+                                    "배송취소를 되돌리지도 못했습니다.\r주문의 합계는 이 주문의 배송을 다음에 "
+                                    "저장할 때 맞춰집니다")
+                   : QStringLiteral("배송(고유번호 %1)은 저장되었으나 주문의 합계를 저장하지 못했고, "
+                                    "배송을 되돌리지도 못했습니다.\r같은 저장을 다시 하면 이 배송과 주문의 "
+                                    "합계가 저장됩니다"))
+               .arg(xTrim(key));
 }
 
 OrderRecords::DeliveryWritten OrderRecords::writeDelivery(DeliveryAct act, const QString& deliveryKey,
@@ -219,7 +283,38 @@ OrderRecords::DeliveryWritten OrderRecords::writeDelivery(DeliveryAct act, const
     DeliveryWritten done;
     done.headerKept = shownHeader && !headerAsShown(qbh, header, *shownHeader);
 
+    // The delivery is held as long as the order: what is written of it, and
+    // what is taken back when the header cannot be written, is this save's
+    // alone (a run stores no number in between).
+    std::optional<HeldLock> delivery;
     FieldRow before;
+    if (act != DeliveryAct::Add) {
+        // Checked under its lock before anything is written: a delivery
+        // another user changed (a cancel: any field of it) or deleted since
+        // it was shown raises, with nothing written.
+        delivery.emplace(qbd, qbd.recNo());
+        qbd.lockForWrite(write);
+        if (act == DeliveryAct::Cancel) {
+            if (!isState(qbd.field(QStringLiteral("QBD02")), state::Received)) {
+                done.key.clear();
+                done.notPending = xTrimRight(qbd.field(QStringLiteral("QBD02")));
+                return done;
+            }
+            if (shown) checkWholeRow(qbd, *shown);
+        }
+        before = readRow(qbd);
+    }
+    // No run chooses its deliveries while this one is written; one that
+    // sends it now keeps it as it sends it.
+    CourierRunGate runs(m_folder);
+    if (act != DeliveryAct::Add && runs.sending(deliveryKey) &&
+        (act == DeliveryAct::Cancel || changesTheParcel(before, fields, qbh.field(QStringLiteral("QBH05"))))) {
+        xMessage(sendingText(act == DeliveryAct::Cancel));
+        done.key.clear();
+        done.sending = true;
+        return done;
+    }
+
     if (act == DeliveryAct::Add) {
         const std::optional<QString> key = freeKey(qbd, QBD77, deliveryKeyExhaustedText());
         if (!key) return {};
@@ -231,51 +326,50 @@ OrderRecords::DeliveryWritten OrderRecords::writeDelivery(DeliveryAct act, const
             write(d);
         });
     } else {
-        // Checked under its lock before anything is written: a delivery
-        // another user changed (a cancel: any field of it) or deleted since
-        // it was shown raises, with nothing written.
-        const HeldLock delivery{qbd, qbd.recNo()};
-        qbd.lockForWrite(write);
-        if (act == DeliveryAct::Cancel) {
-            if (!isState(qbd.field(QStringLiteral("QBD02")), state::Received)) {
-                done.key.clear();
-                done.notPending = xTrimRight(qbd.field(QStringLiteral("QBD02")));
-                return done;
-            }
-            if (shown) checkWholeRow(qbd, *shown);
-        }
         if (first) first();
-        before = readRow(qbd);
         qbd.change(write);
         done.key = xTrimRight(deliveryKey);
     }
+    const qint64 written = qbd.recNo();
 
     try {
+        if (!delivery) {
+            qbd.lock();
+            delivery.emplace(qbd, written);
+        }
+        if (deliveryWrittenHook()) deliveryWrittenHook()(done.key);
         writeHeader(qbh, OrderDeliveries(orderKey), done.headerKept ? FieldValues{} : header);
     } catch (...) {
         // No delivery stays without its order's totals: it is taken back.
-        takeBack(qbd, done.key, before);
+        // One that cannot be taken back stays, and the user is told so.
+        if (!takeBack(qbd, written, before, fields))
+            throw DeliveryLeft(deliveryLeftText(kit::errorText(std::current_exception()), done.key,
+                                                act == DeliveryAct::Cancel),
+                               done.key);
         throw;
     }
     ordersChanged();
     return done;
 }
 
-void OrderRecords::takeBack(DataSet& qbd, const QString& deliveryKey, const FieldRow& before) {
+bool OrderRecords::takeBack(DataSet& qbd, qint64 recNo, const FieldRow& before, const FieldValues& written) {
     try {
         qbd.endChange();
-        qbd.setOrderTag(QBD77);
-        if (!seekExact(qbd, QBD77, deliveryKey)) return;
+        if (!qbd.go(recNo)) return false;
         qbd.change([&](DataSet& d) {
             if (before.values.isEmpty()) {
                 d.remove();
                 return;
             }
-            for (auto v = before.values.cbegin(); v != before.values.cend(); ++v)
-                d.setField(v.key(), v.value());
+            // Only what this save wrote goes back.
+            for (const auto& [name, value] : written) {
+                const QString field = name.trimmed().toUpper();
+                if (field != QBD77 && before.values.contains(field)) d.setField(field, before.values.value(field));
+            }
         });
-    } catch (...) {
-        // The error of the header is the one the user is told.
+        return true;
+    } catch (const Error&) {
+        return false;
     }
 }
 
@@ -427,17 +521,16 @@ bool OrderRecords::SetHold(const QString& deliveryKey, bool hold) {
 }
 
 courier::WaybillRunFiles OrderRecords::WriteWaybillJob(const QList<PendingRow>& rows,
-                                                       const TarvoSettings& settings) {
+                                                       const TarvoSettings& settings, const QString& name) {
     DataSet qbm, qbh;
     openSenderTables(qbm, qbh);
 
-    const QDateTime now = Clock::now();
     const QString folder = paths::native(paths::join(m_folder, QStringLiteral("TARVO")));
     if (!paths::makeDir(folder)) throw Error(QStringLiteral("폴더를 만들 수 없습니다 : %1").arg(folder));
-    const courier::WaybillRunFiles files = courier::waybillRunFiles(folder, formatRunStamp(now));
+    const courier::WaybillRunFiles files = courier::waybillRunFiles(folder, name);
 
     const courier::WaybillJobFile job = composeWaybillJob(
-        rows, [&](const FieldRow& d) { return senderOf(qbh, qbm, d); }, settings, now.date());
+        rows, [&](const FieldRow& d) { return senderOf(qbh, qbm, d); }, settings, Clock::today());
     QString error;
     if (!job.write(files.job, &error)) throw Error(error);
     return files;
@@ -517,20 +610,37 @@ OrderRecords::WaybillsApplied OrderRecords::ApplyWaybills(const QList<Waybill>& 
             done.missing << w.key;
             continue;
         }
-        const QString had = xTrim(qbd.field(QStringLiteral("QBD37")));
-        if (stored == StoredNumber::Keep && !had.isEmpty()) {
-            if (had == xTrim(w.number))
-                done.applied << w.key;
-            else
-                done.kept << KeptNumber{w.key, had, w.number};
-            continue;
+        {
+            // Read and written under the delivery's lock: a cancel stored
+            // just before is seen, none comes in between.
+            const HeldLock held{qbd, qbd.recNo()};
+            qbd.lock();
+            if (qbd.deleted()) {
+                done.missing << w.key;
+                continue;
+            }
+            // A cancelled delivery stays cancelled: the parcel the number
+            // stands for is named, to be cancelled with the courier.
+            if (isState(qbd.field(QStringLiteral("QBD02")), state::Cancelled)) {
+                done.cancelled << w;
+                continue;
+            }
+            const QString had = xTrim(qbd.field(QStringLiteral("QBD37")));
+            if (stored == StoredNumber::Keep && !had.isEmpty()) {
+                if (had == xTrim(w.number))
+                    done.applied << w.key;
+                else
+                    done.kept << KeptNumber{w.key, had, w.number};
+                continue;
+            }
+            qbd.change([&](DataSet& d) {
+                d.setField(QStringLiteral("QBD02"), state::Done);
+                d.setField(QStringLiteral("QBD37"), w.number);
+                d.setField(QStringLiteral("QBD38"), today);
+            });
         }
-        qbd.change([&](DataSet& d) {
-            d.setField(QStringLiteral("QBD02"), state::Done);
-            d.setField(QStringLiteral("QBD37"), w.number);
-            d.setField(QStringLiteral("QBD38"), today);
-        });
         done.applied << w.key;
+        // The order after the delivery's lock is let go, as every writer takes them.
         moveOrderAfterWaybill(qbh, qbd, qbd.field(QBD01));
     }
     return done;
@@ -555,6 +665,7 @@ OrderRecords::ResultApply OrderRecords::ApplyResultFile(const QString& resultPat
     const WaybillsApplied done = ApplyWaybills(waybills, StoredNumber::Keep);
     r.applied = int(done.applied.size());
     r.kept = done.kept;
+    r.cancelled = done.cancelled;
     return r;
 }
 
@@ -618,10 +729,75 @@ QString OrderRecords::keptNumbersText(const QList<KeptNumber>& kept) {
     return text;
 }
 
+QString OrderRecords::cancelledNumbersText(const QList<Waybill>& cancelled) {
+    QString text = QStringLiteral("다음 배송은 취소되어 있어 택배사에서 받은 운송장번호를 저장하지 않았습니다.\r"
+                                  "택배사에 이 운송장의 접수 취소를 요청하십시오");
+    for (const Waybill& w : cancelled)
+        text += QStringLiteral("\r%1 : 운송장번호 %2").arg(xTrim(w.key), xTrim(w.number));
+    return text;
+}
+
+QString OrderRecords::deadRunQuestion(const QStringList& lines) {
+    return QStringLiteral("실시간 승인작업이 끝나지 못하고 멈춘 적이 있습니다 (프로그램이 강제로 끝났거나 PC가 "
+                          "꺼졌습니다).\r그때 전송하던 다음 배송은 택배사에 이미 접수되었을 수 있습니다.\r\r") +
+           lines.join(QLatin1Char('\r')) +
+           QStringLiteral("\r\r택배사에 접수되었는지 먼저 확인하십시오.\r접수되지 않은 것을 확인하였으면 [예]를 눌러 "
+                          "다시 전송하고,\r아니면 [아니오]를 누르십시오 (이 배송은 전송하지 않고 남겨 둡니다)");
+}
+
+QString OrderRecords::deadRunHeldText(int count) {
+    return QStringLiteral("멈춘 승인작업이 전송하던 배송 %1건은 택배사에 이미 접수되었을 수 있어 전송에서 "
+                          "제외합니다")
+        .arg(count);
+}
+
+namespace {
+
+// A delivery that no run has sent yet: no number, no sent date, "접수".
+bool stillUnsent(const DataSet& qbd) {
+    return xIsBlank(qbd.field(QStringLiteral("QBD37"))) && isBlankDate(qbd.field(QBD38)) &&
+           isState(qbd.field(QStringLiteral("QBD02")), state::Received);
+}
+
+} // namespace
+
+QHash<QString, QString> OrderRecords::askResend(const QList<PendingRow>& rows, QSet<QString>& asked) {
+    asked.clear();
+    const OtherRuns runs = CourierRunHold::look(m_folder);
+    if (runs.dead.isEmpty()) return {};
+    QSet<QString> listed;
+    for (const PendingRow& row : rows)
+        if (!row.excluded) listed.insert(xTrim(row.delivery[QBD77]));
+    DataSet qbd;
+    openDeliveries(qbd);
+    QStringList lines;
+    QHash<QString, QString> runOf;
+    constexpr int kNamed = 30;
+    for (const DeadRun& run : runs.dead) {
+        for (const QString& key : run.keys) {
+            if (!listed.contains(key) || asked.contains(key) || !seekExact(qbd, QBD77, key) || !stillUnsent(qbd))
+                continue;
+            asked.insert(key);
+            runOf.insert(key, run.file);
+            if (lines.size() < kNamed)
+                lines << QStringLiteral("%1 작업 : %2 %3 %4")
+                             .arg(run.started.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), key,
+                                  xTrim(qbd.field(QStringLiteral("QBD03"))),
+                                  xTrim(xTrim(qbd.field(QStringLiteral("QBD22"))) + QLatin1Char(' ') +
+                                        xTrim(qbd.field(QStringLiteral("QBD23")))));
+        }
+    }
+    if (asked.isEmpty()) return {};
+    if (asked.size() > kNamed) lines << QStringLiteral("외 %1건").arg(asked.size() - kNamed);
+    return xMessageYN(deadRunQuestion(lines)) ? runOf : QHash<QString, QString>();
+}
+
 QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, const QSet<QString>& sentElsewhere,
-                                              int& leftOut, int& elsewhere) {
+                                              const QSet<QString>& heldBack, int& leftOut, int& elsewhere,
+                                              QStringList& held) {
     leftOut = 0;
     elsewhere = 0;
+    held.clear();
     const QDate today = Clock::today();
     DataSet qbd, qbh;
     openDeliveries(qbd);
@@ -632,7 +808,8 @@ QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, con
             fresh << row;
             continue;
         }
-        if (sentElsewhere.contains(xTrim(row.delivery[QBD77]))) {
+        const QString key = xTrim(row.delivery[QBD77]);
+        if (sentElsewhere.contains(key)) {
             ++elsewhere;
             continue;
         }
@@ -647,6 +824,10 @@ QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, con
             ++leftOut;
             continue;
         }
+        if (heldBack.contains(key)) {
+            held << key;
+            continue;
+        }
         PendingRow now;
         now.delivery = readRow(qbd);
         for (const char* f : {"QBH02", "QBH03", "QBH04"})
@@ -654,6 +835,16 @@ QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, con
         fresh << now;
     }
     return fresh;
+}
+
+QSet<QString> OrderRecords::settledKeys(const QSet<QString>& keys) {
+    QSet<QString> settled;
+    if (keys.isEmpty()) return settled;
+    DataSet qbd;
+    openDeliveries(qbd);
+    for (const QString& key : keys)
+        if (!seekExact(qbd, QBD77, key) || !stillUnsent(qbd)) settled.insert(key);
+    return settled;
 }
 
 OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>& rows,
@@ -675,28 +866,46 @@ OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>&
             return Approval::Refused;
         }
     }
+    // What a run that died was sending may be registered with the courier
+    // already: it goes again only when the user, having checked, says so.
+    QSet<QString> asked;
+    const QHash<QString, QString> resend = askResend(rows, asked);
     // The rows sent are held from before the job is written until their
     // results are stored, so that no other PC's run sends them meanwhile.
     int leftOut = 0, elsewhere = 0;
+    QStringList held;
     QList<PendingRow> fresh;
     CourierRunHold hold;
-    hold.claim(m_folder, formatRunStamp(Clock::now()), [&](const QSet<QString>& sentElsewhere) {
-        fresh = rereadPending(rows, sentElsewhere, leftOut, elsewhere);
-        QStringList keys;
+    hold.claim(m_folder, formatRunStamp(Clock::now()), [&](const OtherRuns& others) {
+        // A key the user let go is sent when the run he was asked about
+        // still holds it; any other dead run's key stays back.
+        QSet<QString> dead, heldBack;
+        for (const DeadRun& run : others.dead)
+            for (const QString& key : run.keys) {
+                dead.insert(key);
+                if (resend.value(key) != run.file) heldBack.insert(key);
+            }
+        fresh = rereadPending(rows, others.sending, heldBack, leftOut, elsewhere, held);
+        RunChoice choice;
         for (const PendingRow& row : fresh)
-            if (!row.excluded) keys << xTrim(row.delivery[QBD77]);
-        return keys;
+            if (!row.excluded) choice.send << xTrim(row.delivery[QBD77]);
+        choice.freed = settledKeys(dead);
+        return choice;
     });
     if (elsewhere > 0) xMessage(sentElsewhereText(elsewhere));
     if (leftOut > 0) xMessage(leftOutText(leftOut));
+    // Those the user was asked about have been named; any other is told here.
+    const qsizetype unasked = std::count_if(held.cbegin(), held.cend(), [&](const QString& k) { return !asked.contains(k); });
+    if (unasked > 0) xMessage(deadRunHeldText(int(unasked)));
     if (sendableRows(fresh) == 0) {
         xMessage(nothingToSendText(heldBackRows(fresh), DestinationCodesLoaded(m_folder)));
         return Approval::NothingToSend;
     }
-    const courier::WaybillRunFiles files = WriteWaybillJob(fresh, settings);
+    const courier::WaybillRunFiles files = WriteWaybillJob(fresh, settings, hold.name());
     // Each number the courier issues is stored with its delivery at once.
     // A delivery of several boxes keeps the number of its last one.
     QList<KeptNumber> kept;
+    QList<Waybill> cancelled;
     int recorded = 0;
     QSet<QString> recordedKeys;
     const courier::WaybillRecorder record = [&](const QString& key, const QString& number) {
@@ -706,12 +915,21 @@ OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>&
         for (const QString& k : done.applied)
             recordedKeys.insert(k);
         kept << done.kept;
+        cancelled << done.cancelled;
     };
-    const auto tellKept = [&](const QList<KeptNumber>& more) {
-        for (const KeptNumber& k : more)
+    // What was not stored is named: numbers kept, and parcels registered for
+    // cancelled deliveries (each once, with the last number issued).
+    const auto tellNumbers = [&](const ResultApply& result) {
+        for (const KeptNumber& k : result.kept)
             if (!std::any_of(kept.begin(), kept.end(), [&](const KeptNumber& o) { return o.key == k.key; }))
                 kept << k;
+        for (const Waybill& w : result.cancelled) {
+            const auto same =
+                std::find_if(cancelled.begin(), cancelled.end(), [&](const Waybill& o) { return o.key == w.key; });
+            if (same == cancelled.end()) cancelled << w;
+        }
         if (!kept.isEmpty()) xMessage(keptNumbersText(kept));
+        if (!cancelled.isEmpty()) xMessage(cancelledNumbersText(cancelled));
     };
     if (test) {
         writeWaybillTestResult(files.job, files.result);
@@ -731,14 +949,14 @@ OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>&
         if (!failure.isEmpty()) {
             // Numbers the courier issued before the failure are kept, or those
             // parcels would go out twice.
-            tellKept(ApplyResultFile(files.result).kept);
+            tellNumbers(ApplyResultFile(files.result));
             xMessage(bridgeFailedText(failure));
             return Approval::Failed;
         }
     }
     const ResultApply result = ApplyResultFile(files.result);
-    tellKept(result.kept);
-    if (!result.found && recorded == 0) {
+    tellNumbers(result);
+    if (!result.found && recorded == 0 && cancelled.isEmpty()) {
         xMessage(cancelledText());
         return Approval::Cancelled;
     }

@@ -12,10 +12,12 @@
 // the expected outcomes (no free key, a refused state, a record gone) are
 // results, with a message shown where an operation below says so.
 
+#include "core/kit/error.h"
 #include "courier/service/WaybillFiles.h"
 #include "orders/desk/CourierRun.h"
 #include "orders/desk/OrderRules.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -61,6 +63,9 @@ class OrderRecords {
         bool headerKept = false;
         // A cancel of a delivery no longer "접수": its state as stored, nothing written.
         QString notPending;
+        // A cancel, or a change of what its parcel carries, of a delivery a
+        // courier run is sending: refused with sendingText(), nothing written.
+        bool sending = false;
         explicit operator bool() const { return !key.isEmpty(); }
     };
     // A delivery's append, change and cancel, each with its order's totals as
@@ -77,7 +82,12 @@ class OrderRecords {
     // that another user deleted it, or kit::RecordDeleted with `shown`), the
     // check raises kit::RecordChanged, `first` raises, a cancelled delivery
     // is not "접수" any more, or no free key was found (the message). A
-    // header that cannot be written takes the delivery back and raises.
+    // delivery a courier run is sending (CourierRunGate, on any PC) is not
+    // cancelled, nor is what its parcel carries changed: recipient, address,
+    // telephones, goods, boxes, freight, state, day, hold, number (`sending`,
+    // with the message). A header that cannot be written takes back what was
+    // written of the delivery, under the delivery's lock held since its
+    // check, and raises; when that cannot be done either, DeliveryLeft.
     // A new delivery is appended whole: its key, "접수", then `fields`
     // (which may set another state; a key among them is not taken).
     DeliveryWritten CreateDelivery(const FieldValues& fields, const FieldValues& header = {},
@@ -92,6 +102,10 @@ class OrderRecords {
                                    const tables::RecordImage* shownHeader = nullptr);
     // What the user is told when the header was kept (DeliveryWritten::headerKept).
     static QString headerKeptText(bool cancel);
+    // A cancel or a change refused while a run sends the delivery.
+    static QString sendingText(bool cancel);
+    // A delivery left stored without its order's totals (DeliveryLeft).
+    static QString deliveryLeftText(const QString& failure, const QString& key, bool cancel);
 
     // The deliveries of an order in key order (at most 100), fields as read.
     QList<FieldRow> OrderDeliveries(const QString& orderKey);
@@ -129,8 +143,10 @@ class OrderRecords {
     bool SetHold(const QString& deliveryKey, bool hold);
 
     // Writes the job of the rows not ticked into <data>\TARVO (created when
-    // missing) under the time stamp and returns both file names.
-    courier::WaybillRunFiles WriteWaybillJob(const QList<PendingRow>& rows, const TarvoSettings& settings);
+    // missing) under the run's name (CourierRunHold::name) and returns both
+    // file names.
+    courier::WaybillRunFiles WriteWaybillJob(const QList<PendingRow>& rows, const TarvoSettings& settings,
+                                             const QString& name);
 
     // The waybill of a delivery sent before, to print it again: the parcel of
     // its last box (whose number the delivery keeps) with that number and the
@@ -152,7 +168,8 @@ class OrderRecords {
     // (a record another user holds) ends the run with qb::Error: the waybills
     // before it stay applied. With `Keep`, a delivery that has a number
     // already keeps it: the same number is applied (nothing written again),
-    // another one is listed in `kept` and not written.
+    // another one is listed in `kept` and not written. A cancelled delivery
+    // is never written: its waybill is listed in `cancelled`.
     struct Waybill {
         QString key, number;
     };
@@ -163,6 +180,7 @@ class OrderRecords {
     struct WaybillsApplied {
         QStringList applied, missing;
         QList<KeptNumber> kept;
+        QList<Waybill> cancelled;
     };
     WaybillsApplied ApplyWaybills(const QList<Waybill>& waybills, StoredNumber stored = StoredNumber::Replace);
     // A run's result file applied with `Keep`.
@@ -170,6 +188,7 @@ class OrderRecords {
         bool found = false; // false: no result file, the run was cancelled
         int applied = 0;    // lines whose delivery was found
         QList<KeptNumber> kept;
+        QList<Waybill> cancelled;
     };
     ResultApply ApplyResultFile(const QString& resultPath);
     // The approval of a delivery withdrawn: state, waybill number and sent date
@@ -185,7 +204,13 @@ class OrderRecords {
     // and the user is told how many (another PC may have sent it meanwhile).
     // The rows sent are held (CourierRunHold) until the results are stored: a
     // row another PC's run is sending is left out, and the user is told so.
-    // A number stored already is never replaced; the user is told which. A result file is
+    // Rows a run that died was sending and that are still unsent may be
+    // registered with the courier already: the user is asked about them,
+    // named with that run's time, and they go only with a yes; otherwise
+    // they stay held back from every run. The run's files are named from its
+    // run file's name. A number stored already is never replaced, nor a
+    // cancelled delivery written; the user is told which, with the numbers
+    // (cancelledNumbersText). A result file is
     // applied; without one the run was cancelled ("취소되었습니다"). Without a
     // bridge, or when the bridge fails, the user is told why, the job file
     // stays and whatever result lines the bridge wrote are applied (those
@@ -207,6 +232,10 @@ class OrderRecords {
     static QString leftOutText(int count);
     static QString sentElsewhereText(int count);
     static QString keptNumbersText(const QList<KeptNumber>& kept);
+    static QString cancelledNumbersText(const QList<Waybill>& cancelled);
+    // The question about a dead run's deliveries, one line each.
+    static QString deadRunQuestion(const QStringList& lines);
+    static QString deadRunHeldText(int count);
 
     // ---- the delivery window --------------------------------------------------
     // One row of the approved list.
@@ -253,14 +282,24 @@ class OrderRecords {
     DeliveryWritten writeDelivery(DeliveryAct act, const QString& deliveryKey, const FieldValues& fields,
                                   const tables::RecordImage* shown, const FieldValues& header,
                                   const tables::RecordImage* shownHeader, const std::function<void()>& first);
-    // A delivery written back as it was before (`before`; empty: a new one, deleted).
-    static void takeBack(tables::DataSet& qbd, const QString& deliveryKey, const FieldRow& before);
+    // The fields a save wrote into the delivery at `recNo` written back as
+    // they were (`before`; empty: a new one, deleted). False when that
+    // cannot be done.
+    static bool takeBack(tables::DataSet& qbd, qint64 recNo, const FieldRow& before, const FieldValues& written);
 
     // The rows as the run sends them: ticked rows as listed, the others read
     // again (see RunWaybillApproval); `leftOut` counts those no longer due,
-    // `elsewhere` those whose keys are in `sentElsewhere`.
+    // `elsewhere` those whose keys are in `sentElsewhere`, `held` lists those
+    // still due whose keys are in `heldBack`.
     QList<PendingRow> rereadPending(const QList<PendingRow>& rows, const QSet<QString>& sentElsewhere,
-                                    int& leftOut, int& elsewhere);
+                                    const QSet<QString>& heldBack, int& leftOut, int& elsewhere,
+                                    QStringList& held);
+    // The rows listed to go that dead runs hold and that are still unsent
+    // (`asked`): the user is asked whether they go again. The keys that do,
+    // each with the run file that held it.
+    QHash<QString, QString> askResend(const QList<PendingRow>& rows, QSet<QString>& asked);
+    // Of the keys, those whose deliveries are sent, cancelled or gone.
+    QSet<QString> settledKeys(const QSet<QString>& keys);
 
     // Finds the order and orderer of a delivery in the tables given (QBH on
     // QBH01, QBM on QBM01).
@@ -277,6 +316,23 @@ class OrderRecords {
 
     QString m_folder;
 };
+
+// A delivery's write whose order's header could not be written, and which
+// could not be taken back either: the delivery stays stored under `key`,
+// which the text says, and its order's totals are the old ones. The same save
+// again, as a change of that delivery, stores both.
+class DeliveryLeft : public Error {
+  public:
+    DeliveryLeft(const QString& text, QString key);
+    const QString& key() const { return m_key; }
+
+  private:
+    QString m_key;
+};
+
+// Tests act between a delivery's write and its order's header's (a disk
+// that fills up then): called with the delivery's key.
+void setDeliveryWrittenHook(std::function<void(const QString& key)> hook);
 
 // Positions a data set, in its current order, exactly on `key` (its key field
 // equal to `key` with trailing blanks dropped). False when no such record is

@@ -1426,14 +1426,21 @@ bool TFormQBOrderData::SaveDelivery(bool next) {
     // record (or memo) that cannot be written leaves no delivery behind.
     // The orderer's number is checked there too, under the order's lock: a
     // renumbering by another PC is not missed between the check and the write.
+    std::optional<qint64> registered; // the recipient this save registered
     const auto recipient = [&] {
         m_guestNumber.check();
         if (SongMode() == kSongNewGuest) {
-            guests.RegisterRecipient(recipientParticulars(), GuestRecords::GuestNo(xEditQBM01->Text()));
+            registered = guests.RegisterRecipient(recipientParticulars(), GuestRecords::GuestNo(xEditQBM01->Text()));
             // Registered: a second try of this save must not register him again.
             setSongMode(kSongGuest);
         }
         if (writeBack) guests.UpdateRecipient(recipientParticulars());
+    };
+    // A save that stores no delivery takes back the recipient it registered
+    // for it, and the same key again registers him with the delivery. One
+    // that cannot be taken back stays registered, and is not registered twice.
+    const auto withdraw = [&] {
+        if (registered && guests.WithdrawRecipient(*registered, xEditQBD05->Text())) setSongMode(kSongNewGuest);
     };
     OrderRecords orders(m_folder);
     OrderRecords::DeliveryWritten written;
@@ -1461,8 +1468,29 @@ bool TFormQBOrderData::SaveDelivery(bool next) {
         // Nothing written: the window follows the orderer to his new number.
         followRenumberedGuest(r);
         return false;
+    } catch (const qb::orders::DeliveryLeft& left) {
+        // The delivery stays stored, with its recipient, without its order's
+        // totals: the same key goes on as a change of it, and stores both.
+        m_changeKey = m_songKey = left.key();
+        // It holds what was typed: the change goes on from it, or without a
+        // check where it cannot be read now (the folder that went away).
+        m_deliveryShown = {};
+        try {
+            if (const std::optional<FieldRow> row = orders.ReadDelivery(left.key()))
+                m_deliveryShown = qb::orders::imageOf(*row);
+        } catch (const qb::Error&) {
+            // Read again at the next save.
+        }
+        xMessage(left.text());
+        return false;
+    } catch (...) {
+        withdraw();
+        throw;
     }
-    if (!written) return false;
+    if (!written) {
+        withdraw();
+        return false;
+    }
     // Stored with the order's totals: the input is done before anything is shown again.
     m_songKey = written.key;
     m_changeKey.clear();
@@ -1534,6 +1562,11 @@ void TFormQBOrderData::CancelListedDelivery() {
         } catch (const RecordDeleted&) {
             xRecordDeletedMessage();
             reloadOrder();
+            return;
+        } catch (const qb::orders::DeliveryLeft& left) {
+            // Stored without its order's totals: the list shows what is stored.
+            reloadOrder();
+            xMessage(left.text());
             return;
         } catch (const RecordChanged&) {
             // The stored delivery is what the question is about.

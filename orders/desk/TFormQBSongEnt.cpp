@@ -163,8 +163,13 @@ void TFormQBSongEnt::SaveClicked() {
                 case Kind::Free:
                     break;
                 }
-                if (orders.ApplyWaybills({OrderRecords::Waybill{stored, *number}}).applied.isEmpty())
-                    return run.refuse(key, QStringLiteral("고유번호를 찾을 수 없습니다"));
+                const OrderRecords::WaybillsApplied applied =
+                    orders.ApplyWaybills({OrderRecords::Waybill{stored, *number}});
+                if (!applied.cancelled.isEmpty())
+                    return run.refuse(key, QStringLiteral("취소된 배송입니다: 운송장번호 %1 는 저장하지 않았습니다 "
+                                                          "(택배사에 접수 취소를 요청하십시오)")
+                                               .arg(*number));
+                if (applied.applied.isEmpty()) return run.refuse(key, QStringLiteral("고유번호를 찾을 수 없습니다"));
                 given.insert(*number, int(r) + 1);
                 return RowOutcome::Updated;
             });

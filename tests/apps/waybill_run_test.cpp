@@ -3,6 +3,7 @@
 // against a fake courier service, the result applied to the deliveries.
 #include "orders/orders_support.h"
 #include "courier/control_support.h"
+#include "common/elsewhere.h"
 #include "common/full_disk.h"
 
 #include "apps/QBRun/QBRunProgram.h"
@@ -84,6 +85,51 @@ QStringList registeredNumbers(FakeTarvoService& edi) {
     for (const auto& call : edi.calls(FakeTarvoService::kSave))
         out << QString::fromStdString(call.args[3]);
     return out;
+}
+
+// The receivers' first address lines the courier registered, in order.
+QStringList registeredAddresses(FakeTarvoService& edi) {
+    QStringList out;
+    for (const auto& call : edi.calls(FakeTarvoService::kSave))
+        out << QString::fromStdString(call.args[17]);
+    return out;
+}
+
+// Every field of a delivery as stored, with some of them changed: a change
+// as the order window saves it, its boxes filled from the stored row.
+FieldValues storedWith(OrderRecords& r, const QString& key, const FieldValues& changed) {
+    FieldValues all;
+    const std::optional<FieldRow> row = r.ReadDelivery(key);
+    if (!row) return all;
+    for (auto v = row->values.cbegin(); v != row->values.cend(); ++v)
+        all << qMakePair(v.key(), v.value());
+    for (const auto& [name, value] : changed)
+        for (auto& field : all)
+            if (field.first == name) field.second = value;
+    return all;
+}
+
+// The courier's bridge as it runs a job, in a program that is killed once
+// the courier has registered the last parcel and issued its number, before
+// the number is stored anywhere.
+OrderRecords::Bridge killedAfterTheLastNumber() {
+    return [](const QString& job, const QString&, const qb::courier::WaybillRecorder& record) {
+        QFile file(job);
+        if (!file.open(QIODevice::ReadOnly)) ::_exit(2);
+        const qb::courier::WaybillJobFile::Lines lines = qb::courier::WaybillJobFile::parse(file.readAll());
+        std::optional<qb::courier::WaybillJobHeader> h = qb::courier::WaybillJobHeader::read(lines.header);
+        if (!h) ::_exit(2);
+        qb::courier::Waybiller control;
+        for (qsizetype i = 0; i < lines.parcels.size(); ++i) {
+            QString data = lines.parcels[i].mid(qb::courier::kWaybillKeyWidth);
+            const QString number = control.PrintStart(h->strPrtGb, h->strPrtNm, h->strEdiComCd, h->strUserId,
+                                                      h->strPwd, h->iCnt, h->pTop, h->pLeft, data,
+                                                      h->printType, h->printName);
+            if (number.isEmpty()) ::_exit(3);
+            if (i + 1 == lines.parcels.size()) ::_exit(9);
+            record(lines.parcels[i].left(qb::courier::kWaybillKeyWidth).trimmed(), number);
+        }
+    };
 }
 
 // The numbers on the waybills printed, in order.
@@ -277,4 +323,104 @@ TEST(WaybillApproval, AFullDiskMidRunLosesNoIssuedNumber) {
                            f.delivery(D4, "QBD37")}),
               numbers);
     EXPECT_EQ(f.order(O1, "QBH02"), "완결");
+}
+
+// PC 1's run waits in the bridge's dialog; PC 2, a program of its own on the
+// same folder, cancels one of the deliveries it holds, moves another to a
+// new address and raises the third's sales amount. The cancel and the new
+// address are refused with the reason, the amount (which no parcel carries)
+// is stored. Every parcel goes to the courier as stored, the header adds up
+// the deliveries, and once the run is done the new address may be stored.
+TEST(WaybillApproval, ADeliveryTheRunSendsIsNotCancelledOrMovedOnAnotherPC) {
+    CourierRoad road;
+    OrdersFixture& f = road.orders;
+    f.addOrder(O1, "입금");
+    for (const QString& d : {D1, D2, D3})
+        f.addDelivery(d, O1, "접수", parcel() + Fields{{"QBD33", "2000"}});
+    OrderRecords pc1(f.data());
+    ASSERT_TRUE(pc1.RecomputeTotals(O1));
+
+    bool refused = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<qb::courier::FormTarvo*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        refused = runElsewhere([&] {
+            qb::kit::MessageScript shown;
+            OrderRecords pc2(f.data());
+            const OrderRecords::DeliveryWritten cancel = pc2.CancelDelivery(D2);
+            const OrderRecords::DeliveryWritten moved =
+                pc2.ChangeDelivery(D3, storedWith(pc2, D3, {{"QBD22", "부산 해운대구 우동"}}));
+            const OrderRecords::DeliveryWritten priced = pc2.ChangeDelivery(D1, storedWith(pc2, D1, {{"QBD33", "5000"}}));
+            if (cancel || !cancel.sending || moved || !moved.sending || !priced ||
+                shown.texts() != QStringList({OrderRecords::sendingText(true), OrderRecords::sendingText(false)}))
+                throw std::runtime_error(shown.texts().join('|').toStdString());
+        });
+        form->CommandSend->click();
+    });
+    EXPECT_EQ(pc1.RunWaybillApproval(pc1.PendingDeliveries(), realSettings(), dvTarvoBridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(road.courier.messages.texts().isEmpty())
+        << road.courier.messages.texts().join("|").toStdString();
+
+    const QStringList numbers = registeredNumbers(road.courier.edi);
+    ASSERT_EQ(numbers.size(), 3);
+    EXPECT_EQ(registeredAddresses(road.courier.edi), QStringList(3, "서울 중구 세종대로"));
+    EXPECT_EQ(printedNumbers(*road.courier.layouts), numbers);
+    for (int i = 0; i < 3; ++i) {
+        const QString key = QStringList{D1, D2, D3}[i];
+        EXPECT_EQ(f.delivery(key, "QBD02") + ":" + f.delivery(key, "QBD37"), "완료:" + numbers[i]);
+        EXPECT_EQ(f.delivery(key, "QBD22"), "서울 중구 세종대로");
+    }
+    EXPECT_EQ(xTrim(f.delivery(D1, "QBD33")), "5000");
+    EXPECT_EQ(xTrim(f.order(O1, "QBH33")) + "/" + xTrim(f.order(O1, "QBH34")) + "/" + f.order(O1, "QBH02"),
+              "9000/36000/완결");
+
+    // The run is done: the change goes through.
+    const OrderRecords::DeliveryWritten moved =
+        pc1.ChangeDelivery(D3, storedWith(pc1, D3, {{"QBD22", "부산 해운대구 우동"}}));
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(f.delivery(D3, "QBD22"), "부산 해운대구 우동");
+}
+
+// PC 1's program is killed after the courier registered its last parcel and
+// issued the number, before the number was stored. PC 2's next run holds
+// that delivery back and names it with the run's time; after a no it is
+// still held, after a yes (the user checked with the courier) it goes, once.
+TEST(WaybillApproval, ADeliveryOfAKilledRunGoesAgainOnlyWithTheUsersYes) {
+    CourierRoad road;
+    OrdersFixture& f = road.orders;
+    f.addOrder(O1, "입금");
+    for (const QString& d : {D1, D2, D3})
+        f.addDelivery(d, O1, "접수", parcel());
+    EXPECT_FALSE(runElsewhere([&] {
+        OrderRecords pc1(f.data());
+        pc1.RunWaybillApproval(pc1.PendingDeliveries(), realSettings(), killedAfterTheLastNumber());
+    }));
+    const QStringList first = registeredNumbers(road.courier.edi);
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(f.delivery(D1, "QBD37") + " " + f.delivery(D2, "QBD37") + " " + f.delivery(D3, "QBD37"),
+              first[0] + " " + first[1] + " ");
+
+    OrderRecords pc2(f.data());
+    EXPECT_EQ(pc2.RunWaybillApproval(pc2.PendingDeliveries(), realSettings(), dvTarvoBridge()),
+              OrderRecords::Approval::NothingToSend);
+    ASSERT_GE(road.courier.messages.count(), 1);
+    const QString asked = road.courier.messages.texts().first();
+    for (const QString& piece : {QString("택배사에 이미 접수되었을 수 있습니다"),
+                                 QString("2026-12-12 10:20:30 작업 : ") + D3 + " 김수하 서울 중구 세종대로 1번지"})
+        EXPECT_TRUE(asked.contains(piece)) << piece.toStdString() << " in " << asked.toStdString();
+    EXPECT_EQ(registeredNumbers(road.courier.edi), first);
+    EXPECT_EQ(f.delivery(D3, "QBD02"), "접수");
+
+    road.courier.messages.clear();
+    road.courier.messages.answer(true);
+    sendWhenAsked();
+    EXPECT_EQ(pc2.RunWaybillApproval(pc2.PendingDeliveries(), realSettings(), dvTarvoBridge()),
+              OrderRecords::Approval::Applied);
+    const QStringList numbers = registeredNumbers(road.courier.edi);
+    ASSERT_EQ(numbers.size(), 4);
+    EXPECT_EQ(f.delivery(D3, "QBD02") + ":" + f.delivery(D3, "QBD37"), "완료:" + numbers[3]);
+    EXPECT_EQ(f.order(O1, "QBH02"), "완결");
+    EXPECT_TRUE(QDir(f.path("TARVO")).entryList({"*.RUN"}, QDir::Files).isEmpty());
 }

@@ -247,8 +247,7 @@ TEST(CourierBridge, ARowChangedSinceTheListWasLoadedIsLeftOut) {
 
 // Two PCs press F12 on the same list: while the first one's run is out,
 // the second leaves its deliveries alone and says why; once the first run
-// has stored its numbers nothing is left to send. A run file nobody holds
-// (a program that died mid-run) holds nothing back.
+// has stored its numbers nothing is left to send.
 TEST(CourierBridge, DeliveriesAnotherPCIsSendingAreLeftOut) {
     RunFixture f;
     OrderRecords first(f.data()), second(f.data());
@@ -269,16 +268,74 @@ TEST(CourierBridge, DeliveriesAnotherPCIsSendingAreLeftOut) {
     EXPECT_EQ(second.RunWaybillApproval(rows, realSettings(), other.bridge()), OrderRecords::Approval::NothingToSend);
     EXPECT_EQ(f.messages.texts().first(), OrderRecords::leftOutText(3));
     EXPECT_EQ(f.states(), "완료:701 완료:702 완료:703");
+}
 
-    RunFixture g;
-    QDir().mkpath(g.path("TARVO"));
-    writeFile(g.path("TARVO/20261212-090000000.RUN"), (D1 + "\n" + D2 + "\n").toLatin1());
-    OrderRecords r(g.data());
-    BridgeScript again{{"901", "902", "903"}, true, -1, {}};
+// Two PCs whose clocks read the same millisecond: the second run starts
+// while the first one's bridge has not read its job yet. Each run's job and
+// result are its own files, named after its run file.
+TEST(CourierBridge, RunsStartedInTheSameMillisecondKeepTheirOwnFiles) {
+    RunFixture f;
+    OrderRecords first(f.data()), second(f.data());
+    QList<PendingRow> mine = first.PendingDeliveries(), theirs = mine;
+    mine[1].excluded = mine[2].excluded = true;
+    theirs[0].excluded = true;
+    BridgeScript other{{"802", "803"}, true, -1, {}};
+    QStringList firstKeys;
+    const OrderRecords::Bridge bridge = [&](const QString& job, const QString& result,
+                                            const qb::courier::WaybillRecorder&) {
+        EXPECT_EQ(second.RunWaybillApproval(theirs, realSettings(), other.bridge()),
+                  OrderRecords::Approval::Applied);
+        QFile j(job);
+        ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+        for (const QString& line : WaybillJobFile::parse(j.readAll()).parcels)
+            firstKeys << line.left(16).trimmed();
+        writeFile(result, WaybillResultFile::line(D1, "701"));
+    };
+    EXPECT_EQ(first.RunWaybillApproval(mine, realSettings(), bridge), OrderRecords::Approval::Applied);
+    EXPECT_EQ(firstKeys, QStringList{D1});
+    EXPECT_EQ(other.jobKeys, QStringList({D2, D3}));
+    EXPECT_EQ(f.states(), "완료:701 완료:802 완료:803");
+    EXPECT_EQ(QDir(f.path("TARVO")).entryList({"*S.TXT"}, QDir::Files).size(), 2);
+    EXPECT_EQ(QDir(f.path("TARVO")).entryList({"*R.TXT"}, QDir::Files).size(), 2);
+    EXPECT_TRUE(f.messages.texts().isEmpty()) << f.messages.texts().join('|').toStdString();
+}
+
+// A run file nobody holds was left by a run that died: what it was sending
+// and is still unsent may be registered with the courier already. It stays
+// back, named with the run's time, until the user answers yes; one that got
+// its number meanwhile leaves the file, which goes with its last key.
+TEST(CourierBridge, ADeadRunsUnsentDeliveriesGoAgainOnlyWithTheUsersYes) {
+    RunFixture f;
+    QDir().mkpath(f.path("TARVO"));
+    const QString dead = f.path("TARVO/20261212-090000000.RUN");
+    writeFile(dead, (D1 + "\n" + D2 + "\n").toLatin1());
+    OrderRecords r(f.data());
+    ASSERT_TRUE(r.ApplyWaybill(D1, "601")); // stored before the program died
+
+    BridgeScript held{{"703"}, true, -1, {}};
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), held.bridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_EQ(held.jobKeys, QStringList{D3});
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_EQ(f.messages.shown().first().kind, qb::kit::BoxKind::Question);
+    const QString asked = f.messages.last();
+    for (const QString& piece : {QString("택배사에 이미 접수되었을 수 있습니다"),
+                                 QString("2026-12-12 09:00:00 작업 : ") + D2 + " 갑"})
+        EXPECT_TRUE(asked.contains(piece)) << piece.toStdString() << " in " << asked.toStdString();
+    EXPECT_FALSE(asked.contains(D1));
+    EXPECT_EQ(fileBytes(dead), (D2 + "\n").toLatin1());
+    EXPECT_EQ(f.states(), "완료:601 접수: 완료:703");
+
+    // Asked again at the next run; with a yes it goes, once, and the file goes.
+    f.messages.clear();
+    f.messages.answer(true);
+    BridgeScript again{{"702"}, true, -1, {}};
     EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), again.bridge()),
               OrderRecords::Approval::Applied);
-    EXPECT_EQ(g.states(), "완료:901 완료:902 완료:903");
-    EXPECT_TRUE(QDir(g.path("TARVO")).entryList({"*.RUN"}, QDir::Files).isEmpty());
+    EXPECT_EQ(again.jobKeys, QStringList{D2});
+    EXPECT_EQ(f.messages.count(), 1);
+    EXPECT_EQ(f.states(), "완료:601 완료:702 완료:703");
+    EXPECT_TRUE(QDir(f.path("TARVO")).entryList({"*.RUN"}, QDir::Files).isEmpty());
 }
 
 // The bridge hands each number over as the courier issues it: a run whose
@@ -311,6 +368,19 @@ TEST(CourierBridge, IssuedNumbersAreStoredBeforeTheResultFileAndNeverWrittenOver
               OrderRecords::Approval::Applied);
     EXPECT_EQ(g.states(), "완료:701 완료:HAND-2 완료:703");
     EXPECT_EQ(g.messages.texts(), QStringList{OrderRecords::keptNumbersText({{D2, "HAND-2", "702"}})});
+
+    // A delivery cancelled under the run by a program that does not know the
+    // run file stays cancelled; the number the courier gave its parcel is
+    // named, to cancel it with the courier.
+    RunFixture h;
+    OrderRecords t(h.data());
+    BridgeScript cancelled{{"701", "702", "703"}, true, -1, {}};
+    cancelled.records = true;
+    cancelled.meanwhile = [&] { h.edit(D2, {{"QBD02", "취소"}}); };
+    EXPECT_EQ(t.RunWaybillApproval(t.PendingDeliveries(), realSettings(), cancelled.bridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_EQ(h.states(), "완료:701 취소: 완료:703");
+    EXPECT_EQ(h.messages.texts(), QStringList{OrderRecords::cancelledNumbersText({{D2, "702"}})});
 }
 
 // A run that would send nothing writes no job and says why; a real run

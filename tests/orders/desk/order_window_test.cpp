@@ -4,6 +4,7 @@
 
 #include "common/files.h"
 #include "common/full_disk.h"
+#include "common/gone_folder.h"
 
 #include "core/address/xAddressGroup.h"
 #include "core/kit/TxGrid.h"
@@ -1173,4 +1174,54 @@ TEST(OrderWindow, OnAFullDiskADeliveryWithItsRecipientIsStoredWholeOrNotAtAll) {
         // F11 goes on to the next delivery; F12 ends the input.
         EXPECT_EQ(w.ButtonSongSave->isEnabled(), c.key == Qt::Key_F11);
     }
+}
+
+// The order's header cannot be written after the delivery: what the save
+// wrote goes back, and so does the recipient registered for it; the same key
+// registers him again. When even the take-back cannot be written (the data
+// folder went away meanwhile) the window says that the delivery stays, and
+// the same key stores the order's totals with it: one delivery, one recipient.
+TEST(OrderWindow, AHeaderThatCannotBeWrittenLeavesOneDeliveryAndOneRecipient) {
+    OrderFixture f;
+    f.order1("후불", {});
+    OrderRecords(f.folder()).RecomputeTotals(kOrder);
+    TFormQBOrderData& w = f.open("REP", "         1", kOrder);
+    pressKey(&w, Qt::Key_F6);
+    onModal<TFormQBGuestSeek>([](TFormQBGuestSeek* s) { s->NewGuest(); });
+    pressKey(&w, Qt::Key_F8);
+    w.xEditQBD03->SetText("박새로");
+    w.xEditQBD31->SetText("ITEM");
+    w.xEditQBD33->SetText("6000");
+    const auto stored = [&] {
+        return f.deliveries({"QBD03", "QBD33"}) + "/" + f.table(OpenQBH, {"QBH31", "QBH33"}) + "/" +
+               QString::number(f.rows(OpenQBM, {"QBM01"}).size());
+    };
+    const auto hooked = qScopeGuard([] { qb::orders::setDeliveryWrittenHook({}); });
+
+    const QString orders = f.path("QBH.DBF"), away = orders + "-away";
+    qb::orders::setDeliveryWrittenHook([&](const QString&) { ASSERT_TRUE(QFile::rename(orders, away)); });
+    pressKey(&w, Qt::Key_F12);
+    ASSERT_TRUE(QFile::rename(away, orders));
+    EXPECT_EQ(f.messages.count(), 1) << f.shown().toStdString();
+    EXPECT_EQ(stored(), "/|0/1");
+    EXPECT_EQ(w.SongMode(), "고객등록");
+    EXPECT_TRUE(w.ButtonSongSave->isEnabled());
+
+    f.messages.clear();
+    std::unique_ptr<GoneFolder> gone;
+    qb::orders::setDeliveryWrittenHook([&](const QString&) { gone = std::make_unique<GoneFolder>(f.data()); });
+    pressKey(&w, Qt::Key_F12);
+    gone.reset();
+    qb::orders::setDeliveryWrittenHook({});
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.shown().contains("을 되돌리지도 못했습니다") && f.shown().contains("같은 저장을 다시 하면"))
+        << f.shown().toStdString();
+    EXPECT_EQ(stored(), "박새로|6000/|0/2");
+    EXPECT_TRUE(w.ButtonSongSave->isEnabled());
+
+    f.messages.clear();
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(stored(), "박새로|6000/ITEM|6000/2");
+    EXPECT_EQ(f.guests({"QBM03", "QBM06"}, "2"), "박새로|1");
 }
