@@ -403,8 +403,13 @@ TEST(WaybillApproval, ADeliveryOfAKilledRunGoesAgainOnlyWithTheUsersYes) {
               first[0] + " " + first[1] + " ");
 
     OrderRecords pc2(f.data());
-    EXPECT_EQ(pc2.RunWaybillApproval(pc2.PendingDeliveries(), realSettings(), dvTarvoBridge()),
+    bool bridged = false;
+    const OrderRecords::Bridge unwanted = [&](const QString&, const QString&, const qb::courier::WaybillRecorder&) {
+        bridged = true;
+    };
+    EXPECT_EQ(pc2.RunWaybillApproval(pc2.PendingDeliveries(), realSettings(), unwanted),
               OrderRecords::Approval::NothingToSend);
+    EXPECT_FALSE(bridged);
     ASSERT_GE(road.courier.messages.count(), 1);
     const QString asked = road.courier.messages.texts().first();
     for (const QString& piece : {QString("택배사에 이미 접수되었을 수 있습니다"),
