@@ -309,7 +309,8 @@ PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows, excel::Import
         // The key as the sheet shows it names the row, an error value too.
         const QString shown = xTrim(row.key.shown());
         run.row(result.rows + 1, [&] {
-            if (shown.isEmpty() || withoutPayment(row)) return run.blank();
+            // A number the file holds no value of is no blank: the row is refused.
+            if ((shown.isEmpty() && row.key.readable()) || withoutPayment(row)) return run.blank();
             run.nameRow(shown);
             excel::KeyPart part = number;
             std::optional<Payment> payment;
@@ -324,7 +325,7 @@ PaymentImport OrderPayments::Import(const QList<PaymentRow>& rows, excel::Import
                 }
                 payment = paymentOf(row, why);
             } catch (const excel::RowRefused& e) {
-                // A cell holding an error value.
+                // A cell holding an error value or a formula without its value.
                 why = e.text();
             }
             if (!payment) {

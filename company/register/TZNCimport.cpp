@@ -103,6 +103,8 @@ qb::excel::RowOutcome TZNCimport::ImportRow(qb::excel::ImportRun& run, const TFo
         if (!second.isEmpty() || xLength(first) <= m_table.fieldWidth(QStringLiteral("ZNM22"))) return std::pair{first, second};
         return std::pair{xSplitAddress(first, 1), xSplitAddress(first, 2)};
     };
+    const QString unitPost = qb::excel::PostcodeCell(cells[19], run.caption(QStringLiteral("ZNM21")));
+    const QString headPost = qb::excel::PostcodeCell(cells[25], run.caption(QStringLiteral("ZNM31")));
     const auto units = lines(21);
     const QString& unit1 = units.first;
     const QString& unit2 = units.second;
@@ -132,10 +134,10 @@ qb::excel::RowOutcome TZNCimport::ImportRow(qb::excel::ImportRun& run, const TFo
         text("ZNC43", 17);
         text("ZNC42", 18);
         text("ZNC44", 19);
-        text("ZNM21", 20);
+        d.setField(QStringLiteral("ZNM21"), unitPost);
         d.setField(QStringLiteral("ZNM22"), unit1);
         d.setField(QStringLiteral("ZNM23"), unit2);
-        text("ZNM31", 26);
+        d.setField(QStringLiteral("ZNM31"), headPost);
         d.setField(QStringLiteral("ZNM32"), head1);
         d.setField(QStringLiteral("ZNM33"), head2);
         for (const auto& [field, value] : phones)

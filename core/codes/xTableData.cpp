@@ -296,7 +296,8 @@ void TFormZNTableImport::SaveRows() {
         qb::xCodeListEntries(m_rows, int(m_columns.size()), int(m_rows.size()), &firstRow);
     QStringList captions{QStringLiteral("내용")};
     if (m_columns.size() > 1) captions << QStringLiteral("구분");
-    // The sheet's cells of each row; an error value is no entry.
+    // The sheet's cells of each row; an error value, or a formula whose value
+    // the file does not hold, is no entry.
     const auto cells = [&](int i) {
         QList<qb::excel::SheetCell> out;
         for (int c = 0; c < m_columns.size(); ++c)
@@ -310,7 +311,7 @@ void TFormZNTableImport::SaveRows() {
     int firstLeftOut = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const QList<qb::excel::SheetCell> row = cells(i);
-        if (std::any_of(row.begin(), row.end(), [](const auto& c) { return c.flag() == qb::xls::CellFlag::Error; }))
+        if (std::any_of(row.begin(), row.end(), [](const auto& c) { return !c.readable(); }))
             continue;
         if (entries.size() == MaxRows) {
             if (firstLeftOut == 0) firstLeftOut = firstRow + i;
@@ -352,7 +353,7 @@ void TFormZNTableImport::SaveRows() {
                 const QList<qb::excel::SheetCell> row = cells(i);
                 const QString name = row[0].shown().trimmed();
                 for (const qb::excel::SheetCell& cell : row)
-                    (void)cell.text(); // an error value refuses the row, naming its column
+                    (void)cell.text(); // a cell without a value refuses the row, naming its column
                 const int entry = entryOf[i];
                 if (entry < 0)
                     return run.refuse(name, QStringLiteral("목록은 %1개까지입니다: %2행부터는 저장되지 않았습니다")

@@ -18,6 +18,7 @@ namespace {
 
 const char* const kLogKinds[] = {"", "", "", "중복", "오류", "저장실패"};
 const char* const kCutKind = "잘림";
+const char* const kDoubtKind = "중복의심";
 // Refused rows named in the closing message; the log has them all.
 constexpr int kShownRefusals = 10;
 
@@ -102,7 +103,7 @@ QString ByteLimitText(int width) {
 }
 
 const QString& SheetCell::text() const {
-    if (m_flag == xls::CellFlag::Error) {
+    if (!readable()) {
         const QString why = FlagReason(*this);
         throw RowRefused(m_caption.isEmpty() ? why : named(m_caption, m_text) + QStringLiteral(" : ") + why);
     }
@@ -115,6 +116,8 @@ QString FlagReason(const SheetCell& cell) {
         return QStringLiteral("오류 값 ") + cell.shown();
     case xls::CellFlag::Empty:
         return QStringLiteral("수식의 값이 없습니다");
+    case xls::CellFlag::NoValue:
+        return QStringLiteral("수식의 값을 읽을 수 없습니다 (파일에 수식의 값이 저장되어 있지 않습니다)");
     default:
         return QString();
     }
@@ -173,7 +176,7 @@ QString PhoneCell(const SheetCell& cell, const QString& caption) {
     if (cell.flag() == xls::CellFlag::None && (!allDigits(t) || t.startsWith(u'0'))) return cell.text();
     if (allDigits(t)) {
         if (withAreaCode(QLatin1Char('0') + t)) return QLatin1Char('0') + t;
-        if (withoutAreaCode(t)) return t;
+        if (withoutAreaCode(t)) return t.left(t.size() - 4) + QLatin1Char('-') + t.right(4);
     }
     throw RowRefused(named(caption, cell) + QStringLiteral(" : 전화번호가 아닙니다"));
 }
@@ -259,6 +262,13 @@ RowOutcome ImportRun::diskRefused(const QString& name, const QString& text) {
 RowOutcome ImportRun::skip(const QString& what) {
     log(QString::fromUtf8(kLogKinds[int(RowOutcome::Skipped)]), what, QStringLiteral("이미 있는 자료입니다"));
     return RowOutcome::Skipped;
+}
+
+void ImportRun::noteDoubt(const QString& what, const QString& reason) {
+    log(QString::fromUtf8(kDoubtKind), what.isEmpty() ? m_rowName : what, reason);
+    if (m_doubtRow == m_sheetRow) return;
+    m_doubtRow = m_sheetRow;
+    ++m_doubtRows;
 }
 
 void ImportRun::log(const QString& kind, const QString& what, const QString& reason) {
@@ -419,6 +429,8 @@ QString ImportRun::closing(bool withLog) const {
                  : QStringLiteral("정상적으로 %1개의 자료가 처리되었습니다.").arg(added + updated);
     if (m_cutRows > 0)
         text += cr + QStringLiteral("그 중 %1개는 글자가 칸보다 길어서 잘린 채 저장되었습니다 (잘림).").arg(m_cutRows);
+    if (m_doubtRows > 0)
+        text += cr + QStringLiteral("그 중 %1개는 이미 있는 자료와 같을 수 있으니 확인하십시오 (중복의심).").arg(m_doubtRows);
     if (disk)
         text += cr + cr + QStringLiteral("디스크에 저장하지 못하여 제외된 자료가 %1개 있습니다.").arg(disk) + cr +
                 m_diskText;

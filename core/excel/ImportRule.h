@@ -107,8 +107,11 @@ class SheetCell {
     SheetCell(QString text, xls::CellFlag flag = xls::CellFlag::None, QString caption = {})
         : m_text(std::move(text)), m_caption(std::move(caption)), m_flag(flag) {}
     SheetCell(const char* text) : m_text(QString::fromUtf8(text)) {}
-    // The text; RowRefused for an error cell.
+    // The text; RowRefused for an error cell and for a formula whose value
+    // the file does not hold.
     const QString& text() const;
+    // Whether text() gives the cell's text rather than refusing the row.
+    bool readable() const { return m_flag != xls::CellFlag::Error && m_flag != xls::CellFlag::NoValue; }
     operator const QString&() const { return text(); }
     // The text as the sheet shows it, whatever the cell held.
     const QString& shown() const { return m_text; }
@@ -147,7 +150,8 @@ QString CodeCell(const SheetCell& cell, int width, const QString& caption);
 // dashes as a number and drops their leading 0: digits that do not start with
 // 0 get it back when they then make a Korean number with its area or mobile
 // code; digits that make one as they stand (a local number, a 1588 number)
-// stay; others are refused.
+// are written as they are typed with their dash ("1588-1234", "234-5678");
+// others are refused.
 QString PhoneCell(const SheetCell& cell, const QString& caption);
 // A postcode as typed. A spreadsheet that kept one as a number dropped its
 // leading 0 (06237 comes as 6237): four digits get it back, making the five
@@ -202,6 +206,10 @@ class ImportRun {
     // Left out as already there (an importer that only adds, after asking
     // storedBefore); listed in the log.
     RowOutcome skip(const QString& what);
+    // The row was stored, yet may be another record over again (a customer
+    // added with a telephone another customer has): listed in the log as
+    // such with `reason`, and the rows so listed counted in the closing text.
+    void noteDoubt(const QString& what, const QString& reason);
     // The rule above: finds the records of the key stored before this run,
     // then adds, rewrites or leaves the row. `write` sets the record's fields
     // (the key's fields included) on the current record, inside the table's
@@ -231,6 +239,8 @@ class ImportRun {
     int count(RowOutcome outcome) const { return m_counts[int(outcome)]; }
     // Rows stored with a text cut to its field.
     int cutRows() const { return m_cutRows; }
+    // Rows stored and listed as doubtful (noteDoubt).
+    int doubtRows() const { return m_doubtRows; }
     int rows() const;
     // The closing message: the counts, the first refused rows with their
     // reasons, and where the log is.
@@ -260,6 +270,8 @@ class ImportRun {
     int m_counts[6] = {};
     QString m_diskText; // the first refusal of the disk, with its file and reason
     int m_cutRows = 0;
+    int m_doubtRows = 0;
+    int m_doubtRow = 0; // the sheet row last counted as doubtful
     QList<std::pair<QString, QString>> m_cuts; // of the row being written: field, whole text
     QHash<QString, QString> m_captions;
     QHash<const tables::DataSet*, qint64> m_before; // records at the first touch of a table

@@ -90,6 +90,7 @@ void TQBMimport::Run(QWidget* parent) {
     m_table.setOrderTag(kMimportNumber);
     if (m_grid) m_grid->freeze();
     m_next = m_table.recCount();
+    m_phoneOwners.reset();
     const auto restore = qScopeGuard([&] {
         if (!m_table.active()) return;
         m_table.setOrder(order);
@@ -132,6 +133,7 @@ qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TF
     const auto phoneAsCard = [&](int n, const QString& mask, const QString& field) {
         return qb::excel::MaskedPhone(run, qb::excel::PhoneCell(cells[size_t(n - 1)], run.caption(field)), mask, field);
     };
+    const QString postcode = qb::excel::PostcodeCell(cells[6], run.caption(QStringLiteral("QBM21")));
     const QString phone = phoneAsCard(10, kPhoneMask, QStringLiteral("QBM24"));
     const QString mobile1 = phoneAsCard(11, kMobileMask, QStringLiteral("QBM25"));
     const QString mobile2 = phoneAsCard(12, kMobileMask, QStringLiteral("QBM26"));
@@ -152,7 +154,7 @@ qb::excel::RowOutcome TQBMimport::ImportRow1(qb::excel::ImportRun& run, const TF
             d.setField(QStringLiteral("QBM06"),
                        GuestRecords::GuestNo(qb::excel::CodeCell(cells[5], d.fieldWidth(QStringLiteral("QBM06")),
                                                                  run.caption(QStringLiteral("QBM06")))));
-            d.setField(QStringLiteral("QBM21"), xTrim(valueOrEmpty(cell(cells, 7))));
+            d.setField(QStringLiteral("QBM21"), valueOrEmpty(postcode));
             d.setField(QStringLiteral("QBM22"), line1);
             d.setField(QStringLiteral("QBM23"), line2);
             d.setField(QStringLiteral("QBM24"), phone);
@@ -225,6 +227,7 @@ qb::excel::RowOutcome TQBMimport::ImportRow2(qb::excel::ImportRun& run, const TF
         number = GuestRecords::GuestNo(QString::number(++next));
     while (find(kMimportNumber, number));
     const QString today = xDateStr(qb::Clock::today());
+    const QString what = name + QStringLiteral(" ") + xTrim(hasPhone ? phone : hasMobile ? mobile : address);
     const qb::excel::RowOutcome outcome = run.store(
         m_table, key,
         [&] {
@@ -253,10 +256,43 @@ qb::excel::RowOutcome TQBMimport::ImportRow2(qb::excel::ImportRun& run, const TF
                                                          QStringLiteral("-"), QString())
                                                     .toUpper());
         },
-        name + QStringLiteral(" ") +
-            xTrim(hasPhone    ? phone
-                  : hasMobile ? mobile
-                              : address));
-    if (outcome == qb::excel::RowOutcome::Added) m_next = next;
+        what);
+    if (outcome == qb::excel::RowOutcome::Added) {
+        m_next = next;
+        notePhoneOwners(run, what, number, name,
+                        {{QStringLiteral("QBM24"), phone}, {QStringLiteral("QBM25"), mobile}});
+    }
     return outcome;
+}
+
+void TQBMimport::notePhoneOwners(qb::excel::ImportRun& run, const QString& what, const QString& number,
+                                 const QString& name, const QList<std::pair<QString, QString>>& phones) {
+    // The digits of a number; a box holding an area code alone has none.
+    const auto digits = [](const QString& phone) {
+        const QString d = xDigits(phone);
+        return d.size() >= 7 ? d : QString();
+    };
+    if (!m_phoneOwners) {
+        // Read once, at the first customer added: the added one is no other.
+        QHash<QString, PhoneOwner> owners;
+        m_table.setOrder(0);
+        for (m_table.goTop(); !m_table.eof(); m_table.skip(1)) {
+            const QString holder = m_table.field(kMimportNumber);
+            if (m_table.deleted() || holder == number) continue;
+            for (const char* field : {"QBM24", "QBM25", "QBM26"})
+                if (const QString d = digits(m_table.field(QLatin1String(field))); !d.isEmpty() && !owners.contains(d))
+                    owners.insert(d, {xTrim(holder), xTrim(m_table.field(QStringLiteral("QBM03")))});
+        }
+        m_phoneOwners = std::move(owners);
+    }
+    for (const auto& [field, phone] : phones) {
+        const QString d = digits(phone);
+        if (d.isEmpty()) continue;
+        const auto it = m_phoneOwners->constFind(d);
+        if (it == m_phoneOwners->cend())
+            m_phoneOwners->insert(d, {xTrim(number), name});
+        else if (it->number != xTrim(number))
+            run.noteDoubt(what, run.caption(field) + QStringLiteral(" \"") + xTrim(phone) +
+                                    QStringLiteral("\" : 고객번호 %1 (%2)에게도 있는 번호입니다").arg(it->number, it->name));
+    }
 }

@@ -17,15 +17,20 @@
 // long for its line, is split into the two lines as the card splits it.
 // Telephones that the sheet kept as numbers get their leading 0 back
 // (PhoneCell); texts cut to their fields are listed (ImportRule.h). Layout "2": a row without a name is blank; a
-// row whose telephone or mobile a customer had before the import is left
-// alone. The import window lists each row left alone or refused, with its
-// reason, in the log DVERR.TXT (code page 949, CR LF), written anew.
+// row is the customer of the same name and telephone, else mobile, else
+// address; a customer added with a telephone or mobile that another customer
+// has is listed as a possible duplicate, naming that customer. The import
+// window lists each row left alone, refused or doubtful, with its reason, in
+// the log DVERR.TXT (code page 949, CR LF), written anew.
 //
 // A layout other than "1" or "2" imports nothing.
 
 #include "core/excel/TFormExcel2DBF.h"
 
+#include <QHash>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -62,6 +67,17 @@ class TQBMimport {
 
     qb::tables::DataSet& m_table;
     QString m_format;
+    // Layout "2": the customer who has a telephone, by its digits; the
+    // customers' numbers read at the first row, with those added since.
+    struct PhoneOwner {
+        QString number, name;
+    };
+    // After a row added as customer `number`: lists it as doubtful under
+    // `what` where another customer has one of its telephones (field, text).
+    void notePhoneOwners(qb::excel::ImportRun& run, const QString& what, const QString& number,
+                         const QString& name, const QList<std::pair<QString, QString>>& phones);
+
     qb::kit::TxDBGrid* m_grid;
     qint64 m_next = 0; // layout "2": the last number given
+    std::optional<QHash<QString, PhoneOwner>> m_phoneOwners;
 };

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace qb::xls {
 
@@ -257,6 +258,173 @@ QString errorName(quint8 code) {
     }
 }
 
+// What a formula's tokens tell of its value without its cells: the kind of
+// value its last operation gives, and the value itself where the formula
+// only joins constants ("12"&"34" gives "1234"). A program that writes
+// formulas without their values leaves results that a spreadsheet may save
+// again as they were (a 0 for a text); this tells such a result from one
+// that can be the formula's.
+enum class Gives { Unknown, Number, Text, Boolean };
+
+struct FormulaShape {
+    Gives gives = Gives::Unknown;
+    std::optional<QString> joined;
+};
+
+// The bytes after a token's id; -1 for a token this reader does not know.
+qsizetype tokenSize(QByteArrayView f, qsizetype at, bool biff8) {
+    const quint8 id = quint8(f[at]);
+    if (id >= 0x80) return -1;
+    if (id >= 0x20) {
+        switch ((id & 0x1F) | 0x20) {
+        case 0x20: // an array of constants (its values follow the tokens)
+            return 7;
+        case 0x21: // a function of fixed arguments
+        case 0x29: // a reference expression's length
+            return 2;
+        case 0x22: // a function of variable arguments
+            return 3;
+        case 0x23: // a name
+            return biff8 ? 4 : 14;
+        case 0x24: // cell references
+        case 0x2A:
+        case 0x2C:
+            return biff8 ? 4 : 3;
+        case 0x25: // area references
+        case 0x2B:
+        case 0x2D:
+            return biff8 ? 8 : 6;
+        case 0x26: // reference expressions
+        case 0x27:
+        case 0x28:
+            return 6;
+        case 0x39: // an external name
+            return biff8 ? 6 : 24;
+        case 0x3A: // references to other sheets
+        case 0x3C:
+            return biff8 ? 6 : 17;
+        case 0x3B:
+        case 0x3D:
+            return biff8 ? 10 : 20;
+        default:
+            return -1;
+        }
+    }
+    if (id == 0x01 || id == 0x02) return 4; // a shared, array or table formula's cell
+    if (id >= 0x03 && id <= 0x16) return 0; // operators, parentheses, a missing argument
+    switch (id) {
+    case 0x17: { // a text constant
+        if (at + 1 >= f.size()) return -1;
+        const qsizetype chars = quint8(f[at + 1]);
+        if (!biff8) return 1 + chars;
+        if (at + 2 >= f.size()) return -1;
+        return 2 + chars * (f[at + 2] & 1 ? 2 : 1);
+    }
+    case 0x19: { // an attribute: spaces, the jumps of IF and CHOOSE, SUM of one argument
+        if (at + 3 >= f.size()) return -1;
+        return quint8(f[at + 1]) & 0x04 ? 3 + 2 * (qsizetype(u16(f, at + 2)) + 1) : 3;
+    }
+    case 0x1C: // an error
+    case 0x1D: // TRUE or FALSE
+        return 1;
+    case 0x1E: // a whole number
+        return 2;
+    case 0x1F: // a number
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+// Functions that give a text, by their number in the file.
+bool givesText(int function) {
+    switch (function) {
+    case 13:  // DOLLAR
+    case 14:  // FIXED
+    case 30:  // REPT
+    case 31:  // MID
+    case 48:  // TEXT
+    case 111: // CHAR
+    case 112: // LOWER
+    case 113: // UPPER
+    case 114: // PROPER
+    case 115: // LEFT
+    case 116: // RIGHT
+    case 118: // TRIM
+    case 119: // REPLACE
+    case 120: // SUBSTITUTE
+    case 162: // CLEAN
+    case 207: // REPLACEB
+    case 208: // LEFTB
+    case 209: // RIGHTB
+    case 210: // MIDB
+    case 336: // CONCATENATE
+        return true;
+    default:
+        return false;
+    }
+}
+
+FormulaShape formulaShape(QByteArrayView f, bool biff8, int codePage) {
+    FormulaShape shape;
+    // Constants as texts while the formula only joins them; none once it
+    // does anything else.
+    std::optional<QStringList> stack = QStringList();
+    int last = -1; // the last token that computes
+    for (qsizetype at = 0; at < f.size();) {
+        const qsizetype size = tokenSize(f, at, biff8);
+        if (size < 0 || at + 1 + size > f.size()) return {};
+        const quint8 id = quint8(f[at]);
+        const quint8 attribute = id == 0x19 ? quint8(f[at + 1]) : 0;
+        // Parentheses and spaces compute nothing; neither do the jumps of IF
+        // and CHOOSE, which come before the function itself.
+        const bool computes = id != 0x15 && (id != 0x19 || attribute == 0x10);
+        if (computes) last = int(at);
+        if (stack && computes) {
+            switch (id) {
+            case 0x17: {
+                const qsizetype chars = quint8(f[at + 1]);
+                stack->append(biff8 ? unicodeText({f}, at + 2, chars)
+                                    : codePageText(f.sliced(at + 2, chars), codePage));
+                break;
+            }
+            case 0x1E:
+                stack->append(QString::number(u16(f, at + 1)));
+                break;
+            case 0x1F:
+                stack->append(shownNumber(qFromLittleEndian<double>(f.data() + at + 1)));
+                break;
+            case 0x1D:
+                stack->append(f[at + 1] ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                break;
+            case 0x08:
+                if (stack->size() < 2) return {};
+                {
+                    const QString right = stack->takeLast();
+                    stack->last() += right;
+                }
+                break;
+            default:
+                stack.reset();
+                break;
+            }
+        }
+        at += 1 + size;
+    }
+    if (last < 0) return {};
+    const quint8 id = quint8(f[last]);
+    const quint8 base = id >= 0x20 ? quint8((id & 0x1F) | 0x20) : id;
+    if ((id >= 0x03 && id <= 0x07) || (id >= 0x12 && id <= 0x14) || id == 0x1E || id == 0x1F)
+        shape.gives = Gives::Number;
+    else if ((id >= 0x09 && id <= 0x0E) || id == 0x1D)
+        shape.gives = Gives::Boolean;
+    else if (id == 0x08 || id == 0x17 || (base == 0x21 && givesText(u16(f, last + 1))) ||
+             (base == 0x22 && givesText(u16(f, last + 2) & 0x7FFF)))
+        shape.gives = Gives::Text;
+    if (shape.gives == Gives::Text && stack && stack->size() == 1) shape.joined = stack->first();
+    return shape;
+}
+
 } // namespace
 
 QList<BiffCell> formulaCells(QByteArrayView stream) {
@@ -270,6 +438,8 @@ QList<BiffCell> formulaCells(QByteArrayView stream) {
     bool from1904 = false;
     QHash<int, QString> formats;
     QList<int> xfFormats;
+    // The tokens of shared and array formulas by their first cell.
+    QHash<std::pair<int, int>, QByteArrayView> shared;
     qsizetype sheetAt = -1;
     while (globals.next(&r) && r.id != kEof) {
         switch (r.id) {
@@ -350,44 +520,102 @@ QList<BiffCell> formulaCells(QByteArrayView stream) {
             cell.text = error ? errorName(value) : value ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             out.append(cell);
         } else if (r.id == kFormula && r.data.size() >= 14) {
-            const QByteArrayView result = r.data.sliced(6, 8);
+            const QByteArrayView formula = r.data;
+            const QByteArrayView result = formula.sliced(6, 8);
+            // The tokens of a shared or array formula come once, after the
+            // first of its cells; the others point at that cell.
+            while ((sheet.peek() == kSharedFormula || sheet.peek() == kArray || sheet.peek() == kTable) &&
+                   sheet.next(&r)) {
+                const qsizetype at = r.id == kSharedFormula ? 8 : r.id == kArray ? 12 : -1;
+                if (at >= 0 && r.data.size() >= at + 2)
+                    shared.insert({u16(r.data, 0), quint8(r.data[4])},
+                                  r.data.sliced(at + 2, std::min<qsizetype>(u16(r.data, at), r.data.size() - at - 2)));
+            }
+            QByteArrayView tokens;
+            if (formula.size() >= 22)
+                tokens = formula.sliced(22, std::min<qsizetype>(u16(formula, 20), formula.size() - 22));
+            if (tokens.size() >= 5 && tokens[0] == 0x01) tokens = shared.value({u16(tokens, 1), u16(tokens, 3)});
+            const FormulaShape shape = formulaShape(tokens, biff8, codePage);
+
+            // The result stored with the formula: a number, a text in the
+            // STRING record that follows (an empty one without), a truth or
+            // an error; a text whose record is missing is none.
+            enum class Stored { Number, Text, Boolean, Error, None } stored = Stored::None;
+            const double value = qFromLittleEndian<double>(result.data());
+            QString text;
             if (u16(result, 6) != 0xFFFF) {
-                const double value = qFromLittleEndian<double>(result.data());
-                const Shown shown = shownOf(xf);
-                if (shown != Shown::Number) cell.text = dateText(value, from1904, shown);
-                if (cell.text.isEmpty()) cell.text = shownNumber(value);
+                stored = Stored::Number;
             } else {
                 switch (quint8(result[0])) {
-                case 0: // a text, in the STRING record that follows (none for an empty one)
-                    // past the shared or array formula the cell may head
-                    while ((sheet.peek() == kSharedFormula || sheet.peek() == kArray || sheet.peek() == kTable) &&
-                           sheet.next(&r)) {
-                    }
+                case 0:
                     if (sheet.peek() == kString && sheet.next(&r)) {
+                        stored = Stored::Text;
                         const qsizetype chars = u16(r.data, 0);
                         if (biff8) {
                             QList<QByteArrayView> parts{r.data};
                             while (sheet.peek() == kContinue && sheet.next(&r))
                                 parts.append(r.data);
-                            cell.text = unicodeText(parts, 2, chars);
+                            text = unicodeText(parts, 2, chars);
                         } else {
-                            cell.text = r.data.size() < 2 ? QString() : codePageText(r.data.sliced(2, std::min(chars, r.data.size() - 2)), codePage);
+                            text = r.data.size() < 2 ? QString() : codePageText(r.data.sliced(2, std::min(chars, r.data.size() - 2)), codePage);
                         }
                     }
                     break;
                 case 1:
-                    cell.flag = CellFlag::Boolean;
-                    cell.text = result[2] ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+                    stored = Stored::Boolean;
                     break;
                 case 2:
-                    cell.flag = CellFlag::Error;
-                    cell.text = errorName(quint8(result[2]));
+                    stored = Stored::Error;
                     break;
-                default: // an empty text
+                case 3: // an empty text
+                    stored = Stored::Text;
+                    break;
+                default:
                     break;
                 }
-                if (cell.text.isEmpty() && cell.flag == CellFlag::None) cell.flag = CellFlag::Empty;
             }
+            const auto truth = [&](bool yes) {
+                cell.flag = CellFlag::Boolean;
+                cell.text = yes ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+            };
+            // Whether the stored result can be what the formula gives.
+            bool fits = false;
+            switch (stored) {
+            case Stored::Error:
+                fits = true;
+                cell.flag = CellFlag::Error;
+                cell.text = errorName(quint8(result[2]));
+                break;
+            case Stored::Number:
+                if (shape.gives == Gives::Boolean && (value == 0 || value == 1)) {
+                    // a spreadsheet that keeps a comparison's truth as 1 or 0
+                    fits = true;
+                    truth(value == 1);
+                } else if (shape.gives == Gives::Unknown || shape.gives == Gives::Number) {
+                    fits = true;
+                    const Shown shown = shownOf(xf);
+                    if (shown != Shown::Number) cell.text = dateText(value, from1904, shown);
+                    if (cell.text.isEmpty()) cell.text = shownNumber(value);
+                }
+                break;
+            case Stored::Boolean:
+                fits = shape.gives == Gives::Unknown || shape.gives == Gives::Boolean;
+                if (fits) truth(result[2] != 0);
+                break;
+            case Stored::Text:
+                // An empty text where constants are joined is no result either.
+                fits = (shape.gives == Gives::Unknown || shape.gives == Gives::Text) &&
+                       !(text.isEmpty() && shape.joined);
+                cell.text = text;
+                break;
+            case Stored::None:
+                break;
+            }
+            if (!fits) {
+                cell.text = shape.joined.value_or(QString());
+                if (!shape.joined) cell.flag = CellFlag::NoValue;
+            }
+            if (cell.text.isEmpty() && cell.flag == CellFlag::None) cell.flag = CellFlag::Empty;
             out.append(cell);
         }
     }

@@ -19,7 +19,9 @@ struct BiffCell {
     quint16 column = 0;
     // As readXls gives cells (xlsreader.h): a number's result in the form of
     // numberText, rounded to the 15 digits a spreadsheet shows; a result in a
-    // date format as a date; a text as it is; TRUE or FALSE; an error's name.
+    // date format as a date; a text as it is; TRUE or FALSE; an error's name;
+    // nothing for a formula whose stored result cannot be its value (one that
+    // only joins constants is worked out instead).
     QString text;
     CellFlag flag = CellFlag::None;
 };

@@ -207,7 +207,8 @@ ReadResult readXls(const QString& path) {
             CellFlag flag;
             const QString text = cell(r, c, &flag);
             if (rc != FREEXL_OK) return fail(openError(rc));
-            if (text.isEmpty()) continue;
+            // A formula without its value holds no text, and its row must still be read.
+            if (text.isEmpty() && flag != CellFlag::NoValue) continue;
             top = std::min(top, r);
             bottom = std::max(bottom, r);
             left = std::min(left, c);

@@ -16,11 +16,16 @@
 // - booleans "TRUE" and "FALSE", errors by their name ("#DIV/0!"), both
 //   flagged, so that a reader wanting a number or any value can refuse them;
 //   a formula whose result is an empty text "" and flagged Empty;
+// - a formula whose stored result cannot be its value "" and flagged
+//   NoValue: a program that writes formulas without their values leaves one
+//   that a spreadsheet may save again unchanged, such as a 0 for a formula
+//   that joins texts (="12"&"34"), or no result at all. A formula that only
+//   joins constants is worked out instead ("1234");
 // - empty cells empty.
 //
 // The used range is the smallest rectangle holding every cell that has a
-// value (a formula's empty text is none); blank rows inside it are kept, blank rows and columns around it are
-// not.
+// value (a formula's empty text is none) or a formula without its value;
+// blank rows inside it are kept, blank rows and columns around it are not.
 //
 // FreeXL cannot read a text that runs over more than two records of the
 // workbook's string table (see xlsreader.cpp); such a file is refused with an
@@ -39,7 +44,8 @@ enum class CellFlag : quint8 {
     None,
     Boolean, // TRUE or FALSE
     Error,   // an error value, such as a formula's division by zero
-    Empty,   // a formula without a value: its stored result is an empty text
+    Empty,   // a formula whose stored result is an empty text
+    NoValue, // a formula whose value the file does not hold: no value at all
 };
 
 // Flagged cells by their place (row, column), from 0.

@@ -87,6 +87,14 @@ Sheet sampleExport() {
     return s;
 }
 
+// A sheet of fixtures/xls/make_cell_kinds.py of `kind`, read.
+ReadResult readCellKinds(const char* kind) {
+    QTemporaryDir tmp;
+    const QString path = tmp.path() + "/" + kind + ".xls";
+    makeCellKindsSheet(kind, path);
+    return readXls(path);
+}
+
 } // namespace
 
 TEST(XlsCells, NumbersReadAsTheCallersExpect) {
@@ -465,10 +473,7 @@ TEST(XlsReader, FormulasReadAsTheirResults) {
 // reader of the cell to refuse) and up to the last day they have.
 TEST(XlsReader, FormulaResultsAndDatesAsTheSpreadsheetShowsThem) {
     using F = CellFlag;
-    QTemporaryDir tmp;
-    const QString path = tmp.path() + "/cells.xls";
-    makeCellKindsSheet("cells", path);
-    const ReadResult r = readXls(path);
+    const ReadResult r = readCellKinds("cells");
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     ASSERT_EQ(r.rows.size(), 9);
     EXPECT_EQ(r.rows[1].join('|').toStdString(), "3|고객갑|1234|TRUE|#DIV/0!|2100-12-31|2100-12-31");
@@ -480,6 +485,59 @@ TEST(XlsReader, FormulaResultsAndDatesAsTheSpreadsheetShowsThem) {
         days << r.rows[row][6];
     EXPECT_EQ(days.join('|').toStdString(),
               "1900-02-28|1900-02-29|1900-03-01|2024-02-29|2099-12-31|2100-03-01|9999-12-31");
+}
+
+// A formula's stored result is read only where it can be the formula's value.
+// A program that writes formulas without their values leaves results that a
+// spreadsheet may save again unchanged: a 0 for texts joined, a text without
+// the record that holds it. Texts joined of constants are worked out; other
+// such formulas hold no value and say so; results that fit stay as stored.
+TEST(XlsReader, AFormulaWhoseStoredResultCannotBeItsValue) {
+    using F = CellFlag;
+    const ReadResult r = readCellKinds("stale");
+    ASSERT_TRUE(r.ok()) << r.error.toStdString();
+    const struct {
+        const char* formula;
+        const char* text;
+        CellFlag flag;
+    } cases[] = {
+        {"=\"12\"&\"34\" stored 0", "1234", F::None},
+        {"=A1&\"x\" stored 0", "", F::NoValue},
+        {"=CONCATENATE(\"a\",\"b\") stored 0", "", F::NoValue},
+        {"=\"12\"&\"34\" without its text", "1234", F::None},
+        {"=A1&\"x\" without its text", "", F::NoValue},
+        {"=A1*2 stored \"5\"", "", F::NoValue},
+        {"=1=1 stored 1", "TRUE", F::Boolean},
+        {"=1=1 stored 5", "", F::NoValue},
+        {"=A1&\"x\" stored \"abcx\"", "abcx", F::None},
+        {"=A1 stored 0", "0", F::None},
+        {"=\"12\"&\"34\" stored empty", "1234", F::None},
+        {"=A1&\"x\" stored empty", "", F::Empty},
+        {"=A1*2 stored TRUE", "", F::NoValue},
+        {"=A1&\"y\" shared, stored 0", "", F::NoValue},
+        {"=(\"1\"&2.5)&TRUE stored 0", "12.5TRUE", F::None},
+    };
+    // The shared formula's last cell is all its row holds, and the row is read.
+    ASSERT_EQ(r.rows.size(), 5);
+    ASSERT_EQ(r.rows[1].size(), std::size(cases));
+    for (int c = 0; c < int(std::size(cases)); ++c) {
+        SCOPED_TRACE(cases[c].formula);
+        EXPECT_EQ(r.rows[1][c], cases[c].text);
+        EXPECT_EQ(r.flag(1, c), cases[c].flag);
+    }
+    EXPECT_EQ(QStringList({r.rows[2][13], r.rows[3][13], r.rows[4][13]}), QStringList({"", "abcy", ""}));
+    EXPECT_EQ(QList<CellFlag>({r.flag(2, 13), r.flag(3, 13), r.flag(4, 13)}),
+              QList<CellFlag>({F::NoValue, F::None, F::NoValue}));
+
+    // The same as a spreadsheet saved it: a sheet written by a program, then
+    // opened and saved by LibreOffice, which keeps 0 for every text formula.
+    const ReadResult saved = readXls(QStringLiteral(QB_FIXTURES_DIR "/xls/resaved_guests.xls"));
+    ASSERT_TRUE(saved.ok()) << saved.error.toStdString();
+    ASSERT_EQ(saved.rows.size(), 5);
+    EXPECT_EQ(QStringList({saved.rows[1][2], saved.rows[1][12], saved.rows[2][2], saved.rows[3][12]}),
+              QStringList({"점심", "10000", "", ""}));
+    EXPECT_EQ(QList<CellFlag>({saved.flag(1, 2), saved.flag(1, 12), saved.flag(2, 2), saved.flag(3, 12)}),
+              QList<CellFlag>({F::None, F::None, F::NoValue, F::NoValue}));
 }
 
 TEST(XlsReader, DamagedAndForeignFilesAreErrors) {

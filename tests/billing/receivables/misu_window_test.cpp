@@ -150,6 +150,16 @@ struct MisuWindowFixture : MisuFixture {
         QCoreApplication::processEvents(); // the window writes it
     }
     void key(int k) { pressKey(window.get(), k); }
+    // F5 on the open window with a sheet of the fixtures, stored with F12.
+    void importFixture(const QString& name) {
+        qb::kit::FileDialogScript files;
+        files.answer(kFixtures + name);
+        whenModal([](QWidget* m) {
+            QCoreApplication::processEvents(); // the file dialog comes up with the window
+            pressKey(m, Qt::Key_F12);
+        });
+        key(Qt::Key_F5);
+    }
     void settings(const QString& file, const QList<QPair<QString, QString>>& entries) {
         QDir().mkpath(QFileInfo(file).path());
         qb::IniFile ini(file);
@@ -450,13 +460,7 @@ TEST(MisuWindow, ImportFromASheet) {
 TEST(MisuWindow, ImportFromALibreOfficeSheet) {
     MisuWindowFixture f;
     f.open();
-    qb::kit::FileDialogScript files;
-    files.answer(kFixtures + "lo_payments.xls");
-    whenModal([&](QWidget* m) {
-        QCoreApplication::processEvents(); // the file dialog comes up with the window
-        pressKey(m, Qt::Key_F12);
-    });
-    f.key(Qt::Key_F5);
+    f.importFixture("lo_payments.xls");
     EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|농협|홍길동|26000|완결"));
     EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("|||0|미결"));
     EXPECT_EQ(f.payment("261201-100000003"), QStringLiteral("|||5000|미결"));
@@ -467,6 +471,24 @@ TEST(MisuWindow, ImportFromALibreOfficeSheet) {
                                 "4행 261201-100000003 - 입금은행 \"#N/A\" : 오류 값 #N/A",
                                 "5행 261201-100000004 - 입금액의 쉼표가 천 단위가 아닙니다"})
         EXPECT_TRUE(closing.contains(QString::fromUtf8(refused))) << refused << "\n" << qPrintable(closing);
+    EXPECT_TRUE(closing.contains("새로 추가된 자료가 0개, 덮어쓴 자료가 1개로")) << qPrintable(closing);
+}
+
+// A sheet a program wrote without its formulas' values and LibreOffice saved
+// again (a 0 stored for every text formula): an amount joined of constants is
+// worked out and paid; one by CONCATENATE refuses its row, named, and writes
+// neither an amount of 0 nor the payment's date, bank or payer on the order.
+TEST(MisuWindow, ImportFromASheetSavedAgainWithoutItsFormulasValues) {
+    MisuWindowFixture f;
+    f.open();
+    f.importFixture("resaved_payments.xls");
+    EXPECT_EQ(f.payment("261201-100000001"), QStringLiteral("2026.12.01|농협|홍길동|10000|미결"));
+    EXPECT_EQ(f.payment("261201-100000002"), QStringLiteral("|||0|미결"));
+    ASSERT_EQ(f.messages.count(), 1);
+    const QString closing = f.messages.last();
+    EXPECT_TRUE(closing.contains("3행 261201-100000002 - 입금액 \"\" : 수식의 값을 읽을 수 없습니다 (파일에 수식의 값이 "
+                                 "저장되어 있지 않습니다)"))
+        << qPrintable(closing);
     EXPECT_TRUE(closing.contains("새로 추가된 자료가 0개, 덮어쓴 자료가 1개로")) << qPrintable(closing);
 }
 

@@ -3,6 +3,9 @@
 // import row and the bulk delete.
 #include "front_support.h"
 
+#include "common/files.h"
+
+#include "core/kit/xFileDialog.h"
 #include "core/module/xModule.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
@@ -218,6 +221,32 @@ TEST_F(FrontRecords, ImportRows) {
         << qPrintable(over.closingText());
     EXPECT_TRUE(over.closingText().contains("상 담 자 \"김갑을     고객지원팀\" : 10바이트까지입니다"))
         << qPrintable(over.closingText());
+}
+
+// A sheet a program wrote without its formulas' values and LibreOffice saved
+// again (a 0 stored for every text formula): a counsellor joined of constants
+// is worked out, one joining a cell refuses its row, named in the log, and no
+// "0" is stored; a 1588 number kept as a number is stored as typed.
+TEST_F(FrontRecords, ASheetSavedAgainWithoutItsFormulasValues) {
+    DataSet ds;
+    OpenZNFRONT(data(), ds, true, false);
+    ds.setOrderTag("ZNFRONT01");
+    qb::kit::FileDialogScript files; // the window's own file dialog, cancelled
+    TFormExcel2DBF w;
+    w.Table = &ds;
+    w.LogFile = path("DVERR.TXT");
+    w.OnImportRow = [&](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+        return ImportFrontRow(run, ds, cells);
+    };
+    w.show();
+    ASSERT_TRUE(w.LoadFile(QStringLiteral(QB_FIXTURES_DIR "/xls/resaved_front.xls")));
+    w.StoreRows("skip");
+    EXPECT_EQ(stored("ZNFRONT03"), QStringList({"점심"}));
+    EXPECT_EQ(stored("ZNFRONT05"), QStringList({"1588-1234"}));
+    const QString log = qb::cp949::decode(fileBytes(path("DVERR.TXT")));
+    EXPECT_TRUE(log.contains("[오류] 3행 상 담 자 \"\" : 수식의 값을 읽을 수 없습니다 (파일에 수식의 "
+                             "값이 저장되어 있지 않습니다)"))
+        << qPrintable(log);
 }
 
 // Bulk delete: one day with the end left blank, a range whose start lies

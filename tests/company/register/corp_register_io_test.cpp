@@ -82,6 +82,22 @@ struct CorpPrints : CorpRegister {
     }
 };
 
+// The import window on `file`, its rows stored in `target` under `choice`;
+// the window's own file dialog cancelled.
+void importCorps(CorpRegister& f, DataSet& target, const QString& file, const QString& choice) {
+    qb::kit::FileDialogScript files;
+    TZNCimport import(target);
+    TFormExcel2DBF w;
+    w.Table = &target;
+    w.LogFile = f.path("DVERR.TXT");
+    w.OnImportRow = [&](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
+        return import.ImportRow(run, cells);
+    };
+    w.show();
+    ASSERT_TRUE(w.LoadFile(file));
+    w.StoreRows(choice);
+}
+
 } // namespace
 
 // The card of five marked companies from the first: company 1 with a memo of
@@ -358,6 +374,25 @@ TEST(CorpImport, LongTextsAndTelephonesKeptAsNumbers) {
     EXPECT_TRUE(log.contains("[오류] 3행 21  - 사업전화 \"12345\" : 전화번호가 아닙니다")) << qPrintable(log);
 }
 
+// A sheet a program wrote without its formulas' values and LibreOffice saved
+// again (a 0 stored for every text formula): a name and sales joined of
+// constants are worked out, a name by CONCATENATE refuses its row, named in
+// the log; postcodes kept as numbers get their 0 back.
+TEST(CorpImport, ASheetSavedAgainWithoutItsFormulasValues) {
+    CorpRegister f;
+    DataSet znc;
+    OpenZNC(f.data(), znc, true, false);
+    const qint64 before = znc.recCount();
+    importCorps(f, znc, QStringLiteral(QB_FIXTURES_DIR "/xls/resaved_corps.xls"), "over");
+    EXPECT_EQ(znc.recCount(), before); // company 1 rewritten, nothing added
+    EXPECT_EQ(f.rows(OpenZNC, {"ZNM05", "ZNM01", "ZNC12", "ZNM21", "ZNM31"}, "ZNM05 = \"" + corpNo(1) + "\""),
+              QStringList({corpNo(1) + "|해솔상회|10000|01234|06237"}));
+    const QString log = qb::cp949::decode(fileBytes(f.path("DVERR.TXT")));
+    EXPECT_TRUE(log.contains("[오류] 3행 업 체 명 \"\" : 수식의 값을 읽을 수 없습니다 (파일에 수식의 값이 저장되어 있지 "
+                             "않습니다)"))
+        << qPrintable(log);
+}
+
 // Companies exported and imported into a fresh data folder come back as the
 // card stored them: sales and staff as texts, the two address lines as they
 // were, empty dates and telephones as the card's empty boxes, the road-name
@@ -405,7 +440,6 @@ TEST(CorpImport, AnExportReadIntoAFreshFolder) {
     ASSERT_TRUE(before[0].contains("|3,000,000,000 ") && before[0].contains("|약 20명 ")) << qPrintable(before[0]);
 
     const QString file = f.path("corps.xls");
-    qb::kit::FileDialogScript files; // the import window's file dialog, cancelled
     {
         DataSet ds;
         OpenZNC(f.data(), ds, false, false);
@@ -423,17 +457,8 @@ TEST(CorpImport, AnExportReadIntoAFreshFolder) {
     f.create(u"ZNC", fresh);
     DataSet target;
     OpenZNC(fresh, target, true, false);
-    TZNCimport import(target);
-    TFormExcel2DBF w;
-    w.Table = &target;
-    w.LogFile = f.path("DVERR.TXT");
-    w.OnImportRow = [&](qb::excel::ImportRun& run, const TFormExcel2DBF::Cells& cells) {
-        return import.ImportRow(run, cells);
-    };
-    w.show();
-    ASSERT_TRUE(w.LoadFile(file));
     f.messages.clear();
-    w.StoreRows("skip");
+    importCorps(f, target, file, "skip");
     EXPECT_TRUE(f.messages.last().contains("새로 추가된 자료가 5개")) << qPrintable(f.messages.last());
     target.close();
     const QStringList after = records(fresh);

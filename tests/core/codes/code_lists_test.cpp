@@ -481,6 +481,24 @@ TEST(CodeListImport, ErrorValuesAreRefusedAndEveryRowIsCounted) {
         << qPrintable(text);
 }
 
+// A sheet a program wrote without its formulas' values and LibreOffice saved
+// again (a 0 stored for every text formula): an entry joined of constants is
+// worked out, one by CONCATENATE is no entry and is refused as in every
+// import; no "0" is written.
+TEST(CodeListImport, ASheetSavedAgainWithoutItsFormulasValues) {
+    CodeListFixture f(false);
+    TFormZNTableData w({"ZNB0211", "ZNB0212"});
+    w.show();
+    whenModalOf<TFormZNTableImport>([](TFormZNTableImport* i) { pressKey(i, Qt::Key_F12); });
+    f.messages.clear();
+    importFile(f, w, QStringLiteral(QB_FIXTURES_DIR "/xls/resaved_codes.xls"));
+    EXPECT_EQ(f.ledger(), QStringList({"항목1|", "점심|", "항목4|"}));
+    ASSERT_EQ(f.messages.count(), 1);
+    EXPECT_TRUE(f.messages.last().contains(
+        "\r3행 내용 \"\" : 수식의 값을 읽을 수 없습니다 (파일에 수식의 값이 저장되어 있지 않습니다)"))
+        << qPrintable(f.messages.last());
+}
+
 TEST(CodeListImport, ADamagedOrForeignFileChangesNothing) {
     CodeListFixture f;
     const QStringList before = f.everything();

@@ -313,9 +313,10 @@ TEST(ImportCells, DatesNumbersAndCodes) {
     EXPECT_FALSE(qb::excel::StoredKey({"F", "가나다라", true}, 7));
 }
 
-// Cells the sheet held as no plain value: an error refuses every reader, a
-// formula without a value and a boolean refuse a number, a date and a code,
-// while a text reader takes them as they show.
+// Cells the sheet held as no plain value: an error, and a formula whose
+// value the file does not hold, refuse every reader; a formula whose value is
+// an empty text and a boolean refuse a number, a date and a code, while a
+// text reader takes them as they show.
 TEST(ImportCells, FlaggedCellsAreRefusedWhereAValueIsNeeded) {
     using qb::excel::RowRefused;
     using qb::excel::SheetCell;
@@ -337,23 +338,32 @@ TEST(ImportCells, FlaggedCellsAreRefusedWhereAValueIsNeeded) {
     EXPECT_EQ(why([&] { qb::excel::CodeCell(empty, 5, "코드"); }), "코드 \"\" : 수식의 값이 없습니다");
     EXPECT_EQ(why([&] { qb::excel::CodeCell("123456", 5, "코드"); }),
               "코드 \"123456\" : 5바이트까지입니다 (한글은 2바이트)");
-    // Read as a text: an error names its column; the others show as they are.
+    // Read as a text: an error or a formula without its value names its
+    // column; the others show as they are.
     EXPECT_EQ(why([] { (void)QString(SheetCell("#N/A", F::Error, "비고")); }),
               "비고 \"#N/A\" : 오류 값 #N/A");
+    const QString noValue = "수식의 값을 읽을 수 없습니다 (파일에 수식의 값이 저장되어 있지 않습니다)";
+    EXPECT_EQ(why([] { (void)QString(SheetCell("", F::NoValue, "적요")); }), "적요 \"\" : " + noValue);
+    EXPECT_EQ(why([] { qb::excel::NumberCell(SheetCell("", F::NoValue), "금액"); }), "금액 \"\" : " + noValue);
+    EXPECT_EQ(why([] { qb::excel::PhoneCell(SheetCell("", F::NoValue), "전화"); }), "전화 \"\" : " + noValue);
+    EXPECT_FALSE(SheetCell("", F::NoValue).readable());
+    EXPECT_TRUE(empty.readable());
     EXPECT_EQ(QString(boolean) + "|" + QString(empty), "TRUE|");
 }
 
 // Telephones: digits a spreadsheet kept as a number get their leading 0 back
-// when they then make a Korean number; a local or nationwide number stays;
-// digits that make none refuse the row; typed numbers stay as typed.
+// when they then make a Korean number; a local or nationwide number is
+// written as typed with its dash; digits that make none refuse the row;
+// typed numbers stay as typed.
 TEST(ImportCells, PhonesFromNumberCells) {
     const struct {
         const char* cell;
         const char* phone; // nullptr: refused
     } cases[] = {
         {"212345678", "0212345678"},   {"21234567", "021234567"},   {"1012345678", "01012345678"},
-        {"311234567", "0311234567"},   {"7012345678", "07012345678"}, {"3212345", "3212345"},
-        {"15881234", "15881234"},      {"0212345678", "0212345678"}, {"02-123-4567", "02-123-4567"},
+        {"311234567", "0311234567"},   {"7012345678", "07012345678"}, {"3212345", "321-2345"},
+        {"15881234", "1588-1234"},     {"1588-1234", "1588-1234"},   {"16001234", "1600-1234"},
+        {"0212345678", "0212345678"},  {"02-123-4567", "02-123-4567"},
         {"", ""},                      {"12345", nullptr},          {"91234567890", nullptr},
     };
     for (const auto& c : cases) {

@@ -209,6 +209,23 @@ TEST_F(BankImport, ASheetFromLibreOffice) {
     EXPECT_FALSE(log.contains("검산")) << qPrintable(log);
 }
 
+// A sheet a program wrote without its formulas' values and LibreOffice saved
+// again (a 0 stored for every text formula): a description and an amount
+// joined of constants are worked out; an amount by CONCATENATE and a
+// description joining a cell refuse their rows, named in the log, and no
+// amount is stored as 0.
+TEST_F(BankImport, ASheetSavedAgainWithoutItsFormulasValues) {
+    open();
+    importLedger(QStringLiteral(QB_FIXTURES_DIR "/xls/resaved_bank.xls"), "skip");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().contains("자료가 맞지 않아 제외된 자료가 2개")) << qPrintable(messages.last());
+    EXPECT_EQ(rows(), QStringList({"2024.03.01|이체|국민|0|10000|0|||"}));
+    const QString log = qb::cp949::decode(fileBytes(qb::excel::ImportRun::defaultLogFile()));
+    const QString noValue = "\" : 수식의 값을 읽을 수 없습니다 (파일에 수식의 값이 저장되어 있지 않습니다)";
+    for (const QString& line : {"3행 2024.03.02 입금 - 입금액 \"" + noValue, "4행 적요 \"" + noValue})
+        EXPECT_TRUE(log.contains(line)) << qPrintable(line) << "\n" << qPrintable(log);
+}
+
 // Formulas read as their results, whatever their kind: a text result is the
 // description and its digits the amount, a boolean or an error where an
 // amount is needed refuses the row; a date cell is the day the sheet shows,

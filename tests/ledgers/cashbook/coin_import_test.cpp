@@ -5,9 +5,11 @@
 #include "core/excel/TFormExcel2Stat.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xFileDialog.h"
+#include "common/files.h"
 #include "common/sheet_rows.h"
 #include "ledgers/cashbook/TFormCoinMain.h"
 #include "ledgers/cashbook/TZNCoinImport.h"
+#include "platform/text/cp949.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -195,6 +197,23 @@ TEST_F(CoinImport, ALongRemarkMeetsNoOtherEntry) {
             << qPrintable(run.closingText());
     }
     EXPECT_EQ(entries(), QStringList({"09|입금|" + stored + "|0|50000|0|0|||"}));
+}
+
+// A sheet a program wrote without its formulas' values and LibreOffice saved
+// again (a 0 stored for every text formula): a summary, a remark and an
+// income joined of constants are worked out; a remark joining a cell and an
+// income cut by LEFT refuse their rows, named in the log; no income is
+// stored as 0 and no remark as "0".
+TEST_F(CoinImport, ASheetSavedAgainWithoutItsFormulasValues) {
+    open();
+    importMonth(QStringLiteral(QB_FIXTURES_DIR "/xls/resaved_coin.xls"), "skip");
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().contains("자료가 맞지 않아 제외된 자료가 2개")) << qPrintable(messages.last());
+    EXPECT_EQ(entries(), QStringList({"01|점심|현금|0|10000|0|0|||"}));
+    const QString log = qb::cp949::decode(fileBytes(qb::excel::ImportRun::defaultLogFile()));
+    const QString noValue = "\" : 수식의 값을 읽을 수 없습니다 (파일에 수식의 값이 저장되어 있지 않습니다)";
+    for (const QString& line : {"3행 2 식대 - 비고 \"" + noValue, "4행 3 매출 - 수입 \"" + noValue})
+        EXPECT_TRUE(log.contains(line)) << qPrintable(line) << "\n" << qPrintable(log);
 }
 
 // A day is one of the month the ledger shows: 29 in February 2024, not 30;

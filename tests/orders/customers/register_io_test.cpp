@@ -174,6 +174,48 @@ TEST(GuestImport, ASheetFromLibreOffice) {
         << f.messages.texts().join('\n').toStdString();
 }
 
+// A sheet a program wrote without its formulas' values and LibreOffice saved
+// again (a 0 stored for every text formula): texts joined of constants are
+// worked out, a formula that joins a cell or calls CONCATENATE refuses its
+// row, named in the log, and nothing is stored as 0; postcodes and a 1588
+// number the sheet kept as numbers come back as they are typed.
+TEST(GuestImport, ASheetSavedAgainWithoutItsFormulasValues) {
+    const QString noValue = " : 수식의 값을 읽을 수 없습니다 (파일에 수식의 값이 저장되어 있지 않습니다)";
+    {
+        ImportFixture f;
+        f.import(QStringLiteral(QB_FIXTURES_DIR "/xls/resaved_guests.xls"), "1", "skip");
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03", "QBM21", "QBM24", "QBM41"}),
+                  QStringList({registerIoNo(1) + "|점심|01234|1588-1234|     10000", registerIoNo(4) + "|이여름|06237||         0"}));
+        const QString log = f.logText();
+        EXPECT_TRUE(log.contains("[오류] 3행 고객명 \"\"" + noValue)) << qPrintable(log);
+        EXPECT_TRUE(log.contains("[오류] 4행 3 박다온 - 판매금액 \"\"" + noValue)) << qPrintable(log);
+    }
+    {
+        ImportFixture f;
+        f.import(QStringLiteral(QB_FIXTURES_DIR "/xls/resaved_guests_short.xls"), "2", "skip");
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03", "QBM24"}), QStringList({registerIoNo(1) + "|점심|02  -111-2222"}));
+        EXPECT_TRUE(f.logText().contains("[오류] 3행 거래처명 \"\"" + noValue)) << qPrintable(f.logText());
+    }
+}
+
+// Postcodes and telephones the spreadsheet kept as numbers are stored as the
+// same digits typed as text: a postcode gets its 0 back, a local or 1588
+// number its dash.
+TEST(GuestImport, NumberCellsReadAsTheyAreTyped) {
+    ImportFixture f;
+    const QString sheet = f.path("numbers.xls");
+    qb::xls::Sheet s;
+    s.rows = {{"번호", "등록일", "이름", "", "", "", "우편번호", "주소", "상세", "전화", "휴대폰1"},
+              {"1", "2024.01.02", "숫자", "", "", "", "1234", "", "", "15881234", "3212345"},
+              {"2", "2024.01.02", "글자", "", "", "", "01234", "", "", "1588-1234", "321-2345"},
+              {"3", "2024.01.02", "숫자", "", "", "", "6237", "", "", "", ""},
+              {"4", "2024.01.02", "글자", "", "", "", "06237", "", "", "", ""}};
+    ASSERT_TRUE(qb::xls::writeXls(sheet, s).ok());
+    f.import(sheet, "1", "skip");
+    const QStringList g = f.rows(OpenQBM, {"QBM21", "QBM24", "QBM25"});
+    EXPECT_EQ(g, QStringList({"01234|1588-1234|321-2345", "01234|1588-1234|321-2345", "06237||", "06237||"}));
+}
+
 // Texts longer than their fields: a whole address in the first address cell
 // is split into the two lines as the card splits it; a telephone with more
 // digits than its box and a detail line past its field are stored cut and
@@ -282,6 +324,49 @@ TEST(GuestImport, ShortLayoutOverRewritesOnlyTheCustomerOfTheSameNameAndNumber) 
                      registerIoNo(3) + "|2026.12.12|다|||051 -777-8888|"}));
     EXPECT_TRUE(f.messages.texts().join('\n').contains("새로 추가된 자료가 2개, 덮어쓴 자료가 1개로"))
         << f.messages.texts().join('\n').toStdString();
+}
+
+// Layout "2" adds a customer whose telephone or mobile another customer
+// has, whatever the choice, and lists it as a possible duplicate with the
+// other customer's number: one stored before, or one this sheet added.
+TEST(GuestImport, ShortLayoutListsACustomerAddedWithAnotherCustomersTelephone) {
+    for (const char* choice : {"skip", "over"}) {
+        SCOPED_TRACE(choice);
+        ImportFixture f;
+        f.addGuest(registerIoNo(1), {{"QBM03", "가"}, {"QBM24", "051 -777-8888"}});
+        f.addGuest(registerIoNo(3), {{"QBM03", "나"}, {"QBM25", "010-5555-6666"}, {"QBM26", "010-1212-3434"}});
+        const QString sheet = f.path("short.xls");
+        qb::xls::Sheet s;
+        s.rows = {{"거래처명", "거래처주소", "전화번호", "휴대폰"},
+                  {"가", "", "051-777-8888"},
+                  {"다", "", "051-777-8888"},
+                  {"라", "", "", "01055556666"},
+                  {"마", "", "02-333-4444", "010-1212-3434"},
+                  {"바", "", "02-333-4444"},
+                  {"사", "", "02-999-0000"}};
+        ASSERT_TRUE(qb::xls::writeXls(sheet, s).ok());
+        f.import(sheet, "2", choice);
+        EXPECT_EQ(f.rows(OpenQBM, {"QBM01", "QBM03"}),
+                  QStringList({registerIoNo(1) + "|가", registerIoNo(3) + "|나", registerIoNo(4) + "|다",
+                               registerIoNo(5) + "|라", registerIoNo(6) + "|마", registerIoNo(7) + "|바",
+                               registerIoNo(8) + "|사"}));
+        QStringList doubts;
+        for (const QString& line : f.logText().split("\r\n\r\n").filter("[중복의심]"))
+            doubts << line.mid(line.indexOf('['));
+        EXPECT_EQ(doubts,
+                  QStringList({"[중복의심] 3행 다 051 -777-8888 - 전화번호 \"051 -777-8888\" : 고객번호 1 (가)에게도 "
+                               "있는 번호입니다",
+                               "[중복의심] 4행 라 010-5555-6666 - 휴대폰 \"010-5555-6666\" : 고객번호 3 (나)에게도 "
+                               "있는 번호입니다",
+                               "[중복의심] 5행 마 02  -333-4444 - 휴대폰 \"010-1212-3434\" : 고객번호 3 (나)에게도 "
+                               "있는 번호입니다",
+                               "[중복의심] 6행 바 02  -333-4444 - 전화번호 \"02  -333-4444\" : 고객번호 6 (마)에게도 "
+                               "있는 번호입니다"}))
+            << qPrintable(f.logText());
+        EXPECT_TRUE(f.messages.texts().join('\n').contains(
+            "그 중 4개는 이미 있는 자료와 같을 수 있으니 확인하십시오 (중복의심)."))
+            << qPrintable(f.messages.texts().join('\n'));
+    }
 }
 
 TEST(GuestImport, ANonExcelFileChangesNothing) {

@@ -7,12 +7,14 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/kit_test_util.h"
 #include "core/kit/xFileDialog.h"
+#include "common/files.h"
 #include "common/sheet_rows.h"
 #include "orders/desk/CourierRun.h"
 #include "orders/desk/TFormZNSongTR.h"
 #include "orders/desk/TZNSongTRimport.h"
 #include "orders/desk/ZNSongTR.h"
 #include "platform/ini/inifile.h"
+#include "platform/text/cp949.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -254,4 +256,19 @@ TEST(DestinationCodes, PostcodesFromNumberCellsKeepTheirZero) {
     for (const QString& row : f.codes().split('\n'))
         posts << row.section('|', 0, 0) + " " + row.section('|', 7).section(',', 0, 0);
     EXPECT_EQ(posts, QStringList({"06237 06237", "16400 16400", "100011 100011", "63000 63000"}));
+}
+
+// A sheet a program wrote without its formulas' values and LibreOffice saved
+// again (a 0 stored for every text formula): an area and a code joined of
+// constants are worked out, a code cut by LEFT refuses its row, named in the
+// log, and no code "0" is stored.
+TEST(DestinationCodes, ASheetSavedAgainWithoutItsFormulasValues) {
+    CodesFixture f;
+    f.open();
+    f.import("skip", QStringLiteral(QB_FIXTURES_DIR "/xls/resaved_destinations.xls"));
+    EXPECT_EQ(f.codes(), "06237|서울 강남|101|강남|A12|||06237,서울 강남,강남,A12");
+    const QString log = qb::cp949::decode(fileBytes(qb::excel::ImportRun::defaultLogFile()));
+    EXPECT_TRUE(log.contains("[오류] 3행 지점코드 \"\" : 수식의 값을 읽을 수 없습니다 (파일에 수식의 값이 저장되어 "
+                             "있지 않습니다)"))
+        << qPrintable(log);
 }
