@@ -38,6 +38,11 @@ struct Calls {
     std::atomic<int> started{0};
     std::atomic<int> over{0};
     bool allMet = true; // every part saw the others started
+    // Calls made at the same time: each call's part 0 counts itself in here once its
+    // helpers are taken, and every part waits until all the calls are that far, so that
+    // no call is over before another has taken its threads.
+    std::atomic<int>* together = nullptr;
+    int calls = 1;
 
     explicit Calls(int parts) : times(std::size_t(parts), 0), where(std::size_t(parts)) {}
 
@@ -51,7 +56,9 @@ struct Calls {
                 where[std::size_t(i)] = std::this_thread::get_id();
             }
             ++started;
-            const bool met = waitFor([&] { return started.load() >= expectRunning; });
+            if (together != nullptr && i == 0) ++*together;
+            const bool withOthers = together == nullptr || waitFor([&] { return together->load() >= calls; });
+            const bool met = withOthers && waitFor([&] { return started.load() >= expectRunning; });
             if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             const std::lock_guard<std::mutex> lock(m);
             allMet = allMet && met;
@@ -103,12 +110,19 @@ TEST(HelperThreads, TwoCallsAtOnceShareTheThreads) {
     const int most = HelperThreads::kMostKept + 1;
     for (int round = 0; round < 20; ++round) {
         Calls a(most), b(most);
-        // Each part of a call only waits for its own part 0 to have begun.
+        // Each part of a call waits for its own part 0 and for the other call's to have
+        // begun: however the two threads are scheduled, both calls are under way at once.
+        std::atomic<int> together{0};
+        for (Calls* c : {&a, &b}) {
+            c->together = &together;
+            c->calls = 2;
+        }
         std::thread other([&] { b.run(most, 1); });
         a.run(most, 1);
         other.join();
         for (Calls* c : {&a, &b}) {
             EXPECT_EQ(c->times[0], 1);
+            EXPECT_TRUE(c->allMet);
             EXPECT_EQ(c->over.load(), c->called());
             for (const int t : c->times)
                 EXPECT_LE(t, 1);
