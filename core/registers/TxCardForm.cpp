@@ -360,6 +360,22 @@ void TxCardForm::NewFromPhone(const QString& phone, const QString& cidKey) {
     m_cidKey = cidKey;
 }
 
+bool TxCardForm::ShowStored() {
+    if (!table() || editing() || m_table.eof()) return false;
+    // Read again where it lies: a renumbered record keeps its place.
+    if (!m_table.go(m_table.recNo()) || m_table.deleted()) {
+        xRecordDeletedMessage();
+        // The card goes on to the record after it, or the last one.
+        m_table.skip(1);
+        if (m_table.eof()) m_table.goBottom();
+        RefreshList();
+        ShowCurrent();
+        return false;
+    }
+    ShowCurrent();
+    return true;
+}
+
 QString TxCardForm::PhoneLeftOutText(const QString& number) {
     return QStringLiteral("발신번호 %1 은(는) 전화번호 칸보다 길어서 넣지 않았습니다.\r"
                           "번호를 확인하여 직접 입력하십시오.")
