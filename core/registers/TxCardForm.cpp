@@ -354,6 +354,10 @@ void TxCardForm::NewFromPhone(const QString& phone, const QString& cidKey) {
             box->SetText(before);
             m_cidKey = cidKey;
             xMessage(PhoneLeftOutText(xPhoneFormat(typed)));
+            // The message belonged to the window that was active when it came
+            // (the caller's pop-up): the operator types into the card.
+            raise();
+            activateWindow();
             return;
         }
     }

@@ -183,7 +183,8 @@ class TxCardForm : public qb::kit::TxListForm {
     // it is not the card keeps it.
     void Locate(QObject* sender, const TOpenRecordArgs& args);
     // A new record with the number of a received call. A number longer than
-    // its telephone box holds is left out, and the message says which.
+    // its telephone box holds is left out, and the message says which; the
+    // card comes in front again after it.
     void NewFromPhone(const QString& phone, const QString& cidKey);
     // Before a window of the record's own opens (its orders, family,
     // transactions, documents, memo ...): the record read again from the

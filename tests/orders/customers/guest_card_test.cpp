@@ -808,3 +808,30 @@ TEST(GuestCard, HisWindowsOpenOnTheNumberHeHoldsNow) {
     EXPECT_EQ(w.xEditQBM03->Text(), "홍길동");
     EXPECT_EQ(f.rows(OpenZNFAM, {"ZNFAM01"}), QStringList({"M        20"}));
 }
+
+// A card started from a call whose number its box cannot hold: the message
+// belonged to the window that was active (the caller's pop-up), which has the
+// keys again once it closes; the card comes back in front after it, as it
+// does with a number that fits.
+TEST(GuestCard, ACardFromACallComesInFrontAfterItsMessage) {
+    CardFixture f;
+    f.sample();
+    f.open();
+    TFormQBGuest& w = *f.card;
+    QWidget popup(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    popup.resize(200, 100);
+    popup.show();
+    QStringList said;
+    const MessageHandler script = setMessageHandler([&](BoxKind, const QString& text) {
+        said << text;
+        popup.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&popup)) << "the pop-up taking the keys back";
+        return true;
+    });
+    const auto back = qScopeGuard([&] { setMessageHandler(script); });
+    activate(&w);
+    w.NewGuestFromPhone("010123456789012", "c1");
+    EXPECT_EQ(said, QStringList{TxCardForm::PhoneLeftOutText("010-1234-56789012")});
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w)) << "the card in front after the message";
+    EXPECT_EQ(w.state(), ListState::New);
+}
