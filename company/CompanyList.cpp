@@ -2,9 +2,7 @@
 
 #include "core/kit/TxGrid.h"
 #include "core/kit/xErrorHandler.h"
-#include "core/kit/xMessage.h"
 #include "core/module/xModule.h"
-#include "core/tables/uLibZN.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,42 +12,11 @@
 
 namespace qb::company {
 
-TxCompanyList::TxCompanyList(const kit::ListSettings& settings, QWidget* parent) : TxListForm(parent) {
+TxCompanyList::TxCompanyList(const kit::ListSettings& settings, QWidget* parent) : TxOwnerListForm(parent) {
     configure(settings);
 }
 
 TxCompanyList::~TxCompanyList() = default;
-
-void TxCompanyList::watchOwnerCompany(const QString& number) {
-    m_owner = xOwnerCheck(
-        [folder = xServerName()](tables::DataSet& ds) {
-            OpenZNC(folder, ds, false, false);
-            ds.setOrderTag(QStringLiteral("ZNM05"));
-        },
-        QStringLiteral("ZNM05"));
-    m_owner.watch(number);
-}
-
-void TxCompanyList::checkOwnerCompany() const {
-    m_owner.check();
-}
-
-bool TxCompanyList::SaveShown(const std::function<void()>& save) {
-    try {
-        return TxListForm::SaveShown(save);
-    } catch (const OwnerRenumbered& r) {
-        xMessage(xOwnerRenumberedText(QStringLiteral("업체"), r));
-        EnterBrowse();
-        m_owner.watch(r.newNo);
-        ReopenOnOwner(r.newNo);
-        return false;
-    }
-}
-
-void TxCompanyList::ReopenOnOwner(const QString&) {
-    RefreshList();
-    ShowCurrent();
-}
 
 void TxCompanyList::addListGrid(QWidget* page, const QList<kit::TxColumn>& columns, bool changeOnDoubleClick) {
     LabelCount = new QLabel(page);

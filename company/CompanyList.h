@@ -6,11 +6,11 @@
 // key allows it), the keys by their roles under their names, the one button
 // that cancels an edit and closes the window in browse (Esc), the memo, and
 // the arrangement: a top row, the grid, the entry row and a row of keys with
-// the save and cancel keys on its right. A new list window of this kind
-// starts here with its columns, boxes and keys.
+// the save and cancel keys on its right. The shipments and transactions
+// belong to a company (TxOwnerListForm); the counselling log to none. A new
+// list window of this kind starts here with its columns, boxes and keys.
 
-#include "core/kit/TxListForm.h"
-#include "core/registers/xOwnerCheck.h"
+#include "core/registers/TxOwnerListForm.h"
 #include "core/tables/DataSet.h"
 
 class QLabel;
@@ -25,7 +25,7 @@ struct TxColumn;
 
 namespace qb::company {
 
-class TxCompanyList : public kit::TxListForm {
+class TxCompanyList : public TxOwnerListForm {
     Q_OBJECT
   public:
     ~TxCompanyList() override;
@@ -67,22 +67,7 @@ class TxCompanyList : public kit::TxListForm {
     void takeTable();
     void CloseTables() override;
 
-    // ---- the company the window belongs to (a company's transactions or
-    // serial shipments), by its number as stored (xOwnerCheck).
-    void watchOwnerCompany(const QString& number);
-    // Inside a save's writer, with the row locked: raises OwnerRenumbered
-    // when another user gave the company another number since.
-    void checkOwnerCompany() const;
-    // A save of a row of the company: when it was renumbered nothing is
-    // written, the user is told, the edit ends and ReopenOnOwner shows the
-    // company's rows under its new number.
-    bool SaveShown(const std::function<void()>& save) override;
-    virtual void ReopenOnOwner(const QString& newNo);
-
     tables::DataSet m_table;
-
-  private:
-    xOwnerCheck m_owner;
 };
 
 } // namespace qb::company

@@ -14,6 +14,7 @@
 #include "core/kit/xWaitCursor.h"
 #include "core/kit/xWindowState.h"
 #include "core/tables/DataSet.h"
+#include "core/tables/DeletedRecords.h"
 #include "core/tables/EngineError.h"
 #include "core/module/xModule.h"
 #include "core/module/xModuleShell.h"
@@ -157,15 +158,17 @@ TFormZNCallerMain::TFormZNCallerMain(QWidget* parent) : TxForm(parent) {
                     },
                     false);
     MenuAbsence = item(QStringLiteral("&2. 알림중지"), [this] { AbsenceTestClick(); });
+    // The report windows stay open as long as the user reads them: the grid
+    // takes the calls that come meanwhile.
     MenuHistory = item(QStringLiteral("&3. 전체보기 - 최근수신내역 이외에 전체수신내역을 확인합니다"), [this] {
         if (Services.History) Services.History();
-    });
+    }, false);
     MenuRecheck = item(QStringLiteral("&4. 고객정보 재확인 - 등록 안된 곳에서 걸려온 전화번호의 고객정보를 다시 "
                                       "한번 확인합니다"),
                        [this] { RecheckClick(); });
     MenuVolume = item(QStringLiteral("&5. 통화량집계 - 년간 수신내역을 집계내어 보여줍니다."), [this] {
         if (Services.CallVolume) Services.CallVolume();
-    });
+    }, false);
     MenuDelete = item(QStringLiteral("&6. 자료삭제 - 현재 위치의 자료를 삭제합니다"), [this] { DeleteClick(); });
     MenuBulkDelete = item(QStringLiteral("&7. 일괄삭제 - 기간을 지정하여 일괄삭제합니다"), [this] {
         if (!Services.BulkDelete) return;
@@ -978,6 +981,7 @@ void TFormZNCallerMain::refresh() {
             if (row.Buff == QLatin1String("B")) Grid->setCellColors(r, ColDateTime, Qt::black, kCallerYellow);
         }
     }
+    dropDeletedRows();
     const qint64 count = log.RecordCount();
     if (count == m_lastSeen) return;
     // Every record above the last one seen, in record order and whatever its
@@ -1003,6 +1007,25 @@ void TFormZNCallerMain::refresh() {
     busy.reset();
     for (const TShownCall& c : std::as_const(shown))
         ShowCall(c);
+}
+
+void TFormZNCallerMain::dropDeletedRows() {
+    // The log's deleted records are read again only after its file changed
+    // (a write here or on another PC): calls deleted elsewhere, one by one
+    // or by a range of days, leave the grid at the next refresh.
+    const std::shared_ptr<const tables::DeletedRecords> marks = tables::deletedRecords(m_log->table());
+    if (!marks || marks == m_deletedSeen) return;
+    m_deletedSeen = marks;
+    QList<int> gone;
+    for (int r = 1; r < Grid->rowCount(); ++r) {
+        const qint64 recNo = Grid->cell(r, ColRecNo).toLongLong();
+        if (recNo > 0 && std::binary_search(marks->numbers.begin(), marks->numbers.end(), std::uint32_t(recNo)))
+            gone << r;
+    }
+    if (gone.isEmpty()) return;
+    Grid->removeDataRows(gone);
+    for (int r = gone.first(); r < Grid->rowCount(); ++r)
+        Grid->setCell(r, ColSeq, xIntToStrPad(r, 4));
 }
 
 TShownCall TFormZNCallerMain::storedCall(int r) const {

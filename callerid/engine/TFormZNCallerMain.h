@@ -26,6 +26,8 @@
 #include <QColor>
 #include <QSet>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QPlainTextEdit;
@@ -36,6 +38,9 @@ class QWidget;
 
 namespace qb::kit {
 class TxStringGrid;
+}
+namespace qb::tables {
+struct DeletedRecords;
 }
 
 namespace qb::callerid {
@@ -260,6 +265,8 @@ class TFormZNCallerMain : public kit::TxForm {
     void incomingCall(int Group, int Index, const QString& LineName, const QString& DateTime,
                       const QString& Number, const QString& Buff, const QString& Key);
     void refresh();
+    // Rows of calls deleted since leave the grid.
+    void dropDeletedRows();
     // Logs the row, after the rows kept from before; 0 when the log does not
     // take it now (it is kept and the user told).
     qint64 logRow(CallLog& log, const TCallRow& row);
@@ -288,6 +295,7 @@ class TFormZNCallerMain : public kit::TxForm {
     bool m_busy = false;
     qint64 m_lastSeen = 0;   // records up to this number are in the grid or were passed over
     QSet<qint64> m_ownRows;  // rows this window appended since
+    std::shared_ptr<const tables::DeletedRecords> m_deletedSeen; // the log's deleted records the grid went by
     QList<TCallRow> m_kept;  // calls the log did not take yet, in the order they came
     int m_keptNotice = 0;    // the notice that tells of them (xNotice)
     TBarCall m_lastCall;

@@ -70,6 +70,19 @@ bool CallDayBlank(const QString& day) {
     return xTrim(d).isEmpty();
 }
 
+qint64 CountCallDays(tables::DataSet& table, const QString& from, const QString& to) {
+    if (CallDayBlank(to) || to < from) return 0;
+    const int order = table.order();
+    table.setOrderTag(QStringLiteral("CIDDATE"));
+    // The days' keys: each bound is compared on its own ten characters.
+    table.setScope(from, to);
+    const auto restore = qScopeGuard([&] {
+        table.clearScope();
+        table.setOrder(order);
+    });
+    return table.count();
+}
+
 int DeleteCallDays(tables::DataSet& table, const QString& from, const QString& to) {
     if (CallDayBlank(to) || to < from) return 0;
     const int order = table.order();

@@ -40,6 +40,8 @@ bool CallDayBlank(const QString& day);
 // text), each under its record's lock. A blank end or an end before the
 // start deletes nothing. Returns the calls deleted.
 int DeleteCallDays(tables::DataSet& table, const QString& from, const QString& to);
+// How many calls that delete would take.
+qint64 CountCallDays(tables::DataSet& table, const QString& from, const QString& to);
 
 // Calls of one year by month and day: Counts[m][d] for months 1-12 and days
 // 1-31, Counts[m][32] the month's total. Row and column 0 are unused.

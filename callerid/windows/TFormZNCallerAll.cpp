@@ -292,21 +292,29 @@ TFormZNCallerComp::TFormZNCallerComp(QWidget* parent)
     : TxDaysDeleteDialog(parent, QStringLiteral("ZNCallerComp"), QStringLiteral("수신일자"),
                          QStringLiteral("수신자료")) {}
 
-void TFormZNCallerComp::deleteDays(const QString& from, const QString& to) {
-    {
-        kit::WaitCursor wait;
-        m_deleted = 0;
-        // The browser lists both tables: its range goes from whichever holds the calls.
-        const bool recent = TableKind == QLatin1String("T") || TableKind == QLatin1String("A");
-        const bool history = TableKind != QLatin1String("T");
-        for (const QChar table : {QLatin1Char('D'), QLatin1Char('T')}) {
-            if (!(table == QLatin1Char('T') ? recent : history)) continue;
-            tables::DataSet ds;
-            openHistoryTable(table, ds);
-            m_deleted += DeleteCallDays(ds, from, to);
-        }
+void TFormZNCallerComp::forEachTable(const std::function<void(tables::DataSet&)>& act) {
+    kit::WaitCursor wait;
+    // The browser lists both tables: its range goes from whichever holds the calls.
+    const bool recent = TableKind == QLatin1String("T") || TableKind == QLatin1String("A");
+    const bool history = TableKind != QLatin1String("T");
+    for (const QChar table : {QLatin1Char('D'), QLatin1Char('T')}) {
+        if (!(table == QLatin1Char('T') ? recent : history)) continue;
+        tables::DataSet ds;
+        openHistoryTable(table, ds);
+        act(ds);
     }
-    xMessage(QString::number(m_deleted) + QStringLiteral("건의 수신자료가 삭제되었습니다."));
+}
+
+qint64 TFormZNCallerComp::countDays(const QString& from, const QString& to) {
+    qint64 n = 0;
+    forEachTable([&](tables::DataSet& ds) { n += CountCallDays(ds, from, to); });
+    return n;
+}
+
+qint64 TFormZNCallerComp::deleteDays(const QString& from, const QString& to) {
+    m_deleted = 0;
+    forEachTable([&](tables::DataSet& ds) { m_deleted += DeleteCallDays(ds, from, to); });
+    return m_deleted;
 }
 
 } // namespace qb::callerid

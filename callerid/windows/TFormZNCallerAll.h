@@ -104,9 +104,12 @@ class TFormZNCallerComp : public kit::TxDaysDeleteDialog {
     int Deleted() const { return m_deleted; }
 
   protected:
-    void deleteDays(const QString& from, const QString& to) override;
+    qint64 countDays(const QString& from, const QString& to) override;
+    qint64 deleteDays(const QString& from, const QString& to) override;
 
   private:
+    // Each table the range is taken from, opened.
+    void forEachTable(const std::function<void(tables::DataSet&)>& act);
     int m_deleted = 0;
 };
 

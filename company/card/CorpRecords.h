@@ -103,7 +103,8 @@ class CorpRecords {
 
     // The renumbering's move: what hangs on the company's old number follows
     // the new one: transactions, other details, employees, serial numbers,
-    // related persons, documents, business registration, picture and memo.
+    // related persons, received calls (CIDSERI with CIDMODE "C"), tax
+    // documents (ZNTAX03), documents, business registration, picture and memo.
     // Every row is locked before the first is written, so a row another user
     // holds changes nothing (qb::Error). A document or registration row that
     // the new number has already (a deleted company's) and a file of the new

@@ -404,69 +404,73 @@ void TFormCorpMain::wire() {
         return true;
     });
 
-    onClick(SpeedButtonMemo, [this] { openMemo(); });
-    onClick(SpeedButtonImage, [this] {
-        showPicture();
-        updateFileCaptions();
-    });
-    onClick(SpeedButtonDoc, [this] {
-        qb::company::OpenDocuments(this, CorpRecords::OwnerKey(number()), name());
-        updateFileCaptions();
-    });
-    onClick(SpeedButtonSaup, [this] {
-        TSaupDefaults d;
-        d.OwnerNo = number();
-        d.OwnerKind = QStringLiteral("C");
-        d.TradeName = name();
-        d.Representative = Box("ZNC08")->Text();
-        d.Address = Unit->Address->Text();
-        d.Detail = Unit->Detail->Text();
-        d.Contact = Box("ZNC18")->Text();
-        d.Mobile = Box("ZNM12")->Text();
-        d.Email = Box("ZNM18")->Text();
-        qb::company::OpenBusinessInfo(this, d);
-    });
+    // The company's own windows open on the company as stored now: another
+    // PC may have renumbered it since the card showed it, or deleted it.
+    const auto own = [this](std::function<void()> open) {
+        return [this, open] {
+            if (ShowStored()) open();
+        };
+    };
+    onClick(SpeedButtonMemo, own([this] { openMemo(); }));
+    onClick(SpeedButtonImage, own([this] {
+                showPicture();
+                updateFileCaptions();
+            }));
+    onClick(SpeedButtonDoc, own([this] {
+                qb::company::OpenDocuments(this, CorpRecords::OwnerKey(number()), name());
+                updateFileCaptions();
+            }));
+    onClick(SpeedButtonSaup, own([this] {
+                TSaupDefaults d;
+                d.OwnerNo = number();
+                d.OwnerKind = QStringLiteral("C");
+                d.TradeName = name();
+                d.Representative = Box("ZNC08")->Text();
+                d.Address = Unit->Address->Text();
+                d.Detail = Unit->Detail->Text();
+                d.Contact = Box("ZNC18")->Text();
+                d.Mobile = Box("ZNM12")->Text();
+                d.Email = Box("ZNM18")->Text();
+                qb::company::OpenBusinessInfo(this, d);
+            }));
     onClick(SpeedButtonSms, [this] {
         TxSMS request = xSMSPerson(Box("ZNC18")->Text(), Box("ZNM12")->Text());
         xSMSSend(request);
     });
     onClick(SpeedButtonMail, [this] { xMailSend(xMailOne(name(), Box("ZNM18")->Text())); });
-    onClick(SpeedButtonTel, [this] { xShowCalls(this, QStringLiteral("C"), number()); });
-    onClick(SpeedButtonService, [this] {
-        if (OnServiceStatus) OnServiceStatus(number(), name());
-    });
+    onClick(SpeedButtonTel, own([this] { xShowCalls(this, QStringLiteral("C"), number()); }));
+    onClick(SpeedButtonService, own([this] {
+                if (OnServiceStatus) OnServiceStatus(number(), name());
+            }));
     onClick(SpeedButtonSetup, [this] { openSettings(); });
     // The stored values of the company, for the sub-ledgers.
-    const auto stored = [this](const char* field) {
-        return cardTable().active() && !cardTable().eof() ? cardTable().shownField(QLatin1String(field))
-                                                          : QString();
-    };
-    onClick(SpeedButtonTrade, [this, stored] {
-        if (m_links.ShowTransactions) m_links.ShowTransactions(this, stored("ZNM05"), stored("ZNM01"));
-    });
-    onClick(SpeedButtonMember, [this, stored] {
-        if (!m_links.ShowMembers) return;
-        const bool head = CheckBoxHeadMail->isChecked();
-        TCorpMemberArgs a;
-        a.CorpNo = stored("ZNM05");
-        a.CorpName = stored("ZNM01");
-        a.CorpZip = stored(head ? "ZNM31" : "ZNM21");
-        a.CorpAddr1 = stored(head ? "ZNM32" : "ZNM22");
-        a.CorpAddr2 = stored(head ? "ZNM33" : "ZNM23");
-        a.CorpTel = stored(head ? "ZNM34" : "ZNM27");
-        a.CorpFax = stored(head ? "ZNM35" : "ZNM28");
-        m_links.ShowMembers(this, a);
-    });
-    onClick(SpeedButtonOther, [this, stored] {
-        if (m_links.ShowOtherDetails)
-            m_links.ShowOtherDetails(this, stored("ZNM05") + QLatin1Char('C'), stored("ZNM01"));
-    });
-    onClick(SpeedButtonSerial, [this, stored] {
-        if (m_links.ShowSerialNumbers) m_links.ShowSerialNumbers(this, stored("ZNM05"), stored("ZNM01"));
-    });
-    onClick(SpeedButtonRelation, [this, stored] {
-        if (m_links.ShowRelations) m_links.ShowRelations(this, stored("ZNM05") + QLatin1Char('C'));
-    });
+    const auto stored = [this](const char* field) { return cardTable().shownField(QLatin1String(field)); };
+    onClick(SpeedButtonTrade, own([this, stored] {
+                if (m_links.ShowTransactions) m_links.ShowTransactions(this, stored("ZNM05"), stored("ZNM01"));
+            }));
+    onClick(SpeedButtonMember, own([this, stored] {
+                if (!m_links.ShowMembers) return;
+                const bool head = CheckBoxHeadMail->isChecked();
+                TCorpMemberArgs a;
+                a.CorpNo = stored("ZNM05");
+                a.CorpName = stored("ZNM01");
+                a.CorpZip = stored(head ? "ZNM31" : "ZNM21");
+                a.CorpAddr1 = stored(head ? "ZNM32" : "ZNM22");
+                a.CorpAddr2 = stored(head ? "ZNM33" : "ZNM23");
+                a.CorpTel = stored(head ? "ZNM34" : "ZNM27");
+                a.CorpFax = stored(head ? "ZNM35" : "ZNM28");
+                m_links.ShowMembers(this, a);
+            }));
+    onClick(SpeedButtonOther, own([this, stored] {
+                if (m_links.ShowOtherDetails)
+                    m_links.ShowOtherDetails(this, stored("ZNM05") + QLatin1Char('C'), stored("ZNM01"));
+            }));
+    onClick(SpeedButtonSerial, own([this, stored] {
+                if (m_links.ShowSerialNumbers) m_links.ShowSerialNumbers(this, stored("ZNM05"), stored("ZNM01"));
+            }));
+    onClick(SpeedButtonRelation, own([this, stored] {
+                if (m_links.ShowRelations) m_links.ShowRelations(this, stored("ZNM05") + QLatin1Char('C'));
+            }));
 }
 
 void TFormCorpMain::wireEnterKeys() {
@@ -603,6 +607,9 @@ void TFormCorpMain::openMemo() {
     if (!table() || cardTable().eof()) return;
     TFormZNMemo memo(this);
     memo.MemoFile = CorpRecords(folder()).MemoPath(number());
+    // Nothing is written under a number the company no longer has.
+    memo.Owner = xOwnerCheck::company(folder(), number());
+    memo.MemoOf = [folder = folder()](const QString& no) { return CorpRecords(folder).MemoPath(no); };
     memo.MemoWidth = MemoCorp->width();
     memo.MemoFontSize = MemoCorp->font().pointSize();
     memo.NewLineAtTop = m_settings.GoMemo;

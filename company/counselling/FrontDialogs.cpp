@@ -228,11 +228,18 @@ TFormZNFrontComp::TFormZNFrontComp(QWidget* parent)
     : TxDaysDeleteDialog(parent, QStringLiteral("ZNFrontComp"), QStringLiteral("상담일자"),
                          QStringLiteral("상담자료")) {}
 
-void TFormZNFrontComp::deleteDays(const QString& from, const QString& to) {
-    if (!Table || !Table->active()) return;
+qint64 TFormZNFrontComp::countDays(const QString& from, const QString& to) {
+    if (!Table || !Table->active()) return 0;
     const qb::kit::WaitCursor wait;
     const qb::kit::ControlsDisabled frozen(*Table);
-    qb::company::DeleteFrontDays(*Table, from, to);
+    return qb::company::CountFrontDays(*Table, from, to);
+}
+
+qint64 TFormZNFrontComp::deleteDays(const QString& from, const QString& to) {
+    if (!Table || !Table->active()) return 0;
+    const qb::kit::WaitCursor wait;
+    const qb::kit::ControlsDisabled frozen(*Table);
+    return qb::company::DeleteFrontDays(*Table, from, to);
 }
 
 // ---------------------------------------------------------------- settings

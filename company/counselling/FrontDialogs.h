@@ -95,7 +95,8 @@ class TFormZNFrontComp : public qb::kit::TxDaysDeleteDialog {
     qb::tables::DataSet* Table = nullptr;
 
   protected:
-    void deleteDays(const QString& from, const QString& to) override;
+    qint64 countDays(const QString& from, const QString& to) override;
+    qint64 deleteDays(const QString& from, const QString& to) override;
 };
 
 class TFormZNFrontSet : public qb::kit::TxForm {

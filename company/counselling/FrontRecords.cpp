@@ -289,14 +289,16 @@ bool FrontDayBlank(const QString& day) {
     return day < QLatin1String("0000.00.00");
 }
 
-int DeleteFrontDays(tables::DataSet& table, const QString& from, QString to) {
+namespace {
+
+// The records of the range as the table lets them through, in day order.
+QList<qint64> frontDayRecords(tables::DataSet& table, const QString& from, QString to) {
     if (FrontDayBlank(to)) to = from;
     const int order = table.order();
     const auto restore = qScopeGuard([&] {
         if (table.active()) table.setOrder(order);
     });
     table.setOrderTag(kFrontDayTag);
-    // The records of the range first, then each deleted under its lock.
     QList<qint64> records;
     table.seek(from);
     for (; !table.eof(); table.skip(1)) {
@@ -304,7 +306,22 @@ int DeleteFrontDays(tables::DataSet& table, const QString& from, QString to) {
         if (day < from || day > to) break;
         records << table.recNo();
     }
-    for (qint64 rec : std::as_const(records)) {
+    return records;
+}
+
+} // namespace
+
+int CountFrontDays(tables::DataSet& table, const QString& from, const QString& to) {
+    const qint64 rec = table.eof() ? 0 : table.recNo();
+    const int n = int(frontDayRecords(table, from, to).size());
+    if (rec > 0) table.go(rec);
+    return n;
+}
+
+int DeleteFrontDays(tables::DataSet& table, const QString& from, QString to) {
+    // The records of the range first, then each deleted under its lock.
+    const QList<qint64> records = frontDayRecords(table, from, to);
+    for (qint64 rec : records) {
         table.go(rec);
         table.writeRecord(false, [&] { table.remove(); });
     }

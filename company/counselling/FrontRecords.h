@@ -112,6 +112,8 @@ qb::excel::RowOutcome ImportFrontRow(qb::excel::ImportRun& run, tables::DataSet&
 // Deletes every record whose day lies from `from` to `to` (dates as text; a
 // blank `to` is `from`). The table's order is put back; the number deleted.
 int DeleteFrontDays(tables::DataSet& table, const QString& from, QString to);
+// How many records that delete would take; the table stays where it stood.
+int CountFrontDays(tables::DataSet& table, const QString& from, const QString& to);
 // A day text counts as blank when it sorts below "0000.00.00" (the empty mask).
 bool FrontDayBlank(const QString& day);
 

@@ -104,12 +104,21 @@ void TFormZNMemo::Save() {
     const QString path = qb::paths::native(MemoFile);
     QDir().mkpath(QFileInfo(path).path());
     // Another PC's note written since the notepad opened is not written over.
-    const bool saved = qb::kit::saveShown(
+    bool saved = false;
+    Owner.save(
         [&] {
-            qb::tables::checkShownFile(path, m_shown);
-            qb::raiseIfNotWritten(xStoreMemo(Memo->toPlainText(), path));
+            saved = qb::kit::saveShown(
+                [&] {
+                    qb::tables::checkShownFile(path, m_shown);
+                    qb::raiseIfNotWritten(xStoreMemo(Memo->toPlainText(), path));
+                },
+                [this] { FormShow(); });
         },
-        [this] { FormShow(); });
+        [this](const QString& no) {
+            if (!MemoOf) return;
+            MemoFile = MemoOf(no);
+            FormShow();
+        });
     if (saved) accept();
 }
 

@@ -5,9 +5,15 @@
 // "앱페이지에서 보여지는 상태" shows the text unwrapped on a fixed width;
 // unchecked, wrapped as the caller's box shows it. The box's state is kept per
 // PC (<program>\LOG\ZNMemo.INI [SET] SYNC). "  자료저장[F12]" writes the file
-// and closes with OK; " 저장취소[Esc]" closes without writing.
+// and closes with OK; " 저장취소[Esc]" closes without writing. The memo of an
+// owner (a company's) names it: a save after another PC renumbered the owner
+// writes nothing, says so and shows the owner's memo under its new number;
+// one after the owner was deleted writes nothing.
 
 #include "core/kit/TxForm.h"
+#include "core/registers/xOwnerCheck.h"
+
+#include <functional>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -23,6 +29,9 @@ class TFormZNMemo : public qb::kit::TxForm {
     int MemoWidth = 0;    // pixels; 0: none
     int MemoFontSize = 0; // points; 0: none
     bool NewLineAtTop = false;
+    // The owner whose memo it is (watched), and its memo file by number; none: a file alone.
+    xOwnerCheck Owner;
+    std::function<QString(const QString& number)> MemoOf;
 
     QPlainTextEdit* Memo = nullptr;
     QCheckBox* CheckBoxSync = nullptr; // "앱페이지에서 보여지는 상태"

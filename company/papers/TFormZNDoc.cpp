@@ -124,6 +124,11 @@ QString TFormZNDoc::Folder() const {
 
 void TFormZNDoc::FormShow() {
     m_data = xServerName();
+    m_owner = xOwnerCheck::ofKey(m_data, OwnerKey);
+    showRows();
+}
+
+void TFormZNDoc::showRows() {
     LabelFolder->setText(DocumentFolder(m_data));
     ButtonSettings->setEnabled(xRightSup());
     LastFolder = Folder();
@@ -209,6 +214,11 @@ DocumentRows TFormZNDoc::Rows() const {
 }
 
 void TFormZNDoc::SaveDocs() {
-    DocumentRecords(m_data, OwnerKey).Save(Rows());
-    done(ResultOK);
+    // Nothing is stored under a number the owner no longer has.
+    const bool saved = m_owner.save([&] { DocumentRecords(m_data, OwnerKey).Save(Rows()); },
+                                    [this](const QString& no) {
+                                        OwnerKey = OwnerKey.left(1) + no;
+                                        showRows();
+                                    });
+    if (saved) done(ResultOK);
 }

@@ -7,10 +7,14 @@
 // check waits for "상태검사". "자료저장[F12]" writes the rows, packed, and
 // closes with 1; "저장취소[Esc]" closes with 2 and writes nothing (a file
 // copied meanwhile stays in the folder). "환경설정" (right "SUP") chooses the
-// folder. Modal; the opener sets OwnerKey and OwnerName.
+// folder. Modal; the opener sets OwnerKey and OwnerName. A save after
+// another PC renumbered the owner stores nothing, says so and shows the
+// owner's documents under the new number; one after the owner was deleted
+// stores nothing.
 
 #include "company/papers/DocumentRecords.h"
 #include "core/kit/TxForm.h"
+#include "core/registers/xOwnerCheck.h"
 
 #include <array>
 
@@ -69,8 +73,11 @@ class TFormZNDoc : public qb::kit::TxForm {
 
   private:
     void build();
+    // The owner's rows as stored, and the folder.
+    void showRows();
     void showRow(int row, bool missing);
 
     QString m_data;
+    xOwnerCheck m_owner;
     std::array<bool, qb::company::kDocumentRows> m_missing{};
 };

@@ -154,6 +154,9 @@ void TFormZNSaup::wire() {
 }
 
 void TFormZNSaup::FormShow() {
+    const QString folder = xServerName();
+    m_owner = OwnerKind == QLatin1String("C") ? xOwnerCheck::company(folder, OwnerNo)
+                                               : xOwnerCheck::customer(folder, OwnerNo);
     LabelBizNoError->hide();
     LabelJongNoError->hide();
     LoadSaup();
@@ -211,9 +214,18 @@ bool TFormZNSaup::SaveSaup() {
     r.HJDOC26 = xEditHJDOC26->Text();
     r.HJDOC31 = ComboBoxHJDOC31->currentText();
     r.HJDOC32 = xEditHJDOC32->Text();
-    if (!qb::kit::saveShown([&] { SaupRecords(xServerName()).Save(OwnerNo, OwnerKind, r, &m_shown); },
-                            [this] { LoadSaup(); }))
-        return false;
+    // Nothing is stored under a number the owner no longer has.
+    bool saved = false;
+    m_owner.save(
+        [&] {
+            saved = qb::kit::saveShown([&] { SaupRecords(xServerName()).Save(OwnerNo, OwnerKind, r, &m_shown); },
+                                       [this] { LoadSaup(); });
+        },
+        [this](const QString& no) {
+            OwnerNo = no;
+            LoadSaup();
+        });
+    if (!saved) return false;
     done(ResultOK);
     return true;
 }

@@ -6,9 +6,13 @@
 // opener's defaults, kind "개인". "자료저장[F12]" stores it and closes with 1;
 // "저장취소[Esc]" closes with 2 and writes nothing. A registration or
 // sub-workplace number that fails the check only shows its red label: the
-// record is saved as typed. Modal, on top; the opener reads nothing back.
+// record is saved as typed. Modal, on top; the opener reads nothing back. A
+// save after another PC renumbered the owner stores nothing, says so and
+// shows the registration under the new number; one after the owner was
+// deleted stores nothing.
 
 #include "core/kit/TxForm.h"
+#include "core/registers/xOwnerCheck.h"
 #include "core/tables/DataSet.h"
 
 class QComboBox;
@@ -76,4 +80,5 @@ class TFormZNSaup : public qb::kit::TxForm {
 
     bool m_change = false;
     qb::tables::RecordImage m_shown; // the registration as the window shows it
+    xOwnerCheck m_owner;
 };

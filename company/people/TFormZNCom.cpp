@@ -80,6 +80,12 @@ TFormZNCom::~TFormZNCom() = default;
 
 void TFormZNCom::FormShow() {
     setWindowTitle(QStringLiteral(" 기타내역 ( ") + xTrim(CorpName) + QStringLiteral(" )"));
+    // The key is the company's number + "C".
+    m_owner = xOwnerCheck::company(xServerName(), CorpKey.chopped(std::min<qsizetype>(1, CorpKey.size())));
+    showDetails();
+}
+
+void TFormZNCom::showDetails() {
     LoadCaptions();
     const QStringList values = LoadDetails(xServerName(), CorpKey, &Shown);
     for (int i = 0; i < Boxes.size(); ++i)
@@ -115,9 +121,18 @@ void TFormZNCom::SaveDetails() {
     QStringList values;
     for (TxEdit* box : std::as_const(Boxes))
         values << box->Text();
-    if (kit::saveShown([&] { qb::company::SaveDetails(xServerName(), CorpKey, values, &Shown); },
-                       [this] { FormShow(); }))
-        accept();
+    // Nothing is stored under a number the company no longer has.
+    bool saved = false;
+    m_owner.save(
+        [&] {
+            saved = kit::saveShown([&] { qb::company::SaveDetails(xServerName(), CorpKey, values, &Shown); },
+                                   [this] { showDetails(); });
+        },
+        [this](const QString& no) {
+            CorpKey = no + QLatin1Char('C');
+            showDetails();
+        });
+    if (saved) accept();
 }
 
 void TFormZNCom::EditSettings() {

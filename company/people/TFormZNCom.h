@@ -3,9 +3,12 @@
 // captions the shop gave them. A click on the caption of value 1 to 12, or
 // Enter in its empty box, picks the value from its list (TFormZNComMenu);
 // "저장[F12]" writes the company's row and closes; "환경설정[F9]" (right
-// "SUP") renames the captions (TFormZNComSet).
+// "SUP") renames the captions (TFormZNComSet). A save after another PC
+// renumbered the company writes nothing, says so and shows the company's
+// row under its new number; one after it was deleted writes nothing.
 
 #include "core/kit/TxForm.h"
+#include "core/registers/xOwnerCheck.h"
 #include "core/tables/DataSet.h"
 
 #include <QList>
@@ -47,6 +50,12 @@ class TFormZNCom : public kit::TxForm {
 
   protected:
     void FormShow() override;
+
+  private:
+    // The company's row into the boxes.
+    void showDetails();
+
+    xOwnerCheck m_owner;
 };
 
 } // namespace qb::company

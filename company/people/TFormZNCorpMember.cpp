@@ -31,7 +31,7 @@ const QString kMemberWindowKey = QStringLiteral("ZNCorpMember");
 const QString kMemberCorpField = QStringLiteral("ZNCMEM06");
 } // namespace
 
-TFormZNCorpMember::TFormZNCorpMember(QWidget* parent) : TxListForm(parent) {
+TFormZNCorpMember::TFormZNCorpMember(QWidget* parent) : TxOwnerListForm(parent) {
     setObjectName(QStringLiteral("FormZNCorpMember"));
     setWindowTitle(QStringLiteral(" 사원정보관리"));
     setModal(true);
@@ -189,10 +189,22 @@ void TFormZNCorpMember::OpenTables() {
     m_folder = xServerName();
     OpenZNCMEM(m_folder, m_members, true, false);
     m_members.setOrderTag(kMemberCorpField);
+    scopeToCorp();
+    setTable(&m_members);
+    watchOwner(xOwnerCheck::company(m_folder, CorpNo));
+}
+
+void TFormZNCorpMember::scopeToCorp() {
     // The rows of this company only; a blank number names none.
     const QString key = xPadRight(CorpNo, kPersonNoWidth);
     m_members.setScope(key, key);
-    setTable(&m_members);
+}
+
+void TFormZNCorpMember::ReopenOnOwner(const QString& newNo) {
+    CorpNo = newNo;
+    scopeToCorp();
+    m_members.goBottom();
+    TxOwnerListForm::ReopenOnOwner(newNo);
 }
 
 void TFormZNCorpMember::CloseTables() {
@@ -270,6 +282,8 @@ void TFormZNCorpMember::SaveMember() {
                             xEditZNCMEM04->Text(), ComboBoxZNCMEM05->currentText()};
     MemberSave saved;
     if (!SaveShown([&] {
+            // Not under a number the company no longer has.
+            checkOwner();
             saved = PersonRecords(m_folder).SaveEmployee(m_members, state() == ListState::New, corp(), input);
         }))
         return;

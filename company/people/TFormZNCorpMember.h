@@ -4,10 +4,12 @@
 // company card fills the public fields and runs it modally. F2 enters a new
 // employee with the next person number, F3 changes one, F4 deletes one (its
 // person card stays), F12 saves the row and its card; the record work is
-// PersonRecords'.
+// PersonRecords'. The company is watched (TxOwnerListForm): a save after
+// another PC renumbered it stores nothing and shows its employees under the
+// new number.
 
 #include "company/people/PersonRecords.h"
-#include "core/kit/TxListForm.h"
+#include "core/registers/TxOwnerListForm.h"
 #include "core/tables/DataSet.h"
 
 class QComboBox;
@@ -23,7 +25,7 @@ class TxDBGrid;
 
 namespace qb::company {
 
-class TFormZNCorpMember : public kit::TxListForm {
+class TFormZNCorpMember : public TxOwnerListForm {
     Q_OBJECT
   public:
     explicit TFormZNCorpMember(QWidget* parent = nullptr);
@@ -79,9 +81,12 @@ class TFormZNCorpMember : public kit::TxListForm {
     QString CounterText() const override;
     void StateEntered() override;
     bool FormKeyDown(QKeyEvent* e) override;
+    void ReopenOnOwner(const QString& newNo) override;
 
   private:
     TCorpMemberArgs corp() const;
+    // The company's rows only.
+    void scopeToCorp();
 
     tables::DataSet m_members;
     QString m_folder;

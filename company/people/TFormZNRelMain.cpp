@@ -37,7 +37,7 @@ TxColumn relColumn(const char* field, const char* title, int width) {
 
 } // namespace
 
-TFormZNRelMain::TFormZNRelMain(QWidget* parent) : TxListForm(parent) {
+TFormZNRelMain::TFormZNRelMain(QWidget* parent) : TxOwnerListForm(parent) {
     setObjectName(QStringLiteral("FormZNRelMain"));
     setWindowTitle(QStringLiteral(" 관계인 자료"));
     setModal(true);
@@ -213,10 +213,23 @@ TxEdit* TFormZNRelMain::addBox(const QString& field, int length, const QString& 
 void TFormZNRelMain::OpenTables() {
     OpenZNREL(xServerName(), m_table, true, false);
     m_table.setOrderTag(kRelKeyField);
-    // The persons of this company only; a blank key names none.
+    scopeToCorp();
+    setTable(&m_table);
+    // The key is the company's number + "C".
+    watchOwner(xOwnerCheck::company(xServerName(), RelKey.chopped(std::min<qsizetype>(1, RelKey.size()))));
+}
+
+void TFormZNRelMain::scopeToCorp() {
+    // A blank key names none.
     const QString key = xPadRight(RelKey, kRelKeyWidth);
     m_table.setScope(key, key);
-    setTable(&m_table);
+}
+
+void TFormZNRelMain::ReopenOnOwner(const QString& newNo) {
+    RelKey = newNo + QLatin1Char('C');
+    scopeToCorp();
+    m_table.goBottom();
+    TxOwnerListForm::ReopenOnOwner(newNo);
 }
 
 void TFormZNRelMain::CloseTables() {
@@ -234,6 +247,8 @@ void TFormZNRelMain::ClearEntry() {
 }
 
 void TFormZNRelMain::WriteEntry() {
+    // Under the row's lock: not under a number the company no longer has.
+    checkOwner();
     m_table.setField(kRelKeyField, RelKey);
     TxListForm::WriteEntry();
 }

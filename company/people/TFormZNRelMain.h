@@ -3,9 +3,11 @@
 // (ZNREL.DBF under the company's number + "C"), with their home and workplace
 // addresses and telephones. The company card sets RelKey and runs it modally.
 // F2 enters a person (today's date, a mobile starting "01"), F3 changes one,
-// F4 deletes one, F12 saves; nothing typed is refused.
+// F4 deletes one, F12 saves; nothing typed is refused. The company is watched
+// (TxOwnerListForm): a save after another PC renumbered it stores nothing and
+// shows its persons under the new number.
 
-#include "core/kit/TxListForm.h"
+#include "core/registers/TxOwnerListForm.h"
 #include "core/tables/DataSet.h"
 
 #include <QHash>
@@ -23,7 +25,7 @@ class TxDBGrid;
 
 namespace qb::company {
 
-class TFormZNRelMain : public kit::TxListForm {
+class TFormZNRelMain : public TxOwnerListForm {
     Q_OBJECT
   public:
     explicit TFormZNRelMain(QWidget* parent = nullptr);
@@ -63,8 +65,11 @@ class TFormZNRelMain : public kit::TxListForm {
     QString DeleteQuestion() const override;
     QString CounterText() const override;
     void StateEntered() override;
+    void ReopenOnOwner(const QString& newNo) override;
 
   private:
+    // The persons of this company only.
+    void scopeToCorp();
     TxEdit* addBox(const QString& field, int length, const QString& format = QString());
 
     tables::DataSet m_table;

@@ -36,12 +36,15 @@ QStringList CorpRecords::MoveCorpLinks(const QString& OldNo, const QString& NewN
                                      {OpenZNREL, "ZNREL01", true}};
     DataSet sets[std::size(ledgers)];
     for (size_t i = 0; i < std::size(ledgers); ++i) {
-        const QString field = QLatin1String(ledgers[i].field);
-        const QString from = ledgers[i].ownerKey ? oldKey : oldNo;
-        const QString to = ledgers[i].ownerKey ? newKey : newNo;
-        rows.add(sets[i], rowsOfKey(sets[i], m_folder, ledgers[i].open, field, from, rowsHolding(field, from)),
-                 keySetter(field, to));
+        orders::addKeyRows(rows, sets[i], m_folder, ledgers[i].open, QLatin1String(ledgers[i].field),
+                           ledgers[i].ownerKey ? oldKey : oldNo, ledgers[i].ownerKey ? newKey : newNo);
     }
+
+    // The received calls matched to it, and its tax documents.
+    DataSet calls[2];
+    orders::addOwnerCalls(rows, calls, m_folder, QStringLiteral("C"), oldNo, newNo);
+    DataSet taxDocs;
+    orders::addKeyRows(rows, taxDocs, m_folder, OpenZNTAX, QStringLiteral("ZNTAX03"), oldNo, newNo);
 
     // The document row, unless the new number has one already.
     DataSet docs;

@@ -195,14 +195,14 @@ void TFormZNModelMain::OpenTables() {
     m_query = qb::company::ModelCompanyQuery(CorpNo);
     m_table.setQuery(m_query);
     m_count = m_table.count();
-    watchOwnerCompany(CorpNo);
+    watchOwner(xOwnerCheck::company(m_folder, CorpNo));
 }
 
 void TFormZNModelMain::ReopenOnOwner(const QString& newNo) {
     CorpNo = newNo;
     m_query = qb::company::ModelCompanyQuery(CorpNo);
     SetCompanyQuery();
-    TxCompanyList::ReopenOnOwner(newNo);
+    TxOwnerListForm::ReopenOnOwner(newNo);
 }
 
 void TFormZNModelMain::FormShow() {
@@ -275,11 +275,13 @@ void TFormZNModelMain::LoadEntry() {
 void TFormZNModelMain::WriteEntry() {
     const ModelEntry e = Input();
     // A row of this window's company is not written under a number it no longer has.
-    if (xTrim(e.value(7)) == xTrim(CorpNo)) checkOwnerCompany();
+    if (xTrim(e.value(7)) == xTrim(CorpNo)) checkOwner();
     qb::company::WriteModelEntry(m_table, e);
 }
 
 void TFormZNModelMain::RefreshList() {
+    // The company's number as stored now, then its rows counted.
+    followOwner();
     if (m_table.active()) m_count = m_table.count();
     TxListForm::RefreshList();
 }
@@ -337,6 +339,8 @@ void TFormZNModelMain::AllRecords() {
 
 void TFormZNModelMain::PrintRecords() {
     if (!m_table.active()) return;
+    // The report takes the company's number as stored now.
+    followOwner();
     TFormZNScope44 scope(this);
     scope.exec();
     if (scope.ScopeKind == 0) return;

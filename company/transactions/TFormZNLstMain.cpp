@@ -322,7 +322,7 @@ void TFormZNLstMain::OpenTables() {
     m_table.setScope(OwnerKey(), OwnerKey());
     m_table.setQuery(qb::company::LstOwnerFilter(OwnerKey()));
     takeTable();
-    if (OwnerKind == QLatin1String("C")) watchOwnerCompany(OwnerNo);
+    if (OwnerKind == QLatin1String("C")) watchOwner(xOwnerCheck::company(m_dataFolder, OwnerNo));
 }
 
 void TFormZNLstMain::ReopenOnOwner(const QString& newNo) {
@@ -330,7 +330,7 @@ void TFormZNLstMain::ReopenOnOwner(const QString& newNo) {
     m_table.setScope(OwnerKey(), OwnerKey());
     m_table.setQuery(qb::company::LstOwnerFilter(OwnerKey()));
     m_table.goBottom();
-    TxCompanyList::ReopenOnOwner(newNo);
+    TxOwnerListForm::ReopenOnOwner(newNo);
 }
 
 void TFormZNLstMain::FormShow() {
@@ -435,7 +435,7 @@ void TFormZNLstMain::SaveEntry() {
     QString recalcError;
     if (!SaveShown([&] {
             recalcError = qb::company::SaveLstEntry(m_table, state() == qb::kit::ListState::New, OwnerNo,
-                                                    OwnerKind, Input(), [this] { checkOwnerCompany(); });
+                                                    OwnerKind, Input(), [this] { checkOwner(); });
         }))
         return;
     EnterBrowse();
@@ -541,6 +541,8 @@ void TFormZNLstMain::PickContent() {
 
 void TFormZNLstMain::PrintRecords() {
     if (!m_table.active()) return;
+    // The statement takes the company's number as stored now.
+    followOwner();
     TFormZNScope01 scope(this);
     scope.exec();
     if (scope.ScopeMode == 0) return;

@@ -19,6 +19,11 @@ bool dayValid(const QString& day) {
     return day.size() == 10 && QDate::fromString(day, QStringLiteral("yyyy.MM.dd")).isValid();
 }
 
+// A count with its thousands marked ("88,000").
+QString countText(qint64 n) {
+    return xTrim(xFormatNumber(QString::number(n), QStringLiteral("999,999,999,999")));
+}
+
 } // namespace
 
 bool TxDaysDeleteDialog::DayBlank(const QString& day) {
@@ -29,7 +34,7 @@ bool TxDaysDeleteDialog::DayBlank(const QString& day) {
 
 TxDaysDeleteDialog::TxDaysDeleteDialog(QWidget* parent, const QString& name, const QString& days,
                                        const QString& records)
-    : TxForm(parent) {
+    : TxForm(parent), m_days(days), m_records(records) {
     setObjectName(QStringLiteral("Form") + name);
     setWindowTitle(QStringLiteral(" 일괄삭제"));
     setModal(true);
@@ -78,7 +83,18 @@ void TxDaysDeleteDialog::Confirm() {
             return;
         }
     }
-    deleteDays(from, to);
+    // Many records may go in one step: the user sees the range and how many first.
+    const qint64 found = countDays(from, to);
+    const QString range = to.isEmpty() ? from : from + QStringLiteral(" ~ ") + to;
+    if (found == 0) {
+        xMessage(QStringLiteral("%1 %2 범위에 삭제할 %3가 없습니다.").arg(m_days, range, m_records));
+        return;
+    }
+    if (!xMessageYN(QStringLiteral("%1 %2 범위의 %3 %4건을 삭제합니다.\r\r확실히 삭제하겠습니까 ?")
+                        .arg(m_days, range, m_records, countText(found))))
+        return;
+    const qint64 deleted = deleteDays(from, to);
+    xMessage(QStringLiteral("%1건의 %2가 삭제되었습니다.").arg(countText(deleted), m_records));
     done(ResultOK);
 }
 

@@ -734,6 +734,36 @@ void TxRowModel::loadRows(QList<QStringList> rows) {
     endResetModel();
 }
 
+void TxRowModel::removeDataRows(QList<int> rows) {
+    if (m_source) return;
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const auto shifted = [](auto& cells, int first, int last) {
+        std::remove_reference_t<decltype(cells)> kept;
+        const int taken = last - first + 1;
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+            const int row = int(it.key() >> 32);
+            if (row >= first && row <= last) continue;
+            kept.insert(row > last ? cellKey(row - taken, int(quint32(it.key()))) : it.key(), it.value());
+        }
+        cells = std::move(kept);
+    };
+    // Runs of neighbouring rows, from the bottom: the rows above keep their numbers.
+    for (qsizetype end = rows.size(); end > 0;) {
+        qsizetype begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1)
+            --begin;
+        const int first = rows[begin], last = rows[end - 1];
+        end = begin;
+        if (first < 1 || last > int(m_rows.size())) continue;
+        beginRemoveRows({}, first - 1, last - 1);
+        m_rows.remove(first - 1, last - first + 1);
+        endRemoveRows();
+        shifted(m_colors, first, last);
+        shifted(m_checks, first, last);
+    }
+}
+
 namespace {
 
 // A cell as a number when it is one ("26,000", " -5"); none otherwise.

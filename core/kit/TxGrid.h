@@ -293,6 +293,10 @@ class TxRowModel : public TxGridModel {
     void clearRows();
     // Replaces every data row at once (rows[0] becomes row 1): a whole sheet.
     void loadRows(QList<QStringList> rows);
+    // Takes data rows out (counted from 1) with their colours and boxes; the
+    // rows below move up, the views' current row with them. (Rows of a
+    // source are not taken out.)
+    void removeDataRows(QList<int> rows);
 
     // Sorts the data rows by the text of a column: numbers (with their
     // thousands separators) by value, other texts as text; rows that compare
@@ -367,6 +371,8 @@ class TxStringGrid : public TxGridView {
     void clearRows() { m_model->clearRows(); }
     // Replaces every data row at once (rows[0] becomes row 1).
     void loadRows(QList<QStringList> rows) { m_model->loadRows(std::move(rows)); }
+    // Takes data rows out (TxRowModel::removeDataRows).
+    void removeDataRows(QList<int> rows) { m_model->removeDataRows(std::move(rows)); }
     // Rows read when they are shown (TxRowModel::setRowSource).
     void setRowSource(TxRowModel::RowSource source) { m_model->setRowSource(std::move(source)); }
     // The selected data row (from 1); 0 when none.

@@ -354,10 +354,30 @@ void TxCardForm::NewFromPhone(const QString& phone, const QString& cidKey) {
             box->SetText(before);
             m_cidKey = cidKey;
             xMessage(PhoneLeftOutText(xPhoneFormat(typed)));
+            // The message belonged to the window that was active when it came
+            // (the caller's pop-up): the operator types into the card.
+            raise();
+            activateWindow();
             return;
         }
     }
     m_cidKey = cidKey;
+}
+
+bool TxCardForm::ShowStored() {
+    if (!table() || editing() || m_table.eof()) return false;
+    // Read again where it lies: a renumbered record keeps its place.
+    if (!m_table.go(m_table.recNo()) || m_table.deleted()) {
+        xRecordDeletedMessage();
+        // The card goes on to the record after it, or the last one.
+        m_table.skip(1);
+        if (m_table.eof()) m_table.goBottom();
+        RefreshList();
+        ShowCurrent();
+        return false;
+    }
+    ShowCurrent();
+    return true;
 }
 
 QString TxCardForm::PhoneLeftOutText(const QString& number) {

@@ -183,8 +183,16 @@ class TxCardForm : public qb::kit::TxListForm {
     // it is not the card keeps it.
     void Locate(QObject* sender, const TOpenRecordArgs& args);
     // A new record with the number of a received call. A number longer than
-    // its telephone box holds is left out, and the message says which.
+    // its telephone box holds is left out, and the message says which; the
+    // card comes in front again after it.
     void NewFromPhone(const QString& phone, const QString& cidKey);
+    // Before a window of the record's own opens (its orders, family,
+    // transactions, documents, memo ...): the record read again from the
+    // file and shown, so the window opens on the number and name stored now
+    // (another PC may have renumbered it). False, with the deleted-record
+    // message, when another PC deleted it (the card goes on to the record
+    // after it) or the card shows none: then nothing is to open.
+    bool ShowStored();
 
     // ---- what the card defines
     // Writes the boxes into the record (a new one or the one shown), linking the call.

@@ -44,14 +44,19 @@ void needTables(const TLibProcChange& change) {
 }
 
 // Writes the new number into the current record; `links` runs first, under
-// the record's lock, and a failure there leaves the record as it was.
-void storeNumber(DataSet& ds, const TLibProcChange& change, const QString& newNo,
-                 const std::function<void()>& links, const QString* newName = nullptr) {
+// the record's lock, and a failure there leaves the record as it was. The
+// links move from the number the record holds under the lock, which another
+// PC may have changed since the list showed it; that number is returned.
+QString storeNumber(DataSet& ds, const TLibProcChange& change, const QString& newNo,
+                    const std::function<void(const QString& oldNo)>& links, const QString* newName = nullptr) {
+    QString stored;
     ds.change([&](DataSet& d) {
-        if (links) links();
+        stored = d.field(change.NoField);
+        if (links && xTrim(stored) != xTrim(newNo)) links(stored);
         d.setField(change.NoField, newNo);
         if (newName) d.setField(change.NameField, *newName);
     });
+    return stored;
 }
 
 TxEdit* numberBox(QWidget* parent, const char* name, bool readOnly) {
@@ -272,16 +277,16 @@ bool xChangeNo(TLibProcChange& change) {
     {
         qb::kit::WaitCursor wait;
         qb::kit::ControlsDisabled still(ds);
-        storeNumber(
+        const QString storedNo = storeNumber(
             ds, change, newNo,
-            [&] {
+            [&](const QString& fromNo) {
                 if (change.OnChangeNoName)
-                    change.OnChangeNoName(oldNo, oldName, usesName, newName, newNo);
+                    change.OnChangeNoName(fromNo, oldName, usesName, newName, newNo);
                 else
-                    change.OnChangeNo(oldNo, newNo);
+                    change.OnChangeNo(fromNo, newNo);
             },
             usesName ? &newName : nullptr);
-        AddZNEvent(QStringLiteral("ONE"), QStringLiteral("변경"), oldNo, *change.EventSet, newNo);
+        AddZNEvent(QStringLiteral("ONE"), QStringLiteral("변경"), storedNo, *change.EventSet, newNo);
         if (dialog.CheckBoxNext->isChecked()) ds.go(dialog.NextRec);
     }
     return true;
@@ -319,7 +324,6 @@ int xChangeNoAuto(TLibProcChange& change) {
     int changed = 0;
     for (int i = 0; i < records.size(); ++i) {
         ds.go(records[i]);
-        const QString oldNo = ds.field(change.NoField);
         const bool taken = numberTaken(ds, change.NoField, newNo);
         ds.go(records[i]);
         progress.Step();
@@ -334,12 +338,12 @@ int xChangeNoAuto(TLibProcChange& change) {
                                     "중단위치에서 관리번호를 다시 부여하여 작업을 진행하면 됩니다"));
             break;
         }
-        storeNumber(ds, change, newNo, [&] {
-            if (change.OnChangeNo) change.OnChangeNo(oldNo, newNo);
+        const QString storedNo = storeNumber(ds, change, newNo, [&](const QString& fromNo) {
+            if (change.OnChangeNo) change.OnChangeNo(fromNo, newNo);
         });
         if (changed == 0)
-            AddZNEvent(QStringLiteral("ALL"), QStringLiteral("자동"), oldNo, *change.EventSet, newNo);
-        AddZNEvent(QStringLiteral("ONE"), QStringLiteral("변경"), oldNo, *change.EventSet, newNo);
+            AddZNEvent(QStringLiteral("ALL"), QStringLiteral("자동"), storedNo, *change.EventSet, newNo);
+        AddZNEvent(QStringLiteral("ONE"), QStringLiteral("변경"), storedNo, *change.EventSet, newNo);
         ++changed;
         QCoreApplication::processEvents();
         if (i + 1 == records.size()) {

@@ -17,9 +17,12 @@
 // One change is one piece of work: the record is locked, the callback runs
 // while it is held (it locks every row it moves before it moves the first,
 // and raises with nothing moved when another user holds one), then the new
-// number is written and the lock let go. A callback that raises, or a record
-// another user holds, leaves the record, its rows and the audit log as they
-// were, and the error goes on to the default handler. An audit row ("ONE"
+// number is written and the lock let go. The callback and the audit row take
+// the number the record holds under the lock: another PC may have renumbered
+// it since the list showed it, and what hangs on it follows from where it
+// lies. A callback that raises, or a record another user holds, leaves the
+// record, its rows and the audit log as they were, and the error goes on to
+// the default handler. An audit row ("ONE"
 // "변경", old number, new number) follows each stored number; an automatic
 // run writes one "ALL" "자동" row before the first. The data set's grids are
 // held still while a change runs.

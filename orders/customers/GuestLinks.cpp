@@ -23,11 +23,9 @@ QStringList GuestRecords::MoveGuestLinks(const QString& OldNo, const QString& Ne
     RowLocks rows;
 
     DataSet orders;
-    rows.add(orders, rowsOfKey(orders, m_folder, OpenQBH, "QBH05", oldNo, rowsHolding("QBH05", oldNo)),
-             keySetter("QBH05", newNo));
+    addKeyRows(rows, orders, m_folder, OpenQBH, QStringLiteral("QBH05"), oldNo, newNo);
     DataSet deliveries;
-    rows.add(deliveries, rowsOfKey(deliveries, m_folder, OpenQBD, "QBD05", oldNo, rowsHolding("QBD05", oldNo)),
-             keySetter("QBD05", newNo));
+    addKeyRows(rows, deliveries, m_folder, OpenQBD, QStringLiteral("QBD05"), oldNo, newNo);
 
     // The document record, unless the new number has one already.
     DataSet docs;
@@ -40,9 +38,16 @@ QStringList GuestRecords::MoveGuestLinks(const QString& OldNo, const QString& Ne
     else
         rows.add(docs, oldDocs, keySetter("ZNDOC01", newOwner));
 
+    // The received calls matched to him, and the day's notes of texts sent to him.
+    DataSet calls[2];
+    addOwnerCalls(rows, calls, m_folder, QStringLiteral("M"), oldNo, newNo);
+    DataSet texts;
+    addKeyRows(rows, texts, m_folder, OpenQBT, QStringLiteral("QBT01"), oldNo, newNo);
+    // The counselling log names the customer it was picked for.
+    DataSet counselling;
+    addKeyRows(rows, counselling, m_folder, OpenZNFRONT, QStringLiteral("ZNFRONT10"), oldNo, newNo);
     DataSet family;
-    rows.add(family, rowsOfKey(family, m_folder, OpenZNFAM, "ZNFAM01", oldOwner, rowsHolding("ZNFAM01", oldOwner)),
-             keySetter("ZNFAM01", newOwner));
+    addKeyRows(rows, family, m_folder, OpenZNFAM, QStringLiteral("ZNFAM01"), oldOwner, newOwner);
 
     // Anniversary and mailing rows; the card finds its mailing rows by ZNMS00.
     DataSet anniversaries;

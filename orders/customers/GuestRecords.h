@@ -153,6 +153,8 @@ class GuestRecords {
     // Moves what is kept under a customer's number to its new number: the
     // callback of xChangeNo and xChangeNoAuto (core/registers/xChangeNo.h), which run it
     // while they hold the customer record. Orders (QBH05), deliveries (QBD05),
+    // counselling records picked for the customer (ZNFRONT10), received calls
+    // (CIDSERI with CIDMODE "M"), the day's notes of texts sent (QBT01),
     // family rows (ZNFAM01), anniversary and mailing rows (ZNMS01, and ZNMS00
     // where it holds the number), the document record (ZNDOC01) and the
     // customer's own business registration (HJDOC01 with a blank owner kind; a

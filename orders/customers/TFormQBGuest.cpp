@@ -312,9 +312,16 @@ void TFormQBGuest::layOut() {
 }
 
 void TFormQBGuest::wire() {
-    onClick(ButtonOrders, [this] {
-        if (m_links.ShowGuestOrders) m_links.ShowGuestOrders(number(), name());
-    });
+    // The customer's own windows open on the customer as stored now: another
+    // PC may have renumbered him since the card showed him, or deleted him.
+    const auto own = [this](std::function<void()> open) {
+        return [this, open] {
+            if (ShowStored()) open();
+        };
+    };
+    onClick(ButtonOrders, own([this] {
+                if (m_links.ShowGuestOrders) m_links.ShowGuestOrders(number(), name());
+            }));
     onClick(ButtonOrderChange, [this] { ChangeOrder(); });
     onClick(ButtonOrderAdd, [this] { NewOrder(); });
     connect(AdvStringGrid1, &QAbstractItemView::doubleClicked, this, guard([this](const QModelIndex& i) {
@@ -327,36 +334,37 @@ void TFormQBGuest::wire() {
     qb::orders::freshLineMemo(MemoGuest);
 
     onClick(SpeedButtonFam, [this] { OpenFamily(); });
-    onClick(SpeedButtonDoc, [this] {
-        if (!m_links.OpenDocuments) return;
-        m_links.OpenDocuments(this, GuestRecords::OwnerKey(number()), name());
-        updateFileCaptions();
-    });
-    onClick(SpeedButtonImage, [this] {
-        if (!m_links.ShowImage) return;
-        m_links.ShowImage(number(), name(), Address->Address->Text(), Address->Detail->Text());
-        updateFileCaptions();
-    });
-    onClick(SpeedButtonDays, [this] {
-        if (m_links.OpenAnniversaries) m_links.OpenAnniversaries(this, GuestRecords::OwnerKey(number()), name());
-    });
-    onClick(SpeedButtonSaup, [this] {
-        if (!m_links.OpenBusinessInfo) return;
-        TSaupDefaults d;
-        d.OwnerNo = number();
-        d.Representative = name();
-        d.Address = Address->Address->Text();
-        d.Detail = Address->Detail->Text();
-        d.Contact = name();
-        d.Mobile = xEditQBM25->Text();
-        m_links.OpenBusinessInfo(this, d);
-    });
+    onClick(SpeedButtonDoc, own([this] {
+                if (!m_links.OpenDocuments) return;
+                m_links.OpenDocuments(this, GuestRecords::OwnerKey(number()), name());
+                updateFileCaptions();
+            }));
+    onClick(SpeedButtonImage, own([this] {
+                if (!m_links.ShowImage) return;
+                m_links.ShowImage(number(), name(), Address->Address->Text(), Address->Detail->Text());
+                updateFileCaptions();
+            }));
+    onClick(SpeedButtonDays, own([this] {
+                if (m_links.OpenAnniversaries)
+                    m_links.OpenAnniversaries(this, GuestRecords::OwnerKey(number()), name());
+            }));
+    onClick(SpeedButtonSaup, own([this] {
+                if (!m_links.OpenBusinessInfo) return;
+                TSaupDefaults d;
+                d.OwnerNo = number();
+                d.Representative = name();
+                d.Address = Address->Address->Text();
+                d.Detail = Address->Detail->Text();
+                d.Contact = name();
+                d.Mobile = xEditQBM25->Text();
+                m_links.OpenBusinessInfo(this, d);
+            }));
     onClick(SpeedButtonMail, [this] {
         if (m_links.SendMail) m_links.SendMail(name(), xEditZNM18->Text());
     });
-    onClick(SpeedButtonTel, [this] {
-        if (m_links.ShowCalls) m_links.ShowCalls(this, QStringLiteral("M"), number());
-    });
+    onClick(SpeedButtonTel, own([this] {
+                if (m_links.ShowCalls) m_links.ShowCalls(this, QStringLiteral("M"), number());
+            }));
     onClick(SpeedButtonSms, [this] {
         if (!m_links.SendSms || cardTable().eof()) return;
         m_links.SendSms(cardTable(), cardTable().field(QStringLiteral("QBM03")),
@@ -542,7 +550,7 @@ qint64 TFormQBGuest::SearchRecord() {
 }
 
 void TFormQBGuest::NewOrder() {
-    if (!m_links.OpenOrderWindow) return;
+    if (!m_links.OpenOrderWindow || !ShowStored()) return;
     TOrderWindowArgs a;
     a.Name = qb::orders::OrderWindowName();
     a.Caller = QStringLiteral("QBGuest");
@@ -560,6 +568,8 @@ void TFormQBGuest::ChangeOrder() {
         xMessage(blankOrderText());
         return;
     }
+    // The orders listed again with the customer as stored now.
+    if (!ShowStored()) return;
     TOrderWindowArgs a;
     a.Name = qb::orders::OrderWindowName(order);
     a.Caller = QStringLiteral("QBGuest");
@@ -570,7 +580,7 @@ void TFormQBGuest::ChangeOrder() {
 }
 
 void TFormQBGuest::OpenFamily() {
-    if (!table() || cardTable().eof()) return;
+    if (!ShowStored()) return;
     TFormZNFam family(this);
     family.OwnerKey = GuestRecords::OwnerKey(number());
     family.OwnerName = name();

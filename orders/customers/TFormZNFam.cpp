@@ -113,6 +113,7 @@ TFormZNFam::TFormZNFam(QWidget* parent) : TxForm(parent) {
 TFormZNFam::~TFormZNFam() = default;
 
 void TFormZNFam::FormShow() {
+    m_owner = xOwnerCheck::ofKey(xServerName(), OwnerKey);
     m_records = std::make_unique<FamilyRecords>(xServerName(), OwnerKey, OwnerName);
     loadRows();
     if (!Rows.isEmpty()) Rows.first().Name->setFocus();
@@ -175,13 +176,23 @@ void TFormZNFam::backFromChoice(TxEdit* box, bool chosen) {
 
 void TFormZNFam::SaveClick() {
     if (!m_records || !leaveFocusedBox()) return;
-    // Another PC's change of the members shown: the stored rows, or the input kept.
-    const bool saved = qb::kit::saveShown(
-        [this] {
-            qb::kit::WaitCursor wait;
-            m_records->Save(m_read, Current());
+    // Another PC's change of the members shown: the stored rows, or the input
+    // kept. Nothing is stored under a number the customer no longer has.
+    bool saved = false;
+    m_owner.save(
+        [this, &saved] {
+            saved = qb::kit::saveShown(
+                [this] {
+                    qb::kit::WaitCursor wait;
+                    m_records->Save(m_read, Current());
+                },
+                [this] { loadRows(); });
         },
-        [this] { loadRows(); });
+        [this](const QString& no) {
+            OwnerKey = OwnerKey.left(1) + no;
+            m_records = std::make_unique<FamilyRecords>(xServerName(), OwnerKey, OwnerName);
+            loadRows();
+        });
     if (saved) accept();
 }
 

@@ -7,9 +7,12 @@
 // over: the kit's stale-save message offers the stored rows or the input.
 // "저장취소[Esc]" closes without writing. Enter in an empty relation box picks
 // from the family-relation list, in an empty calendar box asks solar or lunar.
-// DeleteAll works without showing it.
+// DeleteAll works without showing it. A save after another PC renumbered
+// the customer stores nothing, says so and shows the family under the new
+// number; one after the customer was deleted stores nothing.
 
 #include "core/kit/TxForm.h"
+#include "core/registers/xOwnerCheck.h"
 #include "core/requests/xOutreachWindows.h"
 #include "orders/customers/FamilyRecords.h"
 
@@ -62,6 +65,7 @@ class TFormZNFam : public qb::kit::TxForm {
     void pickRelation(TxEdit* box);
     void backFromChoice(TxEdit* box, bool chosen);
 
+    xOwnerCheck m_owner;
     std::unique_ptr<qb::orders::FamilyRecords> m_records;
     qb::orders::FamilyRows m_read; // as shown when the window opened
 };

@@ -3,6 +3,7 @@
 #include "core/kit/error.h"
 
 #include "core/tables/DataSet.h"
+#include "core/tables/uLibZN.h"
 #include "core/module/xModule.h"
 
 #include <QFile>
@@ -40,6 +41,27 @@ std::function<bool(const tables::DataSet&)> rowsHolding(const QString& field, co
 
 tables::RowLocks::Writer keySetter(const QString& field, const QString& value) {
     return [field, value](tables::DataSet& d) { d.setField(field, value); };
+}
+
+void addKeyRows(tables::RowLocks& rows, tables::DataSet& ds, const QString& folder, OpenTableProc open,
+                const QString& field, const QString& from, const QString& to) {
+    rows.add(ds, rowsOfKey(ds, folder, open, field, from, rowsHolding(field, from)), keySetter(field, to));
+}
+
+void addOwnerCalls(tables::RowLocks& rows, tables::DataSet (&logs)[2], const QString& folder, const QString& kind,
+                   const QString& oldNo, const QString& newNo) {
+    const OpenTableProc opens[] = {OpenZNCIDT, OpenZNCID};
+    for (int i = 0; i < 2; ++i) {
+        tables::DataSet& log = logs[i];
+        // A customer and a company may share a number: the kind tells whose call it was.
+        QList<qint64> calls;
+        for (const qint64 rec : rowsOfKey(log, folder, opens[i], QStringLiteral("CIDSERI"), oldNo,
+                                          rowsHolding(QStringLiteral("CIDSERI"), oldNo))) {
+            log.go(rec);
+            if (xTrim(log.field(QStringLiteral("CIDMODE"))) == kind) calls << rec;
+        }
+        rows.add(log, calls, keySetter(QStringLiteral("CIDSERI"), newNo));
+    }
 }
 
 OwnerFileMoves::~OwnerFileMoves() {

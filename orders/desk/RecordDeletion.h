@@ -51,6 +51,16 @@ QList<qint64> rowsOfKey(tables::DataSet& ds, const QString& folder, OpenTablePro
 bool keyFieldIs(const tables::DataSet& ds, const QString& field, const QString& key);
 std::function<bool(const tables::DataSet&)> rowsHolding(const QString& field, const QString& key);
 tables::RowLocks::Writer keySetter(const QString& field, const QString& value);
+// The rows of a table whose field `field` (the first of its tag of that name)
+// holds `from`, opened on `ds`, added to `rows` to take `to`.
+void addKeyRows(tables::RowLocks& rows, tables::DataSet& ds, const QString& folder, OpenTableProc open,
+                const QString& field, const QString& from, const QString& to);
+// The received calls of both call logs (the recent calls and the history)
+// matched to an owner of `kind` ("M" a customer, "C" a company) under
+// `oldNo`, added to `rows` to take `newNo`; `logs` hold the two tables while
+// the rows are locked.
+void addOwnerCalls(tables::RowLocks& rows, tables::DataSet (&logs)[2], const QString& folder, const QString& kind,
+                   const QString& oldNo, const QString& newNo);
 
 // The files of a renumbered owner (memo, picture) moved as one piece of work with its rows:
 // moved before the rows are written, and put back when the change goes no

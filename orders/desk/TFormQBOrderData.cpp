@@ -756,7 +756,7 @@ void TFormQBOrderData::setButtons(ButtonSet set) {
     ButtonGuestChange->setEnabled(browse);
     ButtonSaup->setEnabled(browse && bool(links().OpenBusinessInfo));
     ButtonGuestSave->setEnabled(guestEdit);
-    ButtonGuestCancel->setEnabled(guestEdit || browse);
+    ButtonGuestCancel->setEnabled(guestEdit || browse || set == ButtonSet::Closing);
     ButtonGuestCancel->setText(set == ButtonSet::GuestEdit ? QStringLiteral(" 저장취소[Esc]")
                                                            : QStringLiteral(" 작업완료[Esc]"));
     // Nothing of an order is stored before the order exists.
@@ -899,7 +899,14 @@ void TFormQBOrderData::FormShow() {
         m_orderKey = OrderNo;
         setGuestEditable(false);
         setHeaderEditable(false);
-        if (!LoadGuest(GuestNo) || !LoadHeader(m_orderKey)) return;
+        // The orderer as the order holds him now: another PC may have given
+        // him a new number since the caller listed the order.
+        if (const std::optional<FieldRow> order = OrderRecords(m_folder).ReadOrder(m_orderKey))
+            GuestNo = (*order)[QStringLiteral("QBH05")];
+        if (!LoadGuest(GuestNo, true) || !LoadHeader(m_orderKey)) {
+            setButtons(ButtonSet::Closing);
+            return;
+        }
         ListDeliveries();
         const int rows = AdvStringGrid1->rowCount() - 1;
         if (rows > 0) loadListedRow(rows);
@@ -913,8 +920,9 @@ void TFormQBOrderData::FormShow() {
     headerDefaults();
     if (isNew) {
         clearGuest();
-    } else if (!LoadGuest(GuestNo)) {
+    } else if (!LoadGuest(GuestNo, true)) {
         setGuestEditable(false);
+        setButtons(ButtonSet::Closing);
         return;
     }
     setGuestEditable(true, isNew);
@@ -958,12 +966,16 @@ void TFormQBOrderData::clearGuest() {
     ComboBoxQBM07->setCurrentIndex(0);
 }
 
-bool TFormQBOrderData::LoadGuest(const QString& number) {
+bool TFormQBOrderData::LoadGuest(const QString& number, bool opening) {
     DataSet qbm;
     OpenQBM(m_folder, qbm, false, false);
     qbm.setOrderTag(QStringLiteral("QBM01"));
     if (!qb::orders::seekExact(qbm, QStringLiteral("QBM01"), GuestRecords::GuestNo(number))) {
-        xRecordDeletedMessage();
+        // A number the window was opened with: deleted, or renumbered since the caller read it.
+        if (opening)
+            xMessage(xOwnerMissingText(QStringLiteral("고객"), number));
+        else
+            xRecordDeletedMessage();
         return false;
     }
     const auto f = [&](const char* name) { return qbm.field(QLatin1String(name)); };
@@ -979,13 +991,7 @@ bool TFormQBOrderData::LoadGuest(const QString& number) {
     ComboBoxQBM07->setCurrentText(receiptKind(f("QBM07")));
     xLoadMemo(Memo1, GuestRecords(m_folder).MemoPath(f("QBM01")));
     m_guestShown = qbm.image({GuestRecords(m_folder).MemoPath(f("QBM01"))});
-    m_guestNumber = xOwnerCheck(
-        [folder = m_folder](DataSet& ds) {
-            OpenQBM(folder, ds, false, false);
-            ds.setOrderTag(QStringLiteral("QBM01"));
-        },
-        QStringLiteral("QBM01"));
-    m_guestNumber.watch(f("QBM01"));
+    m_guestNumber = xOwnerCheck::customer(m_folder, f("QBM01"));
     return true;
 }
 
@@ -1000,11 +1006,13 @@ bool TFormQBOrderData::guestStillNumbered() {
 }
 
 void TFormQBOrderData::followRenumberedGuest(const OwnerRenumbered& r) {
-    xMessage(xOwnerRenumberedText(QStringLiteral("고객"), r));
+    // Deleted meanwhile: there is nobody to follow.
+    const QString now = m_guestNumber.refused(r);
+    if (now.isEmpty()) return;
     // The orderer's own delivery goes to him under his new number.
-    if (xTrim(xEditQBD05->Text()) == xTrim(r.oldNo)) xEditQBD05->SetText(r.newNo);
-    GuestNo = r.newNo;
-    if (LoadGuest(r.newNo)) reloadOrder();
+    if (xTrim(xEditQBD05->Text()) == xTrim(r.oldNo)) xEditQBD05->SetText(now);
+    GuestNo = now;
+    if (LoadGuest(now)) reloadOrder();
 }
 
 GuestParticulars TFormQBOrderData::guestParticulars() const {

@@ -92,8 +92,10 @@ class TFormQBOrderData : public qb::kit::TxForm {
 
     // ---- the operations (the buttons, keys and pop-up items run these)
     // The orderer into the customer part; false (with the message that
-    // another user deleted it) when missing.
-    bool LoadGuest(const QString& number);
+    // another user deleted it) when missing. `opening`: the number the window
+    // was opened with, which no customer may hold any more (deleted, or
+    // renumbered since the caller read it): the message says so.
+    bool LoadGuest(const QString& number, bool opening = false);
     // The order into the header; false (with the message) when missing.
     bool LoadHeader(const QString& orderKey);
     // The stored order again: its header and its deliveries.
@@ -225,7 +227,9 @@ class TFormQBOrderData : public qb::kit::TxForm {
     bool FormKeyDown(QKeyEvent* e) override;
 
   private:
-    enum class ButtonSet { Off, NewGuest, GuestEdit, Browse, HeaderEdit, Delivery };
+    // Closing: nothing to show (the customer or order is not there); only
+    // " 작업완료[Esc]" works.
+    enum class ButtonSet { Off, NewGuest, GuestEdit, Browse, HeaderEdit, Delivery, Closing };
 
     void buildGuestPart();
     void buildHeaderPart();

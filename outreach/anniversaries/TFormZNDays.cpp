@@ -35,7 +35,7 @@ bool isEnter(int key) {
 
 } // namespace
 
-TFormZNDays::TFormZNDays(QWidget* parent) : TxListForm(parent) {
+TFormZNDays::TFormZNDays(QWidget* parent) : TxOwnerListForm(parent) {
     setObjectName(QStringLiteral("FormZNDays"));
     setWindowTitle(QStringLiteral(" 기념일관리"));
     setModal(true);
@@ -226,6 +226,14 @@ void TFormZNDays::OpenTables() {
     // The owner's rows only.
     m_table.setScope(OwnerKey, OwnerKey);
     setTable(&m_table);
+    watchOwner(xOwnerCheck::ofKey(DataFolder, OwnerKey));
+}
+
+void TFormZNDays::ReopenOnOwner(const QString& newNo) {
+    OwnerKey = OwnerKey.left(1) + newNo;
+    m_table.setScope(OwnerKey, OwnerKey);
+    m_table.goBottom();
+    TxOwnerListForm::ReopenOnOwner(newNo);
 }
 
 void TFormZNDays::CloseTables() {
@@ -258,6 +266,8 @@ bool TFormZNDays::BeforeSave() {
 }
 
 void TFormZNDays::WriteEntry() {
+    // Under the row's lock: not under a number the owner no longer has.
+    checkOwner();
     records().Write(m_table, Input(), m_copy, thisYear());
 }
 

@@ -11,9 +11,11 @@
 // lunar (TFormZNStatYang); Enter in an empty content box, or a click on
 // "*기념내용 ", picks from the code list "ZNMS04". The box
 // "일회행사를 초기값으로 지정" presets new rows as one-off events; it is kept
-// in ZNSTRING.INI [ZNDays] DataA.
+// in ZNSTRING.INI [ZNDays] DataA. The owner is watched (TxOwnerListForm): a
+// save after another PC renumbered it stores nothing and shows its rows
+// under the new number.
 
-#include "core/kit/TxListForm.h"
+#include "core/registers/TxOwnerListForm.h"
 #include "core/tables/DataSet.h"
 #include "core/main/xModuleHooks.h"
 #include "outreach/anniversaries/AnniversaryRecords.h"
@@ -34,7 +36,7 @@ class TxDBGrid;
 
 namespace qb::outreach {
 
-class TFormZNDays : public kit::TxListForm, public TFamilyHooks {
+class TFormZNDays : public TxOwnerListForm, public TFamilyHooks {
     Q_OBJECT
   public:
     explicit TFormZNDays(QWidget* parent = nullptr);
@@ -82,6 +84,7 @@ class TFormZNDays : public kit::TxListForm, public TFamilyHooks {
     QString CounterText() const override;
     void FormShow() override;
     void FormClose() override;
+    void ReopenOnOwner(const QString& newNo) override;
 
   private:
     void buildEntry();

@@ -11,6 +11,7 @@
 #include "core/tables/uZNEvent.h"
 #include "core/tables/xDataFolder.h"
 #include "core/module/xModule.h"
+#include "orders/customers/GuestRecords.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 
@@ -94,6 +95,27 @@ struct GuestFixture : TablesFixture {
                 if (fields.isEmpty()) d.remove();
             });
         }));
+    }
+
+    // Another PC gives the record of a table holding `from` in `field` the
+    // number `to` as the registers do: `links` first moves what hangs on it.
+    void renumberElsewhere(OpenProc open, const QString& field, const QString& from, const QString& to,
+                           const std::function<void()>& links) {
+        ASSERT_TRUE(runElsewhere([&] {
+            links();
+            DataSet ds;
+            open(data(), ds, false, false);
+            ds.setOrderTag(field);
+            const QString key = xPadLeft(xTrim(from), 10);
+            if (!ds.seek(key) || ds.field(field) != key) throw 1;
+            ds.change([&](DataSet& d) { d.setField(field, xPadLeft(xTrim(to), 10)); });
+        }));
+    }
+    // The same for a customer, his orders, family and the rest going along.
+    void renumberGuestElsewhere(const QString& from, const QString& to) {
+        renumberElsewhere(OpenQBM, "QBM01", from, to, [&] {
+            qb::orders::GuestRecords(folder()).MoveGuestLinks(xPadLeft(xTrim(from), 10), xPadLeft(xTrim(to), 10));
+        });
     }
 
     QString fileText(const QString& rel) {

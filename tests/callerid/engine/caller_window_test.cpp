@@ -6,14 +6,17 @@
 #include "core/kit/uZNMessage.h"
 
 #include "callerid/engine/TFormZNCallerMain.h"
+#include "callerid/windows/TFormZNCallerAll.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
+#include "core/kit/xEdit.h"
 #include "core/kit/xLauncher.h"
 #include "core/module/xModuleShell.h"
 #include "platform/xls/xlsreader.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -220,6 +223,70 @@ TEST_F(CallerWindow, RowsOfTheOtherPcReachTheGridOnceEach) {
     EXPECT_EQ(a.rows(), 7);
     EXPECT_TRUE(big.shown.isEmpty());
     EXPECT_FALSE(a.w.Busy());
+}
+
+// A range of days deleted by one PC's bulk delete: at their next refresh
+// both PCs' grids leave the deleted calls out and number the rest again.
+TEST_F(CallerWindow, CallsAnotherPcDeletedLeaveTheGridAtItsNextRefresh) {
+    Engine a(*this);
+    Engine b(*this);
+    a.call("0211110001", 2, 3, {}, {}, "2025.02.27 09:00");
+    a.call("0211110002", 2, 3, {}, {}, "2025.02.28 09:00");
+    a.call("0211110003", 2, 3, {}, {}, "2025.03.01 09:00");
+    b.w.TimerNetworkTick();
+    ASSERT_EQ(b.rows(), 3);
+    {
+        qb::kit::MessageScript said;
+        said.answer(true);
+        TFormZNCallerComp comp;
+        comp.TableKind = "T";
+        comp.xEditFrom->SetText("2025.02.27");
+        comp.xEditTo->SetText("2025.02.28");
+        comp.Confirm();
+        ASSERT_EQ(comp.Deleted(), 2);
+    }
+    for (Engine* e : {&a, &b}) {
+        e->w.TimerNetworkTick();
+        ASSERT_EQ(e->rows(), 1);
+        EXPECT_EQ(e->last(TFormZNCallerMain::ColData), "0211110003");
+        EXPECT_EQ(e->last(TFormZNCallerMain::ColSeq), "   1");
+    }
+    // A call that comes after still finds its place.
+    b.call("0222220001");
+    a.w.TimerNetworkTick();
+    EXPECT_EQ(a.rows(), 2);
+    EXPECT_EQ(a.last(TFormZNCallerMain::ColSeq), "   2");
+}
+
+// While a report window of the grid's pop-up is open (the call volume, the
+// whole history), the grid goes on taking the calls another PC logs.
+TEST_F(CallerWindow, AnOpenReportWindowLeavesTheRefreshRunning) {
+    Engine a(*this);
+    Engine b(*this);
+    a.w.TimerNetwork->setInterval(20);
+    a.w.TimerNetwork->start();
+    int number = 0;
+    bool arrived = false;
+    const auto report = [&] {
+        const int before = a.rows();
+        b.call(QString("022222000%1").arg(++number));
+        QElapsedTimer clock;
+        clock.start();
+        while (a.rows() == before && clock.elapsed() < kModalWaitMs)
+            QTest::qWait(10);
+        arrived = a.rows() > before;
+    };
+    a.w.Services.CallVolume = report;
+    a.w.Services.History = report;
+    a.w.UpdateCommands();
+    for (QAction* menu : {a.w.MenuVolume, a.w.MenuHistory}) {
+        SCOPED_TRACE(menu->text().toStdString());
+        arrived = false;
+        menu->trigger();
+        EXPECT_TRUE(arrived) << "the other PC's call in the grid while the window was open";
+        EXPECT_TRUE(a.w.TimerNetwork->isActive());
+    }
+    a.w.TimerNetwork->stop();
 }
 
 TEST_F(CallerWindow, TheLoadShowsTheLatestCalls) {

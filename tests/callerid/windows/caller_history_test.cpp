@@ -205,26 +205,34 @@ TEST_F(CallHistory, ExcelExportProposesTheDayFileAndReadsBack) {
     EXPECT_TRUE(phones.contains("031 -777-1111"));
 }
 
-// The browser's bulk delete takes the range from both tables it lists and
-// says how many calls went, none included.
+// The browser's bulk delete takes the range from both tables it lists: it
+// names the range and how many calls it holds first, and says how many went;
+// a range without calls, or with a bad day, deletes nothing.
 TEST_F(CallHistory, BulkDeleteTakesTheRangeOrRefusesBadDays) {
     struct Case {
         const char* from;
         const char* to;
         QStringList historyLeft;
         QStringList recentLeft;
-        const char* message;
+        QStringList messages;
+    };
+    const auto asked = [](const QString& range, int n) {
+        return QString("수신일자 %1 범위의 수신자료 %2건을 삭제합니다.\r\r확실히 삭제하겠습니까 ?").arg(range).arg(n);
+    };
+    const auto told = [](int n) { return QString("%1건의 수신자료가 삭제되었습니다.").arg(n); };
+    const auto none = [](const QString& range) {
+        return QString("수신일자 %1 범위에 삭제할 수신자료가 없습니다.").arg(range);
     };
     const QStringList allHistory = {"2025.02.27", "2025.02.28", "2025.02.28"};
     const QStringList allRecent = {"2025.03.01", "2025.03.01"};
     const QList<Case> cases = {
-        {"2025.02.28", "2025.02.28", {"2025.02.27"}, allRecent, "2건의 수신자료가 삭제되었습니다."},
-        {"2025.03.01", "2025.03.01", allHistory, {}, "2건의 수신자료가 삭제되었습니다."},
-        {"2025.02.27", "", allHistory, allRecent, "0건의 수신자료가 삭제되었습니다."},
-        {"2025.02.28", "2025.02.27", allHistory, allRecent, "0건의 수신자료가 삭제되었습니다."},
-        {"2024.01.01", "2024.12.31", allHistory, allRecent, "0건의 수신자료가 삭제되었습니다."},
-        {"2025.02.01", "2025.02.30", allHistory, allRecent, "날짜가 올바르지 않습니다 : 2025.02.30"},
-        {"2025.01.01", "2025.12.31", {}, {}, "5건의 수신자료가 삭제되었습니다."},
+        {"2025.02.28", "2025.02.28", {"2025.02.27"}, allRecent, {asked("2025.02.28 ~ 2025.02.28", 2), told(2)}},
+        {"2025.03.01", "2025.03.01", allHistory, {}, {asked("2025.03.01 ~ 2025.03.01", 2), told(2)}},
+        {"2025.02.27", "", allHistory, allRecent, {none("2025.02.27")}},
+        {"2025.02.28", "2025.02.27", allHistory, allRecent, {none("2025.02.28 ~ 2025.02.27")}},
+        {"2024.01.01", "2024.12.31", allHistory, allRecent, {none("2024.01.01 ~ 2024.12.31")}},
+        {"2025.02.01", "2025.02.30", allHistory, allRecent, {"날짜가 올바르지 않습니다 : 2025.02.30"}},
+        {"2025.01.01", "2025.12.31", {}, {}, {asked("2025.01.01 ~ 2025.12.31", 5), told(5)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " - " + c.to);
@@ -239,12 +247,13 @@ TEST_F(CallHistory, BulkDeleteTakesTheRangeOrRefusesBadDays) {
         }
         sample();
         messages.clear();
+        messages.answer(true);
         TFormZNCallerComp comp;
         comp.TableKind = "A";
         comp.xEditFrom->SetText(c.from);
         comp.xEditTo->SetText(c.to);
         comp.Confirm();
-        EXPECT_EQ(messages.texts(), QStringList({c.message}));
+        EXPECT_EQ(messages.texts(), c.messages);
         history.setOrderTag("CIDDATE");
         recent.setOrderTag("CIDDATE");
         EXPECT_EQ(columnOf(history, "CIDDATE"), c.historyLeft);
@@ -259,10 +268,13 @@ TEST_F(CallHistory, BulkDeleteStartCopiesIntoABlankEndAndReloadsTheBrowser) {
     comp.xEditFrom->OnExit();
     EXPECT_EQ(comp.xEditTo->Text(), "2025.03.01");
     comp.TableKind = "T";
+    messages.answers({true, true});
     comp.Confirm();
     EXPECT_EQ(comp.Deleted(), 2);
     // The engine's bulk delete keeps to the recent calls.
-    EXPECT_EQ(messages.texts(), QStringList({"2건의 수신자료가 삭제되었습니다."}));
+    EXPECT_EQ(messages.texts(),
+              QStringList({"수신일자 2025.03.01 ~ 2025.03.01 범위의 수신자료 2건을 삭제합니다.\r\r확실히 삭제하겠습니까 ?",
+                           "2건의 수신자료가 삭제되었습니다."}));
     history.setOrderTag("CIDDATE");
     EXPECT_EQ(columnOf(history, "CIDDATE"), QStringList({"2025.02.27", "2025.02.28", "2025.02.28"}));
     EXPECT_EQ(comp.result(), TFormZNCallerComp::ResultOK);

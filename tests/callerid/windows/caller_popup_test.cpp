@@ -517,6 +517,7 @@ TEST_F(CallerPopup, EngineMenuOpensTheBoundWindows) {
         w->xEditTo->SetText("2025.03.01");
         pressKey(w, Qt::Key_F12);
     });
+    messages.answer(true); // the range and its count asked first
     run.engine.MenuBulkDelete->trigger();
     EXPECT_EQ(shown, QStringList({"FormZNCallerAll:1", "FormZNCallerSum:1", "FormZNCallerComp"}));
     EXPECT_EQ(run.engine.Grid->rowCount(), 1);

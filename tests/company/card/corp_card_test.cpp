@@ -12,6 +12,7 @@
 #include "company/card/TFormCorpMainSet.h"
 #include "company/card/TFormCorpSeek.h"
 #include "company/memos/TFormZNMemo.h"
+#include "company/papers/TFormZNDoc.h"
 #include "core/module/xModuleFiles.h"
 #include "core/main/TFormMainQB.h"
 #include "core/address/xAddressGroup.h"
@@ -757,6 +758,116 @@ TEST(CorpCard, ARenumberingElsewhereIsNeverUndoneByAStaleCard) {
     EXPECT_EQ(xDigits(f.field(1, "ZNM12")), "01050505050");
     EXPECT_EQ(f.rows(OpenZNLST, {"ZNLST01"}), QStringList{"        60C"});
     w.close();
+}
+
+// The card showed company 50 before another PC gave it number 60: each of
+// its windows opens on 60, the number it holds now, and the card shows it;
+// a memo and a document saved there are stored under 60. Once another PC
+// deleted it, its windows say so and open nothing.
+TEST(CorpCard, ItsWindowsOpenOnTheNumberTheCompanyHoldsNow) {
+    CorpCardFixture f;
+    f.addCorp("        50", {{"ZNM01", "오십상사"}});
+    f.add(OpenZNLST, {{"ZNLST01", "        50C"}, {"ZNLST02", "2026.12.01"}, {"ZNLST03", "납품"}});
+    f.open();
+    TFormCorpMain& w = *f.card;
+    QStringList opened;
+    TCorpCardLinks links;
+    links.ShowTransactions = [&](QWidget*, const QString& no, const QString&) { opened << "trade:" + no; };
+    links.ShowMembers = [&](QWidget*, const TCorpMemberArgs& a) { opened << "members:" + a.CorpNo; };
+    links.ShowOtherDetails = [&](QWidget*, const QString& key, const QString&) { opened << "other:" + key; };
+    links.ShowSerialNumbers = [&](QWidget*, const QString& no, const QString&) { opened << "serial:" + no; };
+    links.ShowRelations = [&](QWidget*, const QString& key) { opened << "relations:" + key; };
+    w.OnServiceStatus = [&](const QString& no, const QString&) { opened << "service:" + no; };
+    w.SetLinks(links);
+
+    f.renumberElsewhere(OpenZNC, "ZNM05", "50", "60", [&] {
+        CorpRecords(f.folder()).MoveCorpLinks(CorpRecords::CorpNo("50"), CorpRecords::CorpNo("60"));
+    });
+    const QList<std::pair<const char*, QToolButton*>> windows = {
+        {"trade:        60", w.SpeedButtonTrade},     {"members:        60", w.SpeedButtonMember},
+        {"other:        60C", w.SpeedButtonOther},    {"serial:        60", w.SpeedButtonSerial},
+        {"relations:        60C", w.SpeedButtonRelation}, {"service:        60", w.SpeedButtonService},
+    };
+    for (const auto& [window, button] : windows) {
+        SCOPED_TRACE(window);
+        opened.clear();
+        button->click();
+        EXPECT_EQ(opened, QStringList{window});
+        EXPECT_EQ(w.xEditZNM05->Text(), "        60");
+    }
+    whenModalOf<TFormZNMemo>([](TFormZNMemo* m) {
+        typeText(m->Memo, "메모");
+        pressKey(m, Qt::Key_F12);
+    });
+    w.SpeedButtonMemo->click();
+    EXPECT_EQ(f.fileText("MEMO/ZNC-60.TXT"), "메모\r\n");
+    EXPECT_EQ(f.fileText("MEMO/ZNC-50.TXT"), "<none>");
+    QString owner;
+    whenModalOf<TFormZNDoc>([&](TFormZNDoc* d) {
+        owner = d->OwnerKey;
+        d->xEditDesc[0]->SetText("계약서");
+        d->xEditFile[0]->SetText("오십상사_계약서.pdf");
+        pressKey(d, Qt::Key_F12);
+    });
+    w.SpeedButtonDoc->click();
+    EXPECT_EQ(owner, "C        60");
+    EXPECT_EQ(f.rows(OpenZNDOC, {"ZNDOC01", "ZNDOC11"}), QStringList({"C        60|계약서"}));
+    EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('|').toStdString();
+
+    // Deleted meanwhile.
+    f.changeElsewhere(OpenZNC, 1, {});
+    const auto memo = rejectIfModal<TFormZNMemo>(&w);
+    w.SpeedButtonMemo->click();
+    EXPECT_FALSE(*memo);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordDeletedText()});
+    opened.clear();
+    w.SpeedButtonTrade->click();
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_EQ(f.fileText("MEMO/ZNC-60.TXT"), "메모\r\n");
+}
+
+// The notepad of company 5 open while another PC renumbers it to 6: F12
+// writes nothing and says so, the notepad shows the company's memo under 6,
+// where the next F12 writes; once the company is deleted F12 writes nothing.
+TEST(ZNMemo, TheMemoOfACompanyRenumberedMeanwhileIsWrittenUnderItsNewNumber) {
+    CorpCardFixture f;
+    f.addCorp("         5", {{"ZNM01", "오상사"}});
+    QDir().mkpath(f.path("MEMO"));
+    ASSERT_TRUE(xStoreMemo("첫줄", f.path("MEMO/ZNC-5.TXT")));
+    TFormZNMemo memo;
+    memo.MemoFile = f.path("MEMO/ZNC-5.TXT");
+    memo.Owner = xOwnerCheck::company(f.folder(), "5");
+    memo.MemoOf = [&](const QString& no) { return CorpRecords(f.folder()).MemoPath(no); };
+    whenModalOf<TFormZNMemo>([&](TFormZNMemo* m) {
+        f.renumberElsewhere(OpenZNC, "ZNM05", "5", "6", [&] {
+            CorpRecords(f.folder()).MoveCorpLinks(CorpRecords::CorpNo("5"), CorpRecords::CorpNo("6"));
+        });
+        typeText(m->Memo, "이 PC");
+        pressKey(m, Qt::Key_F12);
+        ASSERT_TRUE(m->isVisible());
+        EXPECT_EQ(f.messages.texts(), QStringList({xOwnerRenumberedText("업체", {"         5", "         6"})}));
+        EXPECT_EQ(f.fileText("MEMO/ZNC-5.TXT"), "<none>");
+        EXPECT_EQ(m->Memo->toPlainText(), "첫줄\n");
+        typeText(m->Memo, "새 번호");
+        pressKey(m, Qt::Key_F12);
+    });
+    EXPECT_EQ(memo.exec(), QDialog::Accepted);
+    EXPECT_EQ(f.fileText("MEMO/ZNC-6.TXT"), "첫줄\r\n새 번호\r\n");
+
+    f.messages.clear();
+    f.changeElsewhere(OpenZNC, 1, {});
+    TFormZNMemo gone;
+    gone.MemoFile = f.path("MEMO/ZNC-6.TXT");
+    gone.Owner = xOwnerCheck::company(f.folder(), "6");
+    whenModalOf<TFormZNMemo>([&](TFormZNMemo* m) {
+        typeText(m->Memo, "지운 뒤");
+        pressKey(m, Qt::Key_F12);
+        EXPECT_TRUE(m->isVisible());
+        m->reject();
+    });
+    EXPECT_EQ(gone.exec(), QDialog::Rejected);
+    EXPECT_EQ(f.messages.texts(), QStringList({xOwnerRenumberedText("업체", {"         6", ""})}));
+    EXPECT_EQ(f.fileText("MEMO/ZNC-6.TXT"), "첫줄\r\n새 번호\r\n");
 }
 
 // ---------------------------------------------------------------- a full disk, a folder that goes away

@@ -409,19 +409,28 @@ TEST_F(FrontWindow, SortKeyThree) {
     EXPECT_EQ(qb::IniFile(xProgramLogFile("ZNSTRING.INI")).readString(qb::company::FrontSection, "SORT"), "3");
 }
 
-// The bulk delete from the grid's pop-up: "확인[F12]" deletes at once.
+// The bulk delete from the grid's pop-up: "확인[F12]" names the range and how
+// many records it holds, deletes them once the user agrees and says how many
+// went; a "no" deletes nothing.
 TEST_F(FrontWindow, BulkDeleteDialog) {
     add({{{"ZNFRONT01", "2024.03.01"}, {"ZNFRONT04", "가"}},
          {{"ZNFRONT01", "2024.03.01"}, {"ZNFRONT04", "나"}},
          {{"ZNFRONT01", "2024.03.04"}, {"ZNFRONT04", "다"}}});
     show();
-    whenModalOf<TFormZNFrontComp>([](TFormZNFrontComp* d) {
-        xEditSet(d->xEditFrom, "2024.03.01"); // the end day left blank
-        QTest::keyClick(d, Qt::Key_F12);
-    });
-    w->ActionDelete->trigger();
-    EXPECT_EQ(stored("ZNFRONT04"), QStringList({"다"}));
-    EXPECT_TRUE(messages.texts().isEmpty());
+    const QString asked = "상담일자 2024.03.01 범위의 상담자료 2건을 삭제합니다.\r\r확실히 삭제하겠습니까 ?";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        messages.clear();
+        messages.answer(yes);
+        whenModalOf<TFormZNFrontComp>([](TFormZNFrontComp* d) {
+            xEditSet(d->xEditFrom, "2024.03.01"); // the end day left blank
+            QTest::keyClick(d, Qt::Key_F12);
+            if (d->isVisible()) d->reject();
+        });
+        w->ActionDelete->trigger();
+        EXPECT_EQ(messages.texts(), yes ? QStringList({asked, "2건의 상담자료가 삭제되었습니다."}) : QStringList{asked});
+        EXPECT_EQ(stored("ZNFRONT04"), yes ? QStringList({"다"}) : QStringList({"가", "나", "다"}));
+    }
     EXPECT_EQ(current("ZNFRONT04"), "다");
 }
 

@@ -1,6 +1,7 @@
 // The document window of an owner and its folder window.
 #include "../company_support.h"
 
+#include "common/elsewhere.h"
 #include "common/files.h"
 #include "company/Company.h"
 #include "company/papers/DocumentRecords.h"
@@ -21,6 +22,21 @@ namespace {
 
 struct DocWindow : ::testing::Test, CompanyFixture {
     qb::kit::FileDialogScript dialogs;
+    // Company 7, which owns the documents.
+    DocWindow() {
+        DataSet corps;
+        OpenZNC(data(), corps, false, false);
+        corps.append([](DataSet& d) {
+            d.setField("ZNM05", "         7");
+            d.setField("ZNM01", "(주) 가나");
+        });
+    }
+    // The owner's document row.
+    QStringList stored() {
+        DataSet doc;
+        OpenZNDOC(data(), doc, false, false);
+        return columnOf(doc, "ZNDOC01");
+    }
     QString docs() const { return path("DOCRUN"); }
     QString picked(const QString& name, const QByteArray& bytes = "x") {
         QDir().mkpath(path("picked"));
@@ -37,6 +53,68 @@ struct DocWindow : ::testing::Test, CompanyFixture {
 };
 
 } // namespace
+
+// Another PC renumbers the company (7 to 8, its document row going along)
+// while its documents are open: F12 stores nothing and says so, the window
+// shows the row under 8, where the next F12 stores. Once the company is
+// deleted F12 stores nothing.
+TEST_F(DocWindow, NothingIsStoredUnderANumberTheOwnerNoLongerHas) {
+    {
+        DataSet doc;
+        OpenZNDOC(data(), doc, false, false);
+        doc.append([](DataSet& d) {
+            d.setField("ZNDOC01", "C         7");
+            d.setField("ZNDOC11", "계약서");
+            d.setField("ZNDOC12", "(주)가나_계약서.hwp");
+            d.setInteger("ZNDOC02", 1);
+        });
+    }
+    const int result = open([&](TFormZNDoc& w) {
+        ASSERT_TRUE(runElsewhere([&] {
+            for (const auto& [open, field, to] : {std::tuple{&OpenZNDOC, "ZNDOC01", "C         8"},
+                                                  std::tuple{&OpenZNC, "ZNM05", "         8"}}) {
+                DataSet ds;
+                open(data(), ds, false, false);
+                ds.go(1);
+                const QString name = field, value = to;
+                ds.change([&](DataSet& d) { d.setField(name, value); });
+            }
+        }));
+        w.xEditDesc[1]->SetText("견적서");
+        w.xEditFile[1]->SetText("(주)가나_견적.xls");
+        pressKey(&w, Qt::Key_F12);
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_EQ(messages.texts(), QStringList({xOwnerRenumberedText("업체", {"         7", "         8"})}));
+        EXPECT_EQ(w.OwnerKey, "C         8");
+        EXPECT_EQ(w.xEditDesc[0]->Text(), "계약서");
+        EXPECT_EQ(w.xEditFile[1]->Text(), "");
+        w.xEditDesc[1]->SetText("견적서");
+        w.xEditFile[1]->SetText("(주)가나_견적.xls");
+        pressKey(&w, Qt::Key_F12);
+    });
+    EXPECT_EQ(result, TFormZNDoc::ResultOK);
+    EXPECT_EQ(stored(), QStringList({"C         8"}));
+    EXPECT_EQ(DocumentRecords(data(), "C         8").Load()[1].File, "(주)가나_견적.xls");
+
+    messages.clear();
+    ASSERT_TRUE(runElsewhere([&] {
+        DataSet corps;
+        OpenZNC(data(), corps, false, false);
+        corps.go(1);
+        corps.change([](DataSet& d) { d.remove(); });
+    }));
+    TFormZNDoc gone;
+    gone.OwnerKey = "C         8";
+    EXPECT_NE(runModal<TFormZNDoc>(gone,
+                                   [](TFormZNDoc& w) {
+                                       w.xEditDesc[2]->SetText("지운 뒤");
+                                       w.xEditFile[2]->SetText("지운뒤.txt");
+                                       pressKey(&w, Qt::Key_F12);
+                                   }),
+              TFormZNDoc::ResultOK);
+    EXPECT_EQ(messages.texts(), QStringList({xOwnerRenumberedText("업체", {"         8", ""})}));
+    EXPECT_EQ(DocumentRecords(data(), "C         8").Load()[2].File, "");
+}
 
 // "첨부" copies the picked file under the owner's name and takes its name as
 // the description; F12 stores the rows packed.

@@ -7,6 +7,7 @@
 #include "company/papers/TFormZNSaupSeek.h"
 #include "core/main/TFormMainQB.h"
 #include "core/kit/TxGrid.h"
+#include "core/tables/uLibQB.h"
 #include "core/tables/uLibZN.h"
 
 #include <QComboBox>
@@ -19,7 +20,16 @@ using namespace qb::company;
 namespace {
 
 struct SaupWindow : ::testing::Test, CompanyFixture {
-    // The window of a customer "7" with the customer card's defaults.
+    // Customer "7", whose registration the window keeps.
+    SaupWindow() {
+        DataSet qbm;
+        OpenQBM(data(), qbm, false, false);
+        qbm.append([](DataSet& d) {
+            d.setField("QBM01", "         7");
+            d.setField("QBM03", "홍길동");
+        });
+    }
+    // The window of customer "7" with the customer card's defaults.
     void openCustomer(TFormZNSaup& w) {
         w.OwnerNo = "         7";
         w.DefOwner = "홍길동";

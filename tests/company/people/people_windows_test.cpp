@@ -5,6 +5,7 @@
 #include "company/Company.h"
 #include "company/people/DetailRecords.h"
 #include "company/people/PersonRecords.h"
+#include "company/card/CorpRecords.h"
 #include "company/card/TFormCorpMain.h"
 #include "company/people/TFormZNCom.h"
 #include "company/people/TFormZNComMenu.h"
@@ -56,6 +57,13 @@ struct PeopleWindows : GuestFixture {
     }
     QStringList members() { return rows(OpenZNCMEM, {"ZNCMEM01", "ZNCMEM04", "ZNCMEM05", "ZNCMEM06"}); }
     QStringList cards() { return rows(OpenZNM, {"ZNM05", "ZNM01"}); }
+    // Company 7 of the windows, which owns what they store.
+    void addOwner() { add(OpenZNC, {{"ZNM05", "         7"}, {"ZNM01", "가나상사"}}); }
+    // Another PC gives a company a new number as the register does.
+    void renumberCorp(const QString& from, const QString& to) {
+        renumberElsewhere(OpenZNC, "ZNM05", from, to,
+                          [&] { CorpRecords(folder()).MoveCorpLinks(CorpRecords::CorpNo(from), CorpRecords::CorpNo(to)); });
+    }
     void addTitle(const QString& title) { add(OpenZNWITH, {{"ZNM26", title}}); }
 };
 
@@ -70,6 +78,7 @@ void pickFromCodeList() {
 
 TEST(MemberWindow, KeysFollowTheStateAndTheRights) {
     PeopleWindows f;
+    f.addOwner();
     f.add(OpenZNCMEM, {{"ZNCMEM04", "남의사원"}, {"ZNCMEM05", "안함"}, {"ZNCMEM06", "         8"}});
     TFormZNCorpMember w;
     w.SetCorp(kWindowCorp);
@@ -132,6 +141,7 @@ TEST(MemberWindow, KeysFollowTheStateAndTheRights) {
 
 TEST(MemberWindow, TheFlagProposesOrClearsTheNumber) {
     PeopleWindows f;
+    f.addOwner();
     f.add(OpenZNM, {{"ZNM05", "         4"}, {"ZNM01", "기존"}});
     TFormZNCorpMember w;
     w.SetCorp(kWindowCorp);
@@ -163,6 +173,7 @@ TEST(MemberWindow, TheFlagProposesOrClearsTheNumber) {
 
 TEST(MemberWindow, RefusalsKeepTheEntryAndDeletingKeepsTheCard) {
     PeopleWindows f;
+    f.addOwner();
     f.add(OpenZNCMEM, {{"ZNCMEM01", "         3"}, {"ZNCMEM05", "등록"}, {"ZNCMEM06", "         8"}});
     f.addTitle("영업본부장대리"); // 14 bytes, the box's width
     TFormZNCorpMember w;
@@ -234,10 +245,78 @@ TEST(MemberWindow, TheCardsButtonsOpenThePeopleOfTheShownCompany) {
     card.close();
 }
 
+// Another PC renumbers company 7 (to 17, then to 27) while one of its windows
+// is open here: the save writes nothing under the old number and says so; the
+// employees and related persons then show their rows under the new number,
+// the other details its row, and the next save goes there.
+TEST(PeopleWindows, ACompanyRenumberedElsewhereGetsNothingUnderItsOldNumber) {
+    PeopleWindows f;
+    f.addOwner();
+    const auto said = [&](const char* from, const char* to) {
+        return QStringList{xOwnerRenumberedText("업체", {xPadLeft(from, 10), xPadLeft(to, 10)})};
+    };
+    {
+        f.add(OpenZNCMEM, {{"ZNCMEM04", "박사원"}, {"ZNCMEM05", "안함"}, {"ZNCMEM06", "         7"}});
+        TFormZNCorpMember w;
+        w.SetCorp(kWindowCorp);
+        f.show(w);
+        pressKey(&w, Qt::Key_F2);
+        typeText(w.xEditZNCMEM04, "김사원");
+        f.renumberCorp("7", "17");
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.messages.texts(), said("7", "17"));
+        EXPECT_EQ(f.rows(OpenZNCMEM, {"ZNCMEM04", "ZNCMEM06"}), QStringList({"박사원|        17"}));
+        EXPECT_EQ(w.CorpNo, "        17");
+        EXPECT_EQ(w.LabelCount->text(), "1");
+        pressKey(&w, Qt::Key_F2);
+        typeText(w.xEditZNCMEM04, "김사원");
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.rows(OpenZNCMEM, {"ZNCMEM04", "ZNCMEM06"}),
+                  QStringList({"박사원|        17", "김사원|        17"}));
+        w.close();
+    }
+    {
+        f.messages.clear();
+        f.add(OpenZNCOM, {{"ZNCOM01", "        17C"}, {"ZNCOM02", "i5"}});
+        TFormZNCom w;
+        w.CorpKey = "        17C";
+        f.show(w);
+        typeText(w.Boxes[19], "2년");
+        f.renumberCorp("17", "27");
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(f.messages.texts(), said("17", "27"));
+        EXPECT_EQ(w.CorpKey, "        27C");
+        EXPECT_EQ(w.Boxes[0]->Text(), "i5");
+        typeText(w.Boxes[19], "3년");
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(f.rows(OpenZNCOM, {"ZNCOM01", "ZNCOM02", "ZNCOM21"}), QStringList({"        27C|i5|3년"}));
+    }
+    {
+        f.messages.clear();
+        TFormZNRelMain w;
+        w.RelKey = "        27C";
+        f.show(w);
+        pressKey(&w, Qt::Key_F2);
+        typeText(w.Box("ZNREL03"), "김관계");
+        f.renumberCorp("27", "37");
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.messages.texts(), said("27", "37"));
+        EXPECT_EQ(f.rows(OpenZNREL, {"ZNREL01"}), QStringList());
+        pressKey(&w, Qt::Key_F2);
+        typeText(w.Box("ZNREL03"), "김관계");
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(f.rows(OpenZNREL, {"ZNREL01", "ZNREL03"}), QStringList({"        37C|김관계"}));
+        w.close();
+    }
+}
+
 // ---------------------------------------------------------------- other details
 
 TEST(DetailWindows, ValuesArePickedFromTheirListsAndSaved) {
     PeopleWindows f;
+    f.addOwner();
     for (const char* e : {"i5", "i7", "i9"})
         f.add(OpenZNCOMT, {{"ZNCOMT03", e}});
     TFormZNCom w;
@@ -349,6 +428,7 @@ TEST(DetailWindows, TheListEditorMovesOnlyItsColumn) {
 
 TEST(RelationWindow, PersonsAreEnteredForTheirCompanyOnly) {
     PeopleWindows f;
+    f.addOwner();
     f.add(OpenZNREL, {{"ZNREL01", "         8C"}, {"ZNREL03", "남의사람"}});
     f.addTitle("대표이사겸본부장");
     TFormZNRelMain w;
@@ -386,6 +466,7 @@ TEST(RelationWindow, PersonsAreEnteredForTheirCompanyOnly) {
 
 TEST(RelationWindow, AnAddressSearchPutsItsAreaCodeOnTheTelephones) {
     PeopleWindows f;
+    f.addOwner();
     f.create(u"ZIPCODE", f.path("ZIPCODE"));
     f.create(u"POSTCODE", f.path("ZIPCODE"));
     f.add([](const QString& folder, DataSet& ds, bool c, bool r) { OpenPOSTCODE(folder, ds, c, r); },

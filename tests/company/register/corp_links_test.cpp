@@ -34,8 +34,13 @@ struct CorpLinks : GuestFixture {
             add(OpenZNREL, {{"ZNREL01", key}, {"ZNREL02", "관계" + n}});
             add(OpenZNDOC, {{"ZNDOC01", "C" + number}, {"ZNDOC02", "1"}});
             add(OpenHJDOC, {{"HJDOC01", number}, {"HJDOC03", "상호" + n}, {"HJDOC35", "C"}});
+            add(OpenZNTAX, {{"ZNTAX01", "세금" + n}, {"ZNTAX03", number}});
         }
         add(OpenHJDOC, {{"HJDOC01", no("1")}, {"HJDOC03", "고객상호"}});
+        // Calls matched to company 1 in both logs, and one of customer 1.
+        add(OpenZNCIDT, {{"CIDSERI", no("1")}, {"CIDMODE", "C"}, {"CIDDATE", "2026.12.01"}});
+        add(OpenZNCIDT, {{"CIDSERI", no("1")}, {"CIDMODE", "M"}, {"CIDDATE", "2026.12.02"}});
+        add(OpenZNCID, {{"CIDSERI", no("1")}, {"CIDMODE", "C"}, {"CIDDATE", "2025.12.01"}});
         QDir().mkpath(path("MEMO"));
         QDir().mkpath(path("IMAGE"));
         for (const char* file : {"MEMO/ZNC-1.TXT", "IMAGE/MC1.OLE", "MEMO/ZNC-2.TXT"})
@@ -79,6 +84,10 @@ TEST(CorpLinksMove, EveryRowAndFileOfTheOldNumberFollows) {
     EXPECT_EQ(f.rows(OpenZNDOC, {"ZNDOC01"}), QStringList({"C" + n7, "C" + n2}));
     // The company's registration follows; the customer's of the same number stays.
     EXPECT_EQ(f.rows(OpenHJDOC, {"HJDOC01", "HJDOC35"}), QStringList({n7 + "|C", n2 + "|C", no("1") + "|"}));
+    EXPECT_EQ(f.rows(OpenZNTAX, {"ZNTAX01", "ZNTAX03"}), QStringList({"세금1|" + n7, "세금2|" + n2}));
+    // So do its calls, the customer's of the same number staying.
+    EXPECT_EQ(f.rows(OpenZNCIDT, {"CIDSERI", "CIDMODE"}), QStringList({n7 + "|C", no("1") + "|M"}));
+    EXPECT_EQ(f.rows(OpenZNCID, {"CIDSERI", "CIDMODE"}), QStringList({n7 + "|C"}));
     EXPECT_EQ(f.files(), QStringList({"MEMO/ZNC-2.TXT=old", "MEMO/ZNC-7.TXT=old", "IMAGE/MC7.OLE=old"}));
     for (const QString& row : f.keys())
         if (row.startsWith(no("1")) || row.startsWith("C" + no("1"))) {

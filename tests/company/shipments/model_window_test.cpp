@@ -2,6 +2,8 @@
 // its captions, search, rebooking, sort and keys; the card's "일련번호"; the
 // window of every dealer's rows with the sheet import and export.
 #include "model_support.h"
+#include "common/elsewhere.h"
+#include "company/card/CorpRecords.h"
 
 #include "company/Company.h"
 #include "company/shipments/ModelDialogs.h"
@@ -183,6 +185,44 @@ TEST_F(ModelWindow, RebookingToAnotherCompany) {
     EXPECT_EQ(stored("ZNMODEL07"), QStringList({"         7", "         7"}));
     EXPECT_EQ(w->LabelCount->text(), "0");
     EXPECT_EQ(gridRows(), 0);
+}
+
+// Another PC renumbers the dealer (12 to 40) while its shipments are open:
+// a refresh shows its row and count under 40; a row typed meanwhile is not
+// written under 12, and after the message the next one goes under 40.
+TEST_F(ModelWindow, ADealerRenumberedElsewhereKeepsItsRowsInViewAndGetsNoneUnderItsOldNumber) {
+    for (const char16_t* t : {u"ZNLST", u"ZNCOM", u"ZNCMEM", u"ZNREL", u"ZNTAX", u"ZNCIDT", u"ZNCID"})
+        create(t);
+    const auto renumber = [&](const QString& from, const QString& to) {
+        ASSERT_TRUE(runElsewhere([&] {
+            qb::company::CorpRecords(data()).MoveCorpLinks(from, to);
+            DataSet corps;
+            OpenZNC(data(), corps, false, false);
+            corps.setOrderTag("ZNM05");
+            if (!corps.seek(from)) throw 1;
+            corps.change([&](DataSet& d) { d.setField("ZNM05", to); });
+        }));
+    };
+    show();
+    renumber(kDealer, "        40");
+    w->findChild<QToolButton*>("NavRefresh")->click();
+    EXPECT_EQ(w->CorpNo, "        40");
+    EXPECT_EQ(w->LabelCount->text(), "1");
+    EXPECT_EQ(current("ZNMODEL01"), "S 100 A");
+
+    pressKey(w.get(), Qt::Key_F2);
+    typeInto(w->xEditZNModel01, "N-1");
+    renumber("        40", "        41");
+    pressKey(w.get(), Qt::Key_F12);
+    EXPECT_EQ(messages.texts(), QStringList({xOwnerRenumberedText("업체", {"        40", "        41"})}));
+    EXPECT_EQ(stored("ZNMODEL07"), QStringList({"         7", "        41"}));
+    EXPECT_EQ(w->GroupBoxEntry->title(), "자료조회");
+    pressKey(w.get(), Qt::Key_F2);
+    EXPECT_EQ(w->xEditZNModel07->Text(), "        41");
+    typeInto(w->xEditZNModel01, "N-1");
+    pressKey(w.get(), Qt::Key_F12);
+    EXPECT_EQ(stored("ZNMODEL07"), QStringList({"         7", "        41", "        41"}));
+    EXPECT_EQ(w->LabelCount->text(), "2");
 }
 
 // Keys: F6 and F7 do nothing while a row is edited, F5 is no key here; Esc

@@ -4,6 +4,7 @@
 // statement run from the window, and the company card's "거래내역".
 #include "lst_support.h"
 
+#include "common/elsewhere.h"
 #include "common/files.h"
 #include "company/Company.h"
 #include "company/card/CorpRecords.h"
@@ -39,7 +40,20 @@ struct LstWindow : LstFixture {
     ~LstWindow() override {
         if (w) w->close();
     }
+    // The window of company `corp`, which is there to own its rows.
     void open(int corp = 1) {
+        DataSet corps;
+        OpenZNC(data(), corps, false, false);
+        corps.setOrderTag("ZNM05");
+        if (!corps.seek(corpNo(corp)) || corps.field("ZNM05") != corpNo(corp))
+            corps.append([&](DataSet& t) {
+                t.setField("ZNM05", corpNo(corp));
+                t.setField("ZNM01", QString("업체%1").arg(corp));
+            });
+        openOnly(corp);
+    }
+    // The window of company `corp` as it is (there or not).
+    void openOnly(int corp) {
         w = std::make_unique<TFormZNLstMain>();
         w->OwnerNo = corpNo(corp);
         w->OwnerName = QString("업체%1").arg(corp);
@@ -59,7 +73,7 @@ struct LstWindow : LstFixture {
     // what hangs on the number moves, then the company's number changes.
     void renumber(int from, int to) {
         if (!linksMade)
-            for (auto t : {u"ZNCOM", u"ZNCMEM", u"ZNMODEL", u"ZNREL"})
+            for (auto t : {u"ZNCOM", u"ZNCMEM", u"ZNMODEL", u"ZNREL", u"ZNTAX", u"ZNCIDT", u"ZNCID"})
                 create(t);
         linksMade = true;
         EXPECT_EQ(qb::company::CorpRecords(data()).MoveCorpLinks(corpNo(from), corpNo(to)), QStringList());
@@ -187,6 +201,66 @@ TEST_F(LstWindow, ACompanyRenumberedElsewhereWritesNothingUnderItsOldNumber) {
     EXPECT_EQ(messages.texts().size(), 2);
     EXPECT_EQ(balances(60), QList<qint64>({10000, 14000}));
     EXPECT_EQ(w->LabelCount->text(), "2 건");
+}
+
+// Neither a company another PC deleted while its transactions were open, nor
+// a number no company holds, gets a row: the save writes nothing and says so.
+TEST_F(LstWindow, NoRowIsStoredUnderANumberNoCompanyHolds) {
+    addCompanies(2);
+    add(1, lstRow("2024.03.01", 10000, 10000, 0));
+    for (const int corp : {1, 9}) {
+        SCOPED_TRACE(corp);
+        messages.clear();
+        if (corp == 1) {
+            open(1);
+            ASSERT_TRUE(runElsewhere([&] {
+                DataSet corps;
+                OpenZNC(data(), corps, false, false);
+                corps.go(1);
+                corps.change([](DataSet& d) { d.remove(); });
+            }));
+        } else {
+            openOnly(corp);
+        }
+        key(Qt::Key_F2);
+        typeAndLeave(w->xEditLST04, "4000");
+        key(Qt::Key_F12);
+        EXPECT_EQ(messages.texts(), QStringList{xOwnerRenumberedText("업체", {corpNo(corp), ""})});
+        EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
+        EXPECT_EQ(rowsOf(corp), corp == 1 ? QStringList({"|10000"}) : QStringList());
+        w->close();
+    }
+}
+
+// A statement printed from a list that showed the company's two rows before
+// another PC renumbered it prints them and their balance under the new
+// number, and the list goes on showing them.
+TEST_F(LstWindow, AStatementAfterAnotherPCsRenumberPrintsTheCompanysRows) {
+    ReportScript script;
+    qb::report::setPrinterSource([] { return qb::report::PrinterList{}; });
+    const QString out = path("statement.txt");
+    qb::kit::setFileDialogHandler([&](const qb::kit::FileDialogRequest&) { return out; });
+    addCompanies(2);
+    add(1, lstRow("2024.03.01", 8000, 8000, 0, "saleA"));
+    add(1, lstRow("2024.03.02", 4000, 4000, 0, "saleB"));
+    open();
+    ASSERT_EQ(w->LabelCount->text(), "2 건");
+    renumber(1, 50);
+    whenModalOf<TFormZNScope01>([](TFormZNScope01* d) {
+        d->RadioButtonAll->click();
+        QTest::keyClick(d, Qt::Key_F12);
+    });
+    script.steps = {ReportScript::answer(Qt::Key_F7, "처음부터")};
+    key(Qt::Key_F9);
+    const QString text = qb::cp949::decode(fileBytes(out));
+    EXPECT_TRUE(text.contains("saleA") && text.contains("saleB")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("12,000")) << qPrintable(text);
+    EXPECT_EQ(w->OwnerNo, corpNo(50));
+    EXPECT_EQ(w->LabelCount->text(), "2 건");
+    // The print's own notice, and nothing of a renumber.
+    EXPECT_FALSE(messages.texts().join('\n').contains("번호를")) << qPrintable(messages.texts().join('\n'));
+    qb::report::setPrinterSource({});
+    qb::kit::setFileDialogHandler({});
 }
 
 // On credit with the paid option off: a sale saved with F12 from the paid box,

@@ -374,45 +374,63 @@ TEST(QtTranslations, FileDialogShowsKoreanLabels) {
 
 namespace {
 
-// The bulk delete by days with a delete that only records its range.
+// The bulk delete by days with a delete that only records its range, over
+// a range that holds `held` records.
 class RecordingDaysDelete : public TxDaysDeleteDialog {
   public:
     RecordingDaysDelete() : TxDaysDeleteDialog(nullptr, QStringLiteral("DaysDelete"), QStringLiteral("상담일자"),
                                                QStringLiteral("상담자료")) {}
     QStringList ranges;
+    qint64 held = 0;
 
   protected:
-    void deleteDays(const QString& from, const QString& to) override { ranges << from + QLatin1Char('-') + to; }
+    qint64 countDays(const QString&, const QString&) override { return held; }
+    qint64 deleteDays(const QString& from, const QString& to) override {
+        ranges << from + QLatin1Char('-') + to;
+        return held;
+    }
 };
 
 } // namespace
 
 // The range is checked before the window's delete sees it: a blank start or
-// a day not in the calendar deletes nothing and leaves the dialog open.
-TEST(DaysDeleteDialog, ChecksTheRangeBeforeTheDelete) {
+// a day not in the calendar deletes nothing and leaves the dialog open. A
+// range that holds records is named with their number before anything goes,
+// and a "no" keeps them; the number deleted is said after.
+TEST(DaysDeleteDialog, ChecksTheRangeAndAsksBeforeTheDelete) {
     ProgramDirFixture dir;
+    const QString asked = QStringLiteral("상담일자 %1 범위의 상담자료 %2건을 삭제합니다.\r\r확실히 삭제하겠습니까 ?");
+    const QString told = QStringLiteral("%1건의 상담자료가 삭제되었습니다.");
     struct Case {
         const char* from;
         const char* to;
-        const char* range;   // what the delete got; empty: not called
-        const char* message; // what was said; empty: nothing
+        qint64 held;
+        bool yes;
+        const char* range; // what the delete got; empty: not called
+        QStringList messages;
     };
     const QList<Case> cases = {
-        {"2024.03.01", "2024.03.04", "2024.03.01-2024.03.04", ""},
-        {"2024.03.01", "", "2024.03.01-", ""},
-        {"", "2024.03.04", "", "시작일자를 YYYY.MM.DD 형식으로 입력하세요."},
-        {"2024.02.30", "", "", "날짜가 올바르지 않습니다 : 2024.02.30"},
-        {"2024.03.01", "2024.13.01", "", "날짜가 올바르지 않습니다 : 2024.13.01"},
+        {"2024.03.01", "2024.03.04", 3, true, "2024.03.01-2024.03.04",
+         {asked.arg("2024.03.01 ~ 2024.03.04", "3"), told.arg("3")}},
+        {"2024.03.01", "", 88000, true, "2024.03.01-",
+         {asked.arg("2024.03.01", "88,000"), told.arg("88,000")}},
+        {"2024.03.01", "2024.03.04", 3, false, "", {asked.arg("2024.03.01 ~ 2024.03.04", "3")}},
+        {"2024.03.01", "2024.03.04", 0, true, "", {"상담일자 2024.03.01 ~ 2024.03.04 범위에 삭제할 상담자료가 없습니다."}},
+        {"", "2024.03.04", 3, true, "", {"시작일자를 YYYY.MM.DD 형식으로 입력하세요."}},
+        {"2024.02.30", "", 3, true, "", {"날짜가 올바르지 않습니다 : 2024.02.30"}},
+        {"2024.03.01", "2024.13.01", 3, true, "", {"날짜가 올바르지 않습니다 : 2024.13.01"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.from) + " - " + c.to);
+        SCOPED_TRACE(std::string(c.from) + " - " + c.to + " " + std::to_string(c.held));
         MessageScript script;
+        script.answer(c.yes);
         RecordingDaysDelete d;
+        d.held = c.held;
         d.xEditFrom->SetText(QString::fromUtf8(c.from));
         d.xEditTo->SetText(QString::fromUtf8(c.to));
         d.Confirm();
         EXPECT_EQ(d.ranges, *c.range ? QStringList{QString::fromUtf8(c.range)} : QStringList());
-        EXPECT_EQ(script.texts(), *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        EXPECT_EQ(script.texts(), c.messages);
         EXPECT_EQ(d.result(), *c.range ? TxDaysDeleteDialog::ResultOK : 0);
     }
     // Leaving the start box fills a blank end with it.

@@ -510,6 +510,28 @@ TEST(DataGrid, LeavesASuspendedTableAlone) {
     table->enableControls();
 }
 
+// Rows taken out, in runs and alone: the rows below move up with their
+// colours and boxes, and the current row stays on the row it was.
+TEST(StringGrid, RowsTakenOutTakeTheirColoursAndBoxes) {
+    TxStringGrid grid;
+    grid.setColumns({{{}, QStringLiteral("순번"), 40}, {{}, QStringLiteral("메모"), 80}});
+    for (int r = 1; r <= 6; ++r)
+        grid.setCell(r, 1, QStringLiteral("메모%1").arg(r));
+    grid.setCellColors(4, 1, QColor(), Qt::yellow);
+    grid.setCellCheck(6, 1, true);
+    grid.setCurrentIndex(grid.model()->index(3, 1)); // row 4
+    grid.removeDataRows({2, 3, 5, 3});
+    QStringList rows;
+    for (int r = 1; r < grid.rowCount(); ++r)
+        rows << grid.cell(r, 1) + (grid.hasCellCheck(r, 1) ? "+" : "");
+    EXPECT_EQ(rows, QStringList({"메모1", "메모4", "메모6+"}));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::yellow));
+    EXPECT_FALSE(grid.model()->data(grid.model()->index(2, 1), Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(grid.hasCellCheck(4, 1));
+    EXPECT_EQ(grid.currentDataRow(), 2);
+}
+
 // Boxes in cells: a click ticks them (told by a signal), a sort moves them,
 // their colours and their rows' cells, and leaves the fixed column alone.
 TEST(StringGrid, BoxesSortAndEditableColumns) {

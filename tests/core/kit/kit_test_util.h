@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -83,6 +84,23 @@ template <typename T> void whenModalOf(std::function<void(T*)> act) {
         }
         return clock->elapsed() >= kModalWaitMs;
     });
+}
+
+// Closes a modal window of class T that opens while `owner` lives, and tells
+// whether one did: a window that should not open cannot hang the test.
+template <typename T> std::shared_ptr<bool> rejectIfModal(QWidget* owner) {
+    auto opened = std::make_shared<bool>(false);
+    auto clock = startedClock();
+    pollUntil([owner = QPointer<QWidget>(owner), opened, clock] {
+        if (!owner) return true;
+        if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
+            *opened = true;
+            w->reject();
+            return true;
+        }
+        return clock->elapsed() >= kModalWaitMs;
+    });
+    return opened;
 }
 
 // A key as the user types it, to the widget that has the focus in `w`'s window.

@@ -25,6 +25,8 @@ const QString kOwner = "M         1";
 
 struct FamilyFixture : GuestFixture {
     FamilyRecords records{folder(), kOwner, "홍길동"};
+    // The customer whose family it is.
+    FamilyFixture() { addGuest("         1", {{"QBM03", "홍길동"}}); }
     QStringList family() { return rows(OpenZNFAM, {"ZNFAM01", "ZNFAM02", "ZNFAM03", "ZNFAM04", "ZNFAM05", "ZNFAM06",
                                                    "ZNFAM07"}); }
     QStringList anniversaries() {
@@ -218,6 +220,45 @@ TEST(FamilyWindow, TypedRowsAreSavedWithF12AndTheCalendarIsChosen) {
     pressKey(&again, Qt::Key_Escape);
     EXPECT_EQ(again.result(), QDialog::Rejected);
     EXPECT_EQ(f.family().first(), kOwner + "|2|딸|1992.05.01|양||김영희");
+}
+
+// Another PC renumbers the customer (1 to 5) while his family is open here:
+// F12 stores nothing and says so; the window shows his family under 5, where
+// the next F12 stores the member typed. Once he is deleted F12 stores nothing.
+TEST(FamilyWindow, ACustomerRenumberedElsewhereGetsNoMemberUnderHisOldNumber) {
+    FamilyFixture f;
+    FamilyRows read = f.records.Load();
+    FamilyRows now = read;
+    now[0] = member("김철수", "아들", "1990.03.05");
+    f.records.Save(read, now);
+    const QString moved = "M         5";
+    TFormZNFam w;
+    ASSERT_TRUE(showFamily(w));
+    f.renumberGuestElsewhere("1", "5");
+    typeText(w.Rows[1].Name, "김영희");
+    pressKey(&w, Qt::Key_F12);
+    ASSERT_TRUE(w.isVisible());
+    EXPECT_EQ(f.messages.texts(), QStringList{xOwnerRenumberedText("고객", {"         1", "         5"})});
+    EXPECT_EQ(w.OwnerKey, moved);
+    EXPECT_EQ(w.Rows[0].Name->Text(), "김철수");
+    EXPECT_EQ(w.Rows[1].Name->Text(), "");
+    EXPECT_EQ(f.family(), QStringList({moved + "|1|아들|1990.03.05|양||김철수"}));
+    typeText(w.Rows[1].Name, "김영희");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(f.family(), QStringList({moved + "|1|아들|1990.03.05|양||김철수", moved + "|2||    .  .|||김영희"}));
+
+    f.messages.clear();
+    f.changeElsewhere(OpenQBM, 1, {});
+    TFormZNFam gone;
+    gone.OwnerKey = moved;
+    gone.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&gone));
+    typeText(gone.Rows[2].Name, "지운뒤");
+    pressKey(&gone, Qt::Key_F12);
+    EXPECT_TRUE(gone.isVisible());
+    EXPECT_EQ(f.messages.texts(), QStringList{xOwnerRenumberedText("고객", {"         5", ""})});
+    EXPECT_EQ(f.family().size(), 2);
 }
 
 // A birthday that the calendar its row names lacks is refused at F12 and

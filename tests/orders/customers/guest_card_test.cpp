@@ -743,3 +743,95 @@ TEST(GuestCard, ANewCustomerNeedsHisNumber) {
     EXPECT_EQ(w.GroupBoxFields->title(), "조회");
     EXPECT_EQ(guestRecords(f.data()), QStringList{"         7|2026.12.12|홍길동"});
 }
+
+// ---------------------------------------------------------------- another PC's renumber and delete
+
+// The card showed customer 2 before another PC gave him number 20: each of
+// his windows opens on 20, the number he holds now, and the card shows it;
+// a family member saved there is stored under 20. Once another PC deleted
+// him, his windows say so and open nothing.
+TEST(GuestCard, HisWindowsOpenOnTheNumberHeHoldsNow) {
+    CardFixture f;
+    f.sample();
+    f.add(OpenQBH, {{"QBH01", "261201-100000009"}, {"QBH05", "         2"}});
+    f.open();
+    TFormQBGuest& w = *f.card;
+    ASSERT_EQ(w.xEditQBM03->Text(), "김영희");
+    QStringList opened;
+    TGuestCardLinks links;
+    links.OpenOrderWindow = [&](QWidget*, const TOrderWindowArgs& a) { opened << a.Mode + ":" + a.GuestNo; };
+    links.ShowGuestOrders = [&](const QString& no, const QString&) { opened << "orders:" + no; };
+    links.OpenDocuments = [&](QWidget*, const QString& key, const QString&) { opened << "documents:" + key; };
+    links.OpenAnniversaries = [&](QWidget*, const QString& key, const QString&) { opened << "days:" + key; };
+    links.ShowCalls = [&](QWidget*, const QString& kind, const QString& no) { opened << "calls:" + kind + no; };
+    links.OpenBusinessInfo = [&](QWidget*, const TSaupDefaults& d) { opened << "saup:" + d.OwnerNo; };
+    w.SetLinks(links);
+
+    f.renumberGuestElsewhere("2", "20");
+    const QList<std::pair<const char*, std::function<void()>>> windows = {
+        {"ADD:        20", [&] { pressKey(&w, Qt::Key_F11); }},
+        {"REP:        20",
+         [&] {
+             w.AdvStringGrid1->setCurrentIndex(w.AdvStringGrid1->model()->index(0, 0));
+             pressKey(&w, Qt::Key_F10);
+         }},
+        {"orders:        20", [&] { pressKey(&w, Qt::Key_F12); }},
+        {"documents:M        20", [&] { w.SpeedButtonDoc->click(); }},
+        {"days:M        20", [&] { w.SpeedButtonDays->click(); }},
+        {"calls:M        20", [&] { w.SpeedButtonTel->click(); }},
+        {"saup:        20", [&] { w.SpeedButtonSaup->click(); }},
+    };
+    for (const auto& [window, open] : windows) {
+        SCOPED_TRACE(window);
+        opened.clear();
+        open();
+        EXPECT_EQ(opened, QStringList{window});
+        EXPECT_EQ(w.xEditQBM01->Text(), "        20");
+    }
+    QString owner;
+    whenModalOf<TFormZNFam>([&](TFormZNFam* fam) {
+        owner = fam->OwnerKey;
+        typeText(fam->Rows[0].Name, "김철수");
+        pressKey(fam, Qt::Key_F12);
+    });
+    w.SpeedButtonFam->click();
+    EXPECT_EQ(owner, "M        20");
+    EXPECT_EQ(f.rows(OpenZNFAM, {"ZNFAM01", "ZNFAM07"}), QStringList({"M        20|김철수"}));
+    EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('|').toStdString();
+
+    // Deleted meanwhile.
+    f.changeElsewhere(OpenQBM, 2, {});
+    const auto family = rejectIfModal<TFormZNFam>(&w);
+    w.SpeedButtonFam->click();
+    EXPECT_FALSE(*family);
+    EXPECT_EQ(f.messages.texts(), QStringList{xRecordDeletedText()});
+    EXPECT_EQ(w.xEditQBM03->Text(), "홍길동");
+    EXPECT_EQ(f.rows(OpenZNFAM, {"ZNFAM01"}), QStringList({"M        20"}));
+}
+
+// A card started from a call whose number its box cannot hold: the message
+// belonged to the window that was active (the caller's pop-up), which has the
+// keys again once it closes; the card comes back in front after it, as it
+// does with a number that fits.
+TEST(GuestCard, ACardFromACallComesInFrontAfterItsMessage) {
+    CardFixture f;
+    f.sample();
+    f.open();
+    TFormQBGuest& w = *f.card;
+    QWidget popup(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    popup.resize(200, 100);
+    popup.show();
+    QStringList said;
+    const MessageHandler script = setMessageHandler([&](BoxKind, const QString& text) {
+        said << text;
+        popup.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&popup)) << "the pop-up taking the keys back";
+        return true;
+    });
+    const auto back = qScopeGuard([&] { setMessageHandler(script); });
+    activate(&w);
+    w.NewGuestFromPhone("010123456789012", "c1");
+    EXPECT_EQ(said, QStringList{TxCardForm::PhoneLeftOutText("010-1234-56789012")});
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w)) << "the card in front after the message";
+    EXPECT_EQ(w.state(), ListState::New);
+}

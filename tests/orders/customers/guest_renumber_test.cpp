@@ -54,7 +54,12 @@ struct Renumbering : GuestFixture {
             add(OpenZNMS, {{"ZNMS01", owner}, {"ZNMS04", "생일기념"}, {"ZNMS07", "1"}});
             add(OpenZNDOC, {{"ZNDOC01", owner}, {"ZNDOC02", "1"}});
             add(OpenHJDOC, {{"HJDOC01", number}, {"HJDOC03", "상호" + n}});
+            add(OpenZNFRONT, {{"ZNFRONT01", "2026.12.0" + n}, {"ZNFRONT04", "상담" + n}, {"ZNFRONT10", number}});
+            add(OpenQBT, {{"QBT01", number}, {"QBT02", "배송"}, {"QBT04", "2026.12.01"}});
+            add(OpenZNCIDT, {{"CIDSERI", number}, {"CIDMODE", "M"}, {"CIDDATE", "2026.12.0" + n}});
         }
+        // A company's call under the same number as customer 1.
+        add(OpenZNCID, {{"CIDSERI", no("1")}, {"CIDMODE", "C"}, {"CIDDATE", "2025.12.01"}});
         add(OpenHJDOC, {{"HJDOC01", no("1")}, {"HJDOC03", "회사"}, {"HJDOC35", "C"}});
         QDir().mkpath(path("MEMO"));
         QDir().mkpath(path("IMAGE"));
@@ -84,7 +89,8 @@ struct Renumbering : GuestFixture {
         all << rows(OpenQBM, {"QBM01", "QBM03"}) << rows(OpenQBH, {"QBH01", "QBH05"})
             << rows(OpenQBD, {"QBD05"}) << rows(OpenZNFAM, {"ZNFAM01"})
             << rows(OpenZNMS, {"ZNMS00", "ZNMS01", "ZNMS04"}) << rows(OpenZNDOC, {"ZNDOC01"})
-            << rows(OpenHJDOC, {"HJDOC01", "HJDOC35", "HJDOC03"});
+            << rows(OpenHJDOC, {"HJDOC01", "HJDOC35", "HJDOC03"}) << rows(OpenZNFRONT, {"ZNFRONT10"})
+            << rows(OpenQBT, {"QBT01"}) << rows(OpenZNCIDT, {"CIDSERI"}) << rows(OpenZNCID, {"CIDSERI"});
         return all;
     }
     QStringList files() {
@@ -165,10 +171,34 @@ TEST(GuestRenumbering, OneCustomerTakesEverythingKeptUnderItsNumber) {
     // The customer's registration follows; the company's under the same number stays.
     EXPECT_EQ(f.rows(OpenHJDOC, {"HJDOC01", "HJDOC35"}),
               QStringList({no("7") + "|", no("2") + "|", no("1") + "|C"}));
+    // A counselling record picked for him, his calls and the note of a text
+    // sent to him name him by his new number; a company's call stays.
+    EXPECT_EQ(f.rows(OpenZNFRONT, {"ZNFRONT04", "ZNFRONT10"}), QStringList({"상담1|" + no("7"), "상담2|" + no("2")}));
+    EXPECT_EQ(f.rows(OpenZNCIDT, {"CIDSERI"}), QStringList({no("7"), no("2")}));
+    EXPECT_EQ(f.rows(OpenZNCID, {"CIDSERI", "CIDMODE"}), QStringList({no("1") + "|C"}));
+    EXPECT_EQ(f.rows(OpenQBT, {"QBT01"}), QStringList({no("7"), no("2")}));
     EXPECT_EQ(f.files(), QStringList({"MEMO/QBM-2.TXT=old", "MEMO/QBM-7.TXT=old", "IMAGE/M7.OLE=old"}));
     EXPECT_EQ(f.audit(), QStringList({"ONE|변경|" + no("1") + "|" + no("7")}));
     // The data set stands on the changed customer.
     EXPECT_EQ(xTrim(f.qbm.field("QBM03")), "홍길동");
+}
+
+// The register still showed customer 1 when another PC gave him number 5:
+// its change to 7 moves what lies under 5, where his rows are now, and the
+// audit log names 5; nothing is left under a number nobody holds.
+TEST(GuestRenumbering, AChangeFromAListReadBeforeAnotherPCsTakesTheRowsWhereTheyLie) {
+    Renumbering f;
+    f.renumberGuestElsewhere("1", "5");
+    SingleAnswers a({"7"});
+    answerSingle(a);
+    EXPECT_TRUE(xChangeNo(f.change));
+    EXPECT_EQ(a.oldShown, no("1"));
+    EXPECT_EQ(f.numbers(), QStringList({"2|이웃", "7|홍길동"}));
+    EXPECT_EQ(f.rows(OpenQBH, {"QBH05"}), QStringList({no("7"), no("7"), no("2"), no("2")}));
+    EXPECT_EQ(f.rows(OpenZNFAM, {"ZNFAM01"}), QStringList({"M" + no("7"), "M" + no("2")}));
+    EXPECT_EQ(f.rows(OpenZNFRONT, {"ZNFRONT10"}), QStringList({no("7"), no("2")}));
+    EXPECT_EQ(f.files(), QStringList({"MEMO/QBM-2.TXT=old", "MEMO/QBM-7.TXT=old", "IMAGE/M7.OLE=old"}));
+    EXPECT_EQ(f.audit(), QStringList({"ONE|변경|" + no("5") + "|" + no("7")}));
 }
 
 TEST(GuestRenumbering, WhatTheSingleChangeRefusesOrLeaves) {

@@ -430,23 +430,28 @@ TEST(OrderWindow, OpeningAnOrderTwiceFocusesTheFirstAndClosingReloadsTheCard) {
     card.close();
 }
 
-TEST(OrderWindow, AnOrderOfACustomerOrAnOrderThatIsGoneOpensWithItsButtonsOff) {
+// A window opened on a customer or an order that is not there says which,
+// and only " 작업완료[Esc]" works: it closes the window.
+TEST(OrderWindow, AnOrderOfACustomerOrAnOrderThatIsGoneSaysSoAndCloses) {
     struct Case {
         const char* name;
         const char* mode;
         const char* guest;
         const char* order;
+        QString said;
     } cases[] = {
-        {"a customer that is gone", "ADD", "         9", ""},
-        {"an order that is gone", "REP", "         1", "261201-100000009"},
+        {"a customer that is gone", "ADD", "         9", "", xOwnerMissingText("고객", "9")},
+        {"an order that is gone", "REP", "         1", "261201-100000009", xRecordDeletedText()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OrderFixture f;
         TFormQBOrderData& w = f.open(c.mode, c.guest, c.order);
-        EXPECT_EQ(f.shown(), xRecordDeletedText());
-        EXPECT_EQ(OrderFixture::enabled(w), "");
-        w.close();
+        EXPECT_EQ(f.shown(), c.said);
+        EXPECT_EQ(OrderFixture::enabled(w), "작업완료[Esc]");
+        const QPointer<TFormQBOrderData> shut = &w;
+        pressKey(&w, Qt::Key_Escape);
+        EXPECT_TRUE(!shut || !shut->isVisible());
     }
 }
 
@@ -810,6 +815,31 @@ TEST(OrderWindow, ACustomerRenumberedElsewhereTakesTheOpenOrderAlong) {
     EXPECT_EQ(f.order(key, "QBH06"), "김");
     EXPECT_EQ(f.table(OpenQBH, {"QBH05"}, "QBH05 = \"        60\""), "");
     EXPECT_EQ(xTrim(w.xEditQBM01->Text()), "70");
+}
+
+// A window opened on a number another PC changed since its caller read it:
+// an order shows its orderer as the order holds him now; a new order for a
+// number no customer holds says what happened and its "작업완료[Esc]" closes it.
+TEST(OrderWindow, OpenedOnANumberAnotherPCRenumbered) {
+    OrderFixture f;
+    f.order1("후불", {{"261201-100000001", "접수", "곶감(1)", "30000", "선불", "4000"}});
+    const QString key = "261201-100000000";
+    renumberElsewhere(f, "1", "60");
+    TFormQBOrderData& w = f.open("REP", "         1", key);
+    EXPECT_EQ(f.shown(), "");
+    EXPECT_EQ(xTrim(w.xEditQBM01->Text()), "60");
+    EXPECT_EQ(w.xEditQBM03->Text(), "홍길동");
+    EXPECT_EQ(w.xEditQBH06->Text(), "김");
+    EXPECT_TRUE(w.ButtonSongAdd->isEnabled());
+    w.close();
+
+    TFormQBOrderData& added = f.open("ADD", "         1");
+    EXPECT_EQ(f.shown(), xOwnerMissingText("고객", "1"));
+    EXPECT_EQ(OrderFixture::enabled(added), "작업완료[Esc]");
+    const QPointer<TFormQBOrderData> shut = &added;
+    pressKey(&added, Qt::Key_Escape);
+    EXPECT_TRUE(!shut || !shut->isVisible());
+    EXPECT_EQ(f.table(OpenQBH, {"QBH01"}), key);
 }
 
 // The customer is renumbered while the save already runs (here: while it asks

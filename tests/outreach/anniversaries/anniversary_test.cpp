@@ -1,5 +1,6 @@
 // Anniversaries: a row's dates, the checks of a save, the anniversary window
 // with its planner lines, and the solar or lunar choice.
+#include "common/elsewhere.h"
 #include "core/print_qstring.h"
 #include "core/tables/tables_support.h"
 
@@ -254,6 +255,30 @@ TEST_F(DaysWindow, ANewYearlyAnniversaryWritesItsRowItsTwoLinesAndTheAddresseeCo
     EXPECT_TRUE(planner(1970).isEmpty());
     EXPECT_TRUE(planner(2025).isEmpty());
     EXPECT_EQ(w->LabelCount->text(), "0 건");
+}
+
+// Another PC renumbers the customer (1 to 3, his rows going along) while his
+// anniversaries are open here: F12 stores nothing and says so; the window
+// lists his rows under 3, where the next F12 stores.
+TEST_F(DaysWindow, ACustomerRenumberedElsewhereGetsNoRowUnderHisOldNumber) {
+    open();
+    enter(Qt::Key_F2, "19700505", "양", "생일기념", "");
+    ASSERT_TRUE(runElsewhere([&] {
+        qb::orders::GuestRecords(data()).MoveGuestLinks("         1", "         3");
+        DataSet qbm;
+        OpenQBM(data(), qbm, false, false);
+        qbm.go(1);
+        qbm.change([](DataSet& d) { d.setField("QBM01", "         3"); });
+    }));
+    enter(Qt::Key_F2, "19800101", "양", "결혼기념", "");
+    EXPECT_EQ(messages.texts(), QStringList{xOwnerRenumberedText("고객", {"         1", "         3"})});
+    EXPECT_EQ(rows({"ZNMS00", "ZNMS01", "ZNMS04"}), QStringList({"         3|M         3|생일기념"}));
+    EXPECT_EQ(w->OwnerKey, "M         3");
+    EXPECT_EQ(w->LabelCount->text(), "1 건");
+    enter(Qt::Key_F2, "19800101", "양", "결혼기념", "");
+    EXPECT_EQ(rows({"ZNMS00", "ZNMS01", "ZNMS04"}),
+              QStringList({"         3|M         3|생일기념", "         3|M         3|결혼기념"}));
+    EXPECT_EQ(w->LabelCount->text(), "2 건");
 }
 
 TEST_F(DaysWindow, AChangeMovesBothLinesAndADeleteFindsLinesOfTheStoredAndTheCurrentName) {
