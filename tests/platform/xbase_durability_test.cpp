@@ -619,10 +619,13 @@ qint64 memoPointerAt(const QByteArray& dbf, int r) {
     return qFromLittleEndian<quint16>(dbf.constData() + 8) + qint64(r - 1) * qFromLittleEndian<quint16>(dbf.constData() + 10) + 11;
 }
 
-// Every file of a folder with its bytes.
+// Every file of a folder with its bytes, the engine's side files left out
+// (the change mark beside a table is made by its first reader and changes
+// with every write).
 std::map<QString, QByteArray> folderBytes(const QString& dir) {
     std::map<QString, QByteArray> out;
-    for (const QString& n : QDir(dir).entryList(QDir::Files)) out[n] = fileBytes(dir + '/' + n);
+    for (const QString& n : QDir(dir).entryList(QDir::Files))
+        if (!IntentLog::isSideFile(n)) out[n] = fileBytes(dir + '/' + n);
     return out;
 }
 
