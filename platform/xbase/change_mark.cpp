@@ -77,12 +77,12 @@ std::uint64_t ChangeMark::newValue() {
     }
 }
 
-bool ChangeMark::open(const QString& tablePath, int tableFd) {
+bool ChangeMark::open(const QString& tablePath, int tableFd, bool make) {
     close();
     const QByteArray native = QFile::encodeName(IntentLog::pathFor(tablePath));
     m_network = environment().networkFiles.value_or(paths::isSharedAcrossComputers(tableFd));
     int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0 && errno == ENOENT) {
+    if (fd < 0 && errno == ENOENT && make) {
         fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             // Whoever may write the table may write its mark.

@@ -37,11 +37,12 @@ class ChangeMark {
     ~ChangeMark() { close(); }
 
     // The mark of the table at `tablePath`, whose file is open as `tableFd`.
-    // The side file is made where it is missing (with the table's group and
-    // permissions, so that whoever may write the table may write its mark).
-    // False where there is no mark to be had (no side file, and none can be
-    // made): then records read ahead never serve a later read.
-    bool open(const QString& tablePath, int tableFd);
+    // With `make` (a writer) the side file is made where it is missing, with
+    // the table's group and permissions, so that whoever may write the table
+    // may write its mark; a reader makes no file in a folder it reads.
+    // False where there is no mark to be had: then records read ahead never
+    // serve a later read.
+    bool open(const QString& tablePath, int tableFd, bool make);
     void close();
     bool isOpen() const { return m_fd >= 0; }
     // Whether changed() can store a value (the side file may be written).

@@ -121,7 +121,7 @@ struct Table::Impl {
     // Shared use: the table's change mark (change_mark.h), opened at the
     // first read ahead or write that needs it.
     ChangeMark mark;
-    bool markTried = false;
+    std::uint32_t markMisses = 0; // looks for the side file that found none
     // Looks at the mark held (see Table::beginLook), and the value the
     // outermost one found, once it was read.
     int lookDepth = 0;
@@ -345,13 +345,15 @@ struct Table::Impl {
     static constexpr qint64 kMostAheadBytes = qint64(64) << 10;
 
     // Shared use: whether the table's change mark can be had (opened at the
-    // first need).
-    bool hasMark() {
-        if (!markTried) {
-            markTried = true;
-            (void)mark.open(path, fd);
-        }
-        return mark.isOpen();
+    // first need; `make`: by a writer, which makes the side file where there
+    // is none). A reader that found none reads every record from the file,
+    // and looks for the side file again only now and then (a writer may have
+    // made it since): each look costs a system call.
+    static constexpr std::uint32_t kMarkLooks = 256;
+    bool hasMark(bool make = false) {
+        if (mark.isOpen()) return true;
+        if (!make && markMisses++ % kMarkLooks != 0) return false;
+        return mark.open(path, fd, make);
     }
     // Whether records read ahead may serve later loads: in exclusive use
     // always (this handle is the table's only writer), in shared use where
@@ -376,12 +378,19 @@ struct Table::Impl {
         return fileio::writesMade() == r.writes && (exclusive || markNow() == r.mark);
     }
 
-    // Shared use: this handle wrote (or tried to write) a record into the
-    // file; the change mark changes before the record's lock goes, and what
-    // this handle read ahead is read again.
+    // This handle wrote (or tried to write) a record into the file. Shared:
+    // the change mark changes before the record's lock goes, and what this
+    // handle read ahead is read again. Exclusive (nobody else has the table
+    // open): the side file is made, once, for the shared uses after it.
     void wrote() {
-        if (exclusive) return;
-        if (hasMark()) (void)mark.changed();
+        if (exclusive) {
+            if (markMisses == 0) {
+                markMisses = 1;
+                (void)mark.open(path, fd, true);
+            }
+            return;
+        }
+        if (hasMark(true)) (void)mark.changed();
         lookKnown = false;
         aheadCount = 0;
         dropWalkAhead();
@@ -526,7 +535,7 @@ struct Table::Impl {
     void forgetReads() {
         mapped.drop();
         mark.close();
-        markTried = false;
+        markMisses = 0;
         lookKnown = false;
         aheadCount = 0;
         dropWalkAhead();
@@ -656,12 +665,14 @@ struct Table::Impl {
                 s = drain();
                 if (!s) return s;
             }
+            wrote();
         } else if (exclusive && recno == count) {
             // The last record of an exclusive table: the EOF byte follows it.
             tail.resize(reclen() + 1);
             std::memcpy(tail.data(), bytes, size_t(reclen()));
             tail[reclen()] = kEof;
             if (!writeFully(fd, tail.constData(), tail.size(), offsetOf(recno))) return ioError(path, "write");
+            wrote();
         } else {
             const bool ok = writeFully(fd, bytes, reclen(), offsetOf(recno));
             wrote();

@@ -285,7 +285,9 @@ TEST(IntentLog, TwoDataSetsOfOneProcessKeepTheirSlotsApart) {
 TEST(IntentLog, WithoutASideFileATableWorksAsBefore) {
     QTemporaryDir tmp;
     xbaseDurabilityMakeTable(tmp.path(), 20);
-    // A side file that cannot be made (here: a folder of that name).
+    // A side file that cannot be made (here: a folder of that name, where
+    // the making of the table left one).
+    QFile::remove(IntentLog::pathFor(tmp.filePath("K.DBF")));
     ASSERT_TRUE(QDir().mkdir(IntentLog::pathFor(tmp.filePath("K.DBF"))));
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
@@ -620,8 +622,7 @@ qint64 memoPointerAt(const QByteArray& dbf, int r) {
 }
 
 // Every file of a folder with its bytes, the engine's side files left out
-// (the change mark beside a table is made by its first reader and changes
-// with every write).
+// (the change mark in one changes with every write).
 std::map<QString, QByteArray> folderBytes(const QString& dir) {
     std::map<QString, QByteArray> out;
     for (const QString& n : QDir(dir).entryList(QDir::Files))
