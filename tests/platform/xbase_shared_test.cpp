@@ -455,6 +455,35 @@ int changeInChild(const QTemporaryDir& tmp, const char* file, std::uint32_t recn
     return writer.wait();
 }
 
+// Another process with table `file` open shared, which sets N of a record
+// under the record's lock whenever asked: set() returns once it has let the
+// lock go, with true when it wrote.
+class OtherWriter {
+  public:
+    OtherWriter(const QTemporaryDir& tmp, const char* file)
+        : m_child([dir = tmp.path(), file](Child& c) {
+              Table w;
+              if (!w.open(dir, file, OpenMode::Shared)) return 1;
+              for (std::uint32_t recno = 0, n = 0; c.take(recno) && recno != 0 && c.take(n);) {
+                  const bool ok = w.go(recno) && w.lockRecord(recno) && w.setInteger("N", n) && w.unlockAll();
+                  if (!c.put(ok ? 1 : 0)) return 2;
+              }
+              return 0;
+          }) {}
+    ~OtherWriter() { stop(); }
+    bool set(std::uint32_t recno, std::uint32_t n) {
+        std::uint32_t ok = 0;
+        return m_child.put(recno) && m_child.put(n) && m_child.take(ok) && ok == 1;
+    }
+    int stop() {
+        (void)m_child.put(0);
+        return m_child.wait();
+    }
+
+  private:
+    Child m_child;
+};
+
 } // namespace
 
 TEST_P(XbaseSharedPass, SeesWhatWasWrittenBeforeItBeganWhatItLocksAndWhatWasAppended) {
@@ -545,9 +574,10 @@ TEST_P(XbaseSharedWalk, ReadsAheadAndSeesWhatAnotherProcessWroteWhatItLocksAndWh
         ASSERT_TRUE(o.createTags({TagDesc("K", "K")}));
         ASSERT_TRUE(w.close());
     }
-    const auto change = [&](std::uint32_t recno, int n) { return changeInChild(tmp, "W.DBF", recno, n); };
     std::optional<ForcedNetworkFiles> noMapping;
     if (!mapping) noMapping.emplace(true);
+    OtherWriter other(tmp, "W.DBF");
+    const auto change = [&](std::uint32_t recno, int n) { return other.set(recno, std::uint32_t(n)) ? 0 : 1; };
     BlockWay::choose(BlockWay::Mapping);
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "W.DBF", OpenMode::Shared));
@@ -633,35 +663,6 @@ TEST_P(XbaseSharedWalk, ReadsAheadAndSeesWhatAnotherProcessWroteWhatItLocksAndWh
 }
 
 namespace {
-
-// Another process with table `file` open shared, which sets N of a record
-// under the record's lock whenever asked: set() returns once it has let the
-// lock go, with true when it wrote.
-class OtherWriter {
-  public:
-    OtherWriter(const QTemporaryDir& tmp, const char* file)
-        : m_child([dir = tmp.path(), file](Child& c) {
-              Table w;
-              if (!w.open(dir, file, OpenMode::Shared)) return 1;
-              for (std::uint32_t recno = 0, n = 0; c.take(recno) && recno != 0 && c.take(n);) {
-                  const bool ok = w.go(recno) && w.lockRecord(recno) && w.setInteger("N", n) && w.unlockAll();
-                  if (!c.put(ok ? 1 : 0)) return 2;
-              }
-              return 0;
-          }) {}
-    ~OtherWriter() { stop(); }
-    bool set(std::uint32_t recno, std::uint32_t n) {
-        std::uint32_t ok = 0;
-        return m_child.put(recno) && m_child.put(n) && m_child.take(ok) && ok == 1;
-    }
-    int stop() {
-        (void)m_child.put(0);
-        return m_child.wait();
-    }
-
-  private:
-    Child m_child;
-};
 
 // K of record i: its last digit first, so that neighbours in K's order lie
 // ten records apart (10, 20, ... 300, 1, 11, ... 291, 2, 12, ...).

@@ -1020,6 +1020,16 @@ TEST(DataSetThroughTags, AMoveShowsWhatAnotherProgramStoredBeforeIt) {
     Goods g;
     fillGoods(g, 300);
     g.ds.setOrder(1);
+    // (Opened in the other process at its first change, and kept open.)
+    std::unique_ptr<DataSet> there;
+    ElsewhereLoop other([&](long long rec, long long price) {
+        if (!there) {
+            there = std::make_unique<DataSet>();
+            OpenQBG(g.data(), *there, true, false);
+        }
+        there->go(rec);
+        there->change([&](DataSet& d) { d.setInteger("QBG03", price); });
+    });
     int old = 0;
     for (int round = 0; round < 20; ++round) {
         g.ds.goTop();
@@ -1034,12 +1044,7 @@ TEST(DataSetThroughTags, AMoveShowsWhatAnotherProgramStoredBeforeIt) {
         const qint64 price = g.ds.integer("QBG03");
         g.ds.skip(-3);
         (void)g.ds.integer("QBG03");
-        ASSERT_TRUE(runElsewhere([&] {
-            DataSet other;
-            OpenQBG(g.data(), other, true, false);
-            other.go(rec);
-            other.change([&](DataSet& d) { d.setInteger("QBG03", price + 1000); });
-        }));
+        ASSERT_TRUE(other.ask(rec, price + 1000));
         g.ds.skip(3);
         ASSERT_EQ(g.ds.recNo(), rec);
         old += g.ds.integer("QBG03") != price + 1000;
