@@ -225,28 +225,7 @@ bool readMany(int fd, std::span<ReadRequest> requests) {
 
 bool readManyWhole(int fd, std::span<ReadRequest> requests, qint64 unit) {
     if (!readMany(fd, requests)) return false;
-    // The second reads, into a buffer this thread keeps.
-    thread_local std::vector<char> again;
-    qint64 bytes = 0;
-    for (const ReadRequest& q : requests)
-        bytes += q.length;
-    if (std::size_t(bytes) > again.size()) again.resize(std::size_t(bytes));
-    std::vector<ReadRequest> second;
-    second.reserve(requests.size());
-    qint64 at = 0;
-    for (const ReadRequest& q : requests) {
-        second.push_back({q.offset, q.length, again.data() + at});
-        at += q.length;
-    }
-    passWrites(fd);
-    if (!readMany(fd, second)) return false;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        ReadRequest& q = requests[i];
-        if (second[i].got == q.got && std::memcmp(q.into, second[i].into, std::size_t(q.got)) == 0) continue;
-        q.got = readWhole(fd, q.into, q.length, q.offset, unit);
-        if (q.got < 0) return false;
-    }
-    return true;
+    return settleReads(fd, requests, unit, [fd](std::span<ReadRequest> again) { return readMany(fd, again); });
 }
 
 void allowRing(bool allowed) {

@@ -9,6 +9,8 @@
 // kernel, one that forbids it), the reads are pread() calls one after
 // another, with the same results.
 
+#include "platform/fs/fileio.h"
+
 #include <QtGlobal>
 
 #include <cstddef>
@@ -16,24 +18,14 @@
 
 namespace qb::fileio {
 
-struct ReadRequest {
-    qint64 offset = 0;
-    qint64 length = 0;
-    char* into = nullptr;
-    // Bytes read: `length`, fewer where the file ends first, -1 on an error.
-    qint64 got = 0;
-};
-
 // Reads every request as readFully() would; false when one of them failed
 // (its `got` is -1 and errno tells why).
 bool readMany(int fd, std::span<ReadRequest> requests);
 
 // The same where other processes may be writing the bytes at the same
 // time: each request comes back as one write or another left it, never half
-// (as readWhole() reads, `unit` as there). The batch is read a second time
-// after every write under way was waited out, and a request whose two reads
-// differ is read again by readWhole(): one wait and one batch more where
-// nothing writes.
+// (settleReads, `unit` as there), its second reads a batch as the first:
+// one wait and one batch more where nothing writes.
 bool readManyWhole(int fd, std::span<ReadRequest> requests, qint64 unit = 0);
 
 // Reads a ring takes in one call.

@@ -2,6 +2,7 @@
 
 #include "platform/fs/fileio.h"
 #include "platform/fs/paths.h"
+#include "platform/xbase/change_mark.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/locks.h"
 
@@ -25,7 +26,9 @@ constexpr int kHeaderBytes = 64;
 constexpr qint64 kStatesAt = 64;
 constexpr qint64 kSlotsAt = 1024;
 constexpr int kSlotCount = 128;
-constexpr int kMostSlots = int(kSlotsAt - kStatesAt); // what any layout of ours can have
+// What any layout of ours can have: the states end where the table's change
+// mark lies, which a layout taken over keeps.
+constexpr int kMostSlots = int(ChangeMark::kMarkAt - kStatesAt);
 constexpr int kSlotHead = 16;
 constexpr std::uint64_t kLockBase = 0x40000000ull;
 
@@ -86,7 +89,7 @@ bool IntentLog::open(const QString& path, int recordLength, bool create) {
             close();
             return false;
         }
-        const QByteArray states(int(kSlotsAt - kStatesAt), '\0');
+        const QByteArray states(kMostSlots, '\0');
         const bool ok = fileio::writeFully(m_fd, states.constData(), states.size(), kStatesAt) &&
                         fileio::writeFully(m_fd, want.constData(), want.size(), 0);
         locks::unlockRange(m_fd, kLockBase, kMostSlots);

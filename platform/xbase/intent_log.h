@@ -23,10 +23,12 @@
 // file restored from elsewhere does no harm.
 //
 // Layout (little-endian): magic "QBNSJ", 0x1A, 0, version 1; record length
-// (4), slot size (4), slot count (4); at 64 one state byte per slot; slot i at
-// 1024 + i * slot size: record number (4), flags (1: the record before is
-// kept), 11 reserved bytes, the record before, the record after (each as
-// stored in the table, encrypted where the table is).
+// (4), slot size (4), slot count (4); at 64 one state byte per slot; at 1016
+// the table's change mark (8 bytes, change_mark.h: the file is made for it
+// beside every table in shared use, indexed or not); slot i at 1024 + i *
+// slot size: record number (4), flags (1: the record before is kept), 11
+// reserved bytes, the record before, the record after (each as stored in the
+// table, encrypted where the table is).
 //
 // On a local disk the file is used through a shared memory map (an intent
 // costs no system call); where other computers share the file it is read

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
-#include <csetjmp>
 #include <csignal>
 #include <cstring>
 #include <mutex>
@@ -24,20 +23,16 @@ std::uintptr_t pageSize() {
     return std::uintptr_t(page > 0 ? page : 4096);
 }
 
-// A fault while copying from a mapping (the file was cut short under it)
-// returns to the copy, which then answers "not read". Faults elsewhere go
-// to whatever handled them before.
-thread_local sigjmp_buf* t_landing = nullptr;
-// The innermost guard of this thread's pass, if one runs.
+// A fault while reading a mapping under a guard (the file was cut short
+// under it) puts a page of zeros in place and returns to the read, which
+// then finds zeros; the guard notes it. Faults elsewhere go to whatever
+// handled them before.
+// The innermost guard of this thread, if one is held.
 thread_local MappingGuard* t_guard = nullptr;
 struct sigaction g_previous;
 std::once_flag g_installed;
 
 void onBusFault(int sig, siginfo_t* info, void* context) {
-    if (sigjmp_buf* landing = t_landing) {
-        t_landing = nullptr;
-        siglongjmp(*landing, 1);
-    }
     const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
     for (MappingGuard* g = t_guard; g; g = g->outer()) {
         // Returning retries the read, which now finds zeros.
@@ -64,26 +59,9 @@ void installHandler() {
         struct sigaction sa {};
         sa.sa_sigaction = onBusFault;
         sigemptyset(&sa.sa_mask);
-        // Left unblocked: the handler leaves by a jump, not by returning.
         sa.sa_flags = SA_SIGINFO | SA_NODEFER;
         ::sigaction(SIGBUS, &sa, &g_previous);
     });
-}
-
-// `step()` (a copy or a comparison out of the mapping), or false when the
-// mapping faulted.
-template <class Step>
-bool guarded(Step&& step) {
-    sigjmp_buf landing;
-    if (sigsetjmp(landing, 0) != 0) return false;
-    t_landing = &landing;
-    // The handler reads the landing: the stores around the step must happen
-    // where they are written.
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    step();
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    t_landing = nullptr;
-    return true;
 }
 
 // The choice of BlockWay, and while there is none, the cheapest block of
@@ -246,39 +224,43 @@ bool RecordMap::readScattered(int fd, std::span<const std::uint64_t> offsets, ch
 }
 
 bool RecordMap::copyOut(int fd, std::span<const std::uint64_t> offsets, char* out, std::size_t n, bool whole) {
-    const auto copyAll = [&] {
-        // Records scattered over the file miss the caches each: asked for
-        // all at once, their lines come in side by side rather than one
-        // record's after another's.
-        if (offsets.size() > 1)
-            for (const std::uint64_t offset : offsets)
-                for (std::size_t at = 0; at < n; at += 64)
-                    __builtin_prefetch(m_base + offset + at);
-        char* to = out;
-        for (const std::uint64_t offset : offsets) {
-            std::memcpy(to, m_base + offset, n);
-            to += n;
-        }
-    };
-    if (!guarded(copyAll)) return false;
-    // A copy out of the mapping meets a write under way as a read of the
-    // file does (see fileio::readWhole): checked against the mapping after
-    // every write under way was waited out, and what differs copied again
-    // until they agree. One wait serves all the records.
-    for (bool same = false; whole && !same;) {
-        fileio::passWrites(fd);
-        if (!guarded([&] {
-                same = true;
-                char* to = out;
-                for (const std::uint64_t offset : offsets) {
-                    if (std::memcmp(to, m_base + offset, n) != 0) {
-                        std::memcpy(to, m_base + offset, n);
-                        same = false;
-                    }
-                    to += n;
-                }
-            }))
-            return false;
+    // A file cut short under the mapping faults: its pages read as zeros
+    // from then on, and the copy answers "not read" (the caller reads the
+    // file), the mapping dropped.
+    const MappingGuard guard(m_base, m_length);
+    // Records scattered over the file miss the caches each: asked for all at
+    // once, their lines come in side by side rather than one record's after
+    // another's.
+    if (offsets.size() > 1)
+        for (const std::uint64_t offset : offsets)
+            for (std::size_t at = 0; at < n; at += 64)
+                __builtin_prefetch(m_base + offset + at);
+    char* to = out;
+    for (const std::uint64_t offset : offsets) {
+        std::memcpy(to, m_base + offset, n);
+        to += n;
+    }
+    bool settled = true;
+    if (whole) {
+        // A copy out of the mapping meets a write under way as a read of the
+        // file does: settled as a read of the file is (fileio::settleReads),
+        // the second look at each record taken where it lies in the mapping.
+        // One wait serves all the records.
+        thread_local std::vector<fileio::ReadRequest> pieces;
+        pieces.resize(offsets.size());
+        for (std::size_t i = 0; i < offsets.size(); ++i)
+            pieces[i] = {qint64(offsets[i]), qint64(n), out + i * n, qint64(n)};
+        settled = fileio::settleReads(fd, pieces, 0, [this](std::span<fileio::ReadRequest> again) {
+            for (fileio::ReadRequest& a : again) {
+                a.into = const_cast<char*>(m_base) + a.offset;
+                a.got = a.length;
+            }
+            return true;
+        });
+    }
+    if (guard.faulted() || !settled) {
+        drop();
+        return false;
     }
     fileio::countRead(qint64(n * offsets.size()));
     // Zeros at either end are what a file cut short shows inside its last page.

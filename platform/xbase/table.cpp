@@ -5,6 +5,7 @@
 #include "platform/fs/readmany.h"
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
+#include "platform/xbase/change_mark.h"
 #include "platform/xbase/crypt.h"
 #include "platform/xbase/environment.h"
 #include "platform/xbase/fieldcodec.h"
@@ -117,12 +118,31 @@ struct Table::Impl {
 
     RecordMap mapped; // records read through a mapping of the file once read often
 
+    // Shared use: the table's change mark (change_mark.h), opened at the
+    // first read ahead or write that needs it.
+    ChangeMark mark;
+    std::uint32_t markMisses = 0; // looks for the side file that found none
+    // Looks at the mark held (see Table::beginLook), and the value the
+    // outermost one found, once it was read.
+    int lookDepth = 0;
+    bool lookKnown = false;
+    std::uint64_t lookValue = 0;
+    std::uint64_t servedAhead = 0; // loads served from records read ahead (statistics)
+
+    // What records read ahead were read under: the writes this process had
+    // begun (fileio::writesMade()) and, in shared use, the change mark's
+    // value, both taken before the records were read. They stand for the
+    // file while both are still the same.
+    struct ReadUnder {
+        std::uint64_t writes = 0;
+        std::uint64_t mark = 0;
+    };
+
     // Records a pass in record order read ahead of it (see load()).
     QByteArray ahead;                // their bytes as stored
     std::uint32_t aheadFirst = 0;    // the number of the first of them
     std::uint32_t aheadCount = 0;    // how many
-    std::uint64_t aheadWrites = 0;   // fileio::writesMade() as they were read
-    std::int64_t aheadTime = 0;      // when they were read (ms)
+    ReadUnder aheadUnder;            // what they were read under
     qint64 aheadBytes = 0;           // the size of the last read ahead
     std::uint32_t lastLoad = 0;      // the record load() read last
     // Records a walk in an index order read with the one it stood on (see
@@ -132,8 +152,7 @@ struct Table::Impl {
     std::vector<std::uint32_t> walkAheadNos;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> walkAheadSlots; // (record, slot), by record
     std::size_t walkAheadNext = 0;     // the slot the walk is expected to want next
-    std::uint64_t walkAheadWrites = 0; // fileio::writesMade() as they were read
-    std::int64_t walkAheadTime = 0;    // when they were read (ms)
+    ReadUnder walkAheadUnder;          // what they were read under
     int inRow = 0;                   // loads in a row, each of the record after the one before
 
     bool speed = false;
@@ -274,12 +293,15 @@ struct Table::Impl {
     // which a pass in record order pays once for many records: from the
     // third record in a row on, the records after the one asked for are read
     // with it, and the next loads take them from there, as long as the row
-    // goes on, this process wrote nothing, and they are not older than
-    // kAheadMs. A pass thus sees what was written before it began, as where
-    // each record is read when the pass comes to it. A walk in an index
-    // order is served the same way (loadWalk): the records the next entries
-    // of its leaf point at are read with the one it stands on. A record this
-    // handle holds locked is always read from the file.
+    // goes on and nothing was written into the table since they were read
+    // (this process wrote nothing, and in shared use the table's change mark
+    // is as it was: change_mark.h). A load thus returns what was written
+    // before it began, as where each record is read when the load comes to
+    // it. A walk in an index order is served the same way (loadWalk): the
+    // records the next entries of its leaf point at are read with the one it
+    // stands on. A record this handle holds locked is always read from the
+    // file, and in shared use nothing is read ahead where the table has no
+    // change mark.
     Result<bool> load(std::uint32_t n) {
         if (n == 0) return false;
         if (exclusive && n > count) return false;
@@ -291,7 +313,7 @@ struct Table::Impl {
         lastLoad = n;
         if (inRow == 0 || fileLocked || isLocked(n)) {
             aheadCount = 0;
-        } else if (inRow >= kInRowBeforeAhead) {
+        } else if (inRow >= kInRowBeforeAhead && readsAhead()) {
             Result<bool> r = loadAhead(n);
             if (!r || r.value()) return r;
         }
@@ -321,32 +343,77 @@ struct Table::Impl {
     static constexpr int kInRowBeforeAhead = 2;
     static constexpr qint64 kFirstAheadBytes = qint64(4) << 10;
     static constexpr qint64 kMostAheadBytes = qint64(64) << 10;
-    static constexpr std::int64_t kAheadMs = 50;
 
-    static std::int64_t nowMs() {
-        timespec ts;
-        ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-        return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    // Shared use: whether the table's change mark can be had (opened at the
+    // first need; `make`: by a writer, which makes the side file where there
+    // is none). A reader that found none reads every record from the file,
+    // and looks for the side file again only now and then (a writer may have
+    // made it since): each look costs a system call.
+    static constexpr std::uint32_t kMarkLooks = 256;
+    bool hasMark(bool make = false) {
+        if (mark.isOpen()) return true;
+        if (!make && markMisses++ % kMarkLooks != 0) return false;
+        return mark.open(path, fd, make);
+    }
+    // Whether records read ahead may serve later loads: in exclusive use
+    // always (this handle is the table's only writer), in shared use where
+    // the table has a change mark.
+    bool readsAhead() { return exclusive || hasMark(); }
+
+    // The change mark's value now; where it is read from the file, once for
+    // a look (Table::beginLook).
+    std::uint64_t markNow() {
+        if (lookDepth == 0 || mark.mapped()) return mark.now();
+        if (!lookKnown) {
+            lookValue = mark.now();
+            lookKnown = true;
+        }
+        return lookValue;
+    }
+
+    // Taken before records are read ahead.
+    ReadUnder readUnder() { return {fileio::writesMade(), exclusive ? 0 : markNow()}; }
+    // Whether records read under `r` still stand for the file.
+    bool stillUnder(const ReadUnder& r) {
+        return fileio::writesMade() == r.writes && (exclusive || markNow() == r.mark);
+    }
+
+    // This handle wrote (or tried to write) a record into the file. Shared:
+    // the change mark changes before the record's lock goes, and what this
+    // handle read ahead is read again. Exclusive (nobody else has the table
+    // open): the side file is made, once, for the shared uses after it.
+    void wrote() {
+        if (exclusive) {
+            if (markMisses == 0) {
+                markMisses = 1;
+                (void)mark.open(path, fd, true);
+            }
+            return;
+        }
+        if (hasMark(true)) (void)mark.changed();
+        lookKnown = false;
+        aheadCount = 0;
+        dropWalkAhead();
     }
 
     // Record n from the records read ahead, read now with those after it
     // where they do not hold it (or may be out of date). false when it is
     // past the end of the file.
     Result<bool> loadAhead(std::uint32_t n) {
-        if (n < aheadFirst || n - aheadFirst >= aheadCount || fileio::writesMade() != aheadWrites ||
-            nowMs() - aheadTime > kAheadMs) {
+        if (n < aheadFirst || n - aheadFirst >= aheadCount || !stillUnder(aheadUnder)) {
             // Little at first: a pass that stops soon reads little more than it takes.
             aheadBytes = inRow == kInRowBeforeAhead || aheadCount == 0 ? kFirstAheadBytes
                                                                       : std::min(2 * aheadBytes, kMostAheadBytes);
             const qint64 want = std::max<qint64>(1, aheadBytes / reclen()) * reclen();
             if (ahead.size() < want) ahead.resize(want);
-            aheadWrites = fileio::writesMade();
+            aheadUnder = readUnder();
             const qint64 got = readBlock(ahead.data(), want, n);
             if (got < 0) return Status(ioError(path, "read"));
             aheadFirst = n;
             aheadCount = std::uint32_t(got / reclen());
-            aheadTime = nowMs();
             if (aheadCount == 0) return false;
+        } else {
+            ++servedAhead;
         }
         std::memcpy(rec.data(), ahead.constData() + qint64(n - aheadFirst) * reclen(), std::size_t(reclen()));
         toPlain(rec.data());
@@ -361,7 +428,7 @@ struct Table::Impl {
     // false where the walk knows of none: n is read alone.
     Result<bool> loadWalk(std::uint32_t n) {
         if (!walkAheadNos.empty()) {
-            if (fileio::writesMade() == walkAheadWrites && nowMs() - walkAheadTime <= kAheadMs) {
+            if (stillUnder(walkAheadUnder)) {
                 std::size_t slot = walkAheadNext;
                 if (slot >= walkAheadNos.size() || walkAheadNos[slot] != n) {
                     const auto it = std::lower_bound(walkAheadSlots.begin(), walkAheadSlots.end(),
@@ -371,6 +438,7 @@ struct Table::Impl {
                 if (slot < walkAheadNos.size()) {
                     std::memcpy(rec.data(), walkAhead.constData() + qint64(slot) * reclen(), std::size_t(reclen()));
                     walkAheadNext = slot + 1;
+                    ++servedAhead;
                     toPlain(rec.data());
                     return true;
                 }
@@ -380,19 +448,18 @@ struct Table::Impl {
         if (!maintainer) return false;
         std::uint32_t next[kMostWalkAhead];
         const int more = maintainer->recordsAhead(*owner, n, next, kMostWalkAhead);
-        if (more <= 0) return false;
+        if (more <= 0 || !readsAhead()) return false;
         walkAheadNos.push_back(n);
         // Those this handle holds locked are read when the walk comes to them.
         for (int i = 0; i < more; ++i)
             if (next[i] != 0 && !isLocked(next[i])) walkAheadNos.push_back(next[i]);
         const std::size_t k = walkAheadNos.size();
         if (walkAhead.size() < qint64(k) * reclen()) walkAhead.resize(qint64(k) * reclen());
-        walkAheadWrites = fileio::writesMade();
+        walkAheadUnder = readUnder();
         if (!readWalkAhead()) {
             dropWalkAhead();
             return Status(ioError(path, "read"));
         }
-        walkAheadTime = nowMs();
         walkAheadSlots.clear();
         for (std::size_t i = 0; i < walkAheadNos.size(); ++i)
             if (walkAheadNos[i] != 0) walkAheadSlots.emplace_back(walkAheadNos[i], std::uint32_t(i));
@@ -467,6 +534,9 @@ struct Table::Impl {
     // replaced or closed).
     void forgetReads() {
         mapped.drop();
+        mark.close();
+        markMisses = 0;
+        lookKnown = false;
         aheadCount = 0;
         dropWalkAhead();
         inRow = 0;
@@ -595,14 +665,18 @@ struct Table::Impl {
                 s = drain();
                 if (!s) return s;
             }
+            wrote();
         } else if (exclusive && recno == count) {
             // The last record of an exclusive table: the EOF byte follows it.
             tail.resize(reclen() + 1);
             std::memcpy(tail.data(), bytes, size_t(reclen()));
             tail[reclen()] = kEof;
             if (!writeFully(fd, tail.constData(), tail.size(), offsetOf(recno))) return ioError(path, "write");
-        } else if (!writeFully(fd, bytes, reclen(), offsetOf(recno))) {
-            return ioError(path, "write");
+            wrote();
+        } else {
+            const bool ok = writeFully(fd, bytes, reclen(), offsetOf(recno));
+            wrote();
+            if (!ok) return ioError(path, "write");
         }
         if (memoUsesKnown && hasMemo && (isNew || !dropped.empty() || orig.size() != rec.size()))
             noteMemoUses(recno, rec.constData());
@@ -842,8 +916,10 @@ struct Table::Impl {
         done = true;
         forgetReads();
         locks::unlockOpenMode(fd);
+        fileio::forgetFile(fd);
         ::close(fd);
         fd = nfd;
+        fileio::noteFile(fd);
         header.year = std::uint8_t(date[0]);
         header.month = std::uint8_t(date[1]);
         header.day = std::uint8_t(date[2]);
@@ -1159,6 +1235,7 @@ Status Table::open() {
     }
 
     d->fd = fd;
+    fileio::noteFile(fd);
     d->path = path;
     d->readOnly = readOnly;
     d->header = h;
@@ -1201,6 +1278,7 @@ Status Table::close() {
     if (d->hasMemo) d->memo.close();
     d->forgetReads();
     locks::unlockOpenMode(d->fd);
+    fileio::forgetFile(d->fd);
     ::close(d->fd);
     d->fd = -1;
     d->hasMemo = false;
@@ -1388,7 +1466,9 @@ Status Table::appendBlank() {
         d->tail.resize(d->reclen() + 1);
         std::memcpy(d->tail.data(), d->stored(), size_t(d->reclen()));
         d->tail[d->reclen()] = kEof;
-        if (!writeFully(d->fd, d->tail.constData(), d->tail.size(), d->offsetOf(n))) {
+        const bool written = writeFully(d->fd, d->tail.constData(), d->tail.size(), d->offsetOf(n));
+        d->wrote();
+        if (!written) {
             d->releaseRecord(n);
             return ioError(d->path, "write");
         }
@@ -1929,6 +2009,17 @@ Status Table::setSpeedMode(bool on) {
 
 bool Table::speedMode() const { return d->speed; }
 
+void Table::beginLook() {
+    if (d->lookDepth++ == 0) d->lookKnown = false;
+}
+
+void Table::endLook() {
+    if (d->lookDepth > 0 && --d->lookDepth == 0) d->lookKnown = false;
+}
+
+std::uint64_t Table::readsServedAhead() const { return d->servedAhead; }
+std::uint64_t Table::markFileReads() const { return d->mark.fileReads(); }
+
 void Table::setIndexMaintainer(IndexMaintainer* maintainer) { d->maintainer = maintainer; }
 IndexMaintainer* Table::indexMaintainer() const { return d->maintainer; }
 int Table::fileDescriptor() const { return d->fd; }
@@ -1943,6 +2034,7 @@ Result<FileStamp> Table::fileStamp() const {
     f.mtimeNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     f.ctimeNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     f.inode = st.st_ino;
+    if (!d->exclusive && d->hasMark()) f.mark = d->markNow();
     return f;
 }
 

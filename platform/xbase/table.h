@@ -58,15 +58,19 @@ inline constexpr const char* kOpenTableError = "Cannot perform this operation on
 inline constexpr const char* kCommitLevelError = "Cannot change the commit level while the table is opened";
 
 // A cheap look at the DBF file as the system sees it, for caches above the
-// table (index pages, lists): when two stamps differ, the file changed. Equal
-// stamps guarantee only that no record was appended or removed and no write
-// happened outside the file system's time granularity (a few milliseconds);
+// table (index pages, lists): when two stamps differ, the file changed. In
+// shared use the stamp holds the table's change mark (change_mark.h), which
+// every write of this engine changes: equal stamps then guarantee that no
+// record was written by this engine since. A write by another program shows
+// only in the file's size and times, which a write outside the file system's
+// time granularity (a few milliseconds; two seconds on some shares) changes;
 // the index layer therefore also checks its own NSX version counter.
 struct FileStamp {
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;
     std::int64_t ctimeNs = 0;
     std::uint64_t inode = 0;
+    std::uint64_t mark = 0; // the change mark's value (0: exclusive use, or no mark)
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
@@ -282,6 +286,21 @@ public:
     // exclusive table waits for commit(). Turning it off commits.
     Status setSpeedMode(bool on);
     bool speedMode() const;
+
+    // ---- records read ahead in shared use -------------------------------------
+    // A pass in record order, and a walk in an index order, read the records
+    // ahead of where they stand together; those serve later reads only while
+    // the table's change mark says nothing was written into the table since
+    // (change_mark.h). Where the mark is read from the file (files other
+    // computers change), each such read reads it once; between beginLook()
+    // and endLook() (calls nest) it is read once for all of them, at the
+    // first: what was written after that is seen after endLook().
+    void beginLook();
+    void endLook();
+    // Statistics for tests: the reads served from records read ahead, and
+    // the reads of the change mark from the file (not through a map).
+    std::uint64_t readsServedAhead() const;
+    std::uint64_t markFileReads() const;
 
     // ---- for the index layer ---------------------------------------------------
     // Until the table closes every write fails with `why` (an index whose

@@ -834,14 +834,17 @@ Status TableOrders::syncCursor() {
 // ---- looks ----------------------------------------------------------------------------------
 
 void TableOrders::takeLook() {
+    // The table's change mark the same way (where it is read from the file).
+    m_table.beginLook();
     // Through a map (or alone with the file) every operation looks for free.
     m_lookIndex = m_index && m_index->shared() && !m_index->headerMapped() ? m_index.get() : nullptr;
     if (m_lookIndex) m_lookIndex->beginLook();
 }
 
 void TableOrders::leaveLook() {
-    if (m_lookIndex == m_index.get()) m_lookIndex->endLook();
+    if (m_lookIndex && m_lookIndex == m_index.get()) m_lookIndex->endLook();
     m_lookIndex = nullptr;
+    m_table.endLook();
 }
 
 // ---- moves ----------------------------------------------------------------------------------

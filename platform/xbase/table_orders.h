@@ -197,16 +197,16 @@ class TableOrders final : public IndexMaintainer {
 
     // ---- one look at the index for several moves --------------------------------
     // Between beginLook() and endLook() (calls nest) the index's change
-    // counter, where it has to be read from the file (files other computers
-    // change), is read once for all the moves and seeks in between, instead
-    // of once for each (NsxIndex::beginLook says why that is as current):
-    // for a block of rows read as one. Each move, seek and count takes such a
-    // look of its own.
+    // counter and the table's change mark, where they have to be read from
+    // the files (files other computers change), are read once for all the
+    // moves and seeks in between, instead of once for each (NsxIndex's and
+    // Table's beginLook say why that is as current): for a block of rows
+    // read as one. Each move, seek and count takes such a look of its own.
     void beginLook() {
         if (m_lookDepth++ == 0) takeLook();
     }
     void endLook() {
-        if (m_lookDepth > 0 && --m_lookDepth == 0 && m_lookIndex) leaveLook();
+        if (m_lookDepth > 0 && --m_lookDepth == 0) leaveLook();
     }
 
     // ---- position ------------------------------------------------------------------

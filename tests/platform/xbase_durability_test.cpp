@@ -285,7 +285,9 @@ TEST(IntentLog, TwoDataSetsOfOneProcessKeepTheirSlotsApart) {
 TEST(IntentLog, WithoutASideFileATableWorksAsBefore) {
     QTemporaryDir tmp;
     xbaseDurabilityMakeTable(tmp.path(), 20);
-    // A side file that cannot be made (here: a folder of that name).
+    // A side file that cannot be made (here: a folder of that name, where
+    // the making of the table left one).
+    QFile::remove(IntentLog::pathFor(tmp.filePath("K.DBF")));
     ASSERT_TRUE(QDir().mkdir(IntentLog::pathFor(tmp.filePath("K.DBF"))));
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "K.DBF", OpenMode::Shared));
@@ -619,10 +621,12 @@ qint64 memoPointerAt(const QByteArray& dbf, int r) {
     return qFromLittleEndian<quint16>(dbf.constData() + 8) + qint64(r - 1) * qFromLittleEndian<quint16>(dbf.constData() + 10) + 11;
 }
 
-// Every file of a folder with its bytes.
+// Every file of a folder with its bytes, the engine's side files left out
+// (the change mark in one changes with every write).
 std::map<QString, QByteArray> folderBytes(const QString& dir) {
     std::map<QString, QByteArray> out;
-    for (const QString& n : QDir(dir).entryList(QDir::Files)) out[n] = fileBytes(dir + '/' + n);
+    for (const QString& n : QDir(dir).entryList(QDir::Files))
+        if (!IntentLog::isSideFile(n)) out[n] = fileBytes(dir + '/' + n);
     return out;
 }
 

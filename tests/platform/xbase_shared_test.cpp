@@ -20,7 +20,6 @@
 #include <functional>
 #include <optional>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -55,6 +54,13 @@ public:
     bool await() {
         char c;
         return ::read(m_inChild ? m_toChild[0] : m_toParent[0], &c, 1) == 1;
+    }
+    // Either side: a number to the other one, or the next one from it.
+    bool put(std::uint32_t v) {
+        return ::write(m_inChild ? m_toParent[1] : m_toChild[1], &v, sizeof v) == ssize_t(sizeof v);
+    }
+    bool take(std::uint32_t& v) {
+        return ::read(m_inChild ? m_toChild[0] : m_toParent[0], &v, sizeof v) == ssize_t(sizeof v);
     }
     int wait() {
         if (m_pid <= 0) return m_status;
@@ -449,6 +455,35 @@ int changeInChild(const QTemporaryDir& tmp, const char* file, std::uint32_t recn
     return writer.wait();
 }
 
+// Another process with table `file` open shared, which sets N of a record
+// under the record's lock whenever asked: set() returns once it has let the
+// lock go, with true when it wrote.
+class OtherWriter {
+  public:
+    OtherWriter(const QTemporaryDir& tmp, const char* file)
+        : m_child([dir = tmp.path(), file](Child& c) {
+              Table w;
+              if (!w.open(dir, file, OpenMode::Shared)) return 1;
+              for (std::uint32_t recno = 0, n = 0; c.take(recno) && recno != 0 && c.take(n);) {
+                  const bool ok = w.go(recno) && w.lockRecord(recno) && w.setInteger("N", n) && w.unlockAll();
+                  if (!c.put(ok ? 1 : 0)) return 2;
+              }
+              return 0;
+          }) {}
+    ~OtherWriter() { stop(); }
+    bool set(std::uint32_t recno, std::uint32_t n) {
+        std::uint32_t ok = 0;
+        return m_child.put(recno) && m_child.put(n) && m_child.take(ok) && ok == 1;
+    }
+    int stop() {
+        (void)m_child.put(0);
+        return m_child.wait();
+    }
+
+  private:
+    Child m_child;
+};
+
 } // namespace
 
 TEST_P(XbaseSharedPass, SeesWhatWasWrittenBeforeItBeganWhatItLocksAndWhatWasAppended) {
@@ -512,10 +547,9 @@ TEST_P(XbaseSharedPass, SeesWhatWasWrittenBeforeItBeganWhatItLocksAndWhatWasAppe
 // A walk in an index order reads the records the next entries of its leaf
 // point at together with the one it stands on, and serves them from there
 // as it goes on; so does a seek that follows seeks followed by walks. A
-// record another process changed is seen once what was read is older than
-// the 50 ms it is kept, or at once when this handle locks the record; a
-// change this handle made is seen at once. Out of the file, and out of a
-// mapping of it.
+// record another process changed is seen at once, as is one this handle
+// locks after another process changed it and one this handle changed; the
+// walk goes on reading ahead. Out of the file, and out of a mapping of it.
 class XbaseSharedWalk : public testing::TestWithParam<bool> {
   protected:
     void TearDown() override { BlockWay::choose(BlockWay::Unknown); }
@@ -524,7 +558,7 @@ class XbaseSharedWalk : public testing::TestWithParam<bool> {
 INSTANTIATE_TEST_SUITE_P(Ways, XbaseSharedWalk, testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Mapping" : "File"; });
 
-TEST_P(XbaseSharedWalk, SeesWhatItLocksWhatItWroteAndWhatIsOlderThanItKeepsReadsAhead) {
+TEST_P(XbaseSharedWalk, ReadsAheadAndSeesWhatAnotherProcessWroteWhatItLocksAndWhatItWrote) {
     const bool mapping = GetParam();
     QTemporaryDir tmp;
     // K: the last digit first, so that neighbours in the order lie ten
@@ -540,9 +574,10 @@ TEST_P(XbaseSharedWalk, SeesWhatItLocksWhatItWroteAndWhatIsOlderThanItKeepsReads
         ASSERT_TRUE(o.createTags({TagDesc("K", "K")}));
         ASSERT_TRUE(w.close());
     }
-    const auto change = [&](std::uint32_t recno, int n) { return changeInChild(tmp, "W.DBF", recno, n); };
     std::optional<ForcedNetworkFiles> noMapping;
     if (!mapping) noMapping.emplace(true);
+    OtherWriter other(tmp, "W.DBF");
+    const auto change = [&](std::uint32_t recno, int n) { return other.set(recno, std::uint32_t(n)) ? 0 : 1; };
     BlockWay::choose(BlockWay::Mapping);
     Table t;
     ASSERT_TRUE(t.open(tmp.path(), "W.DBF", OpenMode::Shared));
@@ -566,21 +601,19 @@ TEST_P(XbaseSharedWalk, SeesWhatItLocksWhatItWroteAndWhatIsOlderThanItKeepsReads
         }
         return met;
     };
-    // Seeks followed by walks: the records come as they are, in the order.
+    // Seeks followed by walks: the records come as they are, in the order,
+    // most of them from what the walks read ahead.
+    const std::uint64_t served = t.readsServedAhead();
     for (int round = 0; round < 3; ++round)
         EXPECT_EQ(walk("3013", 4), (std::vector<int>{13, 23, 33, 43, 53}));
+    EXPECT_GE(t.readsServedAhead() - served, 9u);
 
     struct Case {
         const char* what;
         std::function<void()> meanwhile; // after the walk read 13 and 23, before it comes to 33
         int seen;                        // N of record 33 then
     } cases[] = {
-        {"changed by another process more than 50 ms ago",
-         [&] {
-             ASSERT_EQ(change(33, 3301), 0);
-             std::this_thread::sleep_for(std::chrono::milliseconds(120));
-         },
-         3301},
+        {"changed by another process", [&] { ASSERT_EQ(change(33, 3301), 0); }, 3301},
         {"changed by another process and locked here",
          [&] {
              ASSERT_EQ(change(33, 3302), 0);
@@ -614,14 +647,212 @@ TEST_P(XbaseSharedWalk, SeesWhatItLocksWhatItWroteAndWhatIsOlderThanItKeepsReads
         EXPECT_EQ(n(), 43);
         ASSERT_TRUE(t.unlockAll());
     }
-    // A walk over the whole order meets every record once, each as it is.
+    // A walk over the whole order meets every record once, each as it is,
+    // nearly all from what it read ahead.
     std::vector<int> all;
+    const std::uint64_t before = t.readsServedAhead();
     ASSERT_TRUE(o.goTop());
     for (; !o.eof() && all.size() < 400; o.skip(1))
         all.push_back(n());
     ASSERT_EQ(all.size(), 300u);
+    EXPECT_GE(t.readsServedAhead() - before, 250u);
     EXPECT_EQ(all[0], 10);
     EXPECT_EQ(all[30], 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), 3303), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), 33), 0);
+}
+
+namespace {
+
+// K of record i: its last digit first, so that neighbours in K's order lie
+// ten records apart (10, 20, ... 300, 1, 11, ... 291, 2, 12, ...).
+QByteArray keyOf(int i) {
+    return QByteArray::number(i % 10) + QByteArray::number(i).rightJustified(3, '0');
+}
+
+void makeKeyed(const QTemporaryDir& tmp, const char* file) {
+    makeNumbered(tmp, file, {{"K", 'C', 4, 0}}, [](Table& w, int i) { ASSERT_TRUE(w.setBytes("K", keyOf(i))); });
+    Table w;
+    ASSERT_TRUE(w.open(tmp.path(), file, OpenMode::Exclusive));
+    TableOrders o(w);
+    ASSERT_TRUE(o.createTags({TagDesc("K", "K")}));
+    ASSERT_TRUE(w.close());
+}
+
+} // namespace
+
+// Every way of reading records returns what another process wrote and let go
+// before the read began, at once, also where the records around it were read
+// ahead before: a pass in record order, a record by its number, a walk's
+// step, a soft seek, a skip of several, a count, scattered records, a scope's
+// records, a pass in blocks. Out of a mapping of the file, and out of the
+// file as where it lies on a share. The ways that serve reads from records
+// read ahead are seen doing so where nothing changed.
+class XbaseSharedFresh : public testing::TestWithParam<bool> {
+  protected:
+    void TearDown() override { BlockWay::choose(BlockWay::Unknown); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, XbaseSharedFresh, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Mapping" : "File"; });
+
+TEST_P(XbaseSharedFresh, EveryReadSeesWhatAnotherProcessWroteBeforeIt) {
+    const bool mapping = GetParam();
+    QTemporaryDir tmp;
+    makeKeyed(tmp, "F.DBF");
+    if (HasFatalFailure()) return;
+    std::optional<ForcedNetworkFiles> noMapping;
+    if (!mapping) noMapping.emplace(true);
+    OtherWriter other(tmp, "F.DBF");
+    Table t;
+    ASSERT_TRUE(t.open(tmp.path(), "F.DBF", OpenMode::Shared));
+    TableOrders o(t);
+    if (mapping) {
+        // A pass in record order makes the mapping.
+        BlockWay::choose(BlockWay::Mapping);
+        ASSERT_TRUE(t.goTop());
+        for (; !t.eof(); t.skip(1))
+            ASSERT_TRUE(t.getInteger("N"));
+    }
+    const auto n = [&] { return int(t.getInteger("N").value()); };
+    int first = 0; // the first record the way at hand reads
+    const auto nOf = [&](std::uint32_t recno) {
+        int found = -1;
+        EXPECT_TRUE(o.forEachRecordOf({recno}, [&](std::uint32_t, QByteArrayView rec) {
+            found = rec.sliced(5, 8).trimmed().toInt();
+            return false;
+        }));
+        return found;
+    };
+    // Seeks followed by walks, so that a seek reads ahead too.
+    const auto walkFrom = [&](int i, int steps) {
+        EXPECT_TRUE(o.setOrder("K"));
+        EXPECT_TRUE(o.seek(keyOf(i)));
+        for (int k = 0; k < steps; ++k)
+            EXPECT_TRUE(o.skip(1));
+    };
+    struct Path {
+        const char* what;
+        bool ahead;                      // served from records read ahead where nothing changed
+        std::function<void(int)> before; // reads around record `r` first
+        std::function<int(int)> read;    // N of record `r` as the way reads it
+    } paths[] = {
+        {"a pass in record order", true,
+         [&](int r) {
+             EXPECT_TRUE(o.setOrder(0));
+             EXPECT_TRUE(o.go(std::uint32_t(r - 6)));
+             for (int k = 0; k < 3; ++k) {
+                 EXPECT_TRUE(o.skip(1));
+                 n();
+             }
+         },
+         [&](int r) {
+             while (o.recNo() < std::uint32_t(r) && !o.eof()) {
+                 EXPECT_TRUE(o.skip(1));
+                 n();
+             }
+             return n();
+         }},
+        {"a record by its number", true,
+         [&](int r) { walkFrom(r - 20, 1), n(); },
+         [&](int r) {
+             EXPECT_TRUE(o.go(std::uint32_t(r)));
+             return n();
+         }},
+        {"a walk's step", true,
+         [&](int r) { walkFrom(r - 20, 1), n(); },
+         [&](int) {
+             EXPECT_TRUE(o.skip(1));
+             return n();
+         }},
+        {"a soft seek", true,
+         [&](int r) {
+             for (int k = 0; k < 3; ++k)
+                 walkFrom(r - 20, 4), n();
+             walkFrom(r - 20, 1), n();
+         },
+         [&](int r) {
+             // Between the keys of r - 10 and r: lands on r.
+             QByteArray between = keyOf(r - 10);
+             ++between[3];
+             EXPECT_TRUE(o.seek(between, SeekOptions{false, true}));
+             EXPECT_FALSE(o.found());
+             return n();
+         }},
+        {"a skip of several", true,
+         [&](int r) { walkFrom(r - 40, 1), n(); },
+         [&](int) {
+             EXPECT_TRUE(o.skip(3));
+             return n();
+         }},
+        {"a count", false,
+         [&](int r) {
+             EXPECT_TRUE(o.setOrder("K"));
+             EXPECT_TRUE(o.setScope(keyOf(r).left(1), keyOf(r).left(1)));
+             EXPECT_TRUE(o.setQuery("N > 1000"));
+             EXPECT_TRUE(o.count());
+         },
+         [&](int r) {
+             // The records of the scope changed so far, r among them, are the
+             // ones above 1000 (each other one's N is its number).
+             const std::uint32_t c = o.count().value();
+             EXPECT_TRUE(o.setQuery(""));
+             EXPECT_TRUE(o.clearScope());
+             EXPECT_EQ(c, std::uint32_t((r - first) / 10 + 1));
+             return nOf(std::uint32_t(r));
+         }},
+        {"scattered records", false,
+         [&](int r) { walkFrom(r - 20, 1), n(); },
+         [&](int r) { return nOf(std::uint32_t(r)); }},
+        {"a scope's records", false,
+         [&](int r) { walkFrom(r - 20, 1), n(); },
+         [&](int r) {
+             int found = -1;
+             EXPECT_TRUE(o.setScope(keyOf(r), keyOf(r)));
+             EXPECT_TRUE(o.forEachInScope([&](std::uint32_t, QByteArrayView rec) {
+                 found = rec.sliced(5, 8).trimmed().toInt();
+                 return true;
+             }));
+             EXPECT_TRUE(o.clearScope());
+             return found;
+         }},
+        {"a pass in blocks", false,
+         [&](int r) { walkFrom(r - 20, 1), n(); },
+         [&](int r) {
+             int found = -1;
+             EXPECT_TRUE(t.forEachRecord([&](std::uint32_t recno, QByteArrayView rec) {
+                 if (recno == std::uint32_t(r)) found = rec.sliced(5, 8).trimmed().toInt();
+                 return true;
+             }));
+             return found;
+         }},
+    };
+    int value = 5000;
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.what);
+        int old = 0, served = 0, reads = 0;
+        // Records of one last digit, each way its own: ten apart from each
+        // other, next to each other in K's order.
+        first = 50 + int(&p - paths) + 1;
+        for (int r = first; r <= 290; r += 10) {
+            if (p.ahead) {
+                // Nothing changed: what was read ahead serves (where the
+                // record lies in what was read: a walk reads ahead up to
+                // the end of its leaf).
+                p.before(r);
+                const std::uint64_t before = t.readsServedAhead();
+                EXPECT_EQ(p.read(r), r);
+                served += t.readsServedAhead() > before;
+            }
+            ++reads;
+            p.before(r);
+            ASSERT_TRUE(other.set(std::uint32_t(r), std::uint32_t(++value)));
+            const int seen = p.read(r);
+            old += seen != value;
+            EXPECT_EQ(seen, value) << "record " << r;
+        }
+        EXPECT_EQ(old, 0);
+        if (p.ahead) EXPECT_GT(served, reads / 2);
+    }
+    EXPECT_EQ(other.stop(), 0);
 }

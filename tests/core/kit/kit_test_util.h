@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
@@ -32,6 +33,20 @@ inline void pollUntil(std::function<bool()> done, int delayMs = 0) {
     });
 }
 
+// Runs a test's `act` on modal window `w`. When an expectation in it failed
+// (or an assertion left it early) and the window is still open, the window
+// is closed: the exec() or the procedure waiting for it returns, and the
+// test fails instead of waiting for a key that never comes.
+template <typename T> void actOnModal(T* w, const std::function<void(T*)>& act) {
+    const QPointer<QWidget> open(w);
+    act(w);
+    if (!open || !open->isVisible() || !::testing::Test::HasFailure()) return;
+    if (auto* dialog = qobject_cast<QDialog*>(open.data()))
+        dialog->reject();
+    else
+        open->close();
+}
+
 // Runs `act` on the next modal window once it is shown (the caller then runs
 // exec() or a procedure that does). Gives up after kModalWaitMs.
 inline void whenModal(std::function<void(QWidget*)> act) {
@@ -39,7 +54,7 @@ inline void whenModal(std::function<void(QWidget*)> act) {
     pollUntil([act, clock] {
         QWidget* w = QApplication::activeModalWidget();
         if (w && w->isVisible()) {
-            act(w);
+            actOnModal(w, act);
             return true;
         }
         return clock->elapsed() >= kModalWaitMs;
@@ -79,7 +94,7 @@ template <typename T> void whenModalOf(std::function<void(T*)> act) {
     pollUntil([act, clock] {
         if (auto* w = qobject_cast<T*>(QApplication::activeModalWidget()); w && w->isVisible()) {
             activate(w);
-            act(w);
+            actOnModal(w, act);
             return true;
         }
         return clock->elapsed() >= kModalWaitMs;

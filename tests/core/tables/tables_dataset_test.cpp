@@ -1013,6 +1013,45 @@ TEST(DataSetThroughTags, RowsFollowChangesHereAndElsewhere) {
     EXPECT_EQ(g.ds.count(), before.size());
 }
 
+// A list moving through its rows shows what another program stored before
+// the move, also where it read the row before, together with the rows
+// around it, and nothing was written since but that.
+TEST(DataSetThroughTags, AMoveShowsWhatAnotherProgramStoredBeforeIt) {
+    Goods g;
+    fillGoods(g, 300);
+    g.ds.setOrder(1);
+    // (Opened in the other process at its first change, and kept open.)
+    std::unique_ptr<DataSet> there;
+    ElsewhereLoop other([&](long long rec, long long price) {
+        if (!there) {
+            there = std::make_unique<DataSet>();
+            OpenQBG(g.data(), *there, true, false);
+        }
+        there->go(rec);
+        there->change([&](DataSet& d) { d.setInteger("QBG03", price); });
+    });
+    int old = 0;
+    for (int round = 0; round < 20; ++round) {
+        g.ds.goTop();
+        g.ds.skip(round);
+        for (int i = 0; i < 10; ++i) {
+            (void)g.ds.integer("QBG03");
+            g.ds.skip(1);
+        }
+        // Three rows on, read, and back.
+        g.ds.skip(3);
+        const qint64 rec = g.ds.recNo();
+        const qint64 price = g.ds.integer("QBG03");
+        g.ds.skip(-3);
+        (void)g.ds.integer("QBG03");
+        ASSERT_TRUE(other.ask(rec, price + 1000));
+        g.ds.skip(3);
+        ASSERT_EQ(g.ds.recNo(), rec);
+        old += g.ds.integer("QBG03") != price + 1000;
+    }
+    EXPECT_EQ(old, 0) << "of 20";
+}
+
 // The count, the positions and the last records of a whole table, deleted
 // records hidden, come from the deleted records kept while the file stays as
 // it was: a second list on a file that lies still reads neither the table nor
