@@ -42,6 +42,7 @@
 #include "core/tables/uLibZN.h"
 #include "core/kit/xEdit.h"
 #include "orders/customers/TFormQBGuest.h"
+#include "orders/customers/TFormQBGuestSeek.h"
 #include "orders/customers/TFormQBHuman.h"
 #include "orders/desk/TFormQBOrder.h"
 #include "orders/desk/TFormQBSong.h"
@@ -555,9 +556,10 @@ template <class W> std::unique_ptr<QWidget> shown(std::unique_ptr<W> w) {
     return std::unique_ptr<QWidget>(std::move(w));
 }
 
-// A window of type W opened, with the data rows of its grid `grid` as what it shows.
-template <class W> Opened openWith(qb::kit::TxStringGrid* W::*grid) {
-    auto w = std::make_unique<W>();
+// A window of type W opened (made here unless given), with the data rows of
+// its grid `grid` as what it shows.
+template <class W>
+Opened openWith(qb::kit::TxStringGrid* W::*grid, std::unique_ptr<W> w = std::make_unique<W>()) {
     W* p = w.get();
     Opened o{shown(std::move(w)), 0};
     o.rows = gridRows(p->*grid);
@@ -588,6 +590,15 @@ QList<Step> steps() {
                      QTest::keyClick(c, Qt::Key_PageDown);
                      return qint64(gridRows(c->AdvStringGrid1));
                  }};
+    // The customers whose names begin with the card's customer's: it and
+    // those whose numbers begin with its number.
+    list << Step{QStringLiteral("customer name search"),
+                 [] {
+                     auto w = std::make_unique<TFormQBGuestSeek>();
+                     w->SeekText = QStringLiteral("고객%1").arg(kGuest);
+                     return openWith(&TFormQBGuestSeek::AdvStringGrid1, std::move(w));
+                 },
+                 {}};
     list << Step{
         QStringLiteral("today's orders"), [] { return openWith(&TFormQBOrder::AdvStringGrid1); }, {}};
     const auto song = [] { return openWith(&TFormQBSong::AdvStringGrid1); };

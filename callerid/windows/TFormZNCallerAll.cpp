@@ -170,13 +170,17 @@ void TFormZNCallerAll::LoadCalls() {
 void TFormZNCallerAll::fitColumns() {
     const QFontMetrics fm(Grid->font());
     const int rows = Grid->rowCount();
-    for (int c = 0; c < Grid->colCount(); ++c) {
-        int widest = fm.horizontalAdvance(Grid->columns()[c].title);
-        // A long grid is measured on its first and last rows: the texts of a column are alike.
-        for (int r = 1; r < rows; r = (r == 2000 && rows > 4000) ? rows - 2000 : r + 1)
-            widest = std::max(widest, fm.horizontalAdvance(Grid->cell(r, c)));
-        Grid->setColumnWidth(c, std::min(widest + 4 + 8, 300));
-    }
+    const int columns = Grid->colCount();
+    QList<int> widest(columns);
+    for (int c = 0; c < columns; ++c)
+        widest[c] = fm.horizontalAdvance(Grid->columns()[c].title);
+    // A long grid is measured on its first and last rows: the texts of a
+    // column are alike. Row by row: each row's call is read once.
+    for (int r = 1; r < rows; r = (r == 2000 && rows > 4000) ? rows - 2000 : r + 1)
+        for (int c = 0; c < columns; ++c)
+            widest[c] = std::max(widest[c], fm.horizontalAdvance(Grid->cell(r, c)));
+    for (int c = 0; c < columns; ++c)
+        Grid->setColumnWidth(c, std::min(widest[c] + 4 + 8, 300));
 }
 
 void TFormZNCallerAll::selectRow(int r) {

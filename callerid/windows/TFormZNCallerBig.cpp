@@ -259,8 +259,9 @@ void TFormZNCallerBig::writeState() {
     ini.writeInteger(kBigSection, QStringLiteral("FSizeTop"), PanelTime->font().pointSize());
     ini.writeString(kBigSection, QStringLiteral("FNameCenter"), MemoCID->font().family());
     ini.writeInteger(kBigSection, QStringLiteral("FSizeCenter"), MemoCID->font().pointSize());
-    ini.writeInteger(kBigSection, QStringLiteral("FormTop"), pos().y());
-    ini.writeInteger(kBigSection, QStringLiteral("FormLeft"), pos().x());
+    const QPoint at = kit::framePosition(this);
+    ini.writeInteger(kBigSection, QStringLiteral("FormTop"), at.y());
+    ini.writeInteger(kBigSection, QStringLiteral("FormLeft"), at.x());
     ini.writeInteger(kBigSection, QStringLiteral("FormHeight"), g.height());
     ini.writeInteger(kBigSection, QStringLiteral("FormWidth"), g.width());
 }

@@ -1,6 +1,7 @@
 // TFormZNCalendar: the calendar window and its lunar table.
 #include "core/kit/TFormZNCalendar.h"
 
+#include "core/kit/xWindowState.h"
 #include "core/module/xModule.h"
 #include "platform/seams/clock.h"
 
@@ -276,7 +277,10 @@ void TFormZNCalendar::showEvent(QShowEvent* e) {
 }
 
 void TFormZNCalendar::done(int result) {
-    if (isVisible()) xWritePositionRecord(kPositionKey, PositionRecord{y(), x(), height(), width()});
+    if (isVisible()) {
+        const QPoint at = qb::kit::framePosition(this);
+        xWritePositionRecord(kPositionKey, PositionRecord{at.y(), at.x(), height(), width()});
+    }
     QDialog::done(result);
 }
 

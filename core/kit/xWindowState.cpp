@@ -51,17 +51,34 @@ bool isSizeable(const QWidget* w) {
     return w->minimumSize() != w->maximumSize();
 }
 
+namespace {
+
+// The margins of the frame the window manager drew around a shown window;
+// none where it drew none (yet). Asked of the platform window, which reads
+// them again whenever the manager changes them: the widget keeps a copy of
+// its own, taken when the window moves or resizes, which misses a frame the
+// manager adds without moving the window (as it frames a dialog centred
+// over its parent), and its position then names the client area's corner.
+QMargins drawnMargins(const QWidget* window) {
+    const QWindow* handle = window->isWindow() ? window->windowHandle() : nullptr;
+    return window->isVisible() && handle ? handle->frameMargins() : QMargins();
+}
+
+} // namespace
+
 QMargins frameMargins(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    if (window->isVisible() && frame != client)
-        return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                frame.bottom() - client.bottom()};
-    return {4, 30, 4, 4};
+    const QMargins drawn = drawnMargins(window);
+    return drawn.isNull() ? QMargins(4, 30, 4, 4) : drawn;
+}
+
+QPoint framePosition(const QWidget* window) {
+    const QMargins drawn = drawnMargins(window);
+    if (drawn.isNull()) return window->pos();
+    return window->geometry().topLeft() - QPoint(drawn.left(), drawn.top());
 }
 
 QRect frameRect(const QWidget* window) {
-    return QRect(window->frameGeometry().topLeft(), window->size().grownBy(frameMargins(window)));
+    return QRect(framePosition(window), window->size().grownBy(frameMargins(window)));
 }
 
 void moveFrame(QWidget* window, QPoint at) {
@@ -129,7 +146,8 @@ bool xWritePosition(QWidget* window, const QString& key, int top, int left) {
 }
 
 bool xWritePosition(QWidget* window, const QString& key) {
-    return xWritePosition(window, key, window->y(), window->x());
+    const QPoint at = qb::kit::framePosition(window);
+    return xWritePosition(window, key, at.y(), at.x());
 }
 
 bool xLoadGrid(const QString& name, qb::kit::TxGridView* grid) {

@@ -34,8 +34,10 @@ bool isSizeable(const QWidget* w);
 // is shown framed, else what desktops commonly add (a title bar of 30 and
 // borders of 4 pixels).
 QMargins frameMargins(const QWidget* window);
-// The window's place on the screen with that frame (a window's position is
-// its frame's).
+// Where the window's frame begins: its outer corner, title bar included (a
+// window's position is its frame's), as the window manager placed it.
+QPoint framePosition(const QWidget* window);
+// The window's place on the screen with that frame.
 QRect frameRect(const QWidget* window);
 // Moves a window's frame (not its client area) to the point, also while it
 // is being shown for the first time and has no frame yet.
@@ -56,7 +58,7 @@ void keepOnScreen(QWidget* window);
 bool xReadPosition(QWidget* window, const QString& key, int defTop, int defLeft);
 // Writes the given top and left and the window's present height and width.
 bool xWritePosition(QWidget* window, const QString& key, int top, int left);
-// The same with the window's own top and left.
+// The same with the window's own top and left (its frame's, framePosition).
 bool xWritePosition(QWidget* window, const QString& key);
 
 // A grid's columns and font from <program>\LOG\<name>.INI, and back.

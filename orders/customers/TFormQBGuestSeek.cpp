@@ -162,6 +162,10 @@ void TFormQBGuestSeek::Search() {
         DataSet qbm;
         OpenQBM(xServerName(), qbm, false, false);
         qbm.setOrderTag(QStringLiteral("QBM01"));
+        // A name's beginning is looked up in the name tag, and only the
+        // customers found there are read; a text a name or telephone holds
+        // is looked for in every record.
+        qbm.setQueriesThroughTags(true);
         const auto take = [&] {
             QStringList row;
             row << xPadLeft(QString::number(rows.size() + 1), 4);

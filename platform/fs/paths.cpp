@@ -167,4 +167,10 @@ bool isSharedAcrossComputers(int fd) {
     return kindOf(fs) != FileSystemKind::Local;
 }
 
+bool isSharedAcrossComputers(const QString& path) {
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(path).constData(), &fs) != 0) return false;
+    return kindOf(fs) != FileSystemKind::Local;
+}
+
 } // namespace qb::paths

@@ -44,5 +44,7 @@ bool isNetworkPath(const QString& path);
 // There a memory map of the file, and pages cached from it, need not show
 // what another computer wrote.
 bool isSharedAcrossComputers(int fd);
+// The same for the file at `path` (false where it cannot be looked at).
+bool isSharedAcrossComputers(const QString& path);
 
 } // namespace qb::paths

@@ -1621,11 +1621,16 @@ Status Table::forEachRecord(const std::function<bool(std::uint32_t, QByteArrayVi
     });
 }
 
-Status Table::forEachBlock(const std::function<bool(std::uint32_t, std::uint32_t, QByteArrayView)>& visit) {
+Status Table::forEachBlock(const std::function<bool(std::uint32_t, std::uint32_t, QByteArrayView)>& visit,
+                           BlockReads reads) {
     if (!d->isOpen()) return d->notOpen();
     Status s = d->flush();
     if (s) s = d->drain();
     if (!s) return s;
+    // Flags alone: what every write begun before the pass left, each block
+    // read once (not twice, as a check against writes under way would).
+    const bool once = !d->exclusive && reads == BlockReads::Flags;
+    if (once) fileio::passWrites(d->fd);
     Result<std::uint32_t> c = d->countNow();
     if (!c) return c.status();
     const std::uint32_t total = c.value();
@@ -1635,7 +1640,8 @@ Status Table::forEachBlock(const std::function<bool(std::uint32_t, std::uint32_t
     for (std::uint32_t first = 1; first <= total; first += chunk) {
         const std::uint32_t n = std::min(chunk, total - first + 1);
         const qint64 want = qint64(n) * rl;
-        const qint64 got = d->readRecords(buf.data(), want, first);
+        const qint64 got = once ? readFully(d->fd, buf.data(), want, d->offsetOf(first))
+                                : d->readRecords(buf.data(), want, first);
         if (got < 0) return ioError(d->path, "read");
         const std::uint32_t have = std::uint32_t(got / rl);
         // Encrypted records are handed plain; without the password the

@@ -212,8 +212,20 @@ public:
     Status forEachRecord(const std::function<bool(std::uint32_t recno, QByteArrayView bytes)>& visit);
     // The same a block at a time: `count` records from `first` on, one after
     // the other in `bytes`, for a pass that looks at few bytes of each.
+    // `reads`: how a table others may be writing (shared use) is read.
+    enum class BlockReads {
+        // Each record as one write or another left it (fileio::readWhole).
+        Whole,
+        // For a pass that takes of each record its deletion flag alone, a
+        // byte no write leaves half written: every write under way is waited
+        // out once before the first block, then each block is read once. The
+        // other bytes of a record may be half of a write begun since: trust
+        // them only where the file's stamp shows that none was.
+        Flags,
+    };
     Status forEachBlock(
-        const std::function<bool(std::uint32_t first, std::uint32_t count, QByteArrayView bytes)>& visit);
+        const std::function<bool(std::uint32_t first, std::uint32_t count, QByteArrayView bytes)>& visit,
+        BlockReads reads = BlockReads::Whole);
 
     // ---- fields: read ----------------------------------------------------------
     // Raw bytes of a field of the current record (CP949 as stored, padded to

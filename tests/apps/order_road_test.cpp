@@ -85,7 +85,7 @@ struct Shots {
         if (qEnvironmentVariableIsSet("QB_ROAD_WM")) {
             EXPECT_TRUE(qbtest::framed(w, int(kModalWaitMs))) << name;
         }
-        const QRect r = w->frameGeometry();
+        const QRect r = qbtest::frameOf(w);
         QImage shot;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {

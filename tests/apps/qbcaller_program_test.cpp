@@ -547,9 +547,9 @@ TEST_F(UnderWindowManager, ThePopUpOpensWholeOnTheScreen) {
     QWidget* big = WindowRegistry::instance().find("FormZNCallerBig");
     ASSERT_TRUE(qbtest::framed(big));
     const QRect area = big->screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(big->frameGeometry()))
-        << big->frameGeometry().x() << "," << big->frameGeometry().y() << " " << big->frameGeometry().width() << "x"
-        << big->frameGeometry().height();
+    const QRect frame = qbtest::frameOf(big);
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
     big->close();
 }
 

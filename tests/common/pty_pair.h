@@ -11,7 +11,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
-#include <QThread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,10 +22,13 @@ class PtyPair {
     explicit PtyPair(const QString& folder) : printer(folder + "/printer-tty"), wire(folder + "/wire-tty") {
         if (QStandardPaths::findExecutable("socat").isEmpty()) return;
         m_socat.start("socat", {"pty,raw,echo=0,link=" + printer, "pty,raw,echo=0,link=" + wire});
+        // Its two links, as long as it runs: a busy machine may take seconds
+        // to start it.
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 3000 && !(QFileInfo::exists(printer) && QFileInfo::exists(wire)))
-            QThread::msleep(20);
+        while (t.elapsed() < 30000 && m_socat.state() != QProcess::NotRunning &&
+               !(QFileInfo::exists(printer) && QFileInfo::exists(wire)))
+            m_socat.waitForFinished(20);
         if (QFileInfo::exists(wire))
             m_fd = ::open(QFile::encodeName(wire).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     }

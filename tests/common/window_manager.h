@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace qbtest {
 
@@ -66,16 +67,25 @@ inline bool stackedAboveSettled(QWidget* above, const QList<QWidget*>& below, in
         timeoutMs);
 }
 
+// The window's frame as the window manager drew it. Asked of the platform
+// window: the widget's own copy of the frame's margins is taken when the
+// window moves or resizes, and a frame the manager adds without moving the
+// window (one it frames in place) never reaches it.
+inline QRect frameOf(const QWidget* w) {
+    const QWindow* handle = w->windowHandle();
+    return handle ? handle->frameGeometry() : w->frameGeometry();
+}
+
 // Shown and framed by the window manager, and settled: the frame's margins
 // may be known a moment before its place is.
 inline bool framed(QWidget* w, int timeoutMs = 10000) {
-    if (!QTest::qWaitFor([w] { return w->isVisible() && w->frameGeometry() != w->geometry(); }, timeoutMs))
+    if (!QTest::qWaitFor([w] { return w->isVisible() && frameOf(w) != w->geometry(); }, timeoutMs))
         return false;
-    QRect last = w->frameGeometry();
+    QRect last = frameOf(w);
     int still = 0;
     return QTest::qWaitFor(
         [&] {
-            const QRect now = w->frameGeometry();
+            const QRect now = frameOf(w);
             still = now == last ? still + 1 : 0;
             last = now;
             return still >= 10;

@@ -939,7 +939,9 @@ TEST(TableOrdersScopedReads, AnyInRangesAnswersAsAScopeOnEachWould) {
                         found += !o.eof();
                     }
                     ASSERT_TRUE(o.clearScope());
-                    if (bound.first == "2024.03.01") EXPECT_GT(found, 100);
+                    if (bound.first == "2024.03.01") {
+                        EXPECT_GT(found, 100);
+                    }
                 }
             }
         }

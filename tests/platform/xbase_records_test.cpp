@@ -432,7 +432,8 @@ TEST(XbaseRecords, EveryRecordReadCountsInTheBytesRead) {
 
 // A pass over the file a block at a time hands every record once, in order,
 // with its deletion mark where it stands, across the blocks' edges; one
-// record at a time sees the same; either stops when asked.
+// record at a time sees the same, and so does a pass for the flags alone;
+// either stops when asked.
 TEST(XbaseRecords, BlockPassesHandEveryRecordOnceAcrossTheBlocksEdges) {
     QTemporaryDir tmp;
     makeTable(tmp);
@@ -475,6 +476,19 @@ TEST(XbaseRecords, BlockPassesHandEveryRecordOnceAcrossTheBlocksEdges) {
         return true;
     }));
     EXPECT_EQ(markedOneByOne, deleted);
+    // A pass that takes the deletion flags alone: the same marks, each block
+    // read once (not once more to be checked against writes under way).
+    QList<std::uint32_t> flagged;
+    const qint64 before = qb::fileio::bytesRead();
+    ASSERT_TRUE(t.forEachBlock(
+        [&](std::uint32_t first, std::uint32_t count, QByteArrayView bytes) {
+            for (std::uint32_t i = 0; i < count; ++i)
+                if (bytes[qsizetype(i) * rl] == '*') flagged.append(first + i);
+            return true;
+        },
+        Table::BlockReads::Flags));
+    EXPECT_EQ(flagged, deleted);
+    EXPECT_EQ(qb::fileio::bytesRead() - before, qint64(records) * rl);
 
     blocks = 0;
     std::uint32_t last = 0;

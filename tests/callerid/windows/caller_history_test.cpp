@@ -14,6 +14,7 @@
 #include "core/kit/xFileDialog.h"
 #include "core/report/report_script.h"
 #include "core/report/xPrtPageSetUpState.h"
+#include "platform/fs/fileio.h"
 #include "platform/text/cp949.h"
 #include "platform/xls/xlsreader.h"
 
@@ -128,7 +129,14 @@ TEST_F(CallHistory, ALongHistoryIsListedWholeAndLetGoOnClose) {
     history.setSpeedMode(false);
     call(recent, "2025.03.01 08:00", "031 -777-1111");
     TFormZNCallerAll w;
+    const qint64 before = qb::fileio::bytesRead();
     w.show();
+    // The rows measured for the columns' widths are read a row at a time, a
+    // few times the table over at most: not once for every column (over
+    // twice the table for each).
+    const qint64 table = QFileInfo(path("ZNCID.DBF")).size();
+    EXPECT_LT(qb::fileio::bytesRead() - before, w.Grid->colCount() * table)
+        << "a table of " << table << " bytes, " << w.Grid->colCount() << " columns";
     ASSERT_EQ(w.Grid->rowCount(), calls + 2);
     QStringList expected;
     for (int i = 0; i < calls; ++i)

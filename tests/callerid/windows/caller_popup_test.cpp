@@ -193,9 +193,8 @@ TEST_F(CallerPopup, StateRoundTripsAndComesBackOnTheScreen) {
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5),
                                w.MemoCID->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(w.MemoCID->viewport(), &menu);
-        for (int i = 0; i < 100 && w.MemoCID->font().pointSize() != 40; ++i)
-            QTest::qWait(10);
-        EXPECT_EQ(w.MemoCID->font().pointSize(), 40);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.MemoCID->font().pointSize() == 40; }, int(kModalWaitMs)))
+            << "the caller text's font is " << w.MemoCID->font().pointSize() << " points";
         // The place is the outer corner, title bar included.
         w.resize(700, 500);
         w.move(30, 40);

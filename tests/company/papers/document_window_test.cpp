@@ -239,20 +239,11 @@ TEST_F(DocWindow, TheFolderWindowSetsTheFolder) {
 // An empty card has no owner: its documents, registration and picture open
 // nothing, so no row or file is kept under a blank number.
 TEST_F(DocWindow, ABlankOwnerOpensNothing) {
-    QStringList shown;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            shown << w->objectName();
-            w->close();
-        }
-    });
-    watcher.start(20);
+    ModalsClosed closed;
     OpenDocuments(nullptr, "M          ", "홍길동");
     TSaupDefaults none;
     none.OwnerNo = "          ";
     OpenBusinessInfo(nullptr, none);
     EXPECT_FALSE(ShowOwnerImage("          ", "홍길동", {}, {}));
-    QTest::qWait(60);
-    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(closed.opened(), QStringList());
 }

@@ -104,20 +104,12 @@ TEST_F(QuoteWindow, KeysActByRights) {
     store("         1", "한빛상사", "김담당", {{"배추", "망", 1000, 2, 2000}});
     denyAll();
     open();
-    int editors = 0;
-    for (int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F7, Qt::Key_F9}) {
-        // Whatever opened is counted and closed; the timer fires within this test.
-        QTimer::singleShot(50, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                ++editors;
-                m->close();
-            }
-        });
-        key(k);
-        QTest::qWait(80);
+    {
+        ModalsClosed closed;
+        for (int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F7, Qt::Key_F9, Qt::Key_F4})
+            key(k);
+        EXPECT_EQ(closed.opened(), QStringList());
     }
-    key(Qt::Key_F4);
-    EXPECT_EQ(editors, 0);
     EXPECT_EQ(messages.count(), 0);
     EXPECT_FALSE(w->ButtonNew->isEnabled());
     EXPECT_FALSE(w->ButtonCopy->isEnabled());

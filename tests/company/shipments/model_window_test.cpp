@@ -230,23 +230,12 @@ TEST_F(ModelWindow, ADealerRenumberedElsewhereKeepsItsRowsInViewAndGetsNoneUnder
 TEST_F(ModelWindow, KeysByState) {
     show();
     // Any dialog over the window is noted and closed.
-    QStringList opened;
-    QTimer watch;
-    watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m || m == w.get()) return;
-        opened << m->metaObject()->className();
-        m->close();
-    });
-    watch.start();
-    pressKey(w.get(), Qt::Key_F2);
-    pressKey(w.get(), Qt::Key_F6);
-    pressKey(w.get(), Qt::Key_F7);
-    pressKey(w.get(), Qt::Key_F5);
-    QTest::qWait(100);
-    EXPECT_TRUE(opened.isEmpty()) << opened.join(',').toStdString();
-    watch.stop();
+    {
+        ModalsClosed closed(w.get());
+        for (int k : {Qt::Key_F2, Qt::Key_F6, Qt::Key_F7, Qt::Key_F5})
+            pressKey(w.get(), k);
+        EXPECT_EQ(closed.opened(), QStringList());
+    }
     pressKey(w.get(), Qt::Key_Escape);
     EXPECT_EQ(w->GroupBoxEntry->title(), "자료조회");
     EXPECT_TRUE(w->isVisible());

@@ -363,19 +363,12 @@ TEST_F(LstWindow, KeysFollowTheRights) {
     add(1, lstRow("2024.03.01", 1000, 1000, 0));
     denyAll();
     open();
-    int opened = 0;
-    for (int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F9}) {
-        QTimer::singleShot(50, [&] {
-            if (QWidget* m = QApplication::activeModalWidget()) {
-                ++opened;
-                m->close();
-            }
-        });
-        key(k);
-        QTest::qWait(80);
+    {
+        ModalsClosed closed;
+        for (int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F9, Qt::Key_F4})
+            key(k);
+        EXPECT_EQ(closed.opened(), QStringList());
     }
-    key(Qt::Key_F4);
-    EXPECT_EQ(opened, 0);
     EXPECT_EQ(w->GroupBoxItem->title(), "자료조회");
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(rows.recCount(), 1);

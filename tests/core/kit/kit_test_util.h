@@ -146,3 +146,32 @@ inline void pressKey(QWidget* window, int key) {
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key(key));
 }
+
+// While it lives, every modal window that comes up (other than `over`, a
+// modal window the test runs in) is noted by its class and closed, however
+// late it comes: for keys and buttons that must open nothing, which then
+// fail rather than wait on a window no one closes.
+class ModalsClosed {
+  public:
+    explicit ModalsClosed(QWidget* over = nullptr) : m_over(over) {
+        m_watch.setInterval(10);
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == m_over || !m->isVisible()) return;
+            m_opened << QString::fromLatin1(m->metaObject()->className());
+            m->close();
+        });
+        m_watch.start();
+    }
+    // The windows closed so far, once what the event loop holds is done (a
+    // window opened from it would come up there).
+    QStringList opened() {
+        QCoreApplication::processEvents();
+        return m_opened;
+    }
+
+  private:
+    QWidget* m_over;
+    QTimer m_watch;
+    QStringList m_opened;
+};

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     form.resize(1000, kind == "tall" ? 900 : 600);
     form.show();
     if (!qbtest::framed(&form)) return 3;
-    const QRect f = form.frameGeometry();
+    const QRect f = qbtest::frameOf(&form);
     std::printf("%d %d %d %d\n", f.x(), f.y(), f.width(), f.height());
     form.close();
     return 0;

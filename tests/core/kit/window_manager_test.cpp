@@ -234,6 +234,7 @@ TEST(WindowRegistry, AMinimisedWindowChosenAgainComesBackActive) {
 
 namespace {
 
+using qbtest::frameOf;
 using qbtest::framed;
 using qbtest::stacking;
 
@@ -256,19 +257,15 @@ TEST(UnderWindowManager, EveryKitDialogStacksAboveTheStayOnTopWindow) {
     for (const auto& [name, open] : kitDialogs()) {
         SCOPED_TRACE(name);
         activate(&opener.form);
-        int openerAt = -1, dialogAt = -1;
+        bool above = false;
         whenModal([&](QWidget* w) {
-            // The window manager stacks a window once it maps it.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return stacking().contains(w->winId()); }, 5000));
-            QTest::qWait(100);
-            const QList<WId> order = stacking();
-            openerAt = int(order.indexOf(opener.form.winId()));
-            dialogAt = int(order.indexOf(w->winId()));
+            // The window manager stacks a window once it maps it, and may
+            // restack it a moment later: above for good.
+            above = qbtest::stackedAboveSettled(w, {&opener.form});
             static_cast<QDialog*>(w)->reject();
         });
         open();
-        EXPECT_GE(openerAt, 0);
-        EXPECT_GT(dialogAt, openerAt) << "the dialog is behind the window it was opened from";
+        EXPECT_TRUE(above) << "the dialog is behind the window it was opened from";
     }
 }
 
@@ -304,7 +301,7 @@ TEST(UnderWindowManager, TenOpensKeepTheWindowsPlace) {
         PlacedForm form;
         form.show();
         ASSERT_TRUE(framed(&form));
-        const QPoint frame = form.frameGeometry().topLeft();
+        const QPoint frame = frameOf(&form).topLeft();
         if (round == 1) {
             first = frame;
             EXPECT_EQ(first, QPoint(200, 120)); // the default place is the frame's
@@ -315,6 +312,29 @@ TEST(UnderWindowManager, TenOpensKeepTheWindowsPlace) {
     const qb::IniFile ini(dir.path(QStringLiteral("LOG/ZNPOSITION.INI")));
     EXPECT_EQ(ini.readInteger(QStringLiteral("Placed"), QStringLiteral("TOP"), 0), 120);
     EXPECT_EQ(ini.readInteger(QStringLiteral("Placed"), QStringLiteral("LEFT"), 0), 200);
+}
+
+// A dialog the manager frames where it stands (centred over its window, not
+// moved there): the kit's frame and place of it are the frame the manager
+// drew, open after open. The widget's own copy of the frame misses such a
+// frame now and then; a place written from it would name the client area's
+// corner, and the window would open a title bar lower each time.
+TEST(UnderWindowManager, AFrameDrawnInPlaceIsTheWindowsPlace) {
+    NEED_WINDOW_MANAGER();
+    QWidget main;
+    main.resize(700, 500);
+    main.show();
+    ASSERT_TRUE(framed(&main));
+    for (int round = 1; round <= 50 && !HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        QDialog d(&main);
+        d.resize(300, 120);
+        d.show();
+        ASSERT_TRUE(framed(&d));
+        const QRect drawn = frameOf(&d);
+        EXPECT_EQ(qb::kit::framePosition(&d), drawn.topLeft());
+        EXPECT_EQ(qb::kit::frameRect(&d), drawn);
+    }
 }
 
 // A window opens where it was closed, start after start of the program: the
@@ -379,7 +399,7 @@ TEST(UnderWindowManager, APlaceOffTheScreenComesBackWithItsTitleBar) {
         form.show();
         ASSERT_TRUE(framed(&form));
         const QRect area = form.screen()->availableGeometry();
-        const QRect frame = form.frameGeometry();
+        const QRect frame = frameOf(&form);
         EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                           << frame.height();
         // The title bar is the frame above the client area.

@@ -13,6 +13,7 @@
 #include "core/kit/error.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
+#include "core/tables/DeletedRecords.h"
 #include "core/tables/EngineError.h"
 #include "core/tables/uLibQB.h"
 #include "platform/fs/fileio.h"
@@ -21,9 +22,13 @@
 #include "platform/xbase/intent_log.h"
 #include "platform/xbase/nsx_index.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -1127,3 +1132,67 @@ TEST(DataSetWholeTable, CountAndPositionsFollowAnotherProgramWithoutReadingTheTa
     settle();
     expectWalked(g.ds);
 }
+
+// The deleted records of a table are learnt in one read of it (a deletion
+// flag is one byte, no write leaves it half done), and kept while the file
+// stays as it was once its last write lies a tenth of a second back where
+// the file system keeps parts of a second: a list opened a moment after a
+// save, or while another PC saves now and then, reads the table once, not
+// at every count and position.
+TEST(DataSetWholeTable, TheDeletedRecordsAreReadOnceAndKeptSoonAfterAWrite) {
+    Goods g;
+    fillGoods(g, 1500);
+    DataSet list;
+    OpenQBG(g.data(), list, true, false);
+    const qint64 table = QFileInfo(g.ds.path()).size();
+    const auto countReads = [&] {
+        const qint64 before = qb::fileio::bytesRead();
+        EXPECT_EQ(list.count(), 1500 - 52);
+        return qb::fileio::bytesRead() - before;
+    };
+    // Last written a second ago, in a part of a second.
+    timespec now {};
+    ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
+    const timespec aSecondAgo[2] = {{now.tv_sec - 1, 123456789}, {now.tv_sec - 1, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(g.ds.path()).constData(), aSecondAgo, 0), 0);
+    const qint64 first = countReads();
+    EXPECT_GE(first, table - 4096);
+    EXPECT_LT(first, table + table / 2) << "the table is read once, not once more to check it";
+    EXPECT_EQ(countReads(), 0) << "kept: the file lies as it was";
+}
+
+// When a file's stamp stands for its bytes: a write after the stamp was
+// taken changes it unless it falls in the tick of the file system's clock
+// the last write fell in. A local disk that keeps parts of a second ticks
+// in milliseconds; times kept whole tick in seconds (FAT in two).
+TEST(DeletedRecordsKept, AStampIsSettledOnceTheLastWriteLiesBeyondTheFileSystemsTick) {
+    using qb::tables::settledSince;
+    QTemporaryDir local;
+    constexpr std::int64_t ms = 1000 * 1000, s = 1000 * ms;
+    const std::int64_t taken = std::int64_t(1'750'000'000) * s + 456 * ms;
+    struct Case {
+        const char* what;
+        std::int64_t ago;     // the last write before the stamp was taken
+        bool partsOfASecond;  // the file system's times
+        bool settled;
+    } cases[] = {
+        {"in the same moment", 0, true, false},
+        {"after it (another clock)", -5 * s, true, false},
+        {"50 ms before, parts of a second", 50 * ms, true, false},
+        {"150 ms before, parts of a second", 150 * ms, true, true},
+        {"a second before, parts of a second", s, true, true},
+        {"a second before, whole seconds", s, false, false},
+        {"two seconds before, whole seconds", 2 * s, false, false},
+        {"three seconds before, whole seconds", 3 * s, false, true},
+        {"an hour before, whole seconds", 3600 * s, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qb::xbase::FileStamp stamp;
+        stamp.mtimeNs = taken - c.ago;
+        if (!c.partsOfASecond) stamp.mtimeNs -= stamp.mtimeNs % s;
+        stamp.ctimeNs = stamp.mtimeNs;
+        EXPECT_EQ(settledSince(stamp, taken, local.path()), c.settled);
+    }
+}
+

@@ -398,9 +398,8 @@ TEST(FamilyWindow, EnterInAnEmptyRelationPicksFromTheRelationList) {
     pressKey(&w, Qt::Key_Return);
     EXPECT_EQ(w.Rows[0].Relation->Text(), "아들");
     // The focus moves on once the window is active again.
-    for (int i = 0; i < 100 && w.focusWidget() != w.Rows[0].Birthday; ++i)
-        QTest::qWait(10);
-    EXPECT_EQ(w.focusWidget(), w.Rows[0].Birthday);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.focusWidget() == w.Rows[0].Birthday; }, int(kModalWaitMs)))
+        << "the focus did not move on to the birthday";
 
     pressKey(&w, Qt::Key_F12);
     EXPECT_EQ(f.family(), QStringList({kOwner + "|1|아들|    .  .|||김철수"}));

@@ -292,7 +292,9 @@ TEST_F(Ranking, DormantFromTheNumberTag) {
         // The last card has the number of a deleted one.
         ASSERT_TRUE(t.setString("QBM01", guestRankingNo(i <= n ? i : 2000)));
         ASSERT_TRUE(t.setString("QBM03", "고객" + QString::number(i)));
-        if (i == 1000 || i == 2000) ASSERT_TRUE(t.deleteRecord());
+        if (i == 1000 || i == 2000) {
+            ASSERT_TRUE(t.deleteRecord());
+        }
     });
     // Every customer but each thousandth orders once.
     bulk("QBH.DBF", n, [](qb::xbase::Table& t, int i) {

@@ -5,7 +5,9 @@
 #include "core/kit/kit_test_util.h"
 #include "orders/customers/TFormQBGuestSeek.h"
 #include "orders/customers/uLibQBPrt.h"
+#include "platform/fs/fileio.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +88,38 @@ TEST(GuestSeek, TheSearchTextDecidesWhatIsListed) {
     EXPECT_EQ(f.messages.count(), 0);
     pressKey(&w, Qt::Key_Escape);
     EXPECT_EQ(w.Action(), "CAN");
+}
+
+// The beginning of a name is looked up in the name tag: a search reads the
+// customers it lists, not every customer's record.
+TEST(GuestSeek, ANameSearchReadsTheCustomersItLists) {
+    SeekFixture f;
+    {
+        DataSet ds;
+        OpenQBM(f.data(), ds, false, false);
+        for (int n = 100; n < 2100; ++n)
+            ds.append([&](DataSet& d) {
+                d.setField("QBM01", QString::number(n).rightJustified(10, QLatin1Char(' ')));
+                d.setField("QBM03", QStringLiteral("손님%1").arg(n));
+            });
+    }
+    const qint64 table = QFileInfo(f.data() + "/QBM.DBF").size();
+    TFormQBGuestSeek w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        const char* text;
+        QStringList numbers;
+    } cases[] = {{"홍길", {"1", "2"}}, {"손님2000", {"2000"}}, {"김중간이", {"12"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        w.EditSeek->setText(QString::fromUtf8(c.text));
+        const qint64 before = qb::fileio::bytesRead();
+        QTest::keyClick(w.EditSeek, Qt::Key_Return);
+        const qint64 read = qb::fileio::bytesRead() - before;
+        EXPECT_EQ(listed(w), c.numbers);
+        EXPECT_LT(read * 10, table) << read << " bytes of a table of " << table;
+    }
 }
 
 TEST(GuestSeek, EachWayOutAnswersItsAction) {

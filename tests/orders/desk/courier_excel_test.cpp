@@ -171,10 +171,13 @@ struct CourierExcelFixture : GuestFixture {
     void approveWith(const QString& sheet, const std::function<void(TFormQBSongEnt*)>& act) {
         TFormQBSong& w = open();
         files.answer(sheet);
+        const int asked = files.count();
         bool shown = false;
         whenModalOf<TFormQBSongEnt>([&](TFormQBSongEnt* e) {
             shown = true;
-            QTest::qWait(20); // the open dialog comes up after the show
+            // The open dialog comes up after the show; the sheet is read once it is answered.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return files.count() > asked; }, int(kModalWaitMs)))
+                << "no sheet was asked for";
             act(e);
             if (e->isVisible()) pressKey(e, Qt::Key_Escape);
         });
@@ -267,7 +270,7 @@ TEST(CourierExcel, ADeclinedOrFailedSaveLeavesNoFileBehind) {
         t->reject();
     });
     pressKey(&w, Qt::Key_F5);
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.messages.count() > 0; }, int(kModalWaitMs))) << "no message came";
     EXPECT_TRUE(f.messages.last().contains("QBH.DBF")) << f.messages.last().toStdString();
     EXPECT_FALSE(shown);
     EXPECT_EQ(f.messages.count(), 1);

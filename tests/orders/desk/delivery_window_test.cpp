@@ -717,7 +717,7 @@ TEST(NoticePageModule, ShowsAPageInAProgramWithoutTheEngine) {
     QSignalSpy finished(page, SIGNAL(loadFinished(bool)));
     ASSERT_TRUE(finished.wait(20000));
     EXPECT_TRUE(finished.first().first().toBool());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page->property("title").toString() == "공지사항"; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->property("title").toString() == "공지사항"; }, int(kModalWaitMs)))
         << page->property("title").toString().toStdString();
     board.close();
 }

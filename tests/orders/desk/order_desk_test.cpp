@@ -231,7 +231,8 @@ TEST(OrderDesk, APaymentSavedElsewhereShowsAtOnce) {
                                                 {{"QBH02", "입금"}, {"QBH41", "2026.12.12"}, {"QBH43", "김철수"}},
                                                 OrderRecords::Totals::AsTyped),
               OrderRecords::HeaderSave::Saved);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.listed(CState).last() == "입금"; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.listed(CState).last() == "입금"; }, int(kModalWaitMs)))
+        << "the list did not show the payment";
     EXPECT_EQ(f.listed(COrderNo).size(), 3);
 }
 

@@ -226,8 +226,7 @@ TEST_F(DaysWindow, ANewYearlyAnniversaryWritesItsRowItsTwoLinesAndTheAddresseeCo
     EXPECT_EQ(w->xEditZNMS03->Text(), "양");
     activate(w.get());
     // The focus comes back with the activation, which a busy machine may deliver late.
-    for (int i = 0; i < 100 && !w->xEditZNMS04->hasFocus(); ++i) QTest::qWait(10);
-    EXPECT_TRUE(w->xEditZNMS04->hasFocus());
+    EXPECT_TRUE(focusArrives(w->xEditZNMS04));
     typeText(w->xEditZNMS04, "생일기념");
     pressKey(w.get(), Qt::Key_Return);
     typeText(w->xEditZNMS08, "메모");

@@ -140,7 +140,7 @@ TEST_F(MailAccountWindow, TheBuiltInServerTakesTheUserNameAsAddress) {
         TFormZNMailHelp w;
         w.show();
         w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 1000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w, int(kModalWaitMs)));
         w.EditSite->SetText(c.site);
         w.EditAddr->SetText(c.addr);
         w.EditUser->setFocus();

@@ -54,7 +54,7 @@ struct MailFixture : TablesFixture, ::testing::Test {
             static_cast<TMailRequest&>(form) = request;
             form.show();
             form.activateWindow();
-            (void)QTest::qWaitForWindowActive(&form, 1000);
+            (void)QTest::qWaitForWindowActive(&form, int(kModalWaitMs));
         }
         ~Window() { form.hide(); }
         TFormZNMailSend* operator->() { return &form; }
