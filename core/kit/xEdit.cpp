@@ -8,8 +8,10 @@
 #include "core/module/xModule.h"
 #include "platform/text/cp949.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -17,10 +19,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextEdit>
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace cp = qb::cp949;
@@ -1512,6 +1517,18 @@ QString boxCaption(const QWidget* box) {
             return button->text();
         return {};
     };
+    // A box of the same row between a label and `box` is the one the label
+    // names (a side panel's captions name its own boxes, not the rows beside it).
+    const auto sameRow = [&at](const QRect& r) { return r.top() <= at.center().y() && r.bottom() >= at.center().y(); };
+    int inputOnLeft = std::numeric_limits<int>::min();
+    for (const QWidget* w : widgets) {
+        const bool input = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+                           qobject_cast<const QTextEdit*>(w);
+        if (!input || w == box || w->window() != window || !w->isVisible()) continue;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (sameRow(r) && r.right() <= at.left() + 2) inputOnLeft = std::max(inputOnLeft, r.right());
+    }
     QString left, above;
     int leftGap = 1 << 30, aboveGap = 1 << 30;
     for (const QWidget* w : widgets) {
@@ -1521,8 +1538,8 @@ QString boxCaption(const QWidget* box) {
         if (text.isEmpty() || text.contains(u'<') || std::all_of(text.cbegin(), text.cend(), isAsciiDigit))
             continue;
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (r.top() <= at.center().y() && r.bottom() >= at.center().y() && r.right() <= at.left() + 2) {
-            if (const int gap = at.left() - r.right(); gap < leftGap) {
+        if (sameRow(r) && r.right() <= at.left() + 2) {
+            if (const int gap = at.left() - r.right(); gap < leftGap && r.right() > inputOnLeft) {
                 leftGap = gap;
                 left = text;
             }

@@ -1204,6 +1204,12 @@ TEST(TxEdit, BoxCaptionIsTheLabelBesideIt) {
     grid->addWidget(new QLabel(QStringLiteral("단   가"), &window), 5, 3);
     grid->addWidget(new QLabel(QStringLiteral("1"), &window), 6, 0);
     grid->addWidget(row, 6, 3);
+    // A caption with its own box, and a box of the row past it (a side panel beside the rows).
+    auto* panelBox = new TxEdit(&window);
+    auto* past = new TxEdit(&window);
+    grid->addWidget(new QLabel(QStringLiteral("문서번호"), &window), 7, 0);
+    grid->addWidget(panelBox, 7, 1);
+    grid->addWidget(past, 7, 3);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(boxCaption(left), QStringLiteral("판매금액"));
@@ -1211,6 +1217,8 @@ TEST(TxEdit, BoxCaptionIsTheLabelBesideIt) {
     EXPECT_EQ(boxCaption(buddy), QStringLiteral("단가"));
     EXPECT_EQ(boxCaption(own), QStringLiteral("입금금액"));
     EXPECT_EQ(boxCaption(row), QStringLiteral("단가"));
+    EXPECT_EQ(boxCaption(panelBox), QStringLiteral("문서번호"));
+    EXPECT_EQ(boxCaption(past), QStringLiteral("단가"));
 }
 
 // A time box takes the time typed from its first place however it was
