@@ -1529,8 +1529,8 @@ QString boxCaption(const QWidget* box) {
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
         if (sameRow(r) && r.right() <= at.left() + 2) inputOnLeft = std::max(inputOnLeft, r.right());
     }
-    QString left, above;
-    int leftGap = 1 << 30, aboveGap = 1 << 30;
+    QString left, leftPastBox, above;
+    int leftGap = 1 << 30, pastGap = 1 << 30, aboveGap = 1 << 30;
     for (const QWidget* w : widgets) {
         if (w->window() != window || !w->isVisible()) continue;
         const QString text = cleanCaption(captionText(w));
@@ -1539,9 +1539,13 @@ QString boxCaption(const QWidget* box) {
             continue;
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
         if (sameRow(r) && r.right() <= at.left() + 2) {
-            if (const int gap = at.left() - r.right(); gap < leftGap && r.right() > inputOnLeft) {
+            const int gap = at.left() - r.right();
+            if (r.right() > inputOnLeft && gap < leftGap) {
                 leftGap = gap;
                 left = text;
+            } else if (r.right() <= inputOnLeft && gap < pastGap) {
+                pastGap = gap;
+                leftPastBox = text;
             }
         } else if (r.left() < at.right() && r.right() > at.left() && r.bottom() <= at.top() + 2) {
             // A column's heading over rows of boxes names each box of its column.
@@ -1553,6 +1557,8 @@ QString boxCaption(const QWidget* box) {
     }
     if (!left.isEmpty()) return left;
     if (!above.isEmpty()) return above;
+    // The second box of a caption that names two (휴대폰 with its two numbers).
+    if (!leftPastBox.isEmpty()) return leftPastBox;
     return box->accessibleName();
 }
 

@@ -332,7 +332,8 @@ class TxEdit : public QLineEdit {
 // The caption that names `box` in a message: TxEdit::Caption when set, a label
 // whose buddy it is, else the label (or clickable caption) laid out on its left
 // in its row (with no other box between them) or right above it (a column's
-// heading), a row's number passed over;
+// heading), else the nearest one on its left past another box (a caption over
+// two boxes); a row's number passed over;
 // spacing and key hints dropped ("입 금 액" reads "입금액"). Empty when there is none.
 QString boxCaption(const QWidget* box);
 // The message for a figure too large for `box`: its caption, the largest

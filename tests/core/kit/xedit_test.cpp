@@ -1219,6 +1219,18 @@ TEST(TxEdit, BoxCaptionIsTheLabelBesideIt) {
     EXPECT_EQ(boxCaption(row), QStringLiteral("단가"));
     EXPECT_EQ(boxCaption(panelBox), QStringLiteral("문서번호"));
     EXPECT_EQ(boxCaption(past), QStringLiteral("단가"));
+    // A caption with two boxes and no heading over them names both.
+    QWidget pair;
+    auto* line = new QHBoxLayout(&pair);
+    auto* first = new TxEdit(&pair);
+    auto* second = new TxEdit(&pair);
+    line->addWidget(new QLabel(QStringLiteral("휴 대 폰"), &pair));
+    line->addWidget(first);
+    line->addWidget(second);
+    pair.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair));
+    EXPECT_EQ(boxCaption(first), QStringLiteral("휴대폰"));
+    EXPECT_EQ(boxCaption(second), QStringLiteral("휴대폰"));
 }
 
 // A time box takes the time typed from its first place however it was
