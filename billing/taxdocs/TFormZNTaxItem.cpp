@@ -2,6 +2,7 @@
 
 #include "billing/taxdocs/TFormZNTaxSeek.h"
 #include "core/kit/xCalendar.h"
+#include "core/kit/xChoice.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -72,17 +73,6 @@ QLabel* caption(const QString& text, QWidget* parent) {
 
 QString number(qint64 v) {
     return QString::number(v);
-}
-
-// Shows a stored word in its list. A word the list does not offer (a state
-// the e-tax send wrote, "발행완료") is shown as it is and saved back unchanged.
-void selectText(QComboBox* list, const QString& text) {
-    int i = list->findText(text);
-    if (i < 0 && !text.isEmpty()) {
-        list->addItem(text);
-        i = list->count() - 1;
-    }
-    list->setCurrentIndex(i);
 }
 
 } // namespace
@@ -444,9 +434,11 @@ void TFormZNTaxItem::showHeader(const TaxDocument& doc) {
     xEditZNTAX01->SetText(doc.number);
     xEditZNTAX02->SetText(doc.date);
     showParty(doc.party, true);
-    selectText(ComboZNTAX21, doc.issueKind);
-    selectText(ComboZNTAX23, doc.payKind);
-    selectText(ComboZNTAX29, doc.state);
+    // A word the lists do not offer (a state the e-tax send wrote, "발행완료")
+    // is shown as it is and saved back unchanged.
+    showStored(ComboZNTAX21, doc.issueKind);
+    showStored(ComboZNTAX23, doc.payKind);
+    showStored(ComboZNTAX29, doc.state);
     xEditZNTAX13->SetText(number(doc.supply));
     xEditZNTAX14->SetText(number(doc.vat));
     xEditZNTAX15->SetText(number(doc.total));

@@ -2,6 +2,7 @@
 
 #include "core/kit/TxGrid.h"
 #include "core/kit/error.h"
+#include "core/kit/xChoice.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -219,9 +220,9 @@ QString TFormZNCorpMember::CounterText() const {
 
 void TFormZNCorpMember::LoadEntry() {
     TxListForm::LoadEntry();
-    // A flag the box does not offer shows as none.
-    const QString flag = table() && !table()->eof() ? xTrim(table()->field(QStringLiteral("ZNCMEM05"))) : QString();
-    ComboBoxZNCMEM05->setCurrentIndex(ComboBoxZNCMEM05->findText(flag));
+    // A flag the box does not offer shows as stored and is saved back so.
+    showStored(ComboBoxZNCMEM05,
+               table() && !table()->eof() ? table()->field(QStringLiteral("ZNCMEM05")) : QString());
 }
 
 void TFormZNCorpMember::ClearEntry() {

@@ -1,6 +1,7 @@
 #include "company/quotes/TFormZNGJItem.h"
 
 #include "core/kit/xCalendar.h"
+#include "core/kit/xChoice.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xMessage.h"
 #include "core/tables/DataSet.h"
@@ -297,8 +298,7 @@ void TFormZNGJItem::showHeader(const Quote& q) {
     {
         // The stored totals stand as they are; a rule change recomputes them.
         const QSignalBlocker still(ComboBoxZNGJ12);
-        if (ComboBoxZNGJ12->findText(q.rule) < 0 && !q.rule.isEmpty()) ComboBoxZNGJ12->addItem(q.rule);
-        ComboBoxZNGJ12->setCurrentText(q.rule.isEmpty() ? kQuoteVatAdded : q.rule);
+        showStored(ComboBoxZNGJ12, q.rule.isEmpty() ? kQuoteVatAdded : q.rule);
     }
     m_totals = {q.net, q.vat, q.total};
     itemSetValue(xEditZNGJ07, q.net);

@@ -2,6 +2,7 @@
 
 #include "core/kit/TxCursor.h"
 #include "core/kit/TxGrid.h"
+#include "core/kit/xChoice.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -104,7 +105,7 @@ QString inputText(const QWidget* w) {
 void setInputText(QWidget* w, const QString& text) {
     if (auto* x = qobject_cast<TxEdit*>(w)) return x->SetText(text);
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->setText(text);
-    if (auto* c = qobject_cast<QComboBox*>(w)) return c->setCurrentText(text);
+    if (auto* c = qobject_cast<QComboBox*>(w)) return showStored(c, text);
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->setPlainText(toInput(w, text));
     const QMetaProperty user = w->metaObject()->userProperty();
     if (user.isValid()) user.write(w, text);

@@ -8,8 +8,10 @@
 #include "core/module/xModule.h"
 #include "platform/text/cp949.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDate>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -17,10 +19,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTextEdit>
 #include <QValidator>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace cp = qb::cp949;
@@ -87,6 +92,16 @@ QString pastedFigure(const QString& clip) {
     while (lead < digits.size() - 1 && digits[lead] == u'0')
         ++lead;
     return t.left(start) + digits.mid(lead) + t.mid(fraction);
+}
+
+// A text that is a figure: digits, with the signs and separators figures are
+// written with ("-12.5", "1,200", "010-1234-5678", "2026.12.15"), around it
+// at most a line break.
+bool isFigure(const QString& clip) {
+    const QString t = clip.trimmed();
+    static const QString marks = QStringLiteral("+-,.:/ ");
+    return std::any_of(t.cbegin(), t.cend(), isAsciiDigit) &&
+           std::all_of(t.cbegin(), t.cend(), [](QChar c) { return isAsciiDigit(c) || marks.contains(c); });
 }
 
 // The digits of a figure before its fraction.
@@ -316,6 +331,7 @@ void TxEdit::SetText(const QString& value) {
     m_oldValue = text();
     m_defaultShown.clear();
     m_run = {};
+    startFigure(true);
     m_fraction = false;
 }
 
@@ -408,6 +424,7 @@ void TxEdit::Reset() {
     if (!isModified()) return;
     QLineEdit::setText(m_oldValue);
     setModified(false);
+    startFigure(true);
     if (IsMasked() && hasFocus()) placeCursor(0);
 }
 
@@ -436,6 +453,7 @@ void TxEdit::ValidateEdit() {
         setFocus(Qt::OtherFocusReason);
     }
     if (dateError.isEmpty()) {
+        startFigure(false);
         placeCursor(pos);
         ValidateError();
     }
@@ -541,6 +559,8 @@ QString TxEdit::typedDateError(int& pos) const {
 }
 
 void TxEdit::selectDateField(int p) {
+    // The field at fault is typed anew in place.
+    startFigure(false);
     int end = p;
     while (end < m_mask.width() && !m_mask.isLiteral(end))
         ++end;
@@ -666,24 +686,45 @@ void TxEdit::setDisplay(const QByteArray& display, int cursor) {
 
 // ---------------------------------------------------------------- mask editing
 
-void TxEdit::typeChar(QChar ch) {
-    if (isReadOnly()) return;
-    if (ch >= u'0' && ch <= u'9' && (isNumberBox() || isDateBox()) && holdsEmptyValue()) {
-        // A number or date begun in a box that holds none starts at its first position.
-        const QByteArray empty = m_mask.emptyDisplay();
-        m_run = {};
-        setDisplay(empty, m_mask.inputAtOrAfter(empty, 0));
-    }
-    QByteArray d = m_mask.normalized(displayBytes());
+void TxEdit::startFigure(bool anew) {
+    m_startAnew = anew;
+    m_figureStart = QString();
+}
+
+bool TxEdit::typeChar(QChar ch) {
+    if (isReadOnly()) return true;
+    const QByteArray c = cp::encode(QString(ch));
+    // What the box showed before the figure being typed, for a refusal to bring back.
+    if (m_figureStart.isNull()) m_figureStart = text();
+    // A number or date begun in a box that holds none starts at its first
+    // position; so does every figure typed after a click, Home or the entry,
+    // in place of what the box showed. Places selected (by the user, or by
+    // the window on entry: a mobile's digits after its "01") are typed over.
     int from = 0, to = 0;
     selectionBytes(from, to);
-    const QByteArray c = cp::encode(QString(ch));
+    const bool anew = std::exchange(m_startAnew, false) &&
+                      to - from <= xEditLib::charWidthAt(m_mask.normalized(displayBytes()), from);
+    const bool emptyNumber = isAsciiDigit(ch) && (isNumberBox() || isDateBox()) && holdsEmptyValue();
+    if (anew || emptyNumber) {
+        const QByteArray empty = m_mask.emptyDisplay();
+        const int first = m_mask.inputAtOrAfter(empty, 0);
+        if (!emptyNumber && (first >= m_mask.width() || m_mask.accept(empty, first, c).isEmpty())) {
+            // No figure starts with it: refused, the box as it was.
+            m_startAnew = true;
+            beep();
+            return true;
+        }
+        m_run = {};
+        setDisplay(empty, first);
+    }
+    QByteArray d = m_mask.normalized(displayBytes());
+    selectionBytes(from, to);
     const TypingRun run = std::exchange(m_run, {});
     // Right after typing moved the cursor over literals by itself, one of those
     // literals typed is taken as that literal: "2023" then "." stays on the month.
     if (run.skippedTo >= 0 && from == run.skippedTo && c.size() == 1 && run.skipped.contains(c[0])) {
         m_run.freshField = run.freshField;
-        return;
+        return true;
     }
     if (to - from > xEditLib::charWidthAt(d, from)) {
         d = m_mask.blanked(d, from, to);
@@ -691,17 +732,28 @@ void TxEdit::typeChar(QChar ch) {
         setDisplay(d, from);
     }
     const int p = from;
+    if (p >= m_mask.width() && c.size() == 1 && m_mask.emptyDisplay().contains(c[0]) && c[0] != ' ') {
+        beep(); // a separator after the last place: nothing left to close
+        return true;
+    }
     if (p >= m_mask.width()) {
-        beep();
-        return;
+        // One character more than the box has places: the figure does not fit.
+        // It is refused whole, the box showing what it showed before it.
+        const QString figure = cp::decode(m_mask.rawValue(d)).remove(u' ') + ch;
+        setDisplay(cp::encode(m_figureStart), m_mask.inputAtOrAfter(cp::encode(m_figureStart), 0));
+        if (m_figureStart == m_oldValue) setModified(false);
+        startFigure(true);
+        m_run = {};
+        refuseTooLong(figure);
+        return false;
     }
     if (c == "?" && ch != QLatin1Char('?')) { // nothing code page 949 can hold
         beep();
-        return;
+        return true;
     }
     if (m_mask.isLiteral(p)) {
         setDisplay(d, m_mask.nextInput(d, p));
-        return;
+        return true;
     }
     // The end of the date field that holds p.
     const bool date = m_mask.isDateMask();
@@ -713,7 +765,7 @@ void TxEdit::typeChar(QChar ch) {
         const int jump = c.size() == 1 ? m_mask.jumpPastLiteral(p, c[0]) : -1;
         if (jump < 0) {
             beep();
-            return;
+            return true;
         }
         // The literal typed after digits closes their field: what stood after
         // them goes ("20." leaves "20" and blanks, also over an earlier date),
@@ -723,7 +775,7 @@ void TxEdit::typeChar(QChar ch) {
         const int next = m_mask.inputAtOrAfter(d, jump);
         setDisplay(d, next);
         if (date) m_run.freshField = next;
-        return;
+        return true;
     }
     // A date field the typing went on into is typed anew: the first digit
     // clears what an earlier date left in the rest of it.
@@ -739,6 +791,7 @@ void TxEdit::typeChar(QChar ch) {
         m_run.typed = false;
     }
     setDisplay(d, next);
+    return true;
 }
 
 void TxEdit::deleteSelection() {
@@ -775,7 +828,7 @@ void TxEdit::cutSelection() {
 
 void TxEdit::pasteText(const QString& pasted) {
     if (isReadOnly()) return;
-    QByteArray d = m_mask.normalized(displayBytes());
+    const QByteArray d = m_mask.normalized(displayBytes());
     int from = 0, to = 0;
     selectionBytes(from, to);
     // What a sheet's cell copies ends with a line break.
@@ -792,19 +845,37 @@ void TxEdit::pasteText(const QString& pasted) {
         if (dot >= 0) beep(); // the fraction is refused, as typed
         text = whole;
     }
-    if (!text.isEmpty() && isAsciiDigit(text.front()) && (isNumberBox() || isDateBox()) && holdsEmptyValue()) {
-        from = 0;
-        to = m_mask.width();
+    if (text.isEmpty()) return;
+    m_figureStart = QString();
+    const int width = m_mask.width();
+    // A paste is the whole figure, wherever the caret stands; over several
+    // places selected it goes there, or is the whole figure when it does not
+    // fit there.
+    const bool anew = std::exchange(m_startAnew, false);
+    const bool part = to - from > xEditLib::charWidthAt(d, from) &&
+                      !(isAsciiDigit(text.front()) && (isNumberBox() || isDateBox()) && holdsEmptyValue());
+    Laid laid = part ? laidIn(d, from, to, text) : Laid{{}, 0, true};
+    if (laid.tooLong) laid = laidIn(d, 0, width, text);
+    if (laid.tooLong || laid.display.isEmpty()) {
+        // Past the places, or not one character of it fits: the box as it was.
+        m_startAnew = anew;
+        if (laid.tooLong)
+            refuseTooLong(pasted);
+        else
+            beep();
+        return;
     }
+    setDisplay(laid.display, std::min(laid.end, width));
+}
+
+TxEdit::Laid TxEdit::laidIn(QByteArray d, int from, int to, const QString& text) const {
     if (to > from) d = m_mask.blanked(d, from, to);
     const int width = m_mask.width();
     int p = from;
+    bool taken = false;
     for (QChar ch : text) {
-        if (p >= width) {
-            // More than the box holds: none of it is taken.
-            refusePaste(pasted);
-            return;
-        }
+        // More than the box holds: none of it is taken.
+        if (p >= width) return {{}, 0, true};
         const QByteArray c = cp::encode(QString(ch));
         // A literal in the way: the same character is consumed, any other one
         // goes after it.
@@ -818,10 +889,7 @@ void TxEdit::pasteText(const QString& pasted) {
             }
         }
         if (consumed) continue;
-        if (p >= width) {
-            refusePaste(pasted);
-            return;
-        }
+        if (p >= width) return {{}, 0, true};
         const QByteArray accepted = m_mask.accept(d, p, c);
         if (accepted.isEmpty()) {
             const int w = std::max(1, xEditLib::charWidthAt(d, p));
@@ -830,9 +898,11 @@ void TxEdit::pasteText(const QString& pasted) {
         } else {
             d = m_mask.written(d, p, accepted);
             p += int(accepted.size());
+            taken = true;
         }
     }
-    setDisplay(d, std::min(p, width));
+    if (!taken) return {};
+    return {d, p, false};
 }
 
 void TxEdit::shiftArrow(bool right) {
@@ -859,20 +929,20 @@ void TxEdit::shiftArrow(bool right) {
     m_shiftSelecting = m_anchor != caret;
 }
 
-QString TxEdit::pasteTooLongText(const QString& pasted) const {
-    if (isNumeric()) return figureTooLargeText(this, m_textFormat.trimmed().remove(u'-'), pasted);
-    if (isNumberBox()) return figureTooLargeText(this, QString(m_mask.inputCount(), u'9'), pasted);
+QString TxEdit::tooLongText(const QString& figure) const {
+    if (isNumeric()) return figureTooLargeText(this, m_textFormat.trimmed().remove(u'-'), figure);
+    if (isNumberBox()) return figureTooLargeText(this, QString(m_mask.inputCount(), u'9'), figure);
     QString caption = boxCaption(this);
     if (caption.isEmpty()) caption = QStringLiteral("입력값");
     return QStringLiteral("%1 너무 깁니다 (%2자리까지) : %3")
         .arg(withSubject(caption))
-        .arg(m_mask.inputCount())
-        .arg(pasted);
+        .arg(IsMasked() ? m_mask.inputCount() : m_maxLength)
+        .arg(figure);
 }
 
-void TxEdit::refusePaste(const QString& pasted) {
+void TxEdit::refuseTooLong(const QString& figure) {
     beep();
-    reportError(pasteTooLongText(pasted.trimmed()));
+    reportError(tooLongText(figure.trimmed()));
 }
 
 void TxEdit::plainPaste(const QString& pasted) {
@@ -882,6 +952,15 @@ void TxEdit::plainPaste(const QString& pasted) {
         QString clip = pasted;
         if (m_maxLength > 0) {
             const int room = m_maxLength - GetTextLen() + int(cp::byteLength(selectedText()));
+            // A figure (a margin, an account or telephone number) is never cut
+            // into another one: it is taken whole or refused whole.
+            if (isFigure(clip)) {
+                clip = clip.trimmed();
+                if (cp::byteLength(clip) > room) {
+                    refuseTooLong(clip);
+                    return;
+                }
+            }
             clip = cp::left(clip, std::max(0, room));
         }
         insert(clip);
@@ -903,7 +982,7 @@ void TxEdit::plainPaste(const QString& pasted) {
     const QString kept = shown.left(s) + shown.mid(e);
     const int room = int(m_textFormat.count(u'9')) - int(std::count_if(kept.cbegin(), kept.cend(), isAsciiDigit));
     if (wholeDigits(figure) > room) {
-        refusePaste(pasted);
+        refuseTooLong(pasted);
         return;
     }
     const QString taken = numericAccepted(figure);
@@ -1002,8 +1081,13 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
     }
     const bool shift = mods & Qt::ShiftModifier;
     const bool ctrl = mods & Qt::ControlModifier;
-    // Only a character typed next keeps the automatic move over a literal.
-    if (!isModifierKey(key) && (e->text().isEmpty() || e->text()[0].unicode() < 0x20 || ctrl)) m_run = {};
+    // Only a character typed next keeps the automatic move over a literal; a
+    // key that moves the caret or edits in place keeps the figure for what is
+    // typed next (Home starts it anew, below).
+    if (!isModifierKey(key) && (e->text().isEmpty() || e->text()[0].unicode() < 0x20 || ctrl)) {
+        m_run = {};
+        if (!e->matches(QKeySequence::Paste) && !e->matches(QKeySequence::Copy)) startFigure(false);
+    }
     const QByteArray d = m_mask.normalized(displayBytes());
     switch (key) {
     case Qt::Key_Left:
@@ -1026,6 +1110,7 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
             key == Qt::Key_Home ? selectBytes(to, 0) : selectBytes(from, m_mask.width());
         else
             placeCursor(key == Qt::Key_Home ? 0 : m_mask.width());
+        startFigure(key == Qt::Key_Home && !shift);
         e->accept();
         return;
     }
@@ -1098,7 +1183,7 @@ void TxEdit::keyPressEvent(QKeyEvent* e) {
                 typeChar(c);
             else
                 for (QChar ch : t)
-                    typeChar(ch);
+                    if (!typeChar(ch)) break;
         }
         e->accept(); // every other character is the box's
         return;
@@ -1162,7 +1247,7 @@ void TxEdit::inputMethodEvent(QInputMethodEvent* e) {
             OnKeyPress(c);
             if (c.isNull()) continue;
         }
-        if (c.unicode() >= 0x20) typeChar(c);
+        if (c.unicode() >= 0x20 && !typeChar(c)) break;
     }
     e->accept();
 }
@@ -1185,6 +1270,7 @@ void TxEdit::focusInEvent(QFocusEvent* e) {
         QLineEdit::focusInEvent(e);
     } else {
         if (IsMasked()) m_oldValue = text();
+        startFigure(true);
         QLineEdit::focusInEvent(e);
         if (isNumeric()) {
             // Digits typed into a number replace it: the click that enters keeps
@@ -1213,6 +1299,7 @@ void TxEdit::focusOutEvent(QFocusEvent* e) {
     }
     m_entered = false;
     m_run = {};
+    startFigure(false);
     if (m_color == kYellow) SetColor(kWhite);
     if (IsMasked()) {
         FinishTyping();
@@ -1269,7 +1356,7 @@ void TxEdit::mouseReleaseEvent(QMouseEvent* e) {
         e->accept();
         return;
     }
-    if (isNumeric() && e->button() == Qt::MiddleButton) {
+    if ((isNumeric() || (!IsMasked() && m_maxLength > 0)) && e->button() == Qt::MiddleButton) {
         // The X11 selection paste takes the number rules like any other paste.
         const QClipboard* clip = QGuiApplication::clipboard();
         if (clip->supportsSelection()) plainPaste(clip->text(QClipboard::Selection));
@@ -1285,11 +1372,16 @@ void TxEdit::mouseReleaseEvent(QMouseEvent* e) {
     }
     QLineEdit::mouseReleaseEvent(e);
     if (!IsMasked()) return;
-    // A click into a box that holds nothing (a time, a date, a telephone
-    // number) starts it at its first place, wherever it landed.
-    if (e->button() == Qt::LeftButton && selectedText().size() <= 1 && maskBlank()) {
-        placeCursor(m_mask.inputAtOrAfter(m_mask.normalized(displayBytes()), 0));
-        return;
+    if (e->button() == Qt::LeftButton) {
+        // A click, not a drag: what is typed or pasted next is the whole figure,
+        // from the first place. A box that holds nothing (a time, a date, a
+        // telephone number) shows the caret there too; one that shows a figure
+        // keeps it where the click landed, for Delete and Backspace.
+        startFigure(selectedText().size() <= 1);
+        if (m_startAnew && maskBlank()) {
+            placeCursor(m_mask.inputAtOrAfter(m_mask.normalized(displayBytes()), 0));
+            return;
+        }
     }
     applyOverwrite();
 }
@@ -1304,6 +1396,7 @@ bool TxEdit::maskBlank() const {
 void TxEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     m_run = {};
     m_fraction = false;
+    startFigure(false);
     // A number is one word: a double-click selects it whole, never the blanks before it.
     if (isNumberBox() && e->button() == Qt::LeftButton) {
         selectAll();
@@ -1316,7 +1409,18 @@ void TxEdit::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void TxEdit::contextMenuEvent(QContextMenuEvent* e) {
     if (m_textFormat.isEmpty()) {
-        QLineEdit::contextMenuEvent(e);
+        QMenu* menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // A box with a limit takes the menu's paste as it takes the keys' one.
+        const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+        for (QAction* a : menu->actions()) {
+            if (m_maxLength <= 0 || !a->text().startsWith(pasteText)) continue;
+            a->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(a, &QAction::triggered, nullptr, nullptr);
+            connect(a, &QAction::triggered, this, [this] { plainPaste(QGuiApplication::clipboard()->text()); });
+        }
+        menu->popup(e->globalPos());
+        e->accept();
         return;
     }
     // The edit commands of the usual menu, routed through the mask or the number
@@ -1413,17 +1517,35 @@ QString boxCaption(const QWidget* box) {
             return button->text();
         return {};
     };
-    QString left, above;
-    int leftGap = 1 << 30, aboveGap = 1 << 30;
+    // A box of the same row between a label and `box` is the one the label
+    // names (a side panel's captions name its own boxes, not the rows beside it).
+    const auto sameRow = [&at](const QRect& r) { return r.top() <= at.center().y() && r.bottom() >= at.center().y(); };
+    int inputOnLeft = std::numeric_limits<int>::min();
+    for (const QWidget* w : widgets) {
+        const bool input = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+                           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+                           qobject_cast<const QTextEdit*>(w);
+        if (!input || w == box || w->window() != window || !w->isVisible()) continue;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (sameRow(r) && r.right() <= at.left() + 2) inputOnLeft = std::max(inputOnLeft, r.right());
+    }
+    QString left, leftPastBox, above;
+    int leftGap = 1 << 30, pastGap = 1 << 30, aboveGap = 1 << 30;
     for (const QWidget* w : widgets) {
         if (w->window() != window || !w->isVisible()) continue;
         const QString text = cleanCaption(captionText(w));
-        if (text.isEmpty() || text.contains(u'<')) continue;
+        // A row's number beside the boxes of a row names none of them.
+        if (text.isEmpty() || text.contains(u'<') || std::all_of(text.cbegin(), text.cend(), isAsciiDigit))
+            continue;
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (r.top() <= at.center().y() && r.bottom() >= at.center().y() && r.right() <= at.left() + 2) {
-            if (const int gap = at.left() - r.right(); gap < leftGap) {
+        if (sameRow(r) && r.right() <= at.left() + 2) {
+            const int gap = at.left() - r.right();
+            if (r.right() > inputOnLeft && gap < leftGap) {
                 leftGap = gap;
                 left = text;
+            } else if (r.right() <= inputOnLeft && gap < pastGap) {
+                pastGap = gap;
+                leftPastBox = text;
             }
         } else if (r.left() < at.right() && r.right() > at.left() && r.bottom() <= at.top() + 2) {
             // A column's heading over rows of boxes names each box of its column.
@@ -1435,6 +1557,8 @@ QString boxCaption(const QWidget* box) {
     }
     if (!left.isEmpty()) return left;
     if (!above.isEmpty()) return above;
+    // The second box of a caption that names two (휴대폰 with its two numbers).
+    if (!leftPastBox.isEmpty()) return leftPastBox;
     return box->accessibleName();
 }
 

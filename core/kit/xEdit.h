@@ -28,10 +28,20 @@
 //   - leaving the box lays the number out, and that is the value read;
 //   - a paste (or an input method's commit of several characters) is the
 //     figure it shows, group separators dropped; it is taken by the typing
-//     rules when its digits fit, else refused whole (pasteTooLongText names
+//     rules when its digits fit, else refused whole (tooLongText names
 //     the box's caption, boxCaption, and its limit) and the box keeps what it had.
-// A mask box refuses a paste longer than its places the same way, and a time
-// box ("99:99") a time the clock lacks (TimeError), as a date box its dates.
+// A mask box (a telephone, registration number, date, time...) takes a figure
+// typed after a click anywhere in it, after Home or after entering it as the
+// whole figure: the first character clears what the box showed (a stored
+// figure, or what the window laid in: today, "01 -") and goes to its first
+// place, so that what is stored is exactly what was typed. Keys that move the
+// caret (the arrows, End) or edit in place (Delete, Backspace) keep the figure,
+// and what is typed next overwrites from the caret. A paste is the whole
+// figure wherever the caret stands (over several places selected it goes
+// there when it fits). A figure longer than the places is refused with a
+// message naming the box and its limit (tooLongText), the box keeping what it
+// had; a time box ("99:99") refuses a time the clock lacks (TimeError), as a
+// date box its dates.
 // Date boxes (dates, year-months "9999.99", month-days "99.99") refuse a date
 // the calendar lacks: leaving the box, and TxForm::leaveFocusedBox before a
 // save, name the month's days and put the focus back on the field, the input
@@ -245,8 +255,12 @@ class TxEdit : public QLineEdit {
     QString numericAccepted(const QString& typed);
     void insertTyped(const QString& text);
 
-    // Mask mode editing.
-    void typeChar(QChar ch);
+    // Mask mode editing. typeChar is false when the character, one past the
+    // places, refused the figure typed.
+    bool typeChar(QChar ch);
+    // What comes next starts a figure: anew at the first place (a click, Home,
+    // the entry, a value laid in), or where the caret stands.
+    void startFigure(bool anew);
     void deleteSelection();
     void backspace();
     void cutSelection();
@@ -254,11 +268,21 @@ class TxEdit : public QLineEdit {
     // characters than a mask has places) is refused whole: a beep and the
     // message naming the box's caption and its limit, the box as it was.
     void pasteText(const QString& pasted);
-    QString pasteTooLongText(const QString& pasted) const;
-    void refusePaste(const QString& pasted);
+    // `text` laid into `display` from byte position `from`, over [from, to):
+    // the display and where the laying stopped; no display when it takes none
+    // of its characters, or runs past the places (tooLong).
+    struct Laid {
+        QByteArray display;
+        int end = 0;
+        bool tooLong = false;
+    };
+    Laid laidIn(QByteArray display, int from, int to, const QString& text) const;
+    QString tooLongText(const QString& figure) const;
+    void refuseTooLong(const QString& figure);
     void shiftArrow(bool right);
-    // Plain boxes: a paste cut to the room left. Numeric boxes: the figure the
-    // paste shows ("7,000" is 7000), taken by the number rules, or refused whole.
+    // Plain boxes: a paste cut to the room left, but a figure (digits and
+    // their separators) taken whole or refused whole. Numeric boxes: the figure
+    // the paste shows ("7,000" is 7000), taken by the number rules, or refused whole.
     void plainPaste(const QString& pasted);
 
     QString m_caption;
@@ -284,6 +308,11 @@ class TxEdit : public QLineEdit {
         bool typed = false;  // the last key typed a character
     };
     TypingRun m_run;
+    // Mask mode: the next character typed or pasted starts the figure anew at
+    // the first place (after a click, Home, the entry, a value laid in).
+    bool m_startAnew = false;
+    // What the box showed before the figure being typed (null between figures).
+    QString m_figureStart;
     // Numeric mode: a "." was refused; digits typed after it are refused too
     // until the caret moves or the text is edited otherwise.
     bool m_fraction = false;
@@ -302,8 +331,10 @@ class TxEdit : public QLineEdit {
 
 // The caption that names `box` in a message: TxEdit::Caption when set, a label
 // whose buddy it is, else the label (or clickable caption) laid out on its left
-// in its row or right above it; spacing and key hints dropped ("입 금 액" reads
-// "입금액"). Empty when there is none.
+// in its row (with no other box between them) or right above it (a column's
+// heading), else the nearest one on its left past another box (a caption over
+// two boxes); a row's number passed over;
+// spacing and key hints dropped ("입 금 액" reads "입금액"). Empty when there is none.
 QString boxCaption(const QWidget* box);
 // The message for a figure too large for `box`: its caption, the largest
 // figure it takes (`limit`, as shown) and the figure refused.

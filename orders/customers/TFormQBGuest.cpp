@@ -4,6 +4,7 @@
 #include "core/address/xModuleAddress.h"
 #include "core/excel/TFormDBF2Excel.h"
 #include "core/kit/TxGrid.h"
+#include "core/kit/xChoice.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -449,8 +450,8 @@ void TFormQBGuest::FormClose() {
 }
 
 void TFormQBGuest::LoadOwnEntry(bool none) {
-    const QString grade = none ? QString() : cardTable().field(QStringLiteral("QBM04"));
-    ComboBoxQBM04->setCurrentIndex(none ? -1 : ComboBoxQBM04->findText(xPadRight(xTrim(grade), 8)));
+    // A grade the code list lacks shows as stored and is saved back so.
+    showStored(ComboBoxQBM04, none ? QString() : cardTable().field(QStringLiteral("QBM04")));
     const QString receipt = none ? QString() : xTrim(cardTable().field(QStringLiteral("QBM07")));
     ComboBoxQBM07->setCurrentIndex(std::max(0, int(kReceipts.indexOf(receipt))));
 }

@@ -5,6 +5,7 @@
 #include "core/kit/TxGrid.h"
 #include "core/kit/WindowRegistry.h"
 #include "core/kit/error.h"
+#include "core/kit/xChoice.h"
 #include "core/kit/xEdit.h"
 #include "core/kit/xErrorHandler.h"
 #include "core/kit/xMessage.h"
@@ -110,25 +111,6 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
-}
-
-// Selects the entry equal (trimmed) to a stored word. A word the list does
-// not offer (a grade or bank renamed since) is added, so that the next save
-// writes it back rather than a blank; a blank word selects nothing.
-void selectWord(QComboBox* c, const QString& word) {
-    const QString w = xTrim(word);
-    for (int i = 0; i < c->count(); ++i) {
-        if (xTrim(c->itemText(i)) == w) {
-            c->setCurrentIndex(i);
-            return;
-        }
-    }
-    if (w.isEmpty()) {
-        c->setCurrentIndex(-1);
-        return;
-    }
-    c->addItem(w);
-    c->setCurrentIndex(c->count() - 1);
 }
 
 void selectFirst(QComboBox* c) {
@@ -982,7 +964,7 @@ bool TFormQBOrderData::LoadGuest(const QString& number, bool opening) {
     xEditQBM01->SetText(f("QBM01"));
     xEditQBM02->SetText(f("QBM02"));
     xEditQBM03->SetText(xTrim(f("QBM03")));
-    selectWord(ComboBoxQBM04, f("QBM04"));
+    showStored(ComboBoxQBM04, f("QBM04"));
     Address->Show(xTrim(f("ZNM80")) == QLatin1String("Y"), f("QBM21"), f("QBM22"), f("QBM23"));
     Address->SetStored(xReadAddressForm(qbm, qb::orders::guestAddressFields()));
     xEditQBM24->SetText(f("QBM24"));
@@ -1101,7 +1083,7 @@ void TFormQBOrderData::headerDefaults() {
     xEditQBH41->Clear();
     xEditQBH43->Clear();
     xEditQBH08->Clear();
-    selectWord(ComboBoxQBH02, qb::orders::state::PayLater);
+    showStored(ComboBoxQBH02, qb::orders::state::PayLater);
     m_loadedState = qb::orders::state::PayLater;
     selectFirst(ComboBoxQBH42);
     ComboBoxQBH07->setCurrentIndex(0);
@@ -1122,9 +1104,9 @@ bool TFormQBOrderData::LoadHeader(const QString& orderKey) {
     xEditQBH32->SetText(xTrim(h["QBH32"]));
     xEditQBH33->SetText(xTrim(h["QBH33"]));
     xEditQBH34->SetText(xTrim(h["QBH34"]));
-    selectWord(ComboBoxQBH02, h["QBH02"]);
+    showStored(ComboBoxQBH02, h["QBH02"]);
     m_loadedState = xTrim(h["QBH02"]);
-    selectWord(ComboBoxQBH42, h["QBH42"]);
+    showStored(ComboBoxQBH42, h["QBH42"]);
     xEditQBH43->SetText(xTrim(h["QBH43"]));
     xEditQBH41->SetText(h["QBH41"]);
     ComboBoxQBH07->setCurrentText(receiptKind(h["QBH07"]));
@@ -1172,7 +1154,7 @@ bool TFormQBOrderData::SaveHeader() {
             },
             [this] { reloadOrder(); }))
         return false;
-    if (saved == OrderRecords::HeaderSave::Refused) selectWord(ComboBoxQBH02, m_loadedState);
+    if (saved == OrderRecords::HeaderSave::Refused) showStored(ComboBoxQBH02, m_loadedState);
     // Refused, or the order is gone: the header stays as typed, in edit state.
     if (saved != OrderRecords::HeaderSave::Saved) return false;
     // What is stored now is the start of the next change of the header.
@@ -1277,8 +1259,8 @@ bool TFormQBOrderData::LoadDelivery(const QString& deliveryKey, const QString& r
     xEditQBD33->SetText(xTrim(d["QBD33"]));
     xEditQBD36->SetText(xTrim(d["QBD36"]));
     xEditQBD34->SetText(xTrim(d["QBD34"]));
-    selectWord(ComboBoxQBD35, d["QBD35"]);
-    selectWord(ComboBoxQBD02, d["QBD02"]);
+    showStored(ComboBoxQBD35, d["QBD35"]);
+    showStored(ComboBoxQBD02, d["QBD02"]);
     xEditQBD41->SetText(xTrim(d["QBD41"]));
     xEditQBD42->SetText(d["QBD42"]);
     xEditQBD51->SetText(xTrim(d["QBD51"]));
@@ -1291,7 +1273,7 @@ bool TFormQBOrderData::LoadDelivery(const QString& deliveryKey, const QString& r
     qbm.setOrderTag(QStringLiteral("QBM01"));
     if (qb::orders::seekExact(qbm, QStringLiteral("QBM01"), GuestRecords::GuestNo(recipientNo))) {
         xEditSongQBM02->SetText(qbm.field(QStringLiteral("QBM02")));
-        selectWord(ComboBoxSongQBM04, qbm.field(QStringLiteral("QBM04")));
+        showStored(ComboBoxSongQBM04, qbm.field(QStringLiteral("QBM04")));
     }
     xLoadMemo(Memo2, GuestRecords(m_folder).MemoPath(recipientNo));
     return true;
@@ -1326,7 +1308,7 @@ void TFormQBOrderData::SelfReceive() {
     xEditQBD25->SetText(xEditQBM25->Text());
     xEditQBD26->SetText(xEditQBM26->Text());
     Memo2->setPlainText(Memo1->toPlainText());
-    selectWord(ComboBoxSongQBM04, ComboBoxQBM04->currentText());
+    showStored(ComboBoxSongQBM04, ComboBoxQBM04->currentText());
     xEditQBD31->selectAll();
     xEditQBD31->setFocus();
     LookupDestination(false);
@@ -1351,7 +1333,7 @@ void TFormQBOrderData::SeekRecipient() {
         xEditQBD03->SetText(seek.GuestName());
         xEditSongQBM02->SetText(seek.RegDate());
         xEditQBD05->SetText(seek.GuestNo());
-        selectWord(ComboBoxSongQBM04, seek.Grade());
+        showStored(ComboBoxSongQBM04, seek.Grade());
         SongAddress->Show(xTrim(seek.RoadName()) == QLatin1String("Y"), seek.PostCode(), seek.Address(),
                           seek.AddressDetail());
         xEditQBD24->SetText(seek.Phone());
@@ -1591,7 +1573,7 @@ void TFormQBOrderData::CancelListedDelivery() {
         return;
     }
     if (!cancelled) return;
-    selectWord(ComboBoxQBD02, qb::orders::state::Cancelled);
+    showStored(ComboBoxQBD02, qb::orders::state::Cancelled);
     if (cancelled.headerKept) xMessage(OrderRecords::headerKeptText(true));
 }
 

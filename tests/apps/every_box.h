@@ -9,6 +9,12 @@
 // calendar lacks is refused with the days of its month, the focus back on it
 // and the input kept.
 //
+// Every mask box besides (telephones, registration numbers, dates, times...)
+// is typed over as a shop types over what a box shows: what the window laid
+// in, then a figure a record holds, clicked in the middle and the whole
+// figure typed; Home and the figure typed; the figure pasted with and
+// without its separators. What the save reads is exactly the figure typed.
+//
 // A Round visits a window: its boxes, then (a few steps from the program's own
 // windows) F2 and its boxes again, then each of its buttons and pop-up items
 // but those that close, delete or send; every window they show is visited in
@@ -30,16 +36,59 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <cstdio>
+#include <optional>
 
 namespace every_box {
 
 enum class BoxKind { None, Number, Date, YearMonth, MonthDay };
+
+// A figure of a mask box's kind: as typed (digits only), as the box shows it
+// when left, and another one a record holds.
+struct Figure {
+    QString typed;
+    QString shown;
+    QString stored;
+    bool phone = false; // compared by its digits: the windows lay telephones out
+    bool number = false; // compared as a number: a window may lay it out with zeros ("07")
+
+    bool is(const QString& text) const {
+        if (phone) return xDigits(text) == typed;
+        if (number) return xStrToInt(text) == typed.toInt();
+        return text.trimmed() == shown;
+    }
+};
+
+inline std::optional<Figure> figureFor(const TxEdit* e) {
+    const QString format = e->TextFormat();
+    const xEditLib::EditMask mask(format);
+    if (TxEdit::IsPhoneFormat(format))
+        return format.indexOf(u'-') == 3
+                   ? Figure{QStringLiteral("01099998888"), QString(), QStringLiteral("010-1234-5678"), true}
+                   : Figure{QStringLiteral("0311112222"), QString(), QStringLiteral("02  -1234-5678"), true};
+    if (mask.isNumberMask()) return Figure{QStringLiteral("7"), QStringLiteral("7"), QStringLiteral("45"), false, true};
+    if (mask.isDateMask()) {
+        if (mask.width() == 10)
+            return Figure{QStringLiteral("20261130"), QStringLiteral("2026.11.30"), QStringLiteral("2010.03.01")};
+        if (mask.width() == 7)
+            return Figure{QStringLiteral("202611"), QStringLiteral("2026.11"), QStringLiteral("2025.12")};
+        return Figure{QStringLiteral("1130"), QStringLiteral("11.30"), QStringLiteral("03.01")};
+    }
+    if (format == QLatin1String("99:99") || format == QLatin1String("##:##"))
+        return Figure{QStringLiteral("0930"), QStringLiteral("09:30"), QStringLiteral("14:21")};
+    if (format == QLatin1String("999-99-99999"))
+        return Figure{QStringLiteral("2208112341"), QStringLiteral("220-81-12341"), QStringLiteral("123-45-67891")};
+    if (format == QLatin1String("999999-9999999"))
+        return Figure{QStringLiteral("0103154123456"), QStringLiteral("010315-4123456"),
+                      QStringLiteral("900101-1234567")};
+    return std::nullopt;
+}
 
 inline BoxKind kindOf(const TxEdit* e) {
     const QString format = e->TextFormat();
@@ -67,6 +116,7 @@ class Round {
     int dates = 0;
     int byTab = 0;
     int pastes = 0;
+    int masks = 0;
 
     // Modal windows that come up are visited, then closed; until stop().
     void watch() {
@@ -131,8 +181,9 @@ class Round {
     // What the round met: the counts printed, every problem a failure.
     void finish() {
         stop();
-        std::printf("%d windows, %d number boxes, %d date boxes, %d of them reached by Tab, %d pasted into\n",
-                    int(windows.size()), numbers, dates, byTab, pastes);
+        std::printf("%d windows, %d number boxes, %d date boxes, %d of them reached by Tab, %d pasted into, "
+                    "%d mask boxes typed over\n",
+                    int(windows.size()), numbers, dates, byTab, pastes, masks);
         EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
     }
 
@@ -209,11 +260,12 @@ class Round {
             QPointer<TxEdit> alive(box);
             if (!alive || box->window() != w || m_boxes.contains(box)) continue;
             const BoxKind kind = kindOf(box);
-            if (kind == BoxKind::None || !box->isVisible() || !box->isEnabled() || box->isReadOnly() ||
-                !(box->focusPolicy() & Qt::TabFocus))
+            if ((kind == BoxKind::None && !box->IsMasked()) || !box->isVisible() || !box->isEnabled() ||
+                box->isReadOnly() || !(box->focusPolicy() & Qt::TabFocus))
                 continue;
             m_boxes.insert(box);
-            tryBox(w, box, kind);
+            if (kind != BoxKind::None) tryBox(w, box, kind);
+            if (alive && w->isVisible() && box->IsMasked()) typeOver(w, box);
             if (!w->isVisible()) break;
         }
     }
@@ -309,6 +361,83 @@ class Round {
                 problems << where + QStringLiteral(": %1 typed, \"%2\" kept").arg(typed, box->EditText());
         }
         box->SetText(before);
+    }
+
+    // A mask box typed over as a shop types over what it shows (see the top).
+    void typeOver(QWidget* w, TxEdit* box) {
+        QPointer<TxEdit> alive(box);
+        const QString where = nameOf(w) + " / " + box->objectName() + " \"" + box->TextFormat() + "\"";
+        const std::optional<Figure> figure = figureFor(box);
+        if (!figure) {
+            problems << where + ": a mask with no figure to type";
+            return;
+        }
+        ++masks;
+        const QString before = box->EditText();
+        enum Route { Typed, Home, PasteDigits, PasteShown };
+        struct Try {
+            bool stored; // a figure a record holds laid in, else what the window shows
+            Route route;
+            const char* name;
+        } tries[] = {{false, Typed, "typed over what the window shows"},
+                     {true, Typed, "typed over a stored figure"},
+                     {true, Home, "typed after Home"},
+                     {true, PasteDigits, "pasted as digits"},
+                     {true, PasteShown, "pasted with its separators"}};
+        for (const Try& t : tries) {
+            if (!alive || !w->isVisible()) return;
+            ::activate(w);
+            if (t.stored) box->SetText(figure->stored);
+            const QString shown = box->EditText();
+            reachByTab(w, box);
+            if (!alive || !box->hasFocus()) {
+                problems << where + ": not reached to type over";
+                return;
+            }
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+            m_messages.clear();
+            const QString clip = t.route == PasteShown ? (figure->phone ? xPhoneFormat(figure->typed) : figure->shown)
+                                                       : figure->typed;
+            switch (t.route) {
+            case Typed:
+                QTest::keyClicks(box, figure->typed);
+                break;
+            case Home:
+                QTest::keyClick(box, Qt::Key_Home);
+                QTest::keyClicks(box, figure->typed);
+                break;
+            case PasteDigits:
+            case PasteShown:
+                QGuiApplication::clipboard()->setText(clip);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                break;
+            }
+            if (!alive) return;
+            const QString typed = box->Text();
+            auto* form = qobject_cast<qb::kit::TxForm*>(w);
+            const bool left = !form || form->leaveFocusedBox();
+            if (!alive) return;
+            // What the box took, and what the save reads: a window that sorts its
+            // rows when a box is left (the planner's times) shows it in another row.
+            const QString stored = box->Text();
+            const bool exact = figure->is(typed) && (figure->is(stored) || heldByAnother(w, box, *figure));
+            const QString refusal = m_messages.texts().filter(QRegularExpression(
+                                                                   QStringLiteral("너무|확인하세요")))
+                                        .join(" / ");
+            if (!left || !exact || !refusal.isEmpty())
+                problems << where +
+                                QStringLiteral(": %1 %2 over \"%3\", \"%4\" taken, %5 stored %6")
+                                    .arg(figure->typed, QString::fromLatin1(t.name), shown, typed, stored, refusal);
+        }
+        if (alive) box->SetText(before);
+    }
+
+    // Another box of the window with `box`'s format (a row sorted) holds the figure.
+    static bool heldByAnother(QWidget* w, const TxEdit* box, const Figure& figure) {
+        const QList<TxEdit*> boxes = w->findChildren<TxEdit*>();
+        return std::any_of(boxes.cbegin(), boxes.cend(), [&](const TxEdit* other) {
+            return other != box && other->TextFormat() == box->TextFormat() && figure.is(other->Text());
+        });
     }
 
     // A figure one digit longer than the box holds, pasted over its whole

@@ -1,4 +1,4 @@
-// Every number and date box of every window QBRun builds (every_box.h). The
+// Every number, date and mask box of every window QBRun builds (every_box.h). The
 // windows come from the program: the windows of its run (StartWindows), every
 // window its main menu opens, an order window through the order opener and
 // the company part's windows for an owner, and what their keys, buttons and
@@ -69,9 +69,10 @@ TEST(EveryBox, EveryNumberAndDateBoxOfQBRun) {
 
         round.finish();
         main->hide();
-        // The round found the boxes (there are some 190 and 90).
+        // The round found the boxes (there are some 190 and 90, and 160 masks).
         EXPECT_GT(round.numbers, 150);
         EXPECT_GT(round.dates, 60);
+        EXPECT_GT(round.masks, 130);
     }
     WindowRegistry::instance().clear();
     qb::xbase::environment() = saved;

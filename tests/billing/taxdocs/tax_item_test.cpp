@@ -9,6 +9,8 @@
 #include "core/kit/xEdit.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -149,6 +151,13 @@ TEST(TaxEntry, AmountLimitsVatSettingsAndTheBalance) {
         type(w->Rows[0].Qty, "1"); // put right where it was refused
         // The box takes no more digits than it shows.
         type(w->Rows[0].Price, "12345678901");
+        EXPECT_EQ(shown(w->Rows[0].Price), "123,456,789");
+        // A figure pasted too long is refused naming the column the box is in.
+        w->Rows[0].Price->setFocus();
+        w->Rows[0].Price->selectAll();
+        QGuiApplication::clipboard()->setText("12345678901");
+        QTest::keyClick(w->Rows[0].Price, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(f.messages.last(), "단가가 너무 큽니다 (999,999,999까지) : 12345678901");
         EXPECT_EQ(shown(w->Rows[0].Price), "123,456,789");
         type(w->Rows[0].Qty, "1");
         EXPECT_EQ(shown(w->Rows[0].Vat), "6,172,839") << "5 % of 123,456,789, to the even";

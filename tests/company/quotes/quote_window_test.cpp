@@ -19,6 +19,8 @@
 #include "platform/seams/clock.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -245,11 +247,17 @@ TEST_F(QuoteWindow, ADuplicateNumberRefusedKeepsTheEditor) {
 // digits a box kept.
 TEST_F(QuoteWindow, TotalsWiderThanTheirFieldsAreRefusedNotCut) {
     open();
-    QString amountShown, totalShown, totalAfter;
+    QString amountShown, totalShown, totalAfter, pasteRefusal;
     whenModalOf<TFormZNGJItem>([&](TFormZNGJItem* d) {
         typeInto(d->Rows[0].Name, "설비");
         QTest::keyClick(d->Rows[0].Name, Qt::Key_Tab);
         typeInto(d->Rows[0].Dans, "10000000");
+        // A figure pasted too long is refused naming the column the box is in.
+        QGuiApplication::clipboard()->setText("123456789");
+        d->Rows[0].Dans->selectAll();
+        QTest::keyClick(d->Rows[0].Dans, Qt::Key_V, Qt::ControlModifier);
+        pasteRefusal = messages.last();
+        messages.clear();
         typeInto(d->Rows[0].Suea, "1000000");
         pressKey(d, Qt::Key_F12); // from the quantity box, never left
         amountShown = d->Rows[0].Cost->Text();
@@ -259,6 +267,7 @@ TEST_F(QuoteWindow, TotalsWiderThanTheirFieldsAreRefusedNotCut) {
         totalAfter = d->xEditZNGJ11->Text();
     });
     key(Qt::Key_F2);
+    EXPECT_EQ(pasteRefusal, "판매단가가 너무 큽니다 (99,999,999까지) : 123456789");
     EXPECT_EQ(amountShown, QString(15, '#'));
     EXPECT_EQ(totalShown, QString(15, '#'));
     EXPECT_EQ(messages.texts(), QStringList({QuoteRecords::TooLargeText()}));

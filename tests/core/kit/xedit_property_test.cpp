@@ -273,12 +273,17 @@ class Sequence {
         }
         m_entrySelection = false;
         const bool refused = int(m_seams.errors.size()) > errors;
+        // Committed at once into a mask other than a number's or a date's, the
+        // characters are typed one after another: those past the places are
+        // refused, those before them taken.
+        const bool typed = route == 2 && (clip.size() == 1 || (masked() && !numberBox() && !mask().isDateMask()));
         if (refused) {
             // Refused whole, with the box's limit named; the box as it was.
-            ASSERT_EQ(m_box->text(), before) << log();
             ASSERT_TRUE(m_seams.errors.last().contains(numberBox() ? QStringLiteral("너무 큽니다")
                                                                    : QStringLiteral("너무 깁니다")))
                 << log();
+            if (typed) return;
+            ASSERT_EQ(m_box->text(), before) << log();
         }
         // One character committed is typed, not pasted.
         if (route == 2 && clip.size() == 1) return;
@@ -299,11 +304,10 @@ class Sequence {
                 ASSERT_EQ(shownNumber(m_box->text()).toLongLong(), shownNumber(expected).toLongLong()) << log();
             }
         } else if (numberBox() && digits >= 0) {
-            // A mask of digits: the figure's digits from the caret (the first
-            // place of a box without a number) to the end, or refused.
-            const int room = mask().width() - (empty ? 0 : int(qb::cp949::byteLength(before.left(s))));
+            // A mask of digits: the whole figure from its first place (or in
+            // the places selected, when it fits there), or refused.
             // A sign has no place there: refused with a beep alone.
-            ASSERT_EQ(refused, digits > room && !clip.trimmed().startsWith(u'-')) << log();
+            ASSERT_EQ(refused, digits > mask().width() && !clip.trimmed().startsWith(u'-')) << log();
         } else if (masked() && !numberBox() && (route != 2 || mask().isDateMask())) {
             // More characters than the mask has places is never cut to a shorter value.
             if (clip.trimmed().size() > mask().width()) {

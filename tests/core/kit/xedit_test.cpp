@@ -123,6 +123,41 @@ void pasteFromMenu(TxEdit* box, const QString& clip) {
     menu->close();
 }
 
+// The ways a clip reaches a box.
+enum class PasteRoute { Keys, ShiftInsert, Menu, Middle, Commit };
+
+// False where the platform has no selection to paste with the middle button.
+bool canPasteBy(PasteRoute route) {
+    return route != PasteRoute::Middle || QGuiApplication::clipboard()->supportsSelection();
+}
+
+void pasteBy(TxEdit* box, PasteRoute route, const QString& clip) {
+    switch (route) {
+    case PasteRoute::Keys:
+        play(box, "{Clip:" + clip + "}{Paste}");
+        break;
+    case PasteRoute::ShiftInsert:
+        play(box, "{Clip:" + clip + "}{S-Ins}");
+        break;
+    case PasteRoute::Menu:
+        pasteFromMenu(box, clip);
+        break;
+    case PasteRoute::Middle:
+        QGuiApplication::clipboard()->setText(clip, QClipboard::Selection);
+        QTest::mouseClick(box, Qt::MiddleButton, {}, QPoint(2, 2));
+        break;
+    case PasteRoute::Commit:
+        commit(box, clip);
+        break;
+    }
+}
+
+// A caption laid out right above the window's box, for its messages to name it.
+void captionAbove(EditWindow& w, const QString& caption) {
+    static_cast<QVBoxLayout*>(w.window.layout())->insertWidget(1, new QLabel(caption, &w.window));
+    QApplication::processEvents();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the mask language
@@ -282,10 +317,12 @@ TEST(TxEdit, MaskBoxKeys) {
         {"9999.99.99", nullptr, "{Home}20.", "20  .  .  ", "20  .  .  ", 5, 0},
         {"9999.99.99", nullptr, "{Home}a", "    .  .  ", "    .  .  ", 0, 1},
         {"9999.99.99", nullptr, "{Home}20240115", "2024.01.15", "2024.01.15", 10, 0},
-        {"9999.99.99", "2024.01.15", "{End}5", "2024.01.15", "2024.01.15", 10, 1},
+        // Past the end: the figure refused, the next one typed starts anew.
+        {"9999.99.99", "2024.01.15", "{End}{Left}{Right}5", "2024.01.15", "2024.01.15", 0, 1},
         {"9999.99.99", "2024.01.15", "{Home}-", "2024.01.15", "2024.01.15", 0, 1},
-        // Overwriting.
-        {"9999.99.99", "2024.01.15", "{Home}19", "1924.01.15", "1924.01.15", 2, 0},
+        // Home starts the figure anew; a move then overwrites in place.
+        {"9999.99.99", "2024.01.15", "{Home}19", "19  .  .  ", "19  .  .  ", 2, 0},
+        {"9999.99.99", "2024.01.15", "{Home}{Right}{Left}19", "1924.01.15", "1924.01.15", 2, 0},
         {"9999.99.99", "2024.01.15", "{End}{Left}9", "2024.01.19", "2024.01.19", 10, 0},
         // Typing over a wider selection blanks it first.
         {"9999.99.99", "2024.01.15", "{Home}{S-End}1", "1   .  .  ", "1   .  .  ", 1, 0},
@@ -302,7 +339,7 @@ TEST(TxEdit, MaskBoxKeys) {
         {"9999.99.99", "2024.01.15", "{Home}{Right}{Right}{Right}{Right}{Left}", "2024.01.15", "2024.01.15",
          3, 0},
         {"(999)", nullptr, "{Home}{Right}123", "(123)", "(123)", 3, 0}, // stays before trailing literals
-        {"(999)", nullptr, "{Home}1", "(   )", "(   )", 1, 0},          // typed on a literal: the literal
+        {"(999)", nullptr, "{Home}1", "(1  )", "(1  )", 2, 0},          // from the first place
         // Pasting: literals are consumed or put in front.
         {"9999.99.99", nullptr, "{Clip:20231231}{Home}{Paste}", "2023.12.31", "2023.12.31", 10, 0},
         {"9999.99.99", nullptr, "{Clip:2023.12.31}{Home}{S-Ins}", "2023.12.31", "2023.12.31", 10, 0},
@@ -313,7 +350,8 @@ TEST(TxEdit, MaskBoxKeys) {
         // Hangul through the input method: only at paired letter positions.
         {"cccc", nullptr, "{Home}{IME:가}", "가  ", "가  ", 2, 0},
         {"cccc", nullptr, "{Home}{IME:가나}", "가나", "가나", 4, 0},
-        {"cccc", "가나", "{Home}a", "a 나", "a 나", 1, 0},
+        {"cccc", "가나", "{Home}a", "a   ", "a   ", 1, 0},
+        {"cccc", "가나", "{Home}{Right}{Left}a", "a 나", "a 나", 1, 0},
         {"cccc", "가나", "{Home}{Right}{BS}", "  나", "  나", 0, 0},
         {"9999", nullptr, "{Home}{IME:가}", "    ", "    ", 0, 1},
         {"c9", nullptr, "{Home}{IME:가}", "  ", "  ", 0, 1},
@@ -330,7 +368,8 @@ TEST(TxEdit, MaskBoxKeys) {
         EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.text));
         EXPECT_EQ(cursorBytes(w.box), c.cursor);
         EXPECT_EQ(seams.beeps, c.beeps);
-        EXPECT_TRUE(seams.errors.isEmpty());
+        // A character typed past the places is refused with a message.
+        EXPECT_EQ(seams.errors.size(), QString::fromUtf8(c.keys).endsWith("{Right}5") ? 1 : 0);
     }
 }
 
@@ -516,12 +555,13 @@ TEST(TxEdit, DateBoxTypedWithDots) {
         {"2023{Left}{Right}.", "2023.  .  ", "2023.  .  ", 0}, // a move in between: "." jumps to the month
         {"2023{Left}.", "2023.  .  ", "2023.  .  ", 0},
         {"2023.2{Enter}", "2023.02.  ", "2023.02.  ", 0},
-        // Typed over a date the box held: what the typing passes over is typed
-        // anew, single digits put in place stay single-digit changes.
+        // Typed over a date the box held after Home: the date typed is the
+        // whole date; single digits put in place after a move stay
+        // single-digit changes.
         {"=2026.12.12 2023.2.5", "2023.02.5 ", "2023.02.05", 0},
         {"=2026.12.12 2023.12.25", "2023.12.25", "2023.12.25", 0},
-        {"=2026.12.12 20.", "20  .12.12", "20  .12.12", 0},
-        {"=2026.12.12 2023.11", "2023.11.12", "2023.11.12", 0},
+        {"=2026.12.12 20.", "20  .  .  ", "20  .  .  ", 0},
+        {"=2026.12.12 2023.11", "2023.11.  ", "2023.11.  ", 0},
         {"=2026.12.12 {End}{Left}5", "2026.12.15", "2026.12.15", 0},
         // A month the calendar lacks stays as typed and is refused when left (the beep).
         {"=2026.12.12 {Right}{Right}{Right}{Right}3", "2026.32.12", "2026.32.12", 1},
@@ -859,7 +899,7 @@ TEST(TxEdit, NumberBoxTakesTheNumberTyped) {
         {"9,999", "", "{Home}", "7000{S-Left}{S-Left}55", "7,055", 0},
         {"9,999", "", "{Home}", "7000{S-Left}55", "7,005", 1},
         // Masks of digits: the default and a blank box take the number from their start.
-        {"999", "=1", "click@0.5", "7000", "700", 1},
+        {"999", "=1", "click@0.5", "7000", "1  ", 1}, // too long: refused, the default kept
         {"999", "=1", "{End}", "42", "42 ", 0},
         {"99", "", "{End}", "5", "5 ", 0},
     };
@@ -1091,7 +1131,6 @@ TEST(EditMask, RandomEditingKeepsTheDisplayWhole) {
 // whole with a message naming the box by its caption and its limit; the same
 // by keys, the menu, the middle button and an input method's commit.
 TEST(TxEdit, PasteTakesTheFigureWholeOrRefusesIt) {
-    enum Route { Keys, ShiftInsert, Menu, Middle, Commit };
     struct Case {
         const char* format;
         const char* start;
@@ -1114,38 +1153,19 @@ TEST(TxEdit, PasteTakesTheFigureWholeOrRefusesIt) {
         {"9999.99.99", "", "2026.02.28\n", "2026.02.28", ""},
     };
     for (const Case& c : cases) {
-        for (Route route : {Keys, ShiftInsert, Menu, Middle, Commit}) {
-            if (route == Middle && !QGuiApplication::clipboard()->supportsSelection()) continue;
+        for (PasteRoute route : {PasteRoute::Keys, PasteRoute::ShiftInsert, PasteRoute::Menu, PasteRoute::Middle,
+                                 PasteRoute::Commit}) {
+            if (!canPasteBy(route)) continue;
             SCOPED_TRACE(std::string(c.format) + " " + c.clip + " route " + std::to_string(int(route)));
             EditWindow w;
             Seams seams;
-            auto* caption = new QLabel(QStringLiteral(" 입 금 액"), &w.window);
-            static_cast<QVBoxLayout*>(w.window.layout())->insertWidget(1, caption);
-            QApplication::processEvents();
+            captionAbove(w, QStringLiteral(" 입 금 액"));
             w.box->SetTextFormat(c.format);
             w.box->SetText(c.start);
             w.box->setFocus(Qt::OtherFocusReason);
             play(w.box, "{End}"); // after what the box holds
             const QString before = w.box->EditText();
-            const QString clip = QString::fromUtf8(c.clip);
-            switch (route) {
-            case Keys:
-                play(w.box, "{Clip:" + clip + "}{Paste}");
-                break;
-            case ShiftInsert:
-                play(w.box, "{Clip:" + clip + "}{S-Ins}");
-                break;
-            case Menu:
-                pasteFromMenu(w.box, clip);
-                break;
-            case Middle:
-                QGuiApplication::clipboard()->setText(clip, QClipboard::Selection);
-                QTest::mouseClick(w.box, Qt::MiddleButton, {}, QPoint(2, 2));
-                break;
-            case Commit:
-                commit(w.box, clip);
-                break;
-            }
+            pasteBy(w.box, route, QString::fromUtf8(c.clip));
             const QString message = QString::fromUtf8(c.message);
             if (message.isEmpty()) {
                 EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join('\n').toStdString();
@@ -1179,12 +1199,38 @@ TEST(TxEdit, BoxCaptionIsTheLabelBesideIt) {
     grid->addWidget(buddy, 3, 2);
     grid->addWidget(own, 4, 1);
     own->SetCaption(QStringLiteral("입금금액"));
+    // A row of boxes under the columns' headings, its number on its left.
+    auto* row = new TxEdit(&window);
+    grid->addWidget(new QLabel(QStringLiteral("단   가"), &window), 5, 3);
+    grid->addWidget(new QLabel(QStringLiteral("1"), &window), 6, 0);
+    grid->addWidget(row, 6, 3);
+    // A caption with its own box, and a box of the row past it (a side panel beside the rows).
+    auto* panelBox = new TxEdit(&window);
+    auto* past = new TxEdit(&window);
+    grid->addWidget(new QLabel(QStringLiteral("문서번호"), &window), 7, 0);
+    grid->addWidget(panelBox, 7, 1);
+    grid->addWidget(past, 7, 3);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(boxCaption(left), QStringLiteral("판매금액"));
     EXPECT_EQ(boxCaption(below), QStringLiteral("묶음"));
     EXPECT_EQ(boxCaption(buddy), QStringLiteral("단가"));
     EXPECT_EQ(boxCaption(own), QStringLiteral("입금금액"));
+    EXPECT_EQ(boxCaption(row), QStringLiteral("단가"));
+    EXPECT_EQ(boxCaption(panelBox), QStringLiteral("문서번호"));
+    EXPECT_EQ(boxCaption(past), QStringLiteral("단가"));
+    // A caption with two boxes and no heading over them names both.
+    QWidget pair;
+    auto* line = new QHBoxLayout(&pair);
+    auto* first = new TxEdit(&pair);
+    auto* second = new TxEdit(&pair);
+    line->addWidget(new QLabel(QStringLiteral("휴 대 폰"), &pair));
+    line->addWidget(first);
+    line->addWidget(second);
+    pair.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pair));
+    EXPECT_EQ(boxCaption(first), QStringLiteral("휴대폰"));
+    EXPECT_EQ(boxCaption(second), QStringLiteral("휴대폰"));
 }
 
 // A time box takes the time typed from its first place however it was
@@ -1235,4 +1281,194 @@ TEST(TxEdit, TimeBoxStartsAtItsFirstPlaceAndRefusesAnImpossibleTime) {
     w.box->setFocus(Qt::OtherFocusReason);
     QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(55, w.box->height() / 2));
     EXPECT_GT(cursorBytes(w.box), 2);
+}
+
+// A mask box showing something (a stored figure, or what the window laid in:
+// "01 -", today, the time) takes a figure typed or pasted after a click
+// anywhere in it, after Home or after Tab as the whole figure, from its first
+// place: what is read once it is left is exactly the figure typed, without a
+// digit of what it showed.
+TEST(TxEdit, AFigureTypedOverWhatAMaskBoxShowsReplacesItWhole) {
+    struct Kind {
+        const char* format;
+        const char* shown; // laid in by the window or read from a record
+        const char* typed; // digits only; the paste with separators is `stored`
+        const char* stored;
+    } kinds[] = {
+        {"###-##########", "01", "01099998888", "010-99998888"},
+        {"###-##########", "010-4444-55559", "01044445555", "010-44445555"},
+        {"####-#########", "0311-1122-2267", "0311112222", "0311-112222"},
+        {"999-99-99999", "123-45-67890", "2208112345", "220-81-12345"},
+        {"999999-9999999", "900101-1234567", "0103154123456", "010315-4123456"},
+        {"9999.99.99", "2026.12.02", "20261215", "2026.12.15"},
+        {"9999.99.99", "2010.03.01", "20110401", "2011.04.01"},
+        {"9999.99", "2026.12", "202611", "2026.11"},
+        {"99.99", "03.01", "1225", "12.25"},
+        {"99:99", "14:21", "0930", "09:30"},
+        {"##:##", "09:00", "1430", "14:30"},
+        {"999", "45", "7", "7"},
+    };
+    enum Route { Click, HomeKey, TabKey, PasteDigits, PasteShown, Commit };
+    const char* const routeNames[] = {"click", "Home", "Tab", "paste digits", "paste as shown", "commit"};
+    for (const Kind& k : kinds) {
+        for (Route route : {Click, HomeKey, TabKey, PasteDigits, PasteShown, Commit}) {
+            for (double at : {0.05, 0.5, 0.95}) {
+                if (route != Click && route != PasteDigits && route != PasteShown && at != 0.5) continue;
+                SCOPED_TRACE(std::string(k.format) + " showing \"" + k.shown + "\", " + routeNames[route] +
+                             " at " + std::to_string(at));
+                EditWindow w;
+                Seams seams;
+                w.box->SetTextFormat(k.format);
+                w.box->setFixedWidth(150);
+                w.box->SetText(QString::fromUtf8(k.shown));
+                w.before->setFocus(Qt::OtherFocusReason);
+                play(w.before, "{Tab}");
+                ASSERT_TRUE(w.box->hasFocus());
+                // The caret lands anywhere: a click there, or the first click after Tab.
+                if (route != TabKey)
+                    QTest::mouseClick(w.box, Qt::LeftButton, {},
+                                      QPoint(int(w.box->width() * at), w.box->height() / 2));
+                const QString typed = QString::fromUtf8(k.typed);
+                switch (route) {
+                case Click:
+                case TabKey:
+                    play(w.box, typed);
+                    break;
+                case HomeKey:
+                    play(w.box, "{Right}{Home}" + typed);
+                    break;
+                case PasteDigits:
+                    play(w.box, "{Clip:" + typed + "}{Paste}");
+                    break;
+                case PasteShown:
+                    play(w.box, "{Clip:" + QString::fromUtf8(k.stored) + "\n}{S-Ins}");
+                    break;
+                case Commit:
+                    commit(w.box, typed);
+                    break;
+                }
+                play(w.box, "{Tab}");
+                EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join('\n').toStdString();
+                EXPECT_EQ(w.box->Text().trimmed(), QString::fromUtf8(k.stored));
+                EXPECT_TRUE(w.after->hasFocus());
+            }
+        }
+    }
+}
+
+// A figure longer than the box's places, typed or pasted over what it shows,
+// is refused with a message naming the box and its places; the box shows
+// again what it showed before the figure, and one typed next starts anew.
+TEST(TxEdit, AFigureTooLongForAMaskBoxIsRefusedNamingTheBox) {
+    struct Case {
+        const char* caption;
+        const char* format;
+        const char* shown;
+        const char* input; // {Paste} and the like as in play()
+        const char* kept;  // EditText() after the refusal
+        const char* message;
+    } cases[] = {
+        {"휴 대 폰", "###-##########", "01", "01099998888777", "01 -          ",
+         "휴대폰이 너무 깁니다 (13자리까지) : 01099998888777"},
+        {"휴 대 폰", "###-##########", "01", "{Clip:010-9999-8888-7777}{Paste}", "01 -          ",
+         "휴대폰이 너무 깁니다 (13자리까지) : 010-9999-8888-7777"},
+        {"거래일자", "9999.99.99", "2026.12.02", "202612151", "2026.12.02",
+         "거래일자가 너무 깁니다 (8자리까지) : 202612151"},
+        {"상담시간", "99:99", "14:21", "{Clip:09:301}{Paste}", "14:21", "상담시간이 너무 깁니다 (4자리까지) : 09:301"},
+        {"묶음", "999", "45", "1234", "45 ", "묶음이 너무 큽니다 (999까지) : 1234"},
+        // Typed in place after a move: the box as it was before the typing.
+        {"거래일자", "9999.99.99", "2026.12.02", "{End}{Left}{Left}155", "2026.12.02",
+         "거래일자가 너무 깁니다 (8자리까지) : 202612155"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.input);
+        EditWindow w;
+        Seams seams;
+        captionAbove(w, QString::fromUtf8(c.caption));
+        w.box->SetTextFormat(c.format);
+        w.box->SetText(QString::fromUtf8(c.shown));
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(w.box->width() / 2, w.box->height() / 2));
+        ASSERT_TRUE(w.box->hasFocus());
+        play(w.box, QString::fromUtf8(c.input));
+        ASSERT_EQ(seams.errors.size(), 1);
+        EXPECT_EQ(seams.errors.last(), QString::fromUtf8(c.message));
+        EXPECT_EQ(w.box->EditText(), QString::fromUtf8(c.kept));
+        play(w.box, "{Esc}");
+        EXPECT_EQ(w.box->EditText(), QString::fromUtf8(c.kept)) << "nothing changed";
+    }
+}
+
+// What is not a figure's start leaves the box as it was; keys that move the
+// caret or edit in place keep the figure, and what is typed then overwrites
+// from the caret. A paste is the whole figure wherever the caret stands; over
+// several places selected it goes there, or is the whole figure when it does
+// not fit there.
+TEST(TxEdit, AMaskBoxIsEditedInPlaceAfterTheCaretMoved) {
+    struct Case {
+        const char* format;
+        const char* shown;
+        const char* keys; // after a click in the middle
+        const char* shownAfter;
+    } cases[] = {
+        {"9999.99.99", "2026.12.02", "x", "2026.12.02"},             // a letter: a beep, nothing lost
+        {"9999.99.99", "2026.12.02", "x2025", "2025.  .  "},          // the figure still starts anew
+        {"9999.99.99", "2026.12.02", "{Home}{Right}{Right}{Right}{Right}{Right}{Right}15", "2026.12.15"},
+        {"9999.99.99", "2026.12.02", "{End}{BS}{BS}31", "2026.12.31"},
+        {"###-##########", "010-1234-5678", "{Home}{Right}{Right}{Right}9", "010-9234-5678 "},
+        {"###-##########", "010-1234-5678", "{Home}{Right}{Clip:01099998888}{Paste}", "010-99998888  "},
+        // The year selected, then the month (into which a whole date does not fit).
+        {"9999.99.99", "2026.12.02", "{Home}{S-Right}{S-Right}{S-Right}{Clip:2027}{Paste}", "2027.12.02"},
+        {"9999.99.99", "2026.12.02", "{Home}{Right}{Right}{Right}{Right}{S-Right}{Clip:20270105}{Paste}",
+         "2027.01.05"},
+        {"99:99", "14:21", "{Home}{Right}{Right}45", "14:45"},
+        {"99:99", "14:21", "{Home}{Del}", " 4:21"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.shown + " " + c.keys);
+        EditWindow w;
+        Seams seams;
+        w.box->SetTextFormat(c.format);
+        w.box->SetText(QString::fromUtf8(c.shown));
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(w.box->width() / 2, w.box->height() / 2));
+        ASSERT_TRUE(w.box->hasFocus());
+        play(w.box, QString::fromUtf8(c.keys));
+        EXPECT_EQ(w.box->EditText(), QString::fromUtf8(c.shownAfter));
+    }
+}
+
+// A plain box that holds a figure (a label's margin, a postcode) takes a
+// pasted figure whole or refuses it whole, naming the box and its places, by
+// keys, the menu and the middle button; a text is cut to the room as before.
+TEST(TxEdit, APlainBoxTakesAPastedFigureWholeOrNotAtAll) {
+    struct Case {
+        const char* clip;
+        const char* kept;
+        const char* message;
+    } cases[] = {
+        {"12345678901234567890", "0", "상단여백이 너무 깁니다 (5자리까지) : 12345678901234567890"},
+        {"-12.5\n", "-12.5", ""},
+        {"010-1234", "0", "상단여백이 너무 깁니다 (5자리까지) : 010-1234"},
+        {"여백입니다", "여백", ""}, // not a figure: cut to the room
+    };
+    for (const Case& c : cases) {
+        for (PasteRoute route : {PasteRoute::Keys, PasteRoute::Menu, PasteRoute::Middle}) {
+            if (!canPasteBy(route)) continue;
+            SCOPED_TRACE(std::string(c.clip) + " route " + std::to_string(int(route)));
+            EditWindow w;
+            Seams seams;
+            captionAbove(w, QStringLiteral("상단여백"));
+            w.box->SetMaxLength(5);
+            w.box->SetText("0");
+            w.box->setFocus(Qt::OtherFocusReason);
+            w.box->selectAll();
+            pasteBy(w.box, route, QString::fromUtf8(c.clip));
+            EXPECT_EQ(w.box->Text(), QString::fromUtf8(c.kept));
+            if (QByteArray(c.message).isEmpty()) {
+                EXPECT_TRUE(seams.errors.isEmpty()) << seams.errors.join('\n').toStdString();
+            } else {
+                ASSERT_EQ(seams.errors.size(), 1);
+                EXPECT_EQ(seams.errors.last(), QString::fromUtf8(c.message));
+            }
+        }
+    }
 }

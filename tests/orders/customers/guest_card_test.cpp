@@ -149,6 +149,38 @@ TEST(GuestCard, F12InsideATelephoneBoxSavesItLaidOut) {
                            "         2|02  -1234-5679|||0212345679,,"}));
 }
 
+// A change of the e-mail alone writes back a grade the code list lacks, as
+// the card shows it; figures typed over what the telephone boxes showed (after
+// a click in the middle, after Home) are stored as typed, the search key too.
+TEST(GuestCard, AChangeStoresWhatTheCardShowsAndTheFiguresTypedOverIt) {
+    CardFixture f;
+    f.add(OpenQBP, {{"QBP01", "001"}, {"QBP02", "VIP"}});
+    f.addGuest("      1000", {{"QBM03", "홍길동"}, {"QBM04", "일반"}, {"QBM24", "0311-1122-2267"},
+                              {"QBM25", "010-4444-5555"}, {"QBM26", "01 -"}});
+    f.open();
+    TFormQBGuest& w = *f.card;
+    EXPECT_EQ(w.ComboBoxQBM04->currentText(), "일반");
+    pressKey(&w, Qt::Key_F3);
+    w.xEditZNM18->setFocus();
+    typeText(w.xEditZNM18, "hong@example.kr");
+    const auto clickMiddle = [](TxEdit* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, box->height() / 2));
+    };
+    clickMiddle(w.xEditQBM25);
+    typeText(w.xEditQBM25, "01099998888");
+    clickMiddle(w.xEditQBM26);
+    typeText(w.xEditQBM26, "01011112222");
+    clickMiddle(w.xEditQBM24);
+    QTest::keyClick(w.xEditQBM24, Qt::Key_Home);
+    typeText(w.xEditQBM24, "0311112222");
+    pressKey(&w, Qt::Key_F12);
+    ASSERT_EQ(w.GroupBoxFields->title(), "조회") << f.messages.texts().join('|').toStdString();
+    EXPECT_EQ(f.rows(OpenQBM, {"QBM04", "QBM24", "QBM25", "QBM26", "ZNM18", "ZNM55"}),
+              QStringList({"일반|031 -111-2222|010-9999-8888|010-1111-2222|hong@example.kr|"
+                           "0311112222,01099998888,01011112222"}));
+    EXPECT_EQ(w.ComboBoxQBM04->currentText(), "일반");
+}
+
 TEST(GuestCard, ShowsTheStoredCustomerAndReturnsToItOnTheNextShow) {
     CardFixture f;
     f.sample();
