@@ -693,9 +693,25 @@ void TFormZNTaxItem::SaupClick() {
     if (OnPickSaup(rec)) showParty(qb::billing::CounterpartyOfSaup(rec), false);
 }
 
+bool TFormZNTaxItem::totalsHold() {
+    qint64 supply = xStrToInt64(xEditZNTAX13->Text()), vat = xStrToInt64(xEditZNTAX14->Text());
+    const qint64 total = xStrToInt64(xEditZNTAX15->Text());
+    // A total typed alone gives the supply and the VAT within it.
+    if (xSplitGross(total, supply, vat)) {
+        xEditZNTAX13->SetText(number(supply));
+        xEditZNTAX14->SetText(number(vat));
+    }
+    const QString fault = qb::billing::TaxTotalsMismatch(supply, vat, total);
+    if (fault.isEmpty()) return true;
+    xMessage(fault);
+    xEditZNTAX15->setFocus(Qt::OtherFocusReason);
+    xEditZNTAX15->selectAll();
+    return false;
+}
+
 void TFormZNTaxItem::SaveClick() {
     const int refusals = m_refusals;
-    if (!leaveFocusedBox() || !linesHold(refusals)) return;
+    if (!leaveFocusedBox() || !linesHold(refusals) || !totalsHold()) return;
     TaxDocuments& d = docs();
     if (xIsBlank(xEditZNTAX01->Text())) {
         xMessage(TaxDocuments::BlankNumberText());
