@@ -92,8 +92,8 @@ ECashRequest ECashService::request(bool netCancel, const QString& identity, cons
 QString ECashService::MerchantMissingText() const {
     if (!QString(m_merchantNo).remove(QLatin1Char('0')).isEmpty()) return QString();
     return QStringLiteral("현금영수증 가맹점의 사업자등록번호가 입력되어 있지 않아 전송하지 않았습니다.\r\r"
-                          "부가서비스 > [현금영수증 가맹점등록 및 이용안내] 창의 "
-                          "[ 2.현금영수증 로그인 및 가맹점등록 ] 탭에서 가게의 사업자등록번호를 입력하고 "
+                          "부가서비스 > [현금영수증 가맹점등록 및 이용안내] 창의\r"
+                          "[ 2.현금영수증 로그인 및 가맹점등록 ] 탭에서 가게의 사업자등록번호를 입력하고\r"
                           "[회원정보저장]을 누르십시오.");
 }
 

@@ -227,6 +227,7 @@ void TFormZNECashKT::SpeedButtonSendClick() {
     if (!m_table.active()) return;
     if (const QString missing = m_service.MerchantMissingText(); !missing.isEmpty()) {
         xMessage(missing);
+        PageControl1->setCurrentIndex(1);
         return;
     }
     qb::kit::WaitCursor hourglass;

@@ -358,8 +358,12 @@ void TFormZNTaxItem::bindHeader() {
     };
     xEditZNTAX04->OnExit = [this] { checkBizNo(xEditZNTAX04, LabelBizError); };
     xEditZNTAX34->OnExit = [this] { checkBizNo(xEditZNTAX34, LabelSubError); };
-    for (TxEdit* e : {xEditZNTAX15, xEditZNTAX16, xEditZNTAX17})
+    for (TxEdit* e : {xEditZNTAX16, xEditZNTAX17})
         e->OnExit = [this] { applyBalance(); };
+    xEditZNTAX15->OnExit = [this] {
+        showTotalSplit();
+        applyBalance();
+    };
 }
 
 void TFormZNTaxItem::bindLines() {
@@ -693,15 +697,18 @@ void TFormZNTaxItem::SaupClick() {
     if (OnPickSaup(rec)) showParty(qb::billing::CounterpartyOfSaup(rec), false);
 }
 
-bool TFormZNTaxItem::totalsHold() {
+void TFormZNTaxItem::showTotalSplit() {
     qint64 supply = xStrToInt64(xEditZNTAX13->Text()), vat = xStrToInt64(xEditZNTAX14->Text());
-    const qint64 total = xStrToInt64(xEditZNTAX15->Text());
-    // A total typed alone gives the supply and the VAT within it.
-    if (xSplitGross(total, supply, vat)) {
-        xEditZNTAX13->SetText(number(supply));
-        xEditZNTAX14->SetText(number(vat));
-    }
-    const QString fault = qb::billing::TaxTotalsMismatch(supply, vat, total);
+    if (!xSplitGross(xStrToInt64(xEditZNTAX15->Text()), supply, vat)) return;
+    xEditZNTAX13->SetText(number(supply));
+    xEditZNTAX14->SetText(number(vat));
+}
+
+bool TFormZNTaxItem::totalsHold() {
+    showTotalSplit();
+    const QString fault = qb::billing::TaxTotalsMismatch(xStrToInt64(xEditZNTAX13->Text()),
+                                                         xStrToInt64(xEditZNTAX14->Text()),
+                                                         xStrToInt64(xEditZNTAX15->Text()));
     if (fault.isEmpty()) return true;
     xMessage(fault);
     xEditZNTAX15->setFocus(Qt::OtherFocusReason);

@@ -135,6 +135,8 @@ class TFormZNTaxItem : public qb::kit::TxForm {
     // False, with a message and the total taken again, when the supply and
     // VAT do not add up to the total; a total typed alone gives both first.
     bool totalsHold();
+    // A total typed alone (supply and VAT still 0): both shown, as a line's VAT is worked out.
+    void showTotalSplit();
     int m_refusals = 0;
     void priceExit(int row);
     void qtyExit(int row);

@@ -328,6 +328,7 @@ TEST_F(Send, NothingGoesWithoutTheShopsNumberOrWithFiguresThatDoNotAddUp) {
         ASSERT_EQ(messages.count(), 1);
         EXPECT_TRUE(messages.last().contains("[ 2.현금영수증 로그인 및 가맹점등록 ] 탭"))
             << messages.last().toStdString();
+        EXPECT_EQ(w.PageControl1->currentIndex(), 1) << "turned to where the number goes";
         EXPECT_TRUE(service.calls.isEmpty());
         EXPECT_EQ(record("1000-00002")["ZNEC10"], "");
         // Other windows' requests are refused as well, without a call.

@@ -191,6 +191,8 @@ TEST(TaxEntry, ATotalAloneGivesItsSupplyAndVatAndFiguresMustAddUp) {
         f.open(w, "신규");
         type(w.xEditZNTAX05, "대한상사");
         type(w.xEditZNTAX15, "33000");
+        EXPECT_EQ(shown(w.xEditZNTAX13), "30,000") << "shown when the total is left";
+        EXPECT_EQ(shown(w.xEditZNTAX14), "3,000");
         pressKey(&w, Qt::Key_F12);
         EXPECT_EQ(w.result(), TFormZNTaxItem::ResultOK);
     }
