@@ -166,7 +166,7 @@ void TFormZNBackHard::Restore() {
         return;
     }
     // Every table of the folder is replaced: one key must not do it unasked.
-    if (!xMessageYN(RestoreQuestion(m_archive, m_made, folder))) return;
+    if (!xMessageYN(RestoreQuestion(m_archive, m_made, xServerFolder()))) return;
     qb::admin::RestoreResult result;
     {
         qb::kit::WaitCursor wait;

@@ -464,8 +464,8 @@ TEST(RestoreDialog, ListsTheArchiveAndRestoresForAdministratorsOnly) {
     QDateTime made;
     for (const qb::zip::Entry& e : qb::zip::list(f.archive).entries)
         made = std::max(made, e.modified);
-    const QString question = TFormZNBackHard::RestoreQuestion(f.archive, made, xServerName());
-    EXPECT_TRUE(question.contains(QDir::cleanPath(xServerName()))) << question.toStdString();
+    const QString question = TFormZNBackHard::RestoreQuestion(f.archive, made, xServerFolder());
+    EXPECT_TRUE(question.contains(QDir::cleanPath(f.data()))) << question.toStdString();
     EXPECT_TRUE(
         question.contains(made.toString("yyyy.MM.dd HH:mm") + QStringLiteral("에 백업한 파일 "
                                                                              "dolven-2024-03-05-0907.zip")))
