@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
 
     QWidget host;
     host.setObjectName(QStringLiteral("WaybillerHost"));
-    host.setWindowTitle(QStringLiteral("Waybiller"));
+    host.setWindowTitle(qb::courier::Waybiller::caption());
     auto* layout = new QVBoxLayout(&host);
     layout->addWidget(new qb::courier::Waybiller(&host));
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -53,11 +53,20 @@ void writeEntry(DataSet& d, const ReceiptEntry& e) {
 
 // ---------------------------------------------------------------- words
 
+bool WorkOutFromTotal(ReceiptEntry& entry) {
+    return xSplitGross(entry.total, entry.supply, entry.vat);
+}
+
+QString ReceiptAmountsFault(qint64 supply, qint64 vat, qint64 total) {
+    if (supply < 0) return QStringLiteral("공급가액이 0보다 작으면 저장할 수 없습니다");
+    if (vat < 0) return QStringLiteral("부가세가 0보다 작으면 저장할 수 없습니다");
+    if (total < 0) return QStringLiteral("합계금액이 0보다 작으면 저장할 수 없습니다");
+    return xAmountsMismatch(supply, vat, total, QStringLiteral("공급가액"), QStringLiteral("부가세"),
+                            QStringLiteral("합계금액"));
+}
+
 QString EntryAmountFault(const ReceiptEntry& entry) {
-    if (entry.supply < 0) return QStringLiteral("공급가액이 0보다 작으면 저장할 수 없습니다");
-    if (entry.vat < 0) return QStringLiteral("부가세가 0보다 작으면 저장할 수 없습니다");
-    if (entry.total < 0) return QStringLiteral("합계금액이 0보다 작으면 저장할 수 없습니다");
-    return QString();
+    return ReceiptAmountsFault(entry.supply, entry.vat, entry.total);
 }
 
 QString ResultWord(int result) {

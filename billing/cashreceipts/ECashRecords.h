@@ -40,6 +40,10 @@ inline const QString ToCancel = QStringLiteral("취소예정");
 // ZNEC13 of a request whose answer was lost, and of its accepted network cancel.
 inline const QString LostAnswer = QStringLiteral("자동취소");
 inline const QString NetCancelled = QStringLiteral("망취소성공");
+// ZNEC13 of a receipt not sent: its amounts do not add up, or the shop has no
+// merchant number yet (the request's message; nothing is written for it).
+inline const QString AmountsWrong = QStringLiteral("금액 불일치");
+inline const QString NoMerchant = QStringLiteral("가맹점번호 없음");
 // Kinds of ZNEC03: a consumer's receipt; every other text counts as a business's.
 inline const QString Personal = QStringLiteral("개인");
 inline const QString Business = QStringLiteral("사업");
@@ -121,10 +125,17 @@ struct ReceiptEntry {
     QString receiptNo; // ZNEC18
 };
 
+// A total entered alone (supply and VAT both 0) is split as a receipt of an
+// order is: the VAT within it at ten per cent (xVatOfTotal), the supply the
+// rest. True when the entry's supply and VAT were worked out so.
+bool WorkOutFromTotal(ReceiptEntry& entry);
 // Why an entry's amounts cannot be stored, for the operator; empty when they
 // can. A receipt below 0 in any amount is no receipt (a return is a
-// cancellation of the receipt issued), whatever the total's arithmetic.
+// cancellation of the receipt issued), whatever the total's arithmetic; the
+// supply and the VAT must add up to the total.
 QString EntryAmountFault(const ReceiptEntry& entry);
+// The same for a stored receipt about to be sent (the three amounts as stored).
+QString ReceiptAmountsFault(qint64 supply, qint64 vat, qint64 total);
 
 class ECashRecords {
   public:

@@ -1,6 +1,7 @@
 #include "billing/cashreceipts/ECashService.h"
 
 #include "billing/cashreceipts/KtAuthComm.h"
+#include "core/kit/error.h"
 #include "core/kit/xWaitCursor.h"
 #include "core/tables/DataSet.h"
 #include "core/module/xModule.h"
@@ -88,8 +89,21 @@ ECashRequest ECashService::request(bool netCancel, const QString& identity, cons
     return r;
 }
 
+QString ECashService::MerchantMissingText() const {
+    if (!QString(m_merchantNo).remove(QLatin1Char('0')).isEmpty()) return QString();
+    return QStringLiteral("현금영수증 가맹점의 사업자등록번호가 입력되어 있지 않아 전송하지 않았습니다.\r\r"
+                          "부가서비스 > [현금영수증 가맹점등록 및 이용안내] 창의\r"
+                          "[ 2.현금영수증 로그인 및 가맹점등록 ] 탭에서 가게의 사업자등록번호를 입력하고\r"
+                          "[회원정보저장]을 누르십시오.");
+}
+
 ECashRequest ECashService::IssueReceipt(const QString& identity, const QString& kind, qint64 supply,
                                         qint64 vat) {
+    if (!MerchantMissingText().isEmpty()) {
+        ECashRequest refused;
+        refused.message = ecash::NoMerchant;
+        return refused;
+    }
     prepare();
     const QString now = Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     return request(false, identity, kind, supply, vat, 0, now, QString(), QString(), QString());
@@ -176,6 +190,13 @@ void ECashService::SendPending(DataSet& ds, const QList<qint64>& records, SendCo
         ECashRequest r;
         if (state == ecash::ToCancel) {
             r = cancelLocked(*this, ds, ecash::BatchCancelReason);
+        } else if (const QString fault =
+                       ReceiptAmountsFault(amount(ds, "ZNEC06"), amount(ds, "ZNEC07"), amount(ds, "ZNEC09"));
+                   !fault.isEmpty()) {
+            // Issued so, the receipt would hold other figures than the record.
+            ds.change([](DataSet& d) { d.setField(ZNEC13, ecash::AmountsWrong); });
+            counts.unsent << xTrim(ds.field(QStringLiteral("ZNEC18"))) + QStringLiteral(" : ") + fault;
+            continue;
         } else {
             ds.change([&](DataSet& d) {
                 r = IssueReceipt(d.field(QStringLiteral("ZNEC04")), d.field(QStringLiteral("ZNEC03")),
@@ -200,6 +221,7 @@ ECashService::SendCounts ECashService::Send(DataSet& ds, const std::function<voi
         ds.setQuery(query);
         if (current == 0 || !ds.go(current)) ds.goTop();
     };
+    if (const QString missing = MerchantMissingText(); !missing.isEmpty()) throw Error(missing);
     SendCounts counts;
     // Records that leave the query on the way are still reached.
     ds.setQuery(QString());

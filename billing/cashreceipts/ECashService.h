@@ -45,7 +45,9 @@ class ECashService {
     QString ReadMerchantNo();
 
     // An approval: the identity's digits ("0" when it has none), trade kind 0
-    // for "개인" and 1 otherwise, the amounts, now as the request time.
+    // for "개인" and 1 otherwise, the amounts, now as the request time. Not
+    // sent while the merchant number is missing: the result is not accepted
+    // and its message says why.
     ECashRequest IssueReceipt(const QString& identity, const QString& kind, qint64 supply, qint64 vat);
     // A cancellation of an approval made on `issueDate` ("YYYY.MM.DD").
     ECashRequest CancelReceipt(const QString& approvalNo, const QString& issueDate, const QString& identity,
@@ -59,14 +61,24 @@ class ECashService {
     // sends nothing either: the result is not accepted and has no request time.
     ECashRequest CancelRecord(tables::DataSet& ds, const QString& reason);
 
+    // Why no receipt may be issued for this shop yet: its merchant number is
+    // still the placeholder (or blank). The text names the window and tab
+    // where it is entered; empty when the number is the shop's own.
+    QString MerchantMissingText() const;
+
     struct SendCounts {
         int sent = 0;   // requests accepted
         int failed = 0; // requests refused or failed
+        // Receipts not sent because their amounts do not add up, each with
+        // its number and the fault (the record's 처리결과 says so too).
+        QStringList unsent;
     };
     // The whole send over the records the data set's query lets through, in
     // its order. `beforeRecord` runs before each record (the window lets
     // pending events through there). The data set's query, order and record
-    // are restored afterwards.
+    // are restored afterwards. Nothing is sent while the merchant number is
+    // missing (qb::Error with MerchantMissingText), and no receipt whose
+    // supply and VAT do not add up to its total is issued.
     SendCounts Send(tables::DataSet& ds, const std::function<void()>& beforeRecord = {});
 
     // The query of the pending receipts, limited to the marked ones when any are.

@@ -109,6 +109,8 @@ TFormZNECashData::TFormZNECashData(QWidget* parent) : TxForm(parent) {
     };
     xEditSupply->OnExit = total;
     xEditVat->OnExit = total;
+    // A total typed alone gives the supply and the VAT within it.
+    xEditTotal->OnExit = [this] { showWorkedOut(); };
     xEditIdNo->OnExit = [this] {
         setKind(xCheckBizNo(xEditIdNo->Text()) ? ecash::Business : ecash::Personal);
     };
@@ -178,6 +180,13 @@ void TFormZNECashData::FormShow() {
     LabelGuestNo->setText(kGuestCaption);
 }
 
+void TFormZNECashData::showWorkedOut() {
+    ReceiptEntry e = Entry();
+    if (!WorkOutFromTotal(e)) return;
+    xEditSupply->SetText(QString::number(e.supply));
+    xEditVat->SetText(QString::number(e.vat));
+}
+
 ReceiptEntry TFormZNECashData::Entry() const {
     ReceiptEntry e;
     e.month = xEditMonth->Text();
@@ -204,6 +213,7 @@ bool TFormZNECashData::WriteReceipt() {
 void TFormZNECashData::ButtonSaveClick() {
     if (!Table || !Table->active()) return;
     if (!leaveFocusedBox()) return;
+    showWorkedOut();
     const ReceiptEntry entry = Entry();
     if (const QString fault = EntryAmountFault(entry); !fault.isEmpty()) {
         xMessage(fault);

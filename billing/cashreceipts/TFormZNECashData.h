@@ -5,8 +5,11 @@
 //
 // - A new receipt is proposed the next receipt number, this month, kind
 //   "사업" and zero amounts.
-// - Leaving the supply amount or the VAT sets the total to their sum (it may
-//   still be typed over); leaving the identity number sets the kind: "사업"
+// - Leaving the supply amount or the VAT sets the total to their sum; a total
+//   typed while both are 0 gives them (the VAT within it at ten per cent, the
+//   supply the rest), on leaving it and at the save. A save whose supply and
+//   VAT do not add up to the total is refused, the total taken again.
+//   Leaving the identity number sets the kind: "사업"
 //   for a valid business registration number (or none), "개인" otherwise.
 // - The customer part comes from an earlier receipt ("현금영수증 발행내역",
 //   the quick search) or from a business registration (OnPickSaup).
@@ -76,6 +79,8 @@ class TFormZNECashData : public qb::kit::TxForm {
     void ButtonHistoryClick();
     void ButtonSaupClick();
     void setKind(const QString& kind);
+    // The supply and VAT of a total typed alone into their boxes.
+    void showWorkedOut();
     void focusNo();
     QString dataFolder() const;
 };

@@ -225,6 +225,11 @@ void TFormZNECashKT::closeEvent(QCloseEvent* e) {
 
 void TFormZNECashKT::SpeedButtonSendClick() {
     if (!m_table.active()) return;
+    if (const QString missing = m_service.MerchantMissingText(); !missing.isEmpty()) {
+        xMessage(missing);
+        PageControl1->setCurrentIndex(1);
+        return;
+    }
     qb::kit::WaitCursor hourglass;
     // Events are let through between records: no second send, no close.
     SpeedButtonSend->setEnabled(false);
@@ -254,6 +259,20 @@ void TFormZNECashKT::SpeedButtonSendClick() {
     done();
     LabelTitle->setText(QStringLiteral("전송결과: 완료(%1), 실패(%2)").arg(SentCount).arg(FailCount));
     LabelCount->setText(QStringLiteral("%1 건").arg(m_table.queryCount()));
+    xMessage(SendDoneText(counts));
+}
+
+QString TFormZNECashKT::SendDoneText(const ECashService::SendCounts& counts) {
+    QString text = QStringLiteral("현금영수증 전송을 마쳤습니다.\r\r완료 %1건, 실패 %2건")
+                       .arg(counts.sent)
+                       .arg(counts.failed);
+    if (counts.failed > 0) text += QStringLiteral("\r실패한 자료는 [처리결과] 칸에서 사유를 확인하십시오.");
+    if (!counts.unsent.isEmpty())
+        text += QStringLiteral(
+                    "\r\r금액이 맞지 않아 전송하지 않은 자료 %1건 (자료수정[F3]에서 금액을 고치십시오):\r")
+                    .arg(counts.unsent.size()) +
+                counts.unsent.join(QStringLiteral("\r"));
+    return text;
 }
 
 void TFormZNECashKT::SpeedButtonCheckClick() {

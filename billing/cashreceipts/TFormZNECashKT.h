@@ -1,7 +1,8 @@
 #pragma once
 // TFormZNECashKT (" 현금영수증"): the window of the telecom company's
 // cash-receipt service. Page 1 lists the receipts still to be sent and sends
-// them ("KT로 전송[F5]"); page 2 keeps the shop's merchant number and checks
+// them ("KT로 전송[F5]": refused, turning to page 2, while the shop's merchant
+// number is the placeholder; it ends with a word of what it did); page 2 keeps the shop's merchant number and checks
 // its registration; page 3 is the help page. Opened modally by the list
 // window (with its selection mark) and, with HelpMode, by the main menu.
 //
@@ -50,6 +51,10 @@ class TFormZNECashKT : public qb::kit::TxForm {
     bool CancelReceipt(const QString& approvalNo, const QString& issueDate, const QString& identity,
                        const QString& kind, qint64 supply, qint64 vat, const QString& reason,
                        QString& cancelNo, QString& message, QString& requestTime);
+
+    // The closing word of a send: what was sent, what failed, and the
+    // receipts left unsent for their amounts.
+    static QString SendDoneText(const qb::billing::ECashService::SendCounts& counts);
 
     // The stored merchant number into the edit (and MerchantNo).
     void ReadMerchantNo();

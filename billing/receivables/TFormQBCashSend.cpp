@@ -363,6 +363,23 @@ bool TFormQBCashSend::FormKeyDown(QKeyEvent* e) {
 
 void TFormQBCashSend::IssueReceipts() {
     TxStringGrid* grid = Tab1.Grid;
+    // A receipt names the shop that issues it: none goes out before the
+    // shop's own details replace the placeholders.
+    bool cash = false, tax = false;
+    for (int row = 1; row < grid->rowCount(); ++row) {
+        if (!hasTick(grid, row) || ticked(grid, row)) continue;
+        const QString kind = xTrim(grid->cell(row, PColKind));
+        cash = cash || kind == receipt::CashReceipt;
+        tax = tax || kind == receipt::TaxInvoice;
+    }
+    QStringList missing;
+    if (cash) missing << qb::billing::ECashService(m_folder).MerchantMissingText();
+    if (tax) missing << qb::billing::ReadEtaxSettings(m_folder).SellerMissingText();
+    missing.removeAll(QString());
+    if (!missing.isEmpty()) {
+        xMessage(missing.join(QStringLiteral("\r\r")));
+        return;
+    }
     QStringList changed;
     // Rows another PC changed since the list was loaded were left out: the
     // list shows them as they are now, for the operator to look at and

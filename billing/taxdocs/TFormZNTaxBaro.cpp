@@ -515,29 +515,51 @@ void TFormZNTaxBaro::QueryPending() {
 
 void TFormZNTaxBaro::SpeedButtonSendClick() {
     if (HelpMode || !m_table.active()) return;
-    qb::kit::WaitCursor hourglass;
-    SpeedButtonSend->setEnabled(false);
-    BitBtnExit->setEnabled(false);
-    m_sending = true;
-    DBGrid1->freeze();
-    const auto done = qScopeGuard([this] {
-        m_sending = false;
-        DBGrid1->unfreeze();
-        SpeedButtonSend->setEnabled(true);
-        BitBtnExit->setEnabled(true);
-        m_count = m_table.count();
-        RefreshList();
-        ShowCurrent();
-    });
-    SentCount = FailCount = 0;
-    // The counts of the documents sent before a failure stand in the heading.
-    const auto heading = qScopeGuard([this] {
-        LabelTitle->setText(QStringLiteral("전송결과: 완료(%1), 실패(%2)").arg(SentCount).arg(FailCount));
-    });
-    const TaxBaroService::SendCounts n =
-        Service().Send(m_table, m_lines, [] { QCoreApplication::processEvents(); });
-    SentCount = n.sent;
-    FailCount = n.failed;
+    Service().LoadEtaxSettings();
+    if (const QString missing = Service().Etax.SellerMissingText(); !missing.isEmpty()) {
+        xMessage(missing);
+        PageControl1->setCurrentIndex(1);
+        return;
+    }
+    TaxBaroService::SendCounts n;
+    {
+        qb::kit::WaitCursor hourglass;
+        SpeedButtonSend->setEnabled(false);
+        BitBtnExit->setEnabled(false);
+        m_sending = true;
+        DBGrid1->freeze();
+        const auto done = qScopeGuard([this] {
+            m_sending = false;
+            DBGrid1->unfreeze();
+            SpeedButtonSend->setEnabled(true);
+            BitBtnExit->setEnabled(true);
+            m_count = m_table.count();
+            RefreshList();
+            ShowCurrent();
+        });
+        SentCount = FailCount = 0;
+        // The counts of the documents sent before a failure stand in the heading.
+        const auto heading = qScopeGuard([this] {
+            LabelTitle->setText(QStringLiteral("전송결과: 완료(%1), 실패(%2)").arg(SentCount).arg(FailCount));
+        });
+        n = Service().Send(m_table, m_lines, [] { QCoreApplication::processEvents(); });
+        SentCount = n.sent;
+        FailCount = n.failed;
+    }
+    xMessage(SendDoneText(n));
+}
+
+QString TFormZNTaxBaro::SendDoneText(const TaxBaroService::SendCounts& n) {
+    QString text =
+        QStringLiteral("전자세금계산서 전송을 마쳤습니다.\r\r완료 %1건, 실패 %2건").arg(n.sent).arg(n.failed);
+    if (n.sent > 0) text += QStringLiteral("\r연동완료된 계산서는 [연동문서함[F6]]에서 발행하십시오.");
+    if (n.failed > 0) text += QStringLiteral("\r실패한 자료는 목록의 결과 칸에서 사유를 확인하십시오.");
+    if (!n.unsent.isEmpty())
+        text +=
+            QStringLiteral("\r\r금액이 맞지 않아 전송하지 않은 자료 %1건 (자료수정에서 금액을 고치십시오):\r")
+                .arg(n.unsent.size()) +
+            n.unsent.join(QStringLiteral("\r"));
+    return text;
 }
 
 void TFormZNTaxBaro::SpeedButtonStatClick() {

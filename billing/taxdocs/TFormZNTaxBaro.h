@@ -68,7 +68,12 @@ class TFormZNTaxBaro : public qb::kit::TxListForm {
     // False, with the message of the first box too short.
     bool CheckMemberEntries();
 
-    // What the buttons do.
+    // The closing word of a send: what was sent, what failed, and the
+    // documents left unsent for their figures.
+    static QString SendDoneText(const qb::billing::TaxBaroService::SendCounts& n);
+
+    // What the buttons do. The send is refused, on tab 2, while the shop's
+    // own details are the placeholders, and ends with SendDoneText.
     void SpeedButtonSendClick();
     void SpeedButtonStatClick();
     void SpeedButtonCheckClick();

@@ -348,8 +348,12 @@ void TFormZNTaxItem::bindHeader() {
     };
     xEditZNTAX04->OnExit = [this] { checkBizNo(xEditZNTAX04, LabelBizError); };
     xEditZNTAX34->OnExit = [this] { checkBizNo(xEditZNTAX34, LabelSubError); };
-    for (TxEdit* e : {xEditZNTAX15, xEditZNTAX16, xEditZNTAX17})
+    for (TxEdit* e : {xEditZNTAX16, xEditZNTAX17})
         e->OnExit = [this] { applyBalance(); };
+    xEditZNTAX15->OnExit = [this] {
+        showTotalSplit();
+        applyBalance();
+    };
 }
 
 void TFormZNTaxItem::bindLines() {
@@ -685,9 +689,28 @@ void TFormZNTaxItem::SaupClick() {
     if (OnPickSaup(rec)) showParty(qb::billing::CounterpartyOfSaup(rec), false);
 }
 
+void TFormZNTaxItem::showTotalSplit() {
+    qint64 supply = xStrToInt64(xEditZNTAX13->Text()), vat = xStrToInt64(xEditZNTAX14->Text());
+    if (!xSplitGross(xStrToInt64(xEditZNTAX15->Text()), supply, vat)) return;
+    xEditZNTAX13->SetText(number(supply));
+    xEditZNTAX14->SetText(number(vat));
+}
+
+bool TFormZNTaxItem::totalsHold() {
+    showTotalSplit();
+    const QString fault = qb::billing::TaxTotalsMismatch(xStrToInt64(xEditZNTAX13->Text()),
+                                                         xStrToInt64(xEditZNTAX14->Text()),
+                                                         xStrToInt64(xEditZNTAX15->Text()));
+    if (fault.isEmpty()) return true;
+    xMessage(fault);
+    xEditZNTAX15->setFocus(Qt::OtherFocusReason);
+    xEditZNTAX15->selectAll();
+    return false;
+}
+
 void TFormZNTaxItem::SaveClick() {
     const int refusals = m_refusals;
-    if (!leaveFocusedBox() || !linesHold(refusals)) return;
+    if (!leaveFocusedBox() || !linesHold(refusals) || !totalsHold()) return;
     TaxDocuments& d = docs();
     if (xIsBlank(xEditZNTAX01->Text())) {
         xMessage(TaxDocuments::BlankNumberText());

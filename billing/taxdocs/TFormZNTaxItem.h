@@ -5,7 +5,8 @@
 // state. The register creates it per use, sets the public fields, runs it
 // modally and frees it; "자료저장[F12]" closes it with result 1 once the
 // document is written (TaxDocuments), "저장취소[Esc]" with result 2 and
-// nothing written. A refused save keeps the window open with what was typed.
+// nothing written. A refused save keeps the window open with what was typed;
+// a document is stored only with a supply and VAT that add up to its total.
 
 #include "billing/taxdocs/TaxDocuments.h"
 #include "core/kit/TxForm.h"
@@ -131,6 +132,11 @@ class TFormZNTaxItem : public qb::kit::TxForm {
     // False, the line at fault refused (unless a refusal was shown since
     // `shownBefore`), when a line's figures pass what it can hold.
     bool linesHold(int shownBefore);
+    // False, with a message and the total taken again, when the supply and
+    // VAT do not add up to the total; a total typed alone gives both first.
+    bool totalsHold();
+    // A total typed alone (supply and VAT still 0): both shown, as a line's VAT is worked out.
+    void showTotalSplit();
     int m_refusals = 0;
     void priceExit(int row);
     void qtyExit(int row);

@@ -14,6 +14,7 @@
 #include "platform/text/cp949.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QUrl>
 
 namespace qb::billing {
@@ -105,6 +106,35 @@ QString EtaxSettings::FtpHost() const {
     if (!xIsBlank(FTPHOST)) return xTrim(FTPHOST);
     const QString host = xTrim(HOST);
     return QUrl(host.contains(QLatin1String("://")) ? host : QStringLiteral("http://") + host).host();
+}
+
+QStringList EtaxSettings::PlaceholderFields() const {
+    // The invoicer's details an invoice carries, with the member tab's captions.
+    const QList<std::pair<const char*, const char*>> named = {
+        {"NO", "사업자등록번호"}, {"COMP", "업체명"}, {"NAME", "대표자명"}, {"ADDR1", "사업장주소"},
+        {"UP", "업태"},           {"JONG", "종목"},   {"ID", "아이디"}};
+    QStringList fields;
+    for (const auto& [key, caption] : named) {
+        const auto k = std::find_if(etaxKeys().begin(), etaxKeys().end(),
+                                    [key = key](const EtaxKey& e) { return qstrcmp(e.key, key) == 0; });
+        const QString value = xTrim(this->*k->slot);
+        const bool numberless = qstrcmp(key, "NO") == 0 && noDashes(value).remove(QLatin1Char('0')).isEmpty();
+        if (value.isEmpty() || value == QString::fromUtf8(k->def) || numberless)
+            fields << QString::fromUtf8(caption);
+    }
+    return fields;
+}
+
+QString EtaxSettings::SellerMissingText() const {
+    const QStringList missing = PlaceholderFields();
+    if (missing.isEmpty()) return QString();
+    return QStringLiteral(
+               "공급자(우리 가게)의 정보가 입력되어 있지 않아 전자세금계산서를 전송하지 않았습니다.\r"
+               "입력되지 않은 항목: %1\r\r"
+               "부가서비스 > [전자세금계산서 회원가입 및 이용안내] 창의\r"
+               "[ 2.전자세금계산서 로그인 및 회원가입 ] 탭에서 가게의 정보를 입력하고\r"
+               "[신규회원가입] 또는 [회원정보수정]을 누르십시오.")
+        .arg(missing.join(QStringLiteral(", ")));
 }
 
 QString EtaxSettingsFile(const QString& dataFolder) {
@@ -315,6 +345,10 @@ TaxBaroOutcome TaxBaroService::RegisterInvoice(const TTaxBaro& r) {
         out.Text = BaroNoHostText();
         return out;
     }
+    if (!Etax.PlaceholderFields().isEmpty()) {
+        out.Text = etax::NoSeller;
+        return out;
+    }
     const TaxBaroClient c = Client();
     QString key;
     int answer = 0;
@@ -334,6 +368,10 @@ TaxBaroOutcome TaxBaroService::UpdateInvoice(const TTaxBaro& r, const QString& m
     TaxBaroOutcome out;
     if (xIsBlank(Etax.HOST)) {
         out.Text = BaroNoHostText();
+        return out;
+    }
+    if (!Etax.PlaceholderFields().isEmpty()) {
+        out.Text = etax::NoSeller;
         return out;
     }
     const QString key = xTrim(mgtKey);
@@ -498,8 +536,23 @@ void TaxBaroService::StoreSendOutcome(DataSet& d, const TaxBaroOutcome& r) {
     d.setField(ZNTAX29, r.ok ? etax::Registered : etax::ToUpdate);
 }
 
+QString TaxBaroService::FiguresFault(const TTaxBaro& r, qint64 total) {
+    const qint64 supply = r.Summary.Supply, vat = r.Summary.Tax;
+    if (const QString fault = TaxTotalsMismatch(supply, vat, total); !fault.isEmpty()) return fault;
+    if (!r.Lines.isEmpty() && (r.SupplyTotal != supply || r.TaxTotal != vat)) {
+        const QLocale figures(QLocale::English);
+        return QStringLiteral(
+                   "품목의 공급가 %1원, 부가세 %2원이 문서의 공급가 %3원, 부가세 %4원과 맞지 않습니다")
+            .arg(figures.toString(r.SupplyTotal), figures.toString(r.TaxTotal), figures.toString(supply),
+                 figures.toString(vat));
+    }
+    return QString();
+}
+
 TaxBaroService::SendCounts TaxBaroService::Send(DataSet& docs, DataSet& lines,
                                                 const std::function<void()>& beforeRecord) {
+    LoadEtaxSettings();
+    if (const QString missing = Etax.SellerMissingText(); !missing.isEmpty()) throw Error(missing);
     const QString query = docs.query();
     const int order = docs.order();
     const qint64 current = docs.eof() ? 0 : docs.recNo();
@@ -523,6 +576,13 @@ TaxBaroService::SendCounts TaxBaroService::Send(DataSet& docs, DataSet& lines,
                 continue;
             }
             const TTaxBaro r = RecordOf(docs, lines);
+            if (const QString fault = FiguresFault(r, docs.integer(QStringLiteral("ZNTAX15")));
+                !fault.isEmpty()) {
+                // Sent so, the invoice would carry other figures than the document.
+                docs.change([](DataSet& d) { d.setField(ZNTAX27, etax::FiguresWrong); });
+                counts.unsent << r.DocNo + QStringLiteral(" : ") + fault;
+                continue;
+            }
             const QString key = docs.field(ZNTAX28);
             TaxBaroOutcome out;
             docs.change([&](DataSet& d) {

@@ -50,6 +50,13 @@ struct EtaxSettings {
     bool Member() const { return MODE == QLatin1String("OK"); }
     // The FTP host: FTPHOST, else the host of HOST.
     QString FtpHost() const;
+    // The captions (as the member tab shows them) of the seller's own details
+    // an invoice names that are still blank or the shipped placeholder
+    // ("000-00-00000", "회사명", "ABCD" ...); none once the shop typed its own.
+    QStringList PlaceholderFields() const;
+    // Why no invoice may be sent for this shop yet, naming the window and
+    // tab where its details go; empty when they are the shop's own.
+    QString SellerMissingText() const;
 };
 QString EtaxSettingsFile(const QString& dataFolder);
 // Creates <data>\LOG when missing.
@@ -63,6 +70,10 @@ inline const QString Registered = QStringLiteral("연동완료");
 inline const QString Issued = QStringLiteral("발행완료");
 inline const QString NotSent = QStringLiteral("발행안함");
 inline const QString Cancelled = QStringLiteral("연동취소");
+// ZNTAX27 of a document not sent: its figures do not add up, or the shop's
+// own details are not entered yet.
+inline const QString FiguresWrong = QStringLiteral("금액 불일치");
+inline const QString NoSeller = QStringLiteral("공급자 정보 미입력");
 } // namespace etax
 
 // One line of an invoice; the date "YYYYMMDD".
@@ -157,6 +168,8 @@ class TaxBaroService {
     BaroTaxInvoice BuildInvoice(const TTaxBaro& r, const QString& mgtKey, bool update) const;
 
     // ---- the operations
+    // Register and update send nothing while the seller's details are the
+    // placeholders: the outcome's text is etax::NoSeller.
     TaxBaroOutcome RegisterInvoice(const TTaxBaro& r);
     // Replaces the invoice registered under `mgtKey` (trimmed); a key the
     // service does not know: "연동문서번호없음", nothing sent.
@@ -192,9 +205,19 @@ class TaxBaroService {
     struct SendCounts {
         int sent = 0;
         int failed = 0;
+        // Documents not sent because their figures do not add up, each with
+        // its number and the fault (ZNTAX27 says so too).
+        QStringList unsent;
     };
+    // Why a document's figures may not go to the service: the header's supply
+    // and VAT do not add up to its total (`total`, ZNTAX15), or its lines do
+    // not add up to the header's supply and VAT. Empty when they do.
+    static QString FiguresFault(const TTaxBaro& r, qint64 total);
     // Registers "연동예정" and replaces "수정예정" documents among those the
-    // data set's query lets through, in its order; others are passed over.
+    // data set's query lets through, in its order; others are passed over,
+    // and so is a document whose figures do not add up (FiguresFault).
+    // Nothing is sent while the seller's own details are the placeholders
+    // (qb::Error with SellerMissingText).
     // The records are chosen before the first request; `beforeRecord` runs
     // before each. Query, order and record are restored afterwards.
     SendCounts Send(tables::DataSet& docs, tables::DataSet& lines, const std::function<void()>& beforeRecord = {});

@@ -190,6 +190,11 @@ TaxTotals SumTaxLines(const QList<TaxLine>& lines) {
     return t;
 }
 
+QString TaxTotalsMismatch(qint64 supply, qint64 vat, qint64 total) {
+    return xAmountsMismatch(supply, vat, total, QStringLiteral("공급가"), QStringLiteral("부가세"),
+                            QStringLiteral("합계"));
+}
+
 std::optional<qint64> TaxBalance(qint64 total, qint64 previous, qint64 paid) {
     if (previous <= 0) return std::nullopt;
     return total + previous - paid;

@@ -83,6 +83,10 @@ struct TaxTotals {
 // Supply (an included VAT taken out), VAT and their sum over the lines;
 // blank rows count as the entry window shows them.
 TaxTotals SumTaxLines(const QList<TaxLine>& lines);
+// Empty when a document's supply and VAT add up to its total; otherwise the
+// words of the difference, with the entry window's captions.
+QString TaxTotalsMismatch(qint64 supply, qint64 vat, qint64 total);
+
 // The balance after the total, the previous receivable or the payment
 // changed: total + previous - paid while a previous receivable is above 0;
 // otherwise nothing (the balance stays as typed).

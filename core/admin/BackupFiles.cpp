@@ -9,8 +9,20 @@
 #include "platform/xbase/intent_log.h"
 #include "platform/xbase/table.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qb::admin {
 
@@ -44,6 +56,101 @@ bool excludedFromRoot(const QString& name) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- what a backup leaves
+
+namespace {
+
+const QString kWorkPrefix = QStringLiteral(".qb-backup-");
+const QString kHeld = QStringLiteral(".held");
+// Nothing of a live backup stays unchanged this long: it copies, compresses
+// and marks its lock file as it goes.
+constexpr qint64 kLeftoverSeconds = 120;
+
+const QRegularExpression& partialArchive() {
+    static const QRegularExpression re(QStringLiteral("^\\..+\\.[0-9a-f]{16}\\.tmp(\\.[A-Za-z0-9]{6})?$"));
+    return re;
+}
+
+// The newest change of a file, or of anything in a folder.
+QDateTime newestChange(const QFileInfo& info) {
+    QDateTime newest = info.lastModified();
+    if (!info.isDir() || info.isSymLink()) return newest;
+    QDirIterator it(info.filePath(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        newest = std::max(newest, it.fileInfo().lastModified());
+    }
+    return newest;
+}
+
+// A work folder whose backup still holds it (on this PC, or on another whose
+// locks reach this one).
+bool held(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(paths::join(folder, kHeld)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false; // never made, or an earlier version's folder
+    const bool busy = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return busy;
+}
+
+} // namespace
+
+BackupWorkFolder::BackupWorkFolder(const QString& beside) {
+    QTemporaryDir made(QDir(beside).filePath(kWorkPrefix + QStringLiteral("XXXXXX")));
+    if (!made.isValid()) {
+        m_error = made.errorString();
+        return;
+    }
+    made.setAutoRemove(false);
+    m_path = made.path();
+    m_fd = ::open(QFile::encodeName(filePath(kHeld)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+        QDir(m_path).removeRecursively();
+    }
+}
+
+BackupWorkFolder::~BackupWorkFolder() {
+    if (m_fd < 0) return;
+    QDir(m_path).removeRecursively();
+    ::close(m_fd);
+}
+
+QString BackupWorkFolder::filePath(const QString& name) const {
+    return QDir(m_path).filePath(name);
+}
+
+void BackupWorkFolder::stillWorking() {
+    if (m_fd >= 0) (void)::futimens(m_fd, nullptr);
+}
+
+bool isBackupLeftover(const QString& name) {
+    return name.startsWith(kWorkPrefix) || partialArchive().match(name).hasMatch();
+}
+
+int removeBackupLeftovers(const QString& folder) {
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-kLeftoverSeconds);
+    int removed = 0;
+    const QFileInfoList entries =
+        QDir(paths::native(folder)).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (!isBackupLeftover(e.fileName()) || e.isSymLink()) continue;
+        if (newestChange(e) > before) continue;
+        if (e.isDir()) {
+            if (!e.fileName().startsWith(kWorkPrefix) || held(e.filePath())) continue;
+            removed += QDir(e.filePath()).removeRecursively() ? 1 : 0;
+        } else {
+            removed += QFile::remove(e.filePath()) ? 1 : 0;
+        }
+    }
+    return removed;
+}
+
+// ---------------------------------------------------------------- the archive
 
 QByteArray backupPassword() {
     return SystemCheck::accessCode().toLatin1();
@@ -156,9 +263,13 @@ QList<BackupFile> collectBackupFiles(const QString& dataFolder, bool withImages,
     for (const Listed& l : listed) {
         for (const aDirectoryRecord& r : l.names) {
             if (counted) counted();
-            const QString name = r.Name.trimmed();
+            // The whole name: a listing's is cut to 32 bytes, and a longer name
+            // (a picture's) would name no file.
+            const QString name = r.FullName;
             if (r.Kind != QLatin1String("F")) continue;
             if (l.prefix.isEmpty() && excludedFromRoot(name)) continue;
+            // What a backup leaves while it runs is no file of the shop's.
+            if (isBackupLeftover(name)) continue;
             // The table engine's side files hold no data (and "*.*" would take them).
             if (xbase::IntentLog::isSideFile(name)) continue;
             BackupFile f{l.prefix + name, paths::join(l.folder, name), isTable(name), {}, {}};

@@ -54,6 +54,43 @@ QString megabyteText(qint64 bytes);
 // counts them); 0 without that table.
 qint64 customerCount(const QString& dataFolder);
 
+// The hidden folder a backup works in, beside its archive (same file system):
+// ".qb-backup-XXXXXX" holds the copies of the tables and the archive while it
+// is written, until it takes its name. It is held (a lock on its file
+// ".held") while the backup runs and removed when the object goes; a backup
+// the PC lost halfway leaves it whole, for removeBackupLeftovers.
+class BackupWorkFolder {
+  public:
+    explicit BackupWorkFolder(const QString& beside);
+    ~BackupWorkFolder();
+    BackupWorkFolder(const BackupWorkFolder&) = delete;
+    BackupWorkFolder& operator=(const BackupWorkFolder&) = delete;
+
+    bool isValid() const { return m_fd >= 0; }
+    const QString& errorString() const { return m_error; }
+    const QString& path() const { return m_path; }
+    QString filePath(const QString& name) const;
+    // Tells other PCs the backup is alive (it marks its lock file changed):
+    // called as the work goes on.
+    void stillWorking();
+
+  private:
+    QString m_path;
+    QString m_error;
+    int m_fd = -1;
+};
+
+// True for what a backup leaves only while it runs or when it is killed: its
+// work folder, and the hidden temporary archive ".NAME.<16 hex>.tmp" (with
+// libzip's ".XXXXXX" after it) that earlier versions wrote beside the archive.
+// Never a file of the shop's, never part of an archive.
+bool isBackupLeftover(const QString& name);
+// Removes from `folder` what killed backups left there: their work folders
+// that no backup holds and the temporary archives, once nothing in them has
+// changed for two minutes (a backup on another PC, whose lock this PC may not
+// see, changes them all the time). Answers how many went.
+int removeBackupLeftovers(const QString& folder);
+
 // One file of the archive: its name there (relative, "/" between folders, the
 // folders spelt as they lie on disk) and its path. A table goes in with its
 // memo file and is copied while it is held, so that no archive holds a table

@@ -133,7 +133,10 @@ void TFormZNBackDisk::RunBackup() {
         throw;
     }
     ButtonRun->setEnabled(true);
-    if (outcome == TFormZNBackDone::Outcome::Stored) done(1);
+    if (outcome != TFormZNBackDone::Outcome::Stored) return;
+    // The dialog goes with its status line: the closing word says what was done.
+    xMessage(backup.DoneText());
+    done(1);
 }
 
 void TFormZNBackDisk::DeleteHistory() {

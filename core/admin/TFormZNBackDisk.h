@@ -2,9 +2,9 @@
 // TFormZNBackDisk (" 자료보관(백업)"): the backup dialog. It lists the past
 // backups (ZNBACK.DBF, newest first), keeps the two options ("마지막 저장위치에
 // 백업을 합니다", "웹서버에 백업을 합니다") in ZNSTRING.INI [uBackDiskette] and
-// runs one backup (TFormZNBackDone) on "작업진행[F12]". A stored backup closes
-// the dialog; one that failed or was cancelled leaves it open with the status
-// line telling why.
+// runs one backup (TFormZNBackDone) on "작업진행[F12]". A stored backup says
+// what it did (TFormZNBackDone::DoneText) and closes the dialog; one that
+// failed or was cancelled leaves it open with the status line telling why.
 
 #include "core/kit/TxForm.h"
 #include "core/tables/DataSet.h"

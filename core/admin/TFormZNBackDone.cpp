@@ -166,9 +166,30 @@ TFormZNBackDone::Outcome TFormZNBackDone::RunBackup() {
                                 "문의하십시오.\r압축한 백업파일은 [ %1 ]에 남아 있습니다.\r\r[%2]")
                      .arg(QDir::cleanPath(paths::toNative(path)), reply));
 
+    if (stored) m_doneText = doneText(WebBackup ? archiveName : path, size);
     hideBar();
     setStatus(result.replace(QLatin1Char('\\'), QLatin1Char('/')));
     return stored ? Outcome::Stored : Outcome::Failed;
+}
+
+bool TFormZNBackDone::InsideDataFolder(const QString& archive, const QString& dataFolder) {
+    const QString folder = QFileInfo(QFileInfo(paths::native(archive)).absolutePath()).canonicalFilePath();
+    const QString data = QFileInfo(paths::native(dataFolder)).canonicalFilePath();
+    return !folder.isEmpty() && !data.isEmpty() &&
+           (folder == data || folder.startsWith(data + QLatin1Char('/')));
+}
+
+QString TFormZNBackDone::doneText(const QString& place, const QString& size) const {
+    QString text = QStringLiteral("백업을 마쳤습니다.\r\r");
+    text += WebBackup ? QStringLiteral("웹서버에 보관한 파일 : ") + place
+                      : QStringLiteral("백업파일 : ") + QDir::cleanPath(paths::toNative(place));
+    text += QStringLiteral("\r자료파일 %1개, %2MB").arg(m_files.size()).arg(size);
+    if (!WebBackup && InsideDataFolder(place, m_dataFolder))
+        text += QStringLiteral(
+            "\r\r주의 : 백업파일이 자료폴더 안에 있습니다. 이 컴퓨터나 디스크가 고장나면 "
+            "자료와 백업을 함께 잃게 되므로,\rUSB 메모리나 다른 디스크에 한 벌 더 두십시오. "
+            "다음 백업 때에는 [마지막 저장위치에 백업을 합니다]를 끄고 다른 폴더를 고르십시오.");
+    return text;
 }
 
 QString TFormZNBackDone::ChooseBackupFile(bool skip) {
@@ -216,8 +237,11 @@ bool TFormZNBackDone::ZipBackup(QString& path) {
     // written. The copies wait beside the archive, in a hidden folder of
     // their own: where the archive may go, they may, whatever the rights on
     // the program's folder or the room left in the system's temporary one.
+    // The archive is written there too; what backups killed halfway left
+    // there goes first.
     const QString target = QFileInfo(path).absolutePath();
-    QTemporaryDir staging(QDir(target).filePath(QStringLiteral(".qb-backup-XXXXXX")));
+    qb::admin::removeBackupLeftovers(target);
+    qb::admin::BackupWorkFolder staging(target);
     if (!staging.isValid()) {
         m_error = target + QStringLiteral(": ") + staging.errorString();
         return false;
@@ -250,9 +274,11 @@ bool TFormZNBackDone::ZipBackup(QString& path) {
         }
         sources.append({f.name, copy});
         if (!f.memoPath.isEmpty()) sources.append({f.memoName, memoCopy});
+        staging.stillWorking();
     }
-    const auto progress = [this](double done) {
+    const auto progress = [this, &staging](double done) {
         if (ProgressBar) ProgressBar->setValue(int(done * 100));
+        staging.stillWorking();
         repaint();
         return true;
     };
@@ -261,13 +287,15 @@ bool TFormZNBackDone::ZipBackup(QString& path) {
     // next free one when another PC took its name meanwhile.
     const qb::zip::Status s =
         WebBackup || m_replace
-            ? qb::zip::create(path, sources, qb::admin::backupPassword(), progress)
+            ? qb::zip::create(path, sources, qb::admin::backupPassword(), progress, staging.path())
             : qb::zip::createNew(
-                  path, sources, qb::admin::backupPassword(), progress, [](const QString& taken) {
+                  path, sources, qb::admin::backupPassword(), progress,
+                  [](const QString& taken) {
                       const QFileInfo info(taken);
                       return paths::native(
                           paths::join(info.path(), qb::admin::freeArchiveName(info.path(), info.fileName())));
-                  });
+                  },
+                  staging.path());
     if (!s) m_error = s.message;
     return s.ok();
 }

@@ -78,17 +78,25 @@ class TFormZNBackDone {
     // The code of a report's reply: the number before its first "|", -21 without one.
     static int ReplyCode(const QString& reply);
     const QString& LastError() const { return m_error; }
+    // After a stored backup, its closing word for the operator: where the
+    // archive went, how much it holds, and a warning when it lies inside the
+    // data folder (it would be lost with the folder's disk).
+    const QString& DoneText() const { return m_doneText; }
+    // True when the archive's folder is the data folder or one of its folders.
+    static bool InsideDataFolder(const QString& archive, const QString& dataFolder);
     const QList<qb::admin::BackupFile>& Files() const { return m_files; }
 
   private:
     void setStatus(const QString& text);
     void setBar(const QString& format, int maximum, int value);
     void hideBar();
+    QString doneText(const QString& place, const QString& size) const;
 
     QWidget* m_owner;
     QString m_dataFolder;
     QString m_programFolder;
     QList<qb::admin::BackupFile> m_files;
     QString m_error;
+    QString m_doneText;
     bool m_replace = false; // the user agreed to replace the chosen file
 };

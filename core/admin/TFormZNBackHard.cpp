@@ -12,6 +12,7 @@
 #include "platform/zip/zip.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -129,8 +130,10 @@ bool TFormZNBackHard::LoadArchive(const QString& path) {
         return false;
     }
     QList<QStringList> rows;
+    m_made = QDateTime();
     for (const qb::zip::Entry& e : listing.entries) {
         if (e.isDir) continue;
+        if (!m_made.isValid() || e.modified > m_made) m_made = e.modified;
         QString name = e.name;
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
@@ -145,6 +148,16 @@ bool TFormZNBackHard::LoadArchive(const QString& path) {
     return true;
 }
 
+QString TFormZNBackHard::RestoreQuestion(const QString& archive, const QDateTime& made,
+                                         const QString& folder) {
+    const QString when = made.isValid()
+                             ? made.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral("에 ")
+                             : QString();
+    return QStringLiteral("자료폴더 %1 의 자료를 모두\r%2백업한 파일 %3 의 자료로 바꿉니다.\r"
+                          "백업한 뒤에 입력하거나 고친 자료는 모두 없어집니다.\r\r복구하시겠습니까 ?")
+        .arg(QDir::cleanPath(qb::paths::toNative(folder)), when, QFileInfo(archive).fileName());
+}
+
 void TFormZNBackHard::Restore() {
     if (m_archive.isEmpty()) return;
     const QString folder = xServerName();
@@ -152,6 +165,8 @@ void TFormZNBackHard::Restore() {
         xMessage(qb::admin::SystemCheck::serverOnlyText(folder, QStringLiteral("복구작업을")));
         return;
     }
+    // Every table of the folder is replaced: one key must not do it unasked.
+    if (!xMessageYN(RestoreQuestion(m_archive, m_made, xServerFolder()))) return;
     qb::admin::RestoreResult result;
     {
         qb::kit::WaitCursor wait;

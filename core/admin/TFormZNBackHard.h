@@ -1,11 +1,14 @@
 #pragma once
 // TFormZNBackHard (" 자료복구"): the restore dialog. "백업파일 열기[F5]" chooses
 // an archive and lists its entries; "복구하기[F12]" (administrators only)
-// restores it into the data folder, all or nothing (qb::admin::restoreArchive),
-// and closes the dialog with 1; "작업완료[Esc]" closes it with 2. After a
-// restore the main window has every index file removed.
+// asks first, naming the data folder and when the backup was made (its newest
+// entry), and on yes restores it into the data folder, all or nothing
+// (qb::admin::restoreArchive), and closes the dialog with 1; "작업완료[Esc]"
+// closes it with 2. After a restore the main window has every index file removed.
 
 #include "core/kit/TxForm.h"
+
+#include <QDateTime>
 
 class QGroupBox;
 class QLabel;
@@ -29,8 +32,9 @@ class TFormZNBackHard : public qb::kit::TxForm {
     void OpenArchive();
     // Lists the entries of an archive; false (with a message) when it cannot be read.
     bool LoadArchive(const QString& path);
-    // F12: the restore.
+    // F12: the restore, after the question.
     void Restore();
+    static QString RestoreQuestion(const QString& archive, const QDateTime& made, const QString& folder);
 
     // The archive chosen, as a full path.
     const QString& ArchivePath() const { return m_archive; }
@@ -49,4 +53,5 @@ class TFormZNBackHard : public qb::kit::TxForm {
 
   private:
     QString m_archive;
+    QDateTime m_made; // the newest entry's time: when the backup was made
 };

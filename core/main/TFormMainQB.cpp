@@ -1,5 +1,6 @@
 #include "core/main/TFormMainQB.h"
 
+#include "core/admin/BackupFiles.h"
 #include "core/admin/BackupRestore.h"
 #include "core/admin/TFormLogoVer.h"
 #include "core/address/TFormPostMain.h"
@@ -655,6 +656,8 @@ bool TFormMainQB::StartUp() {
     // had moved aside must not be made anew, empty, below.
     const qb::admin::RestoreRecovery restore = qb::admin::recoverRestores(xServerFolder());
     if (!restore.message.isEmpty()) xMessage(restore.message);
+    // The copies and the unfinished archive of a backup the PC lost halfway.
+    qb::admin::removeBackupLeftovers(xServerFolder());
 
     // The data folder gets the tables it lacks before any window opens one; a
     // folder made for it takes the name in the case the user typed it.

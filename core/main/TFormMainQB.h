@@ -85,6 +85,8 @@ class TFormMainQB : public QMainWindow {
 
     // The start-up routine: reads <program>\LOG\ZNUSER.INI [SERVER] and
     // CORPMAIN.INI afresh and sets the data folder, caption and window state,
+    // ends a restore that stopped halfway, removes what a killed backup left
+    // (qb::admin::removeBackupLeftovers),
     // then completes the data folder with the tables it lacks (xPrepareDataFolder:
     // the program's own folder without a question, another folder without any
     // table only after yes). Writes no settings file. Always true.

@@ -224,6 +224,14 @@ bool xCheckBizNo(const QString& text);
 // The VAT within a gross amount at ten per cent; a negative amount (a return)
 // gives the negative of its magnitude's.
 qint64 xVatOfTotal(qint64 amount);
+// A gross amount entered alone (supply and VAT both still 0): the VAT within
+// it (xVatOfTotal) and the supply the rest. False, nothing changed, when
+// either was entered or the total is not above 0.
+bool xSplitGross(qint64 total, qint64& supply, qint64& vat);
+// Empty when the supply and the VAT add up to the total; otherwise the words
+// of the difference, the amounts named by their boxes' captions.
+QString xAmountsMismatch(qint64 supply, qint64 vat, qint64 total, const QString& supplyCaption,
+                         const QString& vatCaption, const QString& totalCaption);
 QString xWinVersion();
 
 // ---------------------------------------------------------------- dates

@@ -134,6 +134,7 @@ void xReadDirectory(const QString& mask, aDirectory& list) {
         if (!folderEntry && e.size() == 0) continue;
         aDirectoryRecord r;
         r.Name = cp::fit(e.fileName(), 32);
+        r.FullName = e.fileName();
         r.Kind = folderEntry ? QStringLiteral("D") : QStringLiteral("F");
         r.Size = folderEntry ? 0 : e.size();
         const QDateTime when = e.lastModified();

@@ -21,6 +21,7 @@ struct aDirectoryRecord {
     qint64 Size = 0;
     QString Date; // last write, "YYYY.MM.DD"
     QString Time; // last write, "HH:MM"
+    QString FullName; // the whole name, for a caller that opens the entry
 };
 using aDirectory = QList<aDirectoryRecord>;
 

@@ -4,6 +4,8 @@
 #include "platform/seams/clock.h"
 #include "platform/text/cp949.h"
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -461,6 +463,22 @@ qint64 xVatOfTotal(qint64 amount) {
     // the VAT is its eleventh cut. Cut toward zero, a return mirrors its sale:
     // -1,000 has -90 as 1,000 has 90, and the two sum to nothing.
     return amount / 11;
+}
+
+bool xSplitGross(qint64 total, qint64& supply, qint64& vat) {
+    if (supply != 0 || vat != 0 || total <= 0) return false;
+    vat = xVatOfTotal(total);
+    supply = total - vat;
+    return true;
+}
+
+QString xAmountsMismatch(qint64 supply, qint64 vat, qint64 total, const QString& supplyCaption,
+                         const QString& vatCaption, const QString& totalCaption) {
+    if (supply + vat == total) return QString();
+    const QLocale figures(QLocale::English);
+    const auto won = [&](qint64 n) { return figures.toString(n) + QStringLiteral("원"); };
+    return QStringLiteral("%1 %2과 %3 %4을 더한 %5이 %6 %7과 맞지 않습니다")
+        .arg(supplyCaption, won(supply), vatCaption, won(vat), won(supply + vat), totalCaption, won(total));
 }
 
 QString xWinVersion() { return QStringLiteral("98"); }

@@ -30,6 +30,11 @@ QString xNewDataFolderQuestion() {
     return QStringLiteral("선택한 폴더에 자료가 없습니다. 새 자료폴더로 만들겠습니까 ?");
 }
 
+QString xNewDataFolderText(const QString& dataFolder) {
+    return QStringLiteral("새 자료폴더를 만들었습니다: %1")
+        .arg(QDir::cleanPath(qb::paths::toNative(dataFolder)));
+}
+
 QString xCreatedTablesText(const QStringList& created) {
     // The message window does not wrap: a few names to a line keep it on the screen.
     constexpr int perLine = 8;
@@ -61,7 +66,8 @@ QStringList xPrepareDataFolder(const QString& dataFolder) {
         xMessage(xNoNetworkFolderText(dataFolder));
         return {};
     }
-    if (!sameFolder(folder, xProgramDir()) && !qb::tables::holdsCatalogueTables(folder)) {
+    const bool empty = !qb::tables::holdsCatalogueTables(folder);
+    if (empty && !sameFolder(folder, xProgramDir())) {
         if (!xMessageYN(xNewDataFolderQuestion())) return {};
         if (!qb::paths::makeDir(folder)) {
             xMessage(QStringLiteral("자료폴더를 만들 수 없습니다.\r\r%1").arg(dataFolder));
@@ -75,7 +81,9 @@ QStringList xPrepareDataFolder(const QString& dataFolder) {
         if (!done.created.isEmpty()) text = xCreatedTablesText(done.created) + QStringLiteral("\r\r") + text;
         xMessage(text);
     } else if (!done.created.isEmpty()) {
-        xMessage(xCreatedTablesText(done.created));
+        // A shop's first start says so in a line; a folder that lacked only
+        // some tables is told which.
+        xMessage(empty ? xNewDataFolderText(folder) : xCreatedTablesText(done.created));
     }
     return done.created;
 }

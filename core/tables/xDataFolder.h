@@ -6,7 +6,8 @@
 
 // Creates, empty, every data-folder table of the catalogue that `dataFolder`
 // lacks (with its index; see qb::tables::createMissingTables) and tells the
-// user which were created. The program's own folder, the default data folder,
+// user which were created; a folder that held none of them is told in one
+// line that it is a new data folder (xNewDataFolderText). The program's own folder, the default data folder,
 // is completed without a question, so a first start works at once. Any other
 // folder that holds none of the catalogue's tables (a mistyped path, an empty
 // folder) is filled only when the user agrees to the question "선택한 폴더에
@@ -22,4 +23,5 @@ QStringList xPrepareDataFolder(const QString& dataFolder);
 // The question and the messages, for callers and tests that compare them.
 QString xNewDataFolderQuestion();
 QString xCreatedTablesText(const QStringList& created);
+QString xNewDataFolderText(const QString& dataFolder);
 QString xNoNetworkFolderText(const QString& dataFolder);

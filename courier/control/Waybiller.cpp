@@ -82,7 +82,7 @@ TarvoEdiService Waybiller::service(const QString& serviceUrl) const {
 }
 
 QString Waybiller::caption() {
-    return QStringLiteral("Waybiller");
+    return QStringLiteral("타르보택배 운송장");
 }
 
 QString Waybiller::unknownLayoutText() {
@@ -164,10 +164,25 @@ void Waybiller::stepFailure(const QString& step, const QString& userId, const Ta
     message(text);
 }
 
-QString Waybiller::failExit(const TarvoFailure& failure, const QString& text) {
-    message(QStringLiteral("송장발행 중 문제발생(PrintStart) \n코드: %1\n내용: %2\n웹: %3")
-                .arg(failure.code)
-                .arg(failure.description, text));
+QString Waybiller::refusalText(const TarvoFailure& failure, const QString& text,
+                               const WaybillRecord* parcel) {
+    QString t = QStringLiteral("택배사에 운송장을 등록하지 못했습니다.");
+    if (parcel) {
+        const WaybillRecord& r = *parcel;
+        t += QStringLiteral("\n받는 분 : ") + r[F::ReceiverName];
+        const QString address = (r[F::ReceiverAddr1] + QLatin1Char(' ') + r[F::ReceiverAddr2]).trimmed();
+        if (!address.isEmpty()) t += QStringLiteral("\n주소 : ") + address;
+        if (!r[F::GoodsName].trimmed().isEmpty())
+            t += QStringLiteral("\n품목 : ") + r[F::GoodsName].trimmed();
+    }
+    if (!text.isEmpty()) t += QStringLiteral("\n사유 : ") + text;
+    if (failure.failed())
+        t += QStringLiteral("\n오류 : %1 (코드 %2)").arg(failure.description).arg(failure.code);
+    return t;
+}
+
+QString Waybiller::failExit(const TarvoFailure& failure, const QString& text, const WaybillRecord* parcel) {
+    message(refusalText(failure, text, parcel));
     return {};
 }
 
@@ -232,24 +247,24 @@ QString Waybiller::PrintStart(QString& strPrtGb, QString&, QString& strEdiComCd,
         WaybillRecord& r = *parcel;
 
         QString text = CheckAuth(strEdiComCd, strUserId, strPwd, url);
-        if (!text.isEmpty()) return failExit({}, text);
+        if (!text.isEmpty()) return failExit({}, text, &r);
         busy();
         text = PickFormSave(kReady, strUserId, strPwd, r, url);
-        if (!text.isEmpty()) return failExit({}, text);
+        if (!text.isEmpty()) return failExit({}, text, &r);
 
         // The fare before a number is spent on the parcel: a negative one never
         // goes out, and one that is no number cannot be printed.
         const std::optional<qint64> fare = wholeFare(r[F::Fare]);
-        if (fare && *fare < 0) return failExit({}, negativeFareText());
+        if (fare && *fare < 0) return failExit({}, negativeFareText(), &r);
         if (!fare && printing)
             return failExit(tarvoFailure(TarvoError::FareNotNumber,
                                          QStringLiteral("운임이 숫자가 아닙니다: \"%1\"").arg(r[F::Fare])),
-                            QString());
+                            QString(), &r);
 
         QString taken;
         if (r[F::WaybillNo].size() != 11) {
             taken = GetSlipNo(strPrtGb, strUserId, strPwd, url);
-            if (taken.isEmpty()) return failExit({}, noNumberText());
+            if (taken.isEmpty()) return failExit({}, noNumberText(), &r);
             busy();
             r[F::WaybillNo] = taken;
         }
@@ -259,8 +274,8 @@ QString Waybiller::PrintStart(QString& strPrtGb, QString&, QString& strEdiComCd,
         if (saved.kind == SaveAnswer::Unreadable)
             return failExit(unreadableAnswer(QStringLiteral("W_OCX_Tx_Order_Save"), answer,
                                              QString(QChar(kWaybillSeparator))),
-                            answer);
-        if (saved.kind == SaveAnswer::Refused) return failExit({}, saved.refusal);
+                            QString(), &r);
+        if (saved.kind == SaveAnswer::Refused) return failExit({}, saved.refusal, &r);
         // Registered: from here on the number is the parcel's, whatever the printing does.
         if (saved.addr1) r[F::ReceiverAddr1] = *saved.addr1;
         if (saved.addr2) r[F::ReceiverAddr2] = *saved.addr2;

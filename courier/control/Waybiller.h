@@ -8,9 +8,9 @@
 //
 // Every method returns a text and raises nothing: a failure is shown in the
 // system's message box (xSystemMessage, so MessageScript scripts it) and the
-// result is empty. Parameters are passed by reference as the bridge passes
-// them; none is changed. The wait cursor shows while the service is asked
-// and is gone before any message and when a method returns.
+// result is empty; a parcel that is not registered is named in it, with why. Parameters are passed by
+// reference as the bridge passes them; none is changed. The wait cursor shows while the service is asked and
+// is gone before any message and when a method returns.
 
 #include "courier/service/TarvoService.h"
 #include "courier/service/WaybillLayouts.h"
@@ -81,10 +81,15 @@ class Waybiller : public QWidget, public WaybillControl {
     static QString noNumberText();
     static QString negativeFareText();
     static QString noTraceNumbersText();
+    // The message of a parcel PrintStart could not register: the delivery it
+    // is (recipient, address, goods; none before the record is read), the
+    // reason in the courier's or our words, and a run-time failure's
+    // description with its code.
+    static QString refusalText(const TarvoFailure& failure, const QString& text, const WaybillRecord* parcel);
 
   private:
     void Command1Click();
-    QString failExit(const TarvoFailure& failure, const QString& text);
+    QString failExit(const TarvoFailure& failure, const QString& text, const WaybillRecord* parcel = nullptr);
     QString traceFailExit(const TarvoFailure& failure, const QString& text);
     void stepFailure(const QString& step, const QString& userId, const TarvoFailure& failure,
                      const QString* blockAnswer = nullptr);

@@ -522,7 +522,7 @@ bool PrintedLayouts::print(const QString& printType, const WaybillPrint& waybill
     if (cursor) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     const std::optional<QString> failure = printLayout(printType, waybill);
     if (cursor) QApplication::restoreOverrideCursor();
-    if (failure && !failure->isEmpty()) xSystemMessage(*failure, QStringLiteral("Waybiller"));
+    if (failure && !failure->isEmpty()) xSystemMessage(*failure, QStringLiteral("타르보택배 운송장"));
     return failure.has_value();
 }
 

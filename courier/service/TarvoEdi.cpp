@@ -96,16 +96,46 @@ QStringList orderSaveArguments(const WaybillRecord& r, const QString& userId, co
             r[F::OrderRef]};
 }
 
+namespace {
+
+// A field of the delivery the courier requires: the courier's words when it is
+// missing, and the shop's.
+struct Required {
+    F field;
+    const char* courierText;
+    const char* gap;
+};
+constexpr Required kSortCode{F::SortCode, "분류코드가 잘못되었습니다.", "도착점 코드"};
+constexpr Required kReceiver[] = {
+    {F::ReceiverName, "수하인명을 입력하십시요", "받는 분 이름"},
+    {F::ReceiverPhone, "수하인 연락처를 입력하십시요.", "받는 분 전화번호"},
+    {F::ReceiverAddr1, "수하인주소1을 입력하십시요.", "받는 분 주소"},
+    {F::ReceiverAddr2, "수하인주소2을 입력하십시요.", "받는 분 상세주소(주소 둘째 줄)"},
+};
+
+bool missing(const WaybillRecord& r, const Required& q) {
+    // A telephone of dashes alone is none.
+    return (q.field == F::ReceiverPhone ? withoutDashes(r[q.field]) : r[q.field]).isEmpty();
+}
+
+} // namespace
+
+QStringList deliveryGaps(const WaybillRecord& r) {
+    QStringList gaps;
+    for (const Required& q : kReceiver)
+        if (missing(r, q)) gaps << QString::fromUtf8(q.gap);
+    if (missing(r, kSortCode)) gaps << QString::fromUtf8(kSortCode.gap);
+    return gaps;
+}
+
 QString shipmentCheck(const WaybillRecord& r, const QString& userId) {
     const QString freight = freightKindCode(r[F::FreightKind]);
     const QString air = airFreightKindCode(r[F::AirFreightKind]);
     const QString collect = QStringLiteral("020");
-    if (r[F::SortCode].isEmpty()) return QStringLiteral("분류코드가 잘못되었습니다.");
+    if (missing(r, kSortCode)) return QString::fromUtf8(kSortCode.courierText);
     if (freight.isEmpty()) return QStringLiteral("운임구분값이 잘못되었습니다.");
-    if (r[F::ReceiverName].isEmpty()) return QStringLiteral("수하인명을 입력하십시요");
-    if (withoutDashes(r[F::ReceiverPhone]).isEmpty()) return QStringLiteral("수하인 연락처를 입력하십시요.");
-    if (r[F::ReceiverAddr1].isEmpty()) return QStringLiteral("수하인주소1을 입력하십시요.");
-    if (r[F::ReceiverAddr2].isEmpty()) return QStringLiteral("수하인주소2을 입력하십시요.");
+    for (const Required& q : kReceiver)
+        if (missing(r, q)) return QString::fromUtf8(q.courierText);
     if (r[F::BranchCode].isEmpty()) return QStringLiteral("집하지점코드를 입력하십시요.");
     if (r[F::BranchCode] != userId.left(3))
         return QStringLiteral("집하지점&거래처코드가 틀립니다. 코드 확인하십시요.");

@@ -54,6 +54,11 @@ QStringList orderSaveArguments(const WaybillRecord& r, const QString& userId, co
 // The checks before a parcel is sent: empty when it passes all, otherwise the
 // text of the first that fails. Empty means empty (nothing is trimmed).
 QString shipmentCheck(const WaybillRecord& r, const QString& userId);
+// What of its delivery the courier would refuse a parcel for (the checks of
+// shipmentCheck on the delivery's own fields, not on the shop's account),
+// each named as the shop knows it: "받는 분 상세주소", "도착점 코드" ...
+// Empty when the delivery would pass.
+QStringList deliveryGaps(const WaybillRecord& r);
 
 // ---- the service's answers ---------------------------------------------------
 

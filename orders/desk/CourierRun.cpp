@@ -199,6 +199,44 @@ QString nothingToSendText(const HeldBack& h, bool codesLoaded) {
     return text;
 }
 
+QString deliveryName(const FieldRow& d) {
+    const QString name = xTrim(d["QBD03"]);
+    const QString address = xTrim(xTrim(d["QBD22"]) + QLatin1Char(' ') + xTrim(d["QBD23"]));
+    QString text = name.isEmpty() ? QStringLiteral("(받는 분 없음)") : name;
+    if (!address.isEmpty()) text += QStringLiteral(" - ") + address;
+    if (!xIsBlank(d["QBD31"])) text += QStringLiteral(" [") + xTrim(d["QBD31"]) + QLatin1Char(']');
+    return text;
+}
+
+QString refusedDeliveriesText(QList<PendingRow>& rows, const TarvoSettings& settings, const QDate& today) {
+    QStringList refused, noCode;
+    for (PendingRow& row : rows) {
+        const FieldRow& d = row.delivery;
+        if (row.excluded) {
+            if (xIsBlank(d["QBD36"]) && !isState(d["QBD43"], state::Hold)) noCode << deliveryName(d);
+            continue;
+        }
+        const QList<courier::WaybillParcel> parcels = waybillParcels(d, {}, settings, today);
+        if (parcels.isEmpty()) continue;
+        const QStringList gaps = courier::deliveryGaps(parcels.first().record);
+        if (gaps.isEmpty()) continue;
+        row.excluded = true;
+        refused << deliveryName(d) + QStringLiteral(" : ") + gaps.join(QStringLiteral(", ")) +
+                       QStringLiteral(" 없음");
+    }
+    QStringList parts;
+    if (!refused.isEmpty())
+        parts << QStringLiteral("택배사가 받지 않는 배송 %1건은 전송하지 않습니다.\r"
+                                "오더관리에서 배송지를 고친 뒤에 다시 전송하십시오.\r")
+                         .arg(refused.size()) +
+                     refused.join(QStringLiteral("\r"));
+    if (!noCode.isEmpty())
+        parts << QStringLiteral("도착점 코드가 없어 제외된 배송 %1건 (주소로 도착점을 찾지 못했습니다):\r")
+                         .arg(noCode.size()) +
+                     noCode.join(QStringLiteral("\r"));
+    return parts.join(QStringLiteral("\r\r"));
+}
+
 std::optional<QString> courierSettingsProblem(const TarvoSettings& s) {
     const QList<std::pair<QString, const char*>> required = {
         {s.EdiComCd, "거래처 주관코드"}, {s.UserID, "거래처 코드"}, {s.UserPwd, "거래처 비밀번호"},

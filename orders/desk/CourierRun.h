@@ -98,6 +98,15 @@ QString heldBackText(const HeldBack& held);
 // (`codesLoaded`: the courier's destination codes are there).
 QString nothingToSendText(const HeldBack& held, bool codesLoaded);
 
+// A delivery as a message names it: the recipient, the address and the goods.
+QString deliveryName(const FieldRow& delivery);
+// Before a run sends anything: the rows whose parcel the courier would refuse
+// for a gap of the delivery itself (courier::deliveryGaps: no address line 2,
+// no destination code ...) are left out of the run (excluded), and the text
+// names each with what it lacks, together with the rows held back for want of
+// a destination code. Empty when no row is either.
+QString refusedDeliveriesText(QList<PendingRow>& rows, const TarvoSettings& settings, const QDate& today);
+
 // Before a real run: the courier settings the shop must have typed (account,
 // pickup branch, sender's telephone and address) and a pickup branch the
 // courier would refuse for the account. Nothing when the run may go.

@@ -493,6 +493,7 @@ QList<PendingRow> OrderRecords::PendingDeliveries() {
     openOrders(qbh);
     // No sent date: a blank date, or the empty mask, sorts before "0".
     const QList<qint64> unsent = qbd.recordsInRange(QBD38, QString(), QStringLiteral("0"), QBD01);
+    const bool codes = DestinationCodesLoaded(m_folder);
     QList<PendingRow> rows;
     for (qint64 recNo : unsent) {
         if (rows.size() >= kCourierListRows) break;
@@ -506,10 +507,18 @@ QList<PendingRow> OrderRecords::PendingDeliveries() {
         row.delivery = readRow(qbd);
         for (const char* f : {"QBH02", "QBH03", "QBH04"})
             row.delivery.values.insert(f, qbh.field(f));
+        // A delivery stored before the courier's codes were there shows the
+        // code it will take at the run.
+        if (codes && xIsBlank(row.delivery["QBD36"]))
+            row.delivery.values.insert("QBD36", destinationCodeOf(row.delivery));
         row.excluded = isExcludedFromRun(row.delivery["QBD36"], row.delivery["QBD43"]);
         rows << row;
     }
     return rows;
+}
+
+QString OrderRecords::destinationCodeOf(const FieldRow& delivery) const {
+    return LookupBranch(m_folder, delivery["QBD21"], delivery["QBD22"]).sortCode;
 }
 
 bool OrderRecords::SetHold(const QString& deliveryKey, bool hold) {
@@ -802,6 +811,7 @@ QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, con
     DataSet qbd, qbh;
     openDeliveries(qbd);
     openOrders(qbh);
+    const bool codes = DestinationCodesLoaded(m_folder);
     QList<PendingRow> fresh;
     for (const PendingRow& row : rows) {
         if (row.excluded) {
@@ -832,6 +842,15 @@ QList<PendingRow> OrderRecords::rereadPending(const QList<PendingRow>& rows, con
         now.delivery = readRow(qbd);
         for (const char* f : {"QBH02", "QBH03", "QBH04"})
             now.delivery.values.insert(f, qbh.field(f));
+        // Stored without a code (before the courier's codes were imported): it
+        // takes its code now, without being opened again.
+        if (codes && xIsBlank(now.delivery["QBD36"])) {
+            const QString code = destinationCodeOf(now.delivery);
+            if (!code.isEmpty()) {
+                qbd.change([&](DataSet& d) { d.setField(QStringLiteral("QBD36"), code); });
+                now.delivery.values.insert("QBD36", qbd.field(QStringLiteral("QBD36")));
+            }
+        }
         fresh << now;
     }
     return fresh;
@@ -897,10 +916,17 @@ OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>&
     // Those the user was asked about have been named; any other is told here.
     const qsizetype unasked = std::count_if(held.cbegin(), held.cend(), [&](const QString& k) { return !asked.contains(k); });
     if (unasked > 0) xMessage(deadRunHeldText(int(unasked)));
+    // What the courier would refuse is named before anything goes to it, and
+    // stays back (the test mode asks no courier).
+    const HeldBack heldRows = heldBackRows(fresh);
+    const QString refused = test ? QString() : refusedDeliveriesText(fresh, settings, Clock::today());
     if (sendableRows(fresh) == 0) {
-        xMessage(nothingToSendText(heldBackRows(fresh), DestinationCodesLoaded(m_folder)));
+        QString text = nothingToSendText(heldRows, DestinationCodesLoaded(m_folder));
+        if (!refused.isEmpty()) text += QStringLiteral("\r\r") + refused;
+        xMessage(text);
         return Approval::NothingToSend;
     }
+    if (!refused.isEmpty()) xMessage(refused);
     const courier::WaybillRunFiles files = WriteWaybillJob(fresh, settings, hold.name());
     // Each number the courier issues is stored with its delivery at once.
     // A delivery of several boxes keeps the number of its last one.
@@ -960,7 +986,36 @@ OrderRecords::Approval OrderRecords::RunWaybillApproval(const QList<PendingRow>&
         xMessage(cancelledText());
         return Approval::Cancelled;
     }
+    xMessage(runDoneText(fresh, test));
     return Approval::Applied;
+}
+
+QString OrderRecords::runDoneText(const QList<PendingRow>& sent, bool test) {
+    DataSet qbd;
+    openDeliveries(qbd);
+    int numbered = 0;
+    QStringList without;
+    for (const PendingRow& row : sent) {
+        if (row.excluded || xStrToInt(row.delivery["QBD32"]) <= 0) continue;
+        // A delivery deleted or cancelled meanwhile is not the shop's to send
+        // again (a number the courier gave it was named apart).
+        if (!seekExact(qbd, QBD77, row.delivery[QBD77]) || isState(qbd.field(QStringLiteral("QBD02")), state::Cancelled))
+            continue;
+        if (!xIsBlank(qbd.field(QStringLiteral("QBD37"))))
+            ++numbered;
+        else
+            without << deliveryName(row.delivery);
+    }
+    QString text = QStringLiteral("택배 승인작업을 마쳤습니다%1.\r\r운송장번호를 받은 배송 %2건")
+                       .arg(test ? QStringLiteral(" (테스트환경: 번호는 임의로 만든 것입니다)") : QString())
+                       .arg(numbered);
+    if (!without.isEmpty())
+        text +=
+            QStringLiteral("\r\r운송장번호를 받지 못한 배송 %1건 (목록에 남아 있으니 사유를 확인하고 다시 "
+                           "전송하십시오):\r")
+                .arg(without.size()) +
+            without.join(QStringLiteral("\r"));
+    return text;
 }
 
 // ---------------------------------------------------------------- the delivery window

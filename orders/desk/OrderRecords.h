@@ -137,7 +137,9 @@ class OrderRecords {
     // ---- the courier ----------------------------------------------------------
     // Deliveries due today without a sent date whose order is paid or pay-later,
     // in order-number order, at most 1000, each with its order's QBH02, QBH03
-    // and QBH04; a delivery without destination code or on hold comes ticked.
+    // and QBH04; a delivery stored without a destination code shows the one
+    // its address finds in the courier's list (stored at the run); one
+    // without a code still, or on hold, comes ticked.
     QList<PendingRow> PendingDeliveries();
     // Holds a delivery back from the courier ("보류") or releases it.
     bool SetHold(const QString& deliveryKey, bool hold);
@@ -218,6 +220,11 @@ class OrderRecords {
     // With no row to send, or (real runs) with the shop's courier settings
     // missing or the waybills' printer not installed, the user is told why
     // and no job is written: NothingToSend, Refused.
+    // A row read again that has no destination code takes the one its address
+    // finds in the courier's list, stored with the delivery. In a real run the
+    // rows the courier would refuse for a gap of the delivery
+    // (refusedDeliveriesText) are named before the job is written and left out. A run that is applied ends with
+    // a word of how many deliveries got their numbers and which did not.
     enum class Approval { Declined, Cancelled, Applied, Failed, NothingToSend, Refused };
     using Bridge = std::function<void(const QString& jobFile, const QString& resultFile,
                                       const courier::WaybillRecorder& record)>;
@@ -300,6 +307,11 @@ class OrderRecords {
     QHash<QString, QString> askResend(const QList<PendingRow>& rows, QSet<QString>& asked);
     // Of the keys, those whose deliveries are sent, cancelled or gone.
     QSet<QString> settledKeys(const QSet<QString>& keys);
+    // The destination code the delivery's postcode or address finds in the
+    // courier's list; blank when none.
+    QString destinationCodeOf(const FieldRow& delivery) const;
+    // The closing word of an applied run over the rows sent.
+    QString runDoneText(const QList<PendingRow>& sent, bool test);
 
     // Finds the order and orderer of a delivery in the tables given (QBH on
     // QBH01, QBM on QBM01).

@@ -21,17 +21,18 @@ const ZipCalls* zipCalls(Status& missing) {
 } // namespace
 
 Status create(const QString& archive, const QList<SourceFile>& files, const QByteArray& password,
-              const Progress& progress) {
+              const Progress& progress, const QString& workFolder) {
     Status missing;
     const ZipCalls* calls = zipCalls(missing);
-    return calls ? calls->create(archive, files, password, progress) : missing;
+    return calls ? calls->create(archive, files, password, progress, workFolder) : missing;
 }
 
 Status createNew(QString& archive, const QList<SourceFile>& files, const QByteArray& password,
-                 const Progress& progress, const std::function<QString(const QString& taken)>& another) {
+                 const Progress& progress, const std::function<QString(const QString& taken)>& another,
+                 const QString& workFolder) {
     Status missing;
     const ZipCalls* calls = zipCalls(missing);
-    return calls ? calls->createNew(archive, files, password, progress, another) : missing;
+    return calls ? calls->createNew(archive, files, password, progress, another, workFolder) : missing;
 }
 
 Listing list(const QString& archive) {

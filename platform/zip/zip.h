@@ -56,9 +56,13 @@ struct SourceFile {
 };
 
 // Writes `archive` from the files in the given order. An empty password
-// stores the entries unencrypted.
+// stores the entries unencrypted. With a `workFolder` (on the archive's file
+// system) the archive is written there and only then renamed over `archive`,
+// so that what a killed write leaves lies in that folder alone; without one
+// the temporary file lies beside the archive.
 [[nodiscard]] Status create(const QString& archive, const QList<SourceFile>& files,
-                            const QByteArray& password, const Progress& progress = {});
+                            const QByteArray& password, const Progress& progress = {},
+                            const QString& workFolder = {});
 
 // Writes a new archive like create(), but places it only under a name no file
 // has, whatever its case: the archive is written under a temporary name beside
@@ -66,10 +70,12 @@ struct SourceFile {
 // an existing name, such as some network shares, gets the existence check
 // alone). When the name was taken meanwhile, `another` is asked for the next
 // name to try (given the taken one; empty: none, and the result is Exists).
-// `archive` is set to the name the archive took.
+// `archive` is set to the name the archive took. A `workFolder` holds the
+// temporary file as for create().
 [[nodiscard]] Status createNew(QString& archive, const QList<SourceFile>& files, const QByteArray& password,
                                const Progress& progress = {},
-                               const std::function<QString(const QString& taken)>& another = {});
+                               const std::function<QString(const QString& taken)>& another = {},
+                               const QString& workFolder = {});
 
 // One entry of an archive's directory, as stored.
 struct Entry {

@@ -8,9 +8,10 @@ namespace qb::zip {
 
 struct ZipCalls {
     Status (*create)(const QString& archive, const QList<SourceFile>& files, const QByteArray& password,
-                     const Progress& progress);
+                     const Progress& progress, const QString& workFolder);
     Status (*createNew)(QString& archive, const QList<SourceFile>& files, const QByteArray& password,
-                        const Progress& progress, const std::function<QString(const QString& taken)>& another);
+                        const Progress& progress, const std::function<QString(const QString& taken)>& another,
+                        const QString& workFolder);
     Listing (*list)(const QString& archive);
     Status (*verify)(const QString& archive, const QByteArray& password);
     Status (*extract)(const QString& archive, const QByteArray& password,

@@ -278,33 +278,51 @@ Placed placeNew(const QString& from, const QString& to, QString& error) {
     return failed(errno);
 }
 
-// A name beside `archive` that no file has, for writing it before it is placed.
-QString temporaryBeside(const QString& archive) {
+// A name in `workFolder` (beside `archive` without one) that no file has, for
+// writing the archive before it is placed.
+QString temporaryFor(const QString& archive, const QString& workFolder) {
     const QFileInfo info(archive);
+    const QString folder = workFolder.isEmpty() ? info.path() : workFolder;
     for (;;) {
         const QString name = QStringLiteral(".%1.%2.tmp")
                                  .arg(info.fileName())
                                  .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-        const QString path = qb::paths::join(info.path(), name);
+        const QString path = qb::paths::join(folder, name);
         if (!QFileInfo::exists(path)) return path;
     }
+}
+
+// The archive written under its temporary name; a failure is told in the
+// archive's name.
+Status writeTemporary(const QString& temporary, const QString& archive, const QList<SourceFile>& files,
+                      const QByteArray& password, const Progress& progress) {
+    const Status s = write(temporary, files, password, progress);
+    if (!s && s.message.startsWith(temporary)) return {s.code, archive + s.message.mid(temporary.size())};
+    return s;
 }
 
 } // namespace
 
 Status create(const QString& archive, const QList<SourceFile>& files, const QByteArray& password,
-              const Progress& progress) {
-    return write(archive, files, password, progress);
+              const Progress& progress, const QString& workFolder) {
+    if (workFolder.isEmpty()) return write(archive, files, password, progress);
+    const QString temporary = temporaryFor(archive, workFolder);
+    const Status s = writeTemporary(temporary, archive, files, password, progress);
+    if (!s) return s;
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(archive).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(temporary);
+        return {Code::Io, archive + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error))};
+    }
+    return {};
 }
 
 Status createNew(QString& archive, const QList<SourceFile>& files, const QByteArray& password,
-                 const Progress& progress, const std::function<QString(const QString&)>& another) {
-    const QString temporary = temporaryBeside(archive);
-    const Status s = write(temporary, files, password, progress);
-    if (!s) {
-        if (s.message.startsWith(temporary)) return {s.code, archive + s.message.mid(temporary.size())};
-        return s;
-    }
+                 const Progress& progress, const std::function<QString(const QString&)>& another,
+                 const QString& workFolder) {
+    const QString temporary = temporaryFor(archive, workFolder);
+    const Status s = writeTemporary(temporary, archive, files, password, progress);
+    if (!s) return s;
     // Bounded: a folder that fills faster than this is no place for a backup.
     for (int tries = 0; tries < 1000; ++tries) {
         QString error;

@@ -404,7 +404,9 @@ TEST(OrderRoad, ShopOperator) {
     // F12, "yes" to the test mode: the job and the made-up result in <data>\TARVO.
     messages.answer(true);
     pressKey(song, Qt::Key_F12);
-    EXPECT_EQ(messages.texts(), QStringList({qb::orders::OrderRecords::testModeQuestion()}));
+    EXPECT_EQ(messages.texts(), QStringList({qb::orders::OrderRecords::testModeQuestion(),
+                                             "택배 승인작업을 마쳤습니다 (테스트환경: 번호는 임의로 만든 것입니다).\r\r"
+                                             "운송장번호를 받은 배송 2건"}));
     const QStringList jobs = QDir(prog.path("TARVO")).entryList({"*S.TXT"}, QDir::Files);
     const QStringList results = QDir(prog.path("TARVO")).entryList({"*R.TXT"}, QDir::Files);
     ASSERT_EQ(jobs.size(), 1);
@@ -440,7 +442,7 @@ TEST(OrderRoad, ShopOperator) {
     }
     approved->setCurrentIndex(approved->model()->index(1, 1));
     song->ActionReprint->trigger();
-    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.count(), 2);
     const QStringList printed = QDir(prog.path("DOC")).entryList({"WAYBILL-*.PDF"}, QDir::Files);
     ASSERT_EQ(printed.size(), 1);
     EXPECT_TRUE(printed.first().endsWith("-LabelTSC.PDF")) << printed.first().toStdString();
@@ -454,7 +456,7 @@ TEST(OrderRoad, ShopOperator) {
     EXPECT_EQ(card->xEditQBM01->Text(), "         1");
     ASSERT_EQ(card->AdvStringGrid1->rowCount(), 2);
     EXPECT_EQ(card->AdvStringGrid1->cell(1, 1), "미결");
-    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.count(), 2);
     shots.step(card, " 거래처관리", "card-history");
 
     // The tables as the table tool shows them; the postcodes as typed.
@@ -505,6 +507,6 @@ TEST(OrderRoad, ShopOperator) {
     ASSERT_EQ(paid.size(), 1);
     EXPECT_EQ(QStringList({paid[0]["QBH02"], paid[0]["QBH41"], paid[0]["QBH44"]}),
               QStringList({"완결", kToday, QString::number(due)}));
-    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.count(), 2);
     misu->hide();
 }

@@ -180,8 +180,10 @@ TEST(QBRunAdmin, ABackupThenARestoreBringsTheTablesBackAndTheirIndexesGo) {
     });
     run.item("자료를 외부로 압축보관(백업)하기")->trigger();
     // No report server is reachable: the backup is kept, and the failed report
-    // is the event log's, not the operator's.
-    EXPECT_TRUE(run.messages.texts().isEmpty()) << run.messages.texts().join('\n').toStdString();
+    // is the event log's, not the operator's; the operator hears it is done.
+    ASSERT_EQ(run.messages.count(), 1) << run.messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(run.messages.last().startsWith(QStringLiteral("백업을 마쳤습니다.")))
+        << run.messages.last().toStdString();
     const QStringList archives = QDir(run.data()).entryList({"dolven-*.zip"});
     ASSERT_EQ(archives.size(), 1);
 
@@ -198,8 +200,10 @@ TEST(QBRunAdmin, ABackupThenARestoreBringsTheTablesBackAndTheirIndexesGo) {
         ASSERT_TRUE(w->LoadArchive(run.prog.path(archives[0])));
         QTest::keyClick(w, Qt::Key_F12);
     });
+    run.messages.answer(true);
     run.item("압축보관자료를 가져와서 복구하기")->trigger();
-    ASSERT_EQ(run.messages.count(), 1);
+    ASSERT_EQ(run.messages.count(), 2);
+    EXPECT_TRUE(run.messages.texts()[0].endsWith(QStringLiteral("복구하시겠습니까 ?")));
     EXPECT_TRUE(run.messages.last().contains(QStringLiteral("개의 파일을 복구하였습니다.")));
     EXPECT_EQ(fileBytes(run.prog.path("QBM.DBF")), customers);
     EXPECT_TRUE(QDir(run.data()).entryList({"*.NSX"}).isEmpty()) << "every index of the data folder went";

@@ -205,7 +205,7 @@ TEST(QBRunProgram, FirstStartMakesTheProgramFolderADataFolder) {
         QBRunStart run;
         EXPECT_EQ(messages.unanswered(), 0); // no question for the program's own folder
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("자료폴더에 없던 자료파일")));
+        EXPECT_EQ(messages.last(), xNewDataFolderText(prog.path()));
     }
     expectCompleteDataFolder(prog.path());
 

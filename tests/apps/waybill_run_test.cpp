@@ -170,8 +170,8 @@ TEST(WaybillApproval, ThreeDeliveriesComeBackWithTheCouriersNumbers) {
     sendWhenAsked();
     EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), dvTarvoBridge()),
               OrderRecords::Approval::Applied);
-    EXPECT_TRUE(road.courier.messages.texts().isEmpty())
-        << road.courier.messages.texts().join("|").toStdString();
+    EXPECT_EQ(road.courier.messages.texts(),
+              QStringList{"택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 3건"});
 
     // Four parcels registered; a delivery keeps the number of its last box.
     const auto saves = road.courier.edi.calls(FakeTarvoService::kSave);
@@ -205,8 +205,17 @@ TEST(WaybillApproval, ARefusedSaveAtTheSecondParcelLeavesItAndTheThirdPending) {
     sendWhenAsked();
     EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), dvTarvoBridge()),
               OrderRecords::Approval::Applied);
+    // The courier's refusal names the delivery, in Korean; the run's closing
+    // word names what got no number.
+    const QString refused =
+        "택배사에 운송장을 등록하지 못했습니다.\n받는 분 : 김수하\n주소 : 서울 중구 세종대로 1번지"
+        "\n사유 : 주소를 찾을 수 없습니다";
     EXPECT_EQ(road.courier.messages.texts(),
-              QStringList({printStartFailure(0, "", "주소를 찾을 수 없습니다")}));
+              QStringList(
+                  {refused,
+                   "택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 1건\r\r"
+                   "운송장번호를 받지 못한 배송 2건 (목록에 남아 있으니 사유를 확인하고 다시 "
+                   "전송하십시오):\r김수하 - 서울 중구 세종대로 1번지\r김수하 - 서울 중구 세종대로 1번지"}));
     EXPECT_EQ(road.courier.edi.calls(FakeTarvoService::kSave).size(), 2u);
     EXPECT_EQ(f.delivery(D1, "QBD02"), "완료");
     EXPECT_EQ(f.delivery(D2, "QBD02"), "접수");
@@ -306,8 +315,9 @@ TEST(WaybillApproval, AFullDiskMidRunLosesNoIssuedNumber) {
     ASSERT_EQ(first.size(), 1);
     EXPECT_EQ(f.delivery(D1, "QBD37"), first[0]);
     EXPECT_EQ(f.delivery(D1, "QBD02"), "완료");
-    ASSERT_FALSE(road.courier.messages.texts().isEmpty());
-    const QString told = road.courier.messages.last();
+    const QStringList writeFailed = road.courier.messages.texts().filter("결과 파일에 쓸 수 없습니다");
+    ASSERT_EQ(writeFailed.size(), 1) << road.courier.messages.texts().join('\n').toStdString();
+    const QString told = writeFailed.first();
     EXPECT_TRUE(told.contains("결과 파일에 쓸 수 없습니다") && told.contains(first[0]) &&
                 told.contains("나머지 자료는 전송하지 않았습니다"))
         << told.toStdString();
@@ -360,8 +370,8 @@ TEST(WaybillApproval, ADeliveryTheRunSendsIsNotCancelledOrMovedOnAnotherPC) {
     EXPECT_EQ(pc1.RunWaybillApproval(pc1.PendingDeliveries(), realSettings(), dvTarvoBridge()),
               OrderRecords::Approval::Applied);
     EXPECT_TRUE(refused);
-    EXPECT_TRUE(road.courier.messages.texts().isEmpty())
-        << road.courier.messages.texts().join("|").toStdString();
+    // Nothing but the run's closing word: every parcel went as the run holds it.
+    EXPECT_EQ(road.courier.messages.texts(), QStringList{"택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 3건"});
 
     const QStringList numbers = registeredNumbers(road.courier.edi);
     ASSERT_EQ(numbers.size(), 3);

@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <optional>
 
 // What the layouts were given.
 struct LayoutLog {
@@ -116,9 +117,9 @@ struct PrintArgs {
     }
 };
 
-// The failure message of PrintStart.
-inline QString printStartFailure(int code, const QString& description, const QString& text) {
-    return QStringLiteral("송장발행 중 문제발생(PrintStart) \n코드: %1\n내용: %2\n웹: %3")
-        .arg(code)
-        .arg(description, text);
+// The failure message of PrintStart for that parcel (nothing: a record that
+// could not be read).
+inline QString printStartFailure(int code, const QString& description, const QString& text,
+                                 const std::optional<qb::courier::WaybillRecord>& parcel = sampleParcel()) {
+    return qb::courier::Waybiller::refusalText({code, description}, text, parcel ? &*parcel : nullptr);
 }

@@ -45,6 +45,11 @@ struct OrdersFixture : TablesFixture {
             d.setField("QBD05", "         1");
             d.setField("QBD32", "1");
             d.setField("QBD36", "A1");
+            // A recipient the courier takes: name, telephone and both address lines.
+            d.setField("QBD03", "받는이");
+            d.setField("QBD22", "서울 중구 세종대로 110");
+            d.setField("QBD23", "1층");
+            d.setField("QBD24", "02-123-4567");
             for (const auto& [f, v] : more)
                 d.setField(f, v);
         });

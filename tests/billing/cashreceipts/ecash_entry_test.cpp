@@ -189,6 +189,52 @@ TEST_F(Entry, ChangingAReceipt) {
     EXPECT_EQ(current(), "1000-00002");
 }
 
+// A total entered alone gives the supply and the VAT within it, in the boxes
+// when the total is left and in the record; figures that do not add up are
+// refused, the total taken again and nothing stored.
+TEST_F(Entry, AReceiptFromItsTotalAlone) {
+    show();
+    const struct {
+        const char *no, *total, *supply, *vat;
+    } alone[] = {{"1000-00001", "33000", "30000", "3000"}, {"1000-00002", "10000", "9091", "909"}};
+    for (const auto& c : alone) {
+        entry(Qt::Key_F2, [&](TFormZNECashData* d) {
+            typeInto(d->xEditName, "최솔");
+            typeInto(d->xEditTotal, c.total);
+            leave(d);
+            EXPECT_EQ(xDigits(d->xEditSupply->Text()), c.supply);
+            EXPECT_EQ(xDigits(d->xEditVat->Text()), c.vat);
+            pressKey(d, Qt::Key_F12);
+            EXPECT_FALSE(d->isVisible());
+        });
+        const Record r = record(c.no);
+        EXPECT_EQ(std::tuple(r["ZNEC06"], r["ZNEC07"], r["ZNEC09"]), std::tuple(c.supply, c.vat, c.total));
+    }
+    // Saved straight from the total box, without leaving it first.
+    entry(Qt::Key_F2, [&](TFormZNECashData* d) {
+        typeInto(d->xEditTotal, "55000");
+        pressKey(d, Qt::Key_F12);
+        EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(record("1000-00003")["ZNEC06"], "50000");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+
+    entry(Qt::Key_F2, [&](TFormZNECashData* d) {
+        typeInto(d->xEditSupply, "20000");
+        leave(d);
+        typeInto(d->xEditVat, "2000");
+        leave(d);
+        typeInto(d->xEditTotal, "25000");
+        pressKey(d, Qt::Key_F12);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->xEditTotal->hasFocus());
+    });
+    EXPECT_EQ(messages.texts(),
+              QStringList{
+                  "공급가액 20,000원과 부가세 2,000원을 더한 22,000원이 합계금액 25,000원과 맞지 않습니다"});
+    EXPECT_TRUE(record("1000-00004").isEmpty());
+}
+
 // The customer part: from a business registration (the main window's hook)
 // the receipt is a customer's ("P"); from an earlier receipt it takes that
 // receipt's owner kind. The identity number decides the kind when it is left.

@@ -243,6 +243,7 @@ TEST_F(Register, DeleteAsksAndRemovesLocally) {
 // "KT 현금영수증" hands the mark and count to the service window; the states its
 // send writes show in the list as soon as it closes.
 TEST_F(Register, TheServiceWindowSendsTheMarkedAndTheListFollows) {
+    setMerchant({{"NO", "214-86-12345"}});
     add("1000-00001", "");
     add("1000-00002", "");
     TFormZNECash& w = show();

@@ -21,6 +21,8 @@ using namespace qb::billing;
 namespace {
 
 struct Send : ::testing::Test, ECashFixture {
+    // The shop's own merchant number: without it nothing is sent.
+    Send() { setMerchant({{"NO", "214-86-12345"}}); }
     // The window as the list opens it, shown, F5 pressed.
     void pressSend(TFormZNECashKT& w) {
         w.show();
@@ -61,7 +63,7 @@ TEST_F(Send, EachStateGetsItsOperationAndOnlyItsFields) {
     pressSend(w);
     EXPECT_EQ(w.LabelTitle->text(), "전송결과: 완료(5), 실패(0)");
     EXPECT_EQ(std::pair(w.SentCount, w.FailCount), std::pair(5, 0));
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{"현금영수증 전송을 마쳤습니다.\r\r완료 5건, 실패 0건"});
 
     const QStringList issued = {"ZNEC01", "ZNEC05", "ZNEC10", "ZNEC13", "ZNEC24"};
     for (const char* no : {"1000-00001", "1000-00002", "1000-00003"}) {
@@ -189,7 +191,8 @@ TEST_F(Send, ARefusedCancellationKeepsItsState) {
 TEST_F(Send, TheLibraryGetsItsPreparationAndArguments) {
     setMerchant({{"NO", "123-45-67890"}, {"Server", "ecash.example.net"}});
     add("1000-00001", ecash::Failed, {{"ZNEC13", "자동취소"}, {"ZNEC24", "20261211093000"}, {"ZNEC03", ""}});
-    add("1000-00002", "", {{"ZNEC03", "사업"}, {"ZNEC04", "없음"}, {"ZNEC06", "25000"}, {"ZNEC07", "2500"}});
+    add("1000-00002", "",
+        {{"ZNEC03", "사업"}, {"ZNEC04", "없음"}, {"ZNEC06", "25000"}, {"ZNEC07", "2500"}, {"ZNEC09", "27500"}});
     add("1000-00003", ecash::ToCancel,
         {{"ZNEC05", "77"}, {"ZNEC01", "2026.11.30"}, {"ZNEC04", "800101-1234567"}});
     TFormZNECashKT w;
@@ -310,6 +313,48 @@ TEST_F(Send, ARecordSentOrHeldElsewhereIsPassedOver) {
     EXPECT_EQ(ds.query(), ECashService::PendingQuery(QString(), 0));
 }
 
+// A receipt names the shop that issues it: while its merchant number is the
+// placeholder nothing goes, and the operator is told where to enter it. A
+// receipt whose supply and VAT do not add up to its total (one stored with
+// its total alone) is not issued; the send ends with a word of what it did.
+TEST_F(Send, NothingGoesWithoutTheShopsNumberOrWithFiguresThatDoNotAddUp) {
+    add("1000-00001", "", {{"ZNEC06", "0"}, {"ZNEC07", "0"}, {"ZNEC09", "33000"}});
+    add("1000-00002", "");
+    const Record before = record("1000-00001");
+    QFile::remove(path("LOG/ZNECASH.INI"));
+    {
+        TFormZNECashKT w;
+        pressSend(w);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_TRUE(messages.last().contains("[ 2.현금영수증 로그인 및 가맹점등록 ] 탭"))
+            << messages.last().toStdString();
+        EXPECT_EQ(w.PageControl1->currentIndex(), 1) << "turned to where the number goes";
+        EXPECT_TRUE(service.calls.isEmpty());
+        EXPECT_EQ(record("1000-00002")["ZNEC10"], "");
+        // Other windows' requests are refused as well, without a call.
+        QString no, message, time;
+        EXPECT_FALSE(w.IssueReceipt("010-9876-5432", "개인", 30000, 3000, no, message, time));
+        EXPECT_EQ(message, ecash::NoMerchant);
+        EXPECT_TRUE(service.calls.isEmpty());
+    }
+
+    setMerchant({{"NO", "214-86-12345"}});
+    messages.clear();
+    TFormZNECashKT w;
+    pressSend(w);
+    EXPECT_EQ(w.LabelTitle->text(), "전송결과: 완료(1), 실패(0)");
+    EXPECT_EQ(service.names().filter("Request").size(), 1);
+    EXPECT_EQ(record("1000-00002")["ZNEC10"], ecash::Approved);
+    EXPECT_EQ(ECashFixture::changed(before, record("1000-00001")), QStringList{"ZNEC13"});
+    EXPECT_EQ(record("1000-00001")["ZNEC13"], ecash::AmountsWrong);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith("현금영수증 전송을 마쳤습니다.\r\r완료 1건, 실패 0건"))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains(
+        "1000-00001 : 공급가액 0원과 부가세 0원을 더한 0원이 합계금액 33,000원과 맞지 않습니다"))
+        << messages.last().toStdString();
+}
+
 // Other windows use the two operations on a window that was only created.
 TEST_F(Send, AFreshWindowIssuesAndCancels) {
     TFormZNECashKT w;
@@ -331,6 +376,7 @@ TEST_F(Send, AFreshWindowIssuesAndCancels) {
 // The merchant number: read when the window is created ("000-00-00000" without
 // the file), checked and saved from the page; the check uses the typed number.
 TEST_F(Send, MerchantNumberIsSavedAndChecked) {
+    QFile::remove(path("LOG/ZNECASH.INI"));
     TFormZNECashKT w;
     w.HelpMode = true;
     w.show();

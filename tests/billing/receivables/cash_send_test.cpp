@@ -45,6 +45,7 @@ struct CashSend : ::testing::Test, EtaxFixture {
         for (auto t : {u"QBH", u"QBM", u"QBD", u"HJDOC", u"ZNECASH"})
             create(t);
         qb::billing::setKtAuthComm(&cashService);
+        qb::IniFile(path("LOG/ZNECASH.INI")).writeString("ECASH", "NO", "214-86-12345");
         addCustomer("1", "김사과");
         addCustomer("2", "이배");
     }
@@ -405,6 +406,28 @@ TEST_F(CashSend, OrdersWithoutSalesAreNotOffered) {
         EXPECT_EQ(receiptOf(n), "||승인대기") << n;
     EXPECT_EQ(grid()->rowCount(), 4);
     EXPECT_FALSE(grid()->hasCellCheck(rowOf(3), F::PColTick));
+}
+
+// A receipt names the shop that issues it: while the shop's merchant number
+// or its details for the tax invoices are the placeholders, the batch sends
+// nothing and says what is missing and where it goes.
+TEST_F(CashSend, NothingIsIssuedUnderTheShopsPlaceholders) {
+    addCashSaup("1");
+    addTaxSaup("2");
+    addOrder(1, "1", "현금영수", 11000);
+    addOrder(2, "2", "전자세금", 11000);
+    qb::IniFile(path("LOG/ZNECASH.INI")).writeString("ECASH", "NO", "000-00-00000");
+    etax({{"COMP", "회사명"}});
+    open();
+    press(Qt::Key_F12);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().contains("현금영수증 가맹점의 사업자등록번호가 입력되어 있지 않아"))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("입력되지 않은 항목: 업체명")) << messages.last().toStdString();
+    EXPECT_TRUE(cashService.calls.isEmpty());
+    EXPECT_TRUE(baro.calls().empty());
+    for (int n : {1, 2})
+        EXPECT_EQ(receiptOf(n), "||승인대기") << n;
 }
 
 // Refusals are written into the order ("승인실패", the number tried, the

@@ -96,6 +96,55 @@ TEST_F(ETaxWindow, SendsThePendingAmongTheMarked) {
     EXPECT_EQ(reg->Table().active(), true);
 }
 
+// An invoice names the shop as its issuer: while the shop's own details are
+// still the placeholders nothing goes, the operator is told which are missing
+// and where they go, and the window turns to that tab. A document whose
+// figures do not add up is not sent; the send ends with a word of what it did.
+TEST_F(ETaxWindow, NothingGoesUnderThePlaceholdersOrWithFiguresThatDoNotAddUp) {
+    addDoc("1000-00001", "연동예정", 2);
+    addDoc("1000-00002", "연동예정", 1);
+    setDoc("1000-00002", {{"ZNTAX15", "99999"}});
+    const auto registered = [&] {
+        int n = 0;
+        for (const auto& c : baro.calls())
+            n += c.operation == "RegistTaxInvoice";
+        return n;
+    };
+    etax({{"NO", "000-00-00000"}, {"COMP", "회사명"}, {"ID", "ABCD"}});
+    show();
+    TFormZNTaxBaro& e = openFromRegister();
+    activate(&e);
+    messages.clear();
+    QTest::keyClick(&e, Qt::Key_F5);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().contains("입력되지 않은 항목: 사업자등록번호, 업체명, 아이디"))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("[ 2.전자세금계산서 로그인 및 회원가입 ] 탭"))
+        << messages.last().toStdString();
+    EXPECT_EQ(e.PageControl1->currentIndex(), 1);
+    EXPECT_EQ(registered(), 0);
+    EXPECT_EQ(etaxOf("1000-00001"), "연동예정||");
+    // Nor does the service send one for another caller.
+    TaxBaroService service(data());
+    EXPECT_EQ(service.RegisterInvoice(TTaxBaro()).Text, etax::NoSeller);
+    EXPECT_EQ(registered(), 0);
+
+    etax({{"NO", "214-86-12345"}, {"COMP", "(주)한들농산"}, {"ID", "handeul"}});
+    e.PageControl1->setCurrentIndex(0);
+    messages.clear();
+    TFormZNTaxBaro::press(e.SpeedButtonSend);
+    EXPECT_EQ(registered(), 1);
+    EXPECT_EQ(doc("1000-00001", "ZNTAX29"), "연동완료");
+    EXPECT_EQ(etaxOf("1000-00002"), "연동예정||" + etax::FiguresWrong);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().startsWith("전자세금계산서 전송을 마쳤습니다.\r\r완료 1건, 실패 0건"))
+        << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("1000-00002 : 공급가 2,000원과 부가세 200원을 더한 2,200원이 합계 "
+                                         "99,999원과 맞지 않습니다"))
+        << messages.last().toStdString();
+    e.close();
+}
+
 // The member check's answers, in the window's own words.
 TEST_F(ETaxWindow, MemberCheck) {
     TFormZNTaxBaro& e = openFromRegister();

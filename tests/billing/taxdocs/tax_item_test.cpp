@@ -190,6 +190,41 @@ TEST(TaxEntry, AmountLimitsVatSettingsAndTheBalance) {
     EXPECT_EQ(shown(off.xEditZNTAX15), "2,000");
 }
 
+// A document is stored only with a supply and VAT that add up to its total: a
+// total typed alone (no lines) gives both, as the window gives the VAT of a
+// line; a total typed over the lines' sum is refused, the total taken again.
+TEST(TaxEntry, ATotalAloneGivesItsSupplyAndVatAndFiguresMustAddUp) {
+    TaxItemEntry f;
+    {
+        TFormZNTaxItem w;
+        f.open(w, "신규");
+        type(w.xEditZNTAX05, "대한상사");
+        type(w.xEditZNTAX15, "33000");
+        EXPECT_EQ(shown(w.xEditZNTAX13), "30,000") << "shown when the total is left";
+        EXPECT_EQ(shown(w.xEditZNTAX14), "3,000");
+        pressKey(&w, Qt::Key_F12);
+        EXPECT_EQ(w.result(), TFormZNTaxItem::ResultOK);
+    }
+    EXPECT_EQ(f.doc("1000-00001", "ZNTAX13"), "30000");
+    EXPECT_EQ(f.doc("1000-00001", "ZNTAX14"), "3000");
+    EXPECT_EQ(f.doc("1000-00001", "ZNTAX15"), "33000");
+    EXPECT_TRUE(f.messages.texts().isEmpty()) << f.messages.texts().join('\n').toStdString();
+
+    TFormZNTaxItem w;
+    f.open(w, "신규");
+    type(w.Rows[0].Item, "사과");
+    type(w.Rows[0].Price, "10000");
+    EXPECT_EQ(shown(w.xEditZNTAX15), "11,000");
+    type(w.xEditZNTAX15, "12000");
+    pressKey(&w, Qt::Key_F12);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.xEditZNTAX15->hasFocus());
+    EXPECT_EQ(
+        f.messages.texts(),
+        QStringList{"공급가 10,000원과 부가세 1,000원을 더한 11,000원이 합계 12,000원과 맞지 않습니다"});
+    EXPECT_EQ(f.doc("1000-00002", "ZNTAX01"), "<none>");
+}
+
 // A line whose price times quantity passes its limit is refused where the
 // figure was typed: the focus back on it, the figure kept, the line without
 // an amount, and a save refused until it is put right.

@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -34,6 +35,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/time.h>
+#include <unistd.h>
 
 using qb::tables::DataSet;
 
@@ -621,6 +627,78 @@ TEST(BackupRun, ATableInUseFailsTheBackupAndLeavesNothingBehind) {
     EXPECT_TRUE(f.reports().isEmpty());
 }
 
+// A backup the PC lost halfway leaves its work folder (the copies of the
+// tables, the archive it was writing) beside the archive's place, and earlier
+// versions a hidden partial archive: the next backup there removes both and
+// archives neither. A work folder a running backup holds, and anything
+// changed a moment ago (maybe by another PC's backup now), stays.
+TEST(BackupRun, WhatAKilledBackupLeftGoesWithTheNextAndNeverIntoAnArchive) {
+    BackupFolder f;
+    const auto age = [](const QString& path) {
+        const struct timeval old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+        QStringList all{path};
+        QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            all << it.next();
+        for (const QString& p : all)
+            ASSERT_EQ(::utimes(QFile::encodeName(p).constData(), old), 0) << p.toStdString();
+    };
+    const auto killedWorkFolder = [&](const QString& name) {
+        const QString work = f.path(name);
+        QDir().mkpath(work + "/COIN");
+        writeFile(work + "/.held", "");
+        writeFile(work + "/QBM.DBF", fileBytes(f.path("QBM.DBF")));
+        writeFile(work + "/COIN/DB202401.DBF", "copy");
+        writeFile(work + "/.dolven-2024-03-05-0800.zip.0123456789abcdef.tmp.Ab12Cd", "partial archive");
+        age(work);
+        return work;
+    };
+    const QString killed = killedWorkFolder(".qb-backup-Kill01");
+    // An earlier version's partial archive beside the archive, and its work folder without a lock file.
+    const QString partial = f.path(".dolven-2024-03-05-0800.zip.fedcba9876543210.tmp.Zz99Yy");
+    writeFile(partial, "partial archive");
+    age(partial);
+    const QString older = f.path(".qb-backup-Old001");
+    QDir().mkpath(older);
+    writeFile(older + "/QBH.DBF", "copy");
+    age(older);
+    // A backup running now: its lock is held.
+    const QString live = killedWorkFolder(".qb-backup-Live01");
+    const int liveLock = ::open(QFile::encodeName(live + "/.held").constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(liveLock, 0);
+    ASSERT_EQ(::flock(liveLock, LOCK_EX | LOCK_NB), 0);
+    // Written a moment ago: another PC's backup may be writing it.
+    const QString recent = f.path(".dolven-2024-03-05-0906.zip.0000000000000001.tmp");
+    writeFile(recent, "being written");
+    // Left where the archive does not go: never archived all the same (its
+    // name is longer than a directory listing's 32 bytes, like many a picture's).
+    const QString inMonth = f.path("MONTH/.dolven-2024-03-05-0800.zip.0123456789abcdef.tmp");
+    writeFile(inMonth, "partial archive");
+    const QString picture = QStringLiteral("IMAGE/고객사진-2024-03-05-김해솔-정면.JPG");
+    writeFile(f.path(picture), "picture");
+
+    TFormZNBackDone b = f.backup(true);
+    ASSERT_EQ(b.RunBackup(), TFormZNBackDone::Outcome::Stored) << b.LastError().toStdString();
+    const QString archive = f.path("dolven-2024-03-05-0907.zip");
+    EXPECT_TRUE(unzipTests(archive, "60918245"));
+
+    for (const QString& gone : {killed, partial, older})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+    for (const QString& stays : {live, recent, inMonth})
+        EXPECT_TRUE(QFileInfo::exists(stays)) << stays.toStdString();
+    // The backup's own work folder went with it.
+    EXPECT_EQ(QDir(f.data()).entryList({".qb-backup-*"}, QDir::Dirs | QDir::Hidden),
+              QStringList{".qb-backup-Live01"});
+    const QStringList names = entryNames(archive);
+    for (const QString& n : names) {
+        EXPECT_FALSE(n.contains(".qb-backup-")) << n.toStdString();
+        EXPECT_FALSE(n.contains(".tmp")) << n.toStdString();
+    }
+    EXPECT_TRUE(names.contains(picture));
+    ::close(liveLock);
+}
+
 TEST(BackupRun, AWebBackupCountsOnlyWhenTheServerHoldsTheWholeArchive) {
     BackupFolder f;
     ASSERT_TRUE(QFile::remove(f.path("QBM.DBF")));
@@ -735,9 +813,18 @@ TEST(BackupDialog, KeepsItsOptionsListsTheHistoryAndClosesAfterAStoredBackup) {
         w.ItemDelete->trigger();
         EXPECT_EQ(f.messages.last(), QStringLiteral("삭제할 자료가 없습니다.\r\r확인 후 다시 작업바랍니다."));
 
+        f.messages.clear();
         QTest::keyClick(&w, Qt::Key_F12);
         EXPECT_EQ(w.result(), 1);
         EXPECT_FALSE(w.isVisible());
+        // The dialog goes with its status line: a word says what was done,
+        // and that an archive inside the data folder goes with its disk.
+        ASSERT_EQ(f.messages.count(), 1);
+        const QString said = f.messages.last();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("백업을 마쳤습니다."))) << said.toStdString();
+        EXPECT_TRUE(said.contains(f.path("dolven-2024-03-05-0907.zip"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("주의 : 백업파일이 자료폴더 안에 있습니다")))
+            << said.toStdString();
     }
     EXPECT_EQ(f.history().size(), 1);
     EXPECT_EQ(xReadString("uBackDiskette", "SKIP", "N"), "Y");

@@ -343,10 +343,11 @@ TEST(RestoreJournal, TheNextStartOrRestoreEndsAnInterruptedRestore) {
     w.show();
     ASSERT_TRUE(w.LoadArchive(f.archive));
     f.messages.clear();
+    f.messages.answer(true);
     QTest::keyClick(&w, Qt::Key_F12);
-    ASSERT_EQ(f.messages.count(), 2) << f.messages.texts().join('\n').toStdString();
-    EXPECT_TRUE(f.messages.texts()[0].contains(QStringLiteral("되돌렸습니다")));
-    EXPECT_TRUE(f.messages.texts()[1].contains(QStringLiteral("개의 파일을 복구하였습니다")));
+    ASSERT_EQ(f.messages.count(), 3) << f.messages.texts().join('\n').toStdString();
+    EXPECT_TRUE(f.messages.texts()[1].contains(QStringLiteral("되돌렸습니다")));
+    EXPECT_TRUE(f.messages.texts()[2].contains(QStringLiteral("개의 파일을 복구하였습니다")));
     EXPECT_EQ(f.archivedState(), f.backedUp);
     EXPECT_TRUE(restoreStagingFolders(f.data()).isEmpty());
 }
@@ -458,11 +459,33 @@ TEST(RestoreDialog, ListsTheArchiveAndRestoresForAdministratorsOnly) {
     EXPECT_EQ(fileBytes(f.path("sys/QBPRT#31.TXT")), "changed template");
 
     qb::IniFile(xProgramLogFile("ZNUSER.INI")).deleteKey("SERVER", "ServerName");
+    // Every table of the folder would go: asked first, naming the folder and
+    // when the backup was made; no replaces nothing and the dialog stays.
+    QDateTime made;
+    for (const qb::zip::Entry& e : qb::zip::list(f.archive).entries)
+        made = std::max(made, e.modified);
+    const QString question = TFormZNBackHard::RestoreQuestion(f.archive, made, xServerFolder());
+    EXPECT_TRUE(question.contains(QDir::cleanPath(f.data()))) << question.toStdString();
+    EXPECT_TRUE(
+        question.contains(made.toString("yyyy.MM.dd HH:mm") + QStringLiteral("에 백업한 파일 "
+                                                                             "dolven-2024-03-05-0907.zip")))
+        << question.toStdString();
+    const TreeState before = treeState(f.data());
     f.messages.clear();
     QTest::keyClick(&w, Qt::Key_F12);
+    EXPECT_EQ(f.messages.texts(), QStringList{question});
+    EXPECT_EQ(f.messages.shown()[0].kind, qb::kit::BoxKind::Question);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(treeState(f.data()), before);
+    EXPECT_EQ(fileBytes(f.path("sys/QBPRT#31.TXT")), "changed template");
+
+    f.messages.clear();
+    f.messages.answer(true);
+    QTest::keyClick(&w, Qt::Key_F12);
     const QString count = QString::number(qb::zip::list(f.archive).entries.size());
-    EXPECT_EQ(f.messages.texts(), QStringList{QStringLiteral("dolven-2024-03-05-0907.zip으로부터 \r") +
-                                              count + QStringLiteral("개의 파일을 복구하였습니다.\r")});
+    EXPECT_EQ(f.messages.texts(),
+              (QStringList{question, QStringLiteral("dolven-2024-03-05-0907.zip으로부터 \r") + count +
+                                         QStringLiteral("개의 파일을 복구하였습니다.\r")}));
     EXPECT_EQ(w.LabelFile->text(),
               QStringLiteral("dolven-2024-03-05-0907.zip  파일복구 갯수:  ") + count + QStringLiteral("개"));
     EXPECT_EQ(w.result(), TFormZNBackHard::ResultRestored);

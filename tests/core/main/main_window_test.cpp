@@ -22,6 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
+#include <ctime>
+
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -203,10 +207,35 @@ TEST_F(MainWindowTest, StartUpWithoutSettingsGivesTheDefaultCaptionMaximised) {
     EXPECT_FALSE(QFile::exists(prog.path("LOG/ZNUSER.INI")));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.shown()[0].kind, qb::kit::BoxKind::Message);
-    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("자료폴더에 없던 자료파일")));
-    for (const QString& line : messages.last().split(QLatin1Char('\r')))
-        EXPECT_LE(xLength(line), 140) << "the message window does not wrap: " << line.toStdString();
+    EXPECT_EQ(messages.last(), xNewDataFolderText(prog.path()));
     EXPECT_TRUE(QFile::exists(prog.path("QBM.DBF")));
+}
+
+// What a backup the PC lost halfway left in the data folder (its copies of the
+// tables, its unfinished archive) goes when the program opens the folder.
+TEST_F(MainWindowTest, StartUpRemovesWhatAKilledBackupLeftInTheDataFolder) {
+    const QString work = prog.path(".qb-backup-aB3dE9");
+    QDir().mkpath(work);
+    for (const QString& name : {QStringLiteral(".held"), QStringLiteral("QBM.DBF"),
+                                QStringLiteral(".dolven-2025-03-05-0900.zip.0123456789abcdef.tmp.Qw12Er")}) {
+        QFile file(work + '/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("left by a backup the PC lost");
+    }
+    const QString partial = prog.path(".dolven-2025-03-05-0900.zip.fedcba9876543210.tmp");
+    {
+        QFile file(partial);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct timeval old[2] = {{::time(nullptr) - 600, 0}, {::time(nullptr) - 600, 0}};
+    for (const QString& p :
+         {work + "/.held", work + "/QBM.DBF",
+          work + "/.dolven-2025-03-05-0900.zip.0123456789abcdef.tmp.Qw12Er", partial, work})
+        ASSERT_EQ(::utimes(QFile::encodeName(p).constData(), old), 0) << p.toStdString();
+    TFormMainQB w;
+    w.StartUp();
+    EXPECT_FALSE(QFileInfo::exists(work));
+    EXPECT_FALSE(QFileInfo::exists(partial));
 }
 
 // The engine runs with the program's environment from the first show on.

@@ -8,6 +8,7 @@
 #include "core/tables/xDataFolder.h"
 #include "core/module/xModule.h"
 #include "common/files.h"
+#include "platform/fs/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -166,13 +167,15 @@ TEST(TablesDataFolder, PrepareAsksOnlyForAFolderWithoutTables) {
     qb::kit::MessageScript script;
 
     // The program's own folder, as the settings name it by default (upper
-    // case): no question, then the list of what was made.
+    // case): no question, and one line that a new data folder was made (a new
+    // shop has no use for the list of every table).
     const QStringList first = xPrepareDataFolder(xServerName());
     EXPECT_EQ(first, dataFolderFiles());
     ASSERT_EQ(script.count(), 1);
     EXPECT_EQ(script.shown()[0].kind, qb::kit::BoxKind::Message);
-    EXPECT_EQ(script.last(), xCreatedTablesText(first));
-    EXPECT_TRUE(script.last().contains("QBS.DBF"));
+    EXPECT_EQ(script.last(), xNewDataFolderText(qb::paths::native(xServerName())));
+    EXPECT_TRUE(script.last().startsWith("새 자료폴더를 만들었습니다: ")) << qPrintable(script.last());
+    EXPECT_FALSE(script.last().contains('\r'));
 
     // A second start creates nothing and says nothing.
     script.clear();
@@ -193,15 +196,17 @@ TEST(TablesDataFolder, PrepareAsksOnlyForAFolderWithoutTables) {
     EXPECT_TRUE(xPrepareDataFolder(fx.path("TYPO/SHOP")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(fx.path("TYPO")));
 
-    // Yes fills it.
+    // Yes fills it, and says so in a line.
     script.clear();
     script.answer(true);
     EXPECT_EQ(xPrepareDataFolder(empty), dataFolderFiles());
     EXPECT_EQ(script.count(), 2);
+    EXPECT_EQ(script.last(), xNewDataFolderText(empty));
     for (const QString& name : dataFolderFiles())
         EXPECT_TRUE(QFileInfo::exists(empty + '/' + name)) << qPrintable(name);
 
-    // A folder with some of the tables is completed without a question.
+    // A folder with some of the tables is completed without a question, and
+    // told which it lacked.
     const QString partial = fx.path("PART");
     fx.create(u"QBM", partial);
     script.clear();
@@ -209,6 +214,7 @@ TEST(TablesDataFolder, PrepareAsksOnlyForAFolderWithoutTables) {
     EXPECT_EQ(made.size(), dataFolderFiles().size() - 1);
     ASSERT_EQ(script.count(), 1);
     EXPECT_EQ(script.shown()[0].kind, qb::kit::BoxKind::Message);
+    EXPECT_EQ(script.last(), xCreatedTablesText(made));
     EXPECT_EQ(script.unanswered(), 0);
 }
 

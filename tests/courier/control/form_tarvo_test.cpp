@@ -382,8 +382,11 @@ TEST(FormTarvo, EachFaultOfTheServiceStopsTheRunAtItsParcel) {
     const QString auth = kUser + "송장발행 중 문제발생(CheckAuth) \n오류 코드 : ";
     const QString slip = kUser + "송장발행 중 문제발생(GetSlipNo) \n오류 코드 : ";
     const QString save = kUser + "송장발행 중 문제발생(PickFormSave) \n오류 코드 : ";
-    const QString run = "송장발행 중 문제발생(PrintStart) \n코드: ";
-    const QString runText = "송장발행 중 문제발생(PrintStart) \n코드: 0\n내용: \n웹: ";
+    // The parcel is named in the run's message, then why it did not go.
+    const qb::courier::WaybillRecord parcel = sampleParcel();
+    const QString named = Waybiller::refusalText({}, QString(), &parcel);
+    const QString run = named + "\n오류 : 서버의 응답을 읽을 수 없습니다";
+    const QString runText = named + "\n사유 : ";
     const QString noNumber = runText + Waybiller::noNumberText();
     const Fault faults[] = {
         {"authorisation refused", FakeTarvoService::kAuth, std::nullopt, 1, {auth + "3\n", runText}},
@@ -423,26 +426,14 @@ TEST(FormTarvo, EachFaultOfTheServiceStopsTheRunAtItsParcel) {
          Scripted{Scripted::Answer, "FALSEΞ주소 불명"},
          2,
          {runText + "주소 불명"}},
-        {"save stalled",
-         FakeTarvoService::kSave,
-         Scripted{Scripted::Stall, ""},
-         2,
-         {save + "4\n", run + "11\n"}},
-        {"save HTTP 500",
-         FakeTarvoService::kSave,
-         Scripted{Scripted::Http500, ""},
-         2,
-         {save + "8\n", run + "11\n"}},
+        {"save stalled", FakeTarvoService::kSave, Scripted{Scripted::Stall, ""}, 2, {save + "4\n", run}},
+        {"save HTTP 500", FakeTarvoService::kSave, Scripted{Scripted::Http500, ""}, 2, {save + "8\n", run}},
         {"save SOAP fault",
          FakeTarvoService::kSave,
          Scripted{Scripted::SoapFault, "DB 오류"},
          2,
-         {save + "10\n", run + "11\n"}},
-        {"save no XML",
-         FakeTarvoService::kSave,
-         Scripted{Scripted::NotXml, ""},
-         2,
-         {save + "11\n", run + "11\n"}},
+         {save + "10\n", run}},
+        {"save no XML", FakeTarvoService::kSave, Scripted{Scripted::NotXml, ""}, 2, {save + "11\n", run}},
     };
     for (const Fault& fault : faults) {
         BridgeFixture f;

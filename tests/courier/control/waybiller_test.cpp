@@ -137,7 +137,10 @@ TEST(Waybiller, AParcelThatFailsItsChecksTakesNoNumberAndIsNotSent) {
         PrintArgs a;
         a.pData = sampleText(c.change);
         EXPECT_EQ(a.run(control), "") << c.name;
-        EXPECT_EQ(f.messages.texts(), QStringList({printStartFailure(0, "", QString::fromUtf8(c.text))}))
+        WaybillRecord parcel = sampleParcel();
+        c.change(parcel);
+        EXPECT_EQ(f.messages.texts(),
+                  QStringList({printStartFailure(0, "", QString::fromUtf8(c.text), parcel)}))
             << c.name;
         EXPECT_TRUE(f.edi.calls(FakeTarvoService::kBlock).empty()) << c.name;
         EXPECT_TRUE(f.edi.calls(FakeTarvoService::kSave).empty()) << c.name;
@@ -153,7 +156,7 @@ TEST(Waybiller, AParcelThatFailsItsChecksTakesNoNumberAndIsNotSent) {
     EXPECT_EQ(a.run(control), "");
     EXPECT_EQ(f.messages.last(),
               printStartFailure(int(TarvoError::ShortRecord),
-                                "운송장 자료의 항목이 30개뿐입니다 (31개여야 합니다)", ""));
+                                "운송장 자료의 항목이 30개뿐입니다 (31개여야 합니다)", "", std::nullopt));
     EXPECT_TRUE(f.edi.calls().empty());
 }
 
@@ -238,8 +241,10 @@ TEST(Waybiller, AFareThatIsNoNumberFailsOnlyWhenItIsPrinted) {
     (void)f.ini.write({{"NoPrintEdiCodes", ""}});
     const QString slip = f.read("SLIP_NO");
     EXPECT_EQ(a.run(control), "");
-    EXPECT_EQ(f.messages.last(),
-              printStartFailure(int(TarvoError::FareNotNumber), "운임이 숫자가 아닙니다: \"무료\"", ""));
+    WaybillRecord free = sampleParcel();
+    free[F::Fare] = QStringLiteral("무료");
+    EXPECT_EQ(f.messages.last(), printStartFailure(int(TarvoError::FareNotNumber),
+                                                   "운임이 숫자가 아닙니다: \"무료\"", "", free));
     EXPECT_EQ(f.read("SLIP_NO"), slip);
     EXPECT_EQ(f.edi.calls(FakeTarvoService::kSave).size(), 1u);
 }
@@ -312,8 +317,10 @@ TEST(Waybiller, WhatTheSaveAnswers) {
         a.pData = sampleText();
         EXPECT_EQ(a.run(control), "");
         EXPECT_EQ(f.messages.texts().size(), 1);
-        EXPECT_TRUE(f.messages.last().startsWith("송장발행 중 문제발생(PrintStart) \n코드: 11\n내용: "));
-        EXPECT_TRUE(f.messages.last().endsWith("\n웹: OK"));
+        EXPECT_TRUE(f.messages.last().startsWith(printStartFailure(0, "", "") +
+                                                 "\n오류 : 서버의 응답을 읽을 수 없습니다"))
+            << f.messages.last().toStdString();
+        EXPECT_TRUE(f.messages.last().endsWith(": OK (코드 11)")) << f.messages.last().toStdString();
     }
     {
         // "READY" as the print group makes the save a second check: no "TRUE".
@@ -324,7 +331,7 @@ TEST(Waybiller, WhatTheSaveAnswers) {
         a.strPrtGb = "READY";
         EXPECT_EQ(a.run(control), "");
         EXPECT_TRUE(f.edi.calls(FakeTarvoService::kSave).empty());
-        EXPECT_TRUE(f.messages.last().startsWith("송장발행 중 문제발생(PrintStart) \n코드: 11\n"));
+        EXPECT_TRUE(f.messages.last().endsWith("(코드 11)")) << f.messages.last().toStdString();
     }
     {
         // A save that stalls: its own message, then the run's.
@@ -338,7 +345,7 @@ TEST(Waybiller, WhatTheSaveAnswers) {
         const QString prefix = kUser + "송장발행 중 문제발생(PickFormSave) \n오류 코드 : 4\n오류 내용 : ";
         EXPECT_TRUE(f.messages.texts()[0].startsWith(prefix)) << f.messages.texts()[0].toStdString();
         const QString description = f.messages.texts()[0].mid(prefix.size());
-        EXPECT_TRUE(f.messages.texts()[1].endsWith("\n웹: " + description));
+        EXPECT_TRUE(f.messages.texts()[1].contains(description)) << f.messages.texts()[1].toStdString();
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }

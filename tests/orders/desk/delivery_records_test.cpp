@@ -8,6 +8,7 @@
 #include "orders/desk/CourierRun.h"
 #include "orders/desk/CourierWeb.h"
 #include "orders/desk/OrderRecords.h"
+#include "orders/desk/ZNSongTR.h"
 #include "platform/ini/inifile.h"
 #include "platform/text/cp949.h"
 
@@ -141,7 +142,7 @@ TEST(CourierBridge, TheRunAppliesWhatTheBridgeReturnedAndNothingElse) {
          -1,
          OrderRecords::Approval::Applied,
          "완료:601 완료:602 완료:603",
-         "",
+         "택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 3건",
          "완결"},
         {"an empty number at parcel 2 leaves 2 and 3 pending",
          true,
@@ -150,7 +151,8 @@ TEST(CourierBridge, TheRunAppliesWhatTheBridgeReturnedAndNothingElse) {
          -1,
          OrderRecords::Approval::Applied,
          "완료:601 접수: 접수:",
-         "",
+         "택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 1건\r\r운송장번호를 받지 못한 배송 2건 (목록에 남아 "
+         "있으니 사유를 확인하고 다시 전송하십시오):\r갑 - 서울 중구 세종대로 110 1층\r갑 - 서울 중구 세종대로 110 1층",
          "입금"},
         {"no result file: the run was cancelled",
          true,
@@ -236,7 +238,8 @@ TEST(CourierBridge, ARowChangedSinceTheListWasLoadedIsLeftOut) {
     BridgeScript script{{"701", "702"}, true, -1, {}};
     EXPECT_EQ(r.RunWaybillApproval(rows, realSettings(), script.bridge()), OrderRecords::Approval::Applied);
     EXPECT_EQ(script.jobKeys, QStringList({D3}));
-    EXPECT_EQ(f.messages.texts(), QStringList({OrderRecords::leftOutText(3)}));
+    EXPECT_EQ(f.messages.texts(), QStringList({OrderRecords::leftOutText(3),
+                                               "택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 1건"}));
     EXPECT_EQ(f.delivery(D1, "QBD37"), "OTHER-PC");
     EXPECT_EQ(f.delivery(D3, "QBD37"), "701");
     EXPECT_EQ(f.delivery(D4, "QBD02"), "접수");
@@ -297,7 +300,9 @@ TEST(CourierBridge, RunsStartedInTheSameMillisecondKeepTheirOwnFiles) {
     EXPECT_EQ(f.states(), "완료:701 완료:802 완료:803");
     EXPECT_EQ(QDir(f.path("TARVO")).entryList({"*S.TXT"}, QDir::Files).size(), 2);
     EXPECT_EQ(QDir(f.path("TARVO")).entryList({"*R.TXT"}, QDir::Files).size(), 2);
-    EXPECT_TRUE(f.messages.texts().isEmpty()) << f.messages.texts().join('|').toStdString();
+    // Each run ends with its own word; the other's, inside this one's, first.
+    EXPECT_EQ(f.messages.texts(), QStringList({"택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 2건",
+                                               "택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 1건"}));
 }
 
 // A run file nobody holds was left by a run that died: what it was sending
@@ -316,9 +321,9 @@ TEST(CourierBridge, ADeadRunsUnsentDeliveriesGoAgainOnlyWithTheUsersYes) {
     EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), held.bridge()),
               OrderRecords::Approval::Applied);
     EXPECT_EQ(held.jobKeys, QStringList{D3});
-    ASSERT_EQ(f.messages.count(), 1);
+    ASSERT_EQ(f.messages.count(), 2); // the question, then the run's closing word
     EXPECT_EQ(f.messages.shown().first().kind, qb::kit::BoxKind::Question);
-    const QString asked = f.messages.last();
+    const QString asked = f.messages.texts().first();
     for (const QString& piece : {QString("택배사에 이미 접수되었을 수 있습니다"),
                                  QString("2026-12-12 09:00:00 작업 : ") + D2 + " 갑"})
         EXPECT_TRUE(asked.contains(piece)) << piece.toStdString() << " in " << asked.toStdString();
@@ -333,7 +338,7 @@ TEST(CourierBridge, ADeadRunsUnsentDeliveriesGoAgainOnlyWithTheUsersYes) {
     EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), again.bridge()),
               OrderRecords::Approval::Applied);
     EXPECT_EQ(again.jobKeys, QStringList{D2});
-    EXPECT_EQ(f.messages.count(), 1);
+    EXPECT_EQ(f.messages.count(), 2);
     EXPECT_EQ(f.states(), "완료:601 완료:702 완료:703");
     EXPECT_TRUE(QDir(f.path("TARVO")).entryList({"*.RUN"}, QDir::Files).isEmpty());
 }
@@ -349,7 +354,10 @@ TEST(CourierBridge, IssuedNumbersAreStoredBeforeTheResultFileAndNeverWrittenOver
     EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), lost.bridge()),
               OrderRecords::Approval::Applied);
     EXPECT_EQ(f.states(), "완료:601 완료:602 접수:");
-    EXPECT_TRUE(f.messages.texts().isEmpty()) << f.messages.texts().join('|').toStdString();
+    EXPECT_EQ(f.messages.texts(),
+              QStringList{"택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 2건\r\r운송장번호를 받지 못한 배송 1건 "
+                          "(목록에 남아 있으니 사유를 확인하고 다시 전송하십시오):\r갑 - 서울 중구 세종대로 110 1층"});
+    f.messages.clear();
 
     BridgeScript rest{{"603"}, true, -1, {}};
     rest.records = true;
@@ -367,7 +375,8 @@ TEST(CourierBridge, IssuedNumbersAreStoredBeforeTheResultFileAndNeverWrittenOver
     EXPECT_EQ(s.RunWaybillApproval(s.PendingDeliveries(), realSettings(), late.bridge()),
               OrderRecords::Approval::Applied);
     EXPECT_EQ(g.states(), "완료:701 완료:HAND-2 완료:703");
-    EXPECT_EQ(g.messages.texts(), QStringList{OrderRecords::keptNumbersText({{D2, "HAND-2", "702"}})});
+    EXPECT_EQ(g.messages.texts(), QStringList({OrderRecords::keptNumbersText({{D2, "HAND-2", "702"}}),
+                                               "택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 3건"}));
 
     // A delivery cancelled under the run by a program that does not know the
     // run file stays cancelled; the number the courier gave its parcel is
@@ -380,7 +389,8 @@ TEST(CourierBridge, IssuedNumbersAreStoredBeforeTheResultFileAndNeverWrittenOver
     EXPECT_EQ(t.RunWaybillApproval(t.PendingDeliveries(), realSettings(), cancelled.bridge()),
               OrderRecords::Approval::Applied);
     EXPECT_EQ(h.states(), "완료:701 취소: 완료:703");
-    EXPECT_EQ(h.messages.texts(), QStringList{OrderRecords::cancelledNumbersText({{D2, "702"}})});
+    EXPECT_EQ(h.messages.texts(), QStringList({OrderRecords::cancelledNumbersText({{D2, "702"}}),
+                                               "택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 2건"}));
 }
 
 // A run that would send nothing writes no job and says why; a real run
@@ -456,6 +466,78 @@ TEST(CourierBridge, NothingIsSentWithoutARowOrTheShopsSettingsOrItsPrinter) {
     }
 }
 
+// What the courier would refuse of a delivery is named, with what it lacks,
+// before anything goes, and stays back; the rest go, and the run ends with a
+// word of what got its number.
+TEST(CourierBridge, WhatTheCourierWouldRefuseIsNamedBeforeAnythingGoes) {
+    RunFixture f;
+    f.edit(D1, {{"QBD23", ""}, {"QBD31", "사과 5kg"}});
+    f.edit(D2, {{"QBD24", ""}, {"QBD25", ""}});
+    BridgeScript script{{"603"}, true, -1, {}};
+    OrderRecords r(f.data());
+    EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), realSettings(), script.bridge()),
+              OrderRecords::Approval::Applied);
+    EXPECT_EQ(script.jobKeys, QStringList{D3});
+    EXPECT_EQ(f.states(), "접수: 접수: 완료:603");
+    ASSERT_EQ(f.messages.count(), 2) << f.messages.texts().join('\n').toStdString();
+    EXPECT_EQ(f.messages.texts()[0],
+              "택배사가 받지 않는 배송 2건은 전송하지 않습니다.\r오더관리에서 배송지를 고친 뒤에 다시 "
+              "전송하십시오.\r"
+              "갑 - 서울 중구 세종대로 110 [사과 5kg] : 받는 분 상세주소(주소 둘째 줄) 없음\r"
+              "갑 - 서울 중구 세종대로 110 1층 : 받는 분 전화번호 없음");
+    EXPECT_EQ(f.messages.texts()[1], "택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 1건");
+
+    // Nothing left to send: nothing goes, one message says why.
+    RunFixture g;
+    for (const QString& d : {D1, D2, D3})
+        g.edit(d, {{"QBD23", ""}});
+    BridgeScript none{{"601"}, true, -1, {}};
+    OrderRecords s(g.data());
+    EXPECT_EQ(s.RunWaybillApproval(s.PendingDeliveries(), realSettings(), none.bridge()),
+              OrderRecords::Approval::NothingToSend);
+    EXPECT_TRUE(none.jobKeys.isEmpty());
+    EXPECT_EQ(g.jobFile(), QString());
+    ASSERT_EQ(g.messages.count(), 1);
+    EXPECT_TRUE(g.messages.last().contains("택배사가 받지 않는 배송 3건은 전송하지 않습니다"))
+        << g.messages.last().toStdString();
+}
+
+// A delivery stored before the courier's destination codes were imported
+// takes the code its address finds when the list is loaded and the run
+// stores it, without the order being opened again; one whose address finds
+// none stays back and is named.
+TEST(CourierBridge, ADeliveryStoredBeforeTheCodesTakesItsCodeAtTheRun) {
+    RunFixture f;
+    f.edit(D1, {{"QBD36", ""}, {"QBD21", "04524"}});
+    f.edit(D2, {{"QBD36", ""}, {"QBD21", "99999"}, {"QBD22", "제주 어딘가"}});
+    f.create(u"ZNSONGTR");
+    {
+        DataSet ds;
+        OpenZNSONGTR(f.data(), ds, true);
+        ds.append([](DataSet& d) {
+            d.setField("POST", "04524");
+            d.setField("BCODE", "B562");
+            d.setField("ETC", "04524,서울 중구 세종대로,중구,B562");
+        });
+    }
+    OrderRecords r(f.data());
+    const QList<PendingRow> rows = r.PendingDeliveries();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(xTrim(rows[0].delivery["QBD36"]), "B562");
+    EXPECT_FALSE(rows[0].excluded);
+    EXPECT_TRUE(rows[1].excluded);
+    EXPECT_EQ(f.delivery(D1, "QBD36"), "") << "loading the list writes nothing";
+
+    BridgeScript script{{"601", "603"}, true, -1, {}};
+    EXPECT_EQ(r.RunWaybillApproval(rows, realSettings(), script.bridge()), OrderRecords::Approval::Applied);
+    EXPECT_EQ(script.jobKeys, QStringList({D1, D3}));
+    EXPECT_EQ(f.delivery(D1, "QBD36"), "B562");
+    EXPECT_EQ(f.states(), "완료:601 접수: 완료:603");
+    ASSERT_EQ(f.messages.count(), 2) << f.messages.texts().join('\n').toStdString();
+    EXPECT_EQ(f.messages.texts()[0], "도착점 코드가 없어 제외된 배송 1건 (주소로 도착점을 찾지 못했습니다):\r"
+                                     "갑 - 제주 어딘가 1층");
+}
+
 // The label printer can be named in any case, and the PDF target counts as one.
 TEST(CourierBridge, ARealRunGoesWithItsSettingsAndAnInstalledLabelPrinter) {
     qb::report::setPrinterSource([] { return qb::report::PrinterList{{"TSC TDP-244"}, "TSC TDP-244"}; });
@@ -470,7 +552,7 @@ TEST(CourierBridge, ARealRunGoesWithItsSettingsAndAnInstalledLabelPrinter) {
         OrderRecords r(f.data());
         EXPECT_EQ(r.RunWaybillApproval(r.PendingDeliveries(), settings, script.bridge()),
                   OrderRecords::Approval::Applied);
-        EXPECT_EQ(f.messages.count(), 0) << f.messages.texts().join('\n').toStdString();
+        EXPECT_EQ(f.messages.texts(), QStringList{"택배 승인작업을 마쳤습니다.\r\r운송장번호를 받은 배송 3건"});
         EXPECT_EQ(f.states(), "완료:601 완료:602 완료:603");
     }
 }

@@ -302,7 +302,10 @@ TEST(DeliveryWindow, TheTestRunAndTheCancelOfAnApproval) {
     EXPECT_EQ(f.orderState(O3), "후불");
     f.tab(0);
     EXPECT_EQ(SongFixture::column(w.AdvStringGrid1, PKey), QStringList({DeliveryWindowD1, DeliveryWindowD2, D6}));
-    EXPECT_EQ(f.messages.count(), 1);
+    // The question, and the run's closing word.
+    ASSERT_EQ(f.messages.count(), 2);
+    EXPECT_EQ(f.messages.last(), "택배 승인작업을 마쳤습니다 (테스트환경: 번호는 임의로 만든 것입니다).\r\r"
+                                 "운송장번호를 받은 배송 1건");
 }
 
 // A parcel numbered before prints again from the approved list, with its
