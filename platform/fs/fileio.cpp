@@ -4,12 +4,14 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <limits>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
 #include <linux/magic.h>
 #include <memory>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
@@ -51,26 +53,56 @@ qint64 readFully(int fd, void* buf, qint64 n, qint64 offset) {
 
 namespace {
 
-// The way passWrites waits, by file descriptor (for those below the bound).
-enum PassWay : std::uint8_t { SearchHole = 0, LookAtExtents = 1 };
+// What noteFile found of a file, by file descriptor (for those below the
+// bound): the way passWrites waits, and whether the change time tells writes.
+enum NotedWay : std::uint8_t { SearchHole = 0, LookAtExtents = 1, ChangeTimeTells = 2 };
 constexpr int kNotedFiles = 4096;
-std::atomic<std::uint8_t> g_passWay[kNotedFiles];
+std::atomic<std::uint8_t> g_noted[kNotedFiles];
+
+// The look of startRead kept for a file's later reads (ReadStart), by file
+// descriptor; `changed` 0: none kept.
+struct KeptLook {
+    std::atomic<std::uint64_t> file{0};
+    std::atomic<std::int64_t> changed{0};
+};
+KeptLook g_kept[kNotedFiles];
+
+std::int64_t nanoseconds(const struct timespec& t) {
+    return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 } // namespace
 
-void noteFile(int fd) {
+void noteFile(int fd, bool otherComputers) {
     if (fd < 0 || fd >= kNotedFiles) return;
     struct statfs fs {};
-    const bool xfs = ::fstatfs(fd, &fs) == 0 && fs.f_type == XFS_SUPER_MAGIC;
-    g_passWay[fd].store(xfs ? LookAtExtents : SearchHole, std::memory_order_relaxed);
+    const bool known = ::fstatfs(fd, &fs) == 0;
+    std::uint8_t way = known && fs.f_type == XFS_SUPER_MAGIC ? LookAtExtents : SearchHole;
+    // The file systems whose writes set the change time under the inode lock
+    // passWrites waits on, before the bytes change.
+    if (known && !otherComputers)
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case EXT4_SUPER_MAGIC: // (ext2 and ext3 too, written by the ext4 driver)
+        case BTRFS_SUPER_MAGIC:
+        case TMPFS_MAGIC:
+        case XFS_SUPER_MAGIC:
+            way |= ChangeTimeTells;
+            break;
+        default:
+            break;
+        }
+    g_kept[fd].changed.store(0, std::memory_order_relaxed);
+    g_noted[fd].store(way, std::memory_order_release);
 }
 
 void forgetFile(int fd) {
-    if (fd >= 0 && fd < kNotedFiles) g_passWay[fd].store(SearchHole, std::memory_order_relaxed);
+    if (fd < 0 || fd >= kNotedFiles) return;
+    g_noted[fd].store(SearchHole, std::memory_order_relaxed);
+    g_kept[fd].changed.store(0, std::memory_order_relaxed);
 }
 
 void passWrites(int fd) {
-    if (fd >= 0 && fd < kNotedFiles && g_passWay[fd].load(std::memory_order_relaxed) == LookAtExtents) {
+    if (fd >= 0 && fd < kNotedFiles && (g_noted[fd].load(std::memory_order_relaxed) & LookAtExtents)) {
         // XFS takes the lock for the extents, not for the search: past any
         // end, asking for none, after it took it.
         struct fiemap look {};
@@ -104,7 +136,49 @@ struct SettleScratch {
 
 } // namespace
 
-bool settleReads(int fd, std::span<ReadRequest> pieces, qint64 unit,
+ReadStart startRead(int fd) {
+    if (fd < 0 || fd >= kNotedFiles || !(g_noted[fd].load(std::memory_order_acquire) & ChangeTimeTells)) return {};
+    KeptLook& kept = g_kept[fd];
+    if (const std::int64_t changed = kept.changed.load(std::memory_order_acquire); changed != 0)
+        return {kept.file.load(std::memory_order_relaxed), changed};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
+    struct timespec now {};
+    if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return {};
+    // A write after this one sets a change time other than this only once
+    // the clock writes take it from has passed it; on a file system that
+    // keeps whole seconds (nothing below the second stored), by a second.
+    const std::int64_t changed = nanoseconds(st.st_ctim);
+    const std::int64_t by = st.st_ctim.tv_nsec == 0 ? 1000000000 : 1;
+    if (changed == 0 || nanoseconds(now) < changed + by) return {};
+    // The writes that set it may still be under way: waited out. Every
+    // write that begins from here on sets another.
+    passWrites(fd);
+    kept.file.store(std::uint64_t(st.st_ino), std::memory_order_relaxed);
+    kept.changed.store(changed, std::memory_order_release);
+    return {std::uint64_t(st.st_ino), changed};
+}
+
+namespace {
+
+// Whether no write met a read of `fd` made after `start` was taken: the
+// file's change time is as startRead saw it. Else the look is not kept.
+bool noWriteSince(int fd, ReadStart start) {
+    if (start.changed == 0) return false;
+    // The bytes were taken before the change time is looked at (a copy out
+    // of a mapping included).
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && std::uint64_t(st.st_ino) == start.file && nanoseconds(st.st_ctim) == start.changed)
+        return true;
+    std::int64_t kept = start.changed;
+    g_kept[fd].changed.compare_exchange_strong(kept, 0, std::memory_order_relaxed);
+    return false;
+}
+
+} // namespace
+
+bool settleReads(int fd, ReadStart start, std::span<ReadRequest> pieces, qint64 unit,
                  CallRef<bool(std::span<ReadRequest> again)> readAgain) {
     thread_local SettleScratch s;
     s.open.clear();
@@ -112,6 +186,7 @@ bool settleReads(int fd, std::span<ReadRequest> pieces, qint64 unit,
         if (pieces[i].got < 0) return false;
         if (pieces[i].got > 0) s.open.push_back({i, 0, pieces[i].got});
     }
+    if (s.open.empty() || noWriteSince(fd, start)) return true;
     while (!s.open.empty()) {
         passWrites(fd);
         qint64 bytes = 0;
@@ -164,10 +239,11 @@ bool settleReads(int fd, std::span<ReadRequest> pieces, qint64 unit,
 }
 
 qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset, qint64 unit) {
+    const ReadStart start = startRead(fd);
     ReadRequest piece{offset, n, static_cast<char*>(buf), 0};
     piece.got = readFully(fd, piece.into, n, offset);
     if (piece.got <= 0) return piece.got;
-    const bool ok = settleReads(fd, std::span<ReadRequest>(&piece, 1), unit, [fd](std::span<ReadRequest> again) {
+    const bool ok = settleReads(fd, start, std::span<ReadRequest>(&piece, 1), unit, [fd](std::span<ReadRequest> again) {
         for (ReadRequest& a : again)
             a.got = readFully(fd, a.into, a.length, a.offset);
         return true;

@@ -44,6 +44,14 @@ template <class R, class... Args> class CallRef<R(Args...)> {
     R (*m_call)(void*, Args...);
 };
 
+// What a read of bytes other processes may be writing takes before it
+// begins (startRead), for settleReads to tell by one look after it that no
+// write met it. Empty: nothing to tell by, the read is made again.
+struct ReadStart {
+    std::uint64_t file = 0;   // the file's inode
+    std::int64_t changed = 0; // its change time in nanoseconds; 0: empty
+};
+
 // The rule by which every read of bytes other processes may be writing at
 // the same time comes back as what one write or another left, never the
 // first bytes of a write under way and the rest from before it; the file
@@ -51,30 +59,43 @@ template <class R, class... Args> class CallRef<R(Args...)> {
 // table (RecordMap) all follow it, here. A read of a file is not one step
 // against a write of it (the system copies page by page, and a writer may
 // be stopped half way), so: `pieces` were read once (each `got` bytes of
-// `length` at `offset`, in `into`); every write under way is waited out
-// (passWrites), they are read again, and where a piece's second read
-// differs from its first it is taken and read again in turn, until a read
-// finds every piece as the one before it. The writes the first read met are
-// over by the second, and those the second meets began after the wait: a
-// piece alike in both is what the file held while no write was under way
-// (short of a write putting back, between the two reads, the very bytes
-// another one changed). A piece the second read finds shorter (something
-// cut the file meanwhile) keeps what it holds now (`got` says how much).
-// `unit`: the pieces are records of that length (from each piece's offset
-// on), each written by a write of its own: a record alike in two reads
-// stands, and only the records that differ are read again (0: each piece is
-// one).
+// `length` at `offset`, in `into`), after `start` was taken.
+//
+// Where the file lies on this computer's own disk (a file system noteFile
+// vouches for), every write sets the file's change time before it changes a
+// byte, while it holds the file's inode lock. startRead looked at the change
+// time, and at a time the clock had passed it (so that any later write sets
+// another), then waited out every write under way (passWrites); a read
+// after that which finds the change time as it was met no write: one look,
+// and the pieces stand as read. That look is kept for the file's later
+// reads until the change time moves.
+//
+// Else (a write came, the file lies on a share, or it was never noted):
+// every write under way is waited out (passWrites), the pieces are read
+// again, and where a piece's second read differs from its first it is taken
+// and read again in turn, until a read finds every piece as the one before
+// it. The writes the first read met are over by the second, and those the
+// second meets began after the wait: a piece alike in both is what the file
+// held while no write was under way (short of a write putting back, between
+// the two reads, the very bytes another one changed). A piece the second
+// read finds shorter (something cut the file meanwhile) keeps what it holds
+// now (`got` says how much). `unit`: the pieces are records of that length
+// (from each piece's offset on), each written by a write of its own: a
+// record alike in two reads stands, and only the records that differ are
+// read again (0: each piece is one).
 //
 // `readAgain(again)` reads each of `again` (offset and length in the file,
 // a buffer in `into`) and sets its `got` (-1: an error, which ends it with
 // false); where the bytes can be looked at where they lie (a mapping of the
 // file) it may point `into` at them instead of copying. false: an error.
-bool settleReads(int fd, std::span<ReadRequest> pieces, qint64 unit,
+ReadStart startRead(int fd);
+bool settleReads(int fd, ReadStart start, std::span<ReadRequest> pieces, qint64 unit,
                  CallRef<bool(std::span<ReadRequest> again)> readAgain);
 
 // readFully for bytes another process may be writing at the same time:
-// read, then settled (settleReads). Where nothing writes, that costs a
-// second read and one system call more. `unit` as there.
+// started, read, then settled (settleReads). Where nothing writes, on a
+// local disk that costs a look at the file's change time; elsewhere a second
+// read and one system call more. `unit` as there.
 qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset, qint64 unit = 0);
 
 // Returns once no write of the file that was under way when it was called is
@@ -86,9 +107,12 @@ qint64 readWhole(int fd, void* buf, qint64 n, qint64 offset, qint64 unit = 0);
 // the writes of other computers lie beyond this computer's locks.
 void passWrites(int fd);
 // Notes which look at the file lets passWrites wait on the file system the
-// open file `fd` lies on (a table does at its open), until forgetFile(fd)
-// (at its close). A file never noted is searched for a hole.
-void noteFile(int fd);
+// open file `fd` lies on (a table does at its open), and whether the file's
+// change time tells the writes of others (ext4, btrfs, tmpfs, XFS, unless
+// `otherComputers` says others write it from beyond this computer), until
+// forgetFile(fd) (at its close). A file never noted is searched for a hole,
+// and its reads are made twice (settleReads).
+void noteFile(int fd, bool otherComputers = false);
 void forgetFile(int fd);
 
 // True when all `n` bytes were written; false on an error (errno tells which).

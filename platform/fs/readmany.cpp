@@ -224,8 +224,9 @@ bool readMany(int fd, std::span<ReadRequest> requests) {
 }
 
 bool readManyWhole(int fd, std::span<ReadRequest> requests, qint64 unit) {
+    const ReadStart start = startRead(fd);
     if (!readMany(fd, requests)) return false;
-    return settleReads(fd, requests, unit, [fd](std::span<ReadRequest> again) { return readMany(fd, again); });
+    return settleReads(fd, start, requests, unit, [fd](std::span<ReadRequest> again) { return readMany(fd, again); });
 }
 
 void allowRing(bool allowed) {

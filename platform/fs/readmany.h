@@ -25,7 +25,8 @@ bool readMany(int fd, std::span<ReadRequest> requests);
 // The same where other processes may be writing the bytes at the same
 // time: each request comes back as one write or another left it, never half
 // (settleReads, `unit` as there), its second reads a batch as the first:
-// one wait and one batch more where nothing writes.
+// where nothing writes, a look at the file's change time on a local disk,
+// elsewhere one wait and one batch more.
 bool readManyWhole(int fd, std::span<ReadRequest> requests, qint64 unit = 0);
 
 // Reads a ring takes in one call.

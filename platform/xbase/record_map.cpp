@@ -235,6 +235,7 @@ bool RecordMap::copyOut(int fd, std::span<const std::uint64_t> offsets, char* ou
         for (const std::uint64_t offset : offsets)
             for (std::size_t at = 0; at < n; at += 64)
                 __builtin_prefetch(m_base + offset + at);
+    const fileio::ReadStart start = whole ? fileio::startRead(fd) : fileio::ReadStart{};
     char* to = out;
     for (const std::uint64_t offset : offsets) {
         std::memcpy(to, m_base + offset, n);
@@ -244,13 +245,13 @@ bool RecordMap::copyOut(int fd, std::span<const std::uint64_t> offsets, char* ou
     if (whole) {
         // A copy out of the mapping meets a write under way as a read of the
         // file does: settled as a read of the file is (fileio::settleReads),
-        // the second look at each record taken where it lies in the mapping.
-        // One wait serves all the records.
+        // a second look at each record, where one is wanted, taken where it
+        // lies in the mapping. One look serves all the records.
         thread_local std::vector<fileio::ReadRequest> pieces;
         pieces.resize(offsets.size());
         for (std::size_t i = 0; i < offsets.size(); ++i)
             pieces[i] = {qint64(offsets[i]), qint64(n), out + i * n, qint64(n)};
-        settled = fileio::settleReads(fd, pieces, 0, [this](std::span<fileio::ReadRequest> again) {
+        settled = fileio::settleReads(fd, start, pieces, 0, [this](std::span<fileio::ReadRequest> again) {
             for (fileio::ReadRequest& a : again) {
                 a.into = const_cast<char*>(m_base) + a.offset;
                 a.got = a.length;

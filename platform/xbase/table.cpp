@@ -47,8 +47,9 @@ std::uint32_t blockRecords(std::uint32_t total, int reclen) {
     return std::max<std::uint32_t>(1, std::min(total, (1u << 20) / std::uint32_t(reclen)));
 }
 
-// Records forEachBlock hands at once. A shared file's block is read twice
-// and the two compared (fileio::readWhole): there a block of up to 64 KB,
+// Records forEachBlock hands at once. A shared file's block may be read
+// twice and the two compared (fileio::readWhole: after a write, or on a
+// share): there a block of up to 64 KB,
 // which stays in the processor's cache from the reads to the comparison,
 // in buffers used again rather than fresh memory faulted in page by page
 // (a count of a 100,000-record table took a sixth of the time); an
@@ -289,8 +290,9 @@ struct Table::Impl {
     //
     // Others may be writing the record while it is read (in shared use): the
     // bytes are those one write or another left, never half of each
-    // (fileio::readWhole). Making sure costs a second read and a system call,
-    // which a pass in record order pays once for many records: from the
+    // (fileio::readWhole). Making sure costs a look at the file's change time
+    // (on a share, or after a write, a second read and a system call), which
+    // a pass in record order pays once for many records: from the
     // third record in a row on, the records after the one asked for are read
     // with it, and the next loads take them from there, as long as the row
     // goes on and nothing was written into the table since they were read
@@ -919,7 +921,7 @@ struct Table::Impl {
         fileio::forgetFile(fd);
         ::close(fd);
         fd = nfd;
-        fileio::noteFile(fd);
+        fileio::noteFile(fd, environment().networkFiles.value_or(false));
         header.year = std::uint8_t(date[0]);
         header.month = std::uint8_t(date[1]);
         header.day = std::uint8_t(date[2]);
@@ -1235,7 +1237,7 @@ Status Table::open() {
     }
 
     d->fd = fd;
-    fileio::noteFile(fd);
+    fileio::noteFile(fd, environment().networkFiles.value_or(false));
     d->path = path;
     d->readOnly = readOnly;
     d->header = h;

@@ -2,7 +2,8 @@
 // reads one after another give: the bytes, a short count where the file
 // ends, an error for a handle that cannot be read; with the kernel's I/O
 // ring and without it, and in a child process after fork(). So do the reads
-// that make sure no write under way was read half (readWhole, readManyWhole).
+// that make sure no write under way was read half (readWhole, readManyWhole),
+// which read again only where a write may have met them.
 #include "platform/fs/fileio.h"
 #include "platform/fs/readmany.h"
 
@@ -12,10 +13,14 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <random>
+#include <thread>
 #include <vector>
 
 using namespace qb::fileio;
@@ -152,4 +157,69 @@ TEST_F(ReadMany, AChildAfterForkReadsThroughItsOwnRing) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     readScattered(2 * kRingDepth, 2);
+}
+
+// A read of a file at rest on a local disk is made once: its change time,
+// as it was before the read, tells that no write met it. A write that comes
+// between the look before and the read's end (here one through another
+// descriptor, as another process makes it) is noticed: the read is made
+// again and comes back as the write left it, and the look is not kept. A
+// file others write from other computers, and one never noted, is read
+// again every time.
+TEST_F(ReadMany, AReadNoWriteMetIsMadeOnceAndOneAWriteMetAgain) {
+    struct statfs fs {};
+    ASSERT_EQ(::fstatfs(m_fd, &fs), 0);
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    if (type != EXT4_SUPER_MAGIC && type != BTRFS_SUPER_MAGIC && type != TMPFS_MAGIC && type != XFS_SUPER_MAGIC)
+        GTEST_SKIP() << "the temporary folder lies on a file system whose change time is not taken to tell writes";
+    noteFile(m_fd);
+    // The look is kept once the clock has passed the file's change time.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (startRead(m_fd).changed == 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const ReadStart rest = startRead(m_fd);
+    ASSERT_NE(rest.changed, 0) << "waited 5 s for the clock to pass the file's change time";
+
+    constexpr qint64 kAt = 70000, kLength = 3000;
+    std::vector<char> buffer(kLength);
+    int readsAgain = 0;
+    // One read as readWhole makes it, with `between` done after the read.
+    const auto readSettled = [&](ReadStart start, const auto& between) {
+        ReadRequest piece{kAt, kLength, buffer.data(), 0};
+        piece.got = readFully(m_fd, piece.into, kLength, kAt);
+        between();
+        readsAgain = 0;
+        return settleReads(m_fd, start, std::span<ReadRequest>(&piece, 1), 0, [&](std::span<ReadRequest> again) {
+            ++readsAgain;
+            for (ReadRequest& a : again)
+                a.got = readFully(m_fd, a.into, a.length, a.offset);
+            return true;
+        });
+    };
+    const auto nothing = [] {};
+    ASSERT_TRUE(readSettled(startRead(m_fd), nothing));
+    EXPECT_EQ(readsAgain, 0);
+    EXPECT_EQ(std::memcmp(buffer.data(), m_bytes.data() + kAt, kLength), 0);
+    const qint64 before = bytesRead();
+    ASSERT_EQ(readWhole(m_fd, buffer.data(), kLength, kAt), kLength);
+    EXPECT_EQ(bytesRead() - before, kLength) << "read once";
+
+    const int writer = ::open(m_path.toLocal8Bit().constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::vector<char> changed(kLength, 'w');
+    ASSERT_TRUE(readSettled(startRead(m_fd), [&] { ASSERT_TRUE(writeFully(writer, changed.data(), kLength, kAt)); }));
+    ::close(writer);
+    EXPECT_GE(readsAgain, 1);
+    EXPECT_EQ(std::memcmp(buffer.data(), changed.data(), kLength), 0);
+    EXPECT_NE(startRead(m_fd).changed, rest.changed) << "the look before the write was kept";
+
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "other computers" : "never noted");
+        if (shared) noteFile(m_fd, true);
+        else forgetFile(m_fd);
+        EXPECT_EQ(startRead(m_fd).changed, 0);
+        ASSERT_TRUE(readSettled(startRead(m_fd), nothing));
+        EXPECT_EQ(readsAgain, 1);
+        EXPECT_EQ(std::memcmp(buffer.data(), changed.data(), kLength), 0);
+    }
 }
