@@ -60,10 +60,12 @@ constexpr int kNotedFiles = 4096;
 std::atomic<std::uint8_t> g_noted[kNotedFiles];
 
 // The look of startRead kept for a file's later reads (ReadStart), by file
-// descriptor; `changed` 0: none kept.
+// descriptor; `changed` 0: none kept. `notBefore`: where the clock had not
+// passed the change time yet, when it will have (no look is taken sooner).
 struct KeptLook {
     std::atomic<std::uint64_t> file{0};
     std::atomic<std::int64_t> changed{0};
+    std::atomic<std::int64_t> notBefore{0};
 };
 KeptLook g_kept[kNotedFiles];
 
@@ -92,6 +94,7 @@ void noteFile(int fd, bool otherComputers) {
             break;
         }
     g_kept[fd].changed.store(0, std::memory_order_relaxed);
+    g_kept[fd].notBefore.store(0, std::memory_order_relaxed);
     g_noted[fd].store(way, std::memory_order_release);
 }
 
@@ -99,6 +102,7 @@ void forgetFile(int fd) {
     if (fd < 0 || fd >= kNotedFiles) return;
     g_noted[fd].store(SearchHole, std::memory_order_relaxed);
     g_kept[fd].changed.store(0, std::memory_order_relaxed);
+    g_kept[fd].notBefore.store(0, std::memory_order_relaxed);
 }
 
 void passWrites(int fd) {
@@ -141,16 +145,21 @@ ReadStart startRead(int fd) {
     KeptLook& kept = g_kept[fd];
     if (const std::int64_t changed = kept.changed.load(std::memory_order_acquire); changed != 0)
         return {kept.file.load(std::memory_order_relaxed), changed};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return {};
     struct timespec now {};
     if (::clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return {};
+    if (nanoseconds(now) < kept.notBefore.load(std::memory_order_relaxed)) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
     // A write after this one sets a change time other than this only once
     // the clock writes take it from has passed it; on a file system that
     // keeps whole seconds (nothing below the second stored), by a second.
     const std::int64_t changed = nanoseconds(st.st_ctim);
     const std::int64_t by = st.st_ctim.tv_nsec == 0 ? 1000000000 : 1;
-    if (changed == 0 || nanoseconds(now) < changed + by) return {};
+    if (changed == 0) return {};
+    if (nanoseconds(now) < changed + by) {
+        kept.notBefore.store(changed + by, std::memory_order_relaxed);
+        return {};
+    }
     // The writes that set it may still be under way: waited out. Every
     // write that begins from here on sets another.
     passWrites(fd);
