@@ -62,24 +62,6 @@ class Fenwick {
     std::vector<int> m_tree;
 };
 
-// The customer columns of a row, added to it: registration date, number,
-// name, telephones, address, receipt kind, last trade; `text` gives a field
-// of the customer without its trailing blanks, or nothing for a customer
-// not found.
-constexpr int kGuestColumns = 9;
-void addGuestColumns(QStringList& row, const QString& number, const std::function<QString(const char*)>& text = {}) {
-    row.reserve(row.size() + kGuestColumns);
-    if (!text) {
-        row << QString() << number;
-        for (int i = 2; i < kGuestColumns; ++i)
-            row << QString();
-        return;
-    }
-    row << text("QBM02") << number << text("QBM03") << xPhoneValue(text("QBM24")) << xPhoneValue(text("QBM25"))
-        << xPhoneValue(text("QBM26")) << xTrim(text("QBM22")) + QLatin1Char(' ') + xTrim(text("QBM23"))
-        << text("QBM07") << text("QBM05");
-}
-
 QString guestRankingRunningNumber(int n) {
     return xIntToStrPad(n, 4);
 }
@@ -100,6 +82,59 @@ struct FieldPlace {
         length = ds.table().schema().fields[i].length;
     }
     QByteArrayView in(QByteArrayView record) const { return record.sliced(offset, length); }
+};
+
+// The customer columns of a row: registration date, number, name,
+// telephones, address, receipt kind, last trade. The fields' places are
+// found once; each is cut at its bytes (blanks and control bytes are single
+// bytes in CP949) and decoded once.
+class GuestColumns {
+  public:
+    // How a field loses the blanks after it: only blanks (as the data set
+    // gives a field), or control bytes too.
+    enum class Trim { Blanks, BlanksAndControls };
+
+    GuestColumns(DataSet& qbm, Trim trim)
+        : m_trim(trim), m_joined(qbm, "QBM02"), m_name(qbm, "QBM03"), m_phone(qbm, "QBM24"), m_phone2(qbm, "QBM25"),
+          m_phone3(qbm, "QBM26"), m_address(qbm, "QBM22"), m_address2(qbm, "QBM23"), m_receipt(qbm, "QBM07"),
+          m_lastTrade(qbm, "QBM05") {}
+
+    // The columns of the customer whose record is `record`; empty ones but
+    // the number for a customer not found (an empty record).
+    void add(QStringList& row, const QString& number, QByteArrayView record) const {
+        row.reserve(row.size() + kColumns);
+        if (record.isEmpty()) {
+            row << QString() << number;
+            for (int i = 2; i < kColumns; ++i)
+                row << QString();
+            return;
+        }
+        QString address = both(m_address.in(record));
+        address += QLatin1Char(' ');
+        address += both(m_address2.in(record));
+        row << text(m_joined.in(record)) << number << text(m_name.in(record)) << xPhoneValue(text(m_phone.in(record)))
+            << xPhoneValue(text(m_phone2.in(record))) << xPhoneValue(text(m_phone3.in(record))) << address
+            << text(m_receipt.in(record)) << text(m_lastTrade.in(record));
+    }
+
+  private:
+    static constexpr int kColumns = 9;
+    QString text(QByteArrayView b) const {
+        while (!b.isEmpty() && (b.back() == ' ' || (m_trim == Trim::BlanksAndControls && quint8(b.back()) < 32)))
+            b.chop(1);
+        return cp949::decode(b);
+    }
+    // As xTrim() shows a text: without blanks or control bytes on either side.
+    static QString both(QByteArrayView b) {
+        while (!b.isEmpty() && quint8(b.back()) <= 32)
+            b.chop(1);
+        while (!b.isEmpty() && quint8(b.front()) <= 32)
+            b = b.sliced(1);
+        return cp949::decode(b);
+    }
+
+    Trim m_trim;
+    FieldPlace m_joined, m_name, m_phone, m_phone2, m_phone3, m_address, m_address2, m_receipt, m_lastTrade;
 };
 
 // Whether the data set's tag `name` holds every record in ascending order
@@ -135,23 +170,6 @@ bool numbersFromTag(DataSet& qbm, qsizetype width, QByteArray& numbers, std::vec
     }
     return fits;
 }
-
-// The fields of records read in bulk, each found by name once.
-class RecordFields {
-  public:
-    explicit RecordFields(DataSet& ds) : m_ds(ds) {}
-    QByteArrayView in(QByteArrayView record, const char* name) {
-        auto it = m_places.begin();
-        while (it != m_places.end() && std::strcmp(it->first, name) != 0)
-            ++it;
-        if (it == m_places.end()) it = m_places.insert(it, {name, FieldPlace(m_ds, name)});
-        return it->second.in(record);
-    }
-
-  private:
-    DataSet& m_ds;
-    std::vector<std::pair<const char*, FieldPlace>> m_places;
-};
 
 // The records `wanted` (in any order, some more than once) that the
 // environment shows, read where they lie: by record number.
@@ -414,25 +432,13 @@ GuestListRows BestGuestRows(const QString& folder, const QString& from, const QS
     DataSet qbm;
     OpenQBM(folder, qbm, false, false);
     const std::vector<QByteArray> records = customerRecords(qbm, numbers);
-    RecordFields fields(qbm);
+    const GuestColumns columns(qbm, GuestColumns::Trim::Blanks);
     list.Rows.reserve(listed.size());
     for (qsizetype i = 0; i < listed.size(); ++i) {
         const BestGuest& g = *listed[i];
-        const QByteArray& record = records[std::size_t(i)];
         QStringList row{guestRankingRunningNumber(int(list.Rows.size()) + 1),
                         ReportAmount(g.Count, QStringLiteral("9,999")), ReportAmount(g.Amount)};
-        if (!record.isEmpty())
-            // As the data set gives a field without its trailing blanks.
-            addGuestColumns(row, g.GuestNo, [&](const char* name) {
-                QString text = cp949::decode(fields.in(record, name));
-                qsizetype n = text.size();
-                while (n > 0 && text.at(n - 1) == u' ')
-                    --n;
-                text.truncate(n);
-                return text;
-            });
-        else
-            addGuestColumns(row, g.GuestNo);
+        columns.add(row, g.GuestNo, records[std::size_t(i)]);
         list.Rows.append(std::move(row));
     }
     return list;
@@ -524,14 +530,6 @@ std::optional<std::vector<bool>> activeByTag(DataSet& qbh, const QByteArray& num
     return std::move(any.value());
 }
 
-// A text field of a record without the blanks after it: blanks and control
-// bytes are single bytes in CP949, so they are cut before decoding.
-QString trimmedText(QByteArrayView bytes) {
-    while (!bytes.isEmpty() && quint8(bytes.back()) <= 32)
-        bytes.chop(1);
-    return cp949::decode(bytes);
-}
-
 } // namespace
 
 // The customers come in the order of the QBM01 tag: by number as stored,
@@ -621,20 +619,10 @@ GuestListRows DormantGuestRows(const QString& folder, const QString& from, const
 
     GuestListRows list;
     list.Rows.reserve(qsizetype(listed.size()));
-    // The fields the rows show, found once.
-    std::vector<std::pair<const char*, FieldPlace>> places;
-    for (const char* name : {"QBM02", "QBM03", "QBM24", "QBM25", "QBM26", "QBM22", "QBM23", "QBM07", "QBM05"})
-        places.emplace_back(name, FieldPlace(qbm, name));
+    const GuestColumns columns(qbm, GuestColumns::Trim::BlanksAndControls);
     for (const QByteArray& record : listed) {
         QStringList row{guestRankingRunningNumber(int(list.Rows.size()) + 1)};
-        const auto text = [&](const char* name) {
-            auto it = places.begin();
-            while (it != places.end() && std::strcmp(it->first, name) != 0)
-                ++it;
-            if (it == places.end()) it = places.insert(it, {name, FieldPlace(qbm, name)});
-            return trimmedText(it->second.in(record));
-        };
-        addGuestColumns(row, cp949::decode(number.in(record)), text);
+        columns.add(row, cp949::decode(number.in(record)), record);
         list.Rows.append(std::move(row));
     }
     if (more && !list.Rows.isEmpty()) {
