@@ -306,10 +306,15 @@ TEST(StringGrid, CellsLookAsTheStylePaintsThem) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
         grid.setCurrentIndex(grid.model()->index(3, 1));
 
-        const QImage own = grid.viewport()->grab().toImage();
-        grid.setItemDelegate(new QStyledItemDelegate(&grid));
-        const QImage styled = grid.viewport()->grab().toImage();
-        EXPECT_EQ(own, styled) << "font size " << size;
+        for (bool enabled : {true, false}) {
+            grid.setEnabled(enabled);
+            auto* own = grid.itemDelegate();
+            const QImage ownCells = grid.viewport()->grab().toImage();
+            grid.setItemDelegate(new QStyledItemDelegate(&grid));
+            const QImage styled = grid.viewport()->grab().toImage();
+            grid.setItemDelegate(own);
+            EXPECT_EQ(ownCells, styled) << "font size " << size << (enabled ? "" : ", disabled");
+        }
     }
 }
 
