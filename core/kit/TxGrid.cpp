@@ -11,8 +11,14 @@
 #include <QInputMethodEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QPainter>
+#include <QStyleOptionSlider>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QComboBox>
 #include <QTimer>
 
@@ -179,7 +185,124 @@ QVariant TxGridModel::columnRole(int column, int role) const {
 
 // ---------------------------------------------------------------- view base
 
+namespace {
+
+// A scroll bar that paints again only when its picture changes. Paging
+// through a long list moves the value by less than a pixel of the thumb most
+// of the time, and a scroll bar's paint (a gradient down its whole groove) can
+// cost as much as the page of text beside it.
+class GridScrollBar : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void sliderChange(SliderChange change) override {
+        // A style that shows the bar for a while after each move needs every change.
+        if (change == SliderValueChange && m_painted && *m_painted == look() &&
+            !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+            return;
+        QScrollBar::sliderChange(change);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QScrollBar::paintEvent(e);
+        // Only a paint of the whole bar shows what it looks like now.
+        if ((QRegion(rect()) - e->region()).isEmpty())
+            m_painted = look();
+        else
+            m_painted.reset();
+    }
+
+  private:
+    // What a value shows: where the thumb stands, and whether it stands at
+    // either end (a style may grey the arrow there).
+    struct Look {
+        QRect thumb;
+        bool atMinimum = false, atMaximum = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const {
+        QStyleOptionSlider o;
+        initStyleOption(&o);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, this),
+                o.sliderPosition <= o.minimum, o.sliderPosition >= o.maximum};
+    }
+    std::optional<Look> m_painted;
+};
+
+// Paints a cell as the style does, with its text laid out once. The style
+// lays a cell's text out three times (its size, whether it must be cut
+// short, the lines drawn), which is most of what a page of a grid costs.
+// Cells that the style draws in some other way (the current and selected
+// rows, icons, tick boxes, cut or wrapped text, other styles) it still draws.
+class GridItemDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        if (!plain(opt, style) || !paintPlain(painter, opt, style))
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    }
+
+  private:
+    static bool plain(const QStyleOptionViewItem& o, const QStyle* style) {
+        constexpr auto kDrawnOtherwise = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing;
+        constexpr auto kFeatures = QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator |
+                                   QStyleOptionViewItem::WrapText;
+        return !(o.state & kDrawnOtherwise) && !(o.features & kFeatures) && o.direction == Qt::LeftToRight &&
+               !o.text.contains(QChar::LineSeparator) && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
+               !style->inherits("QStyleSheetStyle");
+    }
+
+    // False, with nothing painted, where the text does not fit its cell.
+    static bool paintPlain(QPainter* p, const QStyleOptionViewItem& o, const QStyle* style) {
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, o.widget) + 1;
+        const QRect textRect = o.rect.adjusted(margin, 0, -margin, 0);
+        std::optional<QTextLayout> layout;
+        qreal height = 0;
+        if (!o.text.isEmpty()) {
+            QTextOption textOption;
+            textOption.setWrapMode(QTextOption::ManualWrap);
+            textOption.setTextDirection(o.direction);
+            textOption.setAlignment(QStyle::visualAlignment(o.direction, o.displayAlignment));
+            layout.emplace(o.text, o.font);
+            layout->setTextOption(textOption);
+            // Keeps the glyphs past endLayout(): the draw would shape the text again.
+            layout->setCacheEnabled(true);
+            layout->beginLayout();
+            QTextLine line = layout->createLine();
+            line.setLineWidth(textRect.width());
+            height = line.height();
+            // Near the edge the style may cut it short: the style decides.
+            const bool fits = line.naturalTextWidth() < textRect.width() - 1 && !layout->createLine().isValid();
+            layout->endLayout();
+            if (!fits) return false;
+        }
+        p->save();
+        p->setClipRect(o.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &o, p, o.widget);
+        if (layout) {
+            QPalette::ColorGroup cg = o.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (cg == QPalette::Normal && !(o.state & QStyle::State_Active)) cg = QPalette::Inactive;
+            p->setPen(o.palette.color(cg, QPalette::Text));
+            // The style's place for the lines: whole pixels, as its rectangles are.
+            const QRect lines = QStyle::alignedRect(o.direction, o.displayAlignment & Qt::AlignVertical_Mask,
+                                                    QSize(textRect.width(), qRound(height)), textRect);
+            layout->draw(p, QPointF(textRect.left(), lines.top()));
+        }
+        p->restore();
+        return true;
+    }
+};
+
+} // namespace
+
 TxGridView::TxGridView(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new GridItemDelegate(this));
+    setVerticalScrollBar(new GridScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new GridScrollBar(Qt::Horizontal, this));
     m_popup = new QMenu(this);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {

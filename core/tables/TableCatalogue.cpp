@@ -4,7 +4,8 @@
 
 #include <QDir>
 #include <QHash>
-#include <QSet>
+
+#include <algorithm>
 
 namespace qb::tables {
 
@@ -92,14 +93,20 @@ const TableDef& table(QStringView name) {
 }
 
 bool isPhoneField(QStringView field) {
-    static const QSet<QString> phones = [] {
-        QSet<QString> set;
+    // Sorted without regard to case: a grid asks for every cell it reads, so
+    // the name is looked up where it stands, with no copy made of it.
+    const auto less = [](QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+    static const QList<QString> phones = [&less] {
+        QList<QString> names;
         for (const TableDef& def : catalogue())
             for (const QByteArray& name : def.phones)
-                set.insert(QString::fromLatin1(name));
-        return set;
+                names.append(QString::fromLatin1(name));
+        std::sort(names.begin(), names.end(), less);
+        return names;
     }();
-    return phones.contains(field.trimmed().toString().toUpper());
+    const QStringView name = field.trimmed();
+    const auto at = std::lower_bound(phones.cbegin(), phones.cend(), name, less);
+    return at != phones.cend() && !less(name, *at);
 }
 
 QList<const TableDef*> dataFolderTables() {

@@ -15,9 +15,11 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 
 using namespace qb::kit;
 using qb::IniFile;
@@ -274,6 +276,100 @@ TEST(StringGrid, RowsOfASourceAreReadWhenWantedAndFewAreKept) {
     EXPECT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.cell(1, 1), QStringLiteral("02-1"));
     EXPECT_FALSE(background(1, 1).isValid());
+}
+
+// The grids lay a cell's text out once where the style lays it out three
+// times: what they paint is still what the style paints, cell for cell.
+TEST(StringGrid, CellsLookAsTheStylePaintsThem) {
+    for (int size : {9, 7, 10, 11, 12, 14}) {
+        TxStringGrid grid;
+        ASSERT_EQ(grid.style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive), 0);
+        grid.setColumns({{{}, QStringLiteral("코드"), 60, 'L'},
+                         {{}, QStringLiteral("고객명"), 120, 'C'},
+                         {{}, QStringLiteral("금액"), 90, 'R'},
+                         {{}, QStringLiteral("비고"), 50, 'L'}});
+        grid.loadRows(
+            {{QStringLiteral("000001"), QStringLiteral("고객012345"), QStringLiteral("100,000,000"),
+              QStringLiteral("WWWWWWWWWWWW")}, // cut short
+             {QStringLiteral("Aj_gy"), QString(), QStringLiteral("-5"), QStringLiteral("똠방각하")},
+             {QString(), QStringLiteral("아주 긴 이름이 칸을 넘어갑니다 아주 긴 이름"), QStringLiteral("0"),
+              QStringLiteral("x")},
+             {QStringLiteral("1"), QStringLiteral("가"), QStringLiteral("12,345"), QString()},
+             {QStringLiteral("줄\n바꿈"), QStringLiteral(" 앞뒤 "), QStringLiteral("1.50"), QStringLiteral("i")}});
+        grid.setCellColors(2, 1, Qt::red, Qt::yellow);
+        grid.setCellColors(4, 2, Qt::blue, QColor());
+        grid.setFixedColumns(1);
+        grid.setBands(true);
+        grid.setGridFont(QStringLiteral("굴림체"), size);
+        grid.resize(360, 200);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        grid.setCurrentIndex(grid.model()->index(3, 1));
+
+        for (bool enabled : {true, false}) {
+            grid.setEnabled(enabled);
+            auto* own = grid.itemDelegate();
+            const QImage ownCells = grid.viewport()->grab().toImage();
+            grid.setItemDelegate(new QStyledItemDelegate(&grid));
+            const QImage styled = grid.viewport()->grab().toImage();
+            grid.setItemDelegate(own);
+            EXPECT_EQ(ownCells, styled) << "font size " << size << (enabled ? "" : ", disabled");
+        }
+    }
+}
+
+// A grid's scroll bar paints again only when its picture changes: a move
+// of less than a pixel of the thumb paints nothing, every other move does
+// (the thumb never stays where it was shown, nor the arrows at the ends).
+TEST(StringGrid, ScrollBarPaintsOnlyWhatChanges) {
+    TxStringGrid grid;
+    grid.setColumns({{{}, QStringLiteral("순번"), 60}});
+    TxRowModel::RowSource source;
+    source.rows = 1000000;
+    source.read = [](int r) { return QStringList{QString::number(r)}; };
+    grid.setRowSource(source);
+    grid.resize(200, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QScrollBar* bar = grid.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 900000);
+
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } paints;
+    bar->installEventFilter(&paints);
+    QList<int> values;
+    for (int v = 0; v < 40; ++v) // off the top end and back onto it
+        values << v << 0;
+    for (int v = 0; v <= bar->maximum() / 10; v += 997) // less than a pixel at a time
+        values << v;
+    for (int v = 0; v <= bar->maximum(); v += bar->maximum() / 37) // pixels at a time
+        values << v;
+    for (int v = bar->maximum() - 40; v <= bar->maximum(); ++v) // onto the bottom end
+        values << v;
+    values << bar->maximum() / 2 << 0 << bar->maximum();
+
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    QImage shown = bar->grab().toImage();
+    int skipped = 0;
+    for (int v : values) {
+        paints.n = 0;
+        bar->setValue(v);
+        QCoreApplication::processEvents();
+        const bool painted = paints.n > 0;
+        const QImage now = bar->grab().toImage();
+        if (!painted) {
+            ASSERT_EQ(now, shown) << "not painted at " << v;
+            ++skipped;
+        }
+        shown = now;
+    }
+    EXPECT_GT(skipped, values.size() / 3); // the moves of less than a pixel
 }
 
 // A tick box in a cell: the user's Space or click tells the window; what the
