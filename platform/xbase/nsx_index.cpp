@@ -1787,12 +1787,12 @@ Status NsxIndex::firstIn(PageP page, NsxCursor& c, bool leftmost) {
 // Seeks spread over a large tag would keep decoding leaves into fresh
 // memory, which costs more to touch the first time than decoding the page
 // again a few times: once the cache holds kNsxSeekCachedBytes, a leaf that
-// is not cached is decoded for the seeking cursor alone, from the bytes read beside the pages seeks
-// wanted before (kept, not cached decoded), into the memory of the leaf the
-// cursor's last seek decoded. Branches are cached as ever, and a leaf that
-// is cached (a walk's or a change's) is used as it is. A leaf whose bytes
-// were not read ahead (its parent's children lie apart in the file) is read
-// and cached as before.
+// is not cached is decoded for the seeking cursor alone, from the bytes read
+// beside the pages seeks wanted before (kept, not cached decoded), into the
+// memory of the leaf the cursor's last seek decoded. Branches are cached as
+// ever, and a leaf that is cached (a walk's or a change's) is used as it
+// is. A leaf whose bytes were not read ahead (its parent's children lie
+// apart in the file) is read and cached as before.
 Result<PageP> NsxIndex::seekLeaf(int tag, std::uint32_t offset, const std::uint8_t* pred) {
     const auto it = m_rawPages.find(offset);
     if (it == m_rawPages.end() || !(it->second[0] & nsx::kNodeLeaf)) return loadPage(tag, offset, pred);

@@ -6,7 +6,8 @@
 // computes keys from records (platform/xbase/table_orders.h) and tells the
 // index what to insert and remove.
 //
-// Sharing. Pages read from the file are kept decoded in a cache. In shared
+// Sharing. Pages read from the file are kept decoded in a cache (but for
+// the leaves seeks decode once the cache is large, see seekLeaf). In shared
 // use every change is made under the index write lock (scheme 3: one byte at
 // 0x7FFFFFFE, exclusive) and ends by writing the changed pages and then the
 // root header with its version counter raised. Readers compare the header's
