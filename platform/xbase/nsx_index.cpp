@@ -1744,14 +1744,19 @@ const std::uint8_t* predOf(const NsxCursor& c, std::size_t level, int ks) {
 
 // Goes down from `page` to its child `i`, which the cursor's path then
 // passes through.
-Result<PageP> NsxIndex::descend(NsxCursor& c, const PageP& page, int i) {
+Result<PageP> NsxIndex::descend(NsxCursor& c, const PageP& page, int i, bool seeking) {
     const int ks = m_tags[std::size_t(c.tag)].keySize();
     c.path.push_back({page, i});
     const std::uint8_t* pred = i > 0 ? page->key(i - 1, ks) : predOf(c, c.path.size() - 1, ks);
-    if (!m_cache.contains(page->children[std::size_t(i)])) {
+    const std::uint32_t child = page->children[std::size_t(i)];
+    bool cached = true;
+    if (!m_cache.contains(child)) {
         if (Status s = readBeside(*page, i); !s) return s;
+        cached = false;
     }
-    Result<PageP> r = loadPage(c.tag, page->children[std::size_t(i)], pred);
+    Result<PageP> r = cached || !seeking || m_cacheBytes < std::min(m_opt.cacheBytes, kNsxSeekCachedBytes)
+                          ? loadPage(c.tag, child, pred)
+                          : seekLeaf(c.tag, child, pred);
     if (!r) return r;
     if (c.path.size() > std::size_t(nsx::kMaxTreeDepth))
         return damaged(QStringLiteral("the tree is too deep (a loop?)"));
@@ -1779,9 +1784,37 @@ Status NsxIndex::firstIn(PageP page, NsxCursor& c, bool leftmost) {
     }
 }
 
+// Seeks spread over a large tag would keep decoding leaves into fresh
+// memory, which costs more to touch the first time than decoding the page
+// again a few times: once the cache holds kNsxSeekCachedBytes, a leaf that
+// is not cached is decoded for the seeking cursor alone, from the bytes read
+// beside the pages seeks wanted before (kept, not cached decoded), into the
+// memory of the leaf the cursor's last seek decoded. Branches are cached as
+// ever, and a leaf that is cached (a walk's or a change's) is used as it
+// is. A leaf whose bytes were not read ahead (its parent's children lie
+// apart in the file) is read and cached as before.
+Result<PageP> NsxIndex::seekLeaf(int tag, std::uint32_t offset, const std::uint8_t* pred) {
+    const auto it = m_rawPages.find(offset);
+    if (it == m_rawPages.end() || !(it->second[0] & nsx::kNodeLeaf)) return loadPage(tag, offset, pred);
+    const Tag& t = m_tags[std::size_t(tag)];
+    PageP page = blankPage();
+    if (!nsx::decodePage(it->second.data(), offset, t.keySize(), t.trail(), pred, m_root.fileLength, *page))
+        return loadPage(tag, offset, pred); // which names the damage
+    page->loose = true;
+    return page;
+}
+
+void NsxIndex::takeBackLeaf(NsxCursor& c) {
+    if (c.path.empty()) return;
+    PageP& p = c.path.back().page;
+    if (p && p->loose && p.use_count() == 1 && m_sparePages.size() < kNsxSparePages)
+        m_sparePages.push_back(std::move(p));
+}
+
 Result<PageP> NsxIndex::startAt(int tag, NsxCursor& c) {
     // A fresh cursor that keeps the memory of its path and key (seeks one
     // after another reuse it).
+    takeBackLeaf(c);
     c.path.clear();
     c.key.clear();
     c.tag = tag;
@@ -1992,7 +2025,7 @@ Status NsxIndex::seekPrefix(int tag, const std::uint8_t* key, int len, bool last
                 fillCursor(c);
                 return last ? stepPrev(c) : stepNext(c);
             }
-            r = descend(c, page, i);
+            r = descend(c, page, i, true);
             if (!r) return r.status();
             page = r.value();
         }

@@ -6,7 +6,8 @@
 // computes keys from records (platform/xbase/table_orders.h) and tells the
 // index what to insert and remove.
 //
-// Sharing. Pages read from the file are kept decoded in a cache. In shared
+// Sharing. Pages read from the file are kept decoded in a cache (but for
+// the leaves seeks decode once the cache is large, see seekLeaf). In shared
 // use every change is made under the index write lock (scheme 3: one byte at
 // 0x7FFFFFFE, exclusive) and ends by writing the changed pages and then the
 // root header with its version counter raised. Readers compare the header's
@@ -54,6 +55,9 @@ namespace qb::xbase {
 constexpr int kNsxReadAhead = 32;
 // Pages read beside those seeks wanted kept as the file holds them (1 KB each).
 constexpr std::size_t kNsxRawPagesKept = 32768;
+// Decoded pages (an estimate in bytes) past which a seek no longer caches
+// the leaf it decodes.
+constexpr std::size_t kNsxSeekCachedBytes = std::size_t(32) << 20;
 
 struct NsxOptions {
     bool shared = true;
@@ -420,7 +424,14 @@ class NsxIndex {
 
     // Tree work (the caller holds what the mode needs).
     Result<std::shared_ptr<nsx::Page>> startAt(int tag, NsxCursor& c);
-    Result<std::shared_ptr<nsx::Page>> descend(NsxCursor& c, const std::shared_ptr<nsx::Page>& page, int i);
+    // `seeking`: a leaf the cache lacks is decoded for the cursor alone
+    // (seekLeaf).
+    Result<std::shared_ptr<nsx::Page>> descend(NsxCursor& c, const std::shared_ptr<nsx::Page>& page, int i,
+                                               bool seeking = false);
+    Result<std::shared_ptr<nsx::Page>> seekLeaf(int tag, std::uint32_t offset, const std::uint8_t* pred);
+    // The leaf a cursor decoded for itself, when nothing else holds it: its
+    // memory serves the next page decoded.
+    void takeBackLeaf(NsxCursor& c);
     Status firstIn(std::shared_ptr<nsx::Page> page, NsxCursor& c, bool leftmost);
     Status edge(int tag, NsxCursor& c, bool leftmost);
     Status step(NsxCursor& c, bool forward);
@@ -482,6 +493,7 @@ class NsxIndex {
     std::vector<std::uint8_t> m_aheadBytes;
     // Pages read beside those seeks wanted, as the file holds them, until
     // they are wanted (then decoded) or the cache goes; the oldest first.
+    // A leaf a seek decodes for its cursor alone keeps its bytes here.
     std::unordered_map<std::uint32_t, PageVector<std::uint8_t>> m_rawPages;
     std::deque<std::uint32_t> m_rawOrder;
     // The leaf the last step forward over a leaf's end entered, and how many

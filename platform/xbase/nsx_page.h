@@ -228,6 +228,9 @@ struct Page {
     // Read ahead by a walk: once the walk has passed it, it leaves the cache
     // and its memory serves the next pages decoded.
     bool readAhead = false;
+    // Decoded for one cursor's seek and never cached: the page's bytes stay
+    // kept as they were read, and its memory serves the next seek's leaf.
+    bool loose = false;
 
     int count() const { return int(recnos.size()); }
     // Back to a fresh page, its lists emptied but keeping their memory for

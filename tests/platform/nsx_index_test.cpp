@@ -573,11 +573,16 @@ TEST(NsxWalk, AWholeTagIsWalkedInAFewPagesOfMemory) {
 // Seeks spread over a large tag read its leaves a run at a time (those side
 // by side in the file come with the one a seek wants), and what this
 // handle's own change wrote is what the seeks after it find, not the bytes
-// read before it.
-TEST(NsxSeek, SeeksOverALargeTagReadItsLeavesInRuns) {
+// read before it. With a cache that holds few pages, the leaves seeks decode
+// for their cursor alone (from the bytes read beside) serve the same: the
+// cursor steps on from them and a change elsewhere is seen at the next seek.
+class NsxSeek : public ::testing::TestWithParam<std::size_t> {}; // cache bytes
+
+TEST_P(NsxSeek, SeeksOverALargeTagReadItsLeavesInRuns) {
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QStringLiteral("S.NSX"));
     NsxOptions o;
+    o.cacheBytes = GetParam();
     constexpr std::uint32_t n = 90000;
     {
         Result<std::unique_ptr<NsxIndex>> r = NsxIndex::create(path, o);
@@ -606,12 +611,19 @@ TEST(NsxSeek, SeeksOverALargeTagReadItsLeavesInRuns) {
     std::mt19937 rng(11);
     NsxCursor c;
     for (int k = 0; k < 3000; ++k) {
-        const std::uint32_t i = rng() % n;
+        const std::uint32_t i = rng() % (n - 1);
         ASSERT_TRUE(seek(ix, i, c)) << i;
         ASSERT_EQ(c.recno, i + 1);
+        // On over the leaf's end now and then, and back.
+        ASSERT_TRUE(ix.next(c).isOk());
+        ASSERT_EQ(c.recno, i + 2);
+        ASSERT_TRUE(ix.prev(c).isOk());
+        ASSERT_EQ(c.recno, i + 1);
     }
-    // Several hundred leaves, a run of up to kNsxReadAhead of them a read.
-    EXPECT_LE(ix.pageReads(), std::uint64_t(2 * n / 100 / kNsxReadAhead + 40));
+    // Several hundred leaves, a run of up to kNsxReadAhead of them a read
+    // (a small cache lets the leaves the steps read go again).
+    if (GetParam() > kNsxSeekCachedBytes)
+        EXPECT_LE(ix.pageReads(), std::uint64_t(2 * n / 100 / kNsxReadAhead + 40));
 
     // On a handle of its own, a key in a leaf read beside another and not
     // looked at since goes; the seeks after it, of both handles, find the
@@ -629,7 +641,23 @@ TEST(NsxSeek, SeeksOverALargeTagReadItsLeavesInRuns) {
     ASSERT_TRUE(iy.insert(0, key("00050400"), 50401).isOk());
     EXPECT_TRUE(seek(iy, 50400, c));
     EXPECT_EQ(c.recno, 50401u);
+    // A key new to a leaf the first handle has sought in, and one that ends
+    // up in a leaf split off it, found there at once.
+    // ("0006A000" to "0006A199" lie between "00069999" and "00070000".)
+    ASSERT_TRUE(seek(ix, 69999, c));
+    const auto added = [](int j) { return "0006A" + QByteArray::number(j).rightJustified(3, '0'); };
+    for (int j = 0; j < 200; ++j)
+        ASSERT_TRUE(iy.insert(0, key(added(j).constData()), n + 1 + std::uint32_t(j)).isOk());
+    for (int j = 0; j < 200; j += 37) {
+        bool found = false;
+        ASSERT_TRUE(ix.seekOrder(0, key(added(j).constData()), 8, false, c, found).isOk());
+        EXPECT_TRUE(found) << j;
+        EXPECT_EQ(c.recno, n + 1 + std::uint32_t(j));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Caches, NsxSeek, ::testing::Values(std::size_t(256) << 20, std::size_t(64) << 10),
+                         [](const auto& info) { return info.param > (1u << 20) ? "large" : "small"; });
 
 // The memory of decoded pages: blocks of every size are distinct and
 // aligned, and once they are all given back the regions they came from go
