@@ -13,6 +13,7 @@
 #include "platform/xbase/fieldcodec.h"
 #include "platform/xbase/table_orders.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
 #include <QSet>
@@ -208,17 +209,23 @@ QString missingIndexTagText(const QString& indexFile, const QString& tag) {
         .arg(indexFile, tag);
 }
 
-void tellMissingIndexTag(const QString& tablePath, const QString& tag) {
+void tellMissingIndexTag(const QString& indexPath, const QString& tag) {
     static QMutex lock;
     static QSet<QString> told; // the data folders named in this run
-    const QFileInfo table(tablePath);
+    const QFileInfo index(indexPath);
     {
         const QMutexLocker hold(&lock);
-        const QString folder = table.absolutePath();
+        const QString folder = index.absolutePath();
         if (told.contains(folder)) return;
         told.insert(folder);
     }
-    xNotice(missingIndexTagText(table.completeBaseName() + QStringLiteral(".NSX"), tag));
+    // Said once the work at hand is done: a list window being opened is
+    // shown first.
+    const QString text = missingIndexTagText(index.fileName(), tag);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [text] { xNotice(text); }, Qt::QueuedConnection);
+    else
+        xNotice(text);
 }
 
 // The rows of a query found through its ranges (setQueryRanges).
@@ -770,7 +777,7 @@ void DataSet::tellMissingTag(const QByteArray& query) const {
             for (int order = 1; order <= m_orders->tagCount() && !there; ++order)
                 there = m_orders->tagDesc(order).name.compare(tag.name, Qt::CaseInsensitive) == 0;
             if (there) continue;
-            tellMissingIndexTag(path(), QString::fromLatin1(tag.name));
+            tellMissingIndexTag(indexPath(), QString::fromLatin1(tag.name));
             return;
         }
     }

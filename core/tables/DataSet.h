@@ -70,11 +70,12 @@ struct EngineContext;
 // An index made before the program had one of the tags its lists are found
 // through (an old data folder moved over): the lists stay right but read the
 // whole table. Says so, naming the index file, the tag and the system check
-// that makes the index again, as a notice (the list goes on meanwhile), once
+// that makes the index again, as a notice (once the work at hand is done,
+// after the list that met it; the list goes on meanwhile), once
 // for each data folder in a program run: the check makes every index of the
 // folder at once, so one word of it is enough, and a folder left as it was
 // is named again at the next start.
-void tellMissingIndexTag(const QString& tablePath, const QString& tag);
+void tellMissingIndexTag(const QString& indexPath, const QString& tag);
 QString missingIndexTagText(const QString& indexFile, const QString& tag);
 
 // A file beside a record (a card's memo file) as it stands now; empty when

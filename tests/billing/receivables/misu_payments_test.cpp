@@ -8,6 +8,8 @@
 #include "core/tables/TableCatalogue.h"
 #include "platform/fs/fileio.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace qb::billing;
@@ -197,10 +199,12 @@ TEST(MisuLists, TheStateTagListsWhatAWalkOfEveryOrderLists) {
     makeIndexWithout(f.data(), "QBH02");
     for (const MisuList list : {MisuList::Unpaid, MisuList::PartPaid})
         EXPECT_EQ(listed(list), walkedKeys(f.data(), list));
+    QCoreApplication::processEvents(); // said once the work is done
     EXPECT_EQ(f.messages.texts(), QStringList{qb::tables::missingIndexTagText("QBH.NSX", "QBH02")});
     EXPECT_TRUE(f.messages.last().contains(QStringLiteral("{ 환경정보-시스템점검 }")));
     // Opened again in the same run: not told again.
     listed(MisuList::Unpaid);
+    QCoreApplication::processEvents();
     EXPECT_EQ(f.messages.count(), 1);
 }
 

@@ -1242,12 +1242,15 @@ TEST(DataSetThroughTags, AnIndexWithoutTheTagOfAQueryIsNamedOnceForTheFolder) {
     indexWithout(f.data(), u"ZNTAX", "ZNTAX04");
     indexWithout(other, u"QBM", "QBM03");
 
+    // The names a query lists; what it said comes once the work is done.
     const auto names = [](const QString& folder, const QString& query) {
         DataSet qbm;
         OpenQBM(folder, qbm, false, false);
         qbm.setQueriesThroughTags(true);
         qbm.setQuery(query);
-        return columnOf(qbm, "QBM03");
+        const QStringList listed = columnOf(qbm, "QBM03");
+        QCoreApplication::processEvents();
+        return listed;
     };
     EXPECT_EQ(names(f.data(), "QBM01 = \"         2\""), QStringList{"김철수"});
     EXPECT_EQ(names(f.data(), "QBM26 = \"010\""), QStringList{});
@@ -1265,6 +1268,7 @@ TEST(DataSetThroughTags, AnIndexWithoutTheTagOfAQueryIsNamedOnceForTheFolder) {
         tax.setQuery("ZNTAX04 = \"107-81-00007\"");
         EXPECT_EQ(tax.count(), 0);
     }
+    QCoreApplication::processEvents();
     EXPECT_EQ(messages.count(), 1);
 
     EXPECT_EQ(names(other, QStringLiteral("QBM03 = \"김\"")), QStringList{"김철수"});
