@@ -7,7 +7,9 @@
 // 200,000 calls; DIR/small a hundredth of each. Both are written through the
 // program's own table layer (the catalogue's files, filled by the engine,
 // indexed by the open routines) the first time and kept for later runs
-// (DIR/<size>/READY-2). What the windows show is the same on both: a customer
+// (DIR/<size>/READY-2); beside each, DIR/<size>-old-index holds the same
+// files linked but for the orders' index, made without its state tag (an
+// old folder moved over). What the windows show is the same on both: a customer
 // with 500 orders, 300 orders today, 200 deliveries sent today, 150 due for
 // the courier and 100 planned later, 40 orders delivered and not paid and
 // 20 partly paid among the first, a company with 15 transactions, and 25
@@ -454,6 +456,32 @@ QString folder(const QString& root, const Size& s, const QString& name) {
     return dir;
 }
 
+// The folder as an old one moved over (in <dir>-old-index): the files of
+// `dir` linked, but for the orders' index, made again without its state
+// tag, as an index made before the program had it.
+QString oldIndexFolder(const QString& dir) {
+    const QString old = dir + QStringLiteral("-old-index");
+    const QString ready = old + QStringLiteral("/READY");
+    if (QFile::exists(ready)) return old;
+    QDir(old).removeRecursively();
+    QDir().mkpath(old);
+    for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot))
+        if (fi.fileName() != QStringLiteral("QBH.NSX") && !QFile::link(fi.absoluteFilePath(), old + '/' + fi.fileName()))
+            die("cannot link " + fi.absoluteFilePath());
+    {
+        qb::tables::DataSet ds(QStringLiteral("QBH.DBF"));
+        ds.setDatabaseName(old);
+        ds.setExclusive(true);
+        ds.open();
+        QList<qb::tables::TagDef> tags = qb::tables::table(u"QBH").tags;
+        tags.removeIf([](const qb::tables::TagDef& t) { return t.name == "QBH02"; });
+        ds.createTags(tags);
+    }
+    QFile f(ready);
+    if (!f.open(QIODevice::WriteOnly)) die("cannot write " + ready);
+    return old;
+}
+
 // ---------------------------------------------------------------- measuring
 
 qint64 statusKb(const char* key) {
@@ -497,6 +525,9 @@ struct Step {
     std::function<Opened()> open;
     // A step inside a window: opened first (not measured), then the step.
     std::function<qint64(QWidget*)> inside;
+    // It reads the whole table on purpose (an index without the tag it
+    // needs): measured, not checked.
+    bool wholeTable = false;
 };
 
 struct Figures {
@@ -679,6 +710,18 @@ QList<Step> steps() {
         return o;
     };
     list << Step{QStringLiteral("receivables, unpaid"), misu, {}};
+    // The same on an old folder whose orders' index lacks the state tag: the
+    // list walks every order, and says once that the system check mends it.
+    list << Step{QStringLiteral("receivables, old index"),
+                 [misu] {
+                     const QString dir = qb::paths::programDir();
+                     qb::paths::setProgramDir(QDir::cleanPath(dir) + QStringLiteral("-old-index"));
+                     Opened o = misu();
+                     qb::paths::setProgramDir(dir);
+                     return o;
+                 },
+                 {},
+                 true};
     list << Step{QStringLiteral("receivables, partly paid"), misu, [](QWidget* w) {
                      auto* p = static_cast<TFormQBMisu*>(w);
                      p->PageControl1->setCurrentIndex(1);
@@ -760,6 +803,8 @@ int main(int argc, char** argv) {
     const QString large = scale == 1 ? QStringLiteral("large") : QStringLiteral("large-%1").arg(scale);
     const QString dirs[2] = {folder(root, kSmall, QStringLiteral("small")),
                              folder(root, scaledDown(kLarge, scale), large)};
+    for (const QString& dir : dirs)
+        oldIndexFolder(dir);
     struct Result {
         Figures cold, warmMin, warmMax;
     };
@@ -795,7 +840,7 @@ int main(int argc, char** argv) {
             std::max(1.0, double(large.cold.rows) / std::max<qint64>(1, small.cold.rows));
         // The allowance beside that shrinks with the large folder.
         const double allowed = 4.0 * rowsGrowth * double(small.warmMax.bytes) + 4.0 * 1024 * 1024 / scale;
-        const bool ok = double(large.warmMax.bytes) <= allowed;
+        const bool ok = all[i].wholeTable || double(large.warmMax.bytes) <= allowed;
         failed = failed || !ok;
         for (int size = 0; size < 2; ++size) {
             const Result& r = results[i][size];
@@ -804,14 +849,20 @@ int main(int argc, char** argv) {
                         size == 0 ? "small" : "large", r.warmMin.ms, r.warmMax.ms, r.cold.ms,
                         qPrintable(kb(r.warmMax.bytes)), qPrintable(kb(r.cold.bytes)),
                         static_cast<long long>(r.warmMax.peakKb / 1024),
-                        size == 0 ? ""
-                        : ok      ? "ok"
-                                  : "FAILS: reads grow with the table");
+                        size == 0              ? ""
+                        : all[i].wholeTable ? "reads the table (not checked)"
+                        : ok                   ? "ok"
+                                               : "FAILS: reads grow with the table");
         }
         std::printf("%-30s %6s   kept after close: %lld MB (small) %lld MB (large)\n", "", "",
                     static_cast<long long>(small.warmMax.keptKb / 1024),
                     static_cast<long long>(large.warmMax.keptKb / 1024));
     }
+    // What the windows said (a message would have waited for a user).
+    QStringList said = messages.texts();
+    said.removeDuplicates();
+    for (const QString& text : said)
+        std::printf("\nsaid: %s\n", qPrintable(QString(text).replace(QLatin1Char('\r'), QLatin1Char(' '))));
     std::printf("\n%s\n",
                 failed ? "FAILED: a window reads more than it shows" : "every window reads what it shows");
     qb::kit::WindowRegistry::instance().clear();

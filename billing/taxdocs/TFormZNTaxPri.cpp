@@ -73,12 +73,24 @@ TFormZNTaxPri::TFormZNTaxPri(QWidget* parent) : TxListForm(parent) {
 
 TFormZNTaxPri::~TFormZNTaxPri() = default;
 
+namespace {
+
+// The documents of the company with this registration number.
+QString companyQuery(const QString& corpNo) {
+    return QStringLiteral("( ZNTAX04 =\"%1\" )").arg(xNoQuotes(corpNo));
+}
+
+} // namespace
+
 void TFormZNTaxPri::OpenTables() {
     OpenZNTAX(xServerName(), m_table, false, false);
     // A company's documents are found through the company's tag and shown
     // by date: the list reads them, not the table.
     m_table.setQueriesThroughTags(true);
     m_table.setOrderTag(QStringLiteral("ZNTAX02"));
+    // The company's documents from the first showing when the company is
+    // known: the whole table is not counted for a list of a few.
+    if (!CorpNo.isEmpty()) m_table.setQuery(companyQuery(CorpNo));
     m_count = m_table.count();
     setTable(&m_table);
 }
@@ -97,7 +109,7 @@ void TFormZNTaxPri::ShowCompany() {
     if (!m_table.active()) return;
     {
         qb::kit::ControlsDisabled detached(m_table);
-        m_table.setQuery(QStringLiteral("( ZNTAX04 =\"%1\" )").arg(xNoQuotes(CorpNo)));
+        m_table.setQuery(companyQuery(CorpNo));
         m_table.goTop();
         m_count = m_table.count();
     }

@@ -13,7 +13,10 @@
 #include "platform/xbase/fieldcodec.h"
 #include "platform/xbase/table_orders.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QScopedValueRollback>
 #include <QFileInfo>
 
@@ -196,6 +199,33 @@ QByteArray shownFile(const QString& path) {
 
 void checkShownFile(const QString& path, const QByteArray& shown) {
     if (shownFile(path) != shown) throw kit::RecordChanged(xRecordChangedText());
+}
+
+QString missingIndexTagText(const QString& indexFile, const QString& tag) {
+    return QStringLiteral("자료폴더의 색인파일 %1에 %2 색인이 없어서 이 목록은 자료 전체를 읽어서 만듭니다.\r"
+                          "(예전 자료폴더를 옮겨온 경우입니다. 목록의 내용은 바릅니다.)\r\r"
+                          "프로그램내에서 열려있는 모든 창을 닫고 { 환경정보-시스템점검 }을 하면\r"
+                          "색인을 새로 만들어 목록이 빨리 열립니다.")
+        .arg(indexFile, tag);
+}
+
+void tellMissingIndexTag(const QString& indexPath, const QString& tag) {
+    static QMutex lock;
+    static QSet<QString> told; // the data folders named in this run
+    const QFileInfo index(indexPath);
+    {
+        const QMutexLocker hold(&lock);
+        const QString folder = index.absolutePath();
+        if (told.contains(folder)) return;
+        told.insert(folder);
+    }
+    // Said once the work at hand is done: a list window being opened is
+    // shown first.
+    const QString text = missingIndexTagText(index.fileName(), tag);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [text] { xNotice(text); }, Qt::QueuedConnection);
+    else
+        xNotice(text);
 }
 
 // The rows of a query found through its ranges (setQueryRanges).
@@ -704,16 +734,19 @@ void DataSet::setQueriesThroughTags(bool on) {
     m_rows.reset();
 }
 
+bool DataSet::servableByTag(const QByteArray& fieldName, const QList<QByteArray>& texts) const {
+    const int f = m_table->fieldIndex(fieldName);
+    if (f < 0) return false;
+    const xbase::FieldDesc& field = m_table->schema().fields[f];
+    // An empty text matches every record (and `<>` none): no range.
+    return field.type == 'C' && std::none_of(texts.begin(), texts.end(), [&](const QByteArray& t) {
+               return t.isEmpty() || t.size() > field.length;
+           });
+}
+
 std::optional<DataSet::QueryRanges> DataSet::rangesOfQuery(const QByteArray& query) const {
     for (const QueryPart& part : queryParts(query)) {
-        const int f = m_table->fieldIndex(part.field);
-        if (f < 0) continue;
-        const xbase::FieldDesc& field = m_table->schema().fields[f];
-        // An empty text matches every record (and `<>` none): no range.
-        if (field.type != 'C' || std::any_of(part.texts.begin(), part.texts.end(), [&](const QByteArray& t) {
-                return t.isEmpty() || t.size() > field.length;
-            }))
-            continue;
+        if (!servableByTag(part.field, part.texts)) continue;
         for (int order = 1; order <= m_orders->tagCount(); ++order) {
             const xbase::TagDesc desc = m_orders->tagDesc(order);
             if (desc.unique || !desc.forExpr.isEmpty() || !keyLeadsWith(desc.keyExpr, part.field)) continue;
@@ -733,12 +766,32 @@ std::optional<DataSet::QueryRanges> DataSet::rangesOfQuery(const QByteArray& que
     return std::nullopt;
 }
 
+void DataSet::tellMissingTag(const QByteArray& query) const {
+    const TableDef* def = findTable(QFileInfo(m_table->path()).completeBaseName().toUpper());
+    if (!def) return;
+    for (const QueryPart& part : queryParts(query)) {
+        if (!servableByTag(part.field, part.texts)) continue;
+        for (const TagDef& tag : def->tags) {
+            if (!keyLeadsWith(tag.expression, part.field)) continue;
+            bool there = false;
+            for (int order = 1; order <= m_orders->tagCount() && !there; ++order)
+                there = m_orders->tagDesc(order).name.compare(tag.name, Qt::CaseInsensitive) == 0;
+            if (there) continue;
+            tellMissingIndexTag(indexPath(), QString::fromLatin1(tag.name));
+            return;
+        }
+    }
+}
+
 DataSet::QueryRows* DataSet::queryRows(bool strict) {
     if (!m_throughTags || !m_table->isOpen()) return nullptr;
     const QByteArray query = m_orders->query();
     if (query.isEmpty()) return nullptr;
     auto known = m_queryRanges.find(query);
-    if (known == m_queryRanges.end()) known = m_queryRanges.insert(query, rangesOfQuery(query));
+    if (known == m_queryRanges.end()) {
+        known = m_queryRanges.insert(query, rangesOfQuery(query));
+        if (!known.value()) tellMissingTag(query);
+    }
     const std::optional<QueryRanges>& ranges = known.value();
     if (!ranges) return nullptr;
     if (!m_rows || m_rows->query != query) {

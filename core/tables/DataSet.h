@@ -67,6 +67,17 @@ namespace qb::tables {
 struct TagDef;
 struct EngineContext;
 
+// An index made before the program had one of the tags its lists are found
+// through (an old data folder moved over): the lists stay right but read the
+// whole table. Says so, naming the index file, the tag and the system check
+// that makes the index again, as a notice (once the work at hand is done,
+// after the list that met it; the list goes on meanwhile), once
+// for each data folder in a program run: the check makes every index of the
+// folder at once, so one word of it is enough, and a folder left as it was
+// is named again at the next start.
+void tellMissingIndexTag(const QString& indexPath, const QString& tag);
+QString missingIndexTagText(const QString& indexFile, const QString& tag);
+
 // A file beside a record (a card's memo file) as it stands now; empty when
 // it is missing. A window that writes such a file without its record (the
 // notepad) keeps it when it shows the file and checks it before it writes:
@@ -375,6 +386,13 @@ class DataSet : public kit::TxCursor {
         QList<KeyRange> ranges;
     };
     std::optional<QueryRanges> rangesOfQuery(const QByteArray& query) const;
+    // Whether a tag whose key begins with the field could serve a part of a
+    // query that compares it with these texts.
+    bool servableByTag(const QByteArray& field, const QList<QByteArray>& texts) const;
+    // A query no tag of the open index serves, where the table's catalogue
+    // row has a tag that would: the index was made before that tag (an old
+    // data folder), and tellMissingIndexTag says so.
+    void tellMissingTag(const QByteArray& query) const;
     // The rows of the current query when a tag serves it, found again where
     // they may be stale (`strict`: also where the file's stamp was too young
     // to trust); null when no tag serves the query.

@@ -8,6 +8,8 @@
 #include "core/tables/TableCatalogue.h"
 #include "platform/fs/fileio.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace qb::billing;
@@ -80,6 +82,19 @@ TEST(MisuLists, OnlyTheThousandEarliestUnpaidOrdersAreListed) {
 }
 
 namespace {
+
+// Makes QBH.NSX again with the catalogue's tags but `left`, as an index made
+// before that tag existed.
+void makeIndexWithout(const QString& folder, const QByteArray& left) {
+    QFile::remove(folder + "/QBH.NSX");
+    DataSet ds(QStringLiteral("QBH.DBF"));
+    ds.setDatabaseName(folder);
+    ds.setExclusive(true);
+    ds.open();
+    QList<qb::tables::TagDef> tags = qb::tables::table(u"QBH").tags;
+    tags.removeIf([&](const qb::tables::TagDef& t) { return t.name == left; });
+    ds.createTags(tags);
+}
 
 // The keys of a list as a walk of every order in date order finds them,
 // deleted orders passed over: what the lists were before they used the
@@ -176,19 +191,21 @@ TEST(MisuLists, TheStateTagListsWhatAWalkOfEveryOrderLists) {
     EXPECT_EQ(listed(MisuList::Unpaid), walkedKeys(f.data(), MisuList::Unpaid));
     EXPECT_EQ(listed(MisuList::PartPaid), walkedKeys(f.data(), MisuList::PartPaid));
 
-    // An index made with the tags the table had before the state's.
-    QFile::remove(f.path("QBH.NSX"));
-    {
-        DataSet ds(QStringLiteral("QBH.DBF"));
-        ds.setDatabaseName(f.data());
-        ds.setExclusive(true);
-        ds.open();
-        QList<qb::tables::TagDef> tags = qb::tables::table(u"QBH").tags;
-        tags.removeIf([](const qb::tables::TagDef& t) { return t.name == "QBH02"; });
-        ds.createTags(tags);
-    }
+    EXPECT_EQ(f.messages.count(), 0);
+
+    // An index made with the tags the table had before the state's (an old
+    // folder moved over): the lists are the same, and the user is told once
+    // that the system check makes the index again.
+    makeIndexWithout(f.data(), "QBH02");
     for (const MisuList list : {MisuList::Unpaid, MisuList::PartPaid})
         EXPECT_EQ(listed(list), walkedKeys(f.data(), list));
+    QCoreApplication::processEvents(); // said once the work is done
+    EXPECT_EQ(f.messages.texts(), QStringList{qb::tables::missingIndexTagText("QBH.NSX", "QBH02")});
+    EXPECT_TRUE(f.messages.last().contains(QStringLiteral("{ 환경정보-시스템점검 }")));
+    // Opened again in the same run: not told again.
+    listed(MisuList::Unpaid);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.messages.count(), 1);
 }
 
 // Each write as the lists and the import make it, and the payment and state it leaves.

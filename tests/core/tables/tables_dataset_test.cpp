@@ -15,7 +15,9 @@
 #include "core/kit/xMessage.h"
 #include "core/tables/DeletedRecords.h"
 #include "core/tables/EngineError.h"
+#include "core/tables/TableCatalogue.h"
 #include "core/tables/uLibQB.h"
+#include "core/tables/uLibZN.h"
 #include "platform/fs/fileio.h"
 #include "platform/text/cp949.h"
 #include "platform/xbase/create.h"
@@ -1196,3 +1198,79 @@ TEST(DeletedRecordsKept, AStampIsSettledOnceTheLastWriteLiesBeyondTheFileSystems
     }
 }
 
+
+namespace {
+
+// The table's index made again with the catalogue's tags but `left`, as an
+// index made before the program had that tag.
+void indexWithout(const QString& folder, QStringView table, const QByteArray& left) {
+    const qb::tables::TableDef& def = qb::tables::table(table);
+    QFile::remove(folder + '/' + def.indexFileName());
+    DataSet ds(def.fileName());
+    ds.setDatabaseName(folder);
+    ds.setExclusive(true);
+    ds.open();
+    QList<qb::tables::TagDef> tags = def.tags;
+    ASSERT_EQ(tags.removeIf([&](const qb::tables::TagDef& t) { return t.name == left; }), 1);
+    ds.createTags(tags);
+}
+
+} // namespace
+
+// A list found through a tag that the folder's index lacks (an old folder
+// moved over) is still right, and the user is told once for the folder,
+// naming the index, the tag and the system check; another folder is told
+// again. A query the index serves, or one no tag of the table would serve,
+// tells nothing.
+TEST(DataSetThroughTags, AnIndexWithoutTheTagOfAQueryIsNamedOnceForTheFolder) {
+    TablesFixture f;
+    qb::kit::MessageScript messages;
+    const QString other = f.path("other");
+    for (const QString& folder : {f.data(), other}) {
+        for (auto t : {u"QBM", u"ZNTAX"})
+            f.create(t, folder);
+        DataSet qbm;
+        OpenQBM(folder, qbm, true, false);
+        int no = 0;
+        for (const char* name : {"홍길동", "김철수", "홍두깨"})
+            qbm.append([&, n = ++no](DataSet& d) {
+                d.setField("QBM01", QString::number(n).rightJustified(10));
+                d.setField("QBM03", QString::fromUtf8(name));
+            });
+    }
+    indexWithout(f.data(), u"QBM", "QBM03");
+    indexWithout(f.data(), u"ZNTAX", "ZNTAX04");
+    indexWithout(other, u"QBM", "QBM03");
+
+    // The names a query lists; what it said comes once the work is done.
+    const auto names = [](const QString& folder, const QString& query) {
+        DataSet qbm;
+        OpenQBM(folder, qbm, false, false);
+        qbm.setQueriesThroughTags(true);
+        qbm.setQuery(query);
+        const QStringList listed = columnOf(qbm, "QBM03");
+        QCoreApplication::processEvents();
+        return listed;
+    };
+    EXPECT_EQ(names(f.data(), "QBM01 = \"         2\""), QStringList{"김철수"});
+    EXPECT_EQ(names(f.data(), "QBM26 = \"010\""), QStringList{});
+    EXPECT_EQ(messages.count(), 0);
+
+    EXPECT_EQ(names(f.data(), QStringLiteral("QBM03 = \"홍\"")), QStringList({"홍길동", "홍두깨"}));
+    EXPECT_EQ(messages.texts(), QStringList{qb::tables::missingIndexTagText("QBM.NSX", "QBM03")});
+    EXPECT_TRUE(messages.last().contains(QStringLiteral("{ 환경정보-시스템점검 }")));
+    // Again, and another table of the folder: told already.
+    names(f.data(), QStringLiteral("QBM03 = \"김\""));
+    {
+        DataSet tax;
+        OpenZNTAX(f.data(), tax, false, false);
+        tax.setQueriesThroughTags(true);
+        tax.setQuery("ZNTAX04 = \"107-81-00007\"");
+        EXPECT_EQ(tax.count(), 0);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.count(), 1);
+
+    EXPECT_EQ(names(other, QStringLiteral("QBM03 = \"김\"")), QStringList{"김철수"});
+    EXPECT_EQ(messages.count(), 2);
+}
