@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPointer>
+#include <QWindow>
 
 namespace qb::kit {
 namespace {
@@ -124,6 +125,12 @@ int xNotice(const QString& text) {
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setModal(false);
     form->Message = shown;
+    // It stands in front of the program's windows until it is closed: a
+    // window shown or chosen after it (the list being opened when it came)
+    // would otherwise cover it, in its own layer.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form, [form](QWindow* focus) {
+        if (focus && form->isVisible() && focus != form->windowHandle()) form->raise();
+    });
     form->show();
     openNotice() = form;
     openNoticeId() = id;

@@ -477,3 +477,37 @@ TEST(UnderWindowManager, AToolWindowHasTheKeysBackAfterItsDialogAndAMessage) {
     EXPECT_EQ(opened, 2);
     qb::kit::setMessageHandler(scripted);
 }
+
+namespace {
+
+// The notice open now (a message shown while the program goes on), or null.
+QWidget* shownNotice() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->inherits("TFormZNMessage") && !w->isModal()) return w;
+    return nullptr;
+}
+
+} // namespace
+
+// A notice stands in front of the program's windows until it is closed: one
+// given while a list that stays on top was being opened (the index of an old
+// folder lacking the list's tag) is not hidden by the list once it is shown.
+TEST(UnderWindowManager, ANoticeStandsAboveAListShownAfterIt) {
+    NEED_WINDOW_MANAGER();
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("주 창"));
+    main.resize(900, 600);
+    main.move(20, 20);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    activate(&main);
+    const int id = xNotice(QStringLiteral("색인에 필요한 태그가 없습니다"));
+    QWidget* notice = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (notice = shownNotice()) != nullptr; }, 10000)) << "no notice was shown";
+    ASSERT_TRUE(framed(notice));
+    StayOnTop list;
+    ASSERT_TRUE(framed(&list.form));
+    EXPECT_TRUE(qbtest::stackedAboveSettled(notice, {&list.form, &main})) << "the notice is behind the list";
+    xCloseNotice(id);
+    EXPECT_TRUE(QTest::qWaitFor([] { return shownNotice() == nullptr; }, 10000)) << "the notice stayed open";
+}
