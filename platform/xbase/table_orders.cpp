@@ -1440,7 +1440,33 @@ Status TableOrders::entriesOfRanges(const std::vector<Scope>& ranges,
         while (s && c.valid) {
             const int side = rangeSide(range, c.key);
             if (side > 0) break;
-            if (side == 0) found.push_back({c.recno, std::uint32_t(r)});
+            if (side == 0) {
+                found.push_back({c.recno, std::uint32_t(r)});
+                // Inside the range, the rest of the leaf is taken at once: its keys
+                // ascend, so the range ends in it at the first key past the bottom.
+                // The cursor stays on the last entry taken.
+                const std::uint8_t* keys = nullptr;
+                const std::uint32_t* recnos = nullptr;
+                const int n = forward ? m_index->leafRest(c, keys, recnos) : 0;
+                if (n > 1) {
+                    const std::size_t ks = c.key.size();
+                    const auto beyond = [&](int i) {
+                        const std::size_t m = std::min<std::size_t>(ks, std::size_t(range.bottom.size()));
+                        return m > 0 && std::memcmp(keys + std::size_t(i) * ks, range.bottom.constData(), m) > 0;
+                    };
+                    int lo = 1, hi = n;
+                    while (lo < hi) {
+                        const int mid = lo + (hi - lo) / 2;
+                        if (beyond(mid))
+                            hi = mid;
+                        else
+                            lo = mid + 1;
+                    }
+                    for (int i = 1; i < lo; ++i)
+                        found.push_back({recnos[i], std::uint32_t(r)});
+                    if (lo > 1) m_index->skipInLeaf(c, lo - 1);
+                }
+            }
             if (!m_index->stepInLeaf(c, forward)) s = m_index->orderNext(c);
         }
         if (!s) return s;
