@@ -2,6 +2,7 @@
 #include "kit_test_util.h"
 #include "memory_table.h"
 
+#include "common/paints.h"
 #include "common/tempdir.h"
 #include "core/kit/TxDaysDeleteDialog.h"
 #include "core/kit/TxSortDialog.h"
@@ -64,13 +65,7 @@ TEST(ProgressTerm, CountsStepsAndStopsOnTheButtonOrF12) {
 // loop took, so a slow machine allows more showings, never fewer.
 TEST(ProgressTerm, ShowsALongLoopAFewTimesASecondAndItsLastStep) {
     ProgramDirFixture dir;
-    struct Paints : QObject {
-        int n = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++n;
-            return false;
-        }
-    } paints;
+    qbtest::PaintCount paints;
     TFormProgressTerm p;
     p.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));

@@ -3,6 +3,7 @@
 #include "kit_test_util.h"
 #include "memory_table.h"
 
+#include "common/paints.h"
 #include "common/tempdir.h"
 #include "core/kit/TxGrid.h"
 #include "core/kit/xFontChange.h"
@@ -334,13 +335,7 @@ TEST(StringGrid, ScrollBarPaintsOnlyWhatChanges) {
     QScrollBar* bar = grid.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 900000);
 
-    struct Paints : QObject {
-        int n = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++n;
-            return false;
-        }
-    } paints;
+    qbtest::PaintCount paints;
     bar->installEventFilter(&paints);
     QList<int> values;
     for (int v = 0; v < 40; ++v) // off the top end and back onto it

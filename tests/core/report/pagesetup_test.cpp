@@ -1,4 +1,5 @@
 // The print-job dialog, the printing-status window, and PDF printing through them.
+#include "common/paints.h"
 #include "common/tempdir.h"
 #include "common/tools.h"
 #include "common/unwritable_file.h"
@@ -354,13 +355,7 @@ TEST_F(PageSetUp, StatusWindowCancels) {
 // times a second, not at every call. The bound follows the time the calls
 // took, so a slow machine allows more paints, never fewer.
 TEST_F(PageSetUp, StatusWindowCatchesUpAFewTimesASecond) {
-    struct Paints : QObject {
-        int n = 0;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) ++n;
-            return false;
-        }
-    } paints;
+    qbtest::PaintCount paints;
     TFormPrtStat stat;
     stat.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&stat));
