@@ -127,9 +127,12 @@ int xNotice(const QString& text) {
     form->Message = shown;
     // It stands in front of the program's windows until it is closed: a
     // window shown or chosen after it (the list being opened when it came)
-    // would otherwise cover it, in its own layer.
+    // would otherwise cover it, in its own layer. Never in front of a modal
+    // window, which has the keys of the whole program, the notice's close
+    // button included.
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form, [form](QWindow* focus) {
-        if (focus && form->isVisible() && focus != form->windowHandle()) form->raise();
+        if (focus && form->isVisible() && focus != form->windowHandle() && !QApplication::activeModalWidget())
+            form->raise();
     });
     form->show();
     openNotice() = form;

@@ -508,6 +508,14 @@ TEST(UnderWindowManager, ANoticeStandsAboveAListShownAfterIt) {
     StayOnTop list;
     ASSERT_TRUE(framed(&list.form));
     EXPECT_TRUE(qbtest::stackedAboveSettled(notice, {&list.form, &main})) << "the notice is behind the list";
+    // A question asked meanwhile has the keys: it stands in front of the notice.
+    bool questionAbove = false;
+    whenModal([&](QWidget* w) {
+        questionAbove = qbtest::stackedAboveSettled(w, {notice});
+        static_cast<QDialog*>(w)->reject();
+    });
+    xMessageYN(QStringLiteral("확실히 삭제하겠습니까 ?"));
+    EXPECT_TRUE(questionAbove) << "the notice covers the question";
     xCloseNotice(id);
     EXPECT_TRUE(QTest::qWaitFor([] { return shownNotice() == nullptr; }, 10000)) << "the notice stayed open";
 }
