@@ -125,14 +125,16 @@ int xNotice(const QString& text) {
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setModal(false);
     form->Message = shown;
-    // It stands in front of the program's windows until it is closed: a
-    // window shown or chosen after it (the list being opened when it came)
-    // would otherwise cover it, in its own layer. Never in front of a modal
-    // window, which has the keys of the whole program, the notice's close
-    // button included.
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form, [form](QWindow* focus) {
-        if (focus && form->isVisible() && focus != form->windowHandle() && !QApplication::activeModalWidget())
-            form->raise();
+    // The window that takes the keys next (the list being opened when it
+    // came) would cover it, in its own layer: it is put in front of that one,
+    // once; later the user chooses what stands in front. Never in front of a
+    // modal window, which has the keys of the whole program, the notice's
+    // close button included.
+    auto* watch = new QObject(form);
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, watch, [form, watch](QWindow* focus) {
+        if (!focus || focus == form->windowHandle()) return;
+        if (form->isVisible() && !QApplication::activeModalWidget()) form->raise();
+        watch->deleteLater();
     });
     form->show();
     openNotice() = form;
